@@ -1,0 +1,7 @@
+// Process entry of the application.
+#include <cstdio>
+
+int main() {
+  std::puts("Halcy");
+  return 0;
+}

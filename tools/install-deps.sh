@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Installs every Debian package the project needs to build, test and run.
+# Idempotent: packages already installed are skipped, so a second run does nothing.
+set -euo pipefail
+
+packages=(
+  # Toolchain and build
+  cmake ninja-build g++ clang libclang-rt-14-dev ccache pkg-config git
+  # Tests and benchmarks
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  xvfb xauth xdotool x11-utils imagemagick gettext
+  # Engine: windowing and GPU
+  libglfw3-dev libepoxy-dev libgl1-mesa-dri libgl-dev mesa-utils
+  glslang-dev spirv-cross libspirv-cross-c-shared-dev
+  # Engine: images, compression, files
+  libpng-dev libjpeg62-turbo-dev libwebp-dev zlib1g-dev libminizip-dev
+  libtinyxml2-dev libxxhash-dev libpolyclipping-dev libcgal-dev
+  # Engine: text, audio, network
+  libfreetype-dev libfontconfig1-dev fonts-mplus libopenal-dev libcurl4-openssl-dev
+  # Application
+  libssl-dev libsystemd-dev picojson-dev liburiparser-dev libsqlite3-dev
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+echo "Installing: ${missing[*]}"
+if [ "$(id -u)" -ne 0 ]; then
+  SUDO=sudo
+else
+  SUDO=
+fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -q
+$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"

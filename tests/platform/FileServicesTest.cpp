@@ -1,15 +1,14 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "platform/FileServices.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestEnvironment.h"
 
 namespace platform {
@@ -106,22 +105,16 @@ TEST_F(AtomicWriteTest, WritesThroughALinkAndKeepsTheLink) {
   EXPECT_EQ(readAll(target), "new");
 }
 
-// A full disk, made deterministic for any user (root included) with a file-size
-// limit: the kernel accepts the first bytes and then refuses the rest, exactly as a
-// disk that fills up during the write.
 TEST_F(AtomicWriteTest, AFullDiskReportsFailureAndKeepsTheOldFile) {
   std::string path = folder + "saved.json";
   std::ofstream(path) << "old contents";
   std::string large(64 * 1024, 'x');
 
-  ::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit previous {};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
-  struct rlimit limited = previous;
-  limited.rlim_cur = 4096;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-  bool written = writeFileAtomically(path, large.data(), large.size());
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &previous), 0);
+  bool written = false;
+  {
+    halcytest::FileSizeLimit fullDisk(4096);
+    written = writeFileAtomically(path, large.data(), large.size());
+  }
 
   EXPECT_FALSE(written);
   EXPECT_EQ(readAll(path), "old contents");

@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 #include <minizip/zip.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 
 #include "FileTestSupport.h"
+#include "support/FileSizeLimit.h"
 
 namespace engine {
 namespace {
@@ -106,21 +105,17 @@ TEST_F(FileReadWriteTest, WritesStringsAndData) {
   EXPECT_FALSE(files->writeDataToFile(data, scratch + "no/such/folder/out.txt"));
 }
 
-// A full disk stands in as a file-size limit, which binds root as well: the first
-// bytes land and the rest are refused.
 TEST_F(FileReadWriteTest, AWriteThatRunsOutOfSpaceFailsAndKeepsTheOldFile) {
   std::string path = scratch + "saved.txt";
   writeFile(path, "the old file");
-  ::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit previous {};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
-  struct rlimit limited = previous;
-  limited.rlim_cur = 1024;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-  bool stringWritten = files->writeStringToFile(std::string(100000, 's'), path);
-  ValueMap map{{"big", Value(std::string(100000, 'm'))}};
-  bool mapWritten = files->writeValueMapToFile(map, path);
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &previous), 0);
+  bool stringWritten = false;
+  bool mapWritten = false;
+  {
+    halcytest::FileSizeLimit fullDisk(1024);
+    stringWritten = files->writeStringToFile(std::string(100000, 's'), path);
+    ValueMap map{{"big", Value(std::string(100000, 'm'))}};
+    mapWritten = files->writeValueMapToFile(map, path);
+  }
 
   EXPECT_FALSE(stringWritten);
   EXPECT_FALSE(mapWritten);

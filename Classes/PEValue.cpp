@@ -6,9 +6,9 @@
 #include <climits>
 #include <clocale>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
+#include "PEFixedNumber.h"
 #include "PEJsonUtils.h"
 #include "PEListenerManager.h"
 #include "PENumberUtils.h"
@@ -28,19 +28,11 @@ locale_t posixLocale() {
   return locale;
 }
 
-std::string printNumber(const char* format, double x) {
-  int length = std::snprintf(nullptr, 0, format, x);
-  if (length <= 0) return std::string();
-  std::string text(static_cast<size_t>(length), '\0');
-  std::snprintf(text.data(), text.size() + 1, format, x);
-  return text;
-}
-
-// "%.f" for whole numbers that a double holds exactly, else 16 decimals.
+// No decimals for whole numbers that a double holds exactly, else 16.
 std::string printPrecisely(double x) {
   double whole;
   bool integral = std::fabs(x) < kTwoPow53 && std::modf(x, &whole) == 0;
-  return printNumber(integral ? "%.f" : "%.16f", x);
+  return printFixed(x, integral ? 0 : 16);
 }
 
 bool isMessage(PEInputType type) { return type == PEInputType::MESSAGE; }
@@ -119,13 +111,13 @@ void PEValue::clearContent() {
 
 bool PEValue::copyValueFrom(const PEValue* source) {
   if (!source) return false;
-  if (source->_reference == this) return true;
+  if (source->_reference == this || source == this) return true;
   _kind = source->_kind;
   _literalKind = source->_literalKind;
   _text = source->_text;
   _number = source->_number;
   _numberValid = source->_numberValid;
-  if (source != this) _json = source->_json;
+  _json = source->_json;
   if (source->_reference) source->_reference->retain();
   _reference = source->_reference;
   _placeholder = source->_placeholder;
@@ -134,10 +126,11 @@ bool PEValue::copyValueFrom(const PEValue* source) {
 
 bool PEValue::copyFrom(const PEValue* source) {
   if (!source) return false;
-  if (source->_reference == this) return true;
+  // Copying a value onto itself would count its reference and message name twice.
+  if (source->_reference == this || source == this) return true;
   copyValueFrom(source);
   _inputType = source->_inputType;
-  if (_inputType == PEInputType::SELECT && source != this) _options = source->_options;
+  if (_inputType == PEInputType::SELECT) _options = source->_options;
   if (isMessage(_inputType)) {
     const std::string& name = getText();
     if (!name.empty() && name[0] == '@') PEListenerManager::getInstance()->retainMessageName(name);
@@ -180,7 +173,7 @@ void PEValue::setNumberText(double x, bool precise) {
     // Printed whole: a text cut to a fixed length would read back as another number.
     printed = printPrecisely(x);
   } else {
-    printed = std::to_string(x);  // the six-decimal "%f" form, of any length
+    printed = printFixed(x, 6);
   }
   _text = trimTrailingZeros(printed);
 }

@@ -1,6 +1,7 @@
 // Mathematical functions of values (angles in degrees) and rounding to decimal places.
 #include <cmath>
 
+#include "PEFixedNumber.h"
 #include "PENumberUtils.h"
 #include "PEValue.h"
 
@@ -100,7 +101,7 @@ PEValue* PEValue::roundInPlace(Rounder rounder, int places) {
   value->_json = picojson::value(rounded);
   // Six decimals, cut after the places asked for; trailing zeros stay, so 3.1
   // to two places shows 3.10.
-  std::string text = std::to_string(rounded);
+  std::string text = printFixed(rounded, 6);
   size_t point = text.find('.');
   if (point != std::string::npos) {
     size_t keep = places > 0 ? point + 1 + static_cast<size_t>(places) : point;

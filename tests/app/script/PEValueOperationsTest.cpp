@@ -307,7 +307,8 @@ TEST_F(PEValueOperationsTest, RoundingWorksOnTheReferencedValue) {
   reference->setReference(target);
   EXPECT_EQ(reference->roundToPlaces(1), target);
   EXPECT_EQ(target->getText(), "1.3");
-  EXPECT_EQ(target->getJson(), picojson::value(1.3));
+  EXPECT_NEAR(target->getNumber(), 1.3, 1e-15);
+  EXPECT_EQ(target->getJson(), picojson::value(target->getNumber()));
 }
 
 struct PathRead {

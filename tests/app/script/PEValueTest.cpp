@@ -202,6 +202,19 @@ TEST_F(PEValueTest, SelectValueStoresOptionValueForItsLabel) {
   EXPECT_EQ(value->getText(), "Blue");
 }
 
+TEST_F(PEValueTest, OptionsThatAreNotStringsShowAsJsonOrNothing) {
+  PEValue* value = PEValue::create();
+  value->setInputType(PEInputType::SELECT);
+  value->setOptions({{"a", picojson::value(std::string("x"))},
+                     {"b", parseJsonExactly("[1]")},
+                     {"c", picojson::value(std::string("z"))}});
+  EXPECT_EQ(value->getOptionLines(), "x\n\nz");
+  value->setText("b");
+  EXPECT_EQ(value->getText(), "[1]");
+  value->setOptions(value->getOptions());
+  EXPECT_EQ(value->getOptions().size(), 3u);
+}
+
 TEST_F(PEValueTest, OptionLinesSetFirstLineThroughOldOptionsThenReplaceThem) {
   PEValue* value = PEValue::create();
   value->setInputType(PEInputType::SELECT);

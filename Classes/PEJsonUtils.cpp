@@ -10,7 +10,7 @@ namespace {
 
 // Documents may hold tokens and other private values, so a failure names the
 // line and shows only this many characters of what follows the fault.
-constexpr int kExcerptCharacters = 32;
+constexpr int kExcerptCharacters = 16;
 
 std::string numberText(double number) {
   char text[32];

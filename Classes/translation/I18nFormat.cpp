@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -28,6 +29,8 @@ constexpr size_t kRenderBufferSize = 102400;
 constexpr size_t kRenderLimit = 102396;
 
 struct Placeholder {
+  size_t start = 0;  // where it stands in the template
+  size_t end = 0;
   std::string spec;  // the placeholder without its number
   std::string modifier;
   char conversion = 0;
@@ -52,31 +55,33 @@ int indexOf(std::string_view digits) {
   return static_cast<int>(value) - 1;
 }
 
-// Calls `visit(start, match groups)` for every placeholder, left to right,
-// without overlap.
-template <typename Visit>
-void scan(const std::string& text, Visit visit) {
-  regmatch_t groups[kGroupCount];
-  size_t at = 0;
-  while (at < text.size() && regexec(&placeholderPattern(), text.c_str() + at, kGroupCount, groups, 0) == 0) {
-    visit(at, groups);
-    at += static_cast<size_t>(groups[kWhole].rm_eo);
-  }
-}
-
 Placeholder placeholderAt(const std::string& text, size_t at, const regmatch_t* groups) {
   auto part = [&](int group) {
     return text.substr(at + groups[group].rm_so,
                        static_cast<size_t>(groups[group].rm_eo - groups[group].rm_so));
   };
   Placeholder placeholder;
+  placeholder.start = at + static_cast<size_t>(groups[kWhole].rm_so);
+  placeholder.end = at + static_cast<size_t>(groups[kWhole].rm_eo);
   placeholder.numberText = part(kNumber);
-  placeholder.spec = text.substr(at + groups[kWhole].rm_so,
-                                 static_cast<size_t>(groups[kNumber].rm_so - groups[kWhole].rm_so));
+  placeholder.spec =
+      text.substr(placeholder.start, static_cast<size_t>(groups[kNumber].rm_so - groups[kWhole].rm_so));
   placeholder.modifier = part(kModifier);
   placeholder.conversion = text[at + groups[kConversion].rm_so];
   placeholder.index = indexOf(placeholder.numberText);
   return placeholder;
+}
+
+// Every placeholder, left to right; each search starts after the previous match.
+std::vector<Placeholder> scan(const std::string& text) {
+  std::vector<Placeholder> found;
+  regmatch_t groups[kGroupCount];
+  size_t at = 0;
+  while (at < text.size() && regexec(&placeholderPattern(), text.c_str() + at, kGroupCount, groups, 0) == 0) {
+    found.push_back(placeholderAt(text, at, groups));
+    at = found.back().end;
+  }
+  return found;
 }
 
 enum class ValueKind { kDouble, kLongDouble, kInt, kInt64, kWideString, kString, kPointer };
@@ -115,10 +120,10 @@ std::string printfSpec(const Placeholder& p, bool keepModifier) {
   return spec + p.conversion;
 }
 
-std::string render(const Placeholder& p, va_list& arguments, std::vector<char>& buffer) {
+std::string render(const Placeholder& p, va_list& arguments, char* buffer) {
   Rendering rendering = renderingOf(p);
   std::string spec = printfSpec(p, rendering.keepModifier);
-  char* out = buffer.data();
+  char* out = buffer;
   const size_t size = kRenderLimit + 1;
   int written = 0;
   // The spec comes from the template, which is ours (a translated message id).
@@ -159,38 +164,38 @@ std::string render(const Placeholder& p, va_list& arguments, std::vector<char>& 
 std::string format(const char* templateText, ...) {
   if (templateText == nullptr) return "";
   const std::string text = templateText;
-  std::map<int, Placeholder> placeholders;
-  scan(text, [&](size_t at, const regmatch_t* groups) {
-    Placeholder placeholder = placeholderAt(text, at, groups);
-    if (placeholder.index >= 0) placeholders.try_emplace(placeholder.index, std::move(placeholder));
-  });
-  const int count = static_cast<int>(placeholders.size());
+  const std::vector<Placeholder> found = scan(text);
+  // The first placeholder of each number decides how its value is rendered.
+  std::map<int, const Placeholder*> records;
+  for (const Placeholder& placeholder : found) {
+    if (placeholder.index >= 0) records.try_emplace(placeholder.index, &placeholder);
+  }
+  const int count = static_cast<int>(records.size());
 
   // Values are taken in the order of the numbers present; a gap takes none.
   std::map<int, std::string> renderings;
-  std::vector<char> buffer(kRenderBufferSize);
+  // Left uninitialised: printf writes every byte that is read back.
+  std::unique_ptr<char[]> buffer(new char[kRenderBufferSize]);
   va_list arguments;
   va_start(arguments, templateText);
   for (int i = 0; i < count; ++i) {
-    auto found = placeholders.find(i);
-    if (found != placeholders.end()) renderings[i] = render(found->second, arguments, buffer);
+    auto record = records.find(i);
+    if (record != records.end()) renderings[i] = render(*record->second, arguments, buffer.get());
   }
   va_end(arguments);
 
   std::string result;
   size_t copied = 0;
-  scan(text, [&](size_t at, const regmatch_t* groups) {
-    Placeholder placeholder = placeholderAt(text, at, groups);
-    auto found = placeholders.find(placeholder.index);
-    if (placeholder.index >= count || found == placeholders.end() ||
-        found->second.numberText != placeholder.numberText) {
-      return;
+  for (const Placeholder& placeholder : found) {
+    auto record = records.find(placeholder.index);
+    if (placeholder.index >= count || record == records.end() ||
+        record->second->numberText != placeholder.numberText) {
+      continue;
     }
-    size_t start = at + static_cast<size_t>(groups[kWhole].rm_so);
-    result.append(text, copied, start - copied);
+    result.append(text, copied, placeholder.start - copied);
     result += renderings[placeholder.index];
-    copied = at + static_cast<size_t>(groups[kWhole].rm_eo);
-  });
+    copied = placeholder.end;
+  }
   result.append(text, copied, std::string::npos);
   return result;
 }

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
+#include "PELog.h"
 #include "PEObject.h"
 #include "PEObjectPool.h"
 #include "PEReusableObject.h"
 #include "PEValue.h"
+#include "support/TestEnvironment.h"
 
 namespace {
 
@@ -162,17 +168,28 @@ TEST_F(PEObjectTest, CreatedValueHasOneReferenceUntilDrainThenGoesBackToFreeList
   EXPECT_EQ(PEValue::create(), value);
 }
 
-TEST_F(PEObjectTest, LeakReportCountsLiveObjectsButNotFreeLists) {
+TEST_F(PEObjectTest, LeakReportCountsLiveObjectsByClassButNotFreeLists) {
+  std::string logFile = halcytest::makeTemporaryFolder("log") + "system.log";
+  ::setenv("HALCY_SYSTEM_LOG_FILE", logFile.c_str(), 1);
+  PELog_SetEnabled(true);
+
   EXPECT_FALSE(PEObject::reportLeaks());
   PEObject::setLeakTracking(true);
   auto* probe = new Probe(&destroyed, 1);
+  auto* secondProbe = new Probe(&destroyed, 2);
   Numbered* pooledInUse = PEObjectPool<Numbered>::obtain();
   EXPECT_TRUE(PEObject::reportLeaks());
   probe->release();
+  secondProbe->release();
   pooledInUse->release();
   // Only objects lying on the free list are left registered.
   EXPECT_FALSE(PEObject::reportLeaks());
   PEObject::setLeakTracking(false);
+
+  std::ifstream log(logFile);
+  std::stringstream lines;
+  lines << log.rdbuf();
+  EXPECT_EQ(lines.str(), "leak_Numbered=1\nleak_Probe=2\n");
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "PELog.h"
 #include "PEReusableObject.h"
@@ -49,13 +51,17 @@ void PEObject::autorelease() {
 }
 
 void PEObject::drainAutoreleasePool() {
-  std::set<PEObject*> draining;
-  draining.swap(autoreleaseSet());
-  for (PEObject* object : draining) {
+  // The references handed over so far are counted now: an object autoreleased
+  // again while the drain runs keeps that reference, and its place in the fresh
+  // set, for the next drain.
+  std::vector<std::pair<PEObject*, int32_t>> draining;
+  draining.reserve(autoreleaseSet().size());
+  for (PEObject* object : autoreleaseSet()) draining.emplace_back(object, object->_autoreleaseCount);
+  autoreleaseSet().clear();
+  for (auto [object, pending] : draining) {
     // One release per autorelease call: an object handed to the set twice gave
     // two references away, and keeping one would leak it.
-    int32_t pending = object->_autoreleaseCount;
-    object->_autoreleaseCount = 0;
+    object->_autoreleaseCount -= pending;
     object->_refCount -= pending;
     if (object->_refCount <= 0) {
       object->_refCount = 0;

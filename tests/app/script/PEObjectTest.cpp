@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -123,6 +124,49 @@ TEST_F(PEObjectTest, ObjectAutoreleasedByDestructorWaitsForNextDrain) {
   EXPECT_EQ(PEObject::autoreleasedObjectCount(), 1);
   PEObject::drainAutoreleasePool();
   EXPECT_EQ(destroyed, (std::vector<int>{1, 2}));
+}
+
+// Objects placed in a fixed arena, so a test decides which lies at the lower
+// address and is drained first. Deleting them leaves the memory in place.
+alignas(std::max_align_t) unsigned char arena[2][256];
+
+class PlacedProbe : public Probe {
+ public:
+  using Probe::Probe;
+  static void* operator new(size_t, void* at) { return at; }
+  static void operator delete(void*) {}
+};
+
+// Owns another object and hands its reference to the autorelease set when it dies.
+class Passer : public PEObject {
+ public:
+  explicit Passer(PEObject* other) : _other(other) { _other->retain(); }
+  ~Passer() override { _other->autorelease(); }
+  const char* className() const override { return "Passer"; }
+  static void* operator new(size_t, void* at) { return at; }
+  static void operator delete(void*) {}
+
+ private:
+  PEObject* _other;
+};
+
+TEST_F(PEObjectTest, ReferenceHandedOverDuringDrainIsKeptForNextDrain) {
+  // Drained before its owner, and after it: either way the object must survive
+  // exactly one more drain.
+  for (int receiverSlot : {0, 1}) {
+    destroyed.clear();
+    auto* receiver = new (arena[receiverSlot]) PlacedProbe(&destroyed, 1);
+    auto* passer = new (arena[1 - receiverSlot]) Passer(receiver);
+    receiver->autorelease();
+    passer->autorelease();
+    PEObject::drainAutoreleasePool();
+    EXPECT_TRUE(destroyed.empty());
+    EXPECT_EQ(receiver->getRefCount(), 1);
+    EXPECT_EQ(receiver->getAutoreleaseCount(), 1);
+    EXPECT_EQ(PEObject::autoreleasedObjectCount(), 1);
+    PEObject::drainAutoreleasePool();
+    EXPECT_EQ(destroyed, std::vector<int>{1});
+  }
 }
 
 TEST_F(PEObjectTest, FirstTakeRefillsHundredAndHandsOutLastConstructed) {

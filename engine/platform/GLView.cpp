@@ -1,0 +1,17 @@
+#include "engine/platform/GLView.h"
+
+#include "engine/2d/Scene.h"
+
+namespace engine {
+
+void GLView::end() {
+  noteCall("end");
+  release();
+}
+
+void GLView::renderScene(Scene* scene, Renderer* renderer) {
+  noteCall("renderScene");
+  scene->render(renderer, 0);
+}
+
+}  // namespace engine

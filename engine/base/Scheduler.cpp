@@ -39,6 +39,29 @@ int64_t findTimer(const TimerHashEntry* entry, Matches matches) {
   }
   return -1;
 }
+// Sets up again the target's first matching timer that is not used up, and
+// reports whether there was one; otherwise makes room for a new timer.
+template <class TimerKind, class Matches>
+bool resetLiveTimer(TimerHashEntry* entry, Matches matches, float interval, uint32_t repeat, float delay) {
+  if (entry->timers == nullptr) {
+    entry->timers = refArrayNew(kTimerCapacity);
+    return false;
+  }
+  const int64_t existing = findTimer<TimerKind>(
+      entry, [&](const TimerKind& timer) { return !timer.isExhausted() && matches(timer); });
+  if (existing != -1) {
+    timerAt(entry, existing)->setupTimerWithInterval(interval, repeat, delay);
+    return true;
+  }
+  refArrayEnsureExtraCapacity(entry->timers, 1);
+  return false;
+}
+
+// The list keeps the only reference to a new timer.
+void appendTimer(TimerHashEntry* entry, Timer* timer) {
+  refArrayAppendObject(entry->timers, timer);
+  timer->release();
+}
 }  // namespace
 
 Scheduler::Scheduler()
@@ -195,23 +218,12 @@ void Scheduler::removeTimerAt(TimerHashEntry* entry, int64_t index) {
 void Scheduler::schedule(const SchedulerFunc& callback, void* target, float interval, uint32_t repeat,
                          float delay, bool paused, const std::string& key) {
   TimerHashEntry* entry = timerEntryFor(target, paused);
-  if (entry->timers == nullptr) {
-    entry->timers = refArrayNew(kTimerCapacity);
-  } else {
-    const int64_t existing = findTimer<TimerTargetCallback>(entry, [&](const TimerTargetCallback& timer) {
-      return !timer.isExhausted() && timer.getKey() == key;
-    });
-    if (existing != -1) {
-      timerAt(entry, existing)->setupTimerWithInterval(interval, repeat, delay);
-      return;
-    }
-    refArrayEnsureExtraCapacity(entry->timers, 1);
-  }
+  const auto sameKey = [&](const TimerTargetCallback& timer) { return timer.getKey() == key; };
+  if (resetLiveTimer<TimerTargetCallback>(entry, sameKey, interval, repeat, delay)) return;
 
   auto* timer = new (std::nothrow) TimerTargetCallback();
   timer->initWithCallback(this, callback, target, key, interval, repeat, delay);
-  refArrayAppendObject(entry->timers, timer);
-  timer->release();
+  appendTimer(entry, timer);
 }
 
 void Scheduler::schedule(const SchedulerFunc& callback, void* target, float interval, bool paused,
@@ -222,23 +234,12 @@ void Scheduler::schedule(const SchedulerFunc& callback, void* target, float inte
 void Scheduler::schedule(SEL_SCHEDULE selector, Ref* target, float interval, uint32_t repeat, float delay,
                          bool paused) {
   TimerHashEntry* entry = timerEntryFor(target, paused);
-  if (entry->timers == nullptr) {
-    entry->timers = refArrayNew(kTimerCapacity);
-  } else {
-    const int64_t existing = findTimer<TimerTargetSelector>(entry, [&](const TimerTargetSelector& timer) {
-      return !timer.isExhausted() && timer.getSelector() == selector;
-    });
-    if (existing != -1) {
-      timerAt(entry, existing)->setupTimerWithInterval(interval, repeat, delay);
-      return;
-    }
-    refArrayEnsureExtraCapacity(entry->timers, 1);
-  }
+  const auto sameSelector = [&](const TimerTargetSelector& timer) { return timer.getSelector() == selector; };
+  if (resetLiveTimer<TimerTargetSelector>(entry, sameSelector, interval, repeat, delay)) return;
 
   auto* timer = new (std::nothrow) TimerTargetSelector();
   timer->initWithSelector(this, selector, target, interval, repeat, delay);
-  refArrayAppendObject(entry->timers, timer);
-  timer->release();
+  appendTimer(entry, timer);
 }
 
 void Scheduler::schedule(SEL_SCHEDULE selector, Ref* target, float interval, bool paused) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "engine/base/Ref.h"
+#include "engine/math/Mat4.h"
 
 namespace engine {
 
@@ -25,9 +26,8 @@ class Node : public Ref {
   // Removes the node's actions and schedules.
   virtual void cleanup() {}
   virtual void update(float /*dt*/) {}
-  // Queues the node's drawing; the parent transform joins these arguments with
-  // the matrix types.
-  virtual void visit(Renderer* /*renderer*/, uint32_t /*parentFlags*/) {}
+  // Queues the node's drawing under its parent's transform.
+  virtual void visit(Renderer* /*renderer*/, const Mat4& /*parentTransform*/, uint32_t /*parentFlags*/) {}
 
   bool isRunning() const { return _running; }
 

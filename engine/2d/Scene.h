@@ -15,7 +15,9 @@ class Scene : public Node {
   static Scene* create();
 
   // Visits and queues the scene once per camera.
-  virtual void render(Renderer* renderer, uint32_t flags) { visit(renderer, flags); }
+  virtual void render(Renderer* renderer, const Mat4& eyeTransform, uint32_t flags) {
+    visit(renderer, eyeTransform, flags);
+  }
   // Steps the scene's physics world when it has one that steps itself.
   void stepPhysicsAndNavigation(float /*dt*/) {}
 

@@ -24,6 +24,7 @@ namespace {
 std::atomic<Director*> s_sharedDirector{nullptr};
 
 constexpr size_t kSceneStackCapacity = 15;
+constexpr size_t kMatrixStackCapacity = 32;
 constexpr float kDefaultFramesPerSecond = 60.0f;
 constexpr float kPausedInterval = 0.25f;
 // The clear is queued ahead of every drawing command of the frame.
@@ -86,6 +87,7 @@ bool Director::init() {
   _eventResetDirector = makeEvent("director_reset", nullptr);
 
   initTextureCache();
+  initMatrixStack();
   _renderer = new (std::nothrow) Renderer();
   return true;
 }
@@ -149,6 +151,7 @@ void Director::reset() {
 
   // The font, animation, sprite-frame, file, task-pool, shader-program and
   // defaults caches are purged here as each of them joins the engine.
+  initMatrixStack();
   destroyTextureCache();
 }
 
@@ -245,14 +248,15 @@ void Director::drawScene() {
     dispatch(_eventAfterUpdate);
   }
 
-  _renderer->clear(Renderer::CLEAR_COLOR | Renderer::CLEAR_DEPTH | Renderer::CLEAR_STENCIL, 1.0f, 0,
-                   kClearGlobalOrder);
+  _renderer->clear(Renderer::CLEAR_COLOR | Renderer::CLEAR_DEPTH | Renderer::CLEAR_STENCIL, _clearColor, 1.0f,
+                   0, kClearGlobalOrder);
   dispatch(_eventBeforeDraw);
 
   // The switch comes after this frame's update, so the new scene is drawn now
   // and its callbacks and actions first run in the next frame's update.
   if (_nextScene != nullptr) setNextScene();
 
+  pushMatrix(MATRIX_STACK_TYPE::MODELVIEW);
   if (_runningScene != nullptr) {
     _runningScene->stepPhysicsAndNavigation(_deltaTime);
     _renderer->clearDrawStats();
@@ -260,11 +264,13 @@ void Director::drawScene() {
     dispatch(_eventAfterVisit);
   }
 
-  if (_notificationNode != nullptr) _notificationNode->visit(_renderer, 0);
+  // Queued after the scene, so it is drawn above it.
+  if (_notificationNode != nullptr) _notificationNode->visit(_renderer, Mat4::IDENTITY, 0);
 
   calculateFrameRate();
   _renderer->render();
   dispatch(_eventAfterDraw);
+  popMatrix(MATRIX_STACK_TYPE::MODELVIEW);
 
   ++_totalFrames;
   if (_openGLView != nullptr) _openGLView->swapBuffers();
@@ -291,6 +297,39 @@ void Director::calculateDeltaTime() {
 }
 
 void Director::calculateFrameRate() { _frameRate = 1.0f / _deltaTime; }
+
+// ---- Matrix stacks ----
+
+std::vector<Mat4>* Director::matrixStack(MATRIX_STACK_TYPE type) {
+  const auto index = static_cast<size_t>(type);
+  return index < std::size(_matrixStacks) ? &_matrixStacks[index] : nullptr;
+}
+
+void Director::initMatrixStack() {
+  for (std::vector<Mat4>& stack : _matrixStacks) {
+    stack.clear();
+    // Room for a deep visit, so pushes during a frame do not allocate.
+    stack.reserve(kMatrixStackCapacity);
+    stack.push_back(Mat4::IDENTITY);
+  }
+}
+
+void Director::pushMatrix(MATRIX_STACK_TYPE type) {
+  if (std::vector<Mat4>* stack = matrixStack(type)) {
+    const Mat4 top = stack->back();
+    stack->push_back(top);
+  }
+}
+
+void Director::popMatrix(MATRIX_STACK_TYPE type) {
+  if (std::vector<Mat4>* stack = matrixStack(type)) stack->pop_back();
+}
+
+const Mat4& Director::getMatrix(MATRIX_STACK_TYPE type) const {
+  const auto index = static_cast<size_t>(type);
+  const size_t chosen = index < std::size(_matrixStacks) ? index : 0;
+  return _matrixStacks[chosen].back();
+}
 
 // ---- Animation ----
 

@@ -15,7 +15,9 @@
 #include <thread>
 #include <vector>
 
+#include "engine/base/Color.h"
 #include "engine/base/Ref.h"
+#include "engine/math/Mat4.h"
 
 namespace engine {
 
@@ -29,6 +31,13 @@ class Renderer;
 class Scene;
 class Scheduler;
 class TextureCache;
+
+// Selects one of the director's matrix stacks; other values select none.
+enum class MATRIX_STACK_TYPE {
+  MODELVIEW = 0,
+  PROJECTION = 1,
+  TEXTURE = 2,
+};
 
 class Director : public Ref {
  public:
@@ -115,6 +124,19 @@ class Director : public Ref {
   void setNotificationNode(Node* node);
   Node* getNotificationNode() const { return _notificationNode; }
 
+  // The colour of the clear queued at the start of every frame.
+  void setClearColor(const Color4F& clearColor) { _clearColor = clearColor; }
+  const Color4F& getClearColor() const { return _clearColor; }
+
+  // ---- Matrix stacks ----
+  // One identity matrix on each stack.
+  void initMatrixStack();
+  // Pushes a copy of the top; every push is paired with a pop in the same visit.
+  void pushMatrix(MATRIX_STACK_TYPE type);
+  void popMatrix(MATRIX_STACK_TYPE type);
+  // The top; the modelview top for a type that selects no stack.
+  const Mat4& getMatrix(MATRIX_STACK_TYPE type) const;
+
   void setDisplayStats(bool displayStats) { _displayStats = displayStats; }
   bool isDisplayStats() const { return _displayStats; }
 
@@ -133,9 +155,13 @@ class Director : public Ref {
   void initTextureCache();
   void destroyTextureCache();
   void dispatch(EventCustom* event);
+  std::vector<Mat4>* matrixStack(MATRIX_STACK_TYPE type);
 
   bool _purgeDirectorInNextLoop = false;
   bool _restartDirectorInNextLoop = false;
+
+  // Indexed by MATRIX_STACK_TYPE.
+  std::vector<Mat4> _matrixStacks[3];
 
   Scheduler* _scheduler = nullptr;
   ActionManager* _actionManager = nullptr;
@@ -176,6 +202,7 @@ class Director : public Ref {
 
   Node* _notificationNode = nullptr;  // retained
   Renderer* _renderer = nullptr;
+  Color4F _clearColor{0.0f, 0.0f, 0.0f, 1.0f};
   Console* _console = nullptr;
 
   std::thread::id _mainThreadId;

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "engine/base/CallProbe.h"
+#include "engine/base/Color.h"
 
 namespace engine {
 
@@ -24,9 +25,9 @@ class Renderer : public CallProbe {
   void endFrame() { noteCall("endFrame"); }
 
   // Queues a clear of the flagged attachments at the given global order.
-  // The clear colour joins these arguments with the colour types.
-  void clear(uint32_t flags, float depth, uint32_t stencil, float globalOrder) {
+  void clear(uint32_t flags, const Color4F& color, float depth, uint32_t stencil, float globalOrder) {
     _lastClearFlags = flags;
+    _lastClearColor = color;
     _lastClearDepth = depth;
     _lastClearStencil = stencil;
     _lastClearGlobalOrder = globalOrder;
@@ -44,6 +45,7 @@ class Renderer : public CallProbe {
   uint32_t getDrawnVertices() const { return _drawnVertices; }
 
   uint32_t getLastClearFlags() const { return _lastClearFlags; }
+  const Color4F& getLastClearColor() const { return _lastClearColor; }
   float getLastClearDepth() const { return _lastClearDepth; }
   uint32_t getLastClearStencil() const { return _lastClearStencil; }
   float getLastClearGlobalOrder() const { return _lastClearGlobalOrder; }
@@ -52,6 +54,7 @@ class Renderer : public CallProbe {
   uint32_t _drawnBatches = 0;
   uint32_t _drawnVertices = 0;
   uint32_t _lastClearFlags = 0;
+  Color4F _lastClearColor;
   float _lastClearDepth = 0.0f;
   uint32_t _lastClearStencil = 0;
   float _lastClearGlobalOrder = 0.0f;

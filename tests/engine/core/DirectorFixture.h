@@ -53,7 +53,7 @@ class Recording : public Base {
     note("onExit");
   }
   void cleanup() override { note("cleanup"); }
-  void visit(engine::Renderer*, uint32_t) override { note("visit"); }
+  void visit(engine::Renderer*, const engine::Mat4&, uint32_t) override { note("visit"); }
 
  private:
   void note(const char* what) { _trace->push_back(_name + "." + what); }

@@ -56,6 +56,11 @@ TEST_F(DirectorTest, FirstFrameAfterRunWithSceneRunsEveryStepInOrder) {
   EXPECT_EQ(renderer->getLastClearDepth(), 1.0f);
   EXPECT_EQ(renderer->getLastClearStencil(), 0u);
   EXPECT_EQ(renderer->getLastClearGlobalOrder(), -10000.0f);
+  EXPECT_EQ(renderer->getLastClearColor(), engine::Color4F(0.0f, 0.0f, 0.0f, 1.0f));
+
+  director->setClearColor(engine::Color4F(0.25f, 0.5f, 0.75f, 1.0f));
+  frame();
+  EXPECT_EQ(renderer->getLastClearColor(), engine::Color4F(0.25f, 0.5f, 0.75f, 1.0f));
 }
 
 TEST_F(DirectorTest, FrameWithoutSceneDrawsWithoutVisiting) {

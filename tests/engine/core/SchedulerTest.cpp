@@ -206,6 +206,40 @@ TEST_F(SchedulerTest, TargetsAreWalkedInCreationOrderAndAReturningTargetGoesLast
   EXPECT_EQ(fired, (std::vector<int>{1, 2, 0}));
 }
 
+TEST_F(SchedulerTest, TimerScheduledForANewTargetDuringTheWalkIsArmedInTheSameFrame) {
+  std::vector<Firing> late;
+  scheduler->schedule(
+      [&](float) {
+        scheduler->schedule([&](float dt) { late.push_back({frame, dt}); }, &targets[1], 0.5f, false, "late");
+      },
+      &targets[0], 0.0f, 0, 0.0f, false, "once");
+  step(0.0f);
+  step(0.25f);  // fires "once", which adds "late"; the same walk arms it
+  step(0.25f);
+  step(0.25f);
+  EXPECT_EQ(late, (std::vector<Firing>{{3, 0.5f}}));
+}
+
+TEST_F(SchedulerTest, UnscheduleAllFromInsideTheUpdateStopsEverythingElse) {
+  scheduler->schedulePerFrame([&](float) { calls.push_back("early"); }, &targets[0], -1, false);
+  scheduler->schedulePerFrame([&](float) { calls.push_back("late"); }, &targets[1], 1, false);
+  scheduler->schedule(
+      [&](float) {
+        calls.push_back("reset");
+        scheduler->unscheduleAll();
+      },
+      &targets[2], 0.0f, false, "a");
+  scheduler->schedule([&](float) { calls.push_back("same target"); }, &targets[2], 0.0f, false, "b");
+  scheduler->schedule([&](float) { calls.push_back("other target"); }, &targets[3], 0.0f, false, "c");
+  step(0.0f);
+  calls.clear();
+  scheduler->performFunctionInEngineThread([&] { calls.push_back("posted"); });
+  step(0.1f);
+  step(0.1f);
+  // Posted work is not a schedule: it still runs.
+  EXPECT_EQ(calls, (std::vector<std::string>{"early", "late", "reset", "posted"}));
+}
+
 // ---- Per-frame updates ----
 
 TEST_F(SchedulerTest, PerFrameUpdatesRunByPriorityThenInSchedulingOrder) {

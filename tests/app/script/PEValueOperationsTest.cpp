@@ -3,13 +3,13 @@
 #include <string>
 
 #include "PEValue.h"
-#include "ValueSpec.h"
+#include "ValueNotation.h"
 
 namespace {
 
-using valuespec::describe;
-using valuespec::make;
-using valuespec::parseJsonExactly;
+using valuenotation::describe;
+using valuenotation::make;
+using valuenotation::parseJsonExactly;
 
 class PEValueOperationsTest : public ::testing::Test {
  protected:

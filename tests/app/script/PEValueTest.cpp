@@ -5,13 +5,13 @@
 
 #include "PEListenerManager.h"
 #include "PEValue.h"
-#include "ValueSpec.h"
+#include "ValueNotation.h"
 
 namespace {
 
-using valuespec::describe;
-using valuespec::make;
-using valuespec::parseJsonExactly;
+using valuenotation::describe;
+using valuenotation::make;
+using valuenotation::parseJsonExactly;
 
 class PEValueTest : public ::testing::Test {
  protected:

@@ -2,12 +2,12 @@
 
 #include "PEObjectPool.h"
 #include "PEVariable.h"
-#include "ValueSpec.h"
+#include "ValueNotation.h"
 
 namespace {
 
-using valuespec::describe;
-using valuespec::make;
+using valuenotation::describe;
+using valuenotation::make;
 
 constexpr int kInstance = 1002;
 constexpr int kLocal = 1003;

@@ -10,7 +10,7 @@
 
 #include "PEValue.h"
 
-namespace valuespec {
+namespace valuenotation {
 
 inline picojson::value parseJsonExactly(const std::string& text) {
   picojson::value json;
@@ -19,12 +19,12 @@ inline picojson::value parseJsonExactly(const std::string& text) {
   return json;
 }
 
-inline PEValue* make(const std::string& spec) {
+inline PEValue* make(const std::string& written) {
   PEValue* value = PEValue::create();
-  std::string payload = spec.size() > 2 ? spec.substr(2) : std::string();
-  if (spec.starts_with("n:")) value->setNumber(std::strtod(payload.c_str(), nullptr));
-  if (spec.starts_with("t:")) value->setText(payload);
-  if (spec.starts_with("j:")) value->setJson(parseJsonExactly(payload));
+  std::string payload = written.size() > 2 ? written.substr(2) : std::string();
+  if (written.starts_with("n:")) value->setNumber(std::strtod(payload.c_str(), nullptr));
+  if (written.starts_with("t:")) value->setText(payload);
+  if (written.starts_with("j:")) value->setJson(parseJsonExactly(payload));
   return value;
 }
 
@@ -45,4 +45,4 @@ inline std::string describe(const PEValue* value) {
   }
 }
 
-}  // namespace valuespec
+}  // namespace valuenotation

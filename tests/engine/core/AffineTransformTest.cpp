@@ -3,23 +3,15 @@
 #include <cmath>
 #include <numbers>
 
+#include "MathExpect.h"
 #include "engine/math/AffineTransform.h"
 
 namespace engine {
 namespace {
 
+using testing::expectNear;
+
 constexpr float kPi = std::numbers::pi_v<float>;
-
-void expectNear(const Vec2& actual, const Vec2& expected, float tolerance = 1e-5f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-}
-
-void expectRectNear(const Rect& actual, const Rect& expected, float tolerance = 1e-5f) {
-  expectNear(actual.origin, expected.origin, tolerance);
-  EXPECT_NEAR(actual.size.width, expected.size.width, tolerance);
-  EXPECT_NEAR(actual.size.height, expected.size.height, tolerance);
-}
 
 TEST(AffineTransformTest, MakeAndIdentity) {
   const AffineTransform t = AffineTransformMake(1, 2, 3, 4, 5, 6);
@@ -125,11 +117,11 @@ TEST(AffineTransformTest, RectBoundingBoxes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    expectRectNear(RectApplyAffineTransform(c.rect, c.t), c.expected);
+    expectNear(RectApplyAffineTransform(c.rect, c.t), c.expected);
     // The same map as a matrix gives the same box.
     Mat4 m;
     CGAffineToGL(c.t, m.m);
-    expectRectNear(RectApplyTransform(c.rect, m), c.expected);
+    expectNear(RectApplyTransform(c.rect, m), c.expected);
   }
 }
 

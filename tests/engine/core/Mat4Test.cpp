@@ -5,35 +5,17 @@
 #include <functional>
 #include <numbers>
 
+#include "MathExpect.h"
 #include "engine/math/Mat4.h"
 #include "engine/math/Quaternion.h"
 
 namespace engine {
 namespace {
 
+using testing::expectNear;
+using testing::expectSameBits;
+
 constexpr float kPi = std::numbers::pi_v<float>;
-
-void expectMatNear(const Mat4& actual, const Mat4& expected, float tolerance = 1e-5f) {
-  for (int i = 0; i < 16; ++i) EXPECT_NEAR(actual.m[i], expected.m[i], tolerance) << "element " << i;
-}
-
-void expectMatEq(const Mat4& actual, const Mat4& expected) {
-  EXPECT_EQ(std::memcmp(actual.m, expected.m, sizeof(actual.m)), 0);
-  for (int i = 0; i < 16; ++i) EXPECT_EQ(actual.m[i], expected.m[i]) << "element " << i;
-}
-
-void expectVecNear(const Vec3& actual, const Vec3& expected, float tolerance = 1e-5f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
-
-void expectQuatNear(const Quaternion& actual, const Quaternion& expected, float tolerance = 1e-5f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-  EXPECT_NEAR(actual.w, expected.w, tolerance);
-}
 
 Mat4 filled(float value) {
   Mat4 m;
@@ -55,26 +37,26 @@ TEST(Mat4Test, SixteenValuesAreTakenRowByRow) {
   for (int i = 0; i < 16; ++i) EXPECT_EQ(m.m[i], expected[i]) << i;
   Mat4 viaSet;
   viaSet.set(11, 12, 13, 14, 21, 22, 23, 24, 31, 32, 33, 34, 41, 42, 43, 44);
-  expectMatEq(viaSet, m);
+  expectSameBits(viaSet, m);
 
   // An array is already column-major and is copied as it is.
   const Mat4 fromArray(expected);
-  expectMatEq(fromArray, m);
+  expectSameBits(fromArray, m);
   Mat4 viaArraySet;
   viaArraySet.set(expected);
-  expectMatEq(viaArraySet, m);
+  expectSameBits(viaArraySet, m);
   Mat4 viaMatSet;
   viaMatSet.set(m);
-  expectMatEq(viaMatSet, m);
+  expectSameBits(viaMatSet, m);
 }
 
 TEST(Mat4Test, IdentityZeroAndIsIdentity) {
-  expectMatEq(Mat4(), Mat4::IDENTITY);
+  expectSameBits(Mat4(), Mat4::IDENTITY);
   Mat4 m = kA;
   m.setIdentity();
   EXPECT_TRUE(m.isIdentity());
   m.setZero();
-  expectMatEq(m, Mat4::ZERO);
+  expectSameBits(m, Mat4::ZERO);
   EXPECT_FALSE(m.isIdentity());
   // -0 in place of 0 is not the identity, bit for bit.
   Mat4 negativeZero;
@@ -100,28 +82,28 @@ TEST(Mat4Test, ElementwiseOperations) {
 
   Mat4 inPlace = kA;
   inPlace.add(kB);
-  expectMatEq(inPlace, sum);
+  expectSameBits(inPlace, sum);
   inPlace = kA;
   inPlace.subtract(kB);
-  expectMatEq(inPlace, difference);
+  expectSameBits(inPlace, difference);
   inPlace = kA;
   inPlace.multiply(2.0f);
-  expectMatEq(inPlace, scaled);
+  expectSameBits(inPlace, scaled);
   inPlace = kA;
   inPlace.add(1.5f);
-  expectMatEq(inPlace, plusScalar);
+  expectSameBits(inPlace, plusScalar);
   Mat4 dst;
   kA.multiply(2.0f, &dst);
-  expectMatEq(dst, scaled);
+  expectSameBits(dst, scaled);
 
   Mat4 negated = kA;
   negated.negate();
-  expectMatEq(negated, kA.getNegated());
+  expectSameBits(negated, kA.getNegated());
   for (int i = 0; i < 16; ++i) EXPECT_EQ(negated.m[i], -kA.m[i]);
 
   Mat4 transposed = kA;
   transposed.transpose();
-  expectMatEq(transposed, kA.getTransposed());
+  expectSameBits(transposed, kA.getTransposed());
   for (int row = 0; row < 4; ++row) {
     for (int col = 0; col < 4; ++col) EXPECT_EQ(transposed.m[col * 4 + row], kA.m[row * 4 + col]);
   }
@@ -146,15 +128,15 @@ TEST(Mat4Test, MultiplyIsColumnMajorAndNotCommutative) {
 
   Mat4 inPlace = kA;
   inPlace.multiply(kB);
-  expectMatEq(inPlace, ab);
-  expectMatEq(kA * kB, ab);
+  expectSameBits(inPlace, ab);
+  expectSameBits(kA * kB, ab);
   Mat4 assigned = kA;
   assigned *= kB;
-  expectMatEq(assigned, ab);
+  expectSameBits(assigned, ab);
   // The destination may be an input.
   Mat4 aliased = kB;
   Mat4::multiply(kA, aliased, &aliased);
-  expectMatEq(aliased, ab);
+  expectSameBits(aliased, ab);
 }
 
 // Each composing operation equals this x (the matching created matrix).
@@ -176,11 +158,11 @@ TEST_P(Mat4ComposeTest, MultipliesFromTheRight) {
 
   Mat4 m = kA;
   c.inPlace(m);
-  expectMatEq(m, expected);
+  expectSameBits(m, expected);
 
   Mat4 dst;
   c.withDst(kA, &dst);
-  expectMatEq(dst, expected);
+  expectSameBits(dst, expected);
 }
 
 const Quaternion kQ(0.1825742f, 0.3651484f, 0.5477226f, 0.7302967f);  // unit, about (1, 2, 3)
@@ -222,22 +204,22 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Mat4Test, CreatedTransforms) {
   Mat4 t;
   Mat4::createTranslation(1, 2, 3, &t);
-  expectMatEq(t, Mat4(1, 0, 0, 1, 0, 1, 0, 2, 0, 0, 1, 3, 0, 0, 0, 1));
+  expectSameBits(t, Mat4(1, 0, 0, 1, 0, 1, 0, 2, 0, 0, 1, 3, 0, 0, 0, 1));
   Mat4 s;
   Mat4::createScale(2, 3, 4, &s);
-  expectMatEq(s, diagonal(2, 3, 4, 1));
+  expectSameBits(s, diagonal(2, 3, 4, 1));
 
   const float c = std::cos(0.3f);
   const float n = std::sin(0.3f);
   Mat4 rx;
   Mat4::createRotationX(0.3f, &rx);
-  expectMatEq(rx, Mat4(1, 0, 0, 0, 0, c, -n, 0, 0, n, c, 0, 0, 0, 0, 1));
+  expectSameBits(rx, Mat4(1, 0, 0, 0, 0, c, -n, 0, 0, n, c, 0, 0, 0, 0, 1));
   Mat4 ry;
   Mat4::createRotationY(0.3f, &ry);
-  expectMatEq(ry, Mat4(c, 0, n, 0, 0, 1, 0, 0, -n, 0, c, 0, 0, 0, 0, 1));
+  expectSameBits(ry, Mat4(c, 0, n, 0, 0, 1, 0, 0, -n, 0, c, 0, 0, 0, 0, 1));
   Mat4 rz;
   Mat4::createRotationZ(0.3f, &rz);
-  expectMatEq(rz, Mat4(c, -n, 0, 0, n, c, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1));
+  expectSameBits(rz, Mat4(c, -n, 0, 0, n, c, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1));
 
   // The same turns by axis and angle, and by quaternion.
   struct Case {
@@ -248,10 +230,10 @@ TEST(Mat4Test, CreatedTransforms) {
   for (const Case& k : cases) {
     Mat4 byAxis;
     Mat4::createRotation(k.axis, 0.3f, &byAxis);
-    expectMatNear(byAxis, k.expected, 1e-6f);
+    expectNear(byAxis, k.expected, 1e-6f);
     Mat4 byQuaternion;
     Mat4::createRotation(Quaternion(k.axis, 0.3f), &byQuaternion);
-    expectMatNear(byQuaternion, k.expected, 1e-6f);
+    expectNear(byQuaternion, k.expected, 1e-6f);
   }
 }
 
@@ -260,7 +242,7 @@ TEST(Mat4Test, RotationTurnsCounterClockwise) {
   Mat4::createRotationZ(kPi / 2, &r);
   Vec3 v(1, 0, 0);
   r.transformVector(&v);
-  expectVecNear(v, Vec3(0, 1, 0), 1e-6f);
+  expectNear(v, Vec3(0, 1, 0), 1e-6f);
 }
 
 TEST(Mat4Test, RotationByAxisUsesATinyAxisUnnormalised) {
@@ -311,16 +293,16 @@ TEST(Mat4Test, DeterminantAndInverse) {
   for (const Mat4& m : {kA, kB}) {
     Mat4 inverse = m;
     ASSERT_TRUE(inverse.inverse());
-    expectMatNear(m * inverse, Mat4::IDENTITY, 1e-5f);
-    expectMatNear(inverse * m, Mat4::IDENTITY, 1e-5f);
-    expectMatEq(m.getInversed(), inverse);
+    expectNear(m * inverse, Mat4::IDENTITY, 1e-5f);
+    expectNear(inverse * m, Mat4::IDENTITY, 1e-5f);
+    expectSameBits(m.getInversed(), inverse);
   }
 
   Mat4 transform;
   Mat4::createTranslation(4, 5, 6, &transform);
   transform.rotate(Vec3(1, 1, 0), 0.9f);
   transform.scale(2, 0.5f, 3);
-  expectMatNear(transform * transform.getInversed(), Mat4::IDENTITY, 1e-5f);
+  expectNear(transform * transform.getInversed(), Mat4::IDENTITY, 1e-5f);
 }
 
 TEST(Mat4Test, InverseRefusesNearlySingularMatrices) {
@@ -344,8 +326,8 @@ TEST(Mat4Test, InverseRefusesNearlySingularMatrices) {
     Mat4 m = c.m;
     EXPECT_EQ(m.inverse(), c.invertible);
     if (!c.invertible) {
-      expectMatEq(m, c.m);
-      expectMatEq(c.m.getInversed(), c.m);
+      expectSameBits(m, c.m);
+      expectSameBits(c.m.getInversed(), c.m);
     }
   }
   Mat4 tiny = diagonal(1e-9f, 1e-9f, 1e-9f, 1e-9f);
@@ -357,7 +339,7 @@ TEST(Mat4Test, PerspectiveRefusesHalfTurnFieldsOfView) {
   for (float fov : {0.0f, 180.0f, 360.0f}) {
     Mat4 dst = filled(7);
     Mat4::createPerspective(fov, 1.5f, 10, 1000, &dst);
-    expectMatEq(dst, filled(7));
+    expectSameBits(dst, filled(7));
   }
 }
 
@@ -370,7 +352,7 @@ TEST(Mat4Test, PerspectiveMapsDepthToZeroOne) {
   expected.m[10] = -1.010101f;
   expected.m[11] = -1;
   expected.m[14] = -10.10101f;
-  expectMatNear(p, expected, 1e-5f);
+  expectNear(p, expected, 1e-5f);
   EXPECT_EQ(p.m[11], -1.0f);
 
   struct Case {
@@ -395,13 +377,13 @@ TEST(Mat4Test, Orthographic) {
   expected.m[13] = -1;
   expected.m[14] = 0.5f;
   expected.m[15] = 1;
-  expectMatNear(o, expected, 1e-7f);
+  expectNear(o, expected, 1e-7f);
 
   Mat4 centred;
   Mat4::createOrthographic(200, 100, -1, 1, &centred);
   Mat4 offCentre;
   Mat4::createOrthographicOffCenter(-100, 100, -50, 50, -1, 1, &offCentre);
-  expectMatEq(centred, offCentre);
+  expectSameBits(centred, offCentre);
   // Corners of the view volume land on the corners of clip space; the near
   // plane (z = -zNear) at depth 0, the far one at depth 1.
   Vec4 nearCorner(100, 50, 1, 1);
@@ -428,14 +410,14 @@ TEST(Mat4Test, LookAt) {
   for (const Case& c : cases) {
     Mat4 view;
     Mat4::createLookAt(c.eye, Vec3::ZERO, Vec3(0, 2, 0), &view);
-    expectMatNear(view, c.expected, 1e-6f);
+    expectNear(view, c.expected, 1e-6f);
     Mat4 fromFloats;
     Mat4::createLookAt(c.eye.x, c.eye.y, c.eye.z, 0, 0, 0, 0, 2, 0, &fromFloats);
-    expectMatEq(fromFloats, view);
+    expectSameBits(fromFloats, view);
     // The eye lands on the origin of view space.
     Vec3 eye;
     view.transformVector(c.eye.x, c.eye.y, c.eye.z, 1, &eye);
-    expectVecNear(eye, Vec3::ZERO, 1e-5f);
+    expectNear(eye, Vec3::ZERO, 1e-5f);
   }
 }
 
@@ -445,7 +427,7 @@ TEST(Mat4Test, Billboard) {
   Mat4::createBillboard(Vec3(1, 2, 3), Vec3(1, 2, 3), Vec3::UNIT_Y, &still);
   Mat4 expected;
   Mat4::createTranslation(1, 2, 3, &expected);
-  expectMatEq(still, expected);
+  expectSameBits(still, expected);
 
   const Mat4 facing = diagonal(-1, 1, -1, 1);
   Mat4 turned;
@@ -500,8 +482,8 @@ TEST(Mat4Test, DecomposeReturnsTheParts) {
     Quaternion r;
     Vec3 t;
     ASSERT_TRUE(m.decompose(&s, &r, &t));
-    expectVecNear(s, scale, 1e-4f);
-    expectQuatNear(r, q, 1e-5f);
+    expectNear(s, scale, 1e-4f);
+    expectNear(r, q, 1e-5f);
     EXPECT_EQ(t, Vec3(5, 6, 7));
 
     Vec3 onlyScale;
@@ -519,7 +501,7 @@ TEST(Mat4Test, DecomposeWithAZeroScaleAxis) {
   Quaternion r(9, 9, 9, 9);
   Vec3 t;
   EXPECT_FALSE(m.decompose(&s, &r, &t));
-  expectVecNear(s, Vec3(0, 3, 4), 1e-5f);
+  expectNear(s, Vec3(0, 3, 4), 1e-5f);
   EXPECT_EQ(r.x, 9);
   EXPECT_EQ(r.w, 9);
   EXPECT_EQ(t, Vec3(5, 6, 7));
@@ -544,9 +526,9 @@ TEST(Mat4Test, RotationExtractionCoversEveryBranch) {
     Mat4::createRotation(q, &m);
     Quaternion back;
     ASSERT_TRUE(m.getRotation(&back));
-    expectQuatNear(back, q, 1e-6f);
+    expectNear(back, q, 1e-6f);
     const Quaternion viaConstructor(m);
-    expectQuatNear(viaConstructor, q, 1e-6f);
+    expectNear(viaConstructor, q, 1e-6f);
   }
 }
 

@@ -35,50 +35,35 @@ bool sameBits(const float* a, const float* b, size_t count) {
 
 #if defined(HALCY_HAS_SSE_KERNELS)
 
+constexpr const char* kKernelNames[] = {"multiply",   "multiply by scalar", "add",
+                                        "add scalar", "subtract",           "negate",
+                                        "transpose",  "transform",          "transform xyzw"};
+constexpr size_t kKernelCount = std::size(kKernelNames);
+
+// Every kernel of one set on the matrices a and b, each into its own zeroed slot.
+template <typename Kernels>
+std::array<Matrix, kKernelCount> runEveryKernel(const float* a, const float* b) {
+  std::array<Matrix, kKernelCount> out{};
+  Kernels::multiplyMatrix(a, b, out[0].data());
+  Kernels::multiplyMatrix(a, b[3], out[1].data());
+  Kernels::addMatrix(a, b, out[2].data());
+  Kernels::addMatrix(a, b[3], out[3].data());
+  Kernels::subtractMatrix(a, b, out[4].data());
+  Kernels::negateMatrix(a, out[5].data());
+  Kernels::transposeMatrix(a, out[6].data());
+  Kernels::transformVec4(a, b, out[7].data());
+  Kernels::transformVec4(a, b[4], b[5], b[6], b[7], out[8].data());
+  return out;
+}
+
 TEST(MathUtilTest, FourLaneAndPlainKernelsGiveIdenticalBits) {
   const std::vector<Matrix> samples = sampleMatrices();
   for (size_t i = 0; i + 1 < samples.size(); ++i) {
-    const float* a = samples[i].data();
-    const float* b = samples[i + 1].data();
-    const float scalar = b[3];
-    float lanes[16];
-    float plain[16];
-
-    MathKernelsSse::multiplyMatrix(a, b, lanes);
-    MathKernelsScalar::multiplyMatrix(a, b, plain);
-    EXPECT_TRUE(sameBits(lanes, plain, 16)) << "multiply " << i;
-
-    MathKernelsSse::multiplyMatrix(a, scalar, lanes);
-    MathKernelsScalar::multiplyMatrix(a, scalar, plain);
-    EXPECT_TRUE(sameBits(lanes, plain, 16)) << "scale " << i;
-
-    MathKernelsSse::addMatrix(a, b, lanes);
-    MathKernelsScalar::addMatrix(a, b, plain);
-    EXPECT_TRUE(sameBits(lanes, plain, 16)) << "add " << i;
-
-    MathKernelsSse::addMatrix(a, scalar, lanes);
-    MathKernelsScalar::addMatrix(a, scalar, plain);
-    EXPECT_TRUE(sameBits(lanes, plain, 16)) << "add scalar " << i;
-
-    MathKernelsSse::subtractMatrix(a, b, lanes);
-    MathKernelsScalar::subtractMatrix(a, b, plain);
-    EXPECT_TRUE(sameBits(lanes, plain, 16)) << "subtract " << i;
-
-    MathKernelsSse::negateMatrix(a, lanes);
-    MathKernelsScalar::negateMatrix(a, plain);
-    EXPECT_TRUE(sameBits(lanes, plain, 16)) << "negate " << i;
-
-    MathKernelsSse::transposeMatrix(a, lanes);
-    MathKernelsScalar::transposeMatrix(a, plain);
-    EXPECT_TRUE(sameBits(lanes, plain, 16)) << "transpose " << i;
-
-    MathKernelsSse::transformVec4(a, b, lanes);
-    MathKernelsScalar::transformVec4(a, b, plain);
-    EXPECT_TRUE(sameBits(lanes, plain, 4)) << "transform " << i;
-
-    MathKernelsSse::transformVec4(a, b[4], b[5], b[6], b[7], lanes);
-    MathKernelsScalar::transformVec4(a, b[4], b[5], b[6], b[7], plain);
-    EXPECT_TRUE(sameBits(lanes, plain, 3)) << "transform xyzw " << i;
+    const auto lanes = runEveryKernel<MathKernelsSse>(samples[i].data(), samples[i + 1].data());
+    const auto plain = runEveryKernel<MathKernelsScalar>(samples[i].data(), samples[i + 1].data());
+    for (size_t k = 0; k < kKernelCount; ++k) {
+      EXPECT_TRUE(sameBits(lanes[k].data(), plain[k].data(), 16)) << kKernelNames[k] << " " << i;
+    }
   }
 }
 

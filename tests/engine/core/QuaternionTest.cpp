@@ -4,22 +4,17 @@
 #include <cstring>
 #include <numbers>
 
+#include "MathExpect.h"
 #include "engine/math/Mat4.h"
 #include "engine/math/Quaternion.h"
 
 namespace engine {
 namespace {
 
+using testing::expectNear;
+using testing::sameBits;
+
 constexpr float kPi = std::numbers::pi_v<float>;
-
-void expectQuatNear(const Quaternion& actual, const Quaternion& expected, float tolerance = 1e-5f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-  EXPECT_NEAR(actual.w, expected.w, tolerance);
-}
-
-bool sameBits(const Quaternion& a, const Quaternion& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; }
 
 Quaternion negated(const Quaternion& q) { return {-q.x, -q.y, -q.z, -q.w}; }
 
@@ -49,11 +44,11 @@ TEST(QuaternionTest, FromAxisAngleNormalisesTheAxis) {
   const Quaternion expected(0, 0, s, c);
   Quaternion q;
   Quaternion::createFromAxisAngle(Vec3(0, 0, 5), 0.7f, &q);
-  expectQuatNear(q, expected, 1e-7f);
-  expectQuatNear(Quaternion(Vec3(0, 0, 5), 0.7f), expected, 1e-7f);
+  expectNear(q, expected, 1e-7f);
+  expectNear(Quaternion(Vec3(0, 0, 5), 0.7f), expected, 1e-7f);
   Quaternion viaSet;
   viaSet.set(Vec3(0, 0, 5), 0.7f);
-  expectQuatNear(viaSet, expected, 1e-7f);
+  expectNear(viaSet, expected, 1e-7f);
 }
 
 TEST(QuaternionTest, FromADegenerateMatrix) {
@@ -70,7 +65,7 @@ TEST(QuaternionTest, FromADegenerateMatrix) {
   Mat4 turn;
   Mat4::createRotationZ(0.7f, &turn);
   Quaternion::createFromRotationMatrix(turn, &kept);
-  expectQuatNear(kept, Quaternion(Vec3::UNIT_Z, 0.7f), 1e-6f);
+  expectNear(kept, Quaternion(Vec3::UNIT_Z, 0.7f), 1e-6f);
 }
 
 TEST(QuaternionTest, ConjugateAndInverse) {
@@ -93,12 +88,12 @@ TEST(QuaternionTest, ConjugateAndInverse) {
   for (const Case& c : cases) {
     Quaternion inverse = c.q;
     EXPECT_EQ(inverse.inverse(), c.ok);
-    expectQuatNear(inverse, c.expected, 1e-7f);
-    expectQuatNear(c.q.getInversed(), c.expected, 1e-7f);
+    expectNear(inverse, c.expected, 1e-7f);
+    expectNear(c.q.getInversed(), c.expected, 1e-7f);
   }
   // A quaternion times its inverse is the identity.
   const Quaternion a(1, 2, 3, 4);
-  expectQuatNear(a * a.getInversed(), Quaternion::identity(), 1e-6f);
+  expectNear(a * a.getInversed(), Quaternion::identity(), 1e-6f);
 }
 
 TEST(QuaternionTest, HamiltonProductKeepsThisOnTheLeft) {
@@ -115,11 +110,11 @@ TEST(QuaternionTest, HamiltonProductKeepsThisOnTheLeft) {
   for (const Case& c : cases) {
     Quaternion dst;
     Quaternion::multiply(c.a, c.b, &dst);
-    expectQuatNear(dst, c.product, 0);
+    expectNear(dst, c.product, 0);
     Quaternion inPlace = c.a;
     inPlace.multiply(c.b);
-    expectQuatNear(inPlace, c.product, 0);
-    expectQuatNear(c.a * c.b, c.product, 0);
+    expectNear(inPlace, c.product, 0);
+    expectNear(c.a * c.b, c.product, 0);
   }
   // Composing rotations: this * q turns by q first, matching Mat4 composition.
   const Quaternion rx(Vec3::UNIT_X, kPi / 2);
@@ -138,7 +133,7 @@ TEST(QuaternionTest, Normalize) {
   EXPECT_TRUE(sameBits(tiny, Quaternion(1e-7f, 0, 0, 0)));
   Quaternion q(0, 0, 3, 4);
   q.normalize();
-  expectQuatNear(q, Quaternion(0, 0, 0.6f, 0.8f), 1e-7f);
+  expectNear(q, Quaternion(0, 0, 0.6f, 0.8f), 1e-7f);
   const Quaternion unit(0, 1, 0, 0);
   EXPECT_TRUE(sameBits(unit.getNormalized(), unit));
   EXPECT_TRUE(sameBits(Quaternion(0, 0, 3, 4).getNormalized(), q));
@@ -167,7 +162,7 @@ TEST(QuaternionTest, Lerp) {
   Quaternion::lerp(a, b, 1, &dst);
   EXPECT_TRUE(sameBits(dst, b));
   Quaternion::lerp(a, b, 0.25f, &dst);
-  expectQuatNear(dst, Quaternion(2, 0, 4, 3.125f), 1e-6f);  // not normalised
+  expectNear(dst, Quaternion(2, 0, 4, 3.125f), 1e-6f);  // not normalised
 }
 
 // Exact spherical interpolation along the shorter arc, in double precision.
@@ -191,12 +186,12 @@ TEST(QuaternionTest, SlerpFollowsTheShorterArc) {
   const Quaternion to(Vec3::UNIT_Z, 1.0f);
   Quaternion half;
   Quaternion::slerp(from, to, 0.5f, &half);
-  expectQuatNear(half, Quaternion(0, 0, 0.2474f, 0.9689f), 1e-4f);
+  expectNear(half, Quaternion(0, 0, 0.2474f, 0.9689f), 1e-4f);
 
   // Towards the negated target (the same orientation) it gives the negated result.
   Quaternion towardsNegated;
   Quaternion::slerp(from, negated(to), 0.5f, &towardsNegated);
-  expectQuatNear(towardsNegated, negated(half), 1e-6f);
+  expectNear(towardsNegated, negated(half), 1e-6f);
 }
 
 TEST(QuaternionTest, SlerpEndPointsAndEqualInputsAreExact) {
@@ -222,7 +217,7 @@ TEST(QuaternionTest, SlerpStaysWithinMillionthsOfTheExactCurve) {
     for (float t : {0.1f, 0.25f, 0.5f, 0.6f, 0.9f}) {
       Quaternion fast;
       Quaternion::slerp(pair[0], pair[1], t, &fast);
-      expectQuatNear(fast, referenceSlerp(pair[0], pair[1], t), 5e-6f);
+      expectNear(fast, referenceSlerp(pair[0], pair[1], t), 5e-6f);
     }
   }
 }
@@ -233,17 +228,17 @@ TEST(QuaternionTest, SquadInterpolatesWithoutFlipping) {
   Quaternion dst;
   // With the control points on the ends, squad follows the exact interpolation.
   Quaternion::squad(from, to, from, to, 0.5f, &dst);
-  expectQuatNear(dst, Quaternion(0, 0, std::sin(0.25f), std::cos(0.25f)), 1e-4f);
+  expectNear(dst, Quaternion(0, 0, std::sin(0.25f), std::cos(0.25f)), 1e-4f);
   // It does not flip the target, so towards the negated target it takes the long arc.
   Quaternion::squad(from, negated(to), from, negated(to), 0.5f, &dst);
-  expectQuatNear(dst, Quaternion(0, 0, -0.9689f, 0.2474f), 1e-3f);
+  expectNear(dst, Quaternion(0, 0, -0.9689f, 0.2474f), 1e-3f);
 
   const Quaternion s1(Vec3::UNIT_X, 0.2f);
   const Quaternion s2(Vec3::UNIT_Y, 0.4f);
   Quaternion::squad(from, to, s1, s2, 0, &dst);
-  expectQuatNear(dst, from, 1e-6f);
+  expectNear(dst, from, 1e-6f);
   Quaternion::squad(from, to, s1, s2, 1, &dst);
-  expectQuatNear(dst, to, 1e-6f);
+  expectNear(dst, to, 1e-6f);
 }
 
 }  // namespace

@@ -3,21 +3,17 @@
 #include <cfloat>
 #include <cmath>
 
+#include "MathExpect.h"
 #include "engine/math/Rect.h"
 
 namespace engine {
 namespace {
 
-void expectRect(const Rect& r, float x, float y, float w, float h) {
-  EXPECT_FLOAT_EQ(r.origin.x, x);
-  EXPECT_FLOAT_EQ(r.origin.y, y);
-  EXPECT_FLOAT_EQ(r.size.width, w);
-  EXPECT_FLOAT_EQ(r.size.height, h);
-}
+using testing::expectNear;
 
 TEST(RectTest, ConstructionAndGetters) {
-  expectRect(Rect(), 0, 0, 0, 0);
-  expectRect(Rect(Vec2(1, 2), Size(3, 4)), 1, 2, 3, 4);
+  expectNear(Rect(), Rect(0, 0, 0, 0), 0);
+  expectNear(Rect(Vec2(1, 2), Size(3, 4)), Rect(1, 2, 3, 4), 0);
   Rect r;
   r.setRect(10, 20, 30, 40);
   EXPECT_FLOAT_EQ(r.getMinX(), 10);
@@ -115,10 +111,10 @@ TEST(RectTest, UnionAndMerge) {
   };
   for (const Case& c : cases) {
     const Rect u = c.a.unionWithRect(c.b);
-    expectRect(u, c.unionAB.origin.x, c.unionAB.origin.y, c.unionAB.size.width, c.unionAB.size.height);
+    expectNear(u, c.unionAB, 0);
     Rect m = c.a;
     m.merge(c.b);
-    expectRect(m, c.merged.origin.x, c.merged.origin.y, c.merged.size.width, c.merged.size.height);
+    expectNear(m, c.merged, 0);
   }
 }
 

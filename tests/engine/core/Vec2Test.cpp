@@ -5,14 +5,15 @@
 #include <cstring>
 #include <numbers>
 
+#include "MathExpect.h"
 #include "engine/math/Vec2.h"
 
 namespace engine {
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
+using testing::sameBits;
 
-bool sameBits(const Vec2& a, const Vec2& b) { return std::memcmp(&a, &b, sizeof(Vec2)) == 0; }
+constexpr float kPi = std::numbers::pi_v<float>;
 
 TEST(Vec2Test, ArithmeticAndMeasures) {
   const Vec2 u(3, 4);

@@ -153,16 +153,22 @@ TEST(QuaternionTest, ToAxisAngleWorksOnANormalisedCopy) {
   EXPECT_NEAR(exact.toAxisAngle(&axis), 0.7f, 1e-6f);
 }
 
-TEST(QuaternionTest, Lerp) {
-  const Quaternion a(1, 2, 3, 4);
+TEST(QuaternionTest, InterpolationEndPointsAreExact) {
+  const Quaternion a(Vec3(1, 0, 1), 0.3f);
   const Quaternion b(5, -6, 7, 0.5f);
+  for (auto interpolate : {&Quaternion::lerp, &Quaternion::slerp}) {
+    Quaternion dst;
+    interpolate(a, b, 0, &dst);
+    EXPECT_TRUE(sameBits(dst, a));
+    interpolate(a, b, 1, &dst);
+    EXPECT_TRUE(sameBits(dst, b));
+  }
+}
+
+TEST(QuaternionTest, LerpIsNotNormalised) {
   Quaternion dst;
-  Quaternion::lerp(a, b, 0, &dst);
-  EXPECT_TRUE(sameBits(dst, a));
-  Quaternion::lerp(a, b, 1, &dst);
-  EXPECT_TRUE(sameBits(dst, b));
-  Quaternion::lerp(a, b, 0.25f, &dst);
-  expectNear(dst, Quaternion(2, 0, 4, 3.125f), 1e-6f);  // not normalised
+  Quaternion::lerp(Quaternion(1, 2, 3, 4), Quaternion(5, -6, 7, 0.5f), 0.25f, &dst);
+  expectNear(dst, Quaternion(2, 0, 4, 3.125f), 1e-6f);
 }
 
 // Exact spherical interpolation along the shorter arc, in double precision.
@@ -194,14 +200,9 @@ TEST(QuaternionTest, SlerpFollowsTheShorterArc) {
   expectNear(towardsNegated, negated(half), 1e-6f);
 }
 
-TEST(QuaternionTest, SlerpEndPointsAndEqualInputsAreExact) {
+TEST(QuaternionTest, SlerpOfEqualInputsIsExact) {
   const Quaternion a(Vec3(1, 0, 1), 0.3f);
-  const Quaternion b(Vec3(0, 1, 0), 2.0f);
   Quaternion dst;
-  Quaternion::slerp(a, b, 0, &dst);
-  EXPECT_TRUE(sameBits(dst, a));
-  Quaternion::slerp(a, b, 1, &dst);
-  EXPECT_TRUE(sameBits(dst, b));
   Quaternion::slerp(a, a, 0.37f, &dst);
   EXPECT_TRUE(sameBits(dst, a));
 }

@@ -92,11 +92,9 @@ void MathKernelsSse::transposeMatrix(const float* m, float* dst) {
 
 void MathKernelsSse::transformVec4(const float* m, float x, float y, float z, float w, float* dst) {
   const __m128 r = combine(load(m), _mm_set1_ps(x), _mm_set1_ps(y), _mm_set1_ps(z), _mm_set1_ps(w));
-  alignas(16) float lanes[4];
-  _mm_store_ps(lanes, r);
-  dst[0] = lanes[0];
-  dst[1] = lanes[1];
-  dst[2] = lanes[2];
+  // Three floats only: the destination may be a Vec3 followed by other data.
+  _mm_storel_pi(reinterpret_cast<__m64*>(dst), r);
+  _mm_store_ss(dst + 2, _mm_movehl_ps(r, r));
 }
 
 void MathKernelsSse::transformVec4(const float* m, const float* v, float* dst) {

@@ -11,6 +11,20 @@
 #include "engine/base/Color.h"
 
 namespace engine {
+namespace backend {
+// Depth and stencil comparisons; the numbers cross the backend interface.
+// Kept beside the stand-in until the backend's own enumerations arrive.
+enum class CompareFunction : uint32_t {
+  NEVER = 0,
+  LESS = 1,
+  LESS_EQUAL = 2,
+  GREATER = 3,
+  GREATER_EQUAL = 4,
+  EQUAL = 5,
+  NOT_EQUAL = 6,
+  ALWAYS = 7,
+};
+}  // namespace backend
 
 class Renderer : public CallProbe {
  public:
@@ -41,6 +55,12 @@ class Renderer : public CallProbe {
   // Sorts and runs the queued commands.
   void render() { noteCall("render"); }
 
+  // Depth state of the following render passes.
+  void setDepthTest(bool value) { _depthTest = value; }
+  bool getDepthTest() const { return _depthTest; }
+  void setDepthCompareFunction(backend::CompareFunction function) { _depthCompareFunction = function; }
+  backend::CompareFunction getDepthCompareFunction() const { return _depthCompareFunction; }
+
   uint32_t getDrawnBatches() const { return _drawnBatches; }
   uint32_t getDrawnVertices() const { return _drawnVertices; }
 
@@ -58,6 +78,8 @@ class Renderer : public CallProbe {
   float _lastClearDepth = 0.0f;
   uint32_t _lastClearStencil = 0;
   float _lastClearGlobalOrder = 0.0f;
+  bool _depthTest = false;
+  backend::CompareFunction _depthCompareFunction = backend::CompareFunction::LESS;
 };
 
 }  // namespace engine

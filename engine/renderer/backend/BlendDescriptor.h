@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/renderer/backend/Enums.h"
+#include "engine/renderer/backend/Types.h"
 
 namespace engine::backend {
 

@@ -5,8 +5,8 @@
 #include <functional>
 
 #include "engine/base/Ref.h"
-#include "engine/renderer/backend/Enums.h"
 #include "engine/renderer/backend/RenderPassDescriptor.h"
+#include "engine/renderer/backend/Types.h"
 
 namespace engine::backend {
 

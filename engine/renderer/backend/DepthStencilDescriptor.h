@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/renderer/backend/Enums.h"
+#include "engine/renderer/backend/Types.h"
 
 namespace engine::backend {
 

@@ -6,7 +6,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/renderer/backend/DeviceInfo.h"
-#include "engine/renderer/backend/Enums.h"
+#include "engine/renderer/backend/Types.h"
 
 namespace engine::backend {
 

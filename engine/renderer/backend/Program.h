@@ -5,8 +5,8 @@
 #include <unordered_map>
 
 #include "engine/base/Ref.h"
-#include "engine/renderer/backend/Enums.h"
 #include "engine/renderer/backend/ProgramType.h"
+#include "engine/renderer/backend/Types.h"
 #include "engine/renderer/backend/UniformInfo.h"
 #include "engine/renderer/backend/UniformLocation.h"
 

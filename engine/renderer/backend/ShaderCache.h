@@ -5,7 +5,7 @@
 #include <unordered_map>
 
 #include "engine/base/Ref.h"
-#include "engine/renderer/backend/Enums.h"
+#include "engine/renderer/backend/Types.h"
 
 namespace engine::backend {
 

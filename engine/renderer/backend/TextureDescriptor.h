@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "engine/renderer/backend/Enums.h"
 #include "engine/renderer/backend/PixelFormat.h"
+#include "engine/renderer/backend/Types.h"
 
 namespace engine::backend {
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/renderer/backend/Enums.h"
+#include "engine/renderer/backend/Types.h"
 
 namespace engine::backend {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/renderer/backend/Enums.h"
+#include "engine/renderer/backend/Types.h"
 
 namespace engine::backend {
 

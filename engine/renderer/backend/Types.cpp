@@ -1,4 +1,4 @@
-#include "engine/renderer/backend/Enums.h"
+#include "engine/renderer/backend/Types.h"
 
 #include <array>
 #include <cstddef>

@@ -66,6 +66,7 @@ Renderer::~Renderer() {
 }
 
 void Renderer::init() {
+  noteCall("init");
   if (_bufferPool.getPairCount() == 0 && _bufferPool.createBuffers()) {
     _vertexBuffer = _bufferPool.getVertexBuffer();
     _indexBuffer = _bufferPool.getIndexBuffer();
@@ -80,10 +81,12 @@ void Renderer::init() {
 }
 
 void Renderer::beginFrame() {
+  noteCall("beginFrame");
   if (_commandBuffer) _commandBuffer->beginFrame();
 }
 
 void Renderer::endFrame() {
+  noteCall("endFrame");
   if (_commandBuffer) _commandBuffer->endFrame();
   _bufferPool.rewind();
   _vertexBuffer = _bufferPool.getVertexBuffer();
@@ -116,6 +119,7 @@ int Renderer::createRenderQueue() {
 }
 
 void Renderer::render() {
+  noteCall("render");
   _isRendering = true;
   for (auto& queue : _renderGroups) {
     queue.sort();
@@ -391,6 +395,7 @@ void Renderer::popStateBlock() {
 
 void Renderer::clear(ClearFlag flags, const Color4F& color, float depth, unsigned int stencil,
                      float globalOrder) {
+  noteCall("clear");
   _clearFlag = flags;
   auto* command = new CallbackCommand();
   command->init(globalOrder);

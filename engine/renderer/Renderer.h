@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/base/CallProbe.h"
 #include "engine/base/Color.h"
 #include "engine/base/VertexTypes.h"
 #include "engine/math/Mat4.h"
@@ -33,7 +34,9 @@ class RenderPipeline;
 class TextureBackend;
 }  // namespace backend
 
-class Renderer {
+// Names the calls of the frame (init, beginFrame, clear, clearDrawStats,
+// render, endFrame) through its probe, so the frame loop can be watched.
+class Renderer : public CallProbe {
  public:
   // The most vertices and indices one flush of triangles can take.
   static constexpr int VBO_SIZE = static_cast<int>(TriangleBufferPool::VERTICES_PER_PAIR);
@@ -127,6 +130,7 @@ class Renderer {
   void addDrawnBatches(uint32_t number) { _drawnBatches += number; }
   void addDrawnVertices(uint32_t number) { _drawnVertices += number; }
   void clearDrawStats() {
+    noteCall("clearDrawStats");
     _drawnBatches = 0;
     _drawnVertices = 0;
   }

@@ -4,17 +4,9 @@
 
 namespace engine {
 
-namespace {
-GroupCommandManager* gCurrent = nullptr;
-}  // namespace
-
 GroupCommandManager::GroupCommandManager(Renderer* renderer) : _renderer(renderer) {
   _groupMapping.max_load_factor(1.0f);
 }
-
-GroupCommandManager* GroupCommandManager::getCurrent() { return gCurrent; }
-
-void GroupCommandManager::setCurrent(GroupCommandManager* manager) { gCurrent = manager; }
 
 bool GroupCommandManager::init() {
   _groupMapping[0] = true;

@@ -15,10 +15,6 @@ class GroupCommandManager : public Ref {
  public:
   explicit GroupCommandManager(Renderer* renderer);
 
-  // The manager of the renderer that draws the scene; null before one exists.
-  static GroupCommandManager* getCurrent();
-  static void setCurrent(GroupCommandManager* manager);
-
   // Marks the main queue 0 in use; kept for completeness, the renderer does
   // not need it because new ids start at 1.
   bool init();

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "engine/renderer/RenderLog.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 
@@ -68,8 +68,8 @@ void QuadCommand::init(float globalOrder, backend::TextureBackend* texture, cons
                        V3F_C4B_T2F_Quad* quads, int quadCount, const Mat4& mv, uint32_t flags) {
   Triangles triangles;
   if (quadCount > MAX_QUADS) {
-    renderLog("QuadCommand: %d quads exceed the %d one command can draw; nothing is drawn", quadCount,
-              MAX_QUADS);
+    engine::log("QuadCommand: %d quads exceed the %d one command can draw; nothing is drawn", quadCount,
+                MAX_QUADS);
   } else if (quadCount > 0) {
     const int indicesNeeded = 6 * quadCount;
     if (_indexSize >= indicesNeeded || reIndex(indicesNeeded)) {
@@ -78,7 +78,7 @@ void QuadCommand::init(float globalOrder, backend::TextureBackend* texture, cons
       triangles.vertCount = 4 * quadCount;
       triangles.indexCount = indicesNeeded;
     } else {
-      renderLog("QuadCommand: no memory for %d quad indices; nothing is drawn", indicesNeeded);
+      engine::log("QuadCommand: no memory for %d quad indices; nothing is drawn", indicesNeeded);
     }
   }
   TrianglesCommand::init(globalOrder, texture, blendType, triangles, mv, flags);

@@ -5,12 +5,12 @@
 #include <cstring>
 #include <new>
 
+#include "engine/base/Log.h"
 #include "engine/renderer/CallbackCommand.h"
 #include "engine/renderer/CaptureScreenCallbackCommand.h"
 #include "engine/renderer/CustomCommand.h"
 #include "engine/renderer/GroupCommand.h"
 #include "engine/renderer/GroupCommandManager.h"
-#include "engine/renderer/RenderLog.h"
 #include "engine/renderer/SceneView.h"
 #include "engine/renderer/TrianglesCommand.h"
 #include "engine/renderer/backend/Buffer.h"
@@ -49,18 +49,11 @@ Renderer::Renderer()
       _triBatchesToDraw(kInitialBatchCapacity) {
   _queuedTriangleCommands.reserve(BATCH_TRIAGCOMMAND_RESERVED_SIZE);
   _groupCommandManager = new (std::nothrow) GroupCommandManager(this);
-  // Group commands find the id source of the renderer that draws the scene.
-  GroupCommandManager::setCurrent(_groupCommandManager);
 }
 
 Renderer::~Renderer() {
   _renderGroups.clear();
-  if (_groupCommandManager) {
-    if (GroupCommandManager::getCurrent() == _groupCommandManager) {
-      GroupCommandManager::setCurrent(nullptr);
-    }
-    _groupCommandManager->release();
-  }
+  if (_groupCommandManager) _groupCommandManager->release();
   if (_commandBuffer) _commandBuffer->release();
   if (_renderPipeline) _renderPipeline->release();
 }
@@ -201,7 +194,7 @@ void Renderer::processTrianglesCommand(TrianglesCommand* command) {
   // One command must fit the staging arrays and a buffer pair on its own.
   if (vertexCount > static_cast<unsigned int>(VBO_SIZE) ||
       indexCount > static_cast<unsigned int>(INDEX_VBO_SIZE)) {
-    renderLog(
+    engine::log(
         "Renderer: a triangles command of %u vertices and %u indices exceeds the %d vertices and %d indices "
         "of one batch; it is not drawn",
         vertexCount, indexCount, VBO_SIZE, INDEX_VBO_SIZE);
@@ -212,8 +205,8 @@ void Renderer::processTrianglesCommand(TrianglesCommand* command) {
     flush();
     // Earlier draws of this frame may still read the full pair: never rewrite it.
     if (!_bufferPool.advance()) {
-      renderLog("Renderer: no buffers for more triangles this frame; a command of %u vertices is not drawn",
-                vertexCount);
+      engine::log("Renderer: no buffers for more triangles this frame; a command of %u vertices is not drawn",
+                  vertexCount);
       return;
     }
     _queuedTotalVertexCount = _queuedTotalIndexCount = 0;

@@ -31,15 +31,17 @@ void TrianglesCommand::init(float globalOrder, backend::TextureBackend* texture,
   _mv = mv;
 
   const uint64_t programType = programTypeOf(_pipelineDescriptor);
+  // Checked before the unchanged-material shortcut: a first init whose values
+  // equal the defaults would otherwise leave a custom program batchable.
+  if (programType == backend::ProgramType::CUSTOM_PROGRAM) {
+    _skipBatching = true;
+  }
   if (_programType == programType && _texture == texture && _blendType == blendType) {
     return;
   }
   _programType = programType;
   _texture = texture;
   _blendType = blendType;
-  if (_programType == backend::ProgramType::CUSTOM_PROGRAM) {
-    _skipBatching = true;
-  }
   auto& blend = _pipelineDescriptor.blendDescriptor;
   blend.blendEnabled = true;
   blend.sourceRGBBlendFactor = blend.sourceAlphaBlendFactor = blendType.src;

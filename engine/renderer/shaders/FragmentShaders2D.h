@@ -1,6 +1,8 @@
 // Fragment stages of the 2D built-in programs, GLSL ES 1.0 style.
 #pragma once
 
+#include "engine/renderer/shaders/ShaderText.h"
+
 namespace engine {
 
 inline constexpr const char* FS_COLOR = R"(
@@ -194,7 +196,7 @@ void main()
 )";
 
 // Textures with a separate alpha texture keep the alpha in its red channel.
-inline constexpr const char* FS_ALPHA_MASK = R"(
+inline constexpr char kAlphaMaskSample[] = R"(
 #ifdef GL_ES
 precision lowp float;
 #endif
@@ -203,32 +205,33 @@ varying vec2 v_texCoord;
 uniform sampler2D u_texture;
 uniform sampler2D u_texture1;
 
-void main()
+vec4 maskedColor()
 {
     vec4 texColor = vec4(texture2D(u_texture, v_texCoord).rgb, texture2D(u_texture1, v_texCoord).r);
     texColor.rgb *= texColor.a;
-    gl_FragColor = v_fragmentColor * texColor;
+    return v_fragmentColor * texColor;
 }
 )";
 
-inline constexpr const char* FS_ALPHA_MASK_GRAY = R"(
-#ifdef GL_ES
-precision lowp float;
-#endif
-varying vec4 v_fragmentColor;
-varying vec2 v_texCoord;
-uniform sampler2D u_texture;
-uniform sampler2D u_texture1;
-
+inline constexpr char kAlphaMaskMain[] = R"(
 void main()
 {
-    vec4 texColor = vec4(texture2D(u_texture, v_texCoord).rgb, texture2D(u_texture1, v_texCoord).r);
-    texColor.rgb *= texColor.a;
-    texColor = v_fragmentColor * texColor;
-    gl_FragColor.rgb = vec3(0.2126 * texColor.r + 0.7152 * texColor.g + 0.0722 * texColor.b);
-    gl_FragColor.a = texColor.a;
+    gl_FragColor = maskedColor();
 }
 )";
+inline constexpr auto kAlphaMaskMainText = joinShaderText(kAlphaMaskSample, kAlphaMaskMain);
+inline constexpr const char* FS_ALPHA_MASK = kAlphaMaskMainText.data();
+
+inline constexpr char kAlphaMaskGrayMain[] = R"(
+void main()
+{
+    vec4 c = maskedColor();
+    gl_FragColor.rgb = vec3(0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b);
+    gl_FragColor.a = c.a;
+}
+)";
+inline constexpr auto kAlphaMaskGrayMainText = joinShaderText(kAlphaMaskSample, kAlphaMaskGrayMain);
+inline constexpr const char* FS_ALPHA_MASK_GRAY = kAlphaMaskGrayMainText.data();
 
 inline constexpr const char* FS_CAMERA_CLEAR = R"(
 #ifdef GL_ES

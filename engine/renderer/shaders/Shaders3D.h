@@ -4,6 +4,8 @@
 // map variants are switched on by USE_NORMAL_MAPPING in a second prefix.
 #pragma once
 
+#include "engine/renderer/shaders/ShaderText.h"
+
 namespace engine {
 
 inline constexpr const char* VS_TEXTURE_3D = R"(
@@ -19,69 +21,159 @@ void main()
 }
 )";
 
-// Each joint is three rows of a 4x4 matrix; a weight only counts while the
-// weight before it is above zero.
-inline constexpr const char* VS_SKIN_TEXTURE_3D = R"(
-attribute vec3 a_position;
+// Shared pieces of the skinned and lit vertex stages below, joined into one
+// constant each at compile time; the pieces themselves are not stages.
+
+// The skinning inputs: each joint is three rows of a 4x4 matrix.
+inline constexpr char kSkinningInputs[] = R"(
 attribute vec4 a_blendWeight;
 attribute vec4 a_blendIndex;
-attribute vec2 a_texCoord;
 const int SKINNING_JOINT_COUNT = 60;
 uniform vec4 u_matrixPalette[SKINNING_JOINT_COUNT * 3];
-uniform mat4 u_MVPMatrix;
-varying vec2 TextureCoordOut;
+)";
 
-vec4 getPosition()
+// The weighted joint rows of this vertex; a weight only counts while the
+// weight before it is above zero.
+inline constexpr char kSkinningPalette[] = R"(
+void getMatrixPalette(out vec4 matrixPalette1, out vec4 matrixPalette2, out vec4 matrixPalette3)
 {
     float blendWeight = a_blendWeight[0];
     int matrixIndex = int(a_blendIndex[0]) * 3;
-    vec4 matrixPalette1 = u_matrixPalette[matrixIndex] * blendWeight;
-    vec4 matrixPalette2 = u_matrixPalette[matrixIndex + 1] * blendWeight;
-    vec4 matrixPalette3 = u_matrixPalette[matrixIndex + 2] * blendWeight;
-
-    blendWeight = a_blendWeight[1];
-    if (blendWeight > 0.0)
+    matrixPalette1 = u_matrixPalette[matrixIndex] * blendWeight;
+    matrixPalette2 = u_matrixPalette[matrixIndex + 1] * blendWeight;
+    matrixPalette3 = u_matrixPalette[matrixIndex + 2] * blendWeight;
+    for (int joint = 1; joint < 4; ++joint)
     {
-        matrixIndex = int(a_blendIndex[1]) * 3;
+        blendWeight = a_blendWeight[joint];
+        if (blendWeight <= 0.0)
+            break;
+        matrixIndex = int(a_blendIndex[joint]) * 3;
         matrixPalette1 += u_matrixPalette[matrixIndex] * blendWeight;
         matrixPalette2 += u_matrixPalette[matrixIndex + 1] * blendWeight;
         matrixPalette3 += u_matrixPalette[matrixIndex + 2] * blendWeight;
-
-        blendWeight = a_blendWeight[2];
-        if (blendWeight > 0.0)
-        {
-            matrixIndex = int(a_blendIndex[2]) * 3;
-            matrixPalette1 += u_matrixPalette[matrixIndex] * blendWeight;
-            matrixPalette2 += u_matrixPalette[matrixIndex + 1] * blendWeight;
-            matrixPalette3 += u_matrixPalette[matrixIndex + 2] * blendWeight;
-
-            blendWeight = a_blendWeight[3];
-            if (blendWeight > 0.0)
-            {
-                matrixIndex = int(a_blendIndex[3]) * 3;
-                matrixPalette1 += u_matrixPalette[matrixIndex] * blendWeight;
-                matrixPalette2 += u_matrixPalette[matrixIndex + 1] * blendWeight;
-                matrixPalette3 += u_matrixPalette[matrixIndex + 2] * blendWeight;
-            }
-        }
     }
-
-    vec4 position = vec4(a_position, 1.0);
-    vec4 skinned;
-    skinned.x = dot(position, matrixPalette1);
-    skinned.y = dot(position, matrixPalette2);
-    skinned.z = dot(position, matrixPalette3);
-    skinned.w = position.w;
-    return skinned;
 }
 
+vec3 applyPalette(vec4 v, vec4 matrixPalette1, vec4 matrixPalette2, vec4 matrixPalette3)
+{
+    return vec3(dot(v, matrixPalette1), dot(v, matrixPalette2), dot(v, matrixPalette3));
+}
+)";
+
+// Light uniforms and the per-light vectors handed to the lit fragment stages.
+inline constexpr char kLitVertexDeclarations[] = R"(
+#ifdef USE_NORMAL_MAPPING
+#if (MAX_DIRECTIONAL_LIGHT_NUM > 0)
+uniform vec3 u_DirLightSourceDirection[MAX_DIRECTIONAL_LIGHT_NUM];
+#endif
+#endif
+#if (MAX_POINT_LIGHT_NUM > 0)
+uniform vec3 u_PointLightSourcePosition[MAX_POINT_LIGHT_NUM];
+#endif
+#if (MAX_SPOT_LIGHT_NUM > 0)
+uniform vec3 u_SpotLightSourcePosition[MAX_SPOT_LIGHT_NUM];
+#ifdef USE_NORMAL_MAPPING
+uniform vec3 u_SpotLightSourceDirection[MAX_SPOT_LIGHT_NUM];
+#endif
+#endif
+attribute vec2 a_texCoord;
+attribute vec3 a_normal;
+#ifdef USE_NORMAL_MAPPING
+attribute vec3 a_tangent;
+attribute vec3 a_binormal;
+#endif
+uniform mat4 u_MVMatrix;
+uniform mat4 u_PMatrix;
+uniform mat3 u_NormalMatrix;
+
+varying vec2 TextureCoordOut;
+#ifdef USE_NORMAL_MAPPING
+#if MAX_DIRECTIONAL_LIGHT_NUM
+varying vec3 v_dirLightDirection[MAX_DIRECTIONAL_LIGHT_NUM];
+#endif
+#endif
+#if MAX_POINT_LIGHT_NUM
+varying vec3 v_vertexToPointLightDirection[MAX_POINT_LIGHT_NUM];
+#endif
+#if MAX_SPOT_LIGHT_NUM
+varying vec3 v_vertexToSpotLightDirection[MAX_SPOT_LIGHT_NUM];
+#ifdef USE_NORMAL_MAPPING
+varying vec3 v_spotLightDirection[MAX_SPOT_LIGHT_NUM];
+#endif
+#endif
+#ifndef USE_NORMAL_MAPPING
+varying vec3 v_normal;
+#endif
+
+// With normal mapping the vectors go to tangent space.
+vec3 toSurfaceSpace(vec3 v, vec3 eTangent, vec3 eBinormal, vec3 eNormal)
+{
+#ifdef USE_NORMAL_MAPPING
+    return vec3(dot(eTangent, v), dot(eBinormal, v), dot(eNormal, v));
+#else
+    return v;
+#endif
+}
+
+// Eye-space position, model-space normal, tangent and binormal in; all the
+// varyings and the clip-space position out.
+void writeLitOutputs(vec4 ePosition, vec3 normal, vec3 tangent, vec3 binormal)
+{
+    vec3 eNormal = normalize(u_NormalMatrix * normal);
+    vec3 eTangent = normalize(u_NormalMatrix * tangent);
+    vec3 eBinormal = normalize(u_NormalMatrix * binormal);
+#ifdef USE_NORMAL_MAPPING
+#if MAX_DIRECTIONAL_LIGHT_NUM
+    for (int i = 0; i < MAX_DIRECTIONAL_LIGHT_NUM; ++i)
+        v_dirLightDirection[i] = toSurfaceSpace(u_DirLightSourceDirection[i], eTangent, eBinormal, eNormal);
+#endif
+#endif
+#if MAX_POINT_LIGHT_NUM
+    for (int i = 0; i < MAX_POINT_LIGHT_NUM; ++i)
+        v_vertexToPointLightDirection[i] =
+            toSurfaceSpace(u_PointLightSourcePosition[i] - ePosition.xyz, eTangent, eBinormal, eNormal);
+#endif
+#if MAX_SPOT_LIGHT_NUM
+    for (int i = 0; i < MAX_SPOT_LIGHT_NUM; ++i)
+    {
+        v_vertexToSpotLightDirection[i] =
+            toSurfaceSpace(u_SpotLightSourcePosition[i] - ePosition.xyz, eTangent, eBinormal, eNormal);
+#ifdef USE_NORMAL_MAPPING
+        v_spotLightDirection[i] = toSurfaceSpace(u_SpotLightSourceDirection[i], eTangent, eBinormal, eNormal);
+#endif
+    }
+#endif
+#ifndef USE_NORMAL_MAPPING
+    v_normal = u_NormalMatrix * normal;
+#endif
+    TextureCoordOut = a_texCoord;
+    TextureCoordOut.y = 1.0 - TextureCoordOut.y;
+    gl_Position = u_PMatrix * ePosition;
+}
+)";
+
+inline constexpr char kSkinTextureHead[] = R"(
+attribute vec3 a_position;
+attribute vec2 a_texCoord;
+uniform mat4 u_MVPMatrix;
+varying vec2 TextureCoordOut;
+)";
+inline constexpr char kSkinTextureMain[] = R"(
 void main()
 {
-    gl_Position = u_MVPMatrix * getPosition();
+    vec4 matrixPalette1;
+    vec4 matrixPalette2;
+    vec4 matrixPalette3;
+    getMatrixPalette(matrixPalette1, matrixPalette2, matrixPalette3);
+    vec4 position = vec4(applyPalette(vec4(a_position, 1.0), matrixPalette1, matrixPalette2, matrixPalette3), 1.0);
+    gl_Position = u_MVPMatrix * position;
     TextureCoordOut = a_texCoord;
     TextureCoordOut.y = 1.0 - TextureCoordOut.y;
 }
 )";
+inline constexpr auto kSkinTexture3D =
+    joinShaderText(kSkinTextureHead, kSkinningInputs, kSkinningPalette, kSkinTextureMain);
+inline constexpr const char* VS_SKIN_TEXTURE_3D = kSkinTexture3D.data();
 
 inline constexpr const char* VS_SKYBOX_3D = R"(
 attribute vec3 a_position;
@@ -142,271 +234,49 @@ void main()
 )";
 
 // Eye-space position, normal and per-light vectors for the lit fragment stages.
-inline constexpr const char* VS_NORMAL_3D = R"(
-#ifdef USE_NORMAL_MAPPING
-#if (MAX_DIRECTIONAL_LIGHT_NUM > 0)
-uniform vec3 u_DirLightSourceDirection[MAX_DIRECTIONAL_LIGHT_NUM];
-#endif
-#endif
-#if (MAX_POINT_LIGHT_NUM > 0)
-uniform vec3 u_PointLightSourcePosition[MAX_POINT_LIGHT_NUM];
-#endif
-#if (MAX_SPOT_LIGHT_NUM > 0)
-uniform vec3 u_SpotLightSourcePosition[MAX_SPOT_LIGHT_NUM];
-#ifdef USE_NORMAL_MAPPING
-uniform vec3 u_SpotLightSourceDirection[MAX_SPOT_LIGHT_NUM];
-#endif
-#endif
-
+inline constexpr char kNormalMain[] = R"(
 attribute vec4 a_position;
-attribute vec2 a_texCoord;
-attribute vec3 a_normal;
-#ifdef USE_NORMAL_MAPPING
-attribute vec3 a_tangent;
-attribute vec3 a_binormal;
-#endif
 uniform mat4 u_MVPMatrix;
-uniform mat4 u_MVMatrix;
-uniform mat4 u_PMatrix;
-uniform mat3 u_NormalMatrix;
-
-varying vec2 TextureCoordOut;
-#ifdef USE_NORMAL_MAPPING
-#if MAX_DIRECTIONAL_LIGHT_NUM
-varying vec3 v_dirLightDirection[MAX_DIRECTIONAL_LIGHT_NUM];
-#endif
-#endif
-#if MAX_POINT_LIGHT_NUM
-varying vec3 v_vertexToPointLightDirection[MAX_POINT_LIGHT_NUM];
-#endif
-#if MAX_SPOT_LIGHT_NUM
-varying vec3 v_vertexToSpotLightDirection[MAX_SPOT_LIGHT_NUM];
-#ifdef USE_NORMAL_MAPPING
-varying vec3 v_spotLightDirection[MAX_SPOT_LIGHT_NUM];
-#endif
-#endif
-#ifndef USE_NORMAL_MAPPING
-varying vec3 v_normal;
-#endif
 
 void main()
 {
-    vec4 ePosition = u_MVMatrix * a_position;
 #ifdef USE_NORMAL_MAPPING
-    vec3 eTangent = normalize(u_NormalMatrix * a_tangent);
-    vec3 eBinormal = normalize(u_NormalMatrix * a_binormal);
-    vec3 eNormal = normalize(u_NormalMatrix * a_normal);
-#endif
-#ifdef USE_NORMAL_MAPPING
-#if MAX_DIRECTIONAL_LIGHT_NUM
-    for (int i = 0; i < MAX_DIRECTIONAL_LIGHT_NUM; ++i)
-    {
-        v_dirLightDirection[i].x = dot(eTangent, u_DirLightSourceDirection[i]);
-        v_dirLightDirection[i].y = dot(eBinormal, u_DirLightSourceDirection[i]);
-        v_dirLightDirection[i].z = dot(eNormal, u_DirLightSourceDirection[i]);
-    }
-#endif
-#endif
-#if MAX_POINT_LIGHT_NUM
-    for (int i = 0; i < MAX_POINT_LIGHT_NUM; ++i)
-    {
-        vec3 pointLightDir = u_PointLightSourcePosition[i].xyz - ePosition.xyz;
-#ifdef USE_NORMAL_MAPPING
-        v_vertexToPointLightDirection[i] = vec3(dot(eTangent, pointLightDir), dot(eBinormal, pointLightDir),
-                                                dot(eNormal, pointLightDir));
+    writeLitOutputs(u_MVMatrix * a_position, a_normal, a_tangent, a_binormal);
 #else
-        v_vertexToPointLightDirection[i] = pointLightDir;
+    writeLitOutputs(u_MVMatrix * a_position, a_normal, a_normal, a_normal);
 #endif
-    }
-#endif
-#if MAX_SPOT_LIGHT_NUM
-    for (int i = 0; i < MAX_SPOT_LIGHT_NUM; ++i)
-    {
-        vec3 spotLightDir = u_SpotLightSourcePosition[i] - ePosition.xyz;
-#ifdef USE_NORMAL_MAPPING
-        v_vertexToSpotLightDirection[i] = vec3(dot(eTangent, spotLightDir), dot(eBinormal, spotLightDir),
-                                               dot(eNormal, spotLightDir));
-        v_spotLightDirection[i] = vec3(dot(eTangent, u_SpotLightSourceDirection[i]),
-                                       dot(eBinormal, u_SpotLightSourceDirection[i]),
-                                       dot(eNormal, u_SpotLightSourceDirection[i]));
-#else
-        v_vertexToSpotLightDirection[i] = spotLightDir;
-#endif
-    }
-#endif
-#ifndef USE_NORMAL_MAPPING
-    v_normal = u_NormalMatrix * a_normal;
-#endif
-    TextureCoordOut = a_texCoord;
-    TextureCoordOut.y = 1.0 - TextureCoordOut.y;
-    gl_Position = u_PMatrix * ePosition;
 }
 )";
+inline constexpr auto kNormal3D = joinShaderText(kLitVertexDeclarations, kNormalMain);
+inline constexpr const char* VS_NORMAL_3D = kNormal3D.data();
 
-// The skinned form of VS_NORMAL_3D: the same outputs from a skinned position
-// and normal.
-inline constexpr const char* VS_SKIN_NORMAL_3D = R"(
-#ifdef USE_NORMAL_MAPPING
-#if (MAX_DIRECTIONAL_LIGHT_NUM > 0)
-uniform vec3 u_DirLightSourceDirection[MAX_DIRECTIONAL_LIGHT_NUM];
-#endif
-#endif
-#if (MAX_POINT_LIGHT_NUM > 0)
-uniform vec3 u_PointLightSourcePosition[MAX_POINT_LIGHT_NUM];
-#endif
-#if (MAX_SPOT_LIGHT_NUM > 0)
-uniform vec3 u_SpotLightSourcePosition[MAX_SPOT_LIGHT_NUM];
-#ifdef USE_NORMAL_MAPPING
-uniform vec3 u_SpotLightSourceDirection[MAX_SPOT_LIGHT_NUM];
-#endif
-#endif
-
+// The skinned form of VS_NORMAL_3D: the same outputs from a skinned position,
+// normal, tangent and binormal.
+inline constexpr char kSkinNormalPosition[] = R"(
 attribute vec3 a_position;
-attribute vec4 a_blendWeight;
-attribute vec4 a_blendIndex;
-attribute vec2 a_texCoord;
-attribute vec3 a_normal;
-#ifdef USE_NORMAL_MAPPING
-attribute vec3 a_tangent;
-attribute vec3 a_binormal;
-#endif
-const int SKINNING_JOINT_COUNT = 60;
-uniform vec4 u_matrixPalette[SKINNING_JOINT_COUNT * 3];
-uniform mat4 u_MVMatrix;
-uniform mat3 u_NormalMatrix;
-uniform mat4 u_PMatrix;
-
-varying vec2 TextureCoordOut;
-#ifdef USE_NORMAL_MAPPING
-#if MAX_DIRECTIONAL_LIGHT_NUM
-varying vec3 v_dirLightDirection[MAX_DIRECTIONAL_LIGHT_NUM];
-#endif
-#endif
-#if MAX_POINT_LIGHT_NUM
-varying vec3 v_vertexToPointLightDirection[MAX_POINT_LIGHT_NUM];
-#endif
-#if MAX_SPOT_LIGHT_NUM
-varying vec3 v_vertexToSpotLightDirection[MAX_SPOT_LIGHT_NUM];
-#ifdef USE_NORMAL_MAPPING
-varying vec3 v_spotLightDirection[MAX_SPOT_LIGHT_NUM];
-#endif
-#endif
-#ifndef USE_NORMAL_MAPPING
-varying vec3 v_normal;
-#endif
-
-void getPositionAndNormal(out vec4 position, out vec3 normal, out vec3 tangent, out vec3 binormal)
-{
-    float blendWeight = a_blendWeight[0];
-    int matrixIndex = int(a_blendIndex[0]) * 3;
-    vec4 matrixPalette1 = u_matrixPalette[matrixIndex] * blendWeight;
-    vec4 matrixPalette2 = u_matrixPalette[matrixIndex + 1] * blendWeight;
-    vec4 matrixPalette3 = u_matrixPalette[matrixIndex + 2] * blendWeight;
-
-    blendWeight = a_blendWeight[1];
-    if (blendWeight > 0.0)
-    {
-        matrixIndex = int(a_blendIndex[1]) * 3;
-        matrixPalette1 += u_matrixPalette[matrixIndex] * blendWeight;
-        matrixPalette2 += u_matrixPalette[matrixIndex + 1] * blendWeight;
-        matrixPalette3 += u_matrixPalette[matrixIndex + 2] * blendWeight;
-
-        blendWeight = a_blendWeight[2];
-        if (blendWeight > 0.0)
-        {
-            matrixIndex = int(a_blendIndex[2]) * 3;
-            matrixPalette1 += u_matrixPalette[matrixIndex] * blendWeight;
-            matrixPalette2 += u_matrixPalette[matrixIndex + 1] * blendWeight;
-            matrixPalette3 += u_matrixPalette[matrixIndex + 2] * blendWeight;
-
-            blendWeight = a_blendWeight[3];
-            if (blendWeight > 0.0)
-            {
-                matrixIndex = int(a_blendIndex[3]) * 3;
-                matrixPalette1 += u_matrixPalette[matrixIndex] * blendWeight;
-                matrixPalette2 += u_matrixPalette[matrixIndex + 1] * blendWeight;
-                matrixPalette3 += u_matrixPalette[matrixIndex + 2] * blendWeight;
-            }
-        }
-    }
-
-    vec4 p = vec4(a_position, 1.0);
-    position.x = dot(p, matrixPalette1);
-    position.y = dot(p, matrixPalette2);
-    position.z = dot(p, matrixPalette3);
-    position.w = p.w;
-
-    vec4 n = vec4(a_normal, 0.0);
-    normal.x = dot(n, matrixPalette1);
-    normal.y = dot(n, matrixPalette2);
-    normal.z = dot(n, matrixPalette3);
-#ifdef USE_NORMAL_MAPPING
-    vec4 t = vec4(a_tangent, 0.0);
-    tangent = vec3(dot(t, matrixPalette1), dot(t, matrixPalette2), dot(t, matrixPalette3));
-    vec4 b = vec4(a_binormal, 0.0);
-    binormal = vec3(dot(b, matrixPalette1), dot(b, matrixPalette2), dot(b, matrixPalette3));
-#else
-    tangent = vec3(0.0);
-    binormal = vec3(0.0);
-#endif
-}
-
+)";
+inline constexpr char kSkinNormalMain[] = R"(
 void main()
 {
-    vec4 position;
-    vec3 normal;
-    vec3 tangent;
-    vec3 binormal;
-    getPositionAndNormal(position, normal, tangent, binormal);
-    vec4 ePosition = u_MVMatrix * position;
+    vec4 matrixPalette1;
+    vec4 matrixPalette2;
+    vec4 matrixPalette3;
+    getMatrixPalette(matrixPalette1, matrixPalette2, matrixPalette3);
+    vec4 position = vec4(applyPalette(vec4(a_position, 1.0), matrixPalette1, matrixPalette2, matrixPalette3), 1.0);
+    vec3 normal = applyPalette(vec4(a_normal, 0.0), matrixPalette1, matrixPalette2, matrixPalette3);
 #ifdef USE_NORMAL_MAPPING
-    vec3 eTangent = normalize(u_NormalMatrix * tangent);
-    vec3 eBinormal = normalize(u_NormalMatrix * binormal);
-    vec3 eNormal = normalize(u_NormalMatrix * normal);
-#if MAX_DIRECTIONAL_LIGHT_NUM
-    for (int i = 0; i < MAX_DIRECTIONAL_LIGHT_NUM; ++i)
-    {
-        v_dirLightDirection[i] = vec3(dot(eTangent, u_DirLightSourceDirection[i]),
-                                      dot(eBinormal, u_DirLightSourceDirection[i]),
-                                      dot(eNormal, u_DirLightSourceDirection[i]));
-    }
-#endif
-#endif
-#if MAX_POINT_LIGHT_NUM
-    for (int i = 0; i < MAX_POINT_LIGHT_NUM; ++i)
-    {
-        vec3 pointLightDir = u_PointLightSourcePosition[i].xyz - ePosition.xyz;
-#ifdef USE_NORMAL_MAPPING
-        v_vertexToPointLightDirection[i] = vec3(dot(eTangent, pointLightDir), dot(eBinormal, pointLightDir),
-                                                dot(eNormal, pointLightDir));
+    vec3 tangent = applyPalette(vec4(a_tangent, 0.0), matrixPalette1, matrixPalette2, matrixPalette3);
+    vec3 binormal = applyPalette(vec4(a_binormal, 0.0), matrixPalette1, matrixPalette2, matrixPalette3);
 #else
-        v_vertexToPointLightDirection[i] = pointLightDir;
+    vec3 tangent = normal;
+    vec3 binormal = normal;
 #endif
-    }
-#endif
-#if MAX_SPOT_LIGHT_NUM
-    for (int i = 0; i < MAX_SPOT_LIGHT_NUM; ++i)
-    {
-        vec3 spotLightDir = u_SpotLightSourcePosition[i] - ePosition.xyz;
-#ifdef USE_NORMAL_MAPPING
-        v_vertexToSpotLightDirection[i] = vec3(dot(eTangent, spotLightDir), dot(eBinormal, spotLightDir),
-                                               dot(eNormal, spotLightDir));
-        v_spotLightDirection[i] = vec3(dot(eTangent, u_SpotLightSourceDirection[i]),
-                                       dot(eBinormal, u_SpotLightSourceDirection[i]),
-                                       dot(eNormal, u_SpotLightSourceDirection[i]));
-#else
-        v_vertexToSpotLightDirection[i] = spotLightDir;
-#endif
-    }
-#endif
-#ifndef USE_NORMAL_MAPPING
-    v_normal = u_NormalMatrix * normal;
-#endif
-    TextureCoordOut = a_texCoord;
-    TextureCoordOut.y = 1.0 - TextureCoordOut.y;
-    gl_Position = u_PMatrix * ePosition;
+    writeLitOutputs(u_MVMatrix * position, normal, tangent, binormal);
 }
 )";
+inline constexpr auto kSkinNormal3D = joinShaderText(kLitVertexDeclarations, kSkinNormalPosition,
+                                                     kSkinningInputs, kSkinningPalette, kSkinNormalMain);
+inline constexpr const char* VS_SKIN_NORMAL_3D = kSkinNormal3D.data();
 
 inline constexpr const char* FS_TEXTURE_3D = R"(
 #ifdef GL_ES

@@ -79,8 +79,8 @@ TEST_F(DirectorTest, FrameClearsEveryAttachmentBeforeAnythingElseIsDrawn) {
   device->log.clear();
 
   frame();
-  const std::vector<std::string> expected = {"beginFrame", "before", "beginRenderPass 1 1 1 1 1", "endRenderPass",
-                                             "after", "endFrame"};
+  const std::vector<std::string> expected = {"beginFrame",    "before", "beginRenderPass 1 1 1 1 1",
+                                             "endRenderPass", "after",  "endFrame"};
   EXPECT_EQ(device->log.calls, expected);
   const auto& pass = device->lastCommandBuffer->lastRenderPass;
   EXPECT_EQ(pass.clearDepthValue, 1.0f);

@@ -171,3 +171,14 @@ TEST_F(RenderCommandTest, QuadCommandBeyondTheSixteenBitIndexRangeIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TrianglesCommandTest, CustomProgramWithDefaultMaterialStillSkipsBatching) {
+  // No texture, blending off and no program: every value equals the defaults.
+  engine::TrianglesCommand command;
+  command.init(0, nullptr, engine::BlendFunc::DISABLE, {}, engine::Mat4::IDENTITY, 0);
+  EXPECT_TRUE(command.isSkipBatching());
+}
+
+}  // namespace

@@ -53,11 +53,17 @@ struct Mesh {
 class RendererFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    renderer = std::make_unique<engine::Renderer>();
+    renderer = makeRenderer();
     renderer->init();
     device->log.clear();
   }
-  void TearDown() override { renderer.reset(); }
+  void TearDown() override { ownRenderer.reset(); }
+
+  // A renderer of the fixture's own; fixtures may use the director's instead.
+  virtual engine::Renderer* makeRenderer() {
+    ownRenderer = std::make_unique<engine::Renderer>();
+    return ownRenderer.get();
+  }
 
   engine::backend::TextureBackend* newTexture() {
     textures.push_back(std::make_unique<RecordingTexture2D>(engine::backend::TextureDescriptor{}));
@@ -75,7 +81,8 @@ class RendererFixture : public ::testing::Test {
   std::vector<std::string> draws() const { return device->log.matching("draw"); }
 
   ScopedRecordingDevice device;
-  std::unique_ptr<engine::Renderer> renderer;
+  std::unique_ptr<engine::Renderer> ownRenderer;
+  engine::Renderer* renderer = nullptr;
   std::vector<std::unique_ptr<RecordingTexture2D>> textures;
   std::vector<std::unique_ptr<Mesh>> meshes;
 };

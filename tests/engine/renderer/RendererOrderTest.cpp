@@ -1,4 +1,6 @@
 #include "RendererFixture.h"
+#include "engine/base/Director.h"
+#include "engine/base/PoolManager.h"
 #include "engine/renderer/CallbackCommand.h"
 #include "engine/renderer/CaptureScreenCallbackCommand.h"
 #include "engine/renderer/CustomCommand.h"
@@ -92,7 +94,19 @@ TEST_F(RendererOrderTest, ThreeDCommandsDrawBetweenNegativeAndZeroOrdersWithDept
   EXPECT_EQ(device->log.matching("setDepthStencilState").front(), "setDepthStencilState 1 1 0");
 }
 
-TEST_F(RendererOrderTest, GroupQueueDrawsWithDepthAndCullingOffAndRestoresOuterState) {
+// Group commands take their queue ids from the director's renderer.
+class RendererGroupTest : public RendererOrderTest {
+ protected:
+  engine::Renderer* makeRenderer() override { return engine::Director::getInstance()->getRenderer(); }
+  void TearDown() override {
+    // The director's renderer lets go of the device's objects before the device goes.
+    engine::Director::getInstance()->end();
+    engine::Director::getInstance()->mainLoop();
+    engine::PoolManager::destroyInstance();
+  }
+};
+
+TEST_F(RendererGroupTest, GroupQueueDrawsWithDepthAndCullingOffAndRestoresOuterState) {
   engine::GroupCommand group;
   group.init(0.0f);
   ASSERT_GT(group.getRenderQueueID(), 0);
@@ -128,7 +142,7 @@ TEST_F(RendererOrderTest, GroupQueueDrawsWithDepthAndCullingOffAndRestoresOuterS
   EXPECT_TRUE(renderer->getDepthWrite());
 }
 
-TEST_F(RendererOrderTest, GroupIdsAreReusedAfterACommandIsDestroyed) {
+TEST_F(RendererGroupTest, GroupIdsAreReusedAfterACommandIsDestroyed) {
   int firstId = 0;
   {
     engine::GroupCommand first;
@@ -140,7 +154,8 @@ TEST_F(RendererOrderTest, GroupIdsAreReusedAfterACommandIsDestroyed) {
   }
   const auto queues = renderer->getRenderQueueCount();
   engine::GroupCommand again;
-  EXPECT_TRUE(again.getRenderQueueID() == firstId || again.getRenderQueueID() == firstId + 1);
+  // Destroyed last, the first command's id is on top of the free list.
+  EXPECT_EQ(again.getRenderQueueID(), firstId);
   EXPECT_EQ(renderer->getRenderQueueCount(), queues);
 }
 

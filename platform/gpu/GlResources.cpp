@@ -91,6 +91,7 @@ std::shared_ptr<GlProgram> GlResources::program(const Function& vertex, const Fu
   if (auto existing = programs_[key].lock()) return existing;
   auto linked = GlProgram::link(vertex, fragment, error);
   programs_[key] = linked;
+  std::erase_if(programs_, [](const auto& entry) { return entry.second.expired(); });
   return linked;
 }
 

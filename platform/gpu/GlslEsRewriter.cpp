@@ -26,6 +26,23 @@ constexpr Replacement kReplacements[] = {
     {"gl_FragData", "gl_FragData", "xlat_FragData"},
 };
 
+// Names free in GLSL ES 1.0 that GLSL 4.50 keeps as keywords or built-in functions
+// (the latter would be hidden by a variable of that name, breaking rewritten calls).
+constexpr std::string_view kReservedLater[] = {
+    "sample", "patch",    "centroid", "smooth",     "layout",      "subroutine",    "buffer",
+    "shared", "coherent", "restrict", "readonly",   "writeonly",   "precise",       "uint",
+    "uvec2",  "uvec3",    "uvec4",    "resource",   "atomic_uint", "common",        "partition",
+    "active", "filter",   "texture",  "textureLod", "textureProj", "textureProjLod"};
+
+constexpr std::string_view kRenamePrefix = "xlat_";
+
+bool isReservedLater(std::string_view word) {
+  for (auto reserved : kReservedLater) {
+    if (reserved == word) return true;
+  }
+  return false;
+}
+
 bool isIdentifierStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
 bool isIdentifierChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
@@ -69,6 +86,7 @@ std::string rewriteGlslEs(ShaderStage stage, std::string_view source) {
             break;
           }
         }
+        if (isReservedLater(word)) body += kRenamePrefix;
         usesFragColor |= !vertex && word == "gl_FragColor";
         usesFragData |= !vertex && word == "gl_FragData";
         body += out;
@@ -86,6 +104,13 @@ std::string rewriteGlslEs(ShaderStage stage, std::string_view source) {
   result += "#line 1\n";
   result += body;
   return result;
+}
+
+std::string originalName(std::string_view name) {
+  if (name.starts_with(kRenamePrefix) && isReservedLater(name.substr(kRenamePrefix.size()))) {
+    name.remove_prefix(kRenamePrefix.size());
+  }
+  return std::string(name);
 }
 
 }  // namespace mtl

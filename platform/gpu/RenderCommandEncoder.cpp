@@ -222,6 +222,7 @@ bool RenderCommandEncoder::prepareDraw() {
                static_cast<GLint>(std::lround(viewport_.originY)),
                static_cast<GLsizei>(std::lround(viewport_.width)),
                static_cast<GLsizei>(std::lround(viewport_.height)));
+    // GL keeps depth ranges within [0, 1]; only depth values of 3D draws can differ.
     glDepthRange(std::clamp(viewport_.znear, 0.0, 1.0), std::clamp(viewport_.zfar, 0.0, 1.0));
   }
   if (dirty_ & kScissor) {

@@ -100,7 +100,8 @@ bool reflectInputs(spvc_compiler compiler, spvc_resources resources, ShaderRefle
       error = "unsupported vertex input type: " + name;
       return false;
     }
-    v.name = v.bindingName = name;
+    v.name = originalName(name);
+    v.bindingName = name;
     v.precision = precisionOf(spvc_compiler_has_decoration(compiler, r.id, SpvDecorationRelaxedPrecision));
     v.vectorSize = static_cast<int>(spvc_type_get_vector_size(type));
     v.matrixSize = static_cast<int>(spvc_type_get_columns(type));
@@ -136,7 +137,7 @@ bool reflectUniforms(spvc_compiler compiler, spvc_resources resources, const Sta
       error = "unsupported uniform type: " + name;
       return false;
     }
-    v.name = name;
+    v.name = originalName(name);
     v.bindingName = std::string(names.instance) + "." + name;
     v.precision = precisionOf(
         spvc_compiler_has_member_decoration(compiler, block.base_type_id, i, SpvDecorationRelaxedPrecision));
@@ -161,7 +162,8 @@ bool reflectTextures(spvc_compiler compiler, spvc_resources resources, ShaderRef
        resourcesOf(compiler, resources, SPVC_RESOURCE_TYPE_SAMPLED_IMAGE, SpvDecorationBinding)) {
     spvc_type type = spvc_compiler_get_type_handle(compiler, r.type_id);
     ShaderVariable v;
-    v.name = v.bindingName = r.name;
+    v.name = originalName(r.name);
+    v.bindingName = r.name;
     switch (spvc_type_get_image_dimension(type)) {
       case SpvDim2D:
         v.basicType = ShaderBasicType::Sampler2D;

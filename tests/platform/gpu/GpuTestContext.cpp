@@ -1,12 +1,19 @@
 #include "GpuTestContext.h"
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 
 namespace gputest {
 
 void GpuTest::SetUp() {
-  ASSERT_EQ(glfwInit(), GLFW_TRUE);
+  // GLFW is set up once per process; each test gets a window of its own.
+  static const bool initialised = [] {
+    if (glfwInit() != GLFW_TRUE) return false;
+    std::atexit(glfwTerminate);
+    return true;
+  }();
+  ASSERT_TRUE(initialised);
   glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
   glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
   glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
@@ -25,7 +32,6 @@ void GpuTest::TearDown() {
   queue_.reset();
   device_.reset();
   if (window_ != nullptr) glfwDestroyWindow(window_);
-  glfwTerminate();
 }
 
 std::shared_ptr<mtl::Texture> GpuTest::makeTexture(size_t width, size_t height, mtl::PixelFormat format) {

@@ -171,6 +171,21 @@ TEST(ShaderTranslatorTest, ReflectionSurvivesTheSourceHeader) {
   EXPECT_FALSE(mtl::ShaderReflection::fromHeader("#version 330\nvoid main() {}\n").has_value());
 }
 
+TEST(ShaderTranslatorTest, NamesReservedInLaterGlslAreReportedAsWritten) {
+  ShaderTranslator translator;
+  auto shader = translator.translate(ShaderTranslator::Fragment, R"(
+uniform vec4 sample;
+uniform sampler2D filter;
+void main() { vec4 texture = texture2D(filter, sample.xy); gl_FragColor = texture; }
+)");
+  ASSERT_NE(shader, nullptr) << translator.lastError();
+  ASSERT_EQ(shader->reflection().uniforms.size(), 1u);
+  EXPECT_EQ(shader->reflection().uniforms[0].name, "sample");
+  EXPECT_EQ(shader->reflection().uniforms[0].bindingName, "xlatFu.xlat_sample");
+  ASSERT_EQ(shader->reflection().textures.size(), 1u);
+  EXPECT_EQ(shader->reflection().textures[0].name, "filter");
+}
+
 TEST(ShaderTranslatorTest, FailuresReturnNullWithAReason) {
   ShaderTranslator translator;
   EXPECT_EQ(translator.translate(ShaderTranslator::Vertex, "void main() { undeclared = 1.0; }"), nullptr);
@@ -193,6 +208,9 @@ TEST(GlslEsRewriterTest, RewritesOnlyWholeEsIdentifiers) {
       {mtl::ShaderStage::Fragment, "c = texture2D(s, v) + my_texture2D + textureCube(e, d);",
        "c = texture(s, v) + my_texture2D + texture(e, d);"},
       {mtl::ShaderStage::Fragment, "gl_FragColor = c;", "xlat_FragColor = c;"},
+      // Free in ES 1.0, reserved later: prefixed, so that rewritten calls still work.
+      {mtl::ShaderStage::Fragment, "vec4 texture = texture2D(s, v); float sample;",
+       "vec4 xlat_texture = texture(s, v); float xlat_sample;"},
       {mtl::ShaderStage::Vertex, "#version 100\n#extension GL_OES_standard_derivatives : enable\nx", "\n\nx"},
   };
   for (const auto& c : cases) {

@@ -115,6 +115,41 @@ TEST_F(TextureTest, S3tcUploadsDecodeToTheirBlockColours) {
   }
 }
 
+TEST_F(TextureTest, CubeFacesAreSlicesInMetalOrder) {
+  auto cube = device_->newTexture(
+      mtl::TextureDescriptor::textureCubeDescriptor(mtl::PixelFormat::RGBA8Unorm, 1, false));
+  ASSERT_NE(cube, nullptr);
+  for (size_t face = 0; face < 6; ++face) {
+    const Rgba texel{uint8_t(face * 40), uint8_t(255 - face * 40), 7, 255};
+    cube->replaceRegion(mtl::regionMake2D(0, 0, 1, 1), 0, face, &texel, 4, 4);
+  }
+  auto pipeline = makePipeline(kColorVertexShader, R"(
+uniform samplerCube u_Env;
+uniform vec3 u_direction;
+void main() { gl_FragColor = textureCube(u_Env, u_direction); }
+)");
+  ASSERT_NE(pipeline, nullptr);
+  struct Case {
+    float direction[4];
+    size_t face;
+  };
+  const Case cases[] = {{{1, 0, 0, 0}, 0},  {{-1, 0, 0, 0}, 1}, {{0, 1, 0, 0}, 2},
+                        {{0, -1, 0, 0}, 3}, {{0, 0, 1, 0}, 4},  {{0, 0, -1, 0}, 5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.face);
+    auto target = makeTexture(1, 1);
+    auto commands = queue_->commandBuffer();
+    auto encoder = beginPass(commands, target);
+    encoder->setFragmentTexture(cube, 0);
+    encoder->setFragmentSamplerState(device_->newSamplerState({}), 0);
+    encoder->setFragmentBytes(c.direction, sizeof(c.direction), 1);
+    drawStrip(*encoder, pipeline, quad(-1, 1, 1, -1, {255, 255, 255, 255}));
+    encoder->endEncoding();
+    commands->commit();
+    EXPECT_EQ(readPixels(target)[0], (Rgba{uint8_t(c.face * 40), uint8_t(255 - c.face * 40), 7, 255}));
+  }
+}
+
 TEST_F(TextureTest, UploadOutsideTheLevelIsIgnored) {
   auto texture = makeTexture(64, 64);
   std::vector<uint8_t> ones(64 * 64 * 4, 1), twos(64 * 64 * 4, 2);

@@ -143,28 +143,32 @@ void RenderCommandEncoder::setFragmentBytes(const void* bytes, size_t length, si
   fragmentUniforms_.assign(static_cast<const uint8_t*>(bytes), static_cast<const uint8_t*>(bytes) + length);
 }
 
-void RenderCommandEncoder::setVertexTexture(std::shared_ptr<Texture> texture, size_t index) {
+void RenderCommandEncoder::StageTextures::setTexture(std::shared_ptr<Texture> texture, size_t index) {
   if (index >= kMaxTextures) return;
-  vertexTextures_.textures[index] = std::move(texture);
-  vertexTextures_.dirty |= 1u << index;
+  textures[index] = std::move(texture);
+  dirty |= 1u << index;
+}
+
+void RenderCommandEncoder::StageTextures::setSampler(std::shared_ptr<SamplerState> sampler, size_t index) {
+  if (index >= kMaxTextures) return;
+  samplers[index] = std::move(sampler);
+  dirty |= 1u << index;
+}
+
+void RenderCommandEncoder::setVertexTexture(std::shared_ptr<Texture> texture, size_t index) {
+  vertexTextures_.setTexture(std::move(texture), index);
 }
 
 void RenderCommandEncoder::setFragmentTexture(std::shared_ptr<Texture> texture, size_t index) {
-  if (index >= kMaxTextures) return;
-  fragmentTextures_.textures[index] = std::move(texture);
-  fragmentTextures_.dirty |= 1u << index;
+  fragmentTextures_.setTexture(std::move(texture), index);
 }
 
 void RenderCommandEncoder::setVertexSamplerState(std::shared_ptr<SamplerState> sampler, size_t index) {
-  if (index >= kMaxTextures) return;
-  vertexTextures_.samplers[index] = std::move(sampler);
-  vertexTextures_.dirty |= 1u << index;
+  vertexTextures_.setSampler(std::move(sampler), index);
 }
 
 void RenderCommandEncoder::setFragmentSamplerState(std::shared_ptr<SamplerState> sampler, size_t index) {
-  if (index >= kMaxTextures) return;
-  fragmentTextures_.samplers[index] = std::move(sampler);
-  fragmentTextures_.dirty |= 1u << index;
+  fragmentTextures_.setSampler(std::move(sampler), index);
 }
 
 void RenderCommandEncoder::setDepthStencilState(std::shared_ptr<DepthStencilState> state) {

@@ -83,6 +83,9 @@ class RenderCommandEncoder {
     std::array<std::shared_ptr<Texture>, kMaxTextures> textures;
     std::array<std::shared_ptr<SamplerState>, kMaxTextures> samplers;
     uint32_t dirty = 0;
+
+    void setTexture(std::shared_ptr<Texture> texture, size_t index);
+    void setSampler(std::shared_ptr<SamplerState> sampler, size_t index);
   };
 
   void makeFramebuffer(const RenderPassDescriptor& pass);

@@ -136,6 +136,36 @@ TEST_F(RenderCommandEncoderTest, StencilledDrawOnlyCoversMarkedPixels) {
   }
 }
 
+TEST_F(RenderCommandEncoderTest, DepthTestUsesMetalClipDepth) {
+  auto target = makeTexture(4, 4);
+  auto depth = device_->newTexture(
+      mtl::TextureDescriptor::texture2DDescriptor(mtl::PixelFormat::Depth32Float, 4, 4, false));
+  ASSERT_NE(depth, nullptr);
+  mtl::RenderPassDescriptor pass;
+  pass.colorAttachments[0] = {target, 0, 0, mtl::LoadAction::Clear, mtl::StoreAction::Store, {0, 0, 0, 1}};
+  pass.depthAttachment.texture = depth;
+  pass.depthAttachment.loadAction = mtl::LoadAction::Clear;
+  pass.depthAttachment.clearDepth = 1.0;
+  mtl::DepthStencilDescriptor less;
+  less.depthCompareFunction = mtl::CompareFunction::Less;
+  less.depthWriteEnabled = true;
+  auto pipeline = makePipeline(kColorVertexShader, kColorFragmentShader);
+  auto atDepth = [](std::vector<Vertex> v, float z) {
+    for (auto& vertex : v) vertex.z = z;
+    return v;
+  };
+  auto commands = queue_->commandBuffer();
+  auto encoder = commands->renderCommandEncoderWithDescriptor(pass);
+  encoder->setDepthStencilState(device_->newDepthStencilState(less));
+  drawStrip(*encoder, pipeline, atDepth(quad(-1, 1, 1, -1, kRed), 0.5f));
+  drawStrip(*encoder, pipeline, atDepth(quad(-1, 1, 1, -1, kGreen), 0.75f));  // behind
+  // Metal clips depths below 0, where GL's clip space would still reach.
+  drawStrip(*encoder, pipeline, atDepth(quad(-1, 1, 1, -1, kBlue), -0.5f));
+  encoder->endEncoding();
+  commands->commit();
+  EXPECT_EQ(boundsOf(readPixels(target), 4, kRed), (std::array<size_t, 4>{0, 0, 4, 4}));
+}
+
 TEST_F(RenderCommandEncoderTest, ViewportAndScissorTakeTopLeftRectanglesUnchanged) {
   struct Case {
     mtl::Viewport viewport;
@@ -225,6 +255,25 @@ TEST_F(RenderCommandEncoderTest, NewEncoderRestoresDefaultsAndClearIgnoresMasksA
   third->endEncoding();
   commands->commit();
   EXPECT_EQ(boundsOf(readPixels(target), 8, kRed), (std::array<size_t, 4>{0, 0, 8, 8}));
+}
+
+TEST_F(RenderCommandEncoderTest, FragmentCoordinatesCountFromTheTopLeft) {
+  auto pipeline = makePipeline(kColorVertexShader, R"(
+precision mediump float;
+void main() { gl_FragColor = vec4(gl_FragCoord.x / 8.0, gl_FragCoord.y / 8.0, 0.0, 1.0); }
+)");
+  auto target = makeTexture(8, 8);
+  auto commands = queue_->commandBuffer();
+  auto encoder = beginPass(commands, target);
+  drawStrip(*encoder, pipeline, quad(-1, 1, 1, -1, kWhite));
+  encoder->endEncoding();
+  commands->commit();
+  auto pixels = readPixels(target);
+  // Pixel centres: (0.5, 0.5) at the top left, (7.5, 7.5) at the bottom right.
+  EXPECT_NEAR(at(pixels, 8, 0, 0).r, 16, 1);
+  EXPECT_NEAR(at(pixels, 8, 0, 0).g, 16, 1);
+  EXPECT_NEAR(at(pixels, 8, 7, 7).r, 239, 1);
+  EXPECT_NEAR(at(pixels, 8, 7, 7).g, 239, 1);
 }
 
 TEST_F(RenderCommandEncoderTest, DrawWithoutPipelineIsSkipped) {

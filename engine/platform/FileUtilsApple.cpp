@@ -2,8 +2,7 @@
 // operations of the file service on Linux.
 #include "engine/platform/FileUtilsApple.h"
 
-#include <cstdio>
-
+#include "engine/base/Log.h"
 #include "engine/platform/PropertyList.h"
 #include "engine/platform/RemoveTree.h"
 #include "platform/FileServices.h"
@@ -12,10 +11,7 @@
 namespace engine {
 namespace {
 
-void logRemovalFailure(const char* path) {
-  std::printf("Fail to remove: %s \n", path);
-  std::fflush(stdout);
-}
+void logRemovalFailure(const char* path) { log("Fail to remove: %s ", path); }
 
 std::string withoutTrailingSlash(std::string path) {
   if (!path.empty() && path.back() == '/') path.pop_back();

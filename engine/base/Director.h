@@ -18,6 +18,7 @@
 #include "engine/base/Color.h"
 #include "engine/base/Ref.h"
 #include "engine/math/Mat4.h"
+#include "engine/math/Vec2.h"
 
 namespace engine {
 
@@ -136,6 +137,12 @@ class Director : public Ref {
   void popMatrix(MATRIX_STACK_TYPE type);
   // The top; the modelview top for a type that selects no stack.
   const Mat4& getMatrix(MATRIX_STACK_TYPE type) const;
+
+  // ---- Coordinates ----
+  // From the window's coordinates (origin top left, y down) into the scene's
+  // drawing coordinates. A stand-in until the view carries a design resolution
+  // and the projection is set from it: for now the point comes back unchanged.
+  Vec2 convertToGL(const Vec2& uiPoint) const { return uiPoint; }
 
   void setDisplayStats(bool displayStats) { _displayStats = displayStats; }
   bool isDisplayStats() const { return _displayStats; }

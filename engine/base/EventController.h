@@ -20,7 +20,10 @@ class EventController : public Event {
   };
 
   EventController(ControllerEventType type, Controller* controller, int keyCode)
-      : Event(Type::GAME_CONTROLLER), _controllerEventType(type), _controller(controller), _keyCode(keyCode) {}
+      : Event(Type::GAME_CONTROLLER),
+        _controllerEventType(type),
+        _controller(controller),
+        _keyCode(keyCode) {}
   EventController(Controller* controller, bool isConnected)
       : Event(Type::GAME_CONTROLLER),
         _controllerEventType(ControllerEventType::CONNECTION),

@@ -4,7 +4,8 @@
 
 namespace engine {
 
-EventListenerCustom* EventListenerCustom::create(const std::string& eventName, const CustomCallback& callback) {
+EventListenerCustom* EventListenerCustom::create(const std::string& eventName,
+                                                 const CustomCallback& callback) {
   return createAutoreleased<EventListenerCustom>(eventName, callback);
 }
 

@@ -9,7 +9,9 @@ EventListenerTouchOneByOne* EventListenerTouchOneByOne::create() {
 }
 
 // The dispatcher calls the touch callbacks itself, so no event adapter is installed.
-bool EventListenerTouchOneByOne::init() { return EventListener::init(Type::TOUCH_ONE_BY_ONE, LISTENER_ID, nullptr); }
+bool EventListenerTouchOneByOne::init() {
+  return EventListener::init(Type::TOUCH_ONE_BY_ONE, LISTENER_ID, nullptr);
+}
 
 EventListenerTouchOneByOne* EventListenerTouchOneByOne::clone() {
   auto* copy = create();

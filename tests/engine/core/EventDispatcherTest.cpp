@@ -54,6 +54,8 @@ struct TreeOrderCase {
   Log expected;
 };
 
+void PrintTo(const TreeOrderCase& c, std::ostream* os) { *os << c.name; }
+
 class SceneGraphOrderTest : public EventTest, public ::testing::WithParamInterface<TreeOrderCase> {};
 
 TEST_P(SceneGraphOrderTest, ListenersFollowTheDrawingOrder) {
@@ -73,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TreeOrderCase{"ChildAtZeroIsDrawnAfterItsParent", 0, 0.0f, 0.0f, {"child", "parent"}},
                       TreeOrderCase{"ChildBelowZeroIsDrawnBeforeItsParent", -1, 0.0f, 0.0f, {"parent", "child"}},
                       TreeOrderCase{"HigherGlobalZOutranksTheTree", 0, 5.0f, 0.0f, {"parent", "child"}},
-                      TreeOrderCase{"NegativeZeroSharesTheZeroList", 0, -0.0f, 0.0f, {"child", "parent"}}),
+                      TreeOrderCase{"NegativeZeroSharesTheZeroList", 0, 0.0f, -0.0f, {"child", "parent"}}),
     [](const ::testing::TestParamInfo<TreeOrderCase>& info) { return std::string(info.param.name); });
 
 TEST_F(EventTest, SiblingsFollowLocalZThenArrivalAndResortWhenZChanges) {

@@ -449,9 +449,14 @@ void EventDispatcher::sortEventListenersOfSceneGraphPriority(const ListenerID& l
 
   // Nodes drawn later come first. A node the walk did not reach (outside the
   // running scene, or gone with a removed listener) reads 0 and comes last.
-  std::stable_sort(sceneGraph->begin(), sceneGraph->end(), [this](EventListener* a, EventListener* b) {
-    return _nodePriorityMap[a->getAssociatedNode()] > _nodePriorityMap[b->getAssociatedNode()];
-  });
+  // Each node's number is looked up once, not once per comparison.
+  std::vector<std::pair<int, EventListener*>> keyed;
+  keyed.reserve(sceneGraph->size());
+  for (EventListener* listener : *sceneGraph) {
+    keyed.emplace_back(_nodePriorityMap[listener->getAssociatedNode()], listener);
+  }
+  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (size_t i = 0; i < keyed.size(); ++i) (*sceneGraph)[i] = keyed[i].second;
 }
 
 void EventDispatcher::visitTarget(Node* node, bool isRootNode) {

@@ -1,7 +1,6 @@
-#include "engine/base/EventDispatcher.h"
-
 #include "EventFixture.h"
 #include "engine/base/EventCustom.h"
+#include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
 #include "engine/base/EventListenerMouse.h"
 #include "engine/base/EventMouse.h"
@@ -73,7 +72,8 @@ TEST_P(SceneGraphOrderTest, ListenersFollowTheDrawingOrder) {
 INSTANTIATE_TEST_SUITE_P(
     Trees, SceneGraphOrderTest,
     ::testing::Values(TreeOrderCase{"ChildAtZeroIsDrawnAfterItsParent", 0, 0.0f, 0.0f, {"child", "parent"}},
-                      TreeOrderCase{"ChildBelowZeroIsDrawnBeforeItsParent", -1, 0.0f, 0.0f, {"parent", "child"}},
+                      TreeOrderCase{
+                          "ChildBelowZeroIsDrawnBeforeItsParent", -1, 0.0f, 0.0f, {"parent", "child"}},
                       TreeOrderCase{"HigherGlobalZOutranksTheTree", 0, 5.0f, 0.0f, {"parent", "child"}},
                       TreeOrderCase{"NegativeZeroSharesTheZeroList", 0, 0.0f, -0.0f, {"child", "parent"}}),
     [](const ::testing::TestParamInfo<TreeOrderCase>& info) { return std::string(info.param.name); });
@@ -168,8 +168,8 @@ TEST_F(EventTest, RemovingAQueuedListenerDropsItBeforeItIsAdded) {
 TEST_F(EventTest, NestedDispatchesRunInsideAndTheOuterOneCleansUp) {
   addKeyListener("outer", 1)->onKeyPressed = [this](engine::EventKeyboard::KeyCode, engine::Event*) {
     log.push_back("outer");
-    dispatcher->addCustomEventListener("inner",
-                                       [this](engine::EventCustom*) { log.push_back("late inner listener"); });
+    dispatcher->addCustomEventListener(
+        "inner", [this](engine::EventCustom*) { log.push_back("late inner listener"); });
     dispatcher->dispatchCustomEvent("inner");
   };
   dispatcher->addCustomEventListener("inner", [this](engine::EventCustom*) { log.push_back("inner"); });

@@ -41,7 +41,9 @@ class EventTest : public DirectorTest {
   // A keyboard listener that logs its name for every key pressed.
   engine::EventListenerKeyboard* keyListener(const std::string& name) {
     auto* listener = engine::EventListenerKeyboard::create();
-    listener->onKeyPressed = [this, name](engine::EventKeyboard::KeyCode, engine::Event*) { log.push_back(name); };
+    listener->onKeyPressed = [this, name](engine::EventKeyboard::KeyCode, engine::Event*) {
+      log.push_back(name);
+    };
     return listener;
   }
 

@@ -22,7 +22,8 @@ TEST(EventTypesTest, NewEventsAreNotStoppedHaveNoTargetAndTheirTypeCode) {
   EventMouse mouse(EventMouse::MouseEventType::MOUSE_DOWN);
   EventTouch touch;
   EventFocus focus(nullptr, nullptr);
-  const std::pair<Event*, int> events[] = {{&touch, 0}, {&keyboard, 1}, {&mouse, 3}, {&focus, 4}, {&custom, 6}};
+  const std::pair<Event*, int> events[] = {
+      {&touch, 0}, {&keyboard, 1}, {&mouse, 3}, {&focus, 4}, {&custom, 6}};
   for (const auto& [event, code] : events) {
     EXPECT_FALSE(event->isStopped());
     EXPECT_EQ(event->getCurrentTarget(), nullptr);
@@ -43,29 +44,63 @@ TEST(EventTypesTest, StopPropagationStaysSet) {
 // The numbers are what the block language receives: they never change.
 TEST(EventTypesTest, KeyCodesHaveTheirFixedNumbers) {
   const std::pair<KeyCode, int> fixed[] = {
-      {KeyCode::KEY_NONE, 0},       {KeyCode::KEY_PAUSE, 1},          {KeyCode::KEY_SCROLL_LOCK, 2},
-      {KeyCode::KEY_PRINT_SCREEN, 3}, {KeyCode::KEY_ESCAPE, 6},       {KeyCode::KEY_BACKSPACE, 7},
-      {KeyCode::KEY_TAB, 8},        {KeyCode::KEY_CAPS_LOCK, 11},     {KeyCode::KEY_LEFT_SHIFT, 12},
-      {KeyCode::KEY_RIGHT_SHIFT, 13}, {KeyCode::KEY_LEFT_CTRL, 14},   {KeyCode::KEY_RIGHT_CTRL, 15},
-      {KeyCode::KEY_LEFT_ALT, 16},  {KeyCode::KEY_RIGHT_ALT, 17},     {KeyCode::KEY_MENU, 18},
-      {KeyCode::KEY_SUPER, 19},     {KeyCode::KEY_INSERT, 20},        {KeyCode::KEY_HOME, 21},
-      {KeyCode::KEY_PAGE_UP, 22},   {KeyCode::KEY_DELETE, 23},        {KeyCode::KEY_END, 24},
-      {KeyCode::KEY_PAGE_DOWN, 25}, {KeyCode::KEY_LEFT_ARROW, 26},    {KeyCode::KEY_RIGHT_ARROW, 27},
-      {KeyCode::KEY_UP_ARROW, 28},  {KeyCode::KEY_DOWN_ARROW, 29},    {KeyCode::KEY_NUM_LOCK, 30},
-      {KeyCode::KEY_KP_PLUS, 31},   {KeyCode::KEY_KP_MINUS, 32},      {KeyCode::KEY_KP_MULTIPLY, 33},
-      {KeyCode::KEY_KP_DIVIDE, 34}, {KeyCode::KEY_KP_ENTER, 35},      {KeyCode::KEY_F1, 47},
-      {KeyCode::KEY_F12, 58},       {KeyCode::KEY_SPACE, 59},         {KeyCode::KEY_APOSTROPHE, 67},
-      {KeyCode::KEY_COMMA, 72},     {KeyCode::KEY_MINUS, 73},         {KeyCode::KEY_PERIOD, 74},
-      {KeyCode::KEY_SLASH, 75},     {KeyCode::KEY_0, 76},             {KeyCode::KEY_9, 85},
-      {KeyCode::KEY_SEMICOLON, 87}, {KeyCode::KEY_EQUAL, 89},         {KeyCode::KEY_LEFT_BRACKET, 119},
-      {KeyCode::KEY_BACKSLASH, 120}, {KeyCode::KEY_RIGHT_BRACKET, 121}, {KeyCode::KEY_GRAVE, 123},
-      {KeyCode::KEY_A, 124},        {KeyCode::KEY_Z, 149},            {KeyCode::KEY_ENTER, 164},
+      {KeyCode::KEY_NONE, 0},
+      {KeyCode::KEY_PAUSE, 1},
+      {KeyCode::KEY_SCROLL_LOCK, 2},
+      {KeyCode::KEY_PRINT_SCREEN, 3},
+      {KeyCode::KEY_ESCAPE, 6},
+      {KeyCode::KEY_BACKSPACE, 7},
+      {KeyCode::KEY_TAB, 8},
+      {KeyCode::KEY_CAPS_LOCK, 11},
+      {KeyCode::KEY_LEFT_SHIFT, 12},
+      {KeyCode::KEY_RIGHT_SHIFT, 13},
+      {KeyCode::KEY_LEFT_CTRL, 14},
+      {KeyCode::KEY_RIGHT_CTRL, 15},
+      {KeyCode::KEY_LEFT_ALT, 16},
+      {KeyCode::KEY_RIGHT_ALT, 17},
+      {KeyCode::KEY_MENU, 18},
+      {KeyCode::KEY_SUPER, 19},
+      {KeyCode::KEY_INSERT, 20},
+      {KeyCode::KEY_HOME, 21},
+      {KeyCode::KEY_PAGE_UP, 22},
+      {KeyCode::KEY_DELETE, 23},
+      {KeyCode::KEY_END, 24},
+      {KeyCode::KEY_PAGE_DOWN, 25},
+      {KeyCode::KEY_LEFT_ARROW, 26},
+      {KeyCode::KEY_RIGHT_ARROW, 27},
+      {KeyCode::KEY_UP_ARROW, 28},
+      {KeyCode::KEY_DOWN_ARROW, 29},
+      {KeyCode::KEY_NUM_LOCK, 30},
+      {KeyCode::KEY_KP_PLUS, 31},
+      {KeyCode::KEY_KP_MINUS, 32},
+      {KeyCode::KEY_KP_MULTIPLY, 33},
+      {KeyCode::KEY_KP_DIVIDE, 34},
+      {KeyCode::KEY_KP_ENTER, 35},
+      {KeyCode::KEY_F1, 47},
+      {KeyCode::KEY_F12, 58},
+      {KeyCode::KEY_SPACE, 59},
+      {KeyCode::KEY_APOSTROPHE, 67},
+      {KeyCode::KEY_COMMA, 72},
+      {KeyCode::KEY_MINUS, 73},
+      {KeyCode::KEY_PERIOD, 74},
+      {KeyCode::KEY_SLASH, 75},
+      {KeyCode::KEY_0, 76},
+      {KeyCode::KEY_9, 85},
+      {KeyCode::KEY_SEMICOLON, 87},
+      {KeyCode::KEY_EQUAL, 89},
+      {KeyCode::KEY_LEFT_BRACKET, 119},
+      {KeyCode::KEY_BACKSLASH, 120},
+      {KeyCode::KEY_RIGHT_BRACKET, 121},
+      {KeyCode::KEY_GRAVE, 123},
+      {KeyCode::KEY_A, 124},
+      {KeyCode::KEY_Z, 149},
+      {KeyCode::KEY_ENTER, 164},
   };
   for (const auto& [code, number] : fixed) EXPECT_EQ(static_cast<int>(code), number);
 
   // The runs are contiguous: F1..F12, digits and letters.
-  const KeyCode functionKeys[] = {KeyCode::KEY_F1, KeyCode::KEY_F2, KeyCode::KEY_F3,  KeyCode::KEY_F4,
-                                  KeyCode::KEY_F5, KeyCode::KEY_F6, KeyCode::KEY_F7,  KeyCode::KEY_F8,
+  const KeyCode functionKeys[] = {KeyCode::KEY_F1, KeyCode::KEY_F2,  KeyCode::KEY_F3,  KeyCode::KEY_F4,
+                                  KeyCode::KEY_F5, KeyCode::KEY_F6,  KeyCode::KEY_F7,  KeyCode::KEY_F8,
                                   KeyCode::KEY_F9, KeyCode::KEY_F10, KeyCode::KEY_F11, KeyCode::KEY_F12};
   for (int i = 0; i < 12; ++i) EXPECT_EQ(static_cast<int>(functionKeys[i]), 47 + i);
   const KeyCode digits[] = {KeyCode::KEY_0, KeyCode::KEY_1, KeyCode::KEY_2, KeyCode::KEY_3, KeyCode::KEY_4,

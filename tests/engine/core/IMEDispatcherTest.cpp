@@ -1,5 +1,3 @@
-#include "engine/base/IMEDispatcher.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/IMEDelegate.h"
+#include "engine/base/IMEDispatcher.h"
 
 namespace engine {
 namespace {
@@ -74,7 +73,8 @@ TEST_F(IMEDispatcherTest, AttachedDelegateReceivesTextDeletionsAndControlKeys) {
   ime->dispatchInsertText("llo", 2);  // only the given bytes
   ime->dispatchDeleteBackward();
   ime->dispatchControlKey(EventKeyboard::KeyCode::KEY_HOME);
-  EXPECT_EQ(log, (Log{"a canAttach", "a didAttach", "a insert hé", "a insert ll", "a delete", "a control 21"}));
+  EXPECT_EQ(log,
+            (Log{"a canAttach", "a didAttach", "a insert hé", "a insert ll", "a delete", "a control 21"}));
   EXPECT_EQ(ime->getContentText(), "hél");
 }
 

@@ -1,8 +1,7 @@
-#include "engine/base/Touch.h"
-
 #include <gtest/gtest.h>
 
 #include "DirectorFixture.h"
+#include "engine/base/Touch.h"
 
 namespace engine {
 namespace {

@@ -35,6 +35,7 @@ class EventCustom;
 class EventListenerCustom;
 class EventListenerTouchOneByOne;
 class Node;
+class Scene;
 class Touch;
 
 class EventDispatcher : public Ref {
@@ -128,6 +129,7 @@ class EventDispatcher : public Ref {
   void associateNodeAndEventListener(Node* node, EventListener* listener);
   void dissociateNodeAndEventListener(Node* node, EventListener* listener);
   void setDirty(const ListenerID& listenerID, DirtyFlag flag);
+  void setPausedForTarget(Node* target, bool paused, bool recursive);
 
   void updateDirtyFlagForSceneGraph();
   void sortEventListeners(const ListenerID& listenerID);
@@ -144,6 +146,16 @@ class EventDispatcher : public Ref {
   // the listener has (or just took) the touch.
   bool deliverTouch(EventListenerTouchOneByOne* listener, Touch* touch, EventTouch* event,
                     EventTouch::EventCode eventCode);
+
+  static bool isOfferable(const EventListener* listener);
+  static Scene* runningScene();
+  // The fixed-priority phases of both walks: below 0 from the front (leaving
+  // `index` where it stopped), then above 0 from `index`. True when the
+  // callback ended the walk.
+  static bool walkFixedBelowZero(EventListenerVector* listeners, const ListenerCallback& onEvent,
+                                 size_t& index);
+  static bool walkFixedAboveZero(EventListenerVector* listeners, const ListenerCallback& onEvent,
+                                 size_t index);
 
   void updateListeners(Event* event);
   void cleanToRemovedListeners();

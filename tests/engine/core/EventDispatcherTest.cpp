@@ -1,7 +1,9 @@
 #include "EventFixture.h"
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventDispatcher.h"
+#include "engine/base/EventFocus.h"
 #include "engine/base/EventListenerCustom.h"
+#include "engine/base/EventListenerFocus.h"
 #include "engine/base/EventListenerMouse.h"
 #include "engine/base/EventMouse.h"
 
@@ -372,6 +374,85 @@ TEST_F(EventTest, ListenerCanBeRemovedAndAddedAgain) {
   addKeyListener("other", 1);
   EXPECT_EQ(pressKey(), (Log{"again", "other"}));
   listener->release();
+}
+
+TEST_F(EventTest, RemoveListenersForTypeCoversTheFiveBuiltInKinds) {
+  struct Case {
+    EventListener::Type type;
+    bool removes;
+  };
+  const Case cases[] = {{EventListener::Type::TOUCH_ONE_BY_ONE, false},
+                        {EventListener::Type::KEYBOARD, true},
+                        {EventListener::Type::FOCUS, false},
+                        {EventListener::Type::CUSTOM, false},
+                        {EventListener::Type::GAME_CONTROLLER, false},
+                        {EventListener::Type::MOUSE, false}};
+  for (const Case& c : cases) {
+    addKeyListener("key", 1);
+    dispatcher->removeEventListenersForType(c.type);
+    EXPECT_EQ(pressKey().empty(), c.removes) << static_cast<int>(c.type);
+    dispatcher->removeEventListenersForType(EventListener::Type::KEYBOARD);
+  }
+  auto* mouse = engine::EventListenerMouse::create();
+  dispatcher->addEventListenerWithFixedPriority(mouse, 1);
+  dispatcher->removeEventListenersForType(EventListener::Type::MOUSE);
+  EXPECT_FALSE(mouse->isRegistered());
+}
+
+TEST_F(EventTest, ListenerOfAnotherIdRemovedDuringADispatchLeavesAtTheCleanUp) {
+  engine::EventListenerCustom* custom =
+      dispatcher->addCustomEventListener("other", [this](engine::EventCustom*) { log.push_back("other"); });
+  custom->retain();
+  addKeyListener("remover", 1)->onKeyPressed = [&](engine::EventKeyboard::KeyCode, engine::Event*) {
+    log.push_back("remover");
+    dispatcher->removeEventListener(custom);
+    dispatcher->dispatchCustomEvent("other");  // nested: already unregistered
+  };
+  EXPECT_EQ(pressKey(), (Log{"remover"}));
+  EXPECT_EQ(custom->getReferenceCount(), 2u);  // ours and the pool's
+  // Its emptied entry goes at the next clean-up.
+  EXPECT_EQ(dispatcher->getListeners("other")->size(), 0u);
+  pressKey();
+  EXPECT_FALSE(dispatcher->hasEventListener("other"));
+  custom->release();
+}
+
+TEST_F(EventTest, AStoppedEventStaysStoppedWhenDispatchedAgain) {
+  addKeyListener("first", -1)->onKeyPressed = [this](engine::EventKeyboard::KeyCode, engine::Event* event) {
+    log.push_back("first");
+    event->stopPropagation();
+  };
+  addKeyListener("second", 1);
+  engine::EventKeyboard event(engine::EventKeyboard::KeyCode::KEY_A, true);
+  dispatcher->dispatchEvent(&event);
+  dispatcher->dispatchEvent(&event);
+  EXPECT_EQ(log, (Log{"first", "first"}));
+}
+
+// The physics contact listeners derive from the custom listener with their own name.
+class ContactListener : public engine::EventListenerCustom {
+ public:
+  explicit ContactListener(Log* log) {
+    init("contact",
+         [log](engine::EventCustom* event) { log->push_back("contact " + event->getEventName()); });
+  }
+};
+
+TEST_F(EventTest, CustomListenerSubclassesRegisterUnderTheirOwnName) {
+  auto* contact = new ContactListener(&log);
+  dispatcher->addEventListenerWithFixedPriority(contact, 1);
+  contact->release();
+  dispatcher->dispatchCustomEvent("contact");
+  EXPECT_EQ(log, (Log{"contact contact"}));
+}
+
+TEST_F(EventTest, FocusEventsReachFocusListeners) {
+  auto* listener = engine::EventListenerFocus::create();
+  listener->onFocusChanged = [this](engine::ui::Widget*, engine::ui::Widget*) { log.push_back("focus"); };
+  dispatcher->addEventListenerWithFixedPriority(listener, 1);
+  engine::EventFocus event(nullptr, nullptr);
+  dispatcher->dispatchEvent(&event);
+  EXPECT_EQ(log, (Log{"focus"}));
 }
 
 TEST_F(EventTest, MouseEventsReachNodeListenersThroughMatchingCameras) {

@@ -199,6 +199,8 @@ namespace {
 
 // Conversions into drawing coordinates go through the director at call time.
 TEST_F(DirectorTest, MouseLocationsAreConvertedByTheDirector) {
+  view->setFrameSize(1280.0f, 800.0f);
+  view->setDesignResolutionSize(1280.0f, 800.0f, engine::ResolutionPolicy::SHOW_ALL);
   engine::EventMouse event(engine::EventMouse::MouseEventType::MOUSE_MOVE);
   event.setCursorPosition(0, 0);
   event.setCursorPosition(30, 40);
@@ -206,6 +208,10 @@ TEST_F(DirectorTest, MouseLocationsAreConvertedByTheDirector) {
   EXPECT_EQ(event.getPreviousLocation(), director->convertToGL({0, 0}));
   EXPECT_EQ(event.getStartLocation(), director->convertToGL({0, 0}));
   EXPECT_EQ(event.getDelta(), director->convertToGL({30, 40}) - director->convertToGL({0, 0}));
+  // View y grows downwards, drawing y upwards; the default projection is a
+  // perspective one, hence the tolerance.
+  EXPECT_NEAR(event.getDelta().x, 30.0f, 0.05f);
+  EXPECT_NEAR(event.getDelta().y, -40.0f, 0.05f);
   event.setCursorPosition(30, 40);
   EXPECT_EQ(event.getDelta(), engine::Vec2(0, 0));
 }

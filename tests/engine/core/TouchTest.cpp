@@ -45,6 +45,8 @@ namespace enginetest {
 namespace {
 
 TEST_F(DirectorTest, TouchLocationsAreConvertedByTheDirector) {
+  view->setFrameSize(1280.0f, 800.0f);
+  view->setDesignResolutionSize(1280.0f, 800.0f, engine::ResolutionPolicy::SHOW_ALL);
   engine::Touch touch;
   touch.setTouchInfo(0, 10, 20);
   EXPECT_EQ(touch.getDelta(), engine::Vec2(0, 0));
@@ -53,6 +55,12 @@ TEST_F(DirectorTest, TouchLocationsAreConvertedByTheDirector) {
   EXPECT_EQ(touch.getPreviousLocation(), director->convertToGL({10, 20}));
   EXPECT_EQ(touch.getStartLocation(), director->convertToGL({10, 20}));
   EXPECT_EQ(touch.getDelta(), touch.getLocation() - touch.getPreviousLocation());
+  // Drawing coordinates grow upwards from the bottom left; the default
+  // projection is a perspective one, hence the tolerance.
+  EXPECT_NEAR(touch.getLocation().x, 15.0f, 0.05f);
+  EXPECT_NEAR(touch.getLocation().y, 780.0f, 0.05f);
+  EXPECT_NEAR(touch.getDelta().x, 5.0f, 0.05f);
+  EXPECT_NEAR(touch.getDelta().y, 0.0f, 0.05f);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 namespace engine {
 
 Camera* Camera::_visitingCamera = nullptr;
+Viewport Camera::s_defaultViewport;
 
 Camera* Camera::create() {
   auto* camera = new (std::nothrow) Camera();

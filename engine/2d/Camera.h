@@ -14,6 +14,14 @@ namespace engine {
 
 class Scene;
 
+// A viewport in framebuffer pixels, origin at the bottom left.
+struct Viewport {
+  int x = 0;
+  int y = 0;
+  unsigned int width = 0;
+  unsigned int height = 0;
+};
+
 class Camera : public Node {
  public:
   static Camera* create();
@@ -22,6 +30,9 @@ class Camera : public Node {
   // routed right now; null otherwise.
   static Camera* getVisitingCamera() { return _visitingCamera; }
   static void setVisitingCamera(Camera* camera) { _visitingCamera = camera; }
+  // Set by the window whenever it sets its viewport.
+  static const Viewport& getDefaultViewport() { return s_defaultViewport; }
+  static void setDefaultViewport(const Viewport& viewport) { s_defaultViewport = viewport; }
 
   void onEnter() override;
   void onExit() override;
@@ -40,6 +51,7 @@ class Camera : public Node {
   Scene* findScene() const;
 
   static Camera* _visitingCamera;
+  static Viewport s_defaultViewport;
 
   uint32_t _cameraFlag = 1;
   int8_t _depth = 0;

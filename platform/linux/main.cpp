@@ -1,21 +1,25 @@
 // Process entry of the application.
 //
-// Until the application shell exists, this starts a demo of the engine: an
-// empty scene in the real frame loop, headless, printing the frame events.
-// It ends by itself after --frames N drawn frames (120 by default), or on Ctrl+C.
+// Until the application shell exists, this starts a demo of the engine: a
+// 1280 x 800 window running the real frame loop with an empty scene, printing
+// the frame events. Until the graphics backend draws scenes, each frame is
+// painted straight into the window's layer: the director's clear colour and
+// one textured quad standing in for a sprite. It ends when the window is
+// closed, after --frames N drawn frames (120 by default), or on Ctrl+C.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/Log.h"
-#include "engine/base/PoolManager.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/GLView.h"
+#include "engine/platform/desktop/GLViewImpl.h"
+#include "samples/demo/DemoPainter.h"
 
 namespace {
 
@@ -25,45 +29,57 @@ volatile std::sig_atomic_t g_interrupted = 0;
 
 void onInterrupt(int) { g_interrupted = 1; }
 
-// A window that never opens: it asks to close after a number of drawn frames
-// or when the process is interrupted.
-class HeadlessView : public engine::GLView {
- public:
-  explicit HeadlessView(long frames) : _framesLeft(frames) {}
-
-  void swapBuffers() override { --_framesLeft; }
-  bool windowShouldClose() override { return g_interrupted != 0 || _framesLeft <= 0; }
-
- private:
-  long _framesLeft;
-};
-
 class DemoApplication : public engine::Application {
  public:
-  explicit DemoApplication(long frames) : _frames(frames) {}
+  explicit DemoApplication(long frames) : _framesLeft(frames) {
+    // The painter stands where the graphics backend will: it gets the layer
+    // when the window makes it and lets go of its GPU objects before the
+    // window's GL context goes.
+    engine::GLViewImpl::setBackendHooks({
+        [this](mtl::Layer* layer) { _painter = std::make_unique<demo::DemoPainter>(layer->device(), layer); },
+        nullptr,
+        [this] { _painter.reset(); },
+    });
+  }
 
   bool applicationDidFinishLaunching() override {
     engine::Director* director = engine::Director::getInstance();
-    auto* view = new HeadlessView(_frames);
+    auto* view =
+        engine::GLViewImpl::createWithRect("Halcy", engine::Rect(0.0f, 0.0f, 1280.0f, 800.0f), 1.0f, true);
+    if (view == nullptr) return false;
     director->setOpenGLView(view);
-    view->release();
+    view->setDesignResolutionSize(1280.0f, 800.0f, engine::ResolutionPolicy::SHOW_ALL);
 
     for (const char* name :
          {"director_before_update", "director_after_update", "director_before_draw",
           "director_before_set_next_scene", "director_after_set_next_scene", "director_after_visit",
-          "director_after_draw", "director_reset", "director_projection_changed"}) {
+          "director_after_draw", "director_reset", "director_projection_changed", "glview_window_resized",
+          "glview_window_focused", "glview_window_unfocused"}) {
       director->getEventDispatcher()->addCustomEventListener(name, [director](engine::EventCustom* event) {
         engine::log("frame %u: %s (dt %.6f)", director->getTotalFrames(), event->getEventName().c_str(),
                     static_cast<double>(director->getDeltaTime()));
       });
     }
+    director->getEventDispatcher()->addCustomEventListener(
+        "director_after_draw", [this, view](engine::EventCustom*) {
+          if (_painter) _painter->paint(engine::Director::getInstance()->getClearColor());
+          // The demo's own end: the same path as the window's close button.
+          if (--_framesLeft <= 0 || g_interrupted != 0) view->end();
+        });
+    director->setClearColor(engine::Color4F(0.12f, 0.16f, 0.24f, 1.0f));
     director->setAnimationInterval(1.0f / 60);
     director->runWithScene(engine::Scene::create());
     return true;
   }
 
+  void applicationDidEnterBackground() override { engine::log("entered background"); }
+  void applicationWillEnterForeground() override { engine::log("entering foreground"); }
+
+  ~DemoApplication() override { engine::GLViewImpl::setBackendHooks({}); }
+
  private:
-  long _frames;
+  long _framesLeft;
+  std::unique_ptr<demo::DemoPainter> _painter;
 };
 
 bool parseFrames(int argc, char** argv, long& frames) {
@@ -85,6 +101,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s [--frames N]   (N >= 1, default %ld)\n", argv[0], kDefaultFrames);
     return 2;
   }
+  const char* display = std::getenv("DISPLAY");
+  if ((display == nullptr || *display == '\0') && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+    std::fprintf(stderr, "%s: no display to open a window on (DISPLAY is not set)\n", argv[0]);
+    return 1;
+  }
 
   struct sigaction action = {};
   action.sa_handler = onInterrupt;
@@ -95,8 +116,8 @@ int main(int argc, char** argv) {
   {
     DemoApplication application(frames);
     status = application.run();
+    if (status != 0) std::fprintf(stderr, "%s: the window could not be opened\n", argv[0]);
   }
   engine::log("Halcy engine demo ended%s", g_interrupted != 0 ? " (interrupted)" : "");
-  engine::PoolManager::destroyInstance();
   return status;
 }

@@ -335,11 +335,16 @@ int GLViewImpl::getMonitorDpi() {
   GLFWmonitor* monitor = glfwGetPrimaryMonitor();
   if (monitor == nullptr) return kFallbackDpi;
   const GLFWvidmode* mode = glfwGetVideoMode(monitor);
+  if (mode == nullptr) return kFallbackDpi;
   int widthMillimetres = 0;
   glfwGetMonitorPhysicalSize(monitor, &widthMillimetres, nullptr);
+  return dpiFromWidth(mode->width, widthMillimetres);
+}
+
+int GLViewImpl::dpiFromWidth(int widthPixels, int widthMillimetres) {
   // Virtual displays report no physical size; 96 is the desktop's usual density.
-  if (mode == nullptr || widthMillimetres <= 0) return kFallbackDpi;
-  return static_cast<int>(static_cast<float>(mode->width) / static_cast<float>(widthMillimetres) * 25.4f);
+  if (widthMillimetres <= 0) return kFallbackDpi;
+  return static_cast<int>(static_cast<float>(widthPixels) / static_cast<float>(widthMillimetres) * 25.4f);
 }
 
 }  // namespace engine

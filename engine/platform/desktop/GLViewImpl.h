@@ -87,6 +87,9 @@ class GLViewImpl : public GLView {
   Size getMonitorSize() const;
   // Dots per inch of the primary monitor; 96 where it reports no physical size.
   static int getMonitorDpi();
+  // Pixels across per inch of the physical width; 96 for a width of 0 mm or
+  // less, which virtual displays report.
+  static int dpiFromWidth(int widthPixels, int widthMillimetres);
 
   // ---- Window-library callbacks, reached through GLFWEventHandler ----
   void onGLFWError(int errorId, const char* description);

@@ -91,8 +91,6 @@ TEST_P(GLViewDesignResolutionTest, VisibleAreaIsTheFramesPartOfTheDesignUnderNoB
   EXPECT_TRUE(view->getVisibleRect().equals(view->getSafeAreaRect()));
 }
 
-// Without a director the view's viewport and scissor need one; the fixture's
-// teardown ends it.
 TEST_P(GLViewDesignResolutionTest, ViewportAndScissorGoToPixelsAndTheScissorComesBack) {
   const PolicyCase& c = GetParam();
   view->setFrameSize(1280.0f, 800.0f);

@@ -25,11 +25,11 @@ BufferMTL::BufferMTL(const std::shared_ptr<mtl::Device>& device, std::size_t siz
     : Buffer(size, type, usage) {
   if (usage == BufferUsage::DYNAMIC) {
     if (device) {
-      for (auto& buffer : _dynamicDataBuffers) {
+      for (auto& buffer : _frameBuffers) {
         buffer = device->newBuffer(size, kSharedStorage);
       }
     }
-    _mtlBuffer = _dynamicDataBuffers[0];
+    _mtlBuffer = _frameBuffers[0];
     registerDynamic(this);
   } else if (device) {
     _mtlBuffer = device->newBuffer(size, kSharedStorage);
@@ -56,17 +56,17 @@ void BufferMTL::updateSubData(const void* data, std::size_t offset, std::size_t 
 }
 
 void BufferMTL::advanceFrameBuffer() {
-  if (_usage != BufferUsage::DYNAMIC || _indexUpdated) {
+  if (_usage != BufferUsage::DYNAMIC || _advancedThisFrame) {
     return;
   }
-  _currentFrameIndex = (_currentFrameIndex + 1) % kFrameBufferCount;
-  _mtlBuffer = _dynamicDataBuffers[static_cast<std::size_t>(_currentFrameIndex)];
-  _indexUpdated = true;
+  _currentIndex = (_currentIndex + 1) % kFrameBufferCount;
+  _mtlBuffer = _frameBuffers[static_cast<std::size_t>(_currentIndex)];
+  _advancedThisFrame = true;
 }
 
 void BufferMTL::resetAllFrameFlags() {
   for (BufferMTL* buffer : dynamicBuffers()) {
-    buffer->_indexUpdated = false;
+    buffer->_advancedThisFrame = false;
   }
 }
 

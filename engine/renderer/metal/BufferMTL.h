@@ -48,9 +48,9 @@ class BufferMTL : public Buffer {
   void advanceFrameBuffer();
 
   std::shared_ptr<mtl::Buffer> _mtlBuffer;
-  std::array<std::shared_ptr<mtl::Buffer>, kFrameBufferCount> _dynamicDataBuffers;
-  int _currentFrameIndex = 0;
-  bool _indexUpdated = false;
+  std::array<std::shared_ptr<mtl::Buffer>, kFrameBufferCount> _frameBuffers;
+  int _currentIndex = 0;
+  bool _advancedThisFrame = false;
 };
 
 }  // namespace engine::backend

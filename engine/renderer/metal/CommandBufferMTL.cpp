@@ -62,37 +62,37 @@ void replaceRetained(Object*& held, Object* next) {
 }  // namespace
 
 CommandBufferMTL::CommandBufferMTL(DeviceMTL* device)
-    : _mtlCommandQueue(device ? device->getMTLCommandQueue() : nullptr), _device(device) {}
+    : _commandQueue(device ? device->getMTLCommandQueue() : nullptr), _device(device) {}
 
 CommandBufferMTL::~CommandBufferMTL() {
   endEncoder();
-  if (_renderPipelineMTL) _renderPipelineMTL->release();
+  if (_renderPipeline) _renderPipeline->release();
   if (_programState) _programState->release();
   // A frame that began and never ended must not keep a slot.
-  _frameBoundarySemaphore.signal();
+  _frameSemaphore.signal();
 }
 
 void CommandBufferMTL::beginFrame() {
-  _frameBoundarySemaphore.wait();
-  if (_mtlCommandQueue) {
-    _mtlCommandBuffer = _mtlCommandQueue->commandBuffer();
-    _mtlCommandBuffer->enqueue();
+  _frameSemaphore.wait();
+  if (_commandQueue) {
+    _frameCommandBuffer = _commandQueue->commandBuffer();
+    _frameCommandBuffer->enqueue();
   }
   BufferMTL::resetAllFrameFlags();
 }
 
 void CommandBufferMTL::beginRenderPass(const RenderPassDescriptor& descriptor) {
-  _mtlRenderEncoder = encoderFor(descriptor);
+  _renderEncoder = encoderFor(descriptor);
 }
 
 std::shared_ptr<mtl::RenderCommandEncoder> CommandBufferMTL::encoderFor(
     const RenderPassDescriptor& descriptor) {
-  if (_mtlRenderEncoder && descriptor == _prevRenderPassDescriptor) {
-    return _mtlRenderEncoder;
+  if (_renderEncoder && descriptor == _previousPass) {
+    return _renderEncoder;
   }
-  _prevRenderPassDescriptor = descriptor;
+  _previousPass = descriptor;
   endEncoder();
-  if (!_mtlCommandBuffer) {
+  if (!_frameCommandBuffer) {
     return nullptr;
   }
 
@@ -131,26 +131,26 @@ std::shared_ptr<mtl::RenderCommandEncoder> CommandBufferMTL::encoderFor(
   }
   _renderTargetWidth = color.texture ? static_cast<uint32_t>(color.texture->width()) : 0;
   _renderTargetHeight = color.texture ? static_cast<uint32_t>(color.texture->height()) : 0;
-  return _mtlCommandBuffer->renderCommandEncoderWithDescriptor(pass);
+  return _frameCommandBuffer->renderCommandEncoderWithDescriptor(pass);
 }
 
 void CommandBufferMTL::endEncoder() {
-  if (_mtlRenderEncoder) {
-    _mtlRenderEncoder->endEncoding();
-    _mtlRenderEncoder.reset();
+  if (_renderEncoder) {
+    _renderEncoder->endEncoding();
+    _renderEncoder.reset();
   }
 }
 
 void CommandBufferMTL::setRenderPipeline(RenderPipeline* renderPipeline) {
-  replaceRetained(_renderPipelineMTL, static_cast<RenderPipelineMTL*>(renderPipeline));
-  if (_mtlRenderEncoder) {
-    _mtlRenderEncoder->setRenderPipelineState(
-        _renderPipelineMTL ? _renderPipelineMTL->getMTLRenderPipelineState() : nullptr);
+  replaceRetained(_renderPipeline, static_cast<RenderPipelineMTL*>(renderPipeline));
+  if (_renderEncoder) {
+    _renderEncoder->setRenderPipelineState(_renderPipeline ? _renderPipeline->getMTLRenderPipelineState()
+                                                           : nullptr);
   }
 }
 
 void CommandBufferMTL::setViewport(int32_t x, int32_t y, int32_t width, int32_t height) {
-  if (!_mtlRenderEncoder) return;
+  if (!_renderEncoder) return;
   mtl::Viewport viewport;
   viewport.originX = x;
   viewport.originY = static_cast<double>(_renderTargetHeight) - y - height;
@@ -158,33 +158,33 @@ void CommandBufferMTL::setViewport(int32_t x, int32_t y, int32_t width, int32_t 
   viewport.height = static_cast<uint32_t>(height);
   viewport.znear = -1.0;
   viewport.zfar = 1.0;
-  _mtlRenderEncoder->setViewport(viewport);
+  _renderEncoder->setViewport(viewport);
 }
 
 void CommandBufferMTL::setCullMode(CullMode mode) {
-  if (!_mtlRenderEncoder) return;
+  if (!_renderEncoder) return;
   switch (mode) {
     case CullMode::BACK:
-      _mtlRenderEncoder->setCullMode(mtl::CullMode::Back);
+      _renderEncoder->setCullMode(mtl::CullMode::Back);
       break;
     case CullMode::FRONT:
-      _mtlRenderEncoder->setCullMode(mtl::CullMode::Front);
+      _renderEncoder->setCullMode(mtl::CullMode::Front);
       break;
     default:
-      _mtlRenderEncoder->setCullMode(mtl::CullMode::None);
+      _renderEncoder->setCullMode(mtl::CullMode::None);
       break;
   }
 }
 
 void CommandBufferMTL::setWinding(Winding winding) {
-  if (!_mtlRenderEncoder) return;
-  _mtlRenderEncoder->setFrontFacingWinding(winding == Winding::CLOCK_WISE ? mtl::Winding::Clockwise
-                                                                          : mtl::Winding::CounterClockwise);
+  if (!_renderEncoder) return;
+  _renderEncoder->setFrontFacingWinding(winding == Winding::CLOCK_WISE ? mtl::Winding::Clockwise
+                                                                       : mtl::Winding::CounterClockwise);
 }
 
 void CommandBufferMTL::setVertexBuffer(Buffer* buffer) {
-  if (!_mtlRenderEncoder || !buffer) return;
-  _mtlRenderEncoder->setVertexBuffer(static_cast<BufferMTL*>(buffer)->getMTLBuffer(), 0, 0);
+  if (!_renderEncoder || !buffer) return;
+  _renderEncoder->setVertexBuffer(static_cast<BufferMTL*>(buffer)->getMTLBuffer(), 0, 0);
 }
 
 void CommandBufferMTL::setProgramState(ProgramState* programState) {
@@ -193,53 +193,53 @@ void CommandBufferMTL::setProgramState(ProgramState* programState) {
 
 void CommandBufferMTL::setIndexBuffer(Buffer* buffer) {
   if (!buffer) return;
-  _mtlIndexBuffer = static_cast<BufferMTL*>(buffer)->getMTLBuffer();
+  _indexBuffer = static_cast<BufferMTL*>(buffer)->getMTLBuffer();
 }
 
 void CommandBufferMTL::drawArrays(PrimitiveType primitiveType, std::size_t start, std::size_t count) {
-  if (!_mtlRenderEncoder) return;
+  if (!_renderEncoder) return;
   applyDrawState();
-  _mtlRenderEncoder->drawPrimitives(toMetal(primitiveType), start, count);
+  _renderEncoder->drawPrimitives(toMetal(primitiveType), start, count);
 }
 
 void CommandBufferMTL::drawElements(PrimitiveType primitiveType, IndexFormat indexType, std::size_t count,
                                     std::size_t offset) {
-  if (!_mtlRenderEncoder) return;
+  if (!_renderEncoder) return;
   applyDrawState();
-  _mtlRenderEncoder->drawIndexedPrimitives(
+  _renderEncoder->drawIndexedPrimitives(
       toMetal(primitiveType), count,
-      indexType == IndexFormat::U_SHORT ? mtl::IndexType::UInt16 : mtl::IndexType::UInt32, _mtlIndexBuffer,
+      indexType == IndexFormat::U_SHORT ? mtl::IndexType::UInt16 : mtl::IndexType::UInt32, _indexBuffer,
       offset);
 }
 
 void CommandBufferMTL::endRenderPass() {
-  _mtlIndexBuffer.reset();
+  _indexBuffer.reset();
   replaceRetained(_programState, static_cast<ProgramState*>(nullptr));
 }
 
 void CommandBufferMTL::endFrame() {
   endEncoder();
-  if (!_mtlCommandBuffer) {
+  if (!_frameCommandBuffer) {
     return;
   }
   const auto& drawable = DeviceMTL::currentDrawable();
-  _mtlCommandBuffer->presentDrawable(drawable);
-  _drawableTexture = drawable ? drawable->texture() : nullptr;
+  _frameCommandBuffer->presentDrawable(drawable);
+  _presentedTexture = drawable ? drawable->texture() : nullptr;
   // The handler keeps this object alive until the GPU has finished the frame.
   retain();
-  _mtlCommandBuffer->addCompletedHandler([this](mtl::CommandBuffer&) {
+  _frameCommandBuffer->addCompletedHandler([this](mtl::CommandBuffer&) {
     frameCompleted();
     release();
   });
-  _mtlCommandBuffer->commit();
-  _mtlCommandBuffer.reset();
+  _frameCommandBuffer->commit();
+  _frameCommandBuffer.reset();
   DeviceMTL::clearCurrentDrawable();
 }
 
-void CommandBufferMTL::frameCompleted() { _frameBoundarySemaphore.signal(); }
+void CommandBufferMTL::frameCompleted() { _frameSemaphore.signal(); }
 
 void CommandBufferMTL::setScissorRect(bool isEnabled, float x, float y, float width, float height) {
-  if (!_mtlRenderEncoder) return;
+  if (!_renderEncoder) return;
   const auto targetWidth = static_cast<int>(_renderTargetWidth);
   const auto targetHeight = static_cast<int>(_renderTargetHeight);
   mtl::ScissorRect rect{0, 0, _renderTargetWidth, _renderTargetHeight};
@@ -257,20 +257,20 @@ void CommandBufferMTL::setScissorRect(bool isEnabled, float x, float y, float wi
     rect = {static_cast<std::size_t>(minX), static_cast<std::size_t>(minY),
             static_cast<std::size_t>(rectWidth), static_cast<std::size_t>(rectHeight)};
   }
-  _mtlRenderEncoder->setScissorRect(rect);
+  _renderEncoder->setScissorRect(rect);
 }
 
 void CommandBufferMTL::setDepthStencilState(DepthStencilState* depthStencilState) {
   const auto* state = static_cast<DepthStencilStateMTL*>(depthStencilState);
-  _mtlDepthStencilState = state ? state->getMTLDepthStencilState() : nullptr;
+  _depthStencilState = state ? state->getMTLDepthStencilState() : nullptr;
 }
 
 void CommandBufferMTL::applyDrawState() {
   bindUniforms();
   bindTextures();
-  if (_mtlDepthStencilState) {
-    _mtlRenderEncoder->setDepthStencilState(_mtlDepthStencilState);
-    _mtlRenderEncoder->setStencilFrontReferenceValue(_stencilReferenceValueFront, _stencilReferenceValueBack);
+  if (_depthStencilState) {
+    _renderEncoder->setDepthStencilState(_depthStencilState);
+    _renderEncoder->setStencilFrontReferenceValue(_stencilReferenceValueFront, _stencilReferenceValueBack);
   }
 }
 
@@ -284,13 +284,13 @@ void CommandBufferMTL::bindUniforms() {
   std::size_t size = 0;
   _programState->getVertexUniformBuffer(&bytes, size);
   if (bytes && size > 0) {
-    _mtlRenderEncoder->setVertexBytes(bytes, size, kUniformBufferIndex);
+    _renderEncoder->setVertexBytes(bytes, size, kUniformBufferIndex);
   }
   bytes = nullptr;
   size = 0;
   _programState->getFragmentUniformBuffer(&bytes, size);
   if (bytes && size > 0) {
-    _mtlRenderEncoder->setFragmentBytes(bytes, size, kUniformBufferIndex);
+    _renderEncoder->setFragmentBytes(bytes, size, kUniformBufferIndex);
   }
 }
 
@@ -299,22 +299,22 @@ void CommandBufferMTL::bindTextures() {
   for (const auto& [location, info] : _programState->getVertexTextureInfos()) {
     const TextureBackend* texture = info.getTextures().empty() ? nullptr : info.getTextures().front();
     const auto index = static_cast<std::size_t>(location);
-    _mtlRenderEncoder->setVertexTexture(metalTextureOf(texture), index);
-    _mtlRenderEncoder->setVertexSamplerState(metalSamplerOf(texture), index);
+    _renderEncoder->setVertexTexture(metalTextureOf(texture), index);
+    _renderEncoder->setVertexSamplerState(metalSamplerOf(texture), index);
   }
   for (const auto& [location, info] : _programState->getFragmentTextureInfos()) {
     const TextureBackend* texture = info.getTextures().empty() ? nullptr : info.getTextures().front();
     const auto index = static_cast<std::size_t>(location);
-    _mtlRenderEncoder->setFragmentTexture(metalTextureOf(texture), index);
-    _mtlRenderEncoder->setFragmentSamplerState(metalSamplerOf(texture), index);
+    _renderEncoder->setFragmentTexture(metalTextureOf(texture), index);
+    _renderEncoder->setFragmentSamplerState(metalSamplerOf(texture), index);
   }
 }
 
 void CommandBufferMTL::captureScreen(CaptureScreenCallback callback) {
-  if (!_mtlCommandBuffer) return;
+  if (!_frameCommandBuffer) return;
   retain();
-  _mtlCommandBuffer->addCompletedHandler([this, callback = std::move(callback)](mtl::CommandBuffer&) {
-    const std::shared_ptr<mtl::Texture> texture = _drawableTexture;
+  _frameCommandBuffer->addCompletedHandler([this, callback = std::move(callback)](mtl::CommandBuffer&) {
+    const std::shared_ptr<mtl::Texture> texture = _presentedTexture;
     const std::size_t width = texture ? texture->width() : 0;
     const std::size_t height = texture ? texture->height() : 0;
     Utils::readTextureBytes(0, 0, width, height, texture,

@@ -55,10 +55,8 @@ class CommandBufferMTL : public CommandBuffer {
   void captureScreen(CaptureScreenCallback callback) override;
 
   // The encoder of the pass in progress; null outside a pass.
-  const std::shared_ptr<mtl::RenderCommandEncoder>& getRenderCommandEncoder() const {
-    return _mtlRenderEncoder;
-  }
-  const FrameSemaphore& getFrameSemaphore() const { return _frameBoundarySemaphore; }
+  const std::shared_ptr<mtl::RenderCommandEncoder>& getRenderCommandEncoder() const { return _renderEncoder; }
+  const FrameSemaphore& getFrameSemaphore() const { return _frameSemaphore; }
 
  protected:
   // Runs when the GPU has completed a committed frame; frees its slot.
@@ -71,18 +69,18 @@ class CommandBufferMTL : public CommandBuffer {
   void bindUniforms();
   void bindTextures();
 
-  std::shared_ptr<mtl::CommandBuffer> _mtlCommandBuffer;
-  std::shared_ptr<mtl::CommandQueue> _mtlCommandQueue;
-  std::shared_ptr<mtl::RenderCommandEncoder> _mtlRenderEncoder;
-  std::shared_ptr<mtl::Buffer> _mtlIndexBuffer;
-  std::shared_ptr<mtl::Texture> _drawableTexture;
-  RenderPipelineMTL* _renderPipelineMTL = nullptr;
+  std::shared_ptr<mtl::CommandBuffer> _frameCommandBuffer;
+  std::shared_ptr<mtl::CommandQueue> _commandQueue;
+  std::shared_ptr<mtl::RenderCommandEncoder> _renderEncoder;
+  std::shared_ptr<mtl::Buffer> _indexBuffer;
+  std::shared_ptr<mtl::Texture> _presentedTexture;
+  RenderPipelineMTL* _renderPipeline = nullptr;
   ProgramState* _programState = nullptr;
-  std::shared_ptr<mtl::DepthStencilState> _mtlDepthStencilState;
+  std::shared_ptr<mtl::DepthStencilState> _depthStencilState;
   uint32_t _renderTargetWidth = 0;
   uint32_t _renderTargetHeight = 0;
-  FrameSemaphore _frameBoundarySemaphore{kMaxFramesInFlight};
-  RenderPassDescriptor _prevRenderPassDescriptor;
+  FrameSemaphore _frameSemaphore{kMaxFramesInFlight};
+  RenderPassDescriptor _previousPass;
   DeviceMTL* _device;
 };
 

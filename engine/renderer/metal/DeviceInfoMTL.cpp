@@ -30,7 +30,7 @@ DeviceInfoMTL::DeviceInfoMTL(const mtl::Device* device) {
     return;
   }
   _deviceName = device->name();
-  _isDepth24Stencil8PixelFormatSupported = device->isDepth24Stencil8PixelFormatSupported();
+  _packedDepthStencilSupported = device->isDepth24Stencil8PixelFormatSupported();
   for (const auto& entry : kFeatureSets) {
     if (device->supportsFeatureSet(static_cast<uint32_t>(entry.featureSet))) {
       _featureSet = entry.featureSet;
@@ -68,10 +68,10 @@ bool DeviceInfoMTL::supportsFeature(int32_t feature) const {
   switch (feature) {
     case S3TC:
       return _featureSet != -1;
-    case IMG_FORMAT_BGRA8888:
+    case BGRA8888:
       return true;
     case PACKED_DEPTH_STENCIL:
-      return _isDepth24Stencil8PixelFormatSupported;
+      return _packedDepthStencilSupported;
     default:
       return false;
   }

@@ -19,13 +19,13 @@ class DeviceInfoMTL : public DeviceInfo {
   enum Feature : int32_t {
     ETC1 = 0,
     S3TC = 1,
-    AMD_COMPRESSED_ATC = 2,
+    ATITC = 2,
     PVRTC = 3,
-    IMG_FORMAT_BGRA8888 = 4,
+    BGRA8888 = 4,
     DISCARD_FRAMEBUFFER = 5,
     PACKED_DEPTH_STENCIL = 6,
-    VAO = 7,
-    MAPBUFFER = 8,
+    VERTEX_ARRAY_OBJECT = 7,
+    MAP_BUFFER = 8,
     DEPTH24 = 9,
   };
 
@@ -45,7 +45,7 @@ class DeviceInfoMTL : public DeviceInfo {
  private:
   std::string _deviceName;
   int32_t _featureSet = -1;
-  bool _isDepth24Stencil8PixelFormatSupported = false;
+  bool _packedDepthStencilSupported = false;
 };
 
 }  // namespace engine::backend

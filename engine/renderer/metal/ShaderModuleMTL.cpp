@@ -12,8 +12,8 @@ namespace engine::backend {
 ShaderModuleMTL::ShaderModuleMTL(const std::shared_ptr<mtl::Device>& device, ShaderStage stage,
                                  const std::string& source)
     : ShaderModule(stage) {
-  _uniformLocation.fill(-1);
-  _attributeLocation.fill(-1);
+  _builtinUniformLocations.fill(-1);
+  _builtinAttributeLocations.fill(-1);
 
   mtl::ShaderTranslator translator(mtl::ShaderTranslator::kTargetMetal);
   const auto kind =
@@ -58,20 +58,20 @@ void ShaderModuleMTL::compile(const std::shared_ptr<mtl::Device>& device, const 
 
 void ShaderModuleMTL::readAttributes(const mtl::TranslatedShader& shader) {
   for (const auto& input : shader.reflection().inputs) {
-    _attributeInfo[input.name] = AttributeBindInfo{input.name, input.location, 0, 0};
+    _attributes[input.name] = AttributeBindInfo{input.name, input.location, 0, 0};
   }
 }
 
 void ShaderModuleMTL::readUniforms(const mtl::TranslatedShader& shader) {
   const auto& reflection = shader.reflection();
-  _uniformBufferSize = reflection.uniformBlockSize;
+  _uniformBlockSize = reflection.uniformBlockSize;
   const auto& uniforms = reflection.uniforms;
   for (std::size_t i = 0; i < uniforms.size(); ++i) {
     const auto& uniform = uniforms[i];
     // The translator lists a block's uniforms by increasing offset, so a
     // uniform ends where the next one starts (alignment gap included).
     const int nextOffset =
-        i + 1 < uniforms.size() ? uniforms[i + 1].location : static_cast<int>(_uniformBufferSize);
+        i + 1 < uniforms.size() ? uniforms[i + 1].location : static_cast<int>(_uniformBlockSize);
     UniformInfo info;
     info.count = uniform.arraySize >= 2 ? uniform.arraySize : 1;
     info.location = uniform.location;
@@ -81,8 +81,8 @@ void ShaderModuleMTL::readUniforms(const mtl::TranslatedShader& shader) {
     info.isArray = true;
     info.isMatrix = uniform.matrixSize >= 2;
     info.needConvert = uniform.vectorSize == 3;
-    _activeUniformInfos[uniform.name] = info;
-    _uniformInfos[uniform.location] = info;
+    _uniformsByName[uniform.name] = info;
+    _uniformsByLocation[uniform.location] = info;
     if (uniform.location > _maxLocation) {
       _maxLocation = uniform.location + 1;
     }
@@ -95,47 +95,47 @@ void ShaderModuleMTL::readTextures(const mtl::TranslatedShader& shader) {
     info.count = texture.arraySize;
     info.location = texture.location;
     info.isArray = texture.arraySize > 0;
-    _activeUniformInfos[texture.name] = info;
+    _uniformsByName[texture.name] = info;
   }
 }
 
 void ShaderModuleMTL::readBuiltinUniformLocations() {
   for (std::size_t i = 0; i < kBuiltinUniformCount; ++i) {
     const char* name = getUniformName(static_cast<Uniform>(i));
-    _uniformLocation[i] = name ? getUniformLocation(std::string(name)) : -1;
+    _builtinUniformLocations[i] = name ? getUniformLocation(std::string(name)) : -1;
   }
 }
 
 void ShaderModuleMTL::readBuiltinAttributeLocations() {
   for (std::size_t i = 0; i < kBuiltinAttributeCount; ++i) {
     const char* name = getAttributeName(static_cast<Attribute>(i));
-    _attributeLocation[i] = name ? getAttributeLocation(std::string(name)) : -1;
+    _builtinAttributeLocations[i] = name ? getAttributeLocation(std::string(name)) : -1;
   }
 }
 
 int ShaderModuleMTL::getUniformLocation(const std::string& name) const {
-  const auto found = _activeUniformInfos.find(name);
-  return found == _activeUniformInfos.end() ? -1 : found->second.location;
+  const auto found = _uniformsByName.find(name);
+  return found == _uniformsByName.end() ? -1 : found->second.location;
 }
 
 int ShaderModuleMTL::getUniformLocation(Uniform name) const {
   const auto index = static_cast<std::size_t>(name);
-  return index < kBuiltinUniformCount ? _uniformLocation[index] : -1;
+  return index < kBuiltinUniformCount ? _builtinUniformLocations[index] : -1;
 }
 
 int ShaderModuleMTL::getAttributeLocation(const std::string& name) const {
-  const auto found = _attributeInfo.find(name);
-  return found == _attributeInfo.end() ? -1 : found->second.location;
+  const auto found = _attributes.find(name);
+  return found == _attributes.end() ? -1 : found->second.location;
 }
 
 int ShaderModuleMTL::getAttributeLocation(Attribute name) const {
   const auto index = static_cast<std::size_t>(name);
-  return index < kBuiltinAttributeCount ? _attributeLocation[index] : -1;
+  return index < kBuiltinAttributeCount ? _builtinAttributeLocations[index] : -1;
 }
 
 const UniformInfo& ShaderModuleMTL::getActiveUniformInfo(int location) {
   // Node-based map: the reference stays valid as entries are added.
-  return _uniformInfos[location];
+  return _uniformsByLocation[location];
 }
 
 }  // namespace engine::backend

@@ -38,14 +38,12 @@ class ShaderModuleMTL : public ShaderModule {
   int getAttributeLocation(Attribute name) const;
 
   int getMaxLocation() const { return _maxLocation; }
-  std::size_t getUniformBufferSize() const { return _uniformBufferSize; }
+  std::size_t getUniformBufferSize() const { return _uniformBlockSize; }
   // Uniforms and textures by name.
   const std::unordered_map<std::string, UniformInfo>& getAllActiveUniformInfo() const {
-    return _activeUniformInfos;
+    return _uniformsByName;
   }
-  const std::unordered_map<std::string, AttributeBindInfo>& getAttributeInfo() const {
-    return _attributeInfo;
-  }
+  const std::unordered_map<std::string, AttributeBindInfo>& getAttributeInfo() const { return _attributes; }
   // The uniform at a byte offset; a location without one gets an empty entry
   // (location -1), kept from then on.
   const UniformInfo& getActiveUniformInfo(int location);
@@ -62,13 +60,13 @@ class ShaderModuleMTL : public ShaderModule {
   static constexpr std::size_t kBuiltinAttributeCount = 6;
 
   std::shared_ptr<mtl::Function> _mtlFunction;
-  std::unordered_map<std::string, UniformInfo> _activeUniformInfos;
-  std::unordered_map<int, UniformInfo> _uniformInfos;
-  std::unordered_map<std::string, AttributeBindInfo> _attributeInfo;
+  std::unordered_map<std::string, UniformInfo> _uniformsByName;
+  std::unordered_map<int, UniformInfo> _uniformsByLocation;
+  std::unordered_map<std::string, AttributeBindInfo> _attributes;
   int _maxLocation = -1;
-  std::array<int, kBuiltinUniformCount> _uniformLocation;
-  std::array<int, kBuiltinAttributeCount> _attributeLocation;
-  std::size_t _uniformBufferSize = 0;
+  std::array<int, kBuiltinUniformCount> _builtinUniformLocations;
+  std::array<int, kBuiltinAttributeCount> _builtinAttributeLocations;
+  std::size_t _uniformBlockSize = 0;
 };
 
 }  // namespace engine::backend

@@ -57,7 +57,7 @@ TEST_F(MetalDeviceTest, DeviceWithoutAFeatureSetHasNoLimits) {
   EXPECT_EQ(info.getMaxTextureUnits(), 0);
   EXPECT_EQ(info.getMaxSamplesAllowed(), 0);
   EXPECT_FALSE(info.supportsFeature(be::DeviceInfoMTL::S3TC));
-  EXPECT_TRUE(info.supportsFeature(be::DeviceInfoMTL::IMG_FORMAT_BGRA8888));
+  EXPECT_TRUE(info.supportsFeature(be::DeviceInfoMTL::BGRA8888));
 }
 
 TEST_F(MetalDeviceTest, PixelFormatsMapToMetalFormats) {

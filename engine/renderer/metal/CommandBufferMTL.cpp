@@ -30,26 +30,20 @@ mtl::PrimitiveType toMetal(PrimitiveType type) {
              : mtl::PrimitiveType::Triangle;
 }
 
-const std::shared_ptr<mtl::Texture>& metalTextureOf(const TextureBackend* texture) {
-  static const std::shared_ptr<mtl::Texture> none;
+// The GPU side of a texture of this backend; null for any other texture.
+const TextureStorageMTL* storageOf(const TextureBackend* texture) {
   if (const auto* texture2D = dynamic_cast<const TextureMTL*>(texture)) {
-    return texture2D->getMTLTexture();
+    return &texture2D->getStorage();
   }
   if (const auto* cube = dynamic_cast<const TextureCubeMTL*>(texture)) {
-    return cube->getMTLTexture();
+    return &cube->getStorage();
   }
-  return none;
+  return nullptr;
 }
 
-const std::shared_ptr<mtl::SamplerState>& metalSamplerOf(const TextureBackend* texture) {
-  static const std::shared_ptr<mtl::SamplerState> none;
-  if (const auto* texture2D = dynamic_cast<const TextureMTL*>(texture)) {
-    return texture2D->getMTLSamplerState();
-  }
-  if (const auto* cube = dynamic_cast<const TextureCubeMTL*>(texture)) {
-    return cube->getMTLSamplerState();
-  }
-  return none;
+std::shared_ptr<mtl::Texture> metalTextureOf(const TextureBackend* texture) {
+  const TextureStorageMTL* storage = storageOf(texture);
+  return storage ? storage->getTexture() : nullptr;
 }
 
 template <typename Object>
@@ -297,16 +291,18 @@ void CommandBufferMTL::bindUniforms() {
 void CommandBufferMTL::bindTextures() {
   if (!_programState) return;
   for (const auto& [location, info] : _programState->getVertexTextureInfos()) {
-    const TextureBackend* texture = info.getTextures().empty() ? nullptr : info.getTextures().front();
+    const TextureStorageMTL* storage =
+        storageOf(info.getTextures().empty() ? nullptr : info.getTextures().front());
     const auto index = static_cast<std::size_t>(location);
-    _renderEncoder->setVertexTexture(metalTextureOf(texture), index);
-    _renderEncoder->setVertexSamplerState(metalSamplerOf(texture), index);
+    _renderEncoder->setVertexTexture(storage ? storage->getTexture() : nullptr, index);
+    _renderEncoder->setVertexSamplerState(storage ? storage->getSamplerState() : nullptr, index);
   }
   for (const auto& [location, info] : _programState->getFragmentTextureInfos()) {
-    const TextureBackend* texture = info.getTextures().empty() ? nullptr : info.getTextures().front();
+    const TextureStorageMTL* storage =
+        storageOf(info.getTextures().empty() ? nullptr : info.getTextures().front());
     const auto index = static_cast<std::size_t>(location);
-    _renderEncoder->setFragmentTexture(metalTextureOf(texture), index);
-    _renderEncoder->setFragmentSamplerState(metalSamplerOf(texture), index);
+    _renderEncoder->setFragmentTexture(storage ? storage->getTexture() : nullptr, index);
+    _renderEncoder->setFragmentSamplerState(storage ? storage->getSamplerState() : nullptr, index);
   }
 }
 

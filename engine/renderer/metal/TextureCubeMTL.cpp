@@ -1,6 +1,5 @@
 #include "engine/renderer/metal/TextureCubeMTL.h"
 
-#include "engine/renderer/metal/TextureSupportMTL.h"
 #include "engine/renderer/metal/Utils.h"
 #include "platform/gpu/Device.h"
 #include "platform/gpu/Texture.h"
@@ -10,7 +9,7 @@ namespace engine::backend {
 
 TextureCubeMTL::TextureCubeMTL(const std::shared_ptr<mtl::Device>& device,
                                const TextureDescriptor& descriptor)
-    : TextureCubemapBackend(descriptor), _mtlDevice(device) {
+    : TextureCubemapBackend(descriptor), _storage(device) {
   updateTextureDescriptor(descriptor);
 }
 
@@ -30,41 +29,31 @@ void TextureCubeMTL::updateTextureDescriptor(const TextureDescriptor& descriptor
 
 void TextureCubeMTL::createTexture(const TextureDescriptor& descriptor) {
   const mtl::PixelFormat format = Utils::toMetalPixelFormat(descriptor.textureFormat);
-  if (format == mtl::PixelFormat::Invalid || !_mtlDevice) {
+  if (format == mtl::PixelFormat::Invalid) {
     return;
   }
-  auto metal = mtl::TextureDescriptor::textureCubeDescriptor(format, descriptor.width, true);
-  if (descriptor.textureUsage == TextureUsage::RENDER_TARGET) {
-    metal.resourceOptions = mtl::ResourceStorageModePrivate;
-    metal.usage = mtl::TextureUsageShaderRead | mtl::TextureUsageRenderTarget;
-  }
-  _mtlTexture.reset();
-  _mtlTexture = _mtlDevice->newTexture(metal);
+  const bool renderTarget = descriptor.textureUsage == TextureUsage::RENDER_TARGET;
+  _storage.replaceTexture(mtl::TextureDescriptor::textureCubeDescriptor(format, descriptor.width, true),
+                          renderTarget, renderTarget);
 }
 
 void TextureCubeMTL::updateSamplerDescriptor(const SamplerDescriptor& sampler) {
-  _mtlSamplerState.reset();
-  _mtlSamplerState = _samplerSettings.createSampler(_mtlDevice, sampler);
+  _storage.updateSampler(sampler);
 }
 
 void TextureCubeMTL::updateFaceData(TextureCubeFace side, void* data) {
-  if (!_mtlTexture) {
-    return;
+  if (const auto& texture = _storage.getTexture()) {
+    texture->replaceRegion(_region, 0, static_cast<std::size_t>(side), data, _bytesPerRow, _bytesPerImage);
   }
-  _mtlTexture->replaceRegion(_region, 0, static_cast<std::size_t>(side), data, _bytesPerRow, _bytesPerImage);
 }
 
 void TextureCubeMTL::generateMipmaps() {
-  if (!canGenerateMipmaps(_textureFormat, _textureUsage) || _hasMipmaps) {
-    return;
-  }
-  _hasMipmaps = true;
-  Utils::generateMipmaps(_mtlTexture);
+  _hasMipmaps = _storage.generateMipmaps(_textureFormat, _textureUsage, _hasMipmaps);
 }
 
 void TextureCubeMTL::getBytes(std::size_t x, std::size_t y, std::size_t width, std::size_t height,
                               bool flipImage, ReadPixelsCallback callback) {
-  readTextureRows(_mtlTexture, x, y, width, height, flipImage, _bitsPerElement, std::move(callback));
+  _storage.getBytes(x, y, width, height, flipImage, _bitsPerElement, std::move(callback));
 }
 
 }  // namespace engine::backend

@@ -6,14 +6,8 @@
 #include <memory>
 
 #include "engine/renderer/backend/TextureCubemapBackend.h"
-#include "engine/renderer/metal/SamplerSettingsMTL.h"
+#include "engine/renderer/metal/TextureStorageMTL.h"
 #include "platform/gpu/Types.h"
-
-namespace mtl {
-class Device;
-class SamplerState;
-class Texture;
-}  // namespace mtl
 
 namespace engine::backend {
 
@@ -33,16 +27,14 @@ class TextureCubeMTL : public TextureCubemapBackend {
   // The data must already be four bytes per pixel for the 8-bit colour formats.
   void updateFaceData(TextureCubeFace side, void* data) override;
 
-  const std::shared_ptr<mtl::Texture>& getMTLTexture() const { return _mtlTexture; }
-  const std::shared_ptr<mtl::SamplerState>& getMTLSamplerState() const { return _mtlSamplerState; }
+  const std::shared_ptr<mtl::Texture>& getMTLTexture() const { return _storage.getTexture(); }
+  const std::shared_ptr<mtl::SamplerState>& getMTLSamplerState() const { return _storage.getSamplerState(); }
+  const TextureStorageMTL& getStorage() const { return _storage; }
 
  private:
   void createTexture(const TextureDescriptor& descriptor);
 
-  SamplerSettingsMTL _samplerSettings;
-  std::shared_ptr<mtl::Device> _mtlDevice;
-  std::shared_ptr<mtl::Texture> _mtlTexture;
-  std::shared_ptr<mtl::SamplerState> _mtlSamplerState;
+  TextureStorageMTL _storage;
   mtl::Region _region;
   std::size_t _bytesPerImage = 0;
   std::size_t _bytesPerRow = 0;

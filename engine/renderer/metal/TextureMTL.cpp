@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/renderer/metal/TextureSupportMTL.h"
 #include "engine/renderer/metal/Utils.h"
 #include "platform/gpu/Device.h"
 #include "platform/gpu/Texture.h"
@@ -30,7 +29,7 @@ unsigned char* widenRgbToRgba(const uint8_t* data, std::size_t width, std::size_
 }  // namespace
 
 TextureMTL::TextureMTL(const std::shared_ptr<mtl::Device>& device, const TextureDescriptor& descriptor)
-    : Texture2DBackend(descriptor), _mtlDevice(device) {
+    : Texture2DBackend(descriptor), _storage(device) {
   updateTextureDescriptor(descriptor);
 }
 
@@ -48,23 +47,18 @@ void TextureMTL::updateTextureDescriptor(const TextureDescriptor& descriptor) {
 
 void TextureMTL::createTexture(const TextureDescriptor& descriptor) {
   const mtl::PixelFormat format = Utils::toMetalPixelFormat(descriptor.textureFormat);
-  if (format == mtl::PixelFormat::Invalid || !_mtlDevice) {
+  if (format == mtl::PixelFormat::Invalid) {
     return;
   }
-  auto metal = mtl::TextureDescriptor::texture2DDescriptor(format, descriptor.width, descriptor.height, true);
-  if (descriptor.textureUsage == TextureUsage::RENDER_TARGET) {
-    if (descriptor.textureFormat == PixelFormat::D24S8) {
-      metal.resourceOptions = mtl::ResourceStorageModePrivate;
-    }
-    metal.usage = mtl::TextureUsageShaderRead | mtl::TextureUsageRenderTarget;
-  }
-  _mtlTexture.reset();
-  _mtlTexture = _mtlDevice->newTexture(metal);
+  // The whole mipmap chain, so mipmaps can be made or uploaded later.
+  const bool renderTarget = descriptor.textureUsage == TextureUsage::RENDER_TARGET;
+  _storage.replaceTexture(
+      mtl::TextureDescriptor::texture2DDescriptor(format, descriptor.width, descriptor.height, true),
+      renderTarget, renderTarget && descriptor.textureFormat == PixelFormat::D24S8);
 }
 
 void TextureMTL::updateSamplerDescriptor(const SamplerDescriptor& sampler) {
-  _mtlSamplerState.reset();
-  _mtlSamplerState = _samplerSettings.createSampler(_mtlDevice, sampler);
+  _storage.updateSampler(sampler);
 }
 
 void TextureMTL::updateData(uint8_t* data, std::size_t width, std::size_t height, std::size_t level) {
@@ -102,7 +96,8 @@ std::size_t TextureMTL::getUploadBytesPerRow(PixelFormat format, std::size_t wid
 
 void TextureMTL::updateSubData(std::size_t xoffset, std::size_t yoffset, std::size_t width,
                                std::size_t height, std::size_t level, uint8_t* data) {
-  if (!_mtlTexture || _mtlTexture->width() < xoffset + width || _mtlTexture->height() < yoffset + height) {
+  const auto& texture = _storage.getTexture();
+  if (!texture || texture->width() < xoffset + width || texture->height() < yoffset + height) {
     return;
   }
   unsigned char* widened = nullptr;
@@ -114,8 +109,8 @@ void TextureMTL::updateSubData(std::size_t xoffset, std::size_t yoffset, std::si
     }
     upload = widened;
   }
-  _mtlTexture->replaceRegion(mtl::regionMake2D(xoffset, yoffset, width, height), level, upload,
-                             getUploadBytesPerRow(_textureFormat, width, _bitsPerElement));
+  texture->replaceRegion(mtl::regionMake2D(xoffset, yoffset, width, height), level, upload,
+                         getUploadBytesPerRow(_textureFormat, width, _bitsPerElement));
   std::free(widened);
   if (level != 0 && !_hasMipmaps) {
     _hasMipmaps = true;
@@ -123,16 +118,12 @@ void TextureMTL::updateSubData(std::size_t xoffset, std::size_t yoffset, std::si
 }
 
 void TextureMTL::generateMipmaps() {
-  if (!canGenerateMipmaps(_textureFormat, _textureUsage) || _hasMipmaps) {
-    return;
-  }
-  _hasMipmaps = true;
-  Utils::generateMipmaps(_mtlTexture);
+  _hasMipmaps = _storage.generateMipmaps(_textureFormat, _textureUsage, _hasMipmaps);
 }
 
 void TextureMTL::getBytes(std::size_t x, std::size_t y, std::size_t width, std::size_t height, bool flipImage,
                           ReadPixelsCallback callback) {
-  readTextureRows(_mtlTexture, x, y, width, height, flipImage, _bitsPerElement, std::move(callback));
+  _storage.getBytes(x, y, width, height, flipImage, _bitsPerElement, std::move(callback));
 }
 
 }  // namespace engine::backend

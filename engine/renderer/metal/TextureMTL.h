@@ -9,13 +9,7 @@
 #include <memory>
 
 #include "engine/renderer/backend/Texture2DBackend.h"
-#include "engine/renderer/metal/SamplerSettingsMTL.h"
-
-namespace mtl {
-class Device;
-class SamplerState;
-class Texture;
-}  // namespace mtl
+#include "engine/renderer/metal/TextureStorageMTL.h"
 
 namespace engine::backend {
 
@@ -42,9 +36,9 @@ class TextureMTL : public Texture2DBackend {
                                uint8_t* data) override;
 
   // Null when the pixel format has no Metal form.
-  const std::shared_ptr<mtl::Texture>& getMTLTexture() const { return _mtlTexture; }
-  const std::shared_ptr<mtl::SamplerState>& getMTLSamplerState() const { return _mtlSamplerState; }
-  const SamplerSettingsMTL& getSamplerSettings() const { return _samplerSettings; }
+  const std::shared_ptr<mtl::Texture>& getMTLTexture() const { return _storage.getTexture(); }
+  const std::shared_ptr<mtl::SamplerState>& getMTLSamplerState() const { return _storage.getSamplerState(); }
+  const TextureStorageMTL& getStorage() const { return _storage; }
   uint32_t getBytesPerRow() const { return _bytesPerRow; }
 
   // Bytes of one uploaded row (of pixels, or of 4 x 4 blocks for S3TC) of an
@@ -54,10 +48,7 @@ class TextureMTL : public Texture2DBackend {
  private:
   void createTexture(const TextureDescriptor& descriptor);
 
-  SamplerSettingsMTL _samplerSettings;
-  std::shared_ptr<mtl::Device> _mtlDevice;
-  std::shared_ptr<mtl::Texture> _mtlTexture;
-  std::shared_ptr<mtl::SamplerState> _mtlSamplerState;
+  TextureStorageMTL _storage;
   uint32_t _bytesPerRow = 0;
 };
 

@@ -87,13 +87,7 @@ TEST_F(MetalBufferTest, WritesReachTheGpuBeforeTheDraw) {
     commands->beginFrame();
     const auto q = quad(0, 0, 8, 6, colour);
     vertices->updateData(&q, sizeof(q));
-    const be::RenderPassDescriptor pass = clearingPass(nullptr);
-    commands->beginRenderPass(pass);
-    commands->setViewport(0, 0, kWidth, kHeight);
-    be::PipelineDescriptor descriptor;
-    descriptor.programState = state;
-    pipeline->update(descriptor, pass);
-    commands->setRenderPipeline(pipeline);
+    openDraw(commands, pipeline, clearingPass(nullptr), state);
     commands->setVertexBuffer(vertices);
     commands->setIndexBuffer(indices);
     commands->setProgramState(state);

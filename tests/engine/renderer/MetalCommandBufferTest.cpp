@@ -49,20 +49,13 @@ Image MetalCommandBufferTest::drawFullTarget(be::CommandBufferMTL* commands, be:
                                              be::TextureMTL* target, be::ProgramState* state,
                                              const RectCase& c, bool viewport) {
   commands->beginFrame();
-  const be::RenderPassDescriptor pass = clearingPass(target);
-  commands->beginRenderPass(pass);
+  openDraw(commands, pipeline, clearingPass(target), state, {}, 100, 100);
   if (viewport) {
     commands->setViewport(static_cast<int>(c.x), static_cast<int>(c.y), static_cast<int>(c.width),
                           static_cast<int>(c.height));
-    commands->setScissorRect(false, 0, 0, 0, 0);
   } else {
-    commands->setViewport(0, 0, 100, 100);
     commands->setScissorRect(c.scissorEnabled, c.x, c.y, c.width, c.height);
   }
-  be::PipelineDescriptor descriptor;
-  descriptor.programState = state;
-  pipeline->update(descriptor, pass);
-  commands->setRenderPipeline(pipeline);
   // Clip space -1..1 with an identity matrix: the whole viewport.
   const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   state->setUniform(state->getUniformLocation(be::Uniform::MVP_MATRIX), identity, sizeof(identity));
@@ -231,13 +224,7 @@ TEST_F(MetalCommandBufferTest, LargerPrimitiveTypesDrawTriangles) {
   auto* pipeline = newPipeline();
   auto* state = newState(be::ProgramType::POSITION_COLOR);
   const Image image = captureFrame(commands, [&] {
-    const be::RenderPassDescriptor pass = clearingPass(nullptr);
-    commands->beginRenderPass(pass);
-    commands->setViewport(0, 0, kWidth, kHeight);
-    be::PipelineDescriptor descriptor;
-    descriptor.programState = state;
-    pipeline->update(descriptor, pass);
-    commands->setRenderPipeline(pipeline);
+    openDraw(commands, pipeline, clearingPass(nullptr), state);
     // Six vertices: the quad's corners as two separate triangles.
     const auto q = quad(0, 0, 4, 6, kBlue);
     const std::vector<engine::V3F_C4B_T2F_Quad> corners = {{q.tl, q.bl, q.tr, q.br},

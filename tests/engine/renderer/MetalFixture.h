@@ -238,11 +238,12 @@ class MetalTest : public ::testing::Test {
     return buffer;
   }
 
-  // One draw as the renderer makes it: pass, viewport, pipeline, buffers, program state.
-  void drawQuads(be::CommandBufferMTL* commands, be::RenderPipelineMTL* pipeline,
-                 const be::RenderPassDescriptor& pass, be::ProgramState* state,
-                 const std::vector<engine::V3F_C4B_T2F_Quad>& quads, const be::BlendDescriptor& blend = {},
-                 int viewportWidth = kWidth, int viewportHeight = kHeight) {
+  // Opens a pass and sets up a draw in it as the renderer does: whole-target
+  // viewport, no culling, no scissor, the pipeline for state and blend.
+  void openDraw(be::CommandBufferMTL* commands, be::RenderPipelineMTL* pipeline,
+                const be::RenderPassDescriptor& pass, be::ProgramState* state,
+                const be::BlendDescriptor& blend = {}, int viewportWidth = kWidth,
+                int viewportHeight = kHeight) {
     commands->beginRenderPass(pass);
     commands->setViewport(0, 0, viewportWidth, viewportHeight);
     commands->setCullMode(be::CullMode::NONE);
@@ -253,6 +254,14 @@ class MetalTest : public ::testing::Test {
     descriptor.blendDescriptor = blend;
     pipeline->update(descriptor, pass);
     commands->setRenderPipeline(pipeline);
+  }
+
+  // Draws indexed quads from buffers of their own.
+  void drawQuads(be::CommandBufferMTL* commands, be::RenderPipelineMTL* pipeline,
+                 const be::RenderPassDescriptor& pass, be::ProgramState* state,
+                 const std::vector<engine::V3F_C4B_T2F_Quad>& quads, const be::BlendDescriptor& blend = {},
+                 int viewportWidth = kWidth, int viewportHeight = kHeight) {
+    openDraw(commands, pipeline, pass, state, blend, viewportWidth, viewportHeight);
     commands->setVertexBuffer(vertexBufferOf(quads));
     commands->setIndexBuffer(quadIndexBuffer(quads.size()));
     commands->setProgramState(state);

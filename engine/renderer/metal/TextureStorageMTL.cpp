@@ -1,14 +1,19 @@
-#include "engine/renderer/metal/TextureSupportMTL.h"
+#include "engine/renderer/metal/TextureStorageMTL.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <utility>
 
 #include "engine/renderer/metal/Utils.h"
+#include "platform/gpu/Device.h"
+#include "platform/gpu/Texture.h"
+#include "platform/gpu/TextureDescriptor.h"
 
 namespace engine::backend {
 
-bool canGenerateMipmaps(PixelFormat format, TextureUsage usage) {
+namespace {
+
+bool canHaveMipmaps(PixelFormat format, TextureUsage usage) {
   if (usage == TextureUsage::RENDER_TARGET) {
     return false;
   }
@@ -27,11 +32,41 @@ bool canGenerateMipmaps(PixelFormat format, TextureUsage usage) {
   }
 }
 
-void readTextureRows(const std::shared_ptr<mtl::Texture>& texture, std::size_t x, std::size_t y,
-                     std::size_t width, std::size_t height, bool flipImage, uint8_t bitsPerElement,
-                     TextureBackend::ReadPixelsCallback callback) {
+}  // namespace
+
+void TextureStorageMTL::replaceTexture(mtl::TextureDescriptor descriptor, bool renderTarget,
+                                       bool privateStorage) {
+  if (!_device) {
+    return;
+  }
+  if (renderTarget) {
+    descriptor.usage = mtl::TextureUsageShaderRead | mtl::TextureUsageRenderTarget;
+  }
+  if (privateStorage) {
+    descriptor.resourceOptions = mtl::ResourceStorageModePrivate;
+  }
+  _texture.reset();
+  _texture = _device->newTexture(descriptor);
+}
+
+void TextureStorageMTL::updateSampler(const SamplerDescriptor& descriptor) {
+  _samplerState.reset();
+  _samplerState = _samplerSettings.createSampler(_device, descriptor);
+}
+
+bool TextureStorageMTL::generateMipmaps(PixelFormat format, TextureUsage usage, bool hasMipmaps) const {
+  if (!canHaveMipmaps(format, usage) || hasMipmaps) {
+    return hasMipmaps;
+  }
+  Utils::generateMipmaps(_texture);
+  return true;
+}
+
+void TextureStorageMTL::getBytes(std::size_t x, std::size_t y, std::size_t width, std::size_t height,
+                                 bool flipImage, uint8_t bitsPerElement,
+                                 TextureBackend::ReadPixelsCallback callback) const {
   Utils::readTextureBytes(
-      x, y, width, height, texture,
+      x, y, width, height, _texture,
       [flipImage, bitsPerElement, callback = std::move(callback)](
           const unsigned char* bytes, std::size_t deliveredWidth, std::size_t deliveredHeight) {
         if (flipImage || !bytes) {

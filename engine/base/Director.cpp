@@ -13,6 +13,7 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/PoolManager.h"
 #include "engine/base/Scheduler.h"
+#include "engine/math/Vec3.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/GLView.h"
 #include "engine/renderer/Renderer.h"
@@ -29,6 +30,13 @@ constexpr float kDefaultFramesPerSecond = 60.0f;
 constexpr float kPausedInterval = 0.25f;
 // The clear is queued ahead of every drawing command of the frame.
 constexpr float kClearGlobalOrder = -10000.0f;
+// 2 × tan(30°): with a 60-degree field of view, the eye at height / this
+// sees exactly the window height in the plane z = 0.
+constexpr float kEyeDistanceDivisor = 1.1547005f;
+constexpr float kFieldOfView = 60.0f;
+constexpr float kPerspectiveNear = 10.0f;
+constexpr float kOrthographicNear = -1024.0f;
+constexpr float kOrthographicFar = 1024.0f;
 
 bool isTransition(Scene* scene) { return dynamic_cast<TransitionScene*>(scene) != nullptr; }
 
@@ -194,11 +202,50 @@ void Director::setEventDispatcher(EventDispatcher* dispatcher) { exchange(_event
 void Director::setOpenGLView(GLView* view) {
   if (view == _openGLView) return;
   exchange(_openGLView, view);
-  // The window size and the projection follow the view here once the
-  // director's geometry is built.
+  if (view != nullptr) {
+    _winSizeInPoints = view->getDesignResolutionSize();
+    setProjection(_projection);
+  }
   _renderer->init();
   // Events are not dispatched before a window exists.
   if (_eventDispatcher != nullptr) _eventDispatcher->setEnabled(true);
+}
+
+// ---- Window and projection ----
+
+float Director::getZEye() const { return _winSizeInPoints.height / kEyeDistanceDivisor; }
+
+void Director::setProjection(Projection projection) {
+  const Size size = _winSizeInPoints;
+  if (size.width == 0.0f || size.height == 0.0f) return;
+
+  switch (projection) {
+    case Projection::_3D: {
+      const float zeye = getZEye();
+      Mat4 perspective;
+      Mat4::createPerspective(kFieldOfView, size.width / size.height, kPerspectiveNear,
+                              zeye + size.height / 2, &perspective);
+      Mat4 lookAt;
+      Mat4::createLookAt(Vec3(size.width / 2, size.height / 2, zeye),
+                         Vec3(size.width / 2, size.height / 2, 0.0f), Vec3(0.0f, 1.0f, 0.0f), &lookAt);
+      loadMatrix(MATRIX_STACK_TYPE::PROJECTION, perspective * lookAt);
+      loadMatrix(MATRIX_STACK_TYPE::MODELVIEW, Mat4::IDENTITY);
+      break;
+    }
+    case Projection::_2D: {
+      Mat4 orthographic;
+      Mat4::createOrthographicOffCenter(0.0f, size.width, 0.0f, size.height, kOrthographicNear,
+                                        kOrthographicFar, &orthographic);
+      loadMatrix(MATRIX_STACK_TYPE::PROJECTION, orthographic);
+      loadMatrix(MATRIX_STACK_TYPE::MODELVIEW, Mat4::IDENTITY);
+      break;
+    }
+    default:
+      // A custom projection keeps whatever its owner loaded.
+      break;
+  }
+  _projection = projection;
+  dispatch(_eventProjectionChanged);
 }
 
 // ---- Frame ----
@@ -323,6 +370,10 @@ void Director::pushMatrix(MATRIX_STACK_TYPE type) {
 
 void Director::popMatrix(MATRIX_STACK_TYPE type) {
   if (std::vector<Mat4>* stack = matrixStack(type)) stack->pop_back();
+}
+
+void Director::loadMatrix(MATRIX_STACK_TYPE type, const Mat4& mat) {
+  if (std::vector<Mat4>* stack = matrixStack(type)) stack->back() = mat;
 }
 
 const Mat4& Director::getMatrix(MATRIX_STACK_TYPE type) const {

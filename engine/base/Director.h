@@ -18,6 +18,7 @@
 #include "engine/base/Color.h"
 #include "engine/base/Ref.h"
 #include "engine/math/Mat4.h"
+#include "engine/math/Size.h"
 
 namespace engine {
 
@@ -41,6 +42,15 @@ enum class MATRIX_STACK_TYPE {
 
 class Director : public Ref {
  public:
+  // How the projection stack is set up for the window.
+  enum class Projection {
+    _2D = 0,
+    _3D = 1,
+    // Set by whoever loads their own matrices; the director changes none.
+    CUSTOM = 2,
+    DEFAULT = _3D,
+  };
+
   // Who changes the frame interval; the reason does not change what happens.
   enum class SetIntervalReason {
     BY_GAME = 0,
@@ -99,6 +109,16 @@ class Director : public Ref {
   void setOpenGLView(GLView* view);
   GLView* getOpenGLView() const { return _openGLView; }
 
+  // ---- Window and projection ----
+  // The window size in points, zero until a view is installed.
+  const Size& getWinSize() const { return _winSizeInPoints; }
+  // Loads the projection for the window and announces it with
+  // "director_projection_changed"; nothing at all while the window size is zero.
+  void setProjection(Projection projection);
+  Projection getProjection() const { return _projection; }
+  // The eye distance of the three-dimensional projection.
+  float getZEye() const;
+
   // ---- Animation ----
   void startAnimation() { startAnimation(SetIntervalReason::BY_ENGINE); }
   virtual void startAnimation(SetIntervalReason reason);
@@ -134,6 +154,8 @@ class Director : public Ref {
   // Pushes a copy of the top; every push is paired with a pop in the same visit.
   void pushMatrix(MATRIX_STACK_TYPE type);
   void popMatrix(MATRIX_STACK_TYPE type);
+  // Replaces the top.
+  void loadMatrix(MATRIX_STACK_TYPE type, const Mat4& mat);
   // The top; the modelview top for a type that selects no stack.
   const Mat4& getMatrix(MATRIX_STACK_TYPE type) const;
 
@@ -182,6 +204,8 @@ class Director : public Ref {
   bool _deltaTimePassedByCaller = false;
 
   GLView* _openGLView = nullptr;
+  Projection _projection = Projection::DEFAULT;
+  Size _winSizeInPoints;
   TextureCache* _textureCache = nullptr;
 
   float _animationInterval = 0.0f;

@@ -18,6 +18,7 @@ namespace engine {
 class Event;
 class EventCustom;
 class EventListenerCustom;
+class Node;
 
 class EventDispatcher : public Ref {
  public:
@@ -34,6 +35,13 @@ class EventDispatcher : public Ref {
   void dispatchEvent(Event* event);
   // Builds the event on the stack, dispatches it once and drops it.
   void dispatchCustomEvent(const std::string& eventName, void* optionalUserData = nullptr);
+
+  // Listeners that belong to scene-graph nodes arrive with the input events;
+  // until then no node has any, so these calls find nothing to do.
+  void setDirtyForNode(Node* /*node*/) {}
+  void pauseEventListenersForTarget(Node* /*target*/, bool /*recursive*/ = false) {}
+  void resumeEventListenersForTarget(Node* /*target*/, bool /*recursive*/ = false) {}
+  void removeEventListenersForTarget(Node* /*target*/, bool /*recursive*/ = false) {}
 
   void setEnabled(bool isEnabled) { _isEnabled = isEnabled; }
   bool isEnabled() const { return _isEnabled; }

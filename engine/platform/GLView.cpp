@@ -11,7 +11,7 @@ void GLView::end() {
 
 void GLView::renderScene(Scene* scene, Renderer* renderer) {
   noteCall("renderScene");
-  scene->render(renderer, Mat4::IDENTITY, 0);
+  scene->render(renderer, Mat4::IDENTITY, nullptr);
 }
 
 }  // namespace engine

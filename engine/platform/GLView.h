@@ -7,6 +7,7 @@
 
 #include "engine/base/CallProbe.h"
 #include "engine/base/Ref.h"
+#include "engine/math/Size.h"
 
 namespace engine {
 
@@ -26,6 +27,17 @@ class GLView : public Ref, public CallProbe {
   virtual bool isOpenGLReady() { return true; }
   // Renders the scene with the identity transform.
   virtual void renderScene(Scene* scene, Renderer* renderer);
+
+  // The size in points the scenes are laid out for; the director takes it as
+  // its window size when the view is installed.
+  void setDesignResolutionSize(float width, float height) {
+    if (width == 0.0f || height == 0.0f) return;
+    _designResolutionSize.setSize(width, height);
+  }
+  const Size& getDesignResolutionSize() const { return _designResolutionSize; }
+
+ private:
+  Size _designResolutionSize;
 };
 
 }  // namespace engine

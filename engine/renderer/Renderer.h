@@ -40,6 +40,16 @@ class Renderer : public CallProbe {
   }
   // Sorts and runs the queued commands.
   void render() { noteCall("render"); }
+  // Takes effect at the next render pass.
+  void setViewPort(int x, int y, unsigned int width, unsigned int height) {
+    _viewport[0] = x;
+    _viewport[1] = y;
+    _viewport[2] = static_cast<int>(width);
+    _viewport[3] = static_cast<int>(height);
+    noteCall("setViewPort");
+  }
+  // x, y, width, height.
+  const int* getViewPort() const { return _viewport; }
 
   uint32_t getDrawnBatches() const { return _drawnBatches; }
   uint32_t getDrawnVertices() const { return _drawnVertices; }
@@ -58,6 +68,7 @@ class Renderer : public CallProbe {
   float _lastClearDepth = 0.0f;
   uint32_t _lastClearStencil = 0;
   float _lastClearGlobalOrder = 0.0f;
+  int _viewport[4] = {0, 0, 0, 0};
 };
 
 }  // namespace engine

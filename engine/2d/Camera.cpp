@@ -245,8 +245,9 @@ void Camera::apply() {
 }
 
 void Camera::applyViewport() {
-  _director->getRenderer()->setViewPort(s_defaultViewport.x, s_defaultViewport.y, s_defaultViewport.width,
-                                        s_defaultViewport.height);
+  _director->getRenderer()->setViewPort(s_defaultViewport.x, s_defaultViewport.y,
+                                        static_cast<int>(s_defaultViewport.width),
+                                        static_cast<int>(s_defaultViewport.height));
 }
 
 void Camera::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {

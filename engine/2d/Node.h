@@ -287,6 +287,8 @@ class Node : public Ref {
   // The same, relative to the anchor point.
   Vec2 convertToNodeSpaceAR(const Vec2& worldPoint) const;
   Vec2 convertToWorldSpaceAR(const Vec2& nodePoint) const;
+  // A node point in window coordinates, origin at the top left.
+  Vec2 convertToWindowSpace(const Vec2& nodePoint) const;
 
   // Appends the child and stores its z-order, without entering it or setting its parent.
   void insertChild(Node* child, int z);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/2d/Node.h"
+#include "engine/base/Director.h"
 
 namespace engine {
 namespace {
@@ -386,6 +387,10 @@ Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
 
 Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
   return convertToWorldSpace(nodePoint + _anchorPointInPoints);
+}
+
+Vec2 Node::convertToWindowSpace(const Vec2& nodePoint) const {
+  return _director->convertToUI(convertToWorldSpace(nodePoint));
 }
 
 Rect Node::getBoundingBox() const {

@@ -6,6 +6,7 @@
 #include "engine/2d/ActionManager.h"
 #include "engine/2d/Node.h"
 #include "engine/2d/Scene.h"
+#include "engine/2d/SceneGraphView.h"
 #include "engine/2d/TransitionScene.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Console.h"
@@ -13,7 +14,6 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/PoolManager.h"
 #include "engine/base/Scheduler.h"
-#include "engine/math/Vec3.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/GLView.h"
 #include "engine/renderer/Renderer.h"
@@ -25,18 +25,10 @@ namespace {
 std::atomic<Director*> s_sharedDirector{nullptr};
 
 constexpr size_t kSceneStackCapacity = 15;
-constexpr size_t kMatrixStackCapacity = 32;
 constexpr float kDefaultFramesPerSecond = 60.0f;
 constexpr float kPausedInterval = 0.25f;
 // The clear is queued ahead of every drawing command of the frame.
 constexpr float kClearGlobalOrder = -10000.0f;
-// 2 × tan(30°): with a 60-degree field of view, the eye at height / this
-// sees exactly the window height in the plane z = 0.
-constexpr float kEyeDistanceDivisor = 1.1547005f;
-constexpr float kFieldOfView = 60.0f;
-constexpr float kPerspectiveNear = 10.0f;
-constexpr float kOrthographicNear = -1024.0f;
-constexpr float kOrthographicFar = 1024.0f;
 
 bool isTransition(Scene* scene) { return dynamic_cast<TransitionScene*>(scene) != nullptr; }
 
@@ -97,6 +89,8 @@ bool Director::init() {
   initTextureCache();
   initMatrixStack();
   _renderer = new (std::nothrow) Renderer();
+  // The renderer learns of cameras and the visible area through this view.
+  SceneView::setInstance(SceneGraphView::getInstance());
   return true;
 }
 
@@ -199,55 +193,6 @@ void Director::setActionManager(ActionManager* actionManager) { exchange(_action
 
 void Director::setEventDispatcher(EventDispatcher* dispatcher) { exchange(_eventDispatcher, dispatcher); }
 
-void Director::setOpenGLView(GLView* view) {
-  if (view == _openGLView) return;
-  exchange(_openGLView, view);
-  if (view != nullptr) {
-    _winSizeInPoints = view->getDesignResolutionSize();
-    setProjection(_projection);
-  }
-  _renderer->init();
-  // Events are not dispatched before a window exists.
-  if (_eventDispatcher != nullptr) _eventDispatcher->setEnabled(true);
-}
-
-// ---- Window and projection ----
-
-float Director::getZEye() const { return _winSizeInPoints.height / kEyeDistanceDivisor; }
-
-void Director::setProjection(Projection projection) {
-  const Size size = _winSizeInPoints;
-  if (size.width == 0.0f || size.height == 0.0f) return;
-
-  switch (projection) {
-    case Projection::_3D: {
-      const float zeye = getZEye();
-      Mat4 perspective;
-      Mat4::createPerspective(kFieldOfView, size.width / size.height, kPerspectiveNear,
-                              zeye + size.height / 2, &perspective);
-      Mat4 lookAt;
-      Mat4::createLookAt(Vec3(size.width / 2, size.height / 2, zeye),
-                         Vec3(size.width / 2, size.height / 2, 0.0f), Vec3(0.0f, 1.0f, 0.0f), &lookAt);
-      loadMatrix(MATRIX_STACK_TYPE::PROJECTION, perspective * lookAt);
-      loadMatrix(MATRIX_STACK_TYPE::MODELVIEW, Mat4::IDENTITY);
-      break;
-    }
-    case Projection::_2D: {
-      Mat4 orthographic;
-      Mat4::createOrthographicOffCenter(0.0f, size.width, 0.0f, size.height, kOrthographicNear,
-                                        kOrthographicFar, &orthographic);
-      loadMatrix(MATRIX_STACK_TYPE::PROJECTION, orthographic);
-      loadMatrix(MATRIX_STACK_TYPE::MODELVIEW, Mat4::IDENTITY);
-      break;
-    }
-    default:
-      // A custom projection keeps whatever its owner loaded.
-      break;
-  }
-  _projection = projection;
-  dispatch(_eventProjectionChanged);
-}
-
 // ---- Frame ----
 
 void Director::setClock(Clock clock) {
@@ -344,43 +289,6 @@ void Director::calculateDeltaTime() {
 }
 
 void Director::calculateFrameRate() { _frameRate = 1.0f / _deltaTime; }
-
-// ---- Matrix stacks ----
-
-std::vector<Mat4>* Director::matrixStack(MATRIX_STACK_TYPE type) {
-  const auto index = static_cast<size_t>(type);
-  return index < std::size(_matrixStacks) ? &_matrixStacks[index] : nullptr;
-}
-
-void Director::initMatrixStack() {
-  for (std::vector<Mat4>& stack : _matrixStacks) {
-    stack.clear();
-    // Room for a deep visit, so pushes during a frame do not allocate.
-    stack.reserve(kMatrixStackCapacity);
-    stack.push_back(Mat4::IDENTITY);
-  }
-}
-
-void Director::pushMatrix(MATRIX_STACK_TYPE type) {
-  if (std::vector<Mat4>* stack = matrixStack(type)) {
-    const Mat4 top = stack->back();
-    stack->push_back(top);
-  }
-}
-
-void Director::popMatrix(MATRIX_STACK_TYPE type) {
-  if (std::vector<Mat4>* stack = matrixStack(type)) stack->pop_back();
-}
-
-void Director::loadMatrix(MATRIX_STACK_TYPE type, const Mat4& mat) {
-  if (std::vector<Mat4>* stack = matrixStack(type)) stack->back() = mat;
-}
-
-const Mat4& Director::getMatrix(MATRIX_STACK_TYPE type) const {
-  const auto index = static_cast<size_t>(type);
-  const size_t chosen = index < std::size(_matrixStacks) ? index : 0;
-  return _matrixStacks[chosen].back();
-}
 
 // ---- Animation ----
 

@@ -19,7 +19,7 @@ class TreeFixture {
   TreeFixture() {
     director = engine::Director::getInstance();
     auto* view = new engine::GLView();
-    view->setDesignResolutionSize(1280.0f, 800.0f);
+    view->setFrameSize(1280.0f, 800.0f);
     director->setOpenGLView(view);
     view->release();
 

@@ -68,9 +68,10 @@ class SceneGraphTest : public ::testing::Test {
   void SetUp() override {
     director = engine::Director::getInstance();
     auto* view = new engine::GLView();
-    view->setDesignResolutionSize(1280.0f, 800.0f);
+    view->setFrameSize(1280.0f, 800.0f);
     director->setOpenGLView(view);
     view->release();
+    view->setDesignResolutionSize(1280.0f, 800.0f, engine::ResolutionPolicy::SHOW_ALL);
   }
 
   void TearDown() override {

@@ -1,6 +1,10 @@
+#include <algorithm>
+
 #include "SceneGraphFixture.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/renderer/CallbackCommand.h"
 #include "engine/renderer/Renderer.h"
+#include "support/RecordingDevice.h"
 
 namespace scenetest {
 namespace {
@@ -53,8 +57,7 @@ TEST_F(SceneTest, ASceneWithItsDefaultCameraVisitsAndRendersOncePerFrame) {
   scene->getDefaultCamera()->setName("default");
   runAndDraw(scene);
   // The last render is the director's own, for what was queued outside the scene.
-  EXPECT_EQ(sceneTrace(),
-            (Trace{"renderer.setViewPort", "node@default", "renderer.render", "renderer.render"}));
+  EXPECT_EQ(sceneTrace(), (Trace{"node@default", "renderer.render", "renderer.render"}));
 }
 
 TEST_F(SceneTest, TwoCamerasRenderTheSceneTwiceInRenderOrder) {
@@ -64,10 +67,92 @@ TEST_F(SceneTest, TwoCamerasRenderTheSceneTwiceInRenderOrder) {
   // Depth −1 draws before the default camera's 0, although it joined later.
   scene->addChild(camera("perspective", Camera::createPerspective(60.0f, 1.6f, 1.0f, 1000.0f)));
   runAndDraw(scene);
-  EXPECT_EQ(sceneTrace(),
-            (Trace{"renderer.setViewPort", "node@perspective", "renderer.render", "renderer.setViewPort",
-                   "node@default", "renderer.render", "renderer.render"}));
+  EXPECT_EQ(sceneTrace(), (Trace{"node@perspective", "renderer.render", "node@default", "renderer.render",
+                                 "renderer.render"}));
   EXPECT_EQ(Camera::getVisitingCamera(), nullptr);
+}
+
+// Queues one callback command per draw that writes the visiting camera's name
+// into the device's log when the renderer runs it.
+class MarkerNode : public Node {
+ public:
+  MarkerNode(std::string name, halcytest::CallLog* log) : _markerName(std::move(name)), _log(log) {}
+
+  void draw(engine::Renderer* renderer, const Mat4& /*transform*/, uint32_t /*flags*/) override {
+    const Camera* visiting = Camera::getVisitingCamera();
+    const std::string text = _markerName + "@" + (visiting != nullptr ? visiting->getName() : "");
+    const Mat4 viewProjection = visiting != nullptr ? visiting->getViewProjectionMatrix() : Mat4::IDENTITY;
+    _command.init(_globalZOrder);
+    // Run while that camera's render is under way: its view-projection is still loaded.
+    _command.func = [this, text, viewProjection] {
+      const Mat4& loaded = Director::getInstance()->getMatrix(engine::MATRIX_STACK_TYPE::PROJECTION);
+      const bool same = std::equal(std::begin(loaded.m), std::end(loaded.m), std::begin(viewProjection.m));
+      _log->add(text.c_str(), same ? "loaded" : "other");
+    };
+    renderer->addCommand(&_command);
+  }
+
+ private:
+  std::string _markerName;
+  halcytest::CallLog* _log;
+  engine::CallbackCommand _command;
+};
+
+TEST_F(SceneTest, TwoCamerasDrawTheSceneOnTheDeviceOneAfterTheOther) {
+  halcytest::ScopedRecordingDevice device;
+  director->getRenderer()->init();  // binds to the device installed above
+  Scene* scene = Scene::create();
+  auto* marker = new MarkerNode("node", &device->log);
+  marker->autorelease();
+  scene->addChild(marker);
+  scene->getDefaultCamera()->setName("default");
+  scene->addChild(camera("near", Camera::createPerspective(60.0f, 1.6f, 1.0f, 1000.0f)));
+  director->runWithScene(scene);
+  director->mainLoop(0.016f);
+  device->log.clear();
+  director->mainLoop(0.016f);
+
+  // Each camera's commands are run by its own render, before the next camera
+  // visits, while that camera's view-projection is loaded.
+  const std::vector<std::string> expected = {"beginFrame",       "beginRenderPass 1 1 1 1 1", "endRenderPass",
+                                             "node@near loaded", "node@default loaded",       "endFrame"};
+  EXPECT_EQ(device->log.calls, expected);
+}
+
+TEST_F(SceneTest, TheRendererCullsOnlyThroughTheRunningScenesDefaultCamera) {
+  Scene* scene = Scene::create();
+  Camera* other = Camera::create();
+  scene->addChild(other);
+  engine::Renderer* renderer = director->getRenderer();
+  Mat4 farAway;
+  Mat4::createTranslation(5000.0f, 0.0f, 0.0f, &farAway);
+  Mat4 inside;
+  Mat4::createTranslation(600.0f, 380.0f, 0.0f, &inside);
+  const Size size(80.0f, 40.0f);
+
+  Camera::setVisitingCamera(scene->getDefaultCamera());
+  EXPECT_TRUE(renderer->checkVisibility(farAway, size));  // no scene runs yet
+  runAndDraw(scene);
+
+  Camera::setVisitingCamera(scene->getDefaultCamera());
+  EXPECT_FALSE(renderer->checkVisibility(farAway, size));
+  EXPECT_TRUE(renderer->checkVisibility(inside, size));
+  Camera::setVisitingCamera(other);
+  EXPECT_TRUE(renderer->checkVisibility(farAway, size));
+  Camera::setVisitingCamera(nullptr);
+  EXPECT_TRUE(renderer->checkVisibility(farAway, size));
+}
+
+TEST_F(SceneTest, ThreeDimensionalCommandsTakeTheirDepthFromTheVisitingCamera) {
+  Scene* scene = Scene::create();
+  engine::CallbackCommand callback;
+  engine::RenderCommand& command = callback;
+  Mat4 transform;
+  Mat4::createTranslation(0.0f, 0.0f, -100.0f, &transform);
+  Camera::setVisitingCamera(scene->getDefaultCamera());
+  command.init(0.0f, transform, Node::FLAGS_RENDER_AS_3D);
+  Camera::setVisitingCamera(nullptr);
+  EXPECT_NEAR(command.getDepth(), 800.0f / 1.1547005f + 100.0f, 1e-2f);
 }
 
 TEST_F(SceneTest, CamerasOfEqualDepthKeepTheOrderInWhichTheyEntered) {
@@ -98,8 +183,7 @@ TEST_F(SceneTest, InvisibleCamerasAreSkipped) {
   hidden->setVisible(false);
   scene->addChild(hidden);
   runAndDraw(scene);
-  EXPECT_EQ(sceneTrace(),
-            (Trace{"renderer.setViewPort", "node@default", "renderer.render", "renderer.render"}));
+  EXPECT_EQ(sceneTrace(), (Trace{"node@default", "renderer.render", "renderer.render"}));
 }
 
 TEST_F(SceneTest, EachCameraDrawsOnlyTheNodesOfItsMask) {

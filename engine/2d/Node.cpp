@@ -12,6 +12,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/Scheduler.h"
+#include "engine/renderer/backend/ProgramState.h"
 
 namespace engine {
 namespace {
@@ -70,6 +71,7 @@ Node::~Node() {
   _eventDispatcher->release();
 
   delete[] _additionalTransform;
+  if (_programState != nullptr) _programState->release();
 
   for (Node* child : _children) child->release();
   _children.clear();
@@ -92,6 +94,13 @@ void Node::setUserObject(Ref* userObject) {
   if (userObject != nullptr) userObject->retain();
   if (_userObject != nullptr) _userObject->release();
   _userObject = userObject;
+}
+
+void Node::setProgramState(backend::ProgramState* programState) {
+  if (programState == _programState) return;
+  if (_programState != nullptr) _programState->release();
+  _programState = programState;
+  if (_programState != nullptr) _programState->retain();
 }
 
 // ---- Life cycle ----

@@ -43,6 +43,9 @@ class PhysicsBody;
 class Renderer;
 class Scene;
 class Scheduler;
+namespace backend {
+class ProgramState;
+}  // namespace backend
 
 class Node : public Ref {
  public:
@@ -260,8 +263,11 @@ class Node : public Ref {
   virtual void setOpacityModifyRGB(bool /*value*/) {}
   virtual bool isOpacityModifyRGB() const { return false; }
 
-  // ---- Camera ----
+  // ---- Camera and program ----
   virtual void setCameraMask(unsigned short mask, bool applyChildren = true);
+  // The program state drawing subclasses draw with; retained while set.
+  virtual void setProgramState(backend::ProgramState* programState);
+  virtual backend::ProgramState* getProgramState() const { return _programState; }
 
   // ---- Initialisation ----
   virtual bool init() { return true; }
@@ -448,7 +454,8 @@ class Node : public Ref {
   std::function<void()> _onEnterTransitionDidFinishCallback;
   std::function<void()> _onExitTransitionDidStartCallback;
 
-  PhysicsBody* _physicsBody = nullptr;  // not retained
+  backend::ProgramState* _programState = nullptr;  // retained
+  PhysicsBody* _physicsBody = nullptr;             // not retained
 
  private:
   Node(const Node&) = delete;

@@ -48,6 +48,19 @@ TEST_F(CameraTest, TheDefaultTwoDimensionalCameraIsOrthographicAtTheOrigin) {
   EXPECT_EQ(camera->getFarPlane(), 1024.0f);
 }
 
+TEST_F(CameraTest, TheWindowSetsTheDefaultViewportInFrameUnits) {
+  engine::GLView* view = director->getOpenGLView();
+  view->setFrameSize(2560.0f, 1000.0f);
+  view->setDesignResolutionSize(1280.0f, 800.0f, engine::ResolutionPolicy::SHOW_ALL);
+  director->setViewport();
+  // Scale 1.25 (the smaller one), centred with bars left and right.
+  const engine::Viewport& viewport = Camera::getDefaultViewport();
+  EXPECT_EQ(viewport.x, 480);
+  EXPECT_EQ(viewport.y, 0);
+  EXPECT_EQ(viewport.width, 1600u);
+  EXPECT_EQ(viewport.height, 1000u);
+}
+
 TEST_F(CameraTest, DepthDecidesTheRenderOrder) {
   EXPECT_EQ(Camera::create()->getDepth(), 0);
   EXPECT_EQ(Camera::create()->getRenderOrder(), 32512);

@@ -1,6 +1,8 @@
 #include "SceneGraphFixture.h"
 #include "engine/2d/ActionManager.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Scheduler.h"
+#include "engine/renderer/backend/ProgramState.h"
 
 namespace scenetest {
 namespace {
@@ -270,6 +272,23 @@ TEST_F(NodeLifeCycleTest, DescriptionNamesTheTagWithoutAClosingBracket) {
   node->setTag(7);
   EXPECT_EQ(node->getDescription(), "<Node | Tag = 7");
   EXPECT_EQ(Node::create()->getDescription(), "<Node | Tag = -1");
+}
+
+TEST_F(NodeLifeCycleTest, ProgramStateIsRetainedWhileSet) {
+  auto* state = new engine::backend::ProgramState(nullptr);
+  {
+    Node* node = Node::create();
+    node->setProgramState(state);
+    node->setProgramState(state);
+    EXPECT_EQ(state->getReferenceCount(), 2u);
+    EXPECT_EQ(node->getProgramState(), state);
+    node->setProgramState(nullptr);
+    EXPECT_EQ(state->getReferenceCount(), 1u);
+    node->setProgramState(state);
+  }
+  engine::PoolManager::getInstance()->getCurrentPool()->clear();  // the node goes
+  EXPECT_EQ(state->getReferenceCount(), 1u);
+  state->release();
 }
 
 TEST_F(NodeLifeCycleTest, UserObjectIsRetainedWhileSetAndUserDataIsUntouched) {

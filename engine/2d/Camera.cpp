@@ -140,24 +140,12 @@ const Mat4& Camera::getViewProjectionMatrix() const {
 }
 
 void Camera::lookAt(const Vec3& target, const Vec3& up) {
-  Vec3 upAxis = up;
-  upAxis.normalize();
-  Vec3 zAxis = getPosition3D() - target;
-  zAxis.normalize();
-  Vec3 xAxis;
-  Vec3::cross(upAxis, zAxis, &xAxis);
-  xAxis.normalize();
-  Vec3 yAxis;
-  Vec3::cross(zAxis, xAxis, &yAxis);
-  yAxis.normalize();
-
-  Mat4 rotation;
-  const Vec3* axes[3] = {&xAxis, &yAxis, &zAxis};
-  for (int column = 0; column < 3; ++column) {
-    rotation.m[column * 4] = axes[column]->x;
-    rotation.m[column * 4 + 1] = axes[column]->y;
-    rotation.m[column * 4 + 2] = axes[column]->z;
-  }
+  // The rows of a look-at view are the camera's axes; its turn is the
+  // transpose of that rotation, without the view's translation.
+  Mat4 view;
+  Mat4::createLookAt(getPosition3D(), target, up, &view);
+  Mat4 rotation = view.getTransposed();
+  rotation.m[3] = rotation.m[7] = rotation.m[11] = 0.0f;
   Quaternion quaternion;
   Quaternion::createFromRotationMatrix(rotation, &quaternion);
   quaternion.normalize();
@@ -173,22 +161,22 @@ float Camera::getDepthInView(const Mat4& transform) const {
 
 // ---- Points ----
 
-Vec2 Camera::project(const Vec3& src) const {
-  const Size& size = _director->getWinSize();
+Vec2 Camera::projectToNdc(const Vec3& src) const {
   Vec4 clip;
   getViewProjectionMatrix().transformVector(Vec4(src.x, src.y, src.z, 1.0f), &clip);
-  const float ndcX = clip.x / clip.w;
-  const float ndcY = clip.y / clip.w;
-  return {(ndcX + 1.0f) * 0.5f * size.width, (1.0f - (ndcY + 1.0f) * 0.5f) * size.height};
+  return {clip.x / clip.w, clip.y / clip.w};
+}
+
+Vec2 Camera::project(const Vec3& src) const {
+  const Size& size = _director->getWinSize();
+  const Vec2 ndc = projectToNdc(src);
+  return {(ndc.x + 1.0f) * 0.5f * size.width, (1.0f - (ndc.y + 1.0f) * 0.5f) * size.height};
 }
 
 Vec2 Camera::projectGL(const Vec3& src) const {
   const Size& size = _director->getWinSize();
-  Vec4 clip;
-  getViewProjectionMatrix().transformVector(Vec4(src.x, src.y, src.z, 1.0f), &clip);
-  const float ndcX = clip.x / clip.w;
-  const float ndcY = clip.y / clip.w;
-  return {(ndcX + 1.0f) * 0.5f * size.width, (ndcY + 1.0f) * 0.5f * size.height};
+  const Vec2 ndc = projectToNdc(src);
+  return {(ndc.x + 1.0f) * 0.5f * size.width, (ndc.y + 1.0f) * 0.5f * size.height};
 }
 
 namespace {

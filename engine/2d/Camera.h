@@ -116,6 +116,8 @@ class Camera : public Node {
 
  private:
   void markProjectionChanged();
+  // Normalised device coordinates of a world point.
+  Vec2 projectToNdc(const Vec3& src) const;
 
   static const Camera* s_visitingCamera;
   static Viewport s_defaultViewport;

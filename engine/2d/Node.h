@@ -371,6 +371,14 @@ class Node : public Ref {
   void addChildHelper(Node* child, int localZOrder, int tag, const std::string& name, bool setTag);
   // Searches the children of this node for one pattern; true stops the search.
   bool doEnumerate(std::string name, const std::function<bool(Node*)>& callback) const;
+  // Enters a child just added to one of this node's lists when this node
+  // runs, then re-runs the cascades this node has on.
+  void enterAddedChild(Node* child);
+  // The steps before a child leaves one of this node's lists: it exits while
+  // this node runs, is cleaned up when asked and loses its parent.
+  void exitRemovedChild(Node* child, bool cleanup);
+  // Takes every node out of the list, then releases them all and empties it.
+  void removeAllFromList(std::vector<Node*>& list, bool cleanup);
   bool doEnumerateRecursive(const Node* node, const std::string& name,
                             const std::function<bool(Node*)>& callback) const;
   // The displayed value from the real one and the parent's, then updateColor.

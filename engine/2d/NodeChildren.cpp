@@ -45,7 +45,10 @@ void Node::addChildHelper(Node* child, int localZOrder, int tag, const std::stri
   }
   child->setParent(this);
   child->updateOrderOfArrival();
+  enterAddedChild(child);
+}
 
+void Node::enterAddedChild(Node* child) {
   if (_running) {
     child->onEnter();
     // A child added after the transition ended would otherwise never hear of it.
@@ -175,28 +178,27 @@ void Node::removeChildByName(const std::string& name, bool cleanup) {
 
 void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
 
-void Node::removeAllChildrenWithCleanup(bool cleanup) {
-  for (Node* child : _children) {
-    if (_running) {
-      child->onExitTransitionDidStart();
-      child->onExit();
-    }
-    if (cleanup) child->cleanup();
-    child->setParent(nullptr);
-  }
+void Node::removeAllChildrenWithCleanup(bool cleanup) { removeAllFromList(_children, cleanup); }
+
+void Node::removeAllFromList(std::vector<Node*>& list, bool cleanup) {
+  for (Node* child : list) exitRemovedChild(child, cleanup);
   // Released only after every child has exited, so none is destroyed while
   // its siblings are still being told.
-  for (Node* child : _children) child->release();
-  _children.clear();
+  for (Node* child : list) child->release();
+  list.clear();
 }
 
-void Node::detachChild(Node* child, size_t index, bool doCleanup) {
+void Node::exitRemovedChild(Node* child, bool cleanup) {
   if (_running) {
     child->onExitTransitionDidStart();
     child->onExit();
   }
-  if (doCleanup) child->cleanup();
+  if (cleanup) child->cleanup();
   child->setParent(nullptr);
+}
+
+void Node::detachChild(Node* child, size_t index, bool doCleanup) {
+  exitRemovedChild(child, doCleanup);
   // Erased first: the release may destroy the child.
   _children.erase(_children.begin() + static_cast<std::ptrdiff_t>(index));
   child->release();

@@ -46,13 +46,7 @@ void ProtectedNode::addProtectedChild(Node* child, int localZOrder, int tag) {
   child->setGlobalZOrder(_globalZOrder);
   child->setParent(this);
   child->updateOrderOfArrival();
-
-  if (_running) {
-    child->onEnter();
-    if (_isTransitionFinished) child->onEnterTransitionDidFinish();
-  }
-  if (_cascadeColorEnabled) updateCascadeColor();
-  if (_cascadeOpacityEnabled) updateCascadeOpacity();
+  enterAddedChild(child);
 }
 
 void ProtectedNode::insertProtectedChild(Node* child, int z) {
@@ -73,12 +67,7 @@ void ProtectedNode::removeProtectedChild(Node* child, bool cleanup) {
   if (_protectedChildren.empty()) return;
   const auto found = std::find(_protectedChildren.begin(), _protectedChildren.end(), child);
   if (found == _protectedChildren.end()) return;
-  if (_running) {
-    child->onExitTransitionDidStart();
-    child->onExit();
-  }
-  if (cleanup) child->cleanup();
-  child->setParent(nullptr);
+  exitRemovedChild(child, cleanup);
   // Erased first: the release may destroy the child.
   _protectedChildren.erase(found);
   child->release();
@@ -91,16 +80,7 @@ void ProtectedNode::removeProtectedChildByTag(int tag, bool cleanup) {
 void ProtectedNode::removeAllProtectedChildren() { removeAllProtectedChildrenWithCleanup(true); }
 
 void ProtectedNode::removeAllProtectedChildrenWithCleanup(bool cleanup) {
-  for (Node* child : _protectedChildren) {
-    if (_running) {
-      child->onExitTransitionDidStart();
-      child->onExit();
-    }
-    if (cleanup) child->cleanup();
-    child->setParent(nullptr);
-  }
-  for (Node* child : _protectedChildren) child->release();
-  _protectedChildren.clear();
+  removeAllFromList(_protectedChildren, cleanup);
 }
 
 void ProtectedNode::reorderProtectedChild(Node* child, int localZOrder) {

@@ -101,6 +101,20 @@ TEST_F(CameraTest, TheViewFollowsAMovedParent) {
                    camera->getProjectionMatrix() * camera->getViewMatrix());
 }
 
+TEST_F(CameraTest, LookAtTurnsTheCameraWithoutMovingIt) {
+  Camera* camera = Camera::createPerspective(60.0f, 1.0f, 1.0f, 100.0f);
+  camera->setPosition3D(Vec3(0.0f, 0.0f, 10.0f));
+  camera->lookAt(Vec3(10.0f, 0.0f, 10.0f));
+  EXPECT_EQ(camera->getPosition3D(), Vec3(0.0f, 0.0f, 10.0f));
+  // In view space the camera looks down −Z with +Y up.
+  Vec3 target;
+  camera->getViewMatrix().transformVector(10.0f, 0.0f, 10.0f, 1.0f, &target);
+  EXPECT_LT((target - Vec3(0.0f, 0.0f, -10.0f)).length(), 1e-4f);
+  Vec3 above;
+  camera->getViewMatrix().transformVector(0.0f, 5.0f, 10.0f, 1.0f, &above);
+  EXPECT_LT((above - Vec3(0.0f, 5.0f, 0.0f)).length(), 1e-4f);
+}
+
 TEST_F(CameraTest, UnprojectReversesProject) {
   Camera* camera = Camera::create();
   const Vec3 world(100.0f, 200.0f, 0.0f);

@@ -25,7 +25,7 @@ Camera* made(Camera* camera, Init init) {
 }
 }  // namespace
 
-const Camera* Camera::s_visitingCamera = nullptr;
+Camera* Camera::s_visitingCamera = nullptr;
 Viewport Camera::s_defaultViewport;
 
 Camera* Camera::create() {

@@ -42,8 +42,8 @@ class Camera : public Node {
   static Camera* createOrthographic(float zoomX, float zoomY, float nearPlane, float farPlane);
 
   // The camera being rendered or used for touch delivery; null otherwise.
-  static const Camera* getVisitingCamera() { return s_visitingCamera; }
-  static void setVisitingCamera(const Camera* camera) { s_visitingCamera = camera; }
+  static Camera* getVisitingCamera() { return s_visitingCamera; }
+  static void setVisitingCamera(Camera* camera) { s_visitingCamera = camera; }
   // The default camera of the director's running scene, or null.
   static Camera* getDefaultCamera();
   // Set by the window whenever it sets its viewport.
@@ -98,6 +98,9 @@ class Camera : public Node {
   void setDepth(int8_t depth);
   int8_t getDepth() const { return _depth; }
   int getRenderOrder() const { return 127 * 256 + _depth; }
+  // Every camera of the system keeps flag 1; tests give cameras flags of their
+  // own to tell them apart.
+  void setCameraFlag(unsigned int flag) { _cameraFlag = flag; }
   unsigned int getCameraFlag() const { return _cameraFlag; }
   // Whether the camera moved in this frame.
   bool isViewProjectionUpdated() const { return _viewProjectionUpdated; }
@@ -119,7 +122,7 @@ class Camera : public Node {
   // Normalised device coordinates of a world point.
   Vec2 projectToNdc(const Vec3& src) const;
 
-  static const Camera* s_visitingCamera;
+  static Camera* s_visitingCamera;
   static Viewport s_defaultViewport;
 
   Scene* _scene = nullptr;  // not retained
@@ -135,7 +138,6 @@ class Camera : public Node {
   float _farPlane = 0.0f;
   mutable bool _viewProjectionDirty = true;
   bool _viewProjectionUpdated = false;
-  // No operation changes it: every camera sees the nodes of mask bit 1.
   unsigned int _cameraFlag = 1;
   mutable Frustum _frustum;
   mutable bool _frustumDirty = true;

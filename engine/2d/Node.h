@@ -43,6 +43,7 @@ class PhysicsBody;
 class Renderer;
 class Scene;
 class Scheduler;
+class Touch;
 namespace backend {
 class ProgramState;
 }  // namespace backend
@@ -295,6 +296,9 @@ class Node : public Ref {
   Vec2 convertToWorldSpaceAR(const Vec2& nodePoint) const;
   // A node point in window coordinates, origin at the top left.
   Vec2 convertToWindowSpace(const Vec2& nodePoint) const;
+  // The touch's location (origin at the bottom left) in node space, and relative to the anchor.
+  Vec2 convertTouchToNodeSpace(const Touch* touch) const;
+  Vec2 convertTouchToNodeSpaceAR(const Touch* touch) const;
 
   // Appends the child and stores its z-order, without entering it or setting its parent.
   void insertChild(Node* child, int z);

@@ -8,6 +8,7 @@
 
 #include "engine/2d/Node.h"
 #include "engine/base/Director.h"
+#include "engine/base/Touch.h"
 
 namespace engine {
 namespace {
@@ -391,6 +392,14 @@ Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
 
 Vec2 Node::convertToWindowSpace(const Vec2& nodePoint) const {
   return _director->convertToUI(convertToWorldSpace(nodePoint));
+}
+
+Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const {
+  return convertToNodeSpace(touch->getLocation());
+}
+
+Vec2 Node::convertTouchToNodeSpaceAR(const Touch* touch) const {
+  return convertToNodeSpaceAR(touch->getLocation());
 }
 
 Rect Node::getBoundingBox() const {

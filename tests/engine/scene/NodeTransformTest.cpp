@@ -1,6 +1,7 @@
 #include <functional>
 
 #include "SceneGraphFixture.h"
+#include "engine/base/Touch.h"
 
 namespace scenetest {
 namespace {
@@ -274,6 +275,18 @@ TEST_F(NodeTransformTest, TransformsThroughAncestorsAndWorld) {
   child->setAnchorPoint(Vec2(0.5f, 0.5f));
   EXPECT_TRUE(child->convertToWorldSpaceAR(Vec2(0.0f, 0.0f)).fuzzyEquals(Vec2(110.0f, 10.0f), 1e-4f));
   EXPECT_TRUE(child->convertToNodeSpaceAR(Vec2(110.0f, 10.0f)).fuzzyEquals(Vec2(0.0f, 0.0f), 1e-4f));
+}
+
+TEST_F(NodeTransformTest, TouchesAndWindowPointsConvertThroughTheWindow) {
+  Node* node = Node::create();
+  node->setPosition(100.0f, 100.0f);
+  node->setContentSize(Size(20.0f, 20.0f));
+  node->setAnchorPoint(Vec2(0.5f, 0.5f));
+  engine::Touch touch;
+  touch.setTouchInfo(0, 150.0f, 650.0f);  // window coordinates: origin at the top left
+  EXPECT_TRUE(node->convertTouchToNodeSpace(&touch).fuzzyEquals(Vec2(60.0f, 60.0f), 1e-2f));
+  EXPECT_TRUE(node->convertTouchToNodeSpaceAR(&touch).fuzzyEquals(Vec2(50.0f, 50.0f), 1e-2f));
+  EXPECT_TRUE(node->convertToWindowSpace(Vec2(60.0f, 60.0f)).fuzzyEquals(Vec2(150.0f, 650.0f), 1e-2f));
 }
 
 TEST_F(NodeTransformTest, BoundingBoxIsTheBoxAroundTheMappedContent) {

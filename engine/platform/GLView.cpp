@@ -27,7 +27,7 @@ void GLView::end() {
 
 void GLView::renderScene(Scene* scene, Renderer* renderer) {
   noteCall("renderScene");
-  scene->render(renderer, Mat4::IDENTITY, 0);
+  scene->render(renderer, Mat4::IDENTITY, nullptr);
 }
 
 void GLView::setFrameSize(float width, float height) {

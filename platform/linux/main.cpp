@@ -1,16 +1,14 @@
 // Process entry of the application.
 //
 // Until the application shell exists, this starts a demo of the engine: a
-// 1280 x 800 window running the real frame loop with an empty scene, printing
-// the frame events. Until the graphics backend draws scenes, each frame is
-// painted straight into the window's layer: the director's clear colour and
-// one textured quad standing in for a sprite. It ends when the window is
-// closed, after --frames N drawn frames (120 by default), or on Ctrl+C.
+// 1280 x 800 window running the real frame loop, printing the frame events.
+// The scene holds one textured quad standing in for a sprite, on the
+// director's clear colour. It ends when the window is closed, after
+// --frames N drawn frames (120 by default), or on Ctrl+C.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
@@ -19,7 +17,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/desktop/GLViewImpl.h"
-#include "samples/demo/DemoPainter.h"
+#include "samples/demo/DemoSprite.h"
 
 namespace {
 
@@ -31,16 +29,7 @@ void onInterrupt(int) { g_interrupted = 1; }
 
 class DemoApplication : public engine::Application {
  public:
-  explicit DemoApplication(long frames) : _framesLeft(frames) {
-    // The painter stands where the graphics backend will: it gets the layer
-    // when the window makes it and lets go of its GPU objects before the
-    // window's GL context goes.
-    engine::GLViewImpl::setBackendHooks({
-        [this](mtl::Layer* layer) { _painter = std::make_unique<demo::DemoPainter>(layer->device(), layer); },
-        nullptr,
-        [this] { _painter.reset(); },
-    });
-  }
+  explicit DemoApplication(long frames) : _framesLeft(frames) {}
 
   bool applicationDidFinishLaunching() override {
     engine::Director* director = engine::Director::getInstance();
@@ -60,26 +49,29 @@ class DemoApplication : public engine::Application {
                     static_cast<double>(director->getDeltaTime()));
       });
     }
-    director->getEventDispatcher()->addCustomEventListener(
-        "director_after_draw", [this, view](engine::EventCustom*) {
-          if (_painter) _painter->paint(engine::Director::getInstance()->getClearColor());
-          // The demo's own end: the same path as the window's close button.
-          if (--_framesLeft <= 0 || g_interrupted != 0) view->end();
-        });
+    director->getEventDispatcher()->addCustomEventListener("director_after_draw",
+                                                           [this, view](engine::EventCustom*) {
+                                                             // The demo's own end: the same path as the
+                                                             // window's close button.
+                                                             if (--_framesLeft <= 0 || g_interrupted != 0)
+                                                               view->end();
+                                                           });
     director->setClearColor(engine::Color4F(0.12f, 0.16f, 0.24f, 1.0f));
     director->setAnimationInterval(1.0f / 60);
-    director->runWithScene(engine::Scene::create());
+    auto* scene = engine::Scene::create();
+    if (auto* sprite = demo::DemoSprite::create(256.0f)) {
+      sprite->setPosition(640.0f - 128.0f, 400.0f - 128.0f);
+      scene->addChild(sprite);
+    }
+    director->runWithScene(scene);
     return true;
   }
 
   void applicationDidEnterBackground() override { engine::log("entered background"); }
   void applicationWillEnterForeground() override { engine::log("entering foreground"); }
 
-  ~DemoApplication() override { engine::GLViewImpl::setBackendHooks({}); }
-
  private:
   long _framesLeft;
-  std::unique_ptr<demo::DemoPainter> _painter;
 };
 
 bool parseFrames(int argc, char** argv, long& frames) {

@@ -14,6 +14,8 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/desktop/GLFWEventHandler.h"
 #include "engine/platform/desktop/KeyCodeMap.h"
+#include "engine/renderer/metal/DeviceMTL.h"
+#include "engine/renderer/metal/Utils.h"
 #include "platform/gpu/Device.h"
 #include "platform/gpu/Layer.h"
 
@@ -22,8 +24,6 @@ namespace {
 constexpr float kDefaultWidth = 960.0f;
 constexpr float kDefaultHeight = 640.0f;
 constexpr int kFallbackDpi = 96;
-
-GLViewImpl::BackendHooks s_backendHooks;
 
 template <class Init>
 GLViewImpl* finishCreation(GLViewImpl* view, Init init) {
@@ -35,8 +35,6 @@ GLViewImpl* finishCreation(GLViewImpl* view, Init init) {
   return nullptr;
 }
 }  // namespace
-
-void GLViewImpl::setBackendHooks(BackendHooks hooks) { s_backendHooks = std::move(hooks); }
 
 // ---- Creation ----
 
@@ -55,9 +53,13 @@ GLViewImpl::GLViewImpl(bool initGlfw) {
 GLViewImpl::~GLViewImpl() {
   GLFWEventHandler::setGLViewImpl(nullptr);
   // Every GPU object goes while its GL context still exists: the backend's
-  // first, then the layer's drawables, then the device.
+  // device with its program and shader caches first, then the layer's
+  // drawables, then the GPU device.
   if (_window != nullptr) glfwMakeContextCurrent(_window);
-  if (_layer != nullptr && s_backendHooks.detachLayer) s_backendHooks.detachLayer();
+  if (_layer != nullptr && backend::DeviceMTL::getMetalLayer() == _layer.get()) {
+    backend::Device::destroyInstance();
+    backend::DeviceMTL::setMetalLayer(nullptr);
+  }
   _layer.reset();
   _device.reset();
   // Terminating the library also destroys a window that still exists.
@@ -191,14 +193,17 @@ bool GLViewImpl::createLayer() {
   _layer->setDrawableSize(framebufferWidth, framebufferHeight);
   GLFWwindow* window = _mainWindow;
   _layer->setPresentHandler([window] { glfwSwapBuffers(window); });
-  if (s_backendHooks.attachLayer) s_backendHooks.attachLayer(_layer.get());
+  // The backend's device is made from this layer when the renderer first asks.
+  backend::DeviceMTL::setMetalLayer(_layer.get());
   return true;
 }
 
 void GLViewImpl::resizeDrawable(int widthPixels, int heightPixels) {
   if (_layer == nullptr) return;
   _layer->setDrawableSize(widthPixels, heightPixels);
-  if (s_backendHooks.resizeDrawable) s_backendHooks.resizeDrawable(widthPixels, heightPixels);
+  backend::DeviceMTL::clearCurrentDrawable();
+  backend::Utils::resizeDefaultDepthStencilTexture(static_cast<std::size_t>(widthPixels),
+                                                   static_cast<std::size_t>(heightPixels));
 }
 
 // ---- Window state ----

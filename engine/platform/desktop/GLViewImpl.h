@@ -1,7 +1,8 @@
 // The desktop view: the one application window, made with GLFW.
 //
-// The window carries an OpenGL 3.3 core context for our GPU layer and a layer
-// whose presented drawables are blitted into the window and swapped in. The
+// The window carries an OpenGL 3.3 core context for our GPU layer and a layer,
+// handed to the Metal backend, whose presented drawables are blitted into the
+// window and swapped in. The
 // window library's callbacks (see GLFWEventHandler) become engine input: the
 // left button is touch 0, every button, cursor motion and the wheel are mouse
 // events, keys go through the key-code map, typed characters and editing keys
@@ -10,7 +11,6 @@
 // the application object. Main thread only.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,17 +30,6 @@ namespace engine {
 
 class GLViewImpl : public GLView {
  public:
-  // The graphics backend's side of the window. The layer is handed over once
-  // it exists (before the view reaches the director), the drawable size after
-  // every resize, and the detach comes while the GL context is still alive so
-  // the backend can release its GPU objects before the context goes.
-  struct BackendHooks {
-    std::function<void(mtl::Layer* layer)> attachLayer;
-    std::function<void(int widthPixels, int heightPixels)> resizeDrawable;
-    std::function<void()> detachLayer;
-  };
-  static void setBackendHooks(BackendHooks hooks);
-
   // A 960 x 640 window. Each creation returns an autoreleased view, or null
   // when the window could not be made.
   static GLViewImpl* create(const std::string& viewName, bool resizable = false);
@@ -72,9 +61,8 @@ class GLViewImpl : public GLView {
   // ---- Desktop window ----
   // The window, or null after end().
   GLFWwindow* getWindow() const { return _mainWindow; }
-  // The layer the backend draws into; lives as long as the view.
+  // The layer the Metal backend draws into; lives as long as the view.
   mtl::Layer* getMetalLayer() const { return _layer.get(); }
-  const std::shared_ptr<mtl::Device>& getMetalDevice() const { return _device; }
 
   void enableRetina(bool enabled);
   bool isRetinaEnabled() const { return _isRetinaEnabled; }
@@ -122,7 +110,8 @@ class GLViewImpl : public GLView {
   void updateFrameSize();
   // Makes the GL context, the GPU device and the layer; false leaves none.
   bool createLayer();
-  // The layer's drawables follow the framebuffer, in pixels.
+  // The layer's drawables and the backend's depth-stencil attachment follow
+  // the framebuffer, in pixels.
   void resizeDrawable(int widthPixels, int heightPixels);
   // A mouse event at the stored cursor position, in design units with the
   // origin at the bottom left of the viewport, dispatched at once.

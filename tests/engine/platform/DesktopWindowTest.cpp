@@ -37,7 +37,7 @@
 #include "engine/base/Touch.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/desktop/GLViewImpl.h"
-#include "samples/demo/DemoPainter.h"
+#include "samples/demo/DemoSprite.h"
 
 extern char** environ;
 
@@ -120,14 +120,7 @@ class ControlKeyCounter : public engine::IMEDelegate {
 
 class WindowApplication : public engine::Application {
  public:
-  explicit WindowApplication(Record& record) : _record(record) {
-    engine::GLViewImpl::setBackendHooks({
-        [this](mtl::Layer* layer) { _painter = std::make_unique<demo::DemoPainter>(layer->device(), layer); },
-        nullptr,
-        [this] { _painter.reset(); },
-    });
-  }
-  ~WindowApplication() override { engine::GLViewImpl::setBackendHooks({}); }
+  explicit WindowApplication(Record& record) : _record(record) {}
 
   bool applicationDidFinishLaunching() override {
     auto* director = engine::Director::getInstance();
@@ -142,7 +135,13 @@ class WindowApplication : public engine::Application {
     _imeCounter = std::make_unique<ControlKeyCounter>(_record);
     _imeCounter->attachWithIME();
     director->setAnimationInterval(1.0f / 60);
-    director->runWithScene(engine::Scene::create());
+    director->setClearColor(engine::Color4F(0.12f, 0.16f, 0.24f, 1.0f));
+    auto* scene = engine::Scene::create();
+    auto* sprite = demo::DemoSprite::create(256.0f);
+    if (sprite == nullptr) return false;
+    sprite->setPosition(640.0f - 128.0f, 400.0f - 128.0f);
+    scene->addChild(sprite);
+    director->runWithScene(scene);
     return true;
   }
   void applicationDidEnterBackground() override {}
@@ -184,14 +183,10 @@ class WindowApplication : public engine::Application {
       const auto frame = view->getFrameSize();
       _record.add(format("resized %.0f x %.0f", frame.width, frame.height));
     });
-    dispatcher->addCustomEventListener("director_after_draw", [this](engine::EventCustom*) {
-      if (_painter) _painter->paint(engine::Color4F(0.12f, 0.16f, 0.24f, 1.0f));
-      ++frames;
-    });
+    dispatcher->addCustomEventListener("director_after_draw", [this](engine::EventCustom*) { ++frames; });
   }
 
   Record& _record;
-  std::unique_ptr<demo::DemoPainter> _painter;
   std::unique_ptr<ControlKeyCounter> _imeCounter;
 };
 

@@ -86,18 +86,21 @@ class GLViewImplInputTest : public ::testing::Test {
     auto* director = engine::Director::getInstance();
     view = HiddenView::create(1280.0f, 800.0f);
     ASSERT_NE(view, nullptr);
+    // The fixture keeps its reference as the run loop does: the director's is
+    // the one end() gives up.
     director->setOpenGLView(view);
-    view->release();  // the director's reference is the one end() gives up
     window = view->getWindow();
     listen(director->getEventDispatcher());
     text.attachWithIME();
   }
 
   void TearDown() override {
+    // The director's GPU objects go while the window's GL context still exists.
     if (auto* director = engine::Director::existingInstance()) {
       director->end();
       director->mainLoop();
     }
+    if (view != nullptr) view->release();
     engine::PoolManager::destroyInstance();
   }
 
@@ -261,14 +264,13 @@ TEST_F(GLViewImplInputTest, FocusMinimisingAndDroppedFilesReachListenersAndTheAp
 }
 
 TEST_F(GLViewImplInputTest, TheCloseButtonEndsTheViewAndTheDirectorLetsGoOfIt) {
-  view->retain();  // as the run loop holds it
   view->onGLFWWindowCloseCallback(window);
   EXPECT_TRUE(view->windowShouldClose());
   EXPECT_FALSE(view->isOpenGLReady());
   EXPECT_EQ(view->getWindow(), nullptr);
   EXPECT_EQ(engine::Director::getInstance()->getOpenGLView(), nullptr);
+  // Only the fixture's reference, the run loop's stand-in, is left.
   EXPECT_EQ(view->getReferenceCount(), 1u);
-  view->release();
 }
 
 TEST_F(GLViewImplInputTest, ErrorsAreKeptAsTextOnceTheWindowExists) {

@@ -118,25 +118,10 @@ bool GLViewImpl::initWithFullscreen(const std::string& viewName, const GLFWvidmo
 
 bool GLViewImpl::initWithRect(const std::string& viewName, const Rect& rect, float frameZoomFactor,
                               bool resizable) {
-  if (!_glfwStarted) return false;
   setViewName(viewName);
   _frameZoomFactor = frameZoomFactor;
 
-  const GLContextAttrs attrs = getGLContextAttrs();
-  glfwWindowHint(GLFW_RESIZABLE, resizable ? GLFW_TRUE : GLFW_FALSE);
-  glfwWindowHint(GLFW_RED_BITS, attrs.redBits);
-  glfwWindowHint(GLFW_GREEN_BITS, attrs.greenBits);
-  glfwWindowHint(GLFW_BLUE_BITS, attrs.blueBits);
-  glfwWindowHint(GLFW_ALPHA_BITS, attrs.alphaBits);
-  glfwWindowHint(GLFW_DEPTH_BITS, attrs.depthBits);
-  glfwWindowHint(GLFW_STENCIL_BITS, attrs.stencilBits);
-  glfwWindowHint(GLFW_SAMPLES, attrs.multisamplingCount);
-  // Our GPU layer runs on a GL 3.3 core context.
-  glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_API);
-  glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-  glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
-  glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
-  glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+  if (_glfwStarted) setWindowHints(resizable);
 
   Rect frame = rect;
   const float requestedWidth = rect.size.width * _frameZoomFactor;
@@ -144,7 +129,8 @@ bool GLViewImpl::initWithRect(const std::string& viewName, const Rect& rect, flo
   const int width = static_cast<int>(requestedWidth);
   const int height = static_cast<int>(requestedHeight);
 
-  _mainWindow = glfwCreateWindow(width, height, _viewName.c_str(), _monitor, nullptr);
+  // A library that did not start (no display) fails like the window itself.
+  if (_glfwStarted) _mainWindow = glfwCreateWindow(width, height, _viewName.c_str(), _monitor, nullptr);
   if (_mainWindow == nullptr) {
     std::string message = "Can't create window";
     if (!_glfwError.empty()) message += "\nMore info: \n" + _glfwError;
@@ -174,6 +160,24 @@ bool GLViewImpl::initWithRect(const std::string& viewName, const Rect& rect, flo
 
   setFrameSize(frame.size.width, frame.size.height);
   return true;
+}
+
+void GLViewImpl::setWindowHints(bool resizable) {
+  const GLContextAttrs attrs = getGLContextAttrs();
+  glfwWindowHint(GLFW_RESIZABLE, resizable ? GLFW_TRUE : GLFW_FALSE);
+  glfwWindowHint(GLFW_RED_BITS, attrs.redBits);
+  glfwWindowHint(GLFW_GREEN_BITS, attrs.greenBits);
+  glfwWindowHint(GLFW_BLUE_BITS, attrs.blueBits);
+  glfwWindowHint(GLFW_ALPHA_BITS, attrs.alphaBits);
+  glfwWindowHint(GLFW_DEPTH_BITS, attrs.depthBits);
+  glfwWindowHint(GLFW_STENCIL_BITS, attrs.stencilBits);
+  glfwWindowHint(GLFW_SAMPLES, attrs.multisamplingCount);
+  // Our GPU layer runs on a GL 3.3 core context.
+  glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_API);
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+  glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+  glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
 }
 
 bool GLViewImpl::createLayer() {

@@ -108,6 +108,8 @@ class GLViewImpl : public GLView {
  private:
   // Sizes the window for the frame size, zoom and screen density.
   void updateFrameSize();
+  // The bits of the context attributes and a GL 3.3 core context.
+  void setWindowHints(bool resizable);
   // Makes the GL context, the GPU device and the layer; false leaves none.
   bool createLayer();
   // The layer's drawables and the backend's depth-stencil attachment follow

@@ -295,6 +295,24 @@ TEST_F(GLViewImplInputTest, ANewViewResetsTheKeyMapAndTakesOverTheCallbacks) {
   EXPECT_EQ(trace, (Trace{"glview_window_focused"}));
 }
 
+TEST(GLViewImplErrorTest, ErrorsBeforeTheWindowExistsAreAllKept) {
+  struct BareView : GLViewImpl {
+    BareView() : GLViewImpl(false) {}
+  } view;
+  view.onGLFWError(65544, "first");
+  view.onGLFWError(65545, "second");
+  EXPECT_EQ(view.getGLFWError(), "GLFWError #65544 Happen, first\nGLFWError #65545 Happen, second\n");
+}
+
+TEST(GLViewImplErrorTest, AWindowThatCannotBeMadeIsReportedWithTheLibrarysErrors) {
+  setenv("DISPLAY", ":4321", 1);  // no server there
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(GLViewImpl::createWithRect("nowhere", engine::Rect(0, 0, 320, 200), 1.0f, false), nullptr);
+  const std::string shown = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(shown.find("Error launch application"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Can't create window\nMore info: \nGLFWError #"), std::string::npos) << shown;
+}
+
 TEST(GLViewImplDpiTest, DotsPerInchFallBackTo96WithoutAPhysicalWidth) {
   EXPECT_EQ(GLViewImpl::dpiFromWidth(1440, 286), 127);
   EXPECT_EQ(GLViewImpl::dpiFromWidth(1280, 0), 96);

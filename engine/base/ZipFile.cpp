@@ -19,10 +19,26 @@ constexpr size_t kNameBufferBytes = 257;
 // minizip reads at most an unsigned int at once.
 constexpr unsigned kReadChunk = 1u << 30;
 
+// Deflate turns at most 1032 output bytes into one input byte; stored data
+// is as long as it is. An entry declaring more than that is damaged, and its
+// size must not decide how much memory a read takes.
+constexpr uint64_t kDeflateMaximumRatio = 1032;
+constexpr uint64_t kDeflateSlack = 1024;
+
 struct ZipEntryInfo {
   unz64_file_pos position;
   uint64_t uncompressedSize;
+  uint64_t compressedSize;
+  uLong method;
 };
+
+bool plausibleSize(const ZipEntryInfo& entry) {
+  if (entry.method == 0) {
+    return entry.uncompressedSize == entry.compressedSize;
+  }
+  return entry.compressedSize <= (UINT64_MAX - kDeflateSlack) / kDeflateMaximumRatio &&
+         entry.uncompressedSize <= entry.compressedSize * kDeflateMaximumRatio + kDeflateSlack;
+}
 
 // The current entry's information and name; false when either is missing.
 bool currentEntry(unzFile archive, unz_file_info64* info, std::string* name) {
@@ -104,6 +120,8 @@ bool ZipFile::setFilter(const std::string& filter) {
     }
     if (filter.empty() || name.compare(0, filter.size(), filter) == 0) {
       entry.uncompressedSize = info.uncompressed_size;
+      entry.compressedSize = info.compressed_size;
+      entry.method = info.compression_method;
       _data->fileList[name] = entry;
     }
   }
@@ -138,7 +156,8 @@ unsigned char* ZipFile::getFileData(const std::string& fileName, int64_t* size) 
     return nullptr;
   }
   const ZipEntryInfo& entry = found->second;
-  if (entry.uncompressedSize > INT64_MAX || unzGoToFilePos64(_data->archive, &entry.position) != UNZ_OK ||
+  if (entry.uncompressedSize > INT64_MAX || !plausibleSize(entry) ||
+      unzGoToFilePos64(_data->archive, &entry.position) != UNZ_OK ||
       unzOpenCurrentFile(_data->archive) != UNZ_OK) {
     return nullptr;
   }

@@ -59,6 +59,14 @@ uint64_t bytesNeeded(const LevelLayout& layout, uint32_t w, uint32_t h) {
   return (static_cast<uint64_t>(w) * h * layout.bitsPerPixel + 7) / 8;
 }
 
+// PVRTC data exists only for grids of power-of-two sides.
+bool decodable(const LevelLayout& layout, uint32_t w, uint32_t h) {
+  if (layout.decoding == Decoding::Pvrtc2 || layout.decoding == Decoding::Pvrtc4) {
+    return pvrtcGridIsValid(w, h, layout.decoding == Decoding::Pvrtc2);
+  }
+  return true;
+}
+
 }  // namespace
 
 const backend::PixelFormatInfo* findFormatInfo(PixelFormat format) {
@@ -95,7 +103,7 @@ bool walkLevels(ContainerImage& image, PixelFormat fileFormat, uint64_t levelByt
     // The last level of a file may be shorter than the two-block minimum,
     // but never shorter than what its reader takes.
     const uint64_t needed = bytesNeeded(layout, w, h);
-    if (needed > levelBytes - offset || packet > INT32_MAX) {
+    if (needed > levelBytes - offset || packet > INT32_MAX || !decodable(layout, w, h)) {
       return false;
     }
     if (software) {

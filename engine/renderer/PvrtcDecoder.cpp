@@ -155,6 +155,12 @@ Colour upscale(const Colour* corners, uint32_t x, uint32_t y, uint32_t wordWidth
 
 }  // namespace
 
+bool pvrtcGridIsValid(uint32_t width, uint32_t height, bool twoBitMode) {
+  const uint32_t wordsX = std::max(width / (twoBitMode ? 8u : 4u), 2u);
+  const uint32_t wordsY = std::max(height / kWordHeight, 2u);
+  return (wordsX & (wordsX - 1)) == 0 && (wordsY & (wordsY - 1)) == 0;
+}
+
 uint64_t pvrtcCompressedSize(uint32_t width, uint32_t height, bool twoBitMode) {
   const uint32_t wordWidth = twoBitMode ? 8 : 4;
   return static_cast<uint64_t>(std::max(width / wordWidth, 2u)) * std::max(height / kWordHeight, 2u) * 8;
@@ -165,6 +171,11 @@ int pvrtcDecompress(const unsigned char* source, uint32_t width, uint32_t height
   const uint32_t wordWidth = twoBitMode ? 8 : 4;
   const uint32_t wordsX = std::max(width / wordWidth, 2u);
   const uint32_t wordsY = std::max(height / kWordHeight, 2u);
+  // Morton order only covers grids whose sides are powers of two; any other
+  // would index words past the end of the data.
+  if (!pvrtcGridIsValid(width, height, twoBitMode)) {
+    return 0;
+  }
   const uint64_t gridWidth = static_cast<uint64_t>(wordsX) * wordWidth;
   const uint64_t gridHeight = static_cast<uint64_t>(wordsY) * kWordHeight;
   auto fetch = [&](uint32_t x, uint32_t y) {

@@ -201,6 +201,7 @@ TEST(PvrContainerTest, CraftedAndTruncatedFilesAreRefused) {
       {"v2 walk of seventeen levels", pvrV2(1, 1, kRgba8888, 16 * 17, counting(16 * 17))},
       {"v2 PVRTC level shorter than its grid", pvrV2(8, 8, kPvrtc4, 16, whitePvrtcWords(2))},
       {"v2 no pixel data", pvrV2(2, 2, kRgba8888, 0, {})},
+      {"v2 PVRTC grid of three words across", pvrV2(12, 8, kPvrtc4, 48, whitePvrtcWords(6))},
       {"v2 zero width", pvrV2(0, 2, kRgba8888, 16, counting(16))},
       {"v2 width beyond 31 bits", pvrV2(0x80000000u, 1, kRgba8888, 16, counting(16))},
       {"v2 huge size, little data", pvrV2(65536, 65536, kRgba8888, 16, counting(16))},

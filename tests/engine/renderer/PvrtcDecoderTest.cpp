@@ -130,3 +130,13 @@ TEST(PvrtcDecoderTest, OnePixelImageReadsTheMinimumGridAndWritesOnePixel) {
   EXPECT_EQ(pixelAt(out, 1, 0, 0), (Rgba{255, 0, 0, 255}));
   for (size_t i = 4; i < out.size(); ++i) EXPECT_EQ(out[i], 0xCD);
 }
+
+TEST(PvrtcDecoderTest, GridsWithoutMortonOrderAreNotDecoded) {
+  // 12 x 8 pixels at 4 bpp is a 3 x 2 grid: no Morton order exists for it.
+  EXPECT_FALSE(engine::pvrtcGridIsValid(12, 8, false));
+  EXPECT_TRUE(engine::pvrtcGridIsValid(16, 8, false));
+  EXPECT_TRUE(engine::pvrtcGridIsValid(3, 3, true));
+  const auto words = uniformWords(6, 0xFFFFFFFF, opaqueColours(31, 31, 31));
+  const auto out = decode(words, 12, 8, false);
+  EXPECT_EQ(out, std::vector<unsigned char>(12 * 8 * 4, 0xCD));
+}

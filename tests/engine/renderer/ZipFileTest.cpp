@@ -165,6 +165,8 @@ TEST(ZipFileTest, DamagedEntriesAreNotHandedOut) {
       {"stored data shorter than declared", {"short.txt", "0123456789", false, 90}},
       {"deflated data shorter than declared", {"short.txt", std::string(3000, 'x'), true, 100}},
       {"checksum mismatch", {"bad.txt", "0123456789", false, 0, 0x1}},
+      // Refused before any memory is taken for it.
+      {"four gigabytes declared", {"huge.txt", "abc", true, 0xFFFFFF00ll}},
   };
   for (const auto& c : cases) {
     const auto archive = zipArchive({c.entry});

@@ -348,8 +348,7 @@ void Renderer::drawCustomCommand(CustomCommand* command) {
 
 void Renderer::beginRenderPass(RenderCommand* command) {
   _commandBuffer->beginRenderPass(_renderPassDescriptor);
-  _commandBuffer->setViewport(_viewport.x, _viewport.y, static_cast<int32_t>(_viewport.width),
-                              static_cast<int32_t>(_viewport.height));
+  _commandBuffer->setViewport(_viewport.x, _viewport.y, _viewport.width, _viewport.height);
   _commandBuffer->setCullMode(_cullMode);
   _commandBuffer->setWinding(_winding);
   _commandBuffer->setScissorRect(_scissorState.isEnabled, _scissorState.rect[0], _scissorState.rect[1],
@@ -444,7 +443,7 @@ void Renderer::setRenderTarget(RenderTargetFlag flags, backend::TextureBackend* 
   _renderPassDescriptor.stencilAttachmentTexture = _stencilAttachment;
 }
 
-void Renderer::setViewPort(int x, int y, unsigned int width, unsigned int height) {
+void Renderer::setViewPort(int x, int y, int width, int height) {
   _viewport.x = x;
   _viewport.y = y;
   _viewport.width = width;

@@ -89,7 +89,7 @@ class Renderer : public CallProbe {
   }
 
   // Fixed-function state; each takes effect at the next render pass.
-  void setViewPort(int x, int y, unsigned int width, unsigned int height);
+  void setViewPort(int x, int y, int width, int height);
   void setDepthTest(bool value);
   void setDepthWrite(bool value);
   void setDepthCompareFunction(backend::CompareFunction function);
@@ -177,8 +177,8 @@ class Renderer : public CallProbe {
   struct {
     int x = 0;
     int y = 0;
-    unsigned int width = 0;
-    unsigned int height = 0;
+    int width = 0;
+    int height = 0;
   } _viewport;
   backend::CullMode _cullMode = backend::CullMode::NONE;
   backend::Winding _winding = backend::Winding::COUNTER_CLOCK_WISE;

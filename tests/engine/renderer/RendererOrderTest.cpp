@@ -276,3 +276,20 @@ TEST_F(RendererOrderTest, VisibilityCullsOnlyUnderTheDefaultCamera) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RendererOrderTest, ViewportAndScissorReachEveryPass) {
+  renderer->setViewPort(10, 20, 300, 200);
+  renderer->setScissorTest(true);
+  renderer->setScissorRect(1.5f, 2.0f, 30.0f, 40.0f);
+  renderer->addCommand(mesh(newTexture()).init(0));
+  renderer->render();
+  EXPECT_EQ(device->log.matching("setViewport"), (std::vector<std::string>{"setViewport 10 20 300 200"}));
+  EXPECT_EQ(device->log.matching("setScissorRect"),
+            (std::vector<std::string>{"setScissorRect 1 1.5 2 30 40"}));
+  EXPECT_TRUE(renderer->getScissorTest());
+  EXPECT_EQ(renderer->getScissorRect()[3], 40.0f);
+}
+
+}  // namespace

@@ -186,21 +186,15 @@ unsigned char* ZipFile::getFileData(const std::string& fileName, int64_t* size) 
   return buffer;
 }
 
-std::string ZipFile::getFirstFilename() {
-  if (_data->archive == nullptr || unzGoToFirstFile(_data->archive) != UNZ_OK) {
-    return std::string();
-  }
-  std::string name;
-  getCurrentFileInfo(&name, nullptr);
-  return name;
-}
+std::string ZipFile::getFirstFilename() { return nameAfterMove(unzGoToFirstFile); }
 
-std::string ZipFile::getNextFilename() {
-  if (_data->archive == nullptr || unzGoToNextFile(_data->archive) != UNZ_OK) {
-    return std::string();
-  }
+std::string ZipFile::getNextFilename() { return nameAfterMove(unzGoToNextFile); }
+
+std::string ZipFile::nameAfterMove(int (*move)(void* archive)) {
   std::string name;
-  getCurrentFileInfo(&name, nullptr);
+  if (_data->archive != nullptr && move(_data->archive) == UNZ_OK) {
+    getCurrentFileInfo(&name, nullptr);
+  }
   return name;
 }
 

@@ -52,6 +52,9 @@ class ZipFile {
   int getCurrentFileInfo(std::string* fileName, unz_file_info_s* info);
 
  private:
+  // The current entry's name after minizip's move to the first or next one.
+  std::string nameAfterMove(int (*move)(void* archive));
+
   std::unique_ptr<ZipFilePrivate> _data;
 };
 

@@ -11,6 +11,7 @@
 
 #include "engine/renderer/Etc1Header.h"
 #include "tests/engine/renderer/FixtureBytes.h"
+#include "tests/engine/renderer/FixtureDeflate.h"
 
 using halcytest::FixtureBytes;
 
@@ -26,20 +27,6 @@ void write(const fs::path& folder, const std::string& name, const std::vector<un
   fs::create_directories(folder);
   std::ofstream out(folder / name, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::vector<unsigned char> deflateWith(const std::vector<unsigned char>& input, int windowBits) {
-  z_stream stream{};
-  deflateInit2(&stream, 6, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
-  std::vector<unsigned char> out(deflateBound(&stream, input.size()) + 32);
-  stream.next_in = const_cast<unsigned char*>(input.data());
-  stream.avail_in = static_cast<uInt>(input.size());
-  stream.next_out = out.data();
-  stream.avail_out = static_cast<uInt>(out.size());
-  deflate(&stream, Z_FINISH);
-  out.resize(stream.total_out);
-  deflateEnd(&stream);
-  return out;
 }
 
 std::vector<unsigned char> pattern(size_t size) {
@@ -109,9 +96,9 @@ void tgaSeeds(const fs::path& folder) {
 void ezcSeeds(const fs::path& folder) {
   const auto content = pattern(300);
   FixtureBytes ezc;
-  ezc.text("EZC!").be16(0).be16(2).le32(0).be32(300).append(deflateWith(content, 15));
+  ezc.text("EZC!").be16(0).be16(2).le32(0).be32(300).append(halcytest::deflateBytes(content, 15));
   write(folder, "ezc", ezc.bytes);
-  write(folder, "gzip", deflateWith(content, 15 + 16));
+  write(folder, "gzip", halcytest::deflateBytes(content, 15 + 16));
 }
 
 void zipSeeds(const fs::path& folder) {

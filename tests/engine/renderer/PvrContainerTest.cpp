@@ -4,12 +4,14 @@
 #include <vector>
 
 #include "engine/renderer/PvrContainer.h"
+#include "tests/engine/renderer/ContainerLevels.h"
 #include "tests/engine/renderer/FixtureBytes.h"
 
 using engine::ContainerImage;
 using engine::TextureCapabilities;
 using engine::backend::PixelFormat;
 using halcytest::FixtureBytes;
+using halcytest::levelLengths;
 
 namespace {
 
@@ -45,12 +47,6 @@ std::vector<unsigned char> whitePvrtcWords(size_t count) {
   FixtureBytes words;
   for (size_t i = 0; i < count; ++i) words.le32(0xFFFFFFFF).le32(0xFFFF8000);
   return words.bytes;
-}
-
-std::vector<int> levelLengths(const ContainerImage& image) {
-  std::vector<int> lengths;
-  for (int i = 0; i < image.numberOfMipmaps; ++i) lengths.push_back(image.mipmaps[i].length);
-  return lengths;
 }
 
 }  // namespace

@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "engine/renderer/S3tcContainer.h"
+#include "tests/engine/renderer/ContainerLevels.h"
 #include "tests/engine/renderer/FixtureBytes.h"
 
 using engine::ContainerImage;
 using engine::TextureCapabilities;
 using engine::backend::PixelFormat;
 using halcytest::FixtureBytes;
+using halcytest::levelLengths;
 
 namespace {
 
@@ -33,12 +35,6 @@ FixtureBytes dxt5Block(uint16_t colour, uint32_t alpha) {
   FixtureBytes block;
   block.u8(alpha).u8(alpha).fill(6).le16(colour).le16(colour).le32(0);
   return block;
-}
-
-std::vector<int> levelLengths(const ContainerImage& image) {
-  std::vector<int> lengths;
-  for (int i = 0; i < image.numberOfMipmaps; ++i) lengths.push_back(image.mipmaps[i].length);
-  return lengths;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "engine/base/ZipFile.h"
 #include "tests/engine/renderer/FixtureBytes.h"
+#include "tests/engine/renderer/FixtureDeflate.h"
 #include "tests/engine/renderer/FixtureFiles.h"
 
 using engine::ZipFile;
@@ -24,20 +25,6 @@ struct Entry {
   uint32_t crcChange = 0;          // xored into the real CRC
 };
 
-std::vector<unsigned char> rawDeflate(const std::string& input) {
-  z_stream stream{};
-  deflateInit2(&stream, 9, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
-  std::vector<unsigned char> out(deflateBound(&stream, input.size()) + 16);
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.data()));
-  stream.avail_in = static_cast<uInt>(input.size());
-  stream.next_out = out.data();
-  stream.avail_out = static_cast<uInt>(out.size());
-  deflate(&stream, Z_FINISH);
-  out.resize(stream.total_out);
-  deflateEnd(&stream);
-  return out;
-}
-
 // A zip archive built field by field: local headers with data, the central
 // directory, and its end record.
 std::vector<unsigned char> zipArchive(const std::vector<Entry>& entries) {
@@ -48,7 +35,8 @@ std::vector<unsigned char> zipArchive(const std::vector<Entry>& entries) {
     const uint32_t crc =
         static_cast<uint32_t>(crc32(0, bytes, static_cast<uInt>(e.content.size()))) ^ e.crcChange;
     const std::vector<unsigned char> data =
-        e.deflated ? rawDeflate(e.content) : std::vector<unsigned char>(e.content.begin(), e.content.end());
+        e.deflated ? halcytest::deflateBytes(e.content, -15)
+                   : std::vector<unsigned char>(e.content.begin(), e.content.end());
     const auto size = static_cast<uint32_t>(static_cast<int64_t>(e.content.size()) + e.declaredSizeChange);
     const uint32_t method = e.deflated ? 8 : 0;
     const auto offset = static_cast<uint32_t>(archive.size());

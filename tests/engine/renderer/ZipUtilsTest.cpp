@@ -9,6 +9,7 @@
 
 #include "engine/base/ZipUtils.h"
 #include "tests/engine/renderer/FixtureBytes.h"
+#include "tests/engine/renderer/FixtureDeflate.h"
 #include "tests/engine/renderer/FixtureFiles.h"
 
 using engine::ZipUtils;
@@ -30,17 +31,7 @@ std::vector<unsigned char> sample(size_t size) {
 }
 
 std::vector<unsigned char> deflateWith(const std::vector<unsigned char>& input, int windowBits) {
-  z_stream stream{};
-  EXPECT_EQ(deflateInit2(&stream, 6, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY), Z_OK);
-  std::vector<unsigned char> out(deflateBound(&stream, input.size()) + 32);
-  stream.next_in = const_cast<unsigned char*>(input.data());
-  stream.avail_in = static_cast<uInt>(input.size());
-  stream.next_out = out.data();
-  stream.avail_out = static_cast<uInt>(out.size());
-  EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
-  out.resize(stream.total_out);
-  deflateEnd(&stream);
-  return out;
+  return halcytest::deflateBytes(input, windowBits);
 }
 
 FixtureBytes ezc(const std::vector<unsigned char>& stream, uint32_t length, const char* signature = "EZC!",

@@ -141,9 +141,12 @@ tImageTGA* tgaLoadBuffer(const unsigned char* bytes, size_t size) {
   }
   const uint32_t bytesPerPixel = info->pixelDepth / 8;
   const uint64_t pixels = static_cast<uint64_t>(info->width) * static_cast<uint64_t>(info->height);
-  // A short run-length stream cannot fill a large image: refuse it before
-  // allocating what its header asks for.
-  if (runLength && pixels > runLengthPixelLimit(size - pixelDataOffset(bytes), bytesPerPixel)) {
+  // Data too short for the image is refused before allocating what the
+  // header asks for: a run-length stream describes at most 128 pixels a packet.
+  const size_t dataBytes = size - static_cast<size_t>(pixelDataOffset(bytes));
+  const uint64_t pixelLimit =
+      runLength ? runLengthPixelLimit(dataBytes, bytesPerPixel) : dataBytes / bytesPerPixel;
+  if (pixels > pixelLimit) {
     info->status = TGA_ERROR_READING_FILE;
     return info;
   }

@@ -107,6 +107,12 @@ TEST(TgaReaderTest, ImageIdAndColourMapAreSkipped) {
   const auto shortImage = load(file);
   EXPECT_EQ(shortImage->status, engine::TGA_ERROR_READING_FILE);
   EXPECT_EQ(shortImage->imageData, nullptr);
+  // So is an image far larger than its data, refused before its pixels are
+  // allocated.
+  header.width = 30000;
+  header.height = 30000;
+  header.depth = 32;
+  EXPECT_EQ(load(tga(header).fill(64))->status, engine::TGA_ERROR_READING_FILE);
 }
 
 TEST(TgaReaderTest, RunLengthPacketsRepeatOrCopy) {

@@ -1,0 +1,45 @@
+// Engine-wide helpers: numbers from text, wall-clock time, integer lists, MD5 text
+// and language codes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/base/LanguageType.h"
+
+namespace engine {
+
+class Data;
+
+// The smallest power of two not below x, for 1 <= x <= 2^30; 0 for x <= 0.
+int nextPOT(int x);
+
+namespace utils {
+
+// Decimal text to double in the "C" locale. At most seven digits after the point are
+// read, and never more than the first 255 bytes of the text; null gives 0.0.
+double atof(const char* text);
+
+// Seconds since 1970-01-01 with a microsecond fraction.
+double gettime();
+
+// Milliseconds since 1970-01-01.
+int64_t getTimeInMilliseconds();
+
+// The white-space-separated base-10 integers at the start of the text, up to the
+// first thing that is not one. Overflowing numbers keep the clamped value's low 32 bits.
+std::vector<int> parseIntegerList(const std::string& text);
+
+// The MD5 digest as 32 lower-case hexadecimal digits; empty for empty data.
+std::string getDataMD5Hash(const Data& data);
+
+// The same for a whole file; empty when the file is missing, unreadable or empty.
+std::string getFileMD5Hash(const std::string& filename);
+
+// The language of a two-letter code (case-sensitive; anything after the two letters
+// is ignored); ENGLISH for codes the engine does not know.
+LanguageType getLanguageTypeByISO2(const char* code);
+
+}  // namespace utils
+}  // namespace engine

@@ -1,0 +1,7 @@
+#include "engine/base/Types.h"
+
+namespace engine {
+
+const std::string EMPTY_STRING;
+
+}  // namespace engine

@@ -1,5 +1,5 @@
-// Engine-wide helpers: numbers from text, wall-clock time, integer lists, MD5 text
-// and language codes.
+// Engine-wide helpers: numbers from text, wall-clock time, integer lists, MD5 text,
+// language codes and the matrices the renderer shares.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/LanguageType.h"
+#include "engine/math/Mat4.h"
 
 namespace engine {
 
@@ -40,6 +41,14 @@ std::string getFileMD5Hash(const std::string& filename);
 // The language of a two-letter code (case-sensitive; anything after the two letters
 // is ignored); ENGLISH for codes the engine does not know.
 LanguageType getLanguageTypeByISO2(const char* code);
+
+// Maps clip-space depth from [-w, w] to [0, w]: the identity with (0, 0, 0.5, 0.5) as
+// its third row. Made once, safely under concurrent first calls.
+const Mat4& getDepthAdjustMatrix();
+
+// The upper-left 3x3 block, in storage order, of the inverse transpose of the matrix
+// without its translation.
+std::vector<float> getNormalMatrix(const Mat4& matrix);
 
 }  // namespace utils
 }  // namespace engine

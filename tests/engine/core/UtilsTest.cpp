@@ -137,5 +137,39 @@ TEST(UtilsTest, WallClockTimesAgree) {
   EXPECT_NEAR(static_cast<double>(millis) / 1000.0, seconds, 5.0);
 }
 
+TEST(UtilsTest, DepthAdjustMatrixMapsDepthIntoZeroToW) {
+  const Mat4& adjust = utils::getDepthAdjustMatrix();
+  EXPECT_EQ(&adjust, &utils::getDepthAdjustMatrix());
+  Vec4 clip(2.0f, -3.0f, -4.0f, 4.0f);
+  Vec4 out;
+  adjust.transformVector(clip, &out);
+  EXPECT_FLOAT_EQ(out.x, 2.0f);
+  EXPECT_FLOAT_EQ(out.y, -3.0f);
+  EXPECT_FLOAT_EQ(out.z, 0.0f);
+  EXPECT_FLOAT_EQ(out.w, 4.0f);
+  clip.z = 4.0f;
+  adjust.transformVector(clip, &out);
+  EXPECT_FLOAT_EQ(out.z, 4.0f);
+}
+
+TEST(UtilsTest, NormalMatrixIgnoresTranslationAndUndoesScale) {
+  Mat4 transform;
+  Mat4::createScale(2.0f, 4.0f, 0.5f, &transform);
+  transform.m[12] = 10.0f;
+  transform.m[13] = -7.0f;
+  transform.m[14] = 3.0f;
+  std::vector<float> normal = utils::getNormalMatrix(transform);
+  std::vector<float> expected{0.5f, 0, 0, 0, 0.25f, 0, 0, 0, 2.0f};
+  ASSERT_EQ(normal.size(), 9u);
+  for (size_t i = 0; i < 9; ++i) EXPECT_FLOAT_EQ(normal[i], expected[i]) << i;
+
+  // A rotation is its own normal matrix; the storage order keeps columns together.
+  Mat4 rotation;
+  Mat4::createRotationZ(1.5707963f, &rotation);
+  normal = utils::getNormalMatrix(rotation);
+  EXPECT_NEAR(normal[1], rotation.m[1], 1e-6f);
+  EXPECT_NEAR(normal[3], rotation.m[4], 1e-6f);
+}
+
 }  // namespace
 }  // namespace engine

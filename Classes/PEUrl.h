@@ -1,0 +1,36 @@
+// A URL taken apart once, at construction. Nothing is unescaped: every member
+// holds the characters as they stand in the text.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+class PEUrl {
+ public:
+  explicit PEUrl(const std::string& text);
+  virtual ~PEUrl() = default;
+
+  // Percent-encoding: everything but letters, digits and "-._~" becomes %XX,
+  // spaces become "+", line breaks are encoded like any other byte.
+  static std::string escape(const std::string& text);
+
+  // Decodes %XX and reads "+" as a space; line breaks are left as they are.
+  static std::string unescape(const std::string& text);
+
+  std::string text;
+  bool valid = false;
+  std::string scheme;  // lower-cased; "" for a relative reference
+  std::string host;    // as written; an IPv6 literal without its brackets
+  std::string port;
+  std::string path;  // every segment preceded by "/"
+  std::string query;
+  std::string fragment;
+  std::vector<std::string> segments;
+  std::map<std::string, std::string> params;  // name-value pairs of the query
+
+ private:
+  void parse();
+  void parseFileFallback();
+  void parseQuery();
+};

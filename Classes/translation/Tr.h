@@ -1,0 +1,9 @@
+// The translation of an English user-interface text.
+#pragma once
+
+#include <string>
+
+#include "translation/I18nUtils.h"
+
+// The registry's translation of `msgid` in `domain`, or msgid itself.
+std::string tr(const std::string& msgid, const std::string& domain = I18N::defaultDomain);

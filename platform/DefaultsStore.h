@@ -30,6 +30,16 @@ class DefaultsStore {
   // The entry under key, or null. The pointer lives until the next change.
   const Entry* find(const std::string& key) const;
 
+  // Typed reads that convert the way the platform's number and text objects do:
+  // numbers into each other, texts by their leading number, bytes only as bytes.
+  // False when the key is absent or its value cannot be read as that type.
+  bool read(const std::string& key, bool& out) const;
+  bool read(const std::string& key, int32_t& out) const;
+  bool read(const std::string& key, float& out) const;
+  bool read(const std::string& key, double& out) const;
+  bool read(const std::string& key, std::string& out) const;
+  bool read(const std::string& key, Bytes& out) const;
+
   void set(const std::string& key, Entry value);
   void remove(const std::string& key);
 

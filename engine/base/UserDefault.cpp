@@ -3,11 +3,7 @@
 
 #include <sys/stat.h>
 
-#include <charconv>
-#include <cmath>
 #include <cstdlib>
-#include <cstring>
-#include <limits>
 #include <new>
 #include <optional>
 
@@ -29,117 +25,22 @@ bool legacyFilePathFixed = false;
 
 platform::DefaultsStore& store() { return platform::DefaultsStore::standard(); }
 
-// A stored value is read as another type the way the platform's number and text
-// objects convert: numbers into each other, texts by their leading number, and
-// bytes only as bytes.
-int32_t saturatingInt(double v) {
-  if (std::isnan(v)) return 0;
-  if (v >= 2147483647.0) return std::numeric_limits<int32_t>::max();
-  if (v <= -2147483648.0) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(v);
-}
+bool readStored(const char* key, bool& out) { return store().read(key, out); }
+bool readStored(const char* key, int& out) { return store().read(key, out); }
+bool readStored(const char* key, float& out) { return store().read(key, out); }
+bool readStored(const char* key, double& out) { return store().read(key, out); }
+bool readStored(const char* key, std::string& out) { return store().read(key, out); }
 
-double textNumber(const std::string& text) { return ::strtod_l(text.c_str(), nullptr, classicLocale()); }
-
-int32_t textInteger(const std::string& text) {
-  long long v = ::strtoll_l(text.c_str(), nullptr, 10, classicLocale());
-  return saturatingInt(static_cast<double>(v));
-}
-
-// A text is true when it starts (after blanks, a sign and zeros) with Y, y, T, t or 1 to 9.
-bool textTruth(const std::string& text) {
-  size_t i = text.find_first_not_of(" \t\n\r\f\v");
-  if (i == std::string::npos) return false;
-  if (text[i] == '+' || text[i] == '-') ++i;
-  while (i < text.size() && text[i] == '0') ++i;
-  if (i == text.size()) return false;
-  return std::strchr("YyTt123456789", text[i]) != nullptr;
-}
-
-template <typename Number>
-bool readNumber(const Entry& entry, Number& out) {
-  switch (entry.index()) {
-    case 0:
-      out = static_cast<Number>(std::get<bool>(entry) ? 1 : 0);
-      return true;
-    case 1:
-      out = static_cast<Number>(std::get<int32_t>(entry));
-      return true;
-    case 2:
-      out = static_cast<Number>(std::get<float>(entry));
-      return true;
-    case 3:
-      out = static_cast<Number>(std::get<double>(entry));
-      return true;
-    case 4:
-      out = static_cast<Number>(textNumber(std::get<std::string>(entry)));
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool readEntry(const Entry& entry, float& out) { return readNumber(entry, out); }
-bool readEntry(const Entry& entry, double& out) { return readNumber(entry, out); }
-
-bool readEntry(const Entry& entry, int& out) {
-  if (const auto* text = std::get_if<std::string>(&entry)) {
-    out = textInteger(*text);
-    return true;
-  }
-  double v = 0;
-  if (!readNumber(entry, v)) return false;
-  out = saturatingInt(v);
-  return true;
-}
-
-bool readEntry(const Entry& entry, bool& out) {
-  if (const auto* text = std::get_if<std::string>(&entry)) {
-    out = textTruth(*text);
-    return true;
-  }
-  double v = 0;
-  if (!readNumber(entry, v)) return false;
-  out = v != 0.0;
-  return true;
-}
-
-template <typename Number>
-std::string numberText(Number v) {
-  char buffer[64];
-  auto result = std::to_chars(buffer, buffer + sizeof(buffer), v);
-  return std::string(buffer, result.ptr);
-}
-
-bool readEntry(const Entry& entry, std::string& out) {
-  switch (entry.index()) {
-    case 0:
-      out = numberText(std::get<bool>(entry) ? 1 : 0);
-      return true;
-    case 1:
-      out = numberText(std::get<int32_t>(entry));
-      return true;
-    case 2:
-      out = numberText(std::get<float>(entry));
-      return true;
-    case 3:
-      out = numberText(std::get<double>(entry));
-      return true;
-    case 4:
-      out = std::get<std::string>(entry);
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool readEntry(const Entry& entry, Data& out) {
-  const auto* bytes = std::get_if<Bytes>(&entry);
-  if (!bytes) return false;
+bool readStored(const char* key, Data& out) {
+  Bytes bytes;
+  if (!store().read(key, bytes)) return false;
   out.clear();
-  if (!bytes->empty()) out.copy(bytes->data(), static_cast<int64_t>(bytes->size()));
+  if (!bytes.empty()) out.copy(bytes.data(), static_cast<int64_t>(bytes.size()));
   return true;
 }
+
+// The legacy file's numbers are C-library texts with "." as the decimal point.
+double legacyNumber(const std::string& text) { return ::strtod_l(text.c_str(), nullptr, classicLocale()); }
 
 Entry toEntry(bool v) { return v; }
 Entry toEntry(int v) { return static_cast<int32_t>(v); }
@@ -189,9 +90,7 @@ T UserDefault::migrateOrRead(const char* key, const T& defaultValue, Convert fro
   }
   if (!key) return defaultValue;
   T stored{};
-  const Entry* entry = store().find(key);
-  if (entry && readEntry(*entry, stored)) return stored;
-  return defaultValue;
+  return readStored(key, stored) ? stored : defaultValue;
 }
 
 bool UserDefault::getBoolForKey(const char* key, bool defaultValue) {
@@ -208,13 +107,13 @@ int UserDefault::getIntegerForKey(const char* key, int defaultValue) {
 
 float UserDefault::getFloatForKey(const char* key, float defaultValue) {
   return migrateOrRead(key, defaultValue, [](const std::string& text) {
-    return std::optional(static_cast<float>(textNumber(text)));
+    return std::optional(static_cast<float>(legacyNumber(text)));
   });
 }
 
 double UserDefault::getDoubleForKey(const char* key, double defaultValue) {
   return migrateOrRead(key, defaultValue,
-                       [](const std::string& text) { return std::optional(textNumber(text)); });
+                       [](const std::string& text) { return std::optional(legacyNumber(text)); });
 }
 
 std::string UserDefault::getStringForKey(const char* key, const std::string& defaultValue) {

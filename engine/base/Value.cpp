@@ -157,41 +157,19 @@ Value& Value::operator=(Value&& other) noexcept {
   return *this;
 }
 
-Value& Value::operator=(unsigned char v) {
-  reset(Type::BYTE);
-  _field.byteVal = v;
+template <typename Scalar>
+Value& Value::assignScalar(Type type, Scalar Field::*member, Scalar v) {
+  reset(type);
+  _field.*member = v;
   return *this;
 }
 
-Value& Value::operator=(int v) {
-  reset(Type::INTEGER);
-  _field.intVal = v;
-  return *this;
-}
-
-Value& Value::operator=(unsigned int v) {
-  reset(Type::UNSIGNED);
-  _field.unsignedVal = v;
-  return *this;
-}
-
-Value& Value::operator=(float v) {
-  reset(Type::FLOAT);
-  _field.floatVal = v;
-  return *this;
-}
-
-Value& Value::operator=(double v) {
-  reset(Type::DOUBLE);
-  _field.doubleVal = v;
-  return *this;
-}
-
-Value& Value::operator=(bool v) {
-  reset(Type::BOOLEAN);
-  _field.boolVal = v;
-  return *this;
-}
+Value& Value::operator=(unsigned char v) { return assignScalar(Type::BYTE, &Field::byteVal, v); }
+Value& Value::operator=(int v) { return assignScalar(Type::INTEGER, &Field::intVal, v); }
+Value& Value::operator=(unsigned int v) { return assignScalar(Type::UNSIGNED, &Field::unsignedVal, v); }
+Value& Value::operator=(float v) { return assignScalar(Type::FLOAT, &Field::floatVal, v); }
+Value& Value::operator=(double v) { return assignScalar(Type::DOUBLE, &Field::doubleVal, v); }
+Value& Value::operator=(bool v) { return assignScalar(Type::BOOLEAN, &Field::boolVal, v); }
 
 Value& Value::operator=(const char* v) { return *this = std::string(v ? v : ""); }
 
@@ -282,24 +260,9 @@ unsigned char Value::asByte() const {
 }
 
 int Value::asInt() const {
-  switch (_type) {
-    case Type::BYTE:
-      return _field.byteVal;
-    case Type::INTEGER:
-      return _field.intVal;
-    case Type::UNSIGNED:
-      return static_cast<int>(_field.unsignedVal);
-    case Type::FLOAT:
-      return static_cast<int>(truncateToInt64(_field.floatVal));
-    case Type::DOUBLE:
-      return static_cast<int>(truncateToInt64(_field.doubleVal));
-    case Type::BOOLEAN:
-      return _field.boolVal ? 1 : 0;
-    case Type::STRING:
-      return std::atoi(_field.strVal->c_str());
-    default:
-      return 0;
-  }
+  // Texts follow atoi; every other type is the same 32 bits as asUnsignedInt.
+  if (_type == Type::STRING) return std::atoi(_field.strVal->c_str());
+  return static_cast<int>(asUnsignedInt());
 }
 
 unsigned int Value::asUnsignedInt() const {

@@ -115,6 +115,8 @@ class Value {
     ValueMapIntKey* intKeyMapVal;
   };
 
+  template <typename Scalar>
+  Value& assignScalar(Type type, Scalar Field::*member, Scalar v);
   template <typename Container>
   Value& moveContainerIn(Container&& container, Type type, Container* Field::*member);
 

@@ -12,6 +12,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Platform.h"
+#include "platform/linux/NumberText.h"
 
 namespace platform {
 namespace {
@@ -74,13 +75,6 @@ bool unescape(const std::string& text, std::string& out) {
     }
   }
   return true;
-}
-
-template <typename Number>
-std::string numberText(Number value) {
-  char buffer[64];
-  auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
-  return std::string(buffer, result.ptr);
 }
 
 template <typename Number>

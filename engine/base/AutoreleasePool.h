@@ -1,8 +1,8 @@
 // A list of engine objects whose references are dropped together.
 #pragma once
 
-#include <string>
 #include <cstddef>
+#include <string>
 #include <vector>
 
 namespace engine {

@@ -1,0 +1,484 @@
+#include "engine/base/Director.h"
+
+#include <algorithm>
+#include <new>
+
+#include "engine/2d/ActionManager.h"
+#include "engine/2d/Node.h"
+#include "engine/2d/Scene.h"
+#include "engine/2d/TransitionScene.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Console.h"
+#include "engine/base/EventCustom.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/PoolManager.h"
+#include "engine/base/Scheduler.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/GLView.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/renderer/TextureCache.h"
+
+namespace engine {
+namespace {
+// Read from any thread by the engine log; written on the main thread only.
+std::atomic<Director*> s_sharedDirector{nullptr};
+
+constexpr size_t kSceneStackCapacity = 15;
+constexpr size_t kMatrixStackCapacity = 32;
+constexpr float kDefaultFramesPerSecond = 60.0f;
+constexpr float kPausedInterval = 0.25f;
+// The clear is queued ahead of every drawing command of the frame.
+constexpr float kClearGlobalOrder = -10000.0f;
+
+bool isTransition(Scene* scene) { return dynamic_cast<TransitionScene*>(scene) != nullptr; }
+
+// Replaces an owned service: the same object is ignored, the new one retained,
+// the old one released.
+template <class Service>
+void exchange(Service*& current, Service* replacement) {
+  if (current == replacement) return;
+  if (replacement != nullptr) replacement->retain();
+  if (current != nullptr) current->release();
+  current = replacement;
+}
+
+EventCustom* makeEvent(const char* name, void* userData) {
+  auto* event = new (std::nothrow) EventCustom(name);
+  event->setUserData(userData);
+  return event;
+}
+}  // namespace
+
+// ---- Life ----
+
+Director* Director::getInstance() {
+  Director* director = s_sharedDirector.load(std::memory_order_acquire);
+  if (director == nullptr) {
+    director = new (std::nothrow) Director();
+    // Stored before init so that code reached from init finds the director.
+    s_sharedDirector.store(director, std::memory_order_release);
+    director->init();
+  }
+  return director;
+}
+
+Director* Director::existingInstance() { return s_sharedDirector.load(std::memory_order_acquire); }
+
+bool Director::init() {
+  setDefaultValues();
+  _scenesStack.reserve(kSceneStackCapacity);
+  _lastUpdate = _clock();
+  _console = new (std::nothrow) Console();
+
+  _scheduler = new (std::nothrow) Scheduler();
+  // Actions are stepped before any other per-frame callback.
+  _actionManager = new (std::nothrow) ActionManager();
+  _scheduler->scheduleUpdate(_actionManager, PRIORITY_SYSTEM, false);
+  _eventDispatcher = new (std::nothrow) EventDispatcher();
+
+  _beforeSetNextScene = makeEvent("director_before_set_next_scene", this);
+  _afterSetNextScene = makeEvent("director_after_set_next_scene", this);
+  _eventAfterDraw = makeEvent("director_after_draw", this);
+  _eventBeforeDraw = makeEvent("director_before_draw", this);
+  _eventAfterVisit = makeEvent("director_after_visit", this);
+  _eventBeforeUpdate = makeEvent("director_before_update", this);
+  _eventAfterUpdate = makeEvent("director_after_update", this);
+  _eventProjectionChanged = makeEvent("director_projection_changed", this);
+  _eventResetDirector = makeEvent("director_reset", nullptr);
+
+  initTextureCache();
+  initMatrixStack();
+  _renderer = new (std::nothrow) Renderer();
+  return true;
+}
+
+void Director::setDefaultValues() {
+  // These are the defaults of the engine settings; the settings store that
+  // can override them is read here once it exists.
+  _animationInterval = 1.0f / kDefaultFramesPerSecond;
+  _oldAnimationInterval = _animationInterval;
+  _displayStats = false;
+}
+
+Director::~Director() {
+  if (_runningScene != nullptr) _runningScene->release();
+  if (_notificationNode != nullptr) _notificationNode->release();
+  if (_scheduler != nullptr) _scheduler->release();
+  if (_actionManager != nullptr) _actionManager->release();
+  for (EventCustom* event :
+       {_eventProjectionChanged, _eventBeforeDraw, _eventAfterDraw, _eventAfterVisit, _eventBeforeUpdate,
+        _eventAfterUpdate, _eventResetDirector, _beforeSetNextScene, _afterSetNextScene}) {
+    if (event != nullptr) event->release();
+  }
+  delete _renderer;
+  delete _console;
+  if (_eventDispatcher != nullptr) _eventDispatcher->release();
+  s_sharedDirector.store(nullptr, std::memory_order_release);
+  for (Scene* scene : _scenesStack) scene->release();
+}
+
+void Director::end() { _purgeDirectorInNextLoop = true; }
+
+void Director::restart() { _restartDirectorInNextLoop = true; }
+
+void Director::reset() {
+  if (_runningScene != nullptr) {
+    _runningScene->onExit();
+    _runningScene->cleanup();
+    _runningScene->release();
+  }
+  _runningScene = nullptr;
+  _nextScene = nullptr;
+
+  // Reset listeners still hear the reset: the listeners go only afterwards.
+  if (_eventDispatcher != nullptr) _eventDispatcher->dispatchEvent(_eventResetDirector);
+  _scheduler->unscheduleAll();
+  if (_eventDispatcher != nullptr) _eventDispatcher->removeAllEventListeners();
+
+  if (_notificationNode != nullptr) {
+    _notificationNode->onExit();
+    _notificationNode->cleanup();
+    _notificationNode->release();
+    _notificationNode = nullptr;
+  }
+
+  while (!_scenesStack.empty()) {
+    Scene* scene = _scenesStack.back();
+    _scenesStack.pop_back();
+    scene->release();
+  }
+  stopAnimation();
+
+  // The font, animation, sprite-frame, file, task-pool, shader-program and
+  // defaults caches are purged here as each of them joins the engine.
+  initMatrixStack();
+  destroyTextureCache();
+}
+
+void Director::purgeDirector() {
+  reset();
+  if (_openGLView != nullptr) {
+    // The view releases itself there.
+    _openGLView->end();
+    _openGLView = nullptr;
+  }
+  release();
+}
+
+void Director::restartDirector() {
+  reset();
+  initTextureCache();
+  // The reset removed the actions' per-frame update with everything else.
+  _scheduler->scheduleUpdate(_actionManager, PRIORITY_SYSTEM, false);
+  PoolManager::getInstance()->getCurrentPool()->clear();
+  startAnimation(SetIntervalReason::BY_ENGINE);
+}
+
+void Director::initTextureCache() { _textureCache = new (std::nothrow) TextureCache(); }
+
+void Director::destroyTextureCache() {
+  if (_textureCache == nullptr) return;
+  _textureCache->waitForQuit();
+  _textureCache->release();
+  _textureCache = nullptr;
+}
+
+// ---- Services ----
+
+void Director::setScheduler(Scheduler* scheduler) { exchange(_scheduler, scheduler); }
+
+void Director::setActionManager(ActionManager* actionManager) { exchange(_actionManager, actionManager); }
+
+void Director::setEventDispatcher(EventDispatcher* dispatcher) { exchange(_eventDispatcher, dispatcher); }
+
+void Director::setOpenGLView(GLView* view) {
+  if (view == _openGLView) return;
+  exchange(_openGLView, view);
+  // The window size and the projection follow the view here once the
+  // director's geometry is built.
+  _renderer->init();
+  // Events are not dispatched before a window exists.
+  if (_eventDispatcher != nullptr) _eventDispatcher->setEnabled(true);
+}
+
+// ---- Frame ----
+
+void Director::setClock(Clock clock) {
+  _clock = std::move(clock);
+  _lastUpdate = _clock();
+}
+
+void Director::mainLoop() {
+  if (_purgeDirectorInNextLoop) {
+    _purgeDirectorInNextLoop = false;
+    purgeDirector();  // destroys this director
+    return;
+  }
+  if (_restartDirectorInNextLoop) {
+    _restartDirectorInNextLoop = false;
+    restartDirector();
+    return;
+  }
+  // A stopped animation draws nothing and drains nothing.
+  if (_invalid) return;
+  drawScene();
+  PoolManager::getInstance()->getCurrentPool()->clear();
+}
+
+void Director::mainLoop(float dt) {
+  _deltaTime = dt;
+  _deltaTimePassedByCaller = true;
+  mainLoop();
+}
+
+void Director::dispatch(EventCustom* event) {
+  if (_eventDispatcher != nullptr) _eventDispatcher->dispatchEvent(event);
+}
+
+void Director::drawScene() {
+  _renderer->beginFrame();
+  calculateDeltaTime();
+
+  // Input handlers run inside the frame: after the delta time, before the update.
+  if (_openGLView != nullptr) _openGLView->pollEvents();
+
+  if (!_paused) {
+    dispatch(_eventBeforeUpdate);
+    _scheduler->update(_deltaTime);
+    dispatch(_eventAfterUpdate);
+  }
+
+  _renderer->clear(Renderer::CLEAR_COLOR | Renderer::CLEAR_DEPTH | Renderer::CLEAR_STENCIL, _clearColor, 1.0f,
+                   0, kClearGlobalOrder);
+  dispatch(_eventBeforeDraw);
+
+  // The switch comes after this frame's update, so the new scene is drawn now
+  // and its callbacks and actions first run in the next frame's update.
+  if (_nextScene != nullptr) setNextScene();
+
+  pushMatrix(MATRIX_STACK_TYPE::MODELVIEW);
+  if (_runningScene != nullptr) {
+    _runningScene->stepPhysicsAndNavigation(_deltaTime);
+    _renderer->clearDrawStats();
+    if (_openGLView != nullptr) _openGLView->renderScene(_runningScene, _renderer);
+    dispatch(_eventAfterVisit);
+  }
+
+  // Queued after the scene, so it is drawn above it.
+  if (_notificationNode != nullptr) _notificationNode->visit(_renderer, Mat4::IDENTITY, 0);
+
+  calculateFrameRate();
+  _renderer->render();
+  dispatch(_eventAfterDraw);
+  popMatrix(MATRIX_STACK_TYPE::MODELVIEW);
+
+  ++_totalFrames;
+  if (_openGLView != nullptr) _openGLView->swapBuffers();
+  _renderer->endFrame();
+}
+
+void Director::calculateDeltaTime() {
+  if (_nextDeltaTimeZero) {
+    _deltaTime = 0.0f;
+    _nextDeltaTimeZero = false;
+    _lastUpdate = _clock();
+    return;
+  }
+  if (!_deltaTimePassedByCaller) {
+    const auto now = _clock();
+    // Whole microseconds, truncated.
+    const int64_t micros =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(now - _lastUpdate).count() / 1000;
+    _deltaTime = static_cast<float>(micros) / 1000000.0f;
+    _lastUpdate = now;
+  }
+  // No upper bound: a stall is handed on whole unless the caller asked for 0.
+  _deltaTime = std::max(_deltaTime, 0.0f);
+}
+
+void Director::calculateFrameRate() { _frameRate = 1.0f / _deltaTime; }
+
+// ---- Matrix stacks ----
+
+std::vector<Mat4>* Director::matrixStack(MATRIX_STACK_TYPE type) {
+  const auto index = static_cast<size_t>(type);
+  return index < std::size(_matrixStacks) ? &_matrixStacks[index] : nullptr;
+}
+
+void Director::initMatrixStack() {
+  for (std::vector<Mat4>& stack : _matrixStacks) {
+    stack.clear();
+    // Room for a deep visit, so pushes during a frame do not allocate.
+    stack.reserve(kMatrixStackCapacity);
+    stack.push_back(Mat4::IDENTITY);
+  }
+}
+
+void Director::pushMatrix(MATRIX_STACK_TYPE type) {
+  if (std::vector<Mat4>* stack = matrixStack(type)) {
+    const Mat4 top = stack->back();
+    stack->push_back(top);
+  }
+}
+
+void Director::popMatrix(MATRIX_STACK_TYPE type) {
+  if (std::vector<Mat4>* stack = matrixStack(type)) stack->pop_back();
+}
+
+const Mat4& Director::getMatrix(MATRIX_STACK_TYPE type) const {
+  const auto index = static_cast<size_t>(type);
+  const size_t chosen = index < std::size(_matrixStacks) ? index : 0;
+  return _matrixStacks[chosen].back();
+}
+
+// ---- Animation ----
+
+void Director::startAnimation(SetIntervalReason /*reason*/) {
+  _lastUpdate = _clock();
+  _invalid = false;
+  _mainThreadId = std::this_thread::get_id();
+  if (Application* application = Application::getInstance()) {
+    application->setAnimationInterval(_animationInterval);
+  }
+  _nextDeltaTimeZero = true;
+}
+
+void Director::setAnimationInterval(float interval, SetIntervalReason reason) {
+  _animationInterval = interval;
+  // While stopped only the value is kept; the next start hands it on.
+  if (!_invalid) {
+    stopAnimation();
+    startAnimation(reason);
+  }
+}
+
+void Director::pause() {
+  if (_paused) return;
+  _oldAnimationInterval = _animationInterval;
+  setAnimationInterval(kPausedInterval, SetIntervalReason::BY_DIRECTOR_PAUSE);
+  _paused = true;
+}
+
+void Director::resume() {
+  if (!_paused) return;
+  setAnimationInterval(_oldAnimationInterval, SetIntervalReason::BY_ENGINE);
+  _paused = false;
+  _deltaTime = 0.0f;
+  _nextDeltaTimeZero = true;
+}
+
+// ---- Scenes ----
+
+void Director::runWithScene(Scene* scene) {
+  pushScene(scene);
+  startAnimation(SetIntervalReason::BY_ENGINE);
+}
+
+void Director::pushScene(Scene* scene) {
+  _sendCleanupToScene = false;
+  scene->retain();
+  _scenesStack.push_back(scene);
+  _nextScene = scene;
+}
+
+void Director::replaceScene(Scene* scene) {
+  // Before the first drawn frame there is nothing to replace.
+  if (_runningScene == nullptr) {
+    runWithScene(scene);
+    return;
+  }
+  if (scene == _nextScene) return;
+
+  if (_nextScene != nullptr) {
+    if (_nextScene->isRunning()) _nextScene->onExit();
+    _nextScene->cleanup();
+    _nextScene = nullptr;
+  }
+  _sendCleanupToScene = true;
+
+  // Retained first, in case the scene already is the top.
+  scene->retain();
+  _scenesStack.back()->release();
+  _scenesStack.back() = scene;
+  _nextScene = scene;
+}
+
+void Director::popScene() {
+  Scene* top = _scenesStack.back();
+  _scenesStack.pop_back();
+  top->release();
+  if (_scenesStack.empty()) {
+    end();
+    return;
+  }
+  _sendCleanupToScene = true;
+  _nextScene = _scenesStack.back();
+}
+
+void Director::popToSceneStackLevel(int level) {
+  if (level == 0) {
+    end();
+    return;
+  }
+  if (static_cast<size_t>(level) >= _scenesStack.size()) return;
+
+  // The running scene gets its exit and cleanup at the switch.
+  if (_scenesStack.back() == _runningScene) {
+    _scenesStack.pop_back();
+    _runningScene->release();
+  }
+  while (_scenesStack.size() > static_cast<size_t>(level)) {
+    Scene* scene = _scenesStack.back();
+    if (scene->isRunning()) scene->onExit();
+    scene->cleanup();
+    _scenesStack.pop_back();
+    scene->release();
+  }
+  _nextScene = _scenesStack.back();
+  _sendCleanupToScene = true;
+}
+
+void Director::setNextScene() {
+  dispatch(_beforeSetNextScene);
+
+  const bool runningIsTransition = _runningScene != nullptr && isTransition(_runningScene);
+  const bool newIsTransition = isTransition(_nextScene);
+
+  // A transition scene sends the outgoing scene's notifications itself.
+  if (!newIsTransition && _runningScene != nullptr) {
+    _runningScene->onExitTransitionDidStart();
+    _runningScene->onExit();
+    if (_sendCleanupToScene) _runningScene->cleanup();
+  }
+
+  // Retained before the release: the next scene may be the running one.
+  _nextScene->retain();
+  if (_runningScene != nullptr) _runningScene->release();
+  _runningScene = _nextScene;
+  _nextScene = nullptr;
+
+  // ...and the incoming scene's, when it ends.
+  if (!runningIsTransition) {
+    _runningScene->onEnter();
+    _runningScene->onEnterTransitionDidFinish();
+  }
+
+  dispatch(_afterSetNextScene);
+}
+
+void Director::setNotificationNode(Node* node) {
+  // Held first, so setting the current node again does not destroy it on the way.
+  if (node != nullptr) node->retain();
+  if (_notificationNode != nullptr) {
+    _notificationNode->onExitTransitionDidStart();
+    _notificationNode->onExit();
+    _notificationNode->cleanup();
+    _notificationNode->release();
+  }
+  _notificationNode = node;
+  if (node == nullptr) return;
+  node->onEnter();
+  node->onEnterTransitionDidFinish();
+}
+
+}  // namespace engine

@@ -1,0 +1,212 @@
+// The process-wide owner of the frame.
+//
+// Each mainLoop() draws one frame: it measures the time since the previous
+// one, runs the scheduler, switches to the next scene, draws through the
+// renderer and drains the autorelease pool, announcing each phase as a named
+// custom event. It keeps the stack of scenes and owns the engine's shared
+// services. Main thread only; other threads reach it to post work to its
+// scheduler.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include "engine/base/Color.h"
+#include "engine/base/Ref.h"
+#include "engine/math/Mat4.h"
+
+namespace engine {
+
+class ActionManager;
+class Console;
+class EventCustom;
+class EventDispatcher;
+class GLView;
+class Node;
+class Renderer;
+class Scene;
+class Scheduler;
+class TextureCache;
+
+// Selects one of the director's matrix stacks; other values select none.
+enum class MATRIX_STACK_TYPE {
+  MODELVIEW = 0,
+  PROJECTION = 1,
+  TEXTURE = 2,
+};
+
+class Director : public Ref {
+ public:
+  // Who changes the frame interval; the reason does not change what happens.
+  enum class SetIntervalReason {
+    BY_GAME = 0,
+    BY_ENGINE = 1,
+    BY_DIRECTOR_PAUSE = 4,
+  };
+
+  using Clock = std::function<std::chrono::steady_clock::time_point()>;
+
+  // The director, created and initialised on the first call. Main thread only.
+  static Director* getInstance();
+  // The director when one exists, else null; never creates one. Any thread.
+  static Director* existingInstance();
+
+  ~Director() override;
+
+  // ---- Life ----
+  // Both take effect in the next mainLoop(): end destroys the director,
+  // restart resets it and starts the animation again without a scene.
+  void end();
+  void restart();
+  // Drops every scene, listener, schedule and cache; the services survive.
+  void reset();
+
+  // ---- Frame ----
+  void mainLoop();
+  // Uses dt for this and, from now on, every frame instead of measuring.
+  void mainLoop(float dt);
+  // Makes the next frame's delta time 0, so long work on the main thread is
+  // not handed to animations and timers.
+  void setNextDeltaTimeZero(bool nextDeltaTimeZero) { _nextDeltaTimeZero = nextDeltaTimeZero; }
+  // The time source of the delta time; tests step it by hand.
+  void setClock(Clock clock);
+
+  float getDeltaTime() const { return _deltaTime; }
+  float getFrameRate() const { return _frameRate; }
+  uint32_t getTotalFrames() const { return _totalFrames; }
+  Scene* getRunningScene() const { return _runningScene; }
+  bool isPaused() const { return _paused; }
+  bool isValid() const { return !_invalid; }
+  float getAnimationInterval() const { return _animationInterval; }
+  std::thread::id getMainThreadId() const { return _mainThreadId; }
+
+  // ---- Services ----
+  Scheduler* getScheduler() const { return _scheduler; }
+  void setScheduler(Scheduler* scheduler);
+  ActionManager* getActionManager() const { return _actionManager; }
+  void setActionManager(ActionManager* actionManager);
+  EventDispatcher* getEventDispatcher() const { return _eventDispatcher; }
+  void setEventDispatcher(EventDispatcher* dispatcher);
+  Renderer* getRenderer() const { return _renderer; }
+  Console* getConsole() const { return _console; }
+  TextureCache* getTextureCache() const { return _textureCache; }
+
+  // Installs the window: frames render into it and events start flowing.
+  void setOpenGLView(GLView* view);
+  GLView* getOpenGLView() const { return _openGLView; }
+
+  // ---- Animation ----
+  void startAnimation() { startAnimation(SetIntervalReason::BY_ENGINE); }
+  virtual void startAnimation(SetIntervalReason reason);
+  // No frames are drawn until the animation starts again.
+  void stopAnimation() { _invalid = true; }
+  void setAnimationInterval(float interval) { setAnimationInterval(interval, SetIntervalReason::BY_GAME); }
+  virtual void setAnimationInterval(float interval, SetIntervalReason reason);
+  // Paused frames are drawn four times a second without running the scheduler.
+  void pause();
+  void resume();
+
+  // ---- Scenes ----
+  void runWithScene(Scene* scene);
+  void pushScene(Scene* scene);
+  void replaceScene(Scene* scene);
+  void popScene();
+  void popToRootScene() { popToSceneStackLevel(1); }
+  // Level counts scenes from the bottom; 0 ends the director.
+  void popToSceneStackLevel(int level);
+  size_t getSceneCount() const { return _scenesStack.size(); }
+
+  // A node drawn above every scene.
+  void setNotificationNode(Node* node);
+  Node* getNotificationNode() const { return _notificationNode; }
+
+  // The colour of the clear queued at the start of every frame.
+  void setClearColor(const Color4F& clearColor) { _clearColor = clearColor; }
+  const Color4F& getClearColor() const { return _clearColor; }
+
+  // ---- Matrix stacks ----
+  // One identity matrix on each stack.
+  void initMatrixStack();
+  // Pushes a copy of the top; every push is paired with a pop in the same visit.
+  void pushMatrix(MATRIX_STACK_TYPE type);
+  void popMatrix(MATRIX_STACK_TYPE type);
+  // The top; the modelview top for a type that selects no stack.
+  const Mat4& getMatrix(MATRIX_STACK_TYPE type) const;
+
+  void setDisplayStats(bool displayStats) { _displayStats = displayStats; }
+  bool isDisplayStats() const { return _displayStats; }
+
+ protected:
+  Director() = default;
+  bool init();
+  void setDefaultValues();
+
+ private:
+  void drawScene();
+  void calculateDeltaTime();
+  void calculateFrameRate();
+  void setNextScene();
+  void purgeDirector();
+  void restartDirector();
+  void initTextureCache();
+  void destroyTextureCache();
+  void dispatch(EventCustom* event);
+  std::vector<Mat4>* matrixStack(MATRIX_STACK_TYPE type);
+
+  bool _purgeDirectorInNextLoop = false;
+  bool _restartDirectorInNextLoop = false;
+
+  // Indexed by MATRIX_STACK_TYPE.
+  std::vector<Mat4> _matrixStacks[3];
+
+  Scheduler* _scheduler = nullptr;
+  ActionManager* _actionManager = nullptr;
+  EventDispatcher* _eventDispatcher = nullptr;
+
+  // Made once and dispatched every frame, so a frame allocates no event.
+  EventCustom* _eventProjectionChanged = nullptr;
+  EventCustom* _eventBeforeDraw = nullptr;
+  EventCustom* _eventAfterDraw = nullptr;
+  EventCustom* _eventAfterVisit = nullptr;
+  EventCustom* _eventBeforeUpdate = nullptr;
+  EventCustom* _eventAfterUpdate = nullptr;
+  EventCustom* _eventResetDirector = nullptr;
+  EventCustom* _beforeSetNextScene = nullptr;
+  EventCustom* _afterSetNextScene = nullptr;
+
+  float _deltaTime = 0.0f;
+  bool _deltaTimePassedByCaller = false;
+
+  GLView* _openGLView = nullptr;
+  TextureCache* _textureCache = nullptr;
+
+  float _animationInterval = 0.0f;
+  float _oldAnimationInterval = 0.0f;
+  bool _displayStats = false;
+  float _frameRate = 0.0f;
+  bool _paused = false;
+  uint32_t _totalFrames = 0;
+
+  Scene* _runningScene = nullptr;  // retained
+  Scene* _nextScene = nullptr;     // kept alive by the stack
+  bool _sendCleanupToScene = false;
+  std::vector<Scene*> _scenesStack;  // each retained
+
+  Clock _clock = [] { return std::chrono::steady_clock::now(); };
+  std::chrono::steady_clock::time_point _lastUpdate;
+  bool _nextDeltaTimeZero = false;
+
+  Node* _notificationNode = nullptr;  // retained
+  Renderer* _renderer = nullptr;
+  Color4F _clearColor{0.0f, 0.0f, 0.0f, 1.0f};
+  Console* _console = nullptr;
+
+  std::thread::id _mainThreadId;
+  bool _invalid = false;
+};
+
+}  // namespace engine

@@ -7,12 +7,15 @@
 #include "engine/2d/Node.h"
 #include "engine/2d/Scene.h"
 #include "engine/2d/TransitionScene.h"
+#include "engine/base/AsyncTaskPool.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Console.h"
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventDispatcher.h"
+#include "engine/base/ObjectFactory.h"
 #include "engine/base/PoolManager.h"
 #include "engine/base/Scheduler.h"
+#include "engine/base/UserDefault.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/GLView.h"
 #include "engine/renderer/Renderer.h"
@@ -113,6 +116,7 @@ Director::~Director() {
   delete _renderer;
   delete _console;
   if (_eventDispatcher != nullptr) _eventDispatcher->release();
+  ObjectFactory::destroyInstance();
   s_sharedDirector.store(nullptr, std::memory_order_release);
   for (Scene* scene : _scenesStack) scene->release();
 }
@@ -151,6 +155,8 @@ void Director::reset() {
 
   // The font, animation, sprite-frame, file, task-pool, shader-program and
   // defaults caches are purged here as each of them joins the engine.
+  AsyncTaskPool::destroyInstance();
+  UserDefault::destroyInstance();
   initMatrixStack();
   destroyTextureCache();
 }

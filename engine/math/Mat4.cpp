@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "engine/math/MathBase.h"
-#include "engine/math/MathUtil.h"
+#include "engine/math/MathKernels.h"
 #include "engine/math/Quaternion.h"
 
 namespace engine {
@@ -301,16 +301,16 @@ void Mat4::createTranslation(float xTranslation, float yTranslation, float zTran
 
 void Mat4::add(float scalar) { add(scalar, this); }
 
-void Mat4::add(float scalar, Mat4* dst) const { MathUtil::addMatrix(m, scalar, dst->m); }
+void Mat4::add(float scalar, Mat4* dst) const { MathKernels::addMatrix(m, scalar, dst->m); }
 
 void Mat4::add(const Mat4& mat) { add(*this, mat, this); }
 
-void Mat4::add(const Mat4& m1, const Mat4& m2, Mat4* dst) { MathUtil::addMatrix(m1.m, m2.m, dst->m); }
+void Mat4::add(const Mat4& m1, const Mat4& m2, Mat4* dst) { MathKernels::addMatrix(m1.m, m2.m, dst->m); }
 
 void Mat4::subtract(const Mat4& mat) { subtract(*this, mat, this); }
 
 void Mat4::subtract(const Mat4& m1, const Mat4& m2, Mat4* dst) {
-  MathUtil::subtractMatrix(m1.m, m2.m, dst->m);
+  MathKernels::subtractMatrix(m1.m, m2.m, dst->m);
 }
 
 void Mat4::multiply(float scalar) { multiply(scalar, this); }
@@ -318,16 +318,16 @@ void Mat4::multiply(float scalar) { multiply(scalar, this); }
 void Mat4::multiply(float scalar, Mat4* dst) const { multiply(*this, scalar, dst); }
 
 void Mat4::multiply(const Mat4& mat, float scalar, Mat4* dst) {
-  MathUtil::multiplyMatrix(mat.m, scalar, dst->m);
+  MathKernels::multiplyMatrix(mat.m, scalar, dst->m);
 }
 
 void Mat4::multiply(const Mat4& mat) { multiply(*this, mat, this); }
 
 void Mat4::multiply(const Mat4& m1, const Mat4& m2, Mat4* dst) {
-  MathUtil::multiplyMatrix(m1.m, m2.m, dst->m);
+  MathKernels::multiplyMatrix(m1.m, m2.m, dst->m);
 }
 
-void Mat4::negate() { MathUtil::negateMatrix(m, m); }
+void Mat4::negate() { MathKernels::negateMatrix(m, m); }
 
 Mat4 Mat4::getNegated() const {
   Mat4 mat(*this);
@@ -335,7 +335,7 @@ Mat4 Mat4::getNegated() const {
   return mat;
 }
 
-void Mat4::transpose() { MathUtil::transposeMatrix(m, m); }
+void Mat4::transpose() { MathKernels::transposeMatrix(m, m); }
 
 Mat4 Mat4::getTransposed() const {
   Mat4 mat(*this);
@@ -534,7 +534,7 @@ void Mat4::setIdentity() { *this = IDENTITY; }
 void Mat4::setZero() { *this = ZERO; }
 
 void Mat4::transformVector(float x, float y, float z, float w, Vec3* dst) const {
-  MathUtil::transformVec4(m, x, y, z, w, &dst->x);
+  MathKernels::transformVec4(m, x, y, z, w, &dst->x);
 }
 
 void Mat4::transformVector(const Vec3& vector, Vec3* dst) const {
@@ -542,7 +542,7 @@ void Mat4::transformVector(const Vec3& vector, Vec3* dst) const {
 }
 
 void Mat4::transformVector(const Vec4& vector, Vec4* dst) const {
-  MathUtil::transformVec4(m, &vector.x, &dst->x);
+  MathKernels::transformVec4(m, &vector.x, &dst->x);
 }
 
 }  // namespace engine

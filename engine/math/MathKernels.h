@@ -4,6 +4,8 @@
 // the plain set is the fallback where SSE2 is missing and the reference the
 // tests compare the four-lane set against.
 //
+// Mat4 calls the active set directly; MathUtil exposes it on plain arrays.
+//
 // Matrices are sixteen floats, column-major; every destination may be the same
 // array as an input. Arrays need no particular alignment.
 #pragma once

@@ -29,6 +29,13 @@ inline __m128 combine(const Columns& m, __m128 x, __m128 y, __m128 z, __m128 w) 
   return _mm_add_ps(sum, _mm_mul_ps(m.c[3], w));
 }
 
+// M x v for a vector held in one register.
+inline __m128 productColumn(const Columns& m, __m128 v) {
+  return combine(m, _mm_shuffle_ps(v, v, _MM_SHUFFLE(0, 0, 0, 0)),
+                 _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 1, 1, 1)), _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 2, 2, 2)),
+                 _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 3, 3, 3)));
+}
+
 template <typename Op>
 inline void elementwise(const float* m1, const float* m2, float* dst, Op op) {
   for (int i = 0; i < 16; i += 4) _mm_storeu_ps(dst + i, op(_mm_loadu_ps(m1 + i), _mm_loadu_ps(m2 + i)));
@@ -61,16 +68,14 @@ void MathKernelsSse::multiplyMatrix(const float* m, float scalar, float* dst) {
 void MathKernelsSse::multiplyMatrix(const float* m1, const float* m2, float* dst) {
   // Both inputs are in registers before anything is stored, so dst may alias either.
   const Columns a = load(m1);
-  const Columns b = load(m2);
-  Columns product;
-  for (int i = 0; i < 4; ++i) {
-    const __m128 col = b.c[i];
-    product.c[i] = combine(a, _mm_shuffle_ps(col, col, _MM_SHUFFLE(0, 0, 0, 0)),
-                           _mm_shuffle_ps(col, col, _MM_SHUFFLE(1, 1, 1, 1)),
-                           _mm_shuffle_ps(col, col, _MM_SHUFFLE(2, 2, 2, 2)),
-                           _mm_shuffle_ps(col, col, _MM_SHUFFLE(3, 3, 3, 3)));
-  }
-  store(product, dst);
+  const __m128 r0 = productColumn(a, _mm_loadu_ps(m2));
+  const __m128 r1 = productColumn(a, _mm_loadu_ps(m2 + 4));
+  const __m128 r2 = productColumn(a, _mm_loadu_ps(m2 + 8));
+  const __m128 r3 = productColumn(a, _mm_loadu_ps(m2 + 12));
+  _mm_storeu_ps(dst, r0);
+  _mm_storeu_ps(dst + 4, r1);
+  _mm_storeu_ps(dst + 8, r2);
+  _mm_storeu_ps(dst + 12, r3);
 }
 
 void MathKernelsSse::negateMatrix(const float* m, float* dst) {
@@ -87,20 +92,13 @@ void MathKernelsSse::transposeMatrix(const float* m, float* dst) {
 
 void MathKernelsSse::transformVec4(const float* m, float x, float y, float z, float w, float* dst) {
   const __m128 r = combine(load(m), _mm_set1_ps(x), _mm_set1_ps(y), _mm_set1_ps(z), _mm_set1_ps(w));
-  alignas(16) float lanes[4];
-  _mm_store_ps(lanes, r);
-  dst[0] = lanes[0];
-  dst[1] = lanes[1];
-  dst[2] = lanes[2];
+  // Three floats only: the destination may be a Vec3 followed by other data.
+  _mm_storel_pi(reinterpret_cast<__m64*>(dst), r);
+  _mm_store_ss(dst + 2, _mm_movehl_ps(r, r));
 }
 
 void MathKernelsSse::transformVec4(const float* m, const float* v, float* dst) {
-  const __m128 col = _mm_loadu_ps(v);
-  const __m128 r = combine(load(m), _mm_shuffle_ps(col, col, _MM_SHUFFLE(0, 0, 0, 0)),
-                           _mm_shuffle_ps(col, col, _MM_SHUFFLE(1, 1, 1, 1)),
-                           _mm_shuffle_ps(col, col, _MM_SHUFFLE(2, 2, 2, 2)),
-                           _mm_shuffle_ps(col, col, _MM_SHUFFLE(3, 3, 3, 3)));
-  _mm_storeu_ps(dst, r);
+  _mm_storeu_ps(dst, productColumn(load(m), _mm_loadu_ps(v)));
 }
 
 }  // namespace engine

@@ -1,63 +1,228 @@
-// The renderer as the frame loop drives it.
-//
-// A recording stand-in: it queues and draws nothing yet, and names each call
-// through its probe. The queue, the sort by global order and the GPU
-// work arrive with the rendering subsystem behind the same operations.
+// Turns the render commands of a frame into work on the graphics backend.
+// Commands are sorted per queue, consecutive triangles of one material are
+// merged into one draw with vertices transformed on the CPU, and every draw
+// starts from the renderer's render-pass, depth, stencil and scissor state.
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "engine/base/CallProbe.h"
 #include "engine/base/Color.h"
+#include "engine/base/VertexTypes.h"
+#include "engine/math/Mat4.h"
+#include "engine/math/Size.h"
+#include "engine/renderer/RenderFlags.h"
+#include "engine/renderer/RenderQueue.h"
+#include "engine/renderer/TriangleBufferPool.h"
+#include "engine/renderer/backend/DepthStencilDescriptor.h"
+#include "engine/renderer/backend/PipelineDescriptor.h"
+#include "engine/renderer/backend/RenderPassDescriptor.h"
 
 namespace engine {
 
+class CustomCommand;
+class GroupCommandManager;
+class RenderCommand;
+class TrianglesCommand;
+
+namespace backend {
+class Buffer;
+class CommandBuffer;
+class RenderPipeline;
+class TextureBackend;
+}  // namespace backend
+
+// Names the calls of the frame (init, beginFrame, clear, clearDrawStats,
+// render, endFrame) through its probe, so the frame loop can be watched.
 class Renderer : public CallProbe {
  public:
-  // Clear flags: which attachments a clear command resets.
-  static constexpr uint32_t CLEAR_COLOR = 1;
-  static constexpr uint32_t CLEAR_DEPTH = 2;
-  static constexpr uint32_t CLEAR_STENCIL = 4;
+  // The most vertices and indices one flush of triangles can take.
+  static constexpr int VBO_SIZE = static_cast<int>(TriangleBufferPool::VERTICES_PER_PAIR);
+  static constexpr int INDEX_VBO_SIZE = static_cast<int>(TriangleBufferPool::INDICES_PER_PAIR);
+  static constexpr int BATCH_TRIAGCOMMAND_RESERVED_SIZE = 64;
 
-  // Binds the renderer to the graphics device once a window exists.
-  void init() { noteCall("init"); }
-  void beginFrame() { noteCall("beginFrame"); }
-  void endFrame() { noteCall("endFrame"); }
+  static constexpr ClearFlag CLEAR_COLOR = ClearFlag::COLOR;
+  static constexpr ClearFlag CLEAR_DEPTH = ClearFlag::DEPTH;
+  static constexpr ClearFlag CLEAR_STENCIL = ClearFlag::STENCIL;
 
-  // Queues a clear of the flagged attachments at the given global order.
-  void clear(uint32_t flags, const Color4F& color, float depth, uint32_t stencil, float globalOrder) {
-    _lastClearFlags = flags;
-    _lastClearColor = color;
-    _lastClearDepth = depth;
-    _lastClearStencil = stencil;
-    _lastClearGlobalOrder = globalOrder;
-    noteCall("clear");
+  Renderer();
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Binds to the graphics device once a window exists.
+  void init();
+  void beginFrame();
+  // Ends the frame and rewinds to the first buffer pair.
+  void endFrame();
+
+  // Adds to the queue on top of the group stack.
+  void addCommand(RenderCommand* command);
+  void addCommand(RenderCommand* command, int renderQueueID);
+  void pushGroup(int renderQueueID);
+  void popGroup();
+  // A new empty queue; its index is its id.
+  int createRenderQueue();
+
+  // Sorts every queue, draws queue 0 (and the groups it reaches) and empties
+  // every queue.
+  void render();
+  void clean();
+  // Draws the queued triangles now.
+  void flush();
+
+  // Queues a clear of the flagged attachments at globalOrder.
+  void clear(ClearFlag flags, const Color4F& color, float depth, unsigned int stencil, float globalOrder);
+  void setRenderTarget(RenderTargetFlag flags, backend::TextureBackend* colorAttachment,
+                       backend::TextureBackend* depthAttachment, backend::TextureBackend* stencilAttachment);
+  RenderTargetFlag getRenderTargetFlag() const { return _renderTargetFlag; }
+  backend::TextureBackend* getColorAttachment() const { return _colorAttachment; }
+  backend::TextureBackend* getDepthAttachment() const { return _depthAttachment; }
+  backend::TextureBackend* getStencilAttachment() const { return _stencilAttachment; }
+  ClearFlag getClearFlag() const { return _clearFlag; }
+  const Color4F& getClearColor() const { return _clearColor; }
+  float getClearDepth() const { return _renderPassDescriptor.clearDepthValue; }
+  unsigned int getClearStencil() const {
+    return static_cast<unsigned int>(_renderPassDescriptor.clearStencilValue);
   }
-  void clearDrawStats() {
-    _drawnBatches = 0;
-    _drawnVertices = 0;
-    noteCall("clearDrawStats");
+
+  // Fixed-function state; each takes effect at the next render pass.
+  void setViewPort(int x, int y, int width, int height);
+  void setDepthTest(bool value);
+  void setDepthWrite(bool value);
+  void setDepthCompareFunction(backend::CompareFunction function);
+  bool getDepthTest() const { return _depthStencilDescriptor.depthTestEnabled; }
+  bool getDepthWrite() const { return _depthStencilDescriptor.depthWriteEnabled; }
+  backend::CompareFunction getDepthCompareFunction() const {
+    return _depthStencilDescriptor.depthCompareFunction;
   }
-  // Sorts and runs the queued commands.
-  void render() { noteCall("render"); }
+
+  void setStencilTest(bool value);
+  void setStencilCompareFunction(backend::CompareFunction function, unsigned int ref, unsigned int readMask);
+  void setStencilOperation(backend::StencilOperation stencilFailureOp,
+                           backend::StencilOperation depthFailureOp,
+                           backend::StencilOperation stencilDepthPassOp);
+  void setStencilWriteMask(unsigned int mask);
+  bool getStencilTest() const { return _depthStencilDescriptor.stencilTestEnabled; }
+  backend::StencilOperation getStencilFailureOperation() const;
+  backend::StencilOperation getStencilPassDepthFailureOperation() const;
+  backend::StencilOperation getStencilDepthPassOperation() const;
+  backend::CompareFunction getStencilCompareFunction() const;
+  unsigned int getStencilReadMask() const;
+  unsigned int getStencilWriteMask() const;
+  unsigned int getStencilReferenceValue() const { return _stencilRefValue; }
+
+  void setScissorTest(bool enabled) { _scissorState.isEnabled = enabled; }
+  bool getScissorTest() const { return _scissorState.isEnabled; }
+  void setScissorRect(float x, float y, float width, float height);
+  // x, y, width, height.
+  const float* getScissorRect() const { return _scissorState.rect; }
+
+  // Whether a node of this size under this transform can be seen by the
+  // visiting camera; nodes seen by a camera other than the scene's default
+  // one are never culled.
+  bool checkVisibility(const Mat4& transform, const Size& size) const;
 
   uint32_t getDrawnBatches() const { return _drawnBatches; }
   uint32_t getDrawnVertices() const { return _drawnVertices; }
+  void addDrawnBatches(uint32_t number) { _drawnBatches += number; }
+  void addDrawnVertices(uint32_t number) { _drawnVertices += number; }
+  void clearDrawStats() {
+    noteCall("clearDrawStats");
+    _drawnBatches = 0;
+    _drawnVertices = 0;
+  }
 
-  uint32_t getLastClearFlags() const { return _lastClearFlags; }
-  const Color4F& getLastClearColor() const { return _lastClearColor; }
-  float getLastClearDepth() const { return _lastClearDepth; }
-  uint32_t getLastClearStencil() const { return _lastClearStencil; }
-  float getLastClearGlobalOrder() const { return _lastClearGlobalOrder; }
+  GroupCommandManager* getGroupCommandManager() const { return _groupCommandManager; }
+  backend::CommandBuffer* getCommandBuffer() const { return _commandBuffer; }
+  std::size_t getRenderQueueCount() const { return _renderGroups.size(); }
+  // Prepares the pipeline and depth-stencil state for a draw of this pair.
+  void setRenderPipeline(const backend::PipelineDescriptor& pipelineDescriptor,
+                         const backend::RenderPassDescriptor& renderPassDescriptor);
 
  private:
+  struct TriangleBatchToDraw {
+    TrianglesCommand* command = nullptr;
+    unsigned int indicesToDraw = 0;
+    unsigned int offset = 0;
+  };
+
+  struct StateBlock {
+    bool depthTest = false;
+    bool depthWrite = false;
+    backend::CullMode cullMode = backend::CullMode::NONE;
+  };
+
+  struct ScissorState {
+    float rect[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    bool isEnabled = false;
+  };
+
+  void visitRenderQueue(RenderQueue& queue);
+  void processCommands(std::vector<RenderCommand*>& commands);
+  void processRenderCommand(RenderCommand* command);
+  void processTrianglesCommand(TrianglesCommand* command);
+  void processGroupCommand(int renderQueueID);
+  void drawBatchedTriangles();
+  void drawCustomCommand(CustomCommand* command);
+  void beginRenderPass(RenderCommand* command);
+  void fillVerticesAndIndices(const TrianglesCommand* command, unsigned int vertexBufferOffset);
+  void pushStateBlock();
+  void popStateBlock();
+  void runClear(ClearFlag flags, const Color4F& color, float depth, unsigned int stencil);
+
+  backend::RenderPipeline* _renderPipeline = nullptr;
+  struct {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+  } _viewport;
+  backend::CullMode _cullMode = backend::CullMode::NONE;
+  backend::Winding _winding = backend::Winding::COUNTER_CLOCK_WISE;
+
+  std::vector<int> _commandGroupStack;
+  std::vector<RenderQueue> _renderGroups;
+  std::vector<TrianglesCommand*> _queuedTriangleCommands;
+
+  // Staging arrays: one flush never holds more than a buffer pair.
+  std::unique_ptr<V3F_C4B_T2F[]> _verts;
+  std::unique_ptr<uint16_t[]> _indices;
+  backend::Buffer* _vertexBuffer = nullptr;
+  backend::Buffer* _indexBuffer = nullptr;
+  TriangleBufferPool _bufferPool;
+
+  backend::CommandBuffer* _commandBuffer = nullptr;
+  backend::RenderPassDescriptor _renderPassDescriptor;
+  backend::DepthStencilDescriptor _depthStencilDescriptor;
+
+  std::vector<TriangleBatchToDraw> _triBatchesToDraw;
+
+  unsigned int _queuedTotalVertexCount = 0;
+  unsigned int _queuedTotalIndexCount = 0;
+  unsigned int _queuedVertexCount = 0;
+  unsigned int _queuedIndexCount = 0;
+  unsigned int _filledIndex = 0;
+  unsigned int _filledVertex = 0;
+
   uint32_t _drawnBatches = 0;
   uint32_t _drawnVertices = 0;
-  uint32_t _lastClearFlags = 0;
-  Color4F _lastClearColor;
-  float _lastClearDepth = 0.0f;
-  uint32_t _lastClearStencil = 0;
-  float _lastClearGlobalOrder = 0.0f;
+  bool _isRendering = false;
+
+  GroupCommandManager* _groupCommandManager = nullptr;
+  unsigned int _stencilRefValue = 0;
+
+  backend::TextureBackend* _colorAttachment = nullptr;
+  backend::TextureBackend* _depthAttachment = nullptr;
+  backend::TextureBackend* _stencilAttachment = nullptr;
+  Color4F _clearColor{0.0f, 0.0f, 0.0f, 1.0f};
+  ClearFlag _clearFlag = ClearFlag::NONE;
+  RenderTargetFlag _renderTargetFlag = RenderTargetFlag::COLOR;
+
+  ScissorState _scissorState;
+  std::vector<StateBlock> _stateBlockStack;
 };
 
 }  // namespace engine

@@ -4,6 +4,9 @@
 
 #include "DirectorFixture.h"
 #include "engine/base/Scheduler.h"
+#include "engine/renderer/CallbackCommand.h"
+#include "engine/renderer/Renderer.h"
+#include "support/RecordingDevice.h"
 
 namespace enginetest {
 namespace {
@@ -52,15 +55,41 @@ TEST_F(DirectorTest, FirstFrameAfterRunWithSceneRunsEveryStepInOrder) {
   EXPECT_TRUE(std::isinf(director->getFrameRate()));
 
   engine::Renderer* renderer = director->getRenderer();
-  EXPECT_EQ(renderer->getLastClearFlags(), 7u);
-  EXPECT_EQ(renderer->getLastClearDepth(), 1.0f);
-  EXPECT_EQ(renderer->getLastClearStencil(), 0u);
-  EXPECT_EQ(renderer->getLastClearGlobalOrder(), -10000.0f);
-  EXPECT_EQ(renderer->getLastClearColor(), engine::Color4F(0.0f, 0.0f, 0.0f, 1.0f));
+  EXPECT_EQ(renderer->getClearFlag(), engine::ClearFlag::ALL);
+  EXPECT_EQ(renderer->getClearColor(), engine::Color4F(0.0f, 0.0f, 0.0f, 1.0f));
 
   director->setClearColor(engine::Color4F(0.25f, 0.5f, 0.75f, 1.0f));
   frame();
-  EXPECT_EQ(renderer->getLastClearColor(), engine::Color4F(0.25f, 0.5f, 0.75f, 1.0f));
+  EXPECT_EQ(renderer->getClearColor(), engine::Color4F(0.25f, 0.5f, 0.75f, 1.0f));
+}
+
+TEST_F(DirectorTest, FrameClearsEveryAttachmentBeforeAnythingElseIsDrawn) {
+  halcytest::ScopedRecordingDevice device;
+  engine::Renderer* renderer = director->getRenderer();
+  renderer->init();  // binds to the device installed above
+  // Markers just around the clear's global order of -10000.
+  engine::CallbackCommand before;
+  engine::CallbackCommand after;
+  before.init(-10000.5f);
+  after.init(-9999.5f);
+  before.func = [&] { device->log.add("before"); };
+  after.func = [&] { device->log.add("after"); };
+  renderer->addCommand(&before);
+  renderer->addCommand(&after);
+  device->log.clear();
+
+  frame();
+  const std::vector<std::string> expected = {"beginFrame",    "before", "beginRenderPass 1 1 1 1 1",
+                                             "endRenderPass", "after",  "endFrame"};
+  EXPECT_EQ(device->log.calls, expected);
+  const auto& pass = device->lastCommandBuffer->lastRenderPass;
+  EXPECT_EQ(pass.clearDepthValue, 1.0f);
+  EXPECT_EQ(pass.clearStencilValue, 0.0f);
+  EXPECT_EQ(pass.clearColorValue[3], 1.0f);
+
+  // The renderer must let go of the device's objects while the device lives.
+  director->end();
+  director->mainLoop();
 }
 
 TEST_F(DirectorTest, FrameWithoutSceneDrawsWithoutVisiting) {

@@ -1,0 +1,58 @@
+// Base of the block language's run-time objects (values, variables, instances,
+// processors, managers). Counts references apart from the engine's Ref and has
+// its own autorelease set, drained after every interpreter pass and every frame.
+#pragma once
+
+#include <cstdint>
+
+class PEObject {
+ public:
+  virtual ~PEObject();
+
+  PEObject(const PEObject&) = delete;
+  PEObject& operator=(const PEObject&) = delete;
+
+  // Each concrete class names itself; the leak report counts objects by it.
+  virtual const char* className() const = 0;
+
+  // Called when the count reaches 0. True means the object's memory went back to
+  // a free list; false (the default) means the caller deletes it.
+  virtual bool recycle();
+
+  void retain() { ++_refCount; }
+  void release();
+  // Hands one reference to the autorelease set; the next drain gives it back.
+  void autorelease();
+
+  int32_t getRefCount() const { return _refCount; }
+  int32_t getAutoreleaseCount() const { return _autoreleaseCount; }
+
+  // Releases every object of the autorelease set once per autorelease call it
+  // received, in ascending address order. Objects autoreleased meanwhile wait
+  // for the next drain.
+  static void drainAutoreleasePool();
+  // Number of distinct objects waiting for the next drain.
+  static int autoreleasedObjectCount();
+
+  // While tracking is on, constructed objects enter the leak registry and leave
+  // it when destroyed. Off at start: the report is a debugging aid.
+  static void setLeakTracking(bool enabled);
+  // Logs "leak_<class>=<count>" per class name of the registered objects that are
+  // not lying on a free list; true when any was counted.
+  static bool reportLeaks();
+
+ protected:
+  PEObject();
+
+  // Pooled objects are born on their free list, so they start with no reference.
+  void setCounts(int32_t refCount, int32_t autoreleaseCount) {
+    _refCount = refCount;
+    _autoreleaseCount = autoreleaseCount;
+  }
+
+ private:
+  void dispose();
+
+  int32_t _refCount = 1;
+  int32_t _autoreleaseCount = 0;
+};

@@ -1,0 +1,46 @@
+// The free list of one pooled script object class. The interpreter makes a value
+// for nearly every block it evaluates; reusing objects keeps that allocation-free.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+template <class T>
+class PEObjectPool {
+ public:
+  // Objects constructed at once when a take finds the list empty.
+  static constexpr size_t kRefillCount = 100;
+  // Objects kept on the list at most; the idle memory stays bounded.
+  static constexpr size_t kCapacity = 1000;
+
+  // Pops the most recently freed object (refilling first when empty) and marks it in use.
+  static T* obtain() {
+    std::vector<T*>& free = freeList();
+    if (free.empty()) {
+      for (size_t i = 0; i < kRefillCount; ++i) free.push_back(new T());
+    }
+    T* object = free.back();
+    free.pop_back();
+    object->markInUse();
+    return object;
+  }
+
+  // Keeps an unreferenced object for reuse; false when the list is full and the
+  // caller must delete it.
+  static bool putBack(T* object) {
+    std::vector<T*>& free = freeList();
+    if (free.size() >= kCapacity) return false;
+    free.push_back(object);
+    return true;
+  }
+
+  static size_t freeCount() { return freeList().size(); }
+  static const std::vector<T*>& freeObjects() { return freeList(); }
+
+ private:
+  // Objects on the list live until the process ends, like the list itself.
+  static std::vector<T*>& freeList() {
+    static std::vector<T*>* list = new std::vector<T*>();
+    return *list;
+  }
+};

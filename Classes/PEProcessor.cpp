@@ -1,0 +1,7 @@
+#include "PEProcessor.h"
+
+PEProcessor* PEProcessor::create() {
+  PEProcessor* processor = new PEProcessor();
+  processor->autorelease();
+  return processor;
+}

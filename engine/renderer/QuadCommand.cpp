@@ -1,0 +1,88 @@
+#include "engine/renderer/QuadCommand.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+
+namespace {
+
+// Shared by every quad command of the process.
+uint16_t* gIndices = nullptr;
+int gIndexCapacity = -1;
+
+constexpr int kFirstIndexCapacity = 2048;
+constexpr int kMaxIndexCapacity = 65536;
+
+void fillQuadIndices(uint16_t* indices, int capacity) {
+  for (int quad = 0; quad < capacity / 6; ++quad) {
+    const auto first = static_cast<uint16_t>(quad * 4);
+    uint16_t* out = indices + quad * 6;
+    out[0] = first;
+    out[1] = static_cast<uint16_t>(first + 1);
+    out[2] = static_cast<uint16_t>(first + 2);
+    out[3] = static_cast<uint16_t>(first + 3);
+    out[4] = static_cast<uint16_t>(first + 2);
+    out[5] = static_cast<uint16_t>(first + 1);
+  }
+}
+
+}  // namespace
+
+QuadCommand::~QuadCommand() {
+  for (uint16_t* indices : _ownedIndices) {
+    std::free(indices);
+  }
+}
+
+const uint16_t* QuadCommand::getSharedIndices() { return gIndices; }
+
+int QuadCommand::getSharedIndexCapacity() { return gIndexCapacity; }
+
+bool QuadCommand::reIndex(int indicesNeeded) {
+  if (gIndexCapacity == -1) {
+    indicesNeeded = std::max(indicesNeeded, kFirstIndexCapacity);
+  }
+  if (indicesNeeded > gIndexCapacity) {
+    const int capacity = std::min(static_cast<int>(indicesNeeded * 1.25), kMaxIndexCapacity);
+    auto* indices = static_cast<uint16_t*>(std::calloc(static_cast<size_t>(capacity), sizeof(uint16_t)));
+    if (!indices) {
+      return false;
+    }
+    // Commands drawn earlier this frame may still point at the old array.
+    if (gIndices) {
+      _ownedIndices.push_back(gIndices);
+    }
+    gIndices = indices;
+    gIndexCapacity = capacity;
+    indicesNeeded = capacity;
+  }
+  fillQuadIndices(gIndices, gIndexCapacity);
+  _indexSize = indicesNeeded;
+  return true;
+}
+
+void QuadCommand::init(float globalOrder, backend::TextureBackend* texture, const BlendFunc& blendType,
+                       V3F_C4B_T2F_Quad* quads, int quadCount, const Mat4& mv, uint32_t flags) {
+  Triangles triangles;
+  if (quadCount > MAX_QUADS) {
+    engine::log("QuadCommand: %d quads exceed the %d one command can draw; nothing is drawn", quadCount,
+                MAX_QUADS);
+  } else if (quadCount > 0) {
+    const int indicesNeeded = 6 * quadCount;
+    if (_indexSize >= indicesNeeded || reIndex(indicesNeeded)) {
+      triangles.verts = &quads->tl;
+      triangles.indices = gIndices;
+      triangles.vertCount = 4 * quadCount;
+      triangles.indexCount = indicesNeeded;
+    } else {
+      engine::log("QuadCommand: no memory for %d quad indices; nothing is drawn", indicesNeeded);
+    }
+  }
+  TrianglesCommand::init(globalOrder, texture, blendType, triangles, mv, flags);
+  _alphaTextureEnabled = 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+#include "engine/base/Ref.h"
+#include "engine/renderer/backend/RenderPassDescriptor.h"
+#include "engine/renderer/backend/Types.h"
+
+namespace engine::backend {
+
+class Buffer;
+class DepthStencilState;
+class ProgramState;
+class RenderPipeline;
+
+// Records one frame of GPU work. The renderer calls, per draw: beginRenderPass,
+// viewport, cull mode, winding, scissor, depth-stencil state, pipeline, stencil
+// reference, buffers, program state, one draw, endRenderPass.
+class CommandBuffer : public Ref {
+ public:
+  using CaptureScreenCallback = std::function<void(const unsigned char* pixels, int width, int height)>;
+
+  virtual void beginFrame() = 0;
+  // A descriptor equal to that of the pass in progress continues it.
+  virtual void beginRenderPass(const RenderPassDescriptor& descriptor) = 0;
+  virtual void setRenderPipeline(RenderPipeline* renderPipeline) = 0;
+  virtual void setViewport(int32_t x, int32_t y, int32_t width, int32_t height) = 0;
+  virtual void setCullMode(CullMode mode) = 0;
+  virtual void setWinding(Winding winding) = 0;
+  virtual void setVertexBuffer(Buffer* buffer) = 0;
+  // Held until the pass's draw is over.
+  virtual void setProgramState(ProgramState* programState) = 0;
+  virtual void setIndexBuffer(Buffer* buffer) = 0;
+  virtual void drawArrays(PrimitiveType primitiveType, std::size_t start, std::size_t count) = 0;
+  virtual void drawElements(PrimitiveType primitiveType, IndexFormat indexType, std::size_t count,
+                            std::size_t offset) = 0;
+  virtual void endRenderPass() = 0;
+  virtual void endFrame() = 0;
+  virtual void setLineWidth(float lineWidth) = 0;
+  // When disabled the whole target is drawn.
+  virtual void setScissorRect(bool isEnabled, float x, float y, float width, float height) = 0;
+  virtual void setDepthStencilState(DepthStencilState* depthStencilState) = 0;
+  // The callback runs once the GPU has finished the frame, on the thread that
+  // reports it.
+  virtual void captureScreen(CaptureScreenCallback callback) = 0;
+
+  void setStencilReferenceValue(uint32_t value) { setStencilReferenceValue(value, value); }
+  void setStencilReferenceValue(uint32_t frontRef, uint32_t backRef) {
+    _stencilReferenceValueFront = frontRef;
+    _stencilReferenceValueBack = backRef;
+  }
+  uint32_t getStencilReferenceValueFront() const { return _stencilReferenceValueFront; }
+  uint32_t getStencilReferenceValueBack() const { return _stencilReferenceValueBack; }
+
+ protected:
+  uint32_t _stencilReferenceValueFront = 0;
+  uint32_t _stencilReferenceValueBack = 0;
+};
+
+}  // namespace engine::backend

@@ -1,0 +1,57 @@
+#include "platform/gpu/Layer.h"
+
+#include <epoxy/gl.h>
+
+#include "platform/gpu/Device.h"
+#include "platform/gpu/Drawable.h"
+#include "platform/gpu/GlResources.h"
+#include "platform/gpu/Texture.h"
+
+namespace mtl {
+
+void Layer::setDevice(std::shared_ptr<Device> device) {
+  device_ = std::move(device);
+  textures_ = {};
+}
+
+void Layer::setPixelFormat(PixelFormat format) {
+  pixelFormat_ = format;
+  textures_ = {};
+}
+
+void Layer::setDrawableSize(double width, double height) {
+  size_ = {width, height};
+  textures_ = {};
+}
+
+std::shared_ptr<Drawable> Layer::nextDrawable() {
+  const auto width = static_cast<size_t>(size_.width), height = static_cast<size_t>(size_.height);
+  if (!device_ || width == 0 || height == 0) return nullptr;
+  auto& texture = textures_[next_];
+  next_ = (next_ + 1) % kDrawableCount;
+  if (!texture) {
+    auto descriptor = TextureDescriptor::texture2DDescriptor(pixelFormat_, width, height, false);
+    descriptor.usage = TextureUsageRenderTarget | TextureUsageShaderRead;
+    texture = device_->newTexture(descriptor);
+    if (!texture) return nullptr;
+  }
+  return std::make_shared<Drawable>(*this, texture);
+}
+
+void Layer::present(const Drawable& drawable) {
+  if (!device_ || !drawable.texture()) return;
+  const Texture& texture = *drawable.texture();
+  GlResources& resources = *device_->glResources();
+  GLuint read = resources.framebuffer({texture.glTexture(), GL_TEXTURE_2D, 0}, {}, 0, {});
+  resources.claimForOtherWork();
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, read);
+  glReadBuffer(GL_COLOR_ATTACHMENT0);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  const auto w = static_cast<GLint>(texture.width()), h = static_cast<GLint>(texture.height());
+  glBlitFramebuffer(0, 0, w, h, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  if (presentHandler_) presentHandler_();
+}
+
+}  // namespace mtl

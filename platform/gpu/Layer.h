@@ -1,0 +1,56 @@
+// The window's layer: hands out drawables and shows presented ones in the window.
+//
+// A drawable is an off-screen texture of the drawable size (row 0 on top, like every
+// texture here). Presenting blits it upside down into the window's default
+// framebuffer, whose row 0 is the bottom, and then calls the present handler, which
+// the window sets to swap its buffers. The GL context of the window must be current.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "platform/gpu/Types.h"
+
+namespace mtl {
+
+class Device;
+class Drawable;
+class Texture;
+
+class Layer {
+ public:
+  struct DrawableSize {
+    double width = 0;
+    double height = 0;
+  };
+
+  void setDevice(std::shared_ptr<Device> device);
+  const std::shared_ptr<Device>& device() const { return device_; }
+  void setPixelFormat(PixelFormat format);
+  PixelFormat pixelFormat() const { return pixelFormat_; }
+  void setDrawableSize(double width, double height);
+  DrawableSize drawableSize() const { return size_; }
+  // Kept for callers that switch it; every drawable can be read back here.
+  void setFramebufferOnly(bool framebufferOnly) { framebufferOnly_ = framebufferOnly; }
+  bool framebufferOnly() const { return framebufferOnly_; }
+  void setPresentHandler(std::function<void()> handler) { presentHandler_ = std::move(handler); }
+
+  // The next of three drawables in turn; null without a device or with an empty size.
+  // A drawable must not outlive its layer.
+  std::shared_ptr<Drawable> nextDrawable();
+  void present(const Drawable& drawable);
+
+ private:
+  static constexpr size_t kDrawableCount = 3;
+
+  std::shared_ptr<Device> device_;
+  PixelFormat pixelFormat_ = PixelFormat::BGRA8Unorm;
+  DrawableSize size_;
+  bool framebufferOnly_ = true;
+  std::function<void()> presentHandler_;
+  std::array<std::shared_ptr<Texture>, kDrawableCount> textures_;
+  size_t next_ = 0;
+};
+
+}  // namespace mtl

@@ -1,0 +1,46 @@
+// The attachments of a render pass and what happens to them at its start.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "platform/gpu/Types.h"
+
+namespace mtl {
+
+class Texture;
+
+struct RenderPassColorAttachmentDescriptor {
+  std::shared_ptr<Texture> texture;
+  size_t level = 0;
+  size_t slice = 0;
+  LoadAction loadAction = LoadAction::DontCare;
+  StoreAction storeAction = StoreAction::Store;
+  ClearColor clearColor;
+};
+
+struct RenderPassDepthAttachmentDescriptor {
+  std::shared_ptr<Texture> texture;
+  LoadAction loadAction = LoadAction::DontCare;
+  StoreAction storeAction = StoreAction::DontCare;
+  double clearDepth = 1.0;
+};
+
+struct RenderPassStencilAttachmentDescriptor {
+  std::shared_ptr<Texture> texture;
+  LoadAction loadAction = LoadAction::DontCare;
+  StoreAction storeAction = StoreAction::DontCare;
+  uint32_t clearStencil = 0;
+};
+
+struct RenderPassDescriptor {
+  // One colour attachment: the only one the engine draws into.
+  std::array<RenderPassColorAttachmentDescriptor, 1> colorAttachments{};
+  RenderPassDepthAttachmentDescriptor depthAttachment;
+  RenderPassStencilAttachmentDescriptor stencilAttachment;
+
+  static RenderPassDescriptor renderPassDescriptor() { return {}; }
+};
+
+}  // namespace mtl

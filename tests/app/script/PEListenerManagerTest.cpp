@@ -1,0 +1,326 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "PEBlock.h"
+#include "PECharacter.h"
+#include "PEInstance.h"
+#include "PEListenerManager.h"
+#include "PEMessageQueueItem.h"
+#include "PEValue.h"
+#include "PEVariable.h"
+
+namespace {
+
+constexpr int kLocal = 1003;
+constexpr int kSpace = 59;
+constexpr int kLetterA = 124;
+constexpr int kLeftArrow = 26;
+constexpr int kAny = 0;
+
+using Item = std::unique_ptr<PEMessageQueueItem>;
+using BlockSet = PEListenerManager::BlockSet;
+
+class PEListenerManagerTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    PEListenerManager::destroyInstance();
+    PEObject::drainAutoreleasePool();
+  }
+
+  // Pops the whole queue, oldest first.
+  std::vector<Item> popAll() {
+    std::vector<Item> items;
+    while (PEMessageQueueItem* item = registry->popEvent()) items.emplace_back(item);
+    return items;
+  }
+
+  static std::vector<std::string> namesOf(const std::vector<Item>& items) {
+    std::vector<std::string> names;
+    for (const Item& item : items) names.push_back(item->getName());
+    return names;
+  }
+
+  PEListenerManager* registry = PEListenerManager::getInstance();
+  PECharacter* cat = PECharacter::create("cat");
+  PECharacter* dog = PECharacter::create("dog");
+  PEBlock blocks[3];
+};
+
+TEST_F(PEListenerManagerTest, OneRegistryUntilDestroyed) {
+  EXPECT_EQ(PEListenerManager::getInstance(), registry);
+  EXPECT_EQ(registry->getRefCount(), 1);
+  EXPECT_EQ(registry->getAutoreleaseCount(), 0);
+  EXPECT_STREQ(registry->className(), "PEListenerManager");
+  PEListenerManager::destroyInstance();
+  PEListenerManager::destroyInstance();  // nothing left to release
+  registry = PEListenerManager::getInstance();
+  EXPECT_TRUE(registry->getListeners("~onTap").empty());
+}
+
+TEST_F(PEListenerManagerTest, ListenersAreFiledByNameAndCharacterWithoutDuplicates) {
+  registry->addListener(cat, "~onTap", &blocks[0]);
+  registry->addListener(cat, "~onTap", &blocks[1]);
+  registry->addListener(cat, "~onTap", &blocks[0]);
+  registry->addListener(dog, "~onTap", &blocks[2]);
+  registry->addListener(dog, "hello", &blocks[1]);
+
+  EXPECT_EQ(registry->getCharacterListeners(cat, "~onTap"), (BlockSet{&blocks[0], &blocks[1]}));
+  EXPECT_EQ(registry->getCharacterListeners(dog, "~onTap"), (BlockSet{&blocks[2]}));
+  EXPECT_EQ(registry->getCharacterListeners(dog, "hello"), (BlockSet{&blocks[1]}));
+  EXPECT_TRUE(registry->getCharacterListeners(cat, "hello").empty());
+  const PEListenerManager::CharacterListeners& tapListeners = registry->getListeners("~onTap");
+  ASSERT_EQ(tapListeners.size(), 2u);
+  EXPECT_EQ(tapListeners.count(cat), 1u);
+  EXPECT_EQ(tapListeners.count(dog), 1u);
+}
+
+TEST_F(PEListenerManagerTest, KeyListenersAreFiledUnderTheKeyLiteral) {
+  registry->addKeyPressedListener(cat, "@keycode:Space", &blocks[0]);
+  registry->addKeyReleasedListener(cat, "@keycode:Any", &blocks[1]);
+  EXPECT_EQ(registry->getCharacterListeners(cat, "~onKeyPressed:@keycode:Space"), (BlockSet{&blocks[0]}));
+  EXPECT_EQ(registry->getCharacterListeners(cat, "~onKeyReleased:@keycode:Any"), (BlockSet{&blocks[1]}));
+  // The listener blocks' own names are never filed.
+  EXPECT_TRUE(registry->getListeners("~onKeyPressed").empty());
+  EXPECT_TRUE(registry->getListeners("~onKeyPressed:").empty());
+}
+
+TEST_F(PEListenerManagerTest, UnknownNamesGiveTheSharedEmptyContainers) {
+  const PEListenerManager::CharacterListeners& nobody = registry->getListeners("~onStart");
+  EXPECT_TRUE(nobody.empty());
+  EXPECT_EQ(&registry->getListeners("~onStop"), &nobody);
+  const BlockSet& none = registry->getCharacterListeners(cat, "~onStart");
+  EXPECT_TRUE(none.empty());
+  registry->addListener(dog, "~onStart", &blocks[0]);
+  EXPECT_EQ(&registry->getCharacterListeners(cat, "~onStart"), &none);
+  EXPECT_EQ(&registry->getCharacterListeners(nullptr, "~onLoad"), &none);
+}
+
+TEST_F(PEListenerManagerTest, RemovingTheOnlyListenerLeavesAnEmptySet) {
+  registry->addListener(cat, "~onTap", &blocks[0]);
+  registry->removeListener(&blocks[0]);
+  const PEListenerManager::CharacterListeners& tapListeners = registry->getListeners("~onTap");
+  ASSERT_EQ(tapListeners.size(), 1u);
+  EXPECT_TRUE(tapListeners.at(cat).empty());
+  // Removed once, the block is unknown: a second removal changes nothing.
+  registry->removeListener(&blocks[0]);
+  registry->removeListener(&blocks[1]);
+  EXPECT_EQ(registry->getListeners("~onTap").size(), 1u);
+}
+
+TEST_F(PEListenerManagerTest, RemovingAListenerLeavesTheOthers) {
+  registry->addListener(cat, "~onTap", &blocks[0]);
+  registry->addListener(cat, "~onTap", &blocks[1]);
+  registry->addListener(dog, "~onTap", &blocks[2]);
+  registry->removeListener(&blocks[1]);
+  EXPECT_EQ(registry->getCharacterListeners(cat, "~onTap"), (BlockSet{&blocks[0]}));
+  EXPECT_EQ(registry->getCharacterListeners(dog, "~onTap"), (BlockSet{&blocks[2]}));
+}
+
+// A block filed under a second name (a listener whose message was changed
+// without removing it first) must not stay behind under the first name once
+// it is removed: the interpreter would start a block that no longer exists.
+TEST_F(PEListenerManagerTest, RemovingAListenerRemovesItUnderEveryNameAndCharacter) {
+  registry->addListener(cat, "hello", &blocks[0]);
+  registry->addListener(cat, "goodbye", &blocks[0]);
+  registry->addKeyPressedListener(cat, "@keycode:a", &blocks[0]);
+  registry->addListener(dog, "hello", &blocks[0]);
+  registry->addListener(dog, "hello", &blocks[1]);
+  registry->removeListener(&blocks[0]);
+  for (const char* name : {"hello", "goodbye", "~onKeyPressed:@keycode:a"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(registry->getCharacterListeners(cat, name).count(&blocks[0]), 0u);
+  }
+  EXPECT_EQ(registry->getCharacterListeners(dog, "hello"), (BlockSet{&blocks[1]}));
+
+  // Filed again afterwards, it is removed again.
+  registry->addListener(cat, "hello", &blocks[0]);
+  EXPECT_EQ(registry->getCharacterListeners(cat, "hello"), (BlockSet{&blocks[0]}));
+  registry->removeListener(&blocks[0]);
+  EXPECT_TRUE(registry->getCharacterListeners(cat, "hello").empty());
+}
+
+TEST_F(PEListenerManagerTest, EventsArePoppedInPostingOrderWithTheirTargetsAndArguments) {
+  registry->addListener(cat, "~onTap", &blocks[0]);
+  PEInstance* tapped = PEInstance::create(cat);
+  PEVariable* argument = PEVariable::create("x", kLocal);
+  EXPECT_TRUE(registry->postEvent("~onTapStage", nullptr, {}));
+  EXPECT_TRUE(registry->postEvent("~onTap", tapped, {argument}));
+  EXPECT_TRUE(registry->postEvent("~onTapSomewhereExit", nullptr, {}));
+  EXPECT_EQ(tapped->getRefCount(), 2);
+  EXPECT_EQ(argument->getRefCount(), 2);
+
+  std::vector<Item> items = popAll();
+  EXPECT_EQ(namesOf(items), (std::vector<std::string>{"~onTapStage", "~onTap", "~onTapSomewhereExit"}));
+  EXPECT_EQ(items[0]->getTarget(), nullptr);
+  EXPECT_EQ(items[1]->getTarget(), tapped);
+  EXPECT_EQ(items[1]->getArguments(), (std::vector<PEVariable*>{argument}));
+  EXPECT_TRUE(items[2]->getArguments().empty());
+  EXPECT_EQ(registry->popEvent(), nullptr);
+
+  // Deleting an item gives back what it held.
+  items.clear();
+  EXPECT_EQ(tapped->getRefCount(), 1);
+  EXPECT_EQ(argument->getRefCount(), 1);
+}
+
+TEST_F(PEListenerManagerTest, TargetedPostsWithoutAListenerLeaveNoTrace) {
+  registry->addListener(cat, "~onDrag", &blocks[0]);
+  registry->addListener(dog, "~onTap", &blocks[1]);
+  registry->addListener(cat, "~onDrop", &blocks[2]);
+  registry->removeListener(&blocks[2]);
+  PEInstance* instance = PEInstance::create(cat);
+  PEInstance* orphan = PEInstance::create(nullptr);
+  PEVariable* argument = PEVariable::create("x", kLocal);
+
+  const struct {
+    const char* name;
+    PEInstance* target;
+  } refused[] = {
+      {"~onTap", instance},       // another character listens for it
+      {"~onHitEnter", instance},  // nobody listens for it
+      {"~onDrop", instance},      // its listener was removed
+      {"~onTap", orphan},         // the instance has no character
+  };
+  for (const auto& post : refused) {
+    SCOPED_TRACE(post.name);
+    EXPECT_FALSE(registry->postEvent(post.name, post.target, {argument}));
+  }
+  EXPECT_EQ(registry->popEvent(), nullptr);
+  EXPECT_EQ(instance->getRefCount(), 1);
+  EXPECT_EQ(argument->getRefCount(), 1);
+
+  // Without a target the same post is queued even though it starts nothing.
+  EXPECT_TRUE(registry->postEvent("~onHitEnter", nullptr, {argument}));
+  EXPECT_TRUE(registry->postEvent("~onDrag", instance, {}));
+  EXPECT_EQ(namesOf(popAll()), (std::vector<std::string>{"~onHitEnter", "~onDrag"}));
+}
+
+struct KeyPost {
+  const char* prefix;
+  bool (PEListenerManager::*post)(int, PEInstance*);
+  void (PEListenerManager::*listen)(PECharacter*, const std::string&, PEBlock*);
+};
+
+const KeyPost kKeyPosts[] = {
+    {"~onKeyPressed:", &PEListenerManager::postKeyPressed, &PEListenerManager::addKeyPressedListener},
+    {"~onKeyReleased:", &PEListenerManager::postKeyReleased, &PEListenerManager::addKeyReleasedListener},
+};
+
+TEST_F(PEListenerManagerTest, KeyPostsQueueTheAnyKeyBeforeTheKeyItself) {
+  for (const KeyPost& kind : kKeyPosts) {
+    SCOPED_TRACE(kind.prefix);
+    const std::string prefix = kind.prefix;
+    const struct {
+      int code;
+      const char* literal;
+      std::string pressedKey;
+    } cases[] = {
+        {kLetterA, "@keycode:a", "a"},
+        {kLeftArrow, "@keycode:LeftArrow", PEValue::keyCodeDisplayName(kLeftArrow)},
+        // The text a program reads is a space; the event uses the key's name.
+        {kSpace, "@keycode:Space", " "},
+        // The "Any" entry of the key table is posted twice.
+        {kAny, "@keycode:Any", PEValue::keyCodeDisplayName(kAny)},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.literal);
+      EXPECT_TRUE((registry->*kind.post)(c.code, nullptr));
+      std::vector<Item> items = popAll();
+      EXPECT_EQ(namesOf(items), (std::vector<std::string>{prefix + "@keycode:Any", prefix + c.literal}));
+      for (const Item& item : items) {
+        EXPECT_EQ(item->getTarget(), nullptr);
+        ASSERT_EQ(item->getArguments().size(), 1u);
+        // Both posts share one variable.
+        EXPECT_EQ(item->getArguments()[0], items[0]->getArguments()[0]);
+        const PEVariable* pressedKey = item->getArguments()[0];
+        EXPECT_EQ(pressedKey->getName(), "pressedKey");
+        EXPECT_EQ(pressedKey->getScope(), kLocal);
+        EXPECT_EQ(pressedKey->getText(), c.pressedKey);
+      }
+    }
+  }
+}
+
+TEST_F(PEListenerManagerTest, UnknownKeyCodesPostNothing) {
+  for (const KeyPost& kind : kKeyPosts) {
+    for (int code : {-1, 1, 60, 999}) {
+      SCOPED_TRACE(code);
+      EXPECT_FALSE((registry->*kind.post)(code, nullptr));
+    }
+  }
+  EXPECT_EQ(registry->popEvent(), nullptr);
+}
+
+TEST_F(PEListenerManagerTest, TargetedKeyPostAnswersForTheKeyItself) {
+  PEInstance* instance = PEInstance::create(cat);
+  for (const KeyPost& kind : kKeyPosts) {
+    SCOPED_TRACE(kind.prefix);
+    const std::string prefix = kind.prefix;
+    // Only the "Any" key is listened for: it is queued, but the answer is false.
+    (registry->*kind.listen)(cat, "@keycode:Any", &blocks[0]);
+    EXPECT_FALSE((registry->*kind.post)(kLetterA, instance));
+    EXPECT_EQ(namesOf(popAll()), (std::vector<std::string>{prefix + "@keycode:Any"}));
+
+    (registry->*kind.listen)(cat, "@keycode:a", &blocks[1]);
+    EXPECT_TRUE((registry->*kind.post)(kLetterA, instance));
+    std::vector<Item> items = popAll();
+    EXPECT_EQ(namesOf(items), (std::vector<std::string>{prefix + "@keycode:Any", prefix + "@keycode:a"}));
+    EXPECT_EQ(items[1]->getTarget(), instance);
+    registry->removeListener(&blocks[0]);
+    registry->removeListener(&blocks[1]);
+  }
+}
+
+TEST_F(PEListenerManagerTest, MessageNamesAreCountedPerUse) {
+  registry->retainMessageName("b");
+  registry->retainMessageName("a");
+  registry->retainMessageName("a");
+  registry->retainMessageName("");
+  registry->retainMessageName("B");
+  EXPECT_EQ(registry->getMessageNames(), (std::vector<std::string>{"B", "a", "b"}));
+  EXPECT_FALSE(registry->hasMessageName(""));
+
+  registry->releaseMessageName("a");
+  EXPECT_TRUE(registry->hasMessageName("a"));
+  registry->releaseMessageName("a");
+  EXPECT_FALSE(registry->hasMessageName("a"));
+  // Releasing what is not counted does nothing, and does not go below zero.
+  registry->releaseMessageName("a");
+  registry->releaseMessageName("");
+  registry->releaseMessageName("never");
+  registry->retainMessageName("a");
+  EXPECT_EQ(registry->getMessageNames(), (std::vector<std::string>{"B", "a", "b"}));
+}
+
+TEST_F(PEListenerManagerTest, ClearDeletesTheQueueAndForgetsEverything) {
+  registry->addListener(cat, "~onTap", &blocks[0]);
+  registry->retainMessageName("hello");
+  PEInstance* instance = PEInstance::create(cat);
+  registry->postEvent("~onTap", instance, {});
+  registry->postKeyPressed(kSpace, nullptr);
+
+  registry->clear();
+  EXPECT_EQ(registry->popEvent(), nullptr);
+  EXPECT_EQ(instance->getRefCount(), 1);
+  EXPECT_TRUE(registry->getListeners("~onTap").empty());
+  EXPECT_TRUE(registry->getMessageNames().empty());
+  // The index went too: filing the block again and removing it works as new.
+  registry->addListener(dog, "~onTap", &blocks[0]);
+  registry->removeListener(&blocks[0]);
+  EXPECT_TRUE(registry->getCharacterListeners(dog, "~onTap").empty());
+  EXPECT_TRUE(registry->getCharacterListeners(cat, "~onTap").empty());
+}
+
+TEST_F(PEListenerManagerTest, DestroyingTheRegistryLetsGoOfQueuedTargets) {
+  registry->addListener(cat, "~onTap", &blocks[0]);
+  PEInstance* instance = PEInstance::create(cat);
+  registry->postEvent("~onTap", instance, {});
+  EXPECT_EQ(instance->getRefCount(), 2);
+  PEListenerManager::destroyInstance();
+  EXPECT_EQ(instance->getRefCount(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "PELog.h"
+#include "PEObject.h"
+#include "PEObjectPool.h"
+#include "PEReusableObject.h"
+#include "PEValue.h"
+#include "support/TestEnvironment.h"
+
+namespace {
+
+// Records its destruction; may autorelease another object as it goes.
+class Probe : public PEObject {
+ public:
+  Probe(std::vector<int>* log, int id, PEObject* toAutorelease = nullptr)
+      : _log(log), _id(id), _toAutorelease(toAutorelease) {}
+  ~Probe() override {
+    _log->push_back(_id);
+    if (_toAutorelease) _toAutorelease->autorelease();
+  }
+  const char* className() const override { return "Probe"; }
+
+ private:
+  std::vector<int>* _log;
+  int _id;
+  PEObject* _toAutorelease;
+};
+
+// A pooled class that knows the order in which its objects were constructed.
+class Numbered : public PEReusableObject {
+ public:
+  const char* className() const override { return "Numbered"; }
+  bool recycle() override { return PEObjectPool<Numbered>::putBack(this); }
+  int serial() const { return _serial; }
+  static int constructed;
+  static int destroyed;
+  ~Numbered() override { ++destroyed; }
+
+ private:
+  friend class PEObjectPool<Numbered>;
+  Numbered() : _serial(++constructed) {}
+  int _serial;
+};
+int Numbered::constructed = 0;
+int Numbered::destroyed = 0;
+
+class PEObjectTest : public ::testing::Test {
+ protected:
+  std::vector<int> destroyed;
+};
+
+TEST_F(PEObjectTest, PlainObjectStartsWithOneReferenceAndDiesAtZero) {
+  auto* probe = new Probe(&destroyed, 1);
+  EXPECT_EQ(probe->getRefCount(), 1);
+  EXPECT_EQ(probe->getAutoreleaseCount(), 0);
+  probe->retain();
+  probe->release();
+  EXPECT_TRUE(destroyed.empty());
+  probe->release();
+  EXPECT_EQ(destroyed, std::vector<int>{1});
+}
+
+TEST_F(PEObjectTest, DrainReleasesOncePerAutorelease) {
+  auto* once = new Probe(&destroyed, 1);
+  auto* twice = new Probe(&destroyed, 2);
+  once->retain();
+  twice->retain();
+  twice->retain();
+  once->autorelease();
+  twice->autorelease();
+  twice->autorelease();
+  EXPECT_EQ(twice->getAutoreleaseCount(), 2);
+  EXPECT_EQ(PEObject::autoreleasedObjectCount(), 2);
+
+  PEObject::drainAutoreleasePool();
+  // Both handed over every extra reference: each is left with exactly one.
+  EXPECT_EQ(once->getRefCount(), 1);
+  EXPECT_EQ(twice->getRefCount(), 1);
+  EXPECT_EQ(twice->getAutoreleaseCount(), 0);
+  EXPECT_EQ(PEObject::autoreleasedObjectCount(), 0);
+  once->release();
+  twice->release();
+  EXPECT_EQ(destroyed, (std::vector<int>{1, 2}));
+}
+
+TEST_F(PEObjectTest, ObjectAutoreleasedTwiceWithoutOwnerIsFreedByOneDrain) {
+  auto* probe = new Probe(&destroyed, 1);
+  probe->retain();  // the second reference is handed to the set as well
+  probe->autorelease();
+  probe->autorelease();
+  PEObject::drainAutoreleasePool();
+  EXPECT_EQ(destroyed, std::vector<int>{1});
+}
+
+TEST_F(PEObjectTest, RetainedObjectSurvivesDrainUntilOwnerReleases) {
+  auto* probe = new Probe(&destroyed, 1);
+  probe->autorelease();
+  probe->retain();
+  PEObject::drainAutoreleasePool();
+  EXPECT_TRUE(destroyed.empty());
+  EXPECT_EQ(probe->getRefCount(), 1);
+  probe->release();
+  EXPECT_EQ(destroyed, std::vector<int>{1});
+}
+
+TEST_F(PEObjectTest, EmptyDrainDoesNothing) {
+  PEObject::drainAutoreleasePool();
+  EXPECT_EQ(PEObject::autoreleasedObjectCount(), 0);
+}
+
+TEST_F(PEObjectTest, ObjectAutoreleasedByDestructorWaitsForNextDrain) {
+  auto* later = new Probe(&destroyed, 2);
+  auto* first = new Probe(&destroyed, 1, later);
+  first->autorelease();
+  PEObject::drainAutoreleasePool();
+  EXPECT_EQ(destroyed, std::vector<int>{1});
+  EXPECT_EQ(PEObject::autoreleasedObjectCount(), 1);
+  PEObject::drainAutoreleasePool();
+  EXPECT_EQ(destroyed, (std::vector<int>{1, 2}));
+}
+
+// Objects placed in a fixed arena, so a test decides which lies at the lower
+// address and is drained first. Deleting them leaves the memory in place.
+alignas(std::max_align_t) unsigned char arena[2][256];
+
+class PlacedProbe : public Probe {
+ public:
+  using Probe::Probe;
+  static void* operator new(size_t, void* at) { return at; }
+  static void operator delete(void*) {}
+};
+
+// Owns another object and hands its reference to the autorelease set when it dies.
+class Passer : public PEObject {
+ public:
+  explicit Passer(PEObject* other) : _other(other) { _other->retain(); }
+  ~Passer() override { _other->autorelease(); }
+  const char* className() const override { return "Passer"; }
+  static void* operator new(size_t, void* at) { return at; }
+  static void operator delete(void*) {}
+
+ private:
+  PEObject* _other;
+};
+
+TEST_F(PEObjectTest, ReferenceHandedOverDuringDrainIsKeptForNextDrain) {
+  // Drained before its owner, and after it: either way the object must survive
+  // exactly one more drain.
+  for (int receiverSlot : {0, 1}) {
+    destroyed.clear();
+    auto* receiver = new (arena[receiverSlot]) PlacedProbe(&destroyed, 1);
+    auto* passer = new (arena[1 - receiverSlot]) Passer(receiver);
+    receiver->autorelease();
+    passer->autorelease();
+    PEObject::drainAutoreleasePool();
+    EXPECT_TRUE(destroyed.empty());
+    EXPECT_EQ(receiver->getRefCount(), 1);
+    EXPECT_EQ(receiver->getAutoreleaseCount(), 1);
+    EXPECT_EQ(PEObject::autoreleasedObjectCount(), 1);
+    PEObject::drainAutoreleasePool();
+    EXPECT_EQ(destroyed, std::vector<int>{1});
+  }
+}
+
+TEST_F(PEObjectTest, FirstTakeRefillsHundredAndHandsOutLastConstructed) {
+  Numbered* first = PEObjectPool<Numbered>::obtain();
+  EXPECT_EQ(Numbered::constructed, 100);
+  EXPECT_EQ(first->serial(), 100);
+  EXPECT_EQ(first->getRefCount(), 1);
+  Numbered* second = PEObjectPool<Numbered>::obtain();
+  EXPECT_EQ(second->serial(), 99);
+  EXPECT_EQ(PEObjectPool<Numbered>::freeCount(), 98u);
+  for (Numbered* free : PEObjectPool<Numbered>::freeObjects()) EXPECT_EQ(free->getRefCount(), 0);
+
+  // Last in, first out: the object freed last comes back first.
+  first->release();
+  EXPECT_EQ(first->getRefCount(), 0);
+  EXPECT_EQ(PEObjectPool<Numbered>::obtain(), first);
+}
+
+TEST_F(PEObjectTest, FreeListKeepsAtMostThousandObjects) {
+  std::vector<Numbered*> taken;
+  for (int i = 0; i < 1001; ++i) taken.push_back(PEObjectPool<Numbered>::obtain());
+  EXPECT_EQ(Numbered::constructed, 1100);
+  EXPECT_EQ(PEObjectPool<Numbered>::freeCount(), 99u);
+  for (int i = 0; i < 901; ++i) taken[i]->release();
+  EXPECT_EQ(PEObjectPool<Numbered>::freeCount(), 1000u);
+  EXPECT_EQ(Numbered::destroyed, 0);
+  // From now on every object whose count reaches 0 is deleted.
+  taken[901]->release();
+  EXPECT_EQ(Numbered::destroyed, 1);
+  for (int i = 902; i < 1001; ++i) taken[i]->release();
+  EXPECT_EQ(PEObjectPool<Numbered>::freeCount(), 1000u);
+  EXPECT_EQ(Numbered::destroyed, 100);
+}
+
+TEST_F(PEObjectTest, CreatedValueHasOneReferenceUntilDrainThenGoesBackToFreeList) {
+  PEValue* value = PEValue::create();
+  EXPECT_EQ(value->getRefCount(), 1);
+  EXPECT_EQ(value->getAutoreleaseCount(), 1);
+  size_t freeBefore = PEObjectPool<PEValue>::freeCount();
+  PEObject::drainAutoreleasePool();
+  EXPECT_EQ(value->getRefCount(), 0);
+  EXPECT_EQ(PEObjectPool<PEValue>::freeCount(), freeBefore + 1);
+  EXPECT_EQ(PEValue::create(), value);
+}
+
+TEST_F(PEObjectTest, LeakReportCountsLiveObjectsByClassButNotFreeLists) {
+  std::string logFile = halcytest::makeTemporaryFolder("log") + "system.log";
+  ::setenv("HALCY_SYSTEM_LOG_FILE", logFile.c_str(), 1);
+  PELog_SetEnabled(true);
+
+  EXPECT_FALSE(PEObject::reportLeaks());
+  PEObject::setLeakTracking(true);
+  auto* probe = new Probe(&destroyed, 1);
+  auto* secondProbe = new Probe(&destroyed, 2);
+  Numbered* pooledInUse = PEObjectPool<Numbered>::obtain();
+  EXPECT_TRUE(PEObject::reportLeaks());
+  probe->release();
+  secondProbe->release();
+  pooledInUse->release();
+  // Only objects lying on the free list are left registered.
+  EXPECT_FALSE(PEObject::reportLeaks());
+  PEObject::setLeakTracking(false);
+
+  std::ifstream log(logFile);
+  std::stringstream lines;
+  lines << log.rdbuf();
+  EXPECT_EQ(lines.str(), "leak_Numbered=1\nleak_Probe=2\n");
+}
+
+}  // namespace

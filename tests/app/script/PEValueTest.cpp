@@ -1,0 +1,361 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "PEListenerManager.h"
+#include "PEValue.h"
+#include "ValueNotation.h"
+
+namespace {
+
+using valuenotation::describe;
+using valuenotation::make;
+using valuenotation::parseJsonExactly;
+
+class PEValueTest : public ::testing::Test {
+ protected:
+  void TearDown() override { PEObject::drainAutoreleasePool(); }
+};
+
+struct TextReading {
+  const char* text;
+  double number;  // NaN for "nan"
+  bool valid;
+  bool truth;
+};
+
+TEST_F(PEValueTest, TextIsReadAsNumberByWholeTextRule) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const TextReading cases[] = {
+      {"", 0, true, false},
+      {" 42", 42, true, true},
+      {"42 ", 42, false, true},
+      {"12abc", 12, false, true},
+      {"abc", 0, false, true},
+      {"0", 0, true, false},
+      {"0.0", 0, true, false},
+      {"-0", 0, true, false},
+      {"false", 0, false, true},
+      {"0x1A", 26, true, true},
+      {"0X1a", 26, true, true},
+      {"1e3", 1000, true, true},
+      {"nan", NAN, true, false},
+      {"NaN", NAN, true, false},
+      {"inf", inf, true, true},
+      {"-Infinity", -inf, true, true},
+      {" ", 0, false, true},
+      {"1e-400", 0, true, false},
+      {"2.220446049250313e-16", 2.220446049250313e-16, true, false},
+      {"3e-16", 3e-16, true, true},
+      {"1,5", 1, false, true},
+  };
+  for (const TextReading& c : cases) {
+    SCOPED_TRACE(std::string("text \"") + c.text + "\"");
+    PEValue* value = PEValue::create();
+    value->setText(c.text);
+    EXPECT_EQ(value->getKind(), PEValueKind::TEXT);
+    EXPECT_EQ(value->getText(), c.text);
+    if (std::isnan(c.number)) {
+      EXPECT_TRUE(std::isnan(value->getNumber()));
+    } else {
+      EXPECT_DOUBLE_EQ(value->getNumber(), c.number);
+    }
+    EXPECT_EQ(value->isNumber(), c.valid);
+    EXPECT_EQ(value->toBool(), c.truth);
+    EXPECT_EQ(value->getJson(), picojson::value(std::string(c.text)));
+  }
+}
+
+TEST_F(PEValueTest, TextWithEmbeddedNulIsNotAWholeNumber) {
+  PEValue* value = PEValue::create();
+  value->setText(std::string("5\0x", 3));
+  EXPECT_FALSE(value->isNumber());
+  EXPECT_EQ(value->getNumber(), 5);
+}
+
+struct NumberText {
+  double x;
+  bool precise;
+  const char* text;
+};
+
+TEST_F(PEValueTest, NumbersAreShownInSixDecimalOrPreciseForm) {
+  const NumberText cases[] = {
+      {3, false, "3"},
+      {2.5, false, "2.5"},
+      {1e-7, false, "0"},
+      {-1e-7, false, "-0"},
+      {-0.0, false, "-0"},
+      {-0.0, true, "-0"},
+      {1.0 / 3, false, "0.333333"},
+      {1.0 / 3, true, "0.3333333333333333"},
+      {2.0 / 3, false, "0.666667"},
+      {2.0 / 3, true, "0.6666666666666666"},
+      {0.1 + 0.2, false, "0.3"},
+      {0.1 + 0.2, true, "0.3"},
+      {1e20, true, "100000000000000000000"},
+      {1e20, false, "100000000000000000000"},
+      {9007199254740991, true, "9007199254740991"},
+      {-123456.5, true, "-123456.5"},
+      {1e-7, true, "0.0000001"},
+      {1e-17, true, "0"},
+      {100, false, "100"},
+  };
+  for (const NumberText& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.x << (c.precise ? " precise" : ""));
+    PEValue* value = PEValue::create();
+    value->setNumber(c.x, c.precise);
+    EXPECT_EQ(value->getKind(), PEValueKind::NUMBER);
+    EXPECT_EQ(value->getText(), c.text);
+    EXPECT_EQ(value->getNumber(), c.x);
+    EXPECT_TRUE(value->isNumber());
+    EXPECT_EQ(value->getJson(), picojson::value(c.x));
+  }
+}
+
+TEST_F(PEValueTest, VeryLargeNumbersKeepEveryDigitSoTheTextReadsBack) {
+  for (bool precise : {false, true}) {
+    for (double x : {1e300, -1.7976931348623157e308}) {
+      PEValue* value = PEValue::create();
+      value->setNumber(x, precise);
+      EXPECT_EQ(std::strtod(value->getText().c_str(), nullptr), x) << value->getText();
+    }
+  }
+}
+
+TEST_F(PEValueTest, NonFiniteNumbersLeaveTheValueUnchanged) {
+  for (double bad : {NAN, INFINITY, -INFINITY}) {
+    for (bool precise : {false, true}) {
+      PEValue* value = make("t:keep");
+      value->setNumber(bad, precise);
+      EXPECT_EQ(describe(value), "t:keep");
+    }
+  }
+}
+
+TEST_F(PEValueTest, TruthOfNumbersUsesTheSmallestStep) {
+  const struct {
+    double x;
+    bool truth;
+  } cases[] = {{0, false}, {-0.0, false}, {2.220446049250313e-16, true}, {1e-16, false}, {-1, true}};
+  for (const auto& c : cases) {
+    PEValue* value = PEValue::create();
+    value->setNumber(c.x);
+    EXPECT_EQ(value->toBool(), c.truth) << c.x;
+  }
+  EXPECT_FALSE(PEValue::create()->toBool());
+}
+
+TEST_F(PEValueTest, JsonPayloadsBecomeTextsNumbersOrJsonValues) {
+  const struct {
+    const char* json;
+    const char* described;
+    bool number;
+    bool truth;
+  } cases[] = {
+      {"\"5\"", "t:5", true, true},
+      {"5", "n:5", true, true},
+      {"null", "t:", true, false},
+      {"[1,\"a\"]", "j:[1,\"a\"]", false, true},
+      {"{\"b\":[],\"a\":{}}", "j:{\"a\":{},\"b\":[]}", false, true},
+      {"false", "j:false", false, true},
+      {"[]", "j:[]", false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.json);
+    PEValue* value = make(std::string("j:") + c.json);
+    EXPECT_EQ(describe(value), c.described);
+    EXPECT_EQ(value->isNumber(), c.number);
+    EXPECT_EQ(value->toBool(), c.truth);
+  }
+  // A JSON null becomes the empty text, whose payload is the empty string.
+  EXPECT_EQ(make("j:null")->getJson(), picojson::value(std::string()));
+}
+
+TEST_F(PEValueTest, SettingOwnPayloadOrTextIsSafe) {
+  PEValue* json = make("j:[1,[2]]");
+  json->setJson(json->getJson());
+  EXPECT_EQ(describe(json), "j:[1,[2]]");
+  PEValue* text = make("t:hello");
+  text->setText(text->getText());
+  EXPECT_EQ(describe(text), "t:hello");
+}
+
+TEST_F(PEValueTest, JsonTextGoesThroughTheScalarToTextParser) {
+  PEValue* value = PEValue::create();
+  value->setJsonText("[1,true,null]");
+  EXPECT_EQ(describe(value), "j:[\"1\",\"1\",\"\"]");
+  value->setJsonText("2.5");
+  EXPECT_EQ(describe(value), "t:2.5");
+}
+
+TEST_F(PEValueTest, SelectValueStoresOptionValueForItsLabel) {
+  PEValue* value = PEValue::create();
+  value->setInputType(PEInputType::SELECT);
+  value->setOptions({{"Red", picojson::value(std::string("@color:ff0000"))}});
+  value->setText("Red");
+  EXPECT_EQ(value->getText(), "@color:ff0000");
+  EXPECT_EQ(value->getJson(), picojson::value(std::string("Red")));
+  EXPECT_EQ(value->getLiteralKind(), PELiteralKind::NONE);
+  value->setText("Blue");
+  EXPECT_EQ(value->getText(), "Blue");
+}
+
+TEST_F(PEValueTest, OptionsThatAreNotStringsShowAsJsonOrNothing) {
+  PEValue* value = PEValue::create();
+  value->setInputType(PEInputType::SELECT);
+  value->setOptions({{"a", picojson::value(std::string("x"))},
+                     {"b", parseJsonExactly("[1]")},
+                     {"c", picojson::value(std::string("z"))}});
+  EXPECT_EQ(value->getOptionLines(), "x\n\nz");
+  value->setText("b");
+  EXPECT_EQ(value->getText(), "[1]");
+  value->setOptions(value->getOptions());
+  EXPECT_EQ(value->getOptions().size(), 3u);
+}
+
+TEST_F(PEValueTest, OptionLinesSetFirstLineThroughOldOptionsThenReplaceThem) {
+  PEValue* value = PEValue::create();
+  value->setInputType(PEInputType::SELECT);
+  value->setOptions({{"a", picojson::value(std::string("old"))}});
+  value->setOptionLines("a\nb\nb");
+  EXPECT_EQ(value->getText(), "old");
+  EXPECT_EQ(value->getOptions().size(), 2u);
+  EXPECT_EQ(value->getOptionLines(), "a\nb");
+  value->setOptionLines("");
+  EXPECT_EQ(value->getOptions().size(), 1u);
+  EXPECT_EQ(value->getOptionLines(), "");
+}
+
+TEST_F(PEValueTest, ReferenceReadsThroughToItsTarget) {
+  PEValue* target = make("t:5");
+  PEValue* reference = PEValue::create();
+  reference->setReference(target);
+  EXPECT_EQ(target->getRefCount(), 2);
+  EXPECT_EQ(reference->getKind(), PEValueKind::REFERENCE);
+  EXPECT_EQ(reference->getText(), "5");
+  EXPECT_EQ(reference->getNumber(), 5);
+  EXPECT_TRUE(reference->toBool());
+  EXPECT_TRUE(reference->isContainer());
+  EXPECT_FALSE(target->isContainer());
+  EXPECT_EQ(reference->resolve(), target);
+
+  PEValue* chain = PEValue::create();
+  chain->setReference(reference);
+  EXPECT_EQ(chain->resolve(), target);
+
+  // Setting the reference to something else gives its target back.
+  reference->setText("x");
+  EXPECT_EQ(target->getRefCount(), 1);
+}
+
+TEST_F(PEValueTest, ReferenceLoopsAreRefused) {
+  PEValue* a = make("t:a");
+  PEValue* b = PEValue::create();
+  b->setReference(a);
+  a->setReference(b);
+  EXPECT_EQ(describe(a), "t:a");
+  a->setReference(a);
+  EXPECT_EQ(describe(a), "t:a");
+  a->setReference(nullptr);
+  EXPECT_EQ(describe(a), "t:a");
+}
+
+TEST_F(PEValueTest, ContainersAreArraysObjectsAndReferences) {
+  EXPECT_TRUE(make("j:[]")->isContainer());
+  EXPECT_TRUE(make("j:{}")->isContainer());
+  EXPECT_FALSE(make("j:true")->isContainer());
+  EXPECT_FALSE(make("t:[]")->isContainer());
+}
+
+TEST_F(PEValueTest, CloneCopiesTheValueAndInputTypeButNotStaleOptions) {
+  PEValue* select = PEValue::create();
+  select->setInputType(PEInputType::SELECT);
+  select->setOptionLines("x\ny");
+  select->setPlaceholder("pick");
+  PEValue* selectClone = select->clone();
+  EXPECT_EQ(selectClone->getOptions().size(), 2u);
+  EXPECT_EQ(selectClone->getPlaceholder(), "pick");
+  EXPECT_EQ(selectClone->getInputType(), PEInputType::SELECT);
+
+  // The pooled object of a former select value comes back with no options.
+  select->retain();
+  PEObject::drainAutoreleasePool();
+  PEValue* text = make("t:5");
+  select->release();
+  PEValue* textClone = text->clone();
+  EXPECT_EQ(textClone, select);
+  EXPECT_TRUE(textClone->getOptions().empty());
+  EXPECT_EQ(textClone->getInputType(), PEInputType::TEXT);
+  EXPECT_EQ(describe(textClone), "t:5");
+  EXPECT_TRUE(textClone->isNumber());
+}
+
+TEST_F(PEValueTest, CopyFromNullOrFromOwnReferrerChangesNothing) {
+  PEValue* value = make("t:a");
+  EXPECT_FALSE(value->copyFrom(nullptr));
+  PEValue* referrer = PEValue::create();
+  referrer->setReference(value);
+  EXPECT_TRUE(value->copyFrom(referrer));
+  EXPECT_EQ(describe(value), "t:a");
+  value->assign(make("n:3"));
+  EXPECT_EQ(describe(value), "n:3");
+}
+
+TEST_F(PEValueTest, MessageNamesAreCountedWhileValuesHoldThem) {
+  PEListenerManager* registry = PEListenerManager::getInstance();
+  PEValue* plain = PEValue::create();
+  plain->setInputType(PEInputType::MESSAGE);
+  plain->setText("hello");
+  plain->setText("");
+  EXPECT_EQ(registry->getMessageNames(), std::vector<std::string>{"hello"});
+
+  PEValue* literal = PEValue::create();
+  literal->setInputType(PEInputType::MESSAGE);
+  literal->setText("@go");
+  EXPECT_TRUE(registry->hasMessageName("@go"));
+  PEValue* copy = literal->clone();
+  literal->setText("");
+  EXPECT_TRUE(registry->hasMessageName("@go"));
+  // Going back to the free list counts the copy's use down too.
+  ASSERT_EQ(copy->getRefCount(), 1);
+  PEObject::drainAutoreleasePool();
+  EXPECT_FALSE(registry->hasMessageName("@go"));
+  PEListenerManager::destroyInstance();
+}
+
+TEST_F(PEValueTest, OtherInputTypesCountNoMessageNames) {
+  PEValue* value = make("t:@go");
+  value->setText("x");
+  EXPECT_TRUE(PEListenerManager::getInstance()->getMessageNames().empty());
+  PEListenerManager::destroyInstance();
+}
+
+TEST_F(PEValueTest, InputTypeTablesNameAllFifteenBothWays) {
+  ASSERT_EQ(PEValue::inputTypeNames.size(), 15u);
+  ASSERT_EQ(PEValue::inputTypeCodes.size(), 15u);
+  EXPECT_EQ(PEValue::inputTypeNames.at(1), "text");
+  EXPECT_EQ(PEValue::inputTypeNames.at(9), "select");
+  EXPECT_EQ(PEValue::inputTypeCodes.at("block"), 14);
+  for (const auto& [code, name] : PEValue::inputTypeNames) EXPECT_EQ(PEValue::inputTypeCodes.at(name), code);
+}
+
+TEST_F(PEValueTest, IntTruncatesTowardZeroAndSaturates) {
+  EXPECT_EQ(make("n:-2.9")->getInt(), -2);
+  EXPECT_EQ(make("n:2.9")->getInt(), 2);
+  EXPECT_EQ(make("n:1e12")->getInt(), 2147483647);
+  EXPECT_EQ(make("t:nan")->getInt(), 0);
+}
+
+TEST_F(PEValueTest, NumberKeysAndSerializationForms) {
+  EXPECT_EQ(PEValue::formatNumberKey(3), "3");
+  EXPECT_EQ(PEValue::formatNumberKey(1.5), "1.5000000000000000");
+  EXPECT_EQ(PEValue::formatNumberKey(1e20), "100000000000000000000.0000000000000000");
+  picojson::value json = parseJsonExactly("{\"a\":[1,{}],\"b\":\"x\"}");
+  EXPECT_EQ(PEValue::serializeJson(json, 0), "{\"a\":[1,{}],\"b\":\"x\"}");
+  EXPECT_EQ(PEValue::serializeJson(json, 1), json.serialize(true));
+  EXPECT_EQ(PEValue::serializeJson(parseJsonExactly("[1]"), 2), "[\n    1\n  ]");
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 
 #include "engine/base/LanguageType.h"
 #include "engine/math/Mat4.h"
+#include "engine/renderer/backend/Types.h"
 
 namespace engine {
 
@@ -41,6 +42,17 @@ std::string getFileMD5Hash(const std::string& filename);
 // The language of a two-letter code (case-sensitive; anything after the two letters
 // is ignored); ENGLISH for codes the engine does not know.
 LanguageType getLanguageTypeByISO2(const char* code);
+
+// OpenGL blend factors to the backend's and back. Unknown OpenGL values give ONE;
+// the constant-alpha factors come back as GL_ONE.
+backend::BlendFactor toBackendBlendFactor(int factor);
+int toGLBlendFactor(backend::BlendFactor blendFactor);
+
+// GL_NEAREST and GL_NEAREST_MIPMAP_NEAREST are NEAREST; every other filter is LINEAR.
+backend::SamplerFilter toBackendSamplerFilter(int mode);
+
+// GL_CLAMP and GL_CLAMP_TO_EDGE clamp, GL_MIRRORED_REPEAT mirrors, anything else repeats.
+backend::SamplerAddressMode toBackendAddressMode(int mode);
 
 // Maps clip-space depth from [-w, w] to [0, w]: the identity with (0, 0, 0.5, 0.5) as
 // its third row. Made once, safely under concurrent first calls.

@@ -137,6 +137,58 @@ TEST(UtilsTest, WallClockTimesAgree) {
   EXPECT_NEAR(static_cast<double>(millis) / 1000.0, seconds, 5.0);
 }
 
+TEST(UtilsTest, BlendFactorsBothWays) {
+  struct Case {
+    int gl;
+    int backend;
+    int glBack;
+  };
+  Case cases[] = {
+      {0, 0, 0},
+      {1, 1, 1},
+      {0x0300, 2, 0x0300},
+      {0x0301, 3, 0x0301},
+      {0x0302, 4, 0x0302},
+      {0x0303, 5, 0x0303},
+      {0x0304, 8, 0x0304},
+      {0x0305, 9, 0x0305},
+      {0x0306, 6, 0x0306},
+      {0x0307, 7, 0x0307},
+      {0x0308, 11, 0x0308},
+      {0x8003, 10, 1},
+      {0x8004, 12, 1},
+      {0x8005, 13, 0x8005},
+      {0x8001, 1, 1},
+      {-1, 1, 1},
+  };
+  for (const Case& c : cases) {
+    backend::BlendFactor factor = utils::toBackendBlendFactor(c.gl);
+    EXPECT_EQ(static_cast<int>(factor), c.backend) << std::hex << c.gl;
+    EXPECT_EQ(utils::toGLBlendFactor(factor), c.glBack) << std::hex << c.gl;
+  }
+  EXPECT_EQ(utils::toGLBlendFactor(static_cast<backend::BlendFactor>(14)), 1);
+}
+
+TEST(UtilsTest, SamplerFiltersAndAddressModes) {
+  struct Case {
+    int gl;
+    backend::SamplerFilter filter;
+    backend::SamplerAddressMode address;
+  };
+  using F = backend::SamplerFilter;
+  using A = backend::SamplerAddressMode;
+  Case cases[] = {
+      {0x2600, F::NEAREST, A::REPEAT},       {0x2700, F::NEAREST, A::REPEAT},
+      {0x2701, F::LINEAR, A::REPEAT},        {0x2601, F::LINEAR, A::REPEAT},
+      {0x2900, F::LINEAR, A::CLAMP_TO_EDGE}, {0x812F, F::LINEAR, A::CLAMP_TO_EDGE},
+      {0x8370, F::LINEAR, A::MIRROR_REPEAT}, {0x2901, F::LINEAR, A::REPEAT},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(utils::toBackendSamplerFilter(c.gl), c.filter) << std::hex << c.gl;
+    EXPECT_EQ(utils::toBackendAddressMode(c.gl), c.address) << std::hex << c.gl;
+  }
+}
+
 TEST(UtilsTest, DepthAdjustMatrixMapsDepthIntoZeroToW) {
   const Mat4& adjust = utils::getDepthAdjustMatrix();
   EXPECT_EQ(&adjust, &utils::getDepthAdjustMatrix());

@@ -9,6 +9,7 @@
 #include "engine/2d/TransitionScene.h"
 #include "engine/base/AsyncTaskPool.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/Configuration.h"
 #include "engine/base/Console.h"
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventDispatcher.h"
@@ -28,7 +29,7 @@ std::atomic<Director*> s_sharedDirector{nullptr};
 
 constexpr size_t kSceneStackCapacity = 15;
 constexpr size_t kMatrixStackCapacity = 32;
-constexpr float kDefaultFramesPerSecond = 60.0f;
+constexpr int kDefaultFramesPerSecond = 60;
 constexpr float kPausedInterval = 0.25f;
 // The clear is queued ahead of every drawing command of the frame.
 constexpr float kClearGlobalOrder = -10000.0f;
@@ -96,11 +97,12 @@ bool Director::init() {
 }
 
 void Director::setDefaultValues() {
-  // These are the defaults of the engine settings; the settings store that
-  // can override them is read here once it exists.
-  _animationInterval = 1.0f / kDefaultFramesPerSecond;
+  // The projection and texture settings are read here as their owners join the engine.
+  Configuration* configuration = Configuration::getInstance();
+  const Value defaultFps(kDefaultFramesPerSecond);
+  _animationInterval = 1.0f / configuration->getValue("engine.fps", defaultFps).asFloat();
   _oldAnimationInterval = _animationInterval;
-  _displayStats = false;
+  _displayStats = configuration->getValue("engine.display_fps", Value(false)).asBool();
 }
 
 Director::~Director() {
@@ -116,6 +118,7 @@ Director::~Director() {
   delete _renderer;
   delete _console;
   if (_eventDispatcher != nullptr) _eventDispatcher->release();
+  Configuration::destroyInstance();
   ObjectFactory::destroyInstance();
   s_sharedDirector.store(nullptr, std::memory_order_release);
   for (Scene* scene : _scenesStack) scene->release();
@@ -199,6 +202,7 @@ void Director::setEventDispatcher(EventDispatcher* dispatcher) { exchange(_event
 
 void Director::setOpenGLView(GLView* view) {
   if (view == _openGLView) return;
+  Configuration::getInstance()->gatherGPUInfo();
   exchange(_openGLView, view);
   // The window size and the projection follow the view here once the
   // director's geometry is built.

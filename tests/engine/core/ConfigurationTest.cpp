@@ -163,15 +163,23 @@ TEST_F(ConfigurationTest, DeviceLimitsAndTexts) {
 TEST_F(ConfigurationTest, TheDirectorStartsWithTheStoredSettings) {
   config()->setValue("engine.fps", Value("30"));
   config()->setValue("engine.display_fps", Value(true));
+  config()->setValue("engine.gl.projection", Value("2d"));
   Director* director = Director::getInstance();
   EXPECT_FLOAT_EQ(director->getAnimationInterval(), 1.0f / 30.0f);
   EXPECT_TRUE(director->isDisplayStats());
+  EXPECT_EQ(director->getProjection(), Director::Projection::_2D);
 }
 
 TEST_F(ConfigurationTest, TheDirectorDefaultsToSixtyFramesWithoutStatistics) {
   Director* director = Director::getInstance();
   EXPECT_FLOAT_EQ(director->getAnimationInterval(), 1.0f / 60.0f);
   EXPECT_FALSE(director->isDisplayStats());
+  EXPECT_EQ(director->getProjection(), Director::Projection::_3D);
+}
+
+TEST_F(ConfigurationTest, AnUnknownProjectionNameKeepsTheDirectorsDefault) {
+  config()->setValue("engine.gl.projection", Value("2D"));
+  EXPECT_EQ(Director::getInstance()->getProjection(), Director::Projection::_3D);
 }
 
 }  // namespace

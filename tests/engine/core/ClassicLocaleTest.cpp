@@ -9,8 +9,11 @@
 #include <string>
 
 #include "engine/base/StringUtils.h"
+#include "engine/base/UserDefault.h"
 #include "engine/base/Utils.h"
 #include "engine/base/Value.h"
+#include "platform/DefaultsStore.h"
+#include "platform/Platform.h"
 #include "support/TestEnvironment.h"
 
 namespace engine {
@@ -45,6 +48,22 @@ TEST_F(ClassicLocaleTest, NumbersUseThePointWhateverTheProcessLocale) {
   char text[16];
   std::snprintf(text, sizeof(text), "%.1f", 1.5);
   EXPECT_STREQ(text, "1,5") << "the thread's own locale is restored after formatting";
+}
+
+TEST_F(ClassicLocaleTest, DefaultsReadAndWriteNumbersWithThePoint) {
+  std::ofstream(platform::userCacheRoot() + "UserDefault.xml")
+      << "<root><scale>1.25</scale><ratio>0.5</ratio></root>";
+  UserDefault* defaults = UserDefault::getInstance();
+  EXPECT_EQ(defaults->getFloatForKey("scale"), 1.25f);
+  EXPECT_EQ(defaults->getDoubleForKey("ratio"), 0.5);
+  defaults->setDoubleForKey("stored", 2.75);
+  defaults->setStringForKey("text", "3.5");
+  UserDefault::destroyInstance();
+  platform::DefaultsStore::resetStandard();
+  EXPECT_EQ(UserDefault::getInstance()->getDoubleForKey("stored"), 2.75);
+  EXPECT_EQ(UserDefault::getInstance()->getFloatForKey("text"), 3.5f);
+  EXPECT_EQ(UserDefault::getInstance()->getStringForKey("scale"), "1.25");
+  UserDefault::destroyInstance();
 }
 
 }  // namespace

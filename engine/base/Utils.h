@@ -1,5 +1,5 @@
-// Engine-wide helpers: numbers from text, wall-clock time, integer lists, MD5 text,
-// language codes and the matrices the renderer shares.
+// Engine-wide helpers: node search and bounding boxes, numbers from text, wall-clock time, integer lists, MD5
+// text, language codes and the matrices the renderer shares.
 #pragma once
 
 #include <cstdint>
@@ -8,16 +8,32 @@
 
 #include "engine/base/LanguageType.h"
 #include "engine/math/Mat4.h"
+#include "engine/math/Rect.h"
 #include "engine/renderer/backend/Types.h"
 
 namespace engine {
 
 class Data;
+class Node;
 
 // The smallest power of two not below x, for 1 <= x <= 2^30; 0 for x <= 0.
 int nextPOT(int x);
 
 namespace utils {
+
+// Every node the name pattern matches below node (see Node::enumerateChildren), in
+// search order.
+std::vector<Node*> findChildren(const Node& node, const std::string& name);
+
+// The first node of that name or tag below levelRoot: a direct child wins over any
+// deeper node, and among deeper nodes the subtree of the earlier child. Null for a
+// null root, an empty name or the tag -1.
+Node* findChild(Node* levelRoot, const std::string& name);
+Node* findChild(Node* levelRoot, int tag);
+
+// The world rectangle of the node's own content and of every visible descendant
+// with a size; the node's own visibility is not consulted.
+Rect getCascadeBoundingBox(Node* node);
 
 // Decimal text to double in the "C" locale. At most seven digits after the point are
 // read, and never more than the first 255 bytes of the text; null gives 0.0.

@@ -4,10 +4,21 @@
 #include <cfloat>
 #include <cmath>
 
+#include "engine/2d/Camera.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
+#include "engine/renderer/Renderer.h"
 
 namespace engine {
+namespace {
+// Every window of the process is made with these; the application never
+// changes them.
+GLContextAttrs s_glContextAttrs;
+}  // namespace
+
+void GLView::setGLContextAttrs(const GLContextAttrs& attrs) { s_glContextAttrs = attrs; }
+
+GLContextAttrs GLView::getGLContextAttrs() { return s_glContextAttrs; }
 
 void GLView::end() {
   noteCall("end");
@@ -16,7 +27,7 @@ void GLView::end() {
 
 void GLView::renderScene(Scene* scene, Renderer* renderer) {
   noteCall("renderScene");
-  scene->render(renderer, Mat4::IDENTITY, 0);
+  scene->render(renderer, Mat4::IDENTITY, nullptr);
 }
 
 void GLView::setFrameSize(float width, float height) {
@@ -83,9 +94,36 @@ void GLView::updateDesignResolutionSize() {
   director->setProjection(director->getProjection());
 }
 
-void GLView::setViewPortInPoints(float /*x*/, float /*y*/, float /*width*/, float /*height*/) {
-  // The cameras' default viewport is set here, in frame units, once cameras exist.
+void GLView::setViewPortInPoints(float x, float y, float width, float height) {
+  const float f = pixelsPerFrameUnit();
+  Viewport viewport;
+  viewport.x = static_cast<int>(x * _scaleX * f + _viewPortRect.origin.x * f);
+  viewport.y = static_cast<int>(y * _scaleY * f + _viewPortRect.origin.y * f);
+  viewport.width = static_cast<unsigned int>(width * _scaleX * f);
+  viewport.height = static_cast<unsigned int>(height * _scaleY * f);
+  Camera::setDefaultViewport(viewport);
   noteCall("setViewPortInPoints");
+}
+
+void GLView::setScissorInPoints(float x, float y, float width, float height) {
+  const float f = pixelsPerFrameUnit();
+  // Truncated to whole pixels first, as the viewport is.
+  const auto x0 = static_cast<int>(x * _scaleX * f + _viewPortRect.origin.x * f);
+  const auto y0 = static_cast<int>(y * _scaleY * f + _viewPortRect.origin.y * f);
+  const auto w = static_cast<unsigned int>(width * _scaleX * f);
+  const auto h = static_cast<unsigned int>(height * _scaleY * f);
+  Director::getInstance()->getRenderer()->setScissorRect(static_cast<float>(x0), static_cast<float>(y0),
+                                                         static_cast<float>(w), static_cast<float>(h));
+}
+
+bool GLView::isScissorEnabled() const { return Director::getInstance()->getRenderer()->getScissorTest(); }
+
+Rect GLView::getScissorRect() const {
+  const float f = pixelsPerFrameUnit();
+  const float* rect = Director::getInstance()->getRenderer()->getScissorRect();
+  return Rect((rect[0] - _viewPortRect.origin.x * f) / (_scaleX * f),
+              (rect[1] - _viewPortRect.origin.y * f) / (_scaleY * f), rect[2] / (_scaleX * f),
+              rect[3] / (_scaleY * f));
 }
 
 }  // namespace engine

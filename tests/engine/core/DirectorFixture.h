@@ -15,7 +15,7 @@
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/PoolManager.h"
-#include "engine/platform/Application.h"
+#include "support/StubApplication.h"
 #include "engine/platform/GLView.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/TextureCache.h"
@@ -76,7 +76,7 @@ class DirectorTest : public ::testing::Test {
     director->setOpenGLView(view);
     view->release();  // the director holds it now
     director->getRenderer()->setCallObserver(recorder("renderer."));
-    director->getActionManager()->setCallObserver(recorder("actions."));
+    director->getActionManager()->setCallObserver(actionsRecorder());
     director->getTextureCache()->setCallObserver(recorder("textures."));
     for (const char* name : kFrameEvents) {
       director->getEventDispatcher()->addCustomEventListener(
@@ -94,6 +94,15 @@ class DirectorTest : public ::testing::Test {
 
   engine::CallProbe::Observer recorder(std::string prefix) {
     return [this, prefix](const char* call) { trace.push_back(prefix + call); };
+  }
+
+  // Only the frame's step of the actions: the pauses, resumes and removals
+  // every node sends as it enters, exits and goes are the scene graph's
+  // business, tested with it.
+  engine::CallProbe::Observer actionsRecorder() {
+    return [this](const char* call) {
+      if (std::string(call) == "update") trace.push_back("actions.update");
+    };
   }
 
   // A scene held only by the autorelease pool, as create() would return it.
@@ -124,7 +133,7 @@ class DirectorTest : public ::testing::Test {
     return kept;
   }
 
-  engine::Application application;
+  halcytest::StubApplication application;
   engine::Director* director = nullptr;
   engine::GLView* view = nullptr;
   std::chrono::steady_clock::time_point now{};

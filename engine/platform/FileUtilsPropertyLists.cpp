@@ -2,7 +2,7 @@
 // (always our XML writer, written atomically) and the base answers of the readers.
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/PropertyList.h"
-#include "platform/FileServices.h"
+#include "platform/AtomicFile.h"
 
 namespace engine {
 namespace {

@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "engine/platform/FileUtils.h"
-#include "platform/FileServices.h"
+#include "platform/AtomicFile.h"
 
 namespace engine {
 

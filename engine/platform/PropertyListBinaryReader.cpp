@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/base/StringUtils.h"
 #include "engine/platform/PropertyList.h"
 
 namespace engine {
@@ -148,43 +149,18 @@ class BinaryReader {
     return true;
   }
 
-  // Big-endian UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD.
+  // Big-endian UTF-16; text that is not valid UTF-16 makes the list unreadable.
   bool utf16String(uint64_t position, unsigned nibble, Value* out) const {
     uint64_t units = 0;
     if (!count(&position, nibble, &units) || units > _end || !has(position, units * 2)) return false;
-    std::string text;
+    std::u16string text(units, u'\0');
     for (uint64_t i = 0; i < units; ++i) {
-      uint32_t code = static_cast<uint32_t>(bigEndian(_bytes + position + i * 2, 2));
-      if (code >= 0xD800 && code < 0xDC00 && i + 1 < units) {
-        uint32_t low = static_cast<uint32_t>(bigEndian(_bytes + position + (i + 1) * 2, 2));
-        if (low >= 0xDC00 && low < 0xE000) {
-          code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
-          ++i;
-        }
-      }
-      if (code >= 0xD800 && code < 0xE000) code = 0xFFFD;
-      appendUtf8(code, &text);
+      text[i] = static_cast<char16_t>(bigEndian(_bytes + position + i * 2, 2));
     }
-    *out = Value(text);
+    std::string utf8;
+    if (!StringUtils::UTF16ToUTF8(text, utf8)) return false;
+    *out = Value(utf8);
     return true;
-  }
-
-  static void appendUtf8(uint32_t code, std::string* text) {
-    if (code < 0x80) {
-      text->push_back(static_cast<char>(code));
-    } else if (code < 0x800) {
-      text->push_back(static_cast<char>(0xC0 | (code >> 6)));
-      text->push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else if (code < 0x10000) {
-      text->push_back(static_cast<char>(0xE0 | (code >> 12)));
-      text->push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-      text->push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else {
-      text->push_back(static_cast<char>(0xF0 | (code >> 18)));
-      text->push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-      text->push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-      text->push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    }
   }
 
   bool array(uint64_t position, unsigned nibble, Value* out, int depth) {

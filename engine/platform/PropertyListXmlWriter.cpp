@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/StringUtils.h"
 #include "engine/platform/PropertyList.h"
 
 namespace engine {
@@ -16,38 +17,8 @@ constexpr int kMaxDepth = 512;
 
 // Text in a property list is Unicode; bytes that are not UTF-8 have no form in it.
 bool isValidUtf8(const std::string& text) {
-  size_t i = 0;
-  while (i < text.size()) {
-    unsigned char lead = static_cast<unsigned char>(text[i]);
-    size_t extra = 0;
-    uint32_t code = 0;
-    if (lead < 0x80) {
-      ++i;
-      continue;
-    }
-    if ((lead & 0xE0) == 0xC0) {
-      extra = 1;
-      code = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-      extra = 2;
-      code = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-      extra = 3;
-      code = lead & 0x07;
-    } else {
-      return false;
-    }
-    if (i + extra >= text.size()) return false;
-    for (size_t k = 1; k <= extra; ++k) {
-      unsigned char next = static_cast<unsigned char>(text[i + k]);
-      if ((next & 0xC0) != 0x80) return false;
-      code = (code << 6) | (next & 0x3F);
-    }
-    static const uint32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
-    if (code < kSmallest[extra] || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000)) return false;
-    i += extra + 1;
-  }
-  return true;
+  std::u32string ignored;
+  return StringUtils::UTF8ToUTF32(text, ignored);
 }
 
 // The shortest text that reads back as the same number; the platform's spellings

@@ -291,7 +291,7 @@ TEST_F(PropertyListTest, RefusesBrokenBinaryLists) {
   struct Case {
     const char* label;
     std::string bytes;
-  } cases[3];
+  } cases[4];
   {
     // An array that contains itself.
     BinaryPlist list;
@@ -309,6 +309,12 @@ TEST_F(PropertyListTest, RefusesBrokenBinaryLists) {
     BinaryPlist list;
     list.add({0x5F, 0x10, 0xFF, 'a'});
     cases[2] = {"long string", list.build(0)};
+  }
+  {
+    // UTF-16 text holding half of a surrogate pair.
+    BinaryPlist list;
+    list.add({0x61, 0xD8, 0x00});
+    cases[3] = {"lone surrogate", list.build(0)};
   }
   for (const Case& c : cases) {
     Value root;

@@ -94,6 +94,8 @@ class Director : public Ref {
   Renderer* getRenderer() const { return _renderer; }
   Console* getConsole() const { return _console; }
   TextureCache* getTextureCache() const { return _textureCache; }
+  // Pixels per point; read at each conversion, never cached by callers.
+  float getContentScaleFactor() const { return _contentScaleFactor; }
 
   // Installs the window: frames render into it and events start flowing.
   void setOpenGLView(GLView* view);
@@ -183,6 +185,7 @@ class Director : public Ref {
 
   GLView* _openGLView = nullptr;
   TextureCache* _textureCache = nullptr;
+  float _contentScaleFactor = 1.0f;
 
   float _animationInterval = 0.0f;
   float _oldAnimationInterval = 0.0f;

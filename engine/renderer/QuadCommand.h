@@ -24,6 +24,10 @@ class QuadCommand : public TrianglesCommand {
   // says so in the log.
   void init(float globalOrder, backend::TextureBackend* texture, const BlendFunc& blendType,
             V3F_C4B_T2F_Quad* quads, int quadCount, const Mat4& mv, uint32_t flags);
+  // The same with the texture's backend texture; the alpha-texture flag
+  // follows the texture's alpha companion.
+  void init(float globalOrder, Texture2D* texture, const BlendFunc& blendType, V3F_C4B_T2F_Quad* quads,
+            int quadCount, const Mat4& mv, uint32_t flags);
 
   // Set from the texture when it keeps its alpha in a separate texture.
   void setAlphaTextureEnabled(bool enabled) { _alphaTextureEnabled = enabled ? 1 : 0; }

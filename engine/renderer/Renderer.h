@@ -25,6 +25,7 @@ namespace engine {
 class CustomCommand;
 class GroupCommandManager;
 class RenderCommand;
+class Texture2D;
 class TrianglesCommand;
 
 namespace backend {
@@ -77,6 +78,9 @@ class Renderer : public CallProbe {
   void clear(ClearFlag flags, const Color4F& color, float depth, unsigned int stencil, float globalOrder);
   void setRenderTarget(RenderTargetFlag flags, backend::TextureBackend* colorAttachment,
                        backend::TextureBackend* depthAttachment, backend::TextureBackend* stencilAttachment);
+  // The same with the textures' backend textures (none for a null texture).
+  void setRenderTarget(RenderTargetFlag flags, Texture2D* colorAttachment, Texture2D* depthAttachment,
+                       Texture2D* stencilAttachment);
   RenderTargetFlag getRenderTargetFlag() const { return _renderTargetFlag; }
   backend::TextureBackend* getColorAttachment() const { return _colorAttachment; }
   backend::TextureBackend* getDepthAttachment() const { return _depthAttachment; }

@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class Texture2D;
+
 namespace backend {
 class TextureBackend;
 }
@@ -30,6 +32,9 @@ class TrianglesCommand : public RenderCommand {
   // Index counts that are not a multiple of 3 are cut to the one below.
   void init(float globalOrder, backend::TextureBackend* texture, const BlendFunc& blendType,
             const Triangles& triangles, const Mat4& mv, uint32_t flags);
+  // The same with the texture's backend texture (none for a null texture).
+  void init(float globalOrder, Texture2D* texture, const BlendFunc& blendType, const Triangles& triangles,
+            const Mat4& mv, uint32_t flags);
 
   void generateMaterialID();
   // Lets a command that was excluded from batching batch again.

@@ -1,6 +1,9 @@
 #include "engine/2d/Scene.h"
 
+#include <algorithm>
 #include <new>
+
+#include "engine/2d/Camera.h"
 
 namespace engine {
 
@@ -9,5 +12,27 @@ Scene* Scene::create() {
   if (scene != nullptr) scene->autorelease();
   return scene;
 }
+
+Scene::Scene() {
+  _defaultCamera = Camera::create();
+  if (_defaultCamera != nullptr) addChild(_defaultCamera);
+}
+
+const std::vector<Camera*>& Scene::getCameras() {
+  if (_cameraOrderDirty) {
+    std::stable_sort(_cameras.begin(), _cameras.end(), [](const Camera* a, const Camera* b) {
+      return a->getRenderOrder() < b->getRenderOrder();
+    });
+    _cameraOrderDirty = false;
+  }
+  return _cameras;
+}
+
+void Scene::addCamera(Camera* camera) {
+  _cameras.push_back(camera);
+  _cameraOrderDirty = true;
+}
+
+void Scene::removeCamera(Camera* camera) { std::erase(_cameras, camera); }
 
 }  // namespace engine

@@ -24,7 +24,6 @@ namespace {
 std::atomic<Director*> s_sharedDirector{nullptr};
 
 constexpr size_t kSceneStackCapacity = 15;
-constexpr size_t kMatrixStackCapacity = 32;
 constexpr float kDefaultFramesPerSecond = 60.0f;
 constexpr float kPausedInterval = 0.25f;
 // The clear is queued ahead of every drawing command of the frame.
@@ -191,16 +190,6 @@ void Director::setActionManager(ActionManager* actionManager) { exchange(_action
 
 void Director::setEventDispatcher(EventDispatcher* dispatcher) { exchange(_eventDispatcher, dispatcher); }
 
-void Director::setOpenGLView(GLView* view) {
-  if (view == _openGLView) return;
-  exchange(_openGLView, view);
-  // The window size and the projection follow the view here once the
-  // director's geometry is built.
-  _renderer->init();
-  // Events are not dispatched before a window exists.
-  if (_eventDispatcher != nullptr) _eventDispatcher->setEnabled(true);
-}
-
 // ---- Frame ----
 
 void Director::setClock(Clock clock) {
@@ -297,39 +286,6 @@ void Director::calculateDeltaTime() {
 }
 
 void Director::calculateFrameRate() { _frameRate = 1.0f / _deltaTime; }
-
-// ---- Matrix stacks ----
-
-std::vector<Mat4>* Director::matrixStack(MATRIX_STACK_TYPE type) {
-  const auto index = static_cast<size_t>(type);
-  return index < std::size(_matrixStacks) ? &_matrixStacks[index] : nullptr;
-}
-
-void Director::initMatrixStack() {
-  for (std::vector<Mat4>& stack : _matrixStacks) {
-    stack.clear();
-    // Room for a deep visit, so pushes during a frame do not allocate.
-    stack.reserve(kMatrixStackCapacity);
-    stack.push_back(Mat4::IDENTITY);
-  }
-}
-
-void Director::pushMatrix(MATRIX_STACK_TYPE type) {
-  if (std::vector<Mat4>* stack = matrixStack(type)) {
-    const Mat4 top = stack->back();
-    stack->push_back(top);
-  }
-}
-
-void Director::popMatrix(MATRIX_STACK_TYPE type) {
-  if (std::vector<Mat4>* stack = matrixStack(type)) stack->pop_back();
-}
-
-const Mat4& Director::getMatrix(MATRIX_STACK_TYPE type) const {
-  const auto index = static_cast<size_t>(type);
-  const size_t chosen = index < std::size(_matrixStacks) ? index : 0;
-  return _matrixStacks[chosen].back();
-}
 
 // ---- Animation ----
 

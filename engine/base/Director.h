@@ -18,6 +18,9 @@
 #include "engine/base/Color.h"
 #include "engine/base/Ref.h"
 #include "engine/math/Mat4.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Size.h"
+#include "engine/math/Vec2.h"
 
 namespace engine {
 
@@ -46,6 +49,14 @@ class Director : public Ref {
     BY_GAME = 0,
     BY_ENGINE = 1,
     BY_DIRECTOR_PAUSE = 4,
+  };
+
+  // How the scene is projected onto the window.
+  enum class Projection {
+    _2D = 0,  // orthographic, one unit per point
+    _3D = 1,  // perspective; the plane z = 0 still shows one unit per point
+    // The caller sets the matrices; only the projection-changed event is sent.
+    CUSTOM = 2,
   };
 
   using Clock = std::function<std::chrono::steady_clock::time_point()>;
@@ -101,6 +112,32 @@ class Director : public Ref {
   void setOpenGLView(GLView* view);
   GLView* getOpenGLView() const { return _openGLView; }
 
+  // ---- Window ----
+  // Applies the whole window as the viewport; the window calls it when it
+  // moves or changes size.
+  void setViewport();
+  // The window size in points: the view's design resolution.
+  const Size& getWinSize() const { return _winSizeInPoints; }
+  Size getWinSizeInPixels() const;
+  // The part of the design area the window shows; zero without a view.
+  Size getVisibleSize() const;
+  Vec2 getVisibleOrigin() const;
+  Rect getSafeAreaRect() const;
+  float getContentScaleFactor() const { return _contentScaleFactor; }
+  void setContentScaleFactor(float scaleFactor);
+  // Whether the statistics labels are to be rebuilt before they are next drawn.
+  bool isStatusLabelUpdated() const { return _isStatusLabelUpdated; }
+
+  // ---- Projection ----
+  // Replaces the projection and modelview tops for the window size and
+  // announces the change; nothing at all while the window size is zero.
+  void setProjection(Projection projection);
+  Projection getProjection() const { return _projection; }
+  // How far in front of the screen plane the perspective eye stands.
+  float getZEye() const;
+  // Depth test off, less-or-equal depth comparison, and the projection again.
+  void setGLDefaultValues();
+
   // ---- Animation ----
   void startAnimation() { startAnimation(SetIntervalReason::BY_ENGINE); }
   virtual void startAnimation(SetIntervalReason reason);
@@ -131,13 +168,28 @@ class Director : public Ref {
   const Color4F& getClearColor() const { return _clearColor; }
 
   // ---- Matrix stacks ----
+  // Nodes push the modelview stack, load or multiply their transform into it
+  // and pop it around their drawing. Types that select no stack are ignored.
   // One identity matrix on each stack.
   void initMatrixStack();
+  void resetMatrixStack() { initMatrixStack(); }
   // Pushes a copy of the top; every push is paired with a pop in the same visit.
   void pushMatrix(MATRIX_STACK_TYPE type);
   void popMatrix(MATRIX_STACK_TYPE type);
+  void loadIdentityMatrix(MATRIX_STACK_TYPE type);
+  void loadMatrix(MATRIX_STACK_TYPE type, const Mat4& matrix);
+  // top = top x matrix.
+  void multiplyMatrix(MATRIX_STACK_TYPE type, const Mat4& matrix);
   // The top; the modelview top for a type that selects no stack.
   const Mat4& getMatrix(MATRIX_STACK_TYPE type) const;
+
+  // ---- Coordinates ----
+  // Between the window's coordinates (origin top left, y down, design points)
+  // and the scene's (origin bottom left, y up), through whatever projection
+  // and modelview are on the stacks now. Without a view the point comes back
+  // unchanged, since there is no design area to map it through.
+  Vec2 convertToGL(const Vec2& uiPoint) const;
+  Vec2 convertToUI(const Vec2& glPoint) const;
 
   void setDisplayStats(bool displayStats) { _displayStats = displayStats; }
   bool isDisplayStats() const { return _displayStats; }
@@ -148,6 +200,9 @@ class Director : public Ref {
   void setDefaultValues();
 
  private:
+  // The window stores its new design size as the window size when it changes.
+  friend class GLView;
+
   void drawScene();
   void calculateDeltaTime();
   void calculateFrameRate();
@@ -158,6 +213,8 @@ class Director : public Ref {
   void destroyTextureCache();
   void dispatch(EventCustom* event);
   std::vector<Mat4>* matrixStack(MATRIX_STACK_TYPE type);
+  // Scene coordinates to clip space: projection top x modelview top.
+  Mat4 glToClipTransform() const;
 
   bool _purgeDirectorInNextLoop = false;
   bool _restartDirectorInNextLoop = false;
@@ -183,8 +240,12 @@ class Director : public Ref {
   float _deltaTime = 0.0f;
   bool _deltaTimePassedByCaller = false;
 
-  GLView* _openGLView = nullptr;
+  GLView* _openGLView = nullptr;  // retained
   TextureCache* _textureCache = nullptr;
+  float _contentScaleFactor = 1.0f;
+
+  Projection _projection = Projection::_3D;
+  Size _winSizeInPoints;
   float _contentScaleFactor = 1.0f;
 
   float _animationInterval = 0.0f;
@@ -204,6 +265,7 @@ class Director : public Ref {
   bool _nextDeltaTimeZero = false;
 
   Node* _notificationNode = nullptr;  // retained
+  bool _isStatusLabelUpdated = true;
   Renderer* _renderer = nullptr;
   Color4F _clearColor{0.0f, 0.0f, 0.0f, 1.0f};
   Console* _console = nullptr;

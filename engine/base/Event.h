@@ -1,8 +1,11 @@
-// Base of the engine's event objects.
+// Base of the engine's event objects: touches, keys, mouse, focus and named
+// custom events all travel through the event dispatcher as one of these.
 //
-// For now only named custom events travel through the dispatcher; touch,
-// keyboard, mouse and focus events join with the input layer.
+// Events are built on the stack by their sender, dispatched once and dropped;
+// only the director keeps its frame events for reuse.
 #pragma once
+
+#include <cstdint>
 
 #include "engine/base/Ref.h"
 
@@ -12,19 +15,23 @@ class Node;
 
 class Event : public Ref {
  public:
-  enum class Type {
-    TOUCH,
-    KEYBOARD,
-    ACCELERATION,
-    MOUSE,
-    FOCUS,
-    GAME_CONTROLLER,
-    CUSTOM,
+  // The dispatcher derives the listener ID from the type. Acceleration and game
+  // controller codes exist for their listeners, but no such events are raised.
+  enum class Type : int32_t {
+    TOUCH = 0,
+    KEYBOARD = 1,
+    ACCELERATION = 2,
+    MOUSE = 3,
+    FOCUS = 4,
+    GAME_CONTROLLER = 5,
+    CUSTOM = 6,
   };
 
   explicit Event(Type type) : _type(type) {}
 
   Type getType() const { return _type; }
+  // Ends the dispatch after the current listener. Nothing clears it again, so
+  // an event dispatched a second time keeps the stop.
   void stopPropagation() { _isStopped = true; }
   bool isStopped() const { return _isStopped; }
   // The node of the listener being called; null for fixed-priority listeners.
@@ -34,7 +41,7 @@ class Event : public Ref {
  private:
   Type _type;
   bool _isStopped = false;
-  Node* _currentTarget = nullptr;
+  Node* _currentTarget = nullptr;  // not owned
 };
 
 }  // namespace engine

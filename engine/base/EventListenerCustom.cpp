@@ -1,18 +1,21 @@
 #include "engine/base/EventListenerCustom.h"
 
-#include <new>
+#include "engine/base/EventCustom.h"
 
 namespace engine {
 
 EventListenerCustom* EventListenerCustom::create(const std::string& eventName,
-                                                 const std::function<void(EventCustom*)>& callback) {
-  if (!callback) return nullptr;
-  auto* listener = new (std::nothrow) EventListenerCustom();
-  if (listener == nullptr) return nullptr;
-  listener->_listenerID = eventName;
-  listener->onCustomEvent = callback;
-  listener->autorelease();
-  return listener;
+                                                 const CustomCallback& callback) {
+  return createAutoreleased<EventListenerCustom>(eventName, callback);
 }
+
+bool EventListenerCustom::init(const ListenerID& listenerId, const CustomCallback& callback) {
+  onCustomEvent = callback;
+  return EventListener::init(Type::CUSTOM, listenerId, [this](Event* event) {
+    if (onCustomEvent) onCustomEvent(static_cast<EventCustom*>(event));
+  });
+}
+
+EventListenerCustom* EventListenerCustom::clone() { return create(getListenerID(), onCustomEvent); }
 
 }  // namespace engine

@@ -1,37 +1,32 @@
-// A listener for one named custom event.
-//
-// Only what the frame loop's events need so far: the full listener family
-// (priorities, nodes, pausing, cloning) comes with the input events.
+// Receives the events of one name: the director's frame events, named
+// application events and, through subclasses, physics contacts. The listener
+// ID is the event name itself.
 #pragma once
 
 #include <functional>
 #include <string>
 
-#include "engine/base/Ref.h"
+#include "engine/base/EventListener.h"
 
 namespace engine {
 
 class EventCustom;
 
-class EventListenerCustom : public Ref {
+class EventListenerCustom : public EventListener {
  public:
-  // A new autoreleased listener, or null when the callback is empty.
-  static EventListenerCustom* create(const std::string& eventName,
-                                     const std::function<void(EventCustom*)>& callback);
+  using CustomCallback = std::function<void(EventCustom*)>;
 
-  const std::string& getListenerID() const { return _listenerID; }
-  bool checkAvailable() const { return static_cast<bool>(onCustomEvent); }
+  // Also returns a listener for an empty callback; that one is not available.
+  static EventListenerCustom* create(const std::string& eventName, const CustomCallback& callback);
 
-  bool isRegistered() const { return _isRegistered; }
-  void setRegistered(bool registered) { _isRegistered = registered; }
-
-  std::function<void(EventCustom*)> onCustomEvent;
-
- private:
+  // Subclasses construct themselves and call init with their own event name.
   EventListenerCustom() = default;
+  bool init(const ListenerID& listenerId, const CustomCallback& callback);
 
-  std::string _listenerID;
-  bool _isRegistered = false;
+  bool checkAvailable() override { return hasEventCallback() && onCustomEvent; }
+  EventListenerCustom* clone() override;
+
+  CustomCallback onCustomEvent;
 };
 
 }  // namespace engine

@@ -105,8 +105,6 @@ class Director : public Ref {
   Renderer* getRenderer() const { return _renderer; }
   Console* getConsole() const { return _console; }
   TextureCache* getTextureCache() const { return _textureCache; }
-  // Pixels per point; read at each conversion, never cached by callers.
-  float getContentScaleFactor() const { return _contentScaleFactor; }
 
   // Installs the window: frames render into it and events start flowing.
   void setOpenGLView(GLView* view);
@@ -242,7 +240,6 @@ class Director : public Ref {
 
   GLView* _openGLView = nullptr;  // retained
   TextureCache* _textureCache = nullptr;
-  float _contentScaleFactor = 1.0f;
 
   Projection _projection = Projection::_3D;
   Size _winSizeInPoints;

@@ -183,6 +183,15 @@ bool TextureAtlas::resizeCapacity(int64_t newCapacity) {
   const int64_t oldCapacity = _capacity;
   _totalQuads = std::min(_totalQuads, newCapacity);
   _capacity = newCapacity;
+  if (newCapacity == 0) {
+    // realloc to zero bytes may free or not; an empty atlas holds no arrays.
+    std::free(_quads);
+    std::free(_indices);
+    _quads = nullptr;
+    _indices = nullptr;
+    _dirty = true;
+    return true;
+  }
 
   const size_t indexBytes = static_cast<size_t>(newCapacity) * kIndicesPerQuad * sizeof(uint16_t);
   V3F_C4B_T2F_Quad* quads = nullptr;

@@ -46,10 +46,7 @@ void Image::setPVRImagesHavePremultipliedAlpha(bool haveAlphaPremultiplied) {
 bool Image::getPVRImagesHavePremultipliedAlpha() { return s_pvrImagesHavePremultipliedAlpha; }
 
 bool Image::initWithImageFile(const std::string& path) {
-  _filePath = ImageFileAccess::fullPathForFilename(path);
-  const auto bytes = ImageFileAccess::getDataFromFile(_filePath);
-  if (bytes.empty()) return false;
-  return initWithImageData(bytes.data(), static_cast<int64_t>(bytes.size()));
+  return initWithImageFileThreadSafe(ImageFileAccess::fullPathForFilename(path));
 }
 
 bool Image::initWithImageFileThreadSafe(const std::string& fullpath) {

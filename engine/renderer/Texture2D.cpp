@@ -289,22 +289,29 @@ void Texture2D::setTexParameters(const be::SamplerDescriptor& descriptor) {
 void Texture2D::setAliasTexParameters() {
   if (!_antialiasEnabled) return;
   _antialiasEnabled = false;
-  if (_texture == nullptr) return;
-  // DONT_CARE address modes let the backend keep the ones it has.
-  _texture->updateSamplerDescriptor(
-      {be::SamplerFilter::NEAREST,
-       _texture->hasMipmaps() ? be::SamplerFilter::NEAREST_MIPMAP_NEAREST : be::SamplerFilter::NEAREST,
-       be::SamplerAddressMode::DONT_CARE, be::SamplerAddressMode::DONT_CARE});
+  sendFiltering();
 }
 
 void Texture2D::setAntiAliasTexParameters() {
   if (_antialiasEnabled) return;
   _antialiasEnabled = true;
+  sendFiltering();
+}
+
+void Texture2D::sendFiltering() {
   if (_texture == nullptr) return;
-  _texture->updateSamplerDescriptor(
-      {be::SamplerFilter::LINEAR,
-       _texture->hasMipmaps() ? be::SamplerFilter::LINEAR_MIPMAP_NEAREST : be::SamplerFilter::LINEAR,
-       be::SamplerAddressMode::DONT_CARE, be::SamplerAddressMode::DONT_CARE});
+  const bool mipmaps = _texture->hasMipmaps();
+  be::SamplerDescriptor sampler;
+  if (_antialiasEnabled) {
+    sampler.magFilter = be::SamplerFilter::LINEAR;
+    sampler.minFilter = mipmaps ? be::SamplerFilter::LINEAR_MIPMAP_NEAREST : be::SamplerFilter::LINEAR;
+  } else {
+    sampler.magFilter = be::SamplerFilter::NEAREST;
+    sampler.minFilter = mipmaps ? be::SamplerFilter::NEAREST_MIPMAP_NEAREST : be::SamplerFilter::NEAREST;
+  }
+  // DONT_CARE address modes let the backend keep the ones it has.
+  sampler.sAddressMode = sampler.tAddressMode = be::SamplerAddressMode::DONT_CARE;
+  _texture->updateSamplerDescriptor(sampler);
 }
 
 void Texture2D::generateMipmap() {

@@ -123,6 +123,8 @@ class Texture2D : public Ref {
   };
 
   void initProgram();
+  // Sends the filters of the current antialias mode, keeping address modes.
+  void sendFiltering();
   backend::Texture2DBackend* backend2D() const;
 
   PixelFormat _pixelFormat = PixelFormat::AUTO;

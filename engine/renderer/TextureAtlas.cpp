@@ -7,6 +7,7 @@
 #include <new>
 
 #include "engine/base/Director.h"
+#include "engine/renderer/QuadIndices.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
 
@@ -85,19 +86,7 @@ std::string TextureAtlas::getDescription() const {
   return text;
 }
 
-void TextureAtlas::setupIndices() {
-  for (int64_t i = 0; i < _capacity; ++i) {
-    uint16_t* six = _indices + i * kIndicesPerQuad;
-    const auto first = static_cast<uint16_t>(i * 4);
-    // Top-left, bottom-left, top-right; then bottom-right, top-right, bottom-left.
-    six[0] = first;
-    six[1] = static_cast<uint16_t>(first + 1);
-    six[2] = static_cast<uint16_t>(first + 2);
-    six[3] = static_cast<uint16_t>(first + 3);
-    six[4] = static_cast<uint16_t>(first + 2);
-    six[5] = static_cast<uint16_t>(first + 1);
-  }
-}
+void TextureAtlas::setupIndices() { fillQuadIndices(_indices, _capacity); }
 
 void TextureAtlas::setTexture(Texture2D* texture) {
   if (texture != nullptr) texture->retain();

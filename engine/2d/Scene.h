@@ -1,11 +1,13 @@
-// The root node of a screen; the director keeps scenes on its stack.
+// The root node of a screen; the director keeps scenes on its stack and draws
+// the running one each frame.
 //
-// A stand-in: it keeps its cameras (a default one from construction) but no
-// physics world, so rendering visits the scene once and stepping physics does
-// nothing.
+// A scene holds the list of cameras that look at it, with a default camera
+// that follows the director's projection, and renders its tree once per
+// visible camera, in ascending render order. The physics world it may own is
+// stepped once per frame.
 #pragma once
 
-#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/2d/Node.h"
@@ -13,34 +15,54 @@
 namespace engine {
 
 class Camera;
+class EventCustom;
+class EventListenerCustom;
+class PhysicsWorld;
 
 class Scene : public Node {
  public:
+  // Window-sized.
   static Scene* create();
+  static Scene* createWithSize(const Size& size);
 
-  // Visits and queues the scene once per camera.
-  virtual void render(Renderer* renderer, const Mat4& eyeTransform, uint32_t flags) {
-    visit(renderer, eyeTransform, flags);
-  }
-  // Steps the scene's physics world when it has one that steps itself.
-  void stepPhysicsAndNavigation(float /*dt*/) {}
+  ~Scene() override;
 
-  // The cameras of the running scene, in ascending render order.
+  std::string getDescription() const override;
+  // Keeps the default camera as the only child.
+  void removeAllChildren() override;
+  bool init() override;
+  // Visits and renders the tree once per camera. The eye transform and
+  // projection place the view for an eye; the window passes the identity and null.
+  virtual void render(Renderer* renderer, const Mat4& eyeTransform, const Mat4* eyeProjection);
+
+  bool initWithSize(const Size& size);
+
+  // Sorted by render order, stably, when a camera joined, left or changed depth.
   const std::vector<Camera*>& getCameras();
   Camera* getDefaultCamera() const { return _defaultCamera; }
+  PhysicsWorld* getPhysicsWorld() const { return _physicsWorld; }
+  void setCameraOrderDirty() { _cameraOrderDirty = true; }
+  // The default camera follows the director's new projection.
+  void onProjectionChanged(EventCustom* event);
+
+  // Steps the physics world when the scene has one that steps itself.
+  void stepPhysics(float delta);
+  // The director's per-frame step; only physics is stepped in this system.
+  void stepPhysicsAndNavigation(float delta) { stepPhysics(delta); }
 
  protected:
   Scene();
 
  private:
+  // Cameras enter and leave the list themselves.
   friend class Camera;
-  void addCamera(Camera* camera);
-  void removeCamera(Camera* camera);
-  void setCameraOrderDirty() { _cameraOrderDirty = true; }
 
-  std::vector<Camera*> _cameras;  // not retained: each is a node of this scene
-  Camera* _defaultCamera = nullptr;
-  bool _cameraOrderDirty = false;
+  std::vector<Camera*> _cameras;     // not retained
+  Camera* _defaultCamera = nullptr;  // held as a child
+  bool _cameraOrderDirty = true;
+  EventListenerCustom* _event = nullptr;  // retained
+  // Physics worlds arrive with the physics engine; until then no scene has one.
+  PhysicsWorld* _physicsWorld = nullptr;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/2d/ActionManager.h"
 #include "engine/2d/Node.h"
 #include "engine/2d/Scene.h"
+#include "engine/2d/SceneGraphView.h"
 #include "engine/2d/TransitionScene.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Console.h"
@@ -88,6 +89,8 @@ bool Director::init() {
   initTextureCache();
   initMatrixStack();
   _renderer = new (std::nothrow) Renderer();
+  // The renderer learns of cameras and the visible area through this view.
+  SceneView::setInstance(SceneGraphView::getInstance());
   return true;
 }
 

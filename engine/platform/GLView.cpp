@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "engine/2d/Camera.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
 
@@ -16,7 +17,7 @@ void GLView::end() {
 
 void GLView::renderScene(Scene* scene, Renderer* renderer) {
   noteCall("renderScene");
-  scene->render(renderer, Mat4::IDENTITY, 0);
+  scene->render(renderer, Mat4::IDENTITY, nullptr);
 }
 
 void GLView::setFrameSize(float width, float height) {
@@ -83,8 +84,14 @@ void GLView::updateDesignResolutionSize() {
   director->setProjection(director->getProjection());
 }
 
-void GLView::setViewPortInPoints(float /*x*/, float /*y*/, float /*width*/, float /*height*/) {
-  // The cameras' default viewport is set here, in frame units, once cameras exist.
+void GLView::setViewPortInPoints(float x, float y, float width, float height) {
+  // Cameras without a viewport of their own draw into this one, in frame units.
+  Viewport viewport;
+  viewport.x = static_cast<int>(x * _scaleX + _viewPortRect.origin.x);
+  viewport.y = static_cast<int>(y * _scaleY + _viewPortRect.origin.y);
+  viewport.width = static_cast<unsigned int>(width * _scaleX);
+  viewport.height = static_cast<unsigned int>(height * _scaleY);
+  Camera::setDefaultViewport(viewport);
   noteCall("setViewPortInPoints");
 }
 

@@ -7,9 +7,17 @@ namespace engine::backend {
 
 namespace {
 Device* gInstance = nullptr;
+Device::Factory gFactory = nullptr;
 }  // namespace
 
-Device* Device::getInstance() { return gInstance; }
+Device* Device::getInstance() {
+  if (!gInstance && gFactory) {
+    gInstance = gFactory();
+  }
+  return gInstance;
+}
+
+void Device::setFactory(Factory factory) { gFactory = factory; }
 
 void Device::setInstance(Device* device) {
   if (device == gInstance) {

@@ -25,8 +25,15 @@ struct TextureDescriptor;
 // are autoreleased so a new one per render pass needs no bookkeeping.
 class Device : public Ref {
  public:
-  // The device of the process, or null before a backend installed one.
+  // Makes the process's device when the first caller asks for it.
+  using Factory = Device* (*)();
+
+  // The device of the process. Without one installed, the factory a backend
+  // registered makes it (a null answer is tried again at the next call); with
+  // neither, null.
   static Device* getInstance();
+  // Registers the backend's way to make the device; null removes it.
+  static void setFactory(Factory factory);
   // Installs the device of the process, taking the caller's reference; the
   // device installed before is destroyed.
   static void setInstance(Device* device);

@@ -76,7 +76,7 @@ class DirectorTest : public ::testing::Test {
     director->setOpenGLView(view);
     view->release();  // the director holds it now
     director->getRenderer()->setCallObserver(recorder("renderer."));
-    director->getActionManager()->setCallObserver(recorder("actions."));
+    director->getActionManager()->setCallObserver(actionsRecorder());
     director->getTextureCache()->setCallObserver(recorder("textures."));
     for (const char* name : kFrameEvents) {
       director->getEventDispatcher()->addCustomEventListener(
@@ -94,6 +94,15 @@ class DirectorTest : public ::testing::Test {
 
   engine::CallProbe::Observer recorder(std::string prefix) {
     return [this, prefix](const char* call) { trace.push_back(prefix + call); };
+  }
+
+  // Only the frame's step of the actions: the pauses, resumes and removals
+  // every node sends as it enters, exits and goes are the scene graph's
+  // business, tested with it.
+  engine::CallProbe::Observer actionsRecorder() {
+    return [this](const char* call) {
+      if (std::string(call) == "update") trace.push_back("actions.update");
+    };
   }
 
   // A scene held only by the autorelease pool, as create() would return it.

@@ -42,7 +42,8 @@ TEST_F(DirectorTest, FirstFrameAfterRunWithSceneRunsEveryStepInOrder) {
                           "director_after_set_next_scene",
                           "renderer.clearDrawStats",
                           "view.renderScene",
-                          "A.visit",
+                          "A.visit",  // through the scene's default camera
+                          "renderer.render",
                           "director_after_visit",
                           "N.visit",
                           "renderer.render",
@@ -196,7 +197,8 @@ TEST_F(DirectorTest, PauseDrawsSlowlyWithoutUpdatesAndResumeRestoresTheInterval)
   frame(250ms);
   EXPECT_EQ(director->getTotalFrames(), 3u);
   EXPECT_EQ(std::count(trace.begin(), trace.end(), "director_before_update"), 0);
-  EXPECT_EQ(std::count(trace.begin(), trace.end(), "renderer.render"), 2);
+  // Each frame renders once for the scene's camera and once for the director.
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), "renderer.render"), 4);
 
   director->resume();
   EXPECT_EQ(application.getAnimationIntervalMilliseconds(), 16);
@@ -323,7 +325,7 @@ TEST_F(DirectorTest, RestartResetsAndStartsAgainWithoutAScene) {
   std::vector<float> seen;
   director->getScheduler()->schedulePerFrame([&](float dt) { seen.push_back(dt); }, this, 0, false);
   trace.clear();
-  director->getActionManager()->setCallObserver(recorder("actions."));
+  director->getActionManager()->setCallObserver(actionsRecorder());
   frame(1s);
   EXPECT_EQ(std::count(trace.begin(), trace.end(), "actions.update"), 1);
   EXPECT_EQ(seen, std::vector<float>{0.0f});

@@ -1,0 +1,325 @@
+#include "engine/renderer/metal/CommandBufferMTL.h"
+
+#include <algorithm>
+
+#include "engine/renderer/backend/ProgramState.h"
+#include "engine/renderer/metal/BufferMTL.h"
+#include "engine/renderer/metal/DepthStencilStateMTL.h"
+#include "engine/renderer/metal/DeviceMTL.h"
+#include "engine/renderer/metal/RenderPipelineMTL.h"
+#include "engine/renderer/metal/TextureCubeMTL.h"
+#include "engine/renderer/metal/TextureMTL.h"
+#include "engine/renderer/metal/Utils.h"
+#include "platform/gpu/CommandBuffer.h"
+#include "platform/gpu/CommandQueue.h"
+#include "platform/gpu/Drawable.h"
+#include "platform/gpu/RenderCommandEncoder.h"
+#include "platform/gpu/RenderPassDescriptor.h"
+#include "platform/gpu/Texture.h"
+
+namespace engine::backend {
+
+namespace {
+
+// Translated shaders read their uniform block here; index 0 holds the vertices.
+constexpr std::size_t kUniformBufferIndex = 1;
+
+mtl::PrimitiveType toMetal(PrimitiveType type) {
+  return static_cast<uint32_t>(type) <= static_cast<uint32_t>(PrimitiveType::TRIANGLE_STRIP)
+             ? static_cast<mtl::PrimitiveType>(type)
+             : mtl::PrimitiveType::Triangle;
+}
+
+// The GPU side of a texture of this backend; null for any other texture.
+const TextureStorageMTL* storageOf(const TextureBackend* texture) {
+  if (const auto* texture2D = dynamic_cast<const TextureMTL*>(texture)) {
+    return &texture2D->getStorage();
+  }
+  if (const auto* cube = dynamic_cast<const TextureCubeMTL*>(texture)) {
+    return &cube->getStorage();
+  }
+  return nullptr;
+}
+
+std::shared_ptr<mtl::Texture> metalTextureOf(const TextureBackend* texture) {
+  const TextureStorageMTL* storage = storageOf(texture);
+  return storage ? storage->getTexture() : nullptr;
+}
+
+template <typename Object>
+void replaceRetained(Object*& held, Object* next) {
+  if (next) next->retain();
+  if (held) held->release();
+  held = next;
+}
+
+}  // namespace
+
+CommandBufferMTL::CommandBufferMTL(DeviceMTL* device)
+    : _commandQueue(device ? device->getMTLCommandQueue() : nullptr), _device(device) {}
+
+CommandBufferMTL::~CommandBufferMTL() {
+  endEncoder();
+  if (_renderPipeline) _renderPipeline->release();
+  if (_programState) _programState->release();
+  // A frame that began and never ended must not keep a slot.
+  _frameSemaphore.signal();
+}
+
+void CommandBufferMTL::beginFrame() {
+  _frameSemaphore.wait();
+  if (_commandQueue) {
+    _frameCommandBuffer = _commandQueue->commandBuffer();
+    _frameCommandBuffer->enqueue();
+  }
+  BufferMTL::resetAllFrameFlags();
+}
+
+void CommandBufferMTL::beginRenderPass(const RenderPassDescriptor& descriptor) {
+  _renderEncoder = encoderFor(descriptor);
+}
+
+std::shared_ptr<mtl::RenderCommandEncoder> CommandBufferMTL::encoderFor(
+    const RenderPassDescriptor& descriptor) {
+  if (_renderEncoder && descriptor == _previousPass) {
+    return _renderEncoder;
+  }
+  _previousPass = descriptor;
+  endEncoder();
+  if (!_frameCommandBuffer) {
+    return nullptr;
+  }
+
+  mtl::RenderPassDescriptor pass = mtl::RenderPassDescriptor::renderPassDescriptor();
+  auto& color = pass.colorAttachments[0];
+  if (descriptor.needColorAttachment) {
+    if (descriptor.colorAttachmentsTexture) {
+      color.texture = metalTextureOf(descriptor.colorAttachmentsTexture);
+    } else if (const auto& drawable = DeviceMTL::currentDrawable()) {
+      color.texture = drawable->texture();
+    }
+    if (descriptor.needClearColor) {
+      color.loadAction = mtl::LoadAction::Clear;
+      const auto& c = descriptor.clearColorValue;
+      color.clearColor = {c[0], c[1], c[2], c[3]};
+    } else {
+      color.loadAction = mtl::LoadAction::Load;
+    }
+    color.storeAction = mtl::StoreAction::Store;
+  }
+  if (descriptor.depthTestEnabled || descriptor.stencilTestEnabled) {
+    auto& depth = pass.depthAttachment;
+    depth.texture = descriptor.depthAttachmentTexture ? metalTextureOf(descriptor.depthAttachmentTexture)
+                                                      : Utils::defaultDepthStencilTexture();
+    depth.loadAction = descriptor.needClearDepth ? mtl::LoadAction::Clear : mtl::LoadAction::Load;
+    depth.clearDepth = descriptor.clearDepthValue;
+    depth.storeAction = mtl::StoreAction::Store;
+
+    auto& stencil = pass.stencilAttachment;
+    stencil.texture = descriptor.stencilAttachmentTexture
+                          ? metalTextureOf(descriptor.stencilAttachmentTexture)
+                          : Utils::defaultDepthStencilTexture();
+    stencil.loadAction = descriptor.needClearStencil ? mtl::LoadAction::Clear : mtl::LoadAction::Load;
+    stencil.clearStencil = static_cast<uint32_t>(descriptor.clearStencilValue);
+    stencil.storeAction = mtl::StoreAction::Store;
+  }
+  _renderTargetWidth = color.texture ? static_cast<uint32_t>(color.texture->width()) : 0;
+  _renderTargetHeight = color.texture ? static_cast<uint32_t>(color.texture->height()) : 0;
+  return _frameCommandBuffer->renderCommandEncoderWithDescriptor(pass);
+}
+
+void CommandBufferMTL::endEncoder() {
+  if (_renderEncoder) {
+    _renderEncoder->endEncoding();
+    _renderEncoder.reset();
+  }
+}
+
+void CommandBufferMTL::setRenderPipeline(RenderPipeline* renderPipeline) {
+  replaceRetained(_renderPipeline, static_cast<RenderPipelineMTL*>(renderPipeline));
+  if (_renderEncoder) {
+    _renderEncoder->setRenderPipelineState(_renderPipeline ? _renderPipeline->getMTLRenderPipelineState()
+                                                           : nullptr);
+  }
+}
+
+void CommandBufferMTL::setViewport(int32_t x, int32_t y, int32_t width, int32_t height) {
+  if (!_renderEncoder) return;
+  mtl::Viewport viewport;
+  viewport.originX = x;
+  viewport.originY = static_cast<double>(_renderTargetHeight) - y - height;
+  viewport.width = static_cast<uint32_t>(width);
+  viewport.height = static_cast<uint32_t>(height);
+  viewport.znear = -1.0;
+  viewport.zfar = 1.0;
+  _renderEncoder->setViewport(viewport);
+}
+
+void CommandBufferMTL::setCullMode(CullMode mode) {
+  if (!_renderEncoder) return;
+  switch (mode) {
+    case CullMode::BACK:
+      _renderEncoder->setCullMode(mtl::CullMode::Back);
+      break;
+    case CullMode::FRONT:
+      _renderEncoder->setCullMode(mtl::CullMode::Front);
+      break;
+    default:
+      _renderEncoder->setCullMode(mtl::CullMode::None);
+      break;
+  }
+}
+
+void CommandBufferMTL::setWinding(Winding winding) {
+  if (!_renderEncoder) return;
+  _renderEncoder->setFrontFacingWinding(winding == Winding::CLOCK_WISE ? mtl::Winding::Clockwise
+                                                                       : mtl::Winding::CounterClockwise);
+}
+
+void CommandBufferMTL::setVertexBuffer(Buffer* buffer) {
+  if (!_renderEncoder || !buffer) return;
+  _renderEncoder->setVertexBuffer(static_cast<BufferMTL*>(buffer)->getMTLBuffer(), 0, 0);
+}
+
+void CommandBufferMTL::setProgramState(ProgramState* programState) {
+  replaceRetained(_programState, programState);
+}
+
+void CommandBufferMTL::setIndexBuffer(Buffer* buffer) {
+  if (!buffer) return;
+  _indexBuffer = static_cast<BufferMTL*>(buffer)->getMTLBuffer();
+}
+
+void CommandBufferMTL::drawArrays(PrimitiveType primitiveType, std::size_t start, std::size_t count) {
+  if (!_renderEncoder) return;
+  applyDrawState();
+  _renderEncoder->drawPrimitives(toMetal(primitiveType), start, count);
+}
+
+void CommandBufferMTL::drawElements(PrimitiveType primitiveType, IndexFormat indexType, std::size_t count,
+                                    std::size_t offset) {
+  if (!_renderEncoder) return;
+  applyDrawState();
+  _renderEncoder->drawIndexedPrimitives(
+      toMetal(primitiveType), count,
+      indexType == IndexFormat::U_SHORT ? mtl::IndexType::UInt16 : mtl::IndexType::UInt32, _indexBuffer,
+      offset);
+}
+
+void CommandBufferMTL::endRenderPass() {
+  _indexBuffer.reset();
+  replaceRetained(_programState, static_cast<ProgramState*>(nullptr));
+}
+
+void CommandBufferMTL::endFrame() {
+  endEncoder();
+  if (!_frameCommandBuffer) {
+    return;
+  }
+  const auto& drawable = DeviceMTL::currentDrawable();
+  _frameCommandBuffer->presentDrawable(drawable);
+  _presentedTexture = drawable ? drawable->texture() : nullptr;
+  // The handler keeps this object alive until the GPU has finished the frame.
+  retain();
+  _frameCommandBuffer->addCompletedHandler([this](mtl::CommandBuffer&) {
+    frameCompleted();
+    release();
+  });
+  _frameCommandBuffer->commit();
+  _frameCommandBuffer.reset();
+  DeviceMTL::clearCurrentDrawable();
+}
+
+void CommandBufferMTL::frameCompleted() { _frameSemaphore.signal(); }
+
+void CommandBufferMTL::setScissorRect(bool isEnabled, float x, float y, float width, float height) {
+  if (!_renderEncoder) return;
+  const auto targetWidth = static_cast<int>(_renderTargetWidth);
+  const auto targetHeight = static_cast<int>(_renderTargetHeight);
+  mtl::ScissorRect rect{0, 0, _renderTargetWidth, _renderTargetHeight};
+  if (isEnabled) {
+    const float flippedY = static_cast<float>(targetHeight) - height - y;
+    const int minX = std::clamp(static_cast<int>(x), 0, targetWidth);
+    const int minY = std::clamp(static_cast<int>(flippedY), 0, targetHeight);
+    const int maxX = std::clamp(static_cast<int>(x + width), 0, targetWidth);
+    const int maxY = std::clamp(static_cast<int>(flippedY + height), 0, targetHeight);
+    int rectWidth = maxX - minX;
+    int rectHeight = maxY - minY;
+    if (rectWidth == 0 || rectHeight == 0) {
+      rectWidth = rectHeight = 0;
+    }
+    rect = {static_cast<std::size_t>(minX), static_cast<std::size_t>(minY),
+            static_cast<std::size_t>(rectWidth), static_cast<std::size_t>(rectHeight)};
+  }
+  _renderEncoder->setScissorRect(rect);
+}
+
+void CommandBufferMTL::setDepthStencilState(DepthStencilState* depthStencilState) {
+  const auto* state = static_cast<DepthStencilStateMTL*>(depthStencilState);
+  _depthStencilState = state ? state->getMTLDepthStencilState() : nullptr;
+}
+
+void CommandBufferMTL::applyDrawState() {
+  bindUniforms();
+  bindTextures();
+  if (_depthStencilState) {
+    _renderEncoder->setDepthStencilState(_depthStencilState);
+    _renderEncoder->setStencilFrontReferenceValue(_stencilReferenceValueFront, _stencilReferenceValueBack);
+  }
+}
+
+void CommandBufferMTL::bindUniforms() {
+  if (!_programState) return;
+  for (const auto& [location, callback] : _programState->getCallbackUniforms()) {
+    // An empty function is the caller's fault and throws std::bad_function_call.
+    callback(_programState, location);
+  }
+  const char* bytes = nullptr;
+  std::size_t size = 0;
+  _programState->getVertexUniformBuffer(&bytes, size);
+  if (bytes && size > 0) {
+    _renderEncoder->setVertexBytes(bytes, size, kUniformBufferIndex);
+  }
+  bytes = nullptr;
+  size = 0;
+  _programState->getFragmentUniformBuffer(&bytes, size);
+  if (bytes && size > 0) {
+    _renderEncoder->setFragmentBytes(bytes, size, kUniformBufferIndex);
+  }
+}
+
+void CommandBufferMTL::bindTextures() {
+  if (!_programState) return;
+  for (const auto& [location, info] : _programState->getVertexTextureInfos()) {
+    const TextureStorageMTL* storage =
+        storageOf(info.getTextures().empty() ? nullptr : info.getTextures().front());
+    const auto index = static_cast<std::size_t>(location);
+    _renderEncoder->setVertexTexture(storage ? storage->getTexture() : nullptr, index);
+    _renderEncoder->setVertexSamplerState(storage ? storage->getSamplerState() : nullptr, index);
+  }
+  for (const auto& [location, info] : _programState->getFragmentTextureInfos()) {
+    const TextureStorageMTL* storage =
+        storageOf(info.getTextures().empty() ? nullptr : info.getTextures().front());
+    const auto index = static_cast<std::size_t>(location);
+    _renderEncoder->setFragmentTexture(storage ? storage->getTexture() : nullptr, index);
+    _renderEncoder->setFragmentSamplerState(storage ? storage->getSamplerState() : nullptr, index);
+  }
+}
+
+void CommandBufferMTL::captureScreen(CaptureScreenCallback callback) {
+  if (!_frameCommandBuffer) return;
+  retain();
+  _frameCommandBuffer->addCompletedHandler([this, callback = std::move(callback)](mtl::CommandBuffer&) {
+    const std::shared_ptr<mtl::Texture> texture = _presentedTexture;
+    const std::size_t width = texture ? texture->width() : 0;
+    const std::size_t height = texture ? texture->height() : 0;
+    Utils::readTextureBytes(0, 0, width, height, texture,
+                            [callback](const unsigned char* bytes, std::size_t w, std::size_t h) {
+                              callback(bytes, static_cast<int>(w), static_cast<int>(h));
+                            });
+    if (_device) _device->setFrameBufferOnly(true);
+    release();
+  });
+}
+
+}  // namespace engine::backend

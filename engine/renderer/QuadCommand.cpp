@@ -5,7 +5,6 @@
 
 #include "engine/base/Log.h"
 #include "engine/renderer/QuadIndices.h"
-#include "engine/renderer/Texture2D.h"
 
 namespace engine {
 
@@ -72,13 +71,6 @@ void QuadCommand::init(float globalOrder, backend::TextureBackend* texture, cons
   }
   TrianglesCommand::init(globalOrder, texture, blendType, triangles, mv, flags);
   _alphaTextureEnabled = 0;
-}
-
-void QuadCommand::init(float globalOrder, Texture2D* texture, const BlendFunc& blendType,
-                       V3F_C4B_T2F_Quad* quads, int quadCount, const Mat4& mv, uint32_t flags) {
-  init(globalOrder, texture != nullptr ? texture->getBackendTexture() : nullptr, blendType, quads, quadCount,
-       mv, flags);
-  setAlphaTextureEnabled(texture != nullptr && texture->hasAlphaTexture());
 }
 
 }  // namespace engine

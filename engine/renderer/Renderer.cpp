@@ -12,7 +12,6 @@
 #include "engine/renderer/GroupCommand.h"
 #include "engine/renderer/GroupCommandManager.h"
 #include "engine/renderer/SceneView.h"
-#include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TrianglesCommand.h"
 #include "engine/renderer/backend/Buffer.h"
 #include "engine/renderer/backend/CommandBuffer.h"
@@ -442,15 +441,6 @@ void Renderer::setRenderTarget(RenderTargetFlag flags, backend::TextureBackend* 
   _renderPassDescriptor.depthAttachmentTexture = _depthAttachment;
   _renderPassDescriptor.stencilTestEnabled = stencil;
   _renderPassDescriptor.stencilAttachmentTexture = _stencilAttachment;
-}
-
-void Renderer::setRenderTarget(RenderTargetFlag flags, Texture2D* colorAttachment, Texture2D* depthAttachment,
-                               Texture2D* stencilAttachment) {
-  const auto backendOf = [](Texture2D* texture) {
-    return texture != nullptr ? texture->getBackendTexture() : nullptr;
-  };
-  setRenderTarget(flags, backendOf(colorAttachment), backendOf(depthAttachment),
-                  backendOf(stencilAttachment));
 }
 
 void Renderer::setViewPort(int x, int y, int width, int height) {

@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-#include "engine/renderer/Texture2D.h"
 #include "engine/renderer/backend/Program.h"
 #include "engine/renderer/backend/ProgramState.h"
 
@@ -48,12 +47,6 @@ void TrianglesCommand::init(float globalOrder, backend::TextureBackend* texture,
   blend.sourceRGBBlendFactor = blend.sourceAlphaBlendFactor = blendType.src;
   blend.destinationRGBBlendFactor = blend.destinationAlphaBlendFactor = blendType.dst;
   generateMaterialID();
-}
-
-void TrianglesCommand::init(float globalOrder, Texture2D* texture, const BlendFunc& blendType,
-                            const Triangles& triangles, const Mat4& mv, uint32_t flags) {
-  init(globalOrder, texture != nullptr ? texture->getBackendTexture() : nullptr, blendType, triangles, mv,
-       flags);
 }
 
 void TrianglesCommand::generateMaterialID() {

@@ -177,8 +177,7 @@ namespace {
 TEST(TrianglesCommandTest, CustomProgramWithDefaultMaterialStillSkipsBatching) {
   // No texture, blending off and no program: every value equals the defaults.
   engine::TrianglesCommand command;
-  command.init(0, static_cast<engine::backend::TextureBackend*>(nullptr), engine::BlendFunc::DISABLE, {},
-               engine::Mat4::IDENTITY, 0);
+  command.init(0, nullptr, engine::BlendFunc::DISABLE, {}, engine::Mat4::IDENTITY, 0);
   EXPECT_TRUE(command.isSkipBatching());
 }
 

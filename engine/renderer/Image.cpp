@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/base/ZipUtils.h"
 #include "engine/renderer/ImageFileAccess.h"
 
 namespace engine {
@@ -12,6 +13,9 @@ namespace engine {
 namespace {
 
 bool s_pvrImagesHavePremultipliedAlpha = false;
+
+// Most gzip-wrapped images fit in the first buffer the inflater tries.
+constexpr size_t kGzipFirstGuess = 256 * 1024;
 
 constexpr unsigned char kPngSignature[8] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
 
@@ -60,8 +64,24 @@ bool Image::initWithImageData(const unsigned char* data, int64_t dataLen) {
   if (data == nullptr || dataLen < 1) return false;
   // A second decode into the same image replaces the first one's pixels.
   releaseData();
-  // The gzip and compressed-container wrappers are removed here once their
-  // reader is in; until then such bytes reach detection as they are.
+  unsigned char* unwrapped = nullptr;
+  int64_t unwrappedLength = 0;
+  const auto length = static_cast<size_t>(dataLen);
+  if (ZipUtils::isEZCBuffer(data, length)) {
+    unwrappedLength = ZipUtils::inflateEZCBuffer(data, length, &unwrapped);
+    if (unwrapped == nullptr) return false;
+  } else if (ZipUtils::isGZipBuffer(data, length)) {
+    unwrappedLength = ZipUtils::inflateMemoryWithHint(data, length, &unwrapped, kGzipFirstGuess);
+    if (unwrapped == nullptr) return false;
+  }
+  const unsigned char* bytes = unwrapped != nullptr ? unwrapped : data;
+  const int64_t bytesLength = unwrapped != nullptr ? unwrappedLength : dataLen;
+  const bool result = decode(bytes, bytesLength);
+  std::free(unwrapped);
+  return result;
+}
+
+bool Image::decode(const unsigned char* data, int64_t dataLen) {
   _fileType = detectFormat(data, dataLen);
   switch (_fileType) {
     case Format::JPG:

@@ -13,6 +13,8 @@
 
 namespace engine {
 
+struct ContainerImage;
+
 class Image : public Ref {
  public:
   enum class Format : int32_t { JPG = 0, PNG, WEBP, PVR, ETC, S3TC, ATITC, TGA, RAW_DATA, UNKNOWN };
@@ -77,7 +79,8 @@ class Image : public Ref {
   bool initWithJpgData(const unsigned char* data, int64_t dataLen);
   bool initWithPngData(const unsigned char* data, int64_t dataLen);
   bool initWithWebpData(const unsigned char* data, int64_t dataLen);
-  // Compressed containers and TGA: each answers false until its reader is in.
+  // Compressed texture containers (decoded in software where the GPU lacks
+  // their format) and TGA.
   bool initWithPVRData(const unsigned char* data, int64_t dataLen);
   bool initWithETCData(const unsigned char* data, int64_t dataLen);
   bool initWithS3TCData(const unsigned char* data, int64_t dataLen);
@@ -103,6 +106,10 @@ class Image : public Ref {
   // The pixels to write to a file: straight colours, in a copy when the image
   // holds premultiplied ones. Null without memory.
   unsigned char* straightPixelsForSaving(bool* isCopy) const;
+  // Detection and the decoder it picks, on unwrapped bytes.
+  bool decode(const unsigned char* data, int64_t dataLen);
+  // Takes over what a container reader filled in.
+  bool takeContainer(ContainerImage& container);
   // Drops data and levels left by an earlier decode.
   void releaseData();
 };

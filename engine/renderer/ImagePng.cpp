@@ -49,6 +49,16 @@ backend::PixelFormat formatForColorType(int colorType, backend::PixelFormat unch
 void pngSilentError(png_structp png, png_const_charp /*message*/) { png_longjmp(png, 1); }
 void pngSilentWarning(png_structp /*png*/, png_const_charp /*message*/) {}
 
+// Releases everything a PNG write holds; true when the file also closed cleanly.
+bool finishPngWrite(png_structp png, png_infop info, FILE* file, void* rows, void* rgb, void* pixelCopy) {
+  std::free(rows);
+  std::free(rgb);
+  std::free(pixelCopy);
+  png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
+  // A full disk shows only when the buffered bytes are flushed.
+  return std::fclose(file) == 0;
+}
+
 }  // namespace
 
 bool Image::initWithPngData(const unsigned char* data, int64_t dataLen) {
@@ -119,8 +129,7 @@ bool Image::saveImageToPNG(const std::string& filePath, bool isToRGB) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngSilentError, pngSilentWarning);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
   if (info == nullptr) {
-    png_destroy_write_struct(&png, nullptr);
-    std::fclose(file);
+    finishPngWrite(png, nullptr, file, nullptr, nullptr, nullptr);
     return false;
   }
   bool isCopy = false;
@@ -129,11 +138,7 @@ bool Image::saveImageToPNG(const std::string& filePath, bool isToRGB) {
   png_bytep* volatile rows = nullptr;
   volatile bool pixelsAreCopy = false;
   if (setjmp(png_jmpbuf(png))) {
-    std::free(rows);
-    std::free(rgb);
-    if (pixelsAreCopy) std::free(pixels);
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
+    finishPngWrite(png, info, file, rows, rgb, pixelsAreCopy ? pixels : nullptr);
     return false;
   }
   png_init_io(png, file);
@@ -159,22 +164,13 @@ bool Image::saveImageToPNG(const std::string& filePath, bool isToRGB) {
     source = rgb;
   }
   if (!ready) {
-    std::free(rows);
-    std::free(rgb);
-    if (isCopy) std::free(pixels);
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
+    finishPngWrite(png, info, file, rows, rgb, isCopy ? pixels : nullptr);
     return false;
   }
   for (size_t i = 0; i < height; ++i) rows[i] = source + i * rowBytes;
   png_write_image(png, rows);
   png_write_end(png, info);
-  std::free(rows);
-  std::free(rgb);
-  if (isCopy) std::free(pixels);
-  png_destroy_write_struct(&png, &info);
-  // A full disk shows only when the buffered bytes are flushed.
-  return std::fclose(file) == 0;
+  return finishPngWrite(png, info, file, rows, rgb, isCopy ? pixels : nullptr);
 }
 
 }  // namespace engine

@@ -77,13 +77,11 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     image->release();
     return nullptr;
   }
-  auto* texture = new Texture2D();
-  if (!texture->initWithImage(image)) {
-    texture->release();
+  Texture2D* texture = storeNewTexture(image, fullPath);
+  if (texture == nullptr) {
     image->release();
     return nullptr;
   }
-  _textures[fullPath] = texture;
 
   // The companion is looked for beside the name as given.
   const std::string alphaName = path + s_etc1AlphaFileSuffix;
@@ -101,11 +99,16 @@ Texture2D* TextureCache::addImage(const std::string& path) {
 Texture2D* TextureCache::addImage(Image* image, const std::string& key) {
   const auto found = _textures.find(key);
   if (found != _textures.end() && found->second != nullptr) return found->second;
+  return storeNewTexture(image, key);
+}
+
+Texture2D* TextureCache::storeNewTexture(Image* image, const std::string& key) {
   auto* texture = new Texture2D();
   if (!texture->initWithImage(image)) {
     texture->release();
     return nullptr;
   }
+  // The creation reference becomes the cache's.
   _textures[key] = texture;
   return texture;
 }

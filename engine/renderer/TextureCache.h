@@ -74,6 +74,9 @@ class TextureCache : public Ref, public CallProbe {
  private:
   struct AsyncStruct;
 
+  // A texture made from the image with the default alpha format and cached
+  // under the key; null when the image cannot be uploaded.
+  Texture2D* storeNewTexture(Image* image, const std::string& key);
   void loadImage();
   void addImageAsyncCallBack(float dt);
   // Attaches the decoded "@alpha" companion of an ETC texture; a failure

@@ -244,15 +244,7 @@ HALCY_PIXEL_CONVERSIONS(HALCY_DEFINE_PIXEL_CONVERSION)
                                       unsigned char** outData, std::size_t* outDataLen) {                 \
     return convertFrom(PixelFormat::from, data, dataLen, format, outData, outDataLen);                    \
   }
-HALCY_DEFINE_SOURCE_ENTRY(I8)
-HALCY_DEFINE_SOURCE_ENTRY(AI88)
-HALCY_DEFINE_SOURCE_ENTRY(RGB888)
-HALCY_DEFINE_SOURCE_ENTRY(RGBA8888)
-HALCY_DEFINE_SOURCE_ENTRY(RGB5A1)
-HALCY_DEFINE_SOURCE_ENTRY(RGB565)
-HALCY_DEFINE_SOURCE_ENTRY(A8)
-HALCY_DEFINE_SOURCE_ENTRY(RGBA4444)
-HALCY_DEFINE_SOURCE_ENTRY(BGRA8888)
+HALCY_PIXEL_SOURCES(HALCY_DEFINE_SOURCE_ENTRY)
 #undef HALCY_DEFINE_SOURCE_ENTRY
 
 PixelFormat convertDataToFormat(const unsigned char* data, std::size_t dataLen, PixelFormat originFormat,

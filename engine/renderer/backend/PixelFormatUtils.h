@@ -71,24 +71,13 @@ HALCY_PIXEL_CONVERSIONS(HALCY_DECLARE_PIXEL_CONVERSION)
 PixelFormat convertDataToFormat(const unsigned char* data, std::size_t dataLen, PixelFormat originFormat,
                                 PixelFormat format, unsigned char** outData, std::size_t* outDataLen);
 
-// The same, for one known source format.
-PixelFormat convertI8ToFormat(const unsigned char* data, std::size_t dataLen, PixelFormat format,
-                              unsigned char** outData, std::size_t* outDataLen);
-PixelFormat convertAI88ToFormat(const unsigned char* data, std::size_t dataLen, PixelFormat format,
-                                unsigned char** outData, std::size_t* outDataLen);
-PixelFormat convertRGB888ToFormat(const unsigned char* data, std::size_t dataLen, PixelFormat format,
-                                  unsigned char** outData, std::size_t* outDataLen);
-PixelFormat convertRGBA8888ToFormat(const unsigned char* data, std::size_t dataLen, PixelFormat format,
-                                    unsigned char** outData, std::size_t* outDataLen);
-PixelFormat convertRGB5A1ToFormat(const unsigned char* data, std::size_t dataLen, PixelFormat format,
-                                  unsigned char** outData, std::size_t* outDataLen);
-PixelFormat convertRGB565ToFormat(const unsigned char* data, std::size_t dataLen, PixelFormat format,
-                                  unsigned char** outData, std::size_t* outDataLen);
-PixelFormat convertA8ToFormat(const unsigned char* data, std::size_t dataLen, PixelFormat format,
-                              unsigned char** outData, std::size_t* outDataLen);
-PixelFormat convertRGBA4444ToFormat(const unsigned char* data, std::size_t dataLen, PixelFormat format,
-                                    unsigned char** outData, std::size_t* outDataLen);
-PixelFormat convertBGRA8888ToFormat(const unsigned char* data, std::size_t dataLen, PixelFormat format,
-                                    unsigned char** outData, std::size_t* outDataLen);
+// The same, for one known source format: convertI8ToFormat and so on.
+#define HALCY_PIXEL_SOURCES(X) \
+  X(I8) X(AI88) X(RGB888) X(RGBA8888) X(RGB5A1) X(RGB565) X(A8) X(RGBA4444) X(BGRA8888)
+#define HALCY_DECLARE_SOURCE_ENTRY(from)                                                                  \
+  PixelFormat convert##from##ToFormat(const unsigned char* data, std::size_t dataLen, PixelFormat format, \
+                                      unsigned char** outData, std::size_t* outDataLen);
+HALCY_PIXEL_SOURCES(HALCY_DECLARE_SOURCE_ENTRY)
+#undef HALCY_DECLARE_SOURCE_ENTRY
 
 }  // namespace engine::backend::PixelFormatUtils

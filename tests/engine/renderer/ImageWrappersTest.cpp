@@ -7,8 +7,7 @@
 
 #include "FixtureDeflate.h"
 #include "ImageFixtures.h"
-#include "UploadRecorder.h"
-#include "engine/core/DirectorFixture.h"
+#include "TextureCacheFixture.h"
 #include "engine/renderer/Etc1Codec.h"
 #include "engine/renderer/Etc1Header.h"
 #include "engine/renderer/Image.h"
@@ -78,24 +77,13 @@ TEST_F(ImageWrappersTest, EtcFilesDecodeInSoftwareWithoutEtcSupport) {
 }
 
 // The cache attaches "@alpha" companions to ETC textures, loaded either way.
-class EtcAlphaCompanionTest : public enginetest::DirectorTest {
+class EtcAlphaCompanionTest : public enginetest::TextureCacheFixture {
  protected:
-  void SetUp() override {
-    DirectorTest::SetUp();
-    director->runWithScene(scene("S"));
-    frame();
-    cache = director->getTextureCache();
-  }
-
   std::string etcWithCompanion(const std::string& name) {
     enginetest::writeBytes(folder + name, etcFile(255, 0, 0));
     enginetest::writeBytes(folder + name + "@alpha", etcFile(128, 128, 128));
     return folder + name;
   }
-
-  enginetest::ScopedUploadDevice scoped;
-  std::string folder = halcytest::makeTemporaryFolder("etc");
-  engine::TextureCache* cache = nullptr;
 };
 
 TEST_F(EtcAlphaCompanionTest, SynchronousLoadAttachesTheCompanion) {
@@ -127,11 +115,7 @@ TEST_F(EtcAlphaCompanionTest, AsynchronousLoadAttachesTheCompanion) {
     called = true;
     delivered = texture;
   });
-  for (int i = 0; i < 200000 && !called; ++i) {
-    frame();
-    std::this_thread::yield();
-  }
-  ASSERT_TRUE(called);
+  framesUntil([&] { return called; });
   ASSERT_NE(delivered, nullptr);
   EXPECT_TRUE(delivered->hasAlphaTexture());
 }

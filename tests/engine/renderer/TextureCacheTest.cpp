@@ -7,9 +7,7 @@
 #include <vector>
 
 #include "ImageFixtures.h"
-#include "UploadRecorder.h"
-#include "engine/base/PoolManager.h"
-#include "engine/core/DirectorFixture.h"
+#include "TextureCacheFixture.h"
 #include "engine/renderer/Image.h"
 #include "engine/renderer/TextureCache.h"
 
@@ -21,36 +19,14 @@ using enginetest::Bytes;
 
 const Bytes kPixels = {200, 100, 50, 128, 0, 255, 0, 255};
 
-// A director driven frame by frame, a recording GPU and image files on disk.
-class TextureCacheTest : public enginetest::DirectorTest {
+class TextureCacheTest : public enginetest::TextureCacheFixture {
  protected:
-  void SetUp() override {
-    DirectorTest::SetUp();
-    director->runWithScene(scene("S"));
-    frame();
-    cache = director->getTextureCache();
-  }
-
   std::string png(const std::string& name, int width = 2, int height = 1) {
     Bytes pixels;
     for (int i = 0; i < width * height; ++i)
       pixels.insert(pixels.end(), kPixels.begin(), kPixels.begin() + 4);
     return enginetest::makeImageFile(folder, name, pixels, width, height, "rgba", "PNG32:");
   }
-
-  // Runs frames until the callbacks have come, yielding to the loader thread
-  // in between; the bound only stops a broken loader from hanging the test.
-  void framesUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 200000 && !done(); ++i) {
-      frame();
-      std::this_thread::yield();
-    }
-    ASSERT_TRUE(done());
-  }
-
-  enginetest::ScopedUploadDevice scoped;
-  std::string folder = halcytest::makeTemporaryFolder("cache");
-  TextureCache* cache = nullptr;
 };
 
 TEST_F(TextureCacheTest, AddImageDecodesOnceAndCachesByFullPath) {

@@ -13,9 +13,8 @@ Device::TextRenderer& textRenderer() {
 
 }  // namespace
 
-std::vector<unsigned char> Device::getTextureDataForText(const char* text, const FontDefinition& definition,
-                                                         int align, int& width, int& height,
-                                                         bool& hasPremultipliedAlpha) {
+Data Device::getTextureDataForText(const char* text, const FontDefinition& definition, int align, int& width,
+                                   int& height, bool& hasPremultipliedAlpha) {
   if (!textRenderer()) return {};
   return textRenderer()(text, definition, align, width, height, hasPremultipliedAlpha);
 }

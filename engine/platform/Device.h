@@ -5,8 +5,8 @@
 #pragma once
 
 #include <functional>
-#include <vector>
 
+#include "engine/base/Data.h"
 #include "engine/base/FontDefinition.h"
 
 namespace engine {
@@ -17,14 +17,12 @@ class Device {
   // flag describe the result. The alignment code holds the vertical part in
   // the high hex digit (1 top, 2 bottom, 3 centre) and the horizontal part in
   // the low one (1 left, 2 right, 3 centre).
-  using TextRenderer =
-      std::function<std::vector<unsigned char>(const char* text, const FontDefinition& definition, int align,
-                                               int& width, int& height, bool& hasPremultipliedAlpha)>;
+  using TextRenderer = std::function<Data(const char* text, const FontDefinition& definition, int align,
+                                          int& width, int& height, bool& hasPremultipliedAlpha)>;
 
   // Empty when the text cannot be drawn.
-  static std::vector<unsigned char> getTextureDataForText(const char* text, const FontDefinition& definition,
-                                                          int align, int& width, int& height,
-                                                          bool& hasPremultipliedAlpha);
+  static Data getTextureDataForText(const char* text, const FontDefinition& definition, int align, int& width,
+                                    int& height, bool& hasPremultipliedAlpha);
 
   // The renderer that answers the requests above.
   static void setTextRenderer(TextRenderer renderer);

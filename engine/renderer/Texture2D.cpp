@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <vector>
 
 #include "engine/base/Configuration.h"
 #include "engine/base/Director.h"
@@ -240,21 +239,20 @@ bool Texture2D::initWithString(const char* text, const FontDefinition& definitio
   int width = 0;
   int height = 0;
   bool premultiplied = false;
-  std::vector<unsigned char> bitmap =
-      Device::getTextureDataForText(text, scaled, align, width, height, premultiplied);
-  if (bitmap.empty()) return false;
+  Data bitmap = Device::getTextureDataForText(text, scaled, align, width, height, premultiplied);
+  if (bitmap.isNull()) return false;
 
   unsigned char* converted = nullptr;
   size_t convertedLength = 0;
   const auto bitmapLength = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
   const PixelFormat format = be::PixelFormatUtils::convertDataToFormat(
-      bitmap.data(), std::min(bitmapLength, bitmap.size()), PixelFormat::RGBA8888,
+      bitmap.getBytes(), std::min(bitmapLength, static_cast<size_t>(bitmap.getSize())), PixelFormat::RGBA8888,
       getDefaultAlphaPixelFormat(), &converted, &convertedLength);
   MipmapInfo level;
   level.address = converted;
   level.len = static_cast<int32_t>(convertedLength);
   const bool result = initWithMipmaps(&level, 1, format, format, width, height, false);
-  if (converted != bitmap.data() && convertedLength != 0) std::free(converted);
+  if (converted != bitmap.getBytes() && convertedLength != 0) std::free(converted);
   _hasPremultipliedAlpha = premultiplied;
   return result;
 }

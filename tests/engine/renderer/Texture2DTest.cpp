@@ -9,9 +9,9 @@
 #include "engine/base/Director.h"
 #include "engine/platform/Device.h"
 #include "engine/renderer/Image.h"
+#include "engine/renderer/Texture2D.h"
 #include "engine/renderer/backend/ProgramState.h"
 #include "engine/renderer/backend/VertexLayout.h"
-#include "engine/renderer/Texture2D.h"
 
 namespace {
 
@@ -220,7 +220,10 @@ TEST_F(Texture2DTest, TextAsksTheRendererWithAlignmentCodeAndScaledFont) {
     width = 2;
     height = 1;
     premultiplied = true;
-    return Bytes{255, 255, 255, 255, 0, 0, 0, 0};
+    const Bytes bitmap = {255, 255, 255, 255, 0, 0, 0, 0};
+    engine::Data data;
+    data.copy(bitmap.data(), static_cast<int64_t>(bitmap.size()));
+    return data;
   });
   Texture2D::setDefaultAlphaPixelFormat(PixelFormat::A8);
   engine::FontDefinition definition;

@@ -2,9 +2,12 @@
 // sampler change, so texture code can be checked without a GPU.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/base/Configuration.h"
+#include "engine/renderer/backend/DeviceInfo.h"
 #include "support/RecordingDevice.h"
 
 namespace enginetest {
@@ -47,8 +50,23 @@ class UploadTexture : public be::Texture2DBackend {
   std::vector<std::vector<size_t>> subUploads;
 };
 
+// Answers as a desktop GPU: 4096-pixel textures, S3TC and BGRA8888 sampled directly.
+class DesktopDeviceInfo : public be::DeviceInfo {
+ public:
+  static constexpr int32_t kMaxTextureSize = 4096;
+  DesktopDeviceInfo() { _maxTextureSize = kMaxTextureSize; }
+  bool init() override { return true; }
+  const char* getVendor() const override { return "recording"; }
+  const char* getRenderer() const override { return "recording"; }
+  const char* getVersion() const override { return "3.3"; }
+  const char* getExtension() const override { return ""; }
+  // Features 1 (S3TC) and 4 (BGRA8888).
+  bool supportsFeature(int32_t feature) const override { return feature == 1 || feature == 4; }
+};
+
 class UploadRecordingDevice : public halcytest::RecordingDevice {
  public:
+  UploadRecordingDevice() { _deviceInfo = std::make_unique<DesktopDeviceInfo>(); }
   be::TextureBackend* newTexture(const be::TextureDescriptor& descriptor) override {
     if (descriptor.textureType != be::TextureType::TEXTURE_2D) return RecordingDevice::newTexture(descriptor);
     created.push_back(descriptor);
@@ -59,8 +77,14 @@ class UploadRecordingDevice : public halcytest::RecordingDevice {
 
 // Installs the device for one test.
 struct ScopedUploadDevice {
-  ScopedUploadDevice() : device(new UploadRecordingDevice()) { be::Device::setInstance(device); }
-  ~ScopedUploadDevice() { be::Device::destroyInstance(); }
+  ScopedUploadDevice() : device(new UploadRecordingDevice()) {
+    be::Device::setInstance(device);
+    engine::Configuration::getInstance()->gatherGPUInfo();
+  }
+  ~ScopedUploadDevice() {
+    engine::Configuration::destroyInstance();
+    be::Device::destroyInstance();
+  }
   ScopedUploadDevice(const ScopedUploadDevice&) = delete;
   ScopedUploadDevice& operator=(const ScopedUploadDevice&) = delete;
   UploadRecordingDevice* device;

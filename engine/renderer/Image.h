@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/base/Ref.h"
+#include "engine/renderer/MipmapInfo.h"
 #include "engine/renderer/backend/PixelFormat.h"
 
 namespace engine {
@@ -19,10 +20,7 @@ class Image : public Ref {
  public:
   enum class Format : int32_t { JPG = 0, PNG, WEBP, PVR, ETC, S3TC, ATITC, TGA, RAW_DATA, UNKNOWN };
 
-  struct MipmapInfo {
-    unsigned char* address = nullptr;
-    int32_t len = 0;
-  };
+  using MipmapInfo = engine::MipmapInfo;
 
   static constexpr int kMaxMipmaps = 16;
 

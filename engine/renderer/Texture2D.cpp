@@ -179,9 +179,8 @@ bool Texture2D::initWithImage(Image* image, PixelFormat format) {
   const int width = image->getWidth();
   const int height = image->getHeight();
   if (image->getNumberOfMipmaps() > 1) {
-    auto* levels = reinterpret_cast<MipmapInfo*>(image->getMipmaps());
-    return initWithMipmaps(levels, image->getNumberOfMipmaps(), imageFormat, renderFormat, width, height,
-                           image->hasPremultipliedAlpha());
+    return initWithMipmaps(image->getMipmaps(), image->getNumberOfMipmaps(), imageFormat, renderFormat, width,
+                           height, image->hasPremultipliedAlpha());
   }
   if (isCompressedFormat(imageFormat)) renderFormat = imageFormat;
   // The upload's answer is the answer: a texture that was never filled must

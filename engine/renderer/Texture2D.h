@@ -16,6 +16,7 @@
 #include "engine/math/Size.h"
 #include "engine/math/Vec2.h"
 #include "engine/renderer/CustomCommand.h"
+#include "engine/renderer/MipmapInfo.h"
 #include "engine/renderer/backend/PixelFormat.h"
 #include "engine/renderer/backend/TextureDescriptor.h"
 #include "engine/renderer/backend/UniformLocation.h"
@@ -35,10 +36,7 @@ class Texture2D : public Ref {
  public:
   using PixelFormat = backend::PixelFormat;
 
-  struct MipmapInfo {
-    unsigned char* address = nullptr;
-    int32_t len = 0;
-  };
+  using MipmapInfo = engine::MipmapInfo;
 
   Texture2D();
   ~Texture2D() override;

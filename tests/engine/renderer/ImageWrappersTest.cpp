@@ -76,6 +76,42 @@ TEST_F(ImageWrappersTest, EtcFilesDecodeInSoftwareWithoutEtcSupport) {
   EXPECT_LT(image.getData()[1], 16);
 }
 
+// A DDS file of an 8 x 8 DXT1 texture with three levels (32, 8 and 8 bytes).
+Bytes ddsFile() {
+  Bytes file(128 + 48, 0);
+  const auto put32 = [&](size_t offset, uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+      file[offset + static_cast<size_t>(i)] = static_cast<unsigned char>(value >> (8 * i));
+  };
+  file[0] = 'D', file[1] = 'D', file[2] = 'S', file[3] = ' ';
+  put32(12, 8);  // height
+  put32(16, 8);  // width
+  put32(28, 3);  // mipmap count
+  file[84] = 'D', file[85] = 'X', file[86] = 'T', file[87] = '1';
+  return file;
+}
+
+TEST_F(ImageWrappersTest, CompressedLevelsGoUpOneByOne) {
+  enginetest::ScopedUploadDevice scoped;  // a desktop GPU samples DXT1 itself
+  const Bytes file = ddsFile();
+  Image image;
+  ASSERT_TRUE(image.initWithImageData(file.data(), static_cast<int64_t>(file.size())));
+  EXPECT_EQ(image.getPixelFormat(), PixelFormat::S3TC_DXT1);
+  ASSERT_EQ(image.getNumberOfMipmaps(), 3);
+  auto* texture = new engine::Texture2D();
+  ASSERT_TRUE(texture->initWithImage(&image));
+  const auto& uploads = static_cast<enginetest::UploadTexture*>(texture->getBackendTexture())->uploads;
+  ASSERT_EQ(uploads.size(), 3u);
+  const size_t expected[3][3] = {{8, 8, 32}, {4, 4, 8}, {2, 2, 8}};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(uploads[i].width, expected[i][0]);
+    EXPECT_EQ(uploads[i].height, expected[i][1]);
+    EXPECT_EQ(uploads[i].compressedLength, expected[i][2]);
+  }
+  EXPECT_EQ(texture->getPixelFormat(), PixelFormat::S3TC_DXT1);
+  texture->release();
+}
+
 // The cache attaches "@alpha" companions to ETC textures, loaded either way.
 class EtcAlphaCompanionTest : public enginetest::TextureCacheFixture {
  protected:

@@ -19,6 +19,13 @@ using testing::writeFile;
 // it until every callback has arrived, giving up after a generous bound.
 class FileTwinsTest : public FileServiceTest {
  protected:
+  // Results that arrive while no director exists are dropped, so the director
+  // must exist before the first twin is started.
+  void SetUp() override {
+    FileServiceTest::SetUp();
+    Director::getInstance();
+  }
+
   void runUntil(size_t count) {
     Scheduler* scheduler = Director::getInstance()->getScheduler();
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -102,6 +109,21 @@ TEST_F(FileTwinsTest, UnresolvedNamesGiveEmptyResults) {
   runUntil(6);
   EXPECT_EQ(trace, (std::vector<std::string>{"read resource", "read ''", "missing", "size 0", "not removed",
                                              "listed 0"}));
+}
+
+// Without the fixture's director: the first twin makes one, so its result arrives.
+TEST(FileTwinsWithoutDirectorTest, TheFirstTwinStillCallsBack) {
+  ASSERT_EQ(Director::existingInstance(), nullptr);
+  bool called = false;
+  FileUtils::getInstance()->isDirectoryExist("/", [&called](bool exists) { called = exists; });
+  ASSERT_NE(Director::existingInstance(), nullptr);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!called && std::chrono::steady_clock::now() < deadline) {
+    Director::getInstance()->getScheduler()->update(0);
+    std::this_thread::yield();
+  }
+  EXPECT_TRUE(called);
+  FileUtils::destroyInstance();
 }
 
 }  // namespace

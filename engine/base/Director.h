@@ -130,7 +130,7 @@ class Director : public Ref {
   // Replaces the projection and modelview tops for the window size and
   // announces the change; nothing at all while the window size is zero.
   void setProjection(Projection projection);
-  Projection getProjection() const { return _projection; }
+  Projection getProjection() const { return _projection.load(); }
   // How far in front of the screen plane the perspective eye stands.
   float getZEye() const;
   // Depth test off, less-or-equal depth comparison, and the projection again.
@@ -241,13 +241,14 @@ class Director : public Ref {
   GLView* _openGLView = nullptr;  // retained
   TextureCache* _textureCache = nullptr;
 
-  Projection _projection = Projection::_3D;
+  // Atomic: the debug console's thread reports it.
+  std::atomic<Projection> _projection{Projection::_3D};
   Size _winSizeInPoints;
   float _contentScaleFactor = 1.0f;
 
   float _animationInterval = 0.0f;
   float _oldAnimationInterval = 0.0f;
-  bool _displayStats = false;
+  std::atomic<bool> _displayStats{false};
   float _frameRate = 0.0f;
   bool _paused = false;
   uint32_t _totalFrames = 0;

@@ -30,13 +30,6 @@ constexpr float kMaxLoadFactor = 1.0f;
 // Nothing is exposed beyond this machine unless a developer asks for it.
 constexpr const char* kLoopbackAddress = "127.0.0.1";
 
-// recv of one byte, repeated while a signal interrupts it.
-ssize_t receiveByte(int fd, char* byte) {
-  for (;;) {
-    const ssize_t received = ::recv(fd, byte, 1, 0);
-    if (received >= 0 || errno != EINTR) return received;
-  }
-}
 }  // namespace
 
 Console::Console() {
@@ -189,6 +182,13 @@ void Console::log(const char* text) {
 
 void Console::runOnMainThread(std::function<void()> task) {
   Director::getInstance()->getScheduler()->performFunctionInEngineThread(std::move(task));
+}
+
+ssize_t Console::receiveByte(int fd, char* byte) {
+  for (;;) {
+    const ssize_t received = ::recv(fd, byte, 1, 0);
+    if (received >= 0 || errno != EINTR) return received;
+  }
 }
 
 // ---- Loop ----

@@ -131,6 +131,8 @@ class Console : public Ref {
   void dropClient(int fd);
   bool parseCommand(int fd);
   void performCommand(int fd, const std::string& command);
+  // recv of one byte, repeated while a signal interrupts it.
+  static ssize_t receiveByte(int fd, char* byte);
   ssize_t readline(int fd, char* buffer, size_t maxlen);
   ssize_t readBytes(int fd, char* buffer, size_t maxlen, bool* more);
   void commandUpload(int fd);

@@ -129,23 +129,18 @@ bool Console::listenOnTCP(int port) {
   }
   ::listen(listenfd, kBacklog);
 
+  _isIpv6Server = bound->ai_family == AF_INET6;
+  const void* raw =
+      _isIpv6Server
+          ? static_cast<const void*>(&reinterpret_cast<const sockaddr_in6*>(bound->ai_addr)->sin6_addr)
+          : static_cast<const void*>(&reinterpret_cast<const sockaddr_in*>(bound->ai_addr)->sin_addr);
   char text[INET6_ADDRSTRLEN] = "";
-  if (bound->ai_family == AF_INET6) {
-    _isIpv6Server = true;
-    const auto* sin6 = reinterpret_cast<const sockaddr_in6*>(bound->ai_addr);
-    if (::inet_ntop(AF_INET6, &sin6->sin6_addr, text, sizeof(text)) != nullptr) {
-      engine::log("Console: IPV6 server is listening on [%s]:%d", text, port);
-    } else {
-      std::perror("inet_ntop");
-    }
+  if (::inet_ntop(bound->ai_family, raw, text, sizeof(text)) == nullptr) {
+    std::perror("inet_ntop");
+  } else if (_isIpv6Server) {
+    engine::log("Console: IPV6 server is listening on [%s]:%d", text, port);
   } else {
-    _isIpv6Server = false;
-    const auto* sin = reinterpret_cast<const sockaddr_in*>(bound->ai_addr);
-    if (::inet_ntop(AF_INET, &sin->sin_addr, text, sizeof(text)) != nullptr) {
-      engine::log("Console: IPV4 server is listening on %s:%d", text, port);
-    } else {
-      std::perror("inet_ntop");
-    }
+    engine::log("Console: IPV4 server is listening on %s:%d", text, port);
   }
   ::freeaddrinfo(results);
 

@@ -140,6 +140,7 @@ void Director::setDefaultValues() {
 Director::~Director() {
   if (_runningScene != nullptr) _runningScene->release();
   if (_notificationNode != nullptr) _notificationNode->release();
+  releaseStatsLabels();
   if (_scheduler != nullptr) _scheduler->release();
   if (_actionManager != nullptr) _actionManager->release();
   for (EventCustom* event :
@@ -180,6 +181,7 @@ void Director::reset() {
     _notificationNode->release();
     _notificationNode = nullptr;
   }
+  releaseStatsLabels();
 
   while (!_scenesStack.empty()) {
     Scene* scene = _scenesStack.back();
@@ -298,6 +300,7 @@ void Director::drawScene() {
   // Queued after the scene, so it is drawn above it.
   if (_notificationNode != nullptr) _notificationNode->visit(_renderer, Mat4::IDENTITY, 0);
 
+  if (_displayStats) showStats();
   calculateFrameRate();
   _renderer->render();
   dispatch(_eventAfterDraw);
@@ -306,6 +309,7 @@ void Director::drawScene() {
   ++_totalFrames;
   if (_openGLView != nullptr) _openGLView->swapBuffers();
   _renderer->endFrame();
+  if (_displayStats) calculateSecondsPerFrame();
 }
 
 void Director::calculateDeltaTime() {

@@ -29,6 +29,7 @@ class Console;
 class EventCustom;
 class EventDispatcher;
 class GLView;
+class LabelAtlas;
 class Node;
 class Renderer;
 class Scene;
@@ -130,7 +131,7 @@ class Director : public Ref {
   // Replaces the projection and modelview tops for the window size and
   // announces the change; nothing at all while the window size is zero.
   void setProjection(Projection projection);
-  Projection getProjection() const { return _projection; }
+  Projection getProjection() const { return _projection.load(); }
   // How far in front of the screen plane the perspective eye stands.
   float getZEye() const;
   // Depth test off, less-or-equal depth comparison, and the projection again.
@@ -189,8 +190,14 @@ class Director : public Ref {
   Vec2 convertToGL(const Vec2& uiPoint) const;
   Vec2 convertToUI(const Vec2& glPoint) const;
 
+  // ---- Statistics ----
+  // Frame rate, smoothed frame time, draw calls and vertices, drawn in the
+  // bottom-left corner above every scene while the switch is on.
   void setDisplayStats(bool displayStats) { _displayStats = displayStats; }
   bool isDisplayStats() const { return _displayStats; }
+  float getSecondsPerFrame() const { return _secondsPerFrame; }
+  // The built-in glyph strip the statistics labels are drawn from (PNG).
+  static void getFpsImageData(const unsigned char** data, size_t* length);
 
  protected:
   Director() = default;
@@ -200,10 +207,16 @@ class Director : public Ref {
  private:
   // The window stores its new design size as the window size when it changes.
   friend class GLView;
+  // Tests read the statistics labels.
+  friend struct DirectorStatsAccess;
 
   void drawScene();
   void calculateDeltaTime();
   void calculateFrameRate();
+  void showStats();
+  void createStatsLabel();
+  void calculateSecondsPerFrame();
+  void releaseStatsLabels();
   void setNextScene();
   void purgeDirector();
   void restartDirector();
@@ -241,13 +254,14 @@ class Director : public Ref {
   GLView* _openGLView = nullptr;  // retained
   TextureCache* _textureCache = nullptr;
 
-  Projection _projection = Projection::_3D;
+  // Atomic: the debug console's thread reports it.
+  std::atomic<Projection> _projection{Projection::_3D};
   Size _winSizeInPoints;
   float _contentScaleFactor = 1.0f;
 
   float _animationInterval = 0.0f;
   float _oldAnimationInterval = 0.0f;
-  bool _displayStats = false;
+  std::atomic<bool> _displayStats{false};
   float _frameRate = 0.0f;
   bool _paused = false;
   uint32_t _totalFrames = 0;
@@ -263,6 +277,12 @@ class Director : public Ref {
 
   Node* _notificationNode = nullptr;  // retained
   bool _isStatusLabelUpdated = true;
+  float _accumDt = 0.0f;
+  uint32_t _frames = 0;
+  float _secondsPerFrame = 1.0f;
+  LabelAtlas* _fpsLabel = nullptr;            // retained
+  LabelAtlas* _drawnBatchesLabel = nullptr;   // retained
+  LabelAtlas* _drawnVerticesLabel = nullptr;  // retained
   Renderer* _renderer = nullptr;
   Color4F _clearColor{0.0f, 0.0f, 0.0f, 1.0f};
   Console* _console = nullptr;

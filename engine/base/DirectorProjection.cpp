@@ -80,7 +80,7 @@ float Director::getZEye() const { return _winSizeInPoints.height / kEyeDistanceD
 void Director::setGLDefaultValues() {
   _renderer->setDepthTest(false);
   _renderer->setDepthCompareFunction(backend::CompareFunction::LESS_EQUAL);
-  setProjection(_projection);
+  setProjection(_projection.load());
 }
 
 void Director::setProjection(Projection projection) {

@@ -53,6 +53,11 @@ class FileUtils {
   virtual void setResolutionDirectories(const std::vector<std::string>& directories);
   virtual void addResolutionDirectory(const std::string& directory, bool front = false);
   virtual std::vector<std::string> getResolutionDirectories();
+  // A copy of the cache of full paths by requested name, taken under the look-up lock.
+  std::unordered_map<std::string, std::string> getFullPathCache() {
+    std::lock_guard<std::recursive_mutex> lock(_lookupLock);
+    return _fullPathCache;
+  }
   virtual void setSearchPaths(const std::vector<std::string>& searchPaths);
   virtual std::vector<std::string> getSearchPaths();
   virtual std::vector<std::string> getSearchPathsAsGiven();

@@ -1,0 +1,15 @@
+// Nodes whose blending can be chosen by their users.
+#pragma once
+
+#include "engine/base/BlendFunc.h"
+
+namespace engine {
+
+class BlendProtocol {
+ public:
+  virtual ~BlendProtocol() = default;
+  virtual void setBlendFunc(const BlendFunc& blendFunc) = 0;
+  virtual const BlendFunc& getBlendFunc() const = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,19 @@
+// Writes fixture bytes to files in a test's temporary folder.
+#pragma once
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/TestEnvironment.h"
+
+namespace halcytest {
+
+inline std::string writeFixtureFile(const std::string& name, const std::vector<unsigned char>& bytes) {
+  const std::string path = makeTemporaryFolder("fixtures-" + name) + name;
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return path;
+}
+
+}  // namespace halcytest

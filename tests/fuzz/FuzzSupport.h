@@ -1,0 +1,36 @@
+// Shared by the fuzz targets: device capabilities taken from an input byte,
+// and a read of every byte a parser hands out, so the sanitizer checks them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/renderer/ContainerImage.h"
+#include "engine/renderer/TextureCapabilities.h"
+
+namespace halcyfuzz {
+
+inline engine::TextureCapabilities capabilitiesFrom(uint8_t bits) {
+  engine::TextureCapabilities caps;
+  caps.supportsNPOT = bits & 1;
+  caps.supportsPVRTC = bits & 2;
+  caps.supportsETC = bits & 4;
+  caps.supportsS3TC = bits & 8;
+  caps.supportsATITC = bits & 16;
+  caps.supportsBGRA8888 = bits & 32;
+  return caps;
+}
+
+inline void touch(const unsigned char* bytes, size_t length) {
+  volatile unsigned char sink = 0;
+  for (size_t i = 0; i < length; ++i) sink = sink ^ bytes[i];
+}
+
+inline void touchImage(const engine::ContainerImage& image) {
+  touch(image.data, static_cast<size_t>(image.dataLength));
+  for (int i = 0; i < image.numberOfMipmaps; ++i) {
+    touch(image.mipmaps[i].address, static_cast<size_t>(image.mipmaps[i].length));
+  }
+}
+
+}  // namespace halcyfuzz

@@ -1,0 +1,141 @@
+// Writes one small valid file of each format into <folder>/<target>/, so the
+// fuzzers start from inputs that reach past the format checks.
+#include <zip.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/renderer/Etc1Header.h"
+#include "tests/engine/renderer/FixtureBytes.h"
+#include "tests/engine/renderer/FixtureDeflate.h"
+
+using halcytest::FixtureBytes;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The capability byte the container targets read first: NPOT and BGRA only,
+// so compressed data is decoded in software.
+constexpr uint32_t kSoftwareDecoding = 1 | 32;
+
+void write(const fs::path& folder, const std::string& name, const std::vector<unsigned char>& bytes) {
+  fs::create_directories(folder);
+  std::ofstream out(folder / name, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<unsigned char> pattern(size_t size) {
+  std::vector<unsigned char> bytes(size);
+  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<unsigned char>(i * 37 + (i >> 3));
+  return bytes;
+}
+
+void pvrSeeds(const fs::path& folder) {
+  FixtureBytes v2;
+  v2.u8(kSoftwareDecoding).le32(52).le32(4).le32(4).le32(0).le32(0x12).le32(84).le32(32).fill(16);
+  v2.text("PVR!").le32(1).append(pattern(84));
+  write(folder, "v2-rgba8888", v2.bytes);
+  FixtureBytes pvrtc;
+  pvrtc.u8(kSoftwareDecoding).le32(52).le32(8).le32(8).le32(0).le32(0x19).le32(128).le32(4).fill(16);
+  pvrtc.text("PVR!").le32(1).append(pattern(128));
+  write(folder, "v2-pvrtc4", pvrtc.bytes);
+  FixtureBytes v3;
+  v3.u8(kSoftwareDecoding).le32(0x03525650).le32(2).le64(6).le32(0).le32(0).le32(8).le32(8);
+  v3.le32(1).le32(1).le32(1).le32(2).le32(4).le32(0).append(pattern(64));
+  write(folder, "v3-etc1", v3.bytes);
+}
+
+void etcSeeds(const fs::path& folder) {
+  FixtureBytes file;
+  file.u8(kSoftwareDecoding);
+  file.fill(engine::ETC_PKM_HEADER_SIZE);
+  engine::etc1_format_header(file.bytes.data() + 1, 7, 5);
+  file.append(pattern(32));
+  write(folder, "pkm", file.bytes);
+}
+
+void ddsSeeds(const fs::path& folder) {
+  for (const char* fourCC : {"DXT1", "DXT5"}) {
+    FixtureBytes file;
+    file.u8(kSoftwareDecoding).text("DDS ").le32(124).le32(0).le32(8).le32(8).le32(0).le32(0).le32(3);
+    file.padTo(85).text(fourCC).padTo(129).append(pattern(16 * 4 + 16 + 16));
+    write(folder, fourCC, file.bytes);
+  }
+}
+
+void ktxSeeds(const fs::path& folder) {
+  for (uint32_t format : {0x8C92u, 0x87EEu}) {
+    const uint32_t blockBytes = format == 0x8C92u ? 8 : 16;
+    FixtureBytes file;
+    file.u8(kSoftwareDecoding).u8(0xAB).text("KTX 11").u8(0xBB).text("\r\n").u8(0x1A).text("\n");
+    file.le32(0x04030201).le32(0).le32(1).le32(0).le32(format).le32(0);
+    file.le32(8).le32(8).le32(0).le32(0).le32(1).le32(2).le32(4).fill(4);
+    file.le32(blockBytes * 4).append(pattern(blockBytes * 4)).le32(blockBytes).append(pattern(blockBytes));
+    write(folder, std::to_string(format), file.bytes);
+  }
+}
+
+void tgaSeeds(const fs::path& folder) {
+  FixtureBytes raw;
+  raw.u8(0).u8(0).u8(2).fill(9).le16(2).le16(2).u8(24).u8(0).append(pattern(12));
+  write(folder, "raw", raw.bytes);
+  FixtureBytes rle;
+  rle.u8(3).u8(1).u8(10).le16(0).le16(2).u8(24).fill(4).le16(4).le16(2).u8(32).u8(0x20).text("id!");
+  rle.fill(6, 0x77).u8(0x83).append(pattern(4)).u8(0x03).append(pattern(16));
+  write(folder, "rle", rle.bytes);
+  FixtureBytes grey;
+  grey.u8(0).u8(0).u8(3).fill(9).le16(3).le16(3).u8(8).u8(0).append(pattern(9));
+  write(folder, "grey", grey.bytes);
+}
+
+void ezcSeeds(const fs::path& folder) {
+  const auto content = pattern(300);
+  FixtureBytes ezc;
+  ezc.text("EZC!").be16(0).be16(2).le32(0).be32(300).append(halcytest::deflateBytes(content, 15));
+  write(folder, "ezc", ezc.bytes);
+  write(folder, "gzip", halcytest::deflateBytes(content, 15 + 16));
+}
+
+void zipSeeds(const fs::path& folder) {
+  fs::create_directories(folder);
+  const std::string path = (folder / "archive.zip").string();
+  zipFile zip = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
+  if (zip == nullptr) return;
+  const auto content = pattern(200);
+  const struct {
+    const char* name;
+    int method;
+  } entries[] = {{"dir/", 0}, {"dir/stored.bin", 0}, {"dir/sub/deflated.bin", Z_DEFLATED}};
+  for (const auto& entry : entries) {
+    zipOpenNewFileInZip(zip, entry.name, nullptr, nullptr, 0, nullptr, 0, nullptr, entry.method,
+                        Z_DEFAULT_COMPRESSION);
+    if (entry.name[std::string(entry.name).size() - 1] != '/') {
+      zipWriteInFileInZip(zip, content.data(), static_cast<unsigned>(content.size()));
+    }
+    zipCloseFileInZip(zip);
+  }
+  zipClose(zip, nullptr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: make_seeds <folder>\n");
+    return 2;
+  }
+  const fs::path root = argv[1];
+  pvrSeeds(root / "pvr");
+  etcSeeds(root / "etc");
+  ddsSeeds(root / "dds");
+  ktxSeeds(root / "ktx");
+  tgaSeeds(root / "tga");
+  ezcSeeds(root / "ezc");
+  zipSeeds(root / "zip");
+  return 0;
+}

@@ -1,0 +1,13 @@
+// The first byte picks the device capabilities; the rest is the file.
+#include "engine/renderer/S3tcContainer.h"
+#include "tests/fuzz/FuzzSupport.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 1) return 0;
+  const engine::TextureCapabilities caps = halcyfuzz::capabilitiesFrom(data[0]);
+  engine::ContainerImage image;
+  if (engine::initWithS3TCData(image, data + 1, size - 1, caps)) {
+    halcyfuzz::touchImage(image);
+  }
+  return 0;
+}

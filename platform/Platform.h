@@ -31,4 +31,13 @@ std::string resourceDirectory();
 // Creates a folder and its missing parents; true when it exists afterwards.
 bool createDirectories(const std::string& path);
 
+// The language part of the user's first preferred language ("ja" for
+// "ja_JP.UTF-8"), from LANGUAGE, LC_ALL, LC_MESSAGES or LANG, the first one
+// set; "en" for the C and POSIX locales and when none is set.
+std::string preferredLanguageCode();
+
+// Starts xdg-open with the URL as its only argument, never through a shell.
+// Only http, https and mailto URLs are accepted; true when the opener started.
+bool openUrl(const std::string& url);
+
 }  // namespace platform

@@ -8,7 +8,7 @@ packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev ccache pkg-config git
   # Tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth xdotool x11-utils imagemagick gettext
+  xvfb xauth xdotool x11-utils imagemagick gettext libx11-dev
   # Engine: windowing and GPU
   libglfw3-dev libepoxy-dev libgl1-mesa-dri libgl-dev mesa-utils
   glslang-dev spirv-cross libspirv-cross-c-shared-dev

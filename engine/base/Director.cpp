@@ -8,12 +8,16 @@
 #include "engine/2d/Scene.h"
 #include "engine/2d/SceneGraphView.h"
 #include "engine/2d/TransitionScene.h"
+#include "engine/base/AsyncTaskPool.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/Configuration.h"
 #include "engine/base/Console.h"
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventDispatcher.h"
+#include "engine/base/ObjectFactory.h"
 #include "engine/base/PoolManager.h"
 #include "engine/base/Scheduler.h"
+#include "engine/base/UserDefault.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/GLView.h"
 #include "engine/renderer/Renderer.h"
@@ -25,7 +29,7 @@ namespace {
 std::atomic<Director*> s_sharedDirector{nullptr};
 
 constexpr size_t kSceneStackCapacity = 15;
-constexpr float kDefaultFramesPerSecond = 60.0f;
+constexpr int kDefaultFramesPerSecond = 60;
 constexpr float kPausedInterval = 0.25f;
 // The clear is queued ahead of every drawing command of the frame.
 constexpr float kClearGlobalOrder = -10000.0f;
@@ -95,11 +99,25 @@ bool Director::init() {
 }
 
 void Director::setDefaultValues() {
-  // These are the defaults of the engine settings; the settings store that
-  // can override them is read here once it exists.
-  _animationInterval = 1.0f / kDefaultFramesPerSecond;
+  // The texture settings are read here as textures and images join the engine.
+  Configuration* configuration = Configuration::getInstance();
+  const Value defaultFps(kDefaultFramesPerSecond);
+  _animationInterval = 1.0f / configuration->getValue("engine.fps", defaultFps).asFloat();
   _oldAnimationInterval = _animationInterval;
-  _displayStats = false;
+  const Value defaultDisplayStats(false);
+  _displayStats = configuration->getValue("engine.display_fps", defaultDisplayStats).asBool();
+
+  struct ProjectionName {
+    const char* name;
+    Projection projection;
+  };
+  static constexpr ProjectionName kProjections[] = {
+      {"2d", Projection::_2D}, {"3d", Projection::_3D}, {"custom", Projection::CUSTOM}};
+  const Value defaultProjection("3d");
+  std::string projection = configuration->getValue("engine.gl.projection", defaultProjection).asString();
+  for (const ProjectionName& entry : kProjections) {
+    if (projection == entry.name) _projection = entry.projection;
+  }
 }
 
 Director::~Director() {
@@ -115,6 +133,8 @@ Director::~Director() {
   delete _renderer;
   delete _console;
   if (_eventDispatcher != nullptr) _eventDispatcher->release();
+  Configuration::destroyInstance();
+  ObjectFactory::destroyInstance();
   s_sharedDirector.store(nullptr, std::memory_order_release);
   for (Scene* scene : _scenesStack) scene->release();
 }
@@ -153,6 +173,8 @@ void Director::reset() {
 
   // The font, animation, sprite-frame, file, task-pool, shader-program and
   // defaults caches are purged here as each of them joins the engine.
+  AsyncTaskPool::destroyInstance();
+  UserDefault::destroyInstance();
   initMatrixStack();
   destroyTextureCache();
 }

@@ -3,6 +3,7 @@
 // visited, and the conversion between window and scene coordinates.
 #include <iterator>
 
+#include "engine/base/Configuration.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/math/Vec3.h"
@@ -30,8 +31,8 @@ constexpr float kOrthographicFar = 1024.0f;
 
 void Director::setOpenGLView(GLView* view) {
   if (view == _openGLView) return;
-  // The device facts are gathered here, now that a graphics device exists,
-  // once the engine configuration joins.
+  // The device facts are gathered now that a graphics device exists.
+  Configuration::getInstance()->gatherGPUInfo();
   if (_openGLView != nullptr) _openGLView->release();
   _openGLView = view;
   if (view != nullptr) {

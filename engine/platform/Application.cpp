@@ -1,17 +1,64 @@
 #include "engine/platform/Application.h"
 
-#include <chrono>
-#include <thread>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
 
 #include "engine/base/Director.h"
 #include "engine/platform/GLView.h"
+#include "platform/Platform.h"
+
+#ifndef HALCY_VERSION
+#define HALCY_VERSION ""
+#endif
 
 namespace engine {
 namespace {
 Application* s_sharedApplication = nullptr;
+// Two letters and the terminator, overwritten by every query.
+char s_languageCode[3] = {};
+
+// The two-letter codes of the languages the engine knows, by LanguageType value.
+struct LanguageCode {
+  const char* code;
+  LanguageType type;
+};
+constexpr LanguageCode kLanguageCodes[] = {
+    {"zh", LanguageType::CHINESE},    {"fr", LanguageType::FRENCH},     {"it", LanguageType::ITALIAN},
+    {"de", LanguageType::GERMAN},     {"es", LanguageType::SPANISH},    {"nl", LanguageType::DUTCH},
+    {"ru", LanguageType::RUSSIAN},    {"ko", LanguageType::KOREAN},     {"ja", LanguageType::JAPANESE},
+    {"hu", LanguageType::HUNGARIAN},  {"pt", LanguageType::PORTUGUESE}, {"ar", LanguageType::ARABIC},
+    {"nb", LanguageType::NORWEGIAN},  {"pl", LanguageType::POLISH},     {"tr", LanguageType::TURKISH},
+    {"uk", LanguageType::UKRAINIAN},  {"ro", LanguageType::ROMANIAN},   {"bg", LanguageType::BULGARIAN},
+    {"be", LanguageType::BELARUSIAN},
+};
+
+// The first two letters decide; a code the engine does not know is English.
+LanguageType languageTypeByCode(const std::string& code) {
+  for (const LanguageCode& known : kLanguageCodes) {
+    if (code.compare(0, 2, known.code) == 0) return known.type;
+  }
+  return LanguageType::ENGLISH;
 }
 
-Application::Application() { s_sharedApplication = this; }
+// Seconds x 1000 plus microseconds x 0.001, truncated.
+int64_t wallClockMilliseconds() {
+  timeval now{};
+  gettimeofday(&now, nullptr);
+  return static_cast<int64_t>(static_cast<double>(now.tv_sec) * 1000.0 +
+                              static_cast<double>(now.tv_usec) * 0.001);
+}
+
+void sleepMicroseconds(int64_t microseconds) { usleep(static_cast<useconds_t>(microseconds)); }
+}  // namespace
+
+Application::Application() : _clock(wallClockMilliseconds), _sleeper(sleepMicroseconds) {
+  s_sharedApplication = this;
+}
 
 Application::~Application() {
   if (s_sharedApplication == this) s_sharedApplication = nullptr;
@@ -19,31 +66,37 @@ Application::~Application() {
 
 Application* Application::getInstance() { return s_sharedApplication; }
 
-void Application::setAnimationInterval(float seconds) {
-  _animationIntervalMs = static_cast<int64_t>(seconds * 1000.0f);
+void Application::setAnimationInterval(float interval) {
+  _animationInterval = static_cast<int64_t>(interval * 1000.0f);
 }
 
 int Application::run() {
+  initGLContextAttrs();
   if (!applicationDidFinishLaunching()) return 1;
 
-  Director* director = Director::getInstance();
-  GLView* view = director->getOpenGLView();
+  GLView* view = Director::getInstance()->getOpenGLView();
   if (view == nullptr) return 1;
-  // The view releases itself when the director ends it; this reference keeps
-  // it readable until the loop is done with it.
+  // Ending the view releases the director's reference; this one keeps the
+  // view alive until the loop is done with it.
   view->retain();
 
   while (!view->windowShouldClose()) {
     // Popping the last scene destroys the director inside a frame: nothing is
     // left to drive then.
-    director = Director::existingInstance();
+    Director* director = Director::existingInstance();
     if (director == nullptr) break;
-    const auto started = std::chrono::steady_clock::now();
+    const int64_t last = _clock();
     director->mainLoop();
     view->pollEvents();
-    std::this_thread::sleep_until(started + std::chrono::milliseconds(_animationIntervalMs));
+    const int64_t now = _clock();
+    // A frame that took the whole interval is followed at once; lost time is
+    // not caught up.
+    if (now - last < _animationInterval) _sleeper((_animationInterval + last - now) * 1000);
   }
-  director = Director::existingInstance();
+
+  // A window closed through the view has already let go of the director's
+  // reference, so the director is neither ended nor purged then.
+  Director* director = Director::existingInstance();
   if (director != nullptr && view->isOpenGLReady()) {
     director->end();
     director->mainLoop();
@@ -51,5 +104,37 @@ int Application::run() {
   view->release();
   return 0;
 }
+
+LanguageType Application::getCurrentLanguage() {
+  return languageTypeByCode(platform::preferredLanguageCode());
+}
+
+const char* Application::getCurrentLanguageCode() {
+  const std::string code = platform::preferredLanguageCode();
+  // Codes of three letters (such as "fil") do not fit the two-letter form;
+  // they are given as English, as the language type gives them.
+  const std::string kept = code.size() == 2 ? code : "en";
+  std::memcpy(s_languageCode, kept.c_str(), 2);
+  s_languageCode[2] = '\0';
+  return s_languageCode;
+}
+
+std::string Application::getVersion() { return HALCY_VERSION; }
+
+bool Application::openURL(const std::string& url) { return platform::openUrl(url); }
+
+void Application::setStartupPath(const std::string& path) {
+  _startupPath = path;
+  std::replace(_startupPath.begin(), _startupPath.end(), '\\', '/');
+}
+
+void showMessageBox(const char* message, const char* title) {
+  // The only message comes from a failed window creation, when no window
+  // exists to show an alert on; standard error is where the user who started
+  // the program looks then.
+  std::fprintf(stderr, "%s: %s\n", title != nullptr ? title : "", message != nullptr ? message : "");
+}
+
+void printLine(const char* text) { std::printf("%s\n", text != nullptr ? text : ""); }
 
 }  // namespace engine

@@ -7,8 +7,18 @@
 #include "engine/2d/Camera.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
+#include "engine/renderer/Renderer.h"
 
 namespace engine {
+namespace {
+// Every window of the process is made with these; the application never
+// changes them.
+GLContextAttrs s_glContextAttrs;
+}  // namespace
+
+void GLView::setGLContextAttrs(const GLContextAttrs& attrs) { s_glContextAttrs = attrs; }
+
+GLContextAttrs GLView::getGLContextAttrs() { return s_glContextAttrs; }
 
 void GLView::end() {
   noteCall("end");
@@ -85,14 +95,35 @@ void GLView::updateDesignResolutionSize() {
 }
 
 void GLView::setViewPortInPoints(float x, float y, float width, float height) {
-  // Cameras without a viewport of their own draw into this one, in frame units.
+  const float f = pixelsPerFrameUnit();
   Viewport viewport;
-  viewport.x = static_cast<int>(x * _scaleX + _viewPortRect.origin.x);
-  viewport.y = static_cast<int>(y * _scaleY + _viewPortRect.origin.y);
-  viewport.width = static_cast<unsigned int>(width * _scaleX);
-  viewport.height = static_cast<unsigned int>(height * _scaleY);
+  viewport.x = static_cast<int>(x * _scaleX * f + _viewPortRect.origin.x * f);
+  viewport.y = static_cast<int>(y * _scaleY * f + _viewPortRect.origin.y * f);
+  viewport.width = static_cast<unsigned int>(width * _scaleX * f);
+  viewport.height = static_cast<unsigned int>(height * _scaleY * f);
   Camera::setDefaultViewport(viewport);
   noteCall("setViewPortInPoints");
+}
+
+void GLView::setScissorInPoints(float x, float y, float width, float height) {
+  const float f = pixelsPerFrameUnit();
+  // Truncated to whole pixels first, as the viewport is.
+  const auto x0 = static_cast<int>(x * _scaleX * f + _viewPortRect.origin.x * f);
+  const auto y0 = static_cast<int>(y * _scaleY * f + _viewPortRect.origin.y * f);
+  const auto w = static_cast<unsigned int>(width * _scaleX * f);
+  const auto h = static_cast<unsigned int>(height * _scaleY * f);
+  Director::getInstance()->getRenderer()->setScissorRect(static_cast<float>(x0), static_cast<float>(y0),
+                                                         static_cast<float>(w), static_cast<float>(h));
+}
+
+bool GLView::isScissorEnabled() const { return Director::getInstance()->getRenderer()->getScissorTest(); }
+
+Rect GLView::getScissorRect() const {
+  const float f = pixelsPerFrameUnit();
+  const float* rect = Director::getInstance()->getRenderer()->getScissorRect();
+  return Rect((rect[0] - _viewPortRect.origin.x * f) / (_scaleX * f),
+              (rect[1] - _viewPortRect.origin.y * f) / (_scaleY * f), rect[2] / (_scaleX * f),
+              rect[3] / (_scaleY * f));
 }
 
 }  // namespace engine

@@ -1,12 +1,12 @@
 // XDG base directories and the resource folder.
-#include "platform/Platform.h"
-
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+
+#include "platform/Platform.h"
 
 namespace platform {
 namespace {

@@ -1,8 +1,10 @@
 // Process entry of the application.
 //
-// Until the application shell exists, this starts a demo of the engine: an
-// empty scene in the real frame loop, headless, printing the frame events.
-// It ends by itself after --frames N drawn frames (120 by default), or on Ctrl+C.
+// Until the application shell exists, this starts a demo of the engine: a
+// 1280 x 800 window running the real frame loop, printing the frame events.
+// The scene holds one textured quad standing in for a sprite, on the
+// director's clear colour. It ends when the window is closed, after
+// --frames N drawn frames (120 by default), or on Ctrl+C.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -13,9 +15,9 @@
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/Log.h"
-#include "engine/base/PoolManager.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/GLView.h"
+#include "engine/platform/desktop/GLViewImpl.h"
+#include "samples/demo/DemoSprite.h"
 
 namespace {
 
@@ -25,45 +27,51 @@ volatile std::sig_atomic_t g_interrupted = 0;
 
 void onInterrupt(int) { g_interrupted = 1; }
 
-// A window that never opens: it asks to close after a number of drawn frames
-// or when the process is interrupted.
-class HeadlessView : public engine::GLView {
- public:
-  explicit HeadlessView(long frames) : _framesLeft(frames) {}
-
-  void swapBuffers() override { --_framesLeft; }
-  bool windowShouldClose() override { return g_interrupted != 0 || _framesLeft <= 0; }
-
- private:
-  long _framesLeft;
-};
-
 class DemoApplication : public engine::Application {
  public:
-  explicit DemoApplication(long frames) : _frames(frames) {}
+  explicit DemoApplication(long frames) : _framesLeft(frames) {}
 
   bool applicationDidFinishLaunching() override {
     engine::Director* director = engine::Director::getInstance();
-    auto* view = new HeadlessView(_frames);
+    auto* view =
+        engine::GLViewImpl::createWithRect("Halcy", engine::Rect(0.0f, 0.0f, 1280.0f, 800.0f), 1.0f, true);
+    if (view == nullptr) return false;
     director->setOpenGLView(view);
-    view->release();
+    view->setDesignResolutionSize(1280.0f, 800.0f, engine::ResolutionPolicy::SHOW_ALL);
 
     for (const char* name :
          {"director_before_update", "director_after_update", "director_before_draw",
           "director_before_set_next_scene", "director_after_set_next_scene", "director_after_visit",
-          "director_after_draw", "director_reset", "director_projection_changed"}) {
+          "director_after_draw", "director_reset", "director_projection_changed", "glview_window_resized",
+          "glview_window_focused", "glview_window_unfocused"}) {
       director->getEventDispatcher()->addCustomEventListener(name, [director](engine::EventCustom* event) {
         engine::log("frame %u: %s (dt %.6f)", director->getTotalFrames(), event->getEventName().c_str(),
                     static_cast<double>(director->getDeltaTime()));
       });
     }
+    director->getEventDispatcher()->addCustomEventListener("director_after_draw",
+                                                           [this, view](engine::EventCustom*) {
+                                                             // The demo's own end: the same path as the
+                                                             // window's close button.
+                                                             if (--_framesLeft <= 0 || g_interrupted != 0)
+                                                               view->end();
+                                                           });
+    director->setClearColor(engine::Color4F(0.12f, 0.16f, 0.24f, 1.0f));
     director->setAnimationInterval(1.0f / 60);
-    director->runWithScene(engine::Scene::create());
+    auto* scene = engine::Scene::create();
+    if (auto* sprite = demo::DemoSprite::create(256.0f)) {
+      sprite->setPosition(640.0f - 128.0f, 400.0f - 128.0f);
+      scene->addChild(sprite);
+    }
+    director->runWithScene(scene);
     return true;
   }
 
+  void applicationDidEnterBackground() override { engine::log("entered background"); }
+  void applicationWillEnterForeground() override { engine::log("entering foreground"); }
+
  private:
-  long _frames;
+  long _framesLeft;
 };
 
 bool parseFrames(int argc, char** argv, long& frames) {
@@ -85,6 +93,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s [--frames N]   (N >= 1, default %ld)\n", argv[0], kDefaultFrames);
     return 2;
   }
+  const char* display = std::getenv("DISPLAY");
+  if ((display == nullptr || *display == '\0') && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+    std::fprintf(stderr, "%s: no display to open a window on (DISPLAY is not set)\n", argv[0]);
+    return 1;
+  }
 
   struct sigaction action = {};
   action.sa_handler = onInterrupt;
@@ -95,8 +108,8 @@ int main(int argc, char** argv) {
   {
     DemoApplication application(frames);
     status = application.run();
+    if (status != 0) std::fprintf(stderr, "%s: the window could not be opened\n", argv[0]);
   }
   engine::log("Halcy engine demo ended%s", g_interrupted != 0 ? " (interrupted)" : "");
-  engine::PoolManager::destroyInstance();
   return status;
 }

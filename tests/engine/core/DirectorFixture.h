@@ -15,7 +15,7 @@
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/PoolManager.h"
-#include "engine/platform/Application.h"
+#include "support/StubApplication.h"
 #include "engine/platform/GLView.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/TextureCache.h"
@@ -133,7 +133,7 @@ class DirectorTest : public ::testing::Test {
     return kept;
   }
 
-  engine::Application application;
+  halcytest::StubApplication application;
   engine::Director* director = nullptr;
   engine::GLView* view = nullptr;
   std::chrono::steady_clock::time_point now{};

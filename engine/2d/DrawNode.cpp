@@ -40,11 +40,7 @@ bool DrawNode::init() {
 
 void DrawNode::setUpCommand(VertexArray& array, uint64_t programType, backend::PrimitiveType primitive) {
   if (array.programState != nullptr) array.programState->release();
-  array.programState = newNodeProgramState(programType,
-                                           {{"a_position", backend::VertexFormat::FLOAT2, 0, false},
-                                            {"a_texCoord", backend::VertexFormat::FLOAT2, 12, false},
-                                            {"a_color", backend::VertexFormat::UBYTE4, 8, true}},
-                                           sizeof(V2F_C4B_T2F));
+  array.programState = newV2fC4bT2fProgramState(programType);
   array.mvpLocation = array.programState->getUniformLocation("u_MVPMatrix");
   array.alphaLocation = array.programState->getUniformLocation("u_alpha");
   array.command.getPipelineDescriptor().programState = array.programState;

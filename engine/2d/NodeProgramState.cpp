@@ -1,5 +1,6 @@
 #include "engine/2d/NodeProgramState.h"
 
+#include "engine/base/VertexTypes.h"
 #include "engine/renderer/backend/Program.h"
 #include "engine/renderer/backend/ProgramState.h"
 
@@ -22,6 +23,14 @@ backend::ProgramState* newNodeProgramState(uint64_t programType,
   }
   state->getVertexLayout()->setLayout(stride);
   return state;
+}
+
+backend::ProgramState* newV2fC4bT2fProgramState(uint64_t programType) {
+  return newNodeProgramState(programType,
+                             {{"a_position", backend::VertexFormat::FLOAT2, 0, false},
+                              {"a_texCoord", backend::VertexFormat::FLOAT2, 12, false},
+                              {"a_color", backend::VertexFormat::UBYTE4, 8, true}},
+                             sizeof(V2F_C4B_T2F));
 }
 
 }  // namespace engine

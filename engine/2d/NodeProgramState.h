@@ -28,4 +28,8 @@ backend::ProgramState* newNodeProgramState(uint64_t programType,
                                            std::initializer_list<VertexAttributeSpec> attributes,
                                            std::size_t stride);
 
+// The same for vertices of V2F_C4B_T2F records: position, colour bytes,
+// texture coordinate, as draw nodes and progress timers feed them.
+backend::ProgramState* newV2fC4bT2fProgramState(uint64_t programType);
+
 }  // namespace engine

@@ -48,28 +48,29 @@ class DrawingTest : public SceneGraphTest {
     return record;
   }
 
-  // The value a uniform holds in the vertex stage of a program state.
+  // The value a uniform holds in one stage of a program state.
   template <typename T>
-  static T vertexUniform(const engine::backend::ProgramState* state, const std::string& name) {
+  static T uniformIn(const engine::backend::ProgramState* state, const std::string& name, bool vertexStage) {
     const auto location = state->getUniformLocation(name);
+    const int offset = vertexStage ? location.vertexLocation : location.fragmentLocation;
     const char* bytes = nullptr;
     size_t size = 0;
-    state->getVertexUniformBuffer(&bytes, size);
+    if (vertexStage)
+      state->getVertexUniformBuffer(&bytes, size);
+    else
+      state->getFragmentUniformBuffer(&bytes, size);
     T value{};
-    if (location.vertexLocation >= 0 && static_cast<size_t>(location.vertexLocation) + sizeof(T) <= size)
-      std::memcpy(static_cast<void*>(&value), bytes + location.vertexLocation, sizeof(T));
+    if (offset >= 0 && static_cast<size_t>(offset) + sizeof(T) <= size)
+      std::memcpy(static_cast<void*>(&value), bytes + offset, sizeof(T));
     return value;
   }
   template <typename T>
+  static T vertexUniform(const engine::backend::ProgramState* state, const std::string& name) {
+    return uniformIn<T>(state, name, true);
+  }
+  template <typename T>
   static T fragmentUniform(const engine::backend::ProgramState* state, const std::string& name) {
-    const auto location = state->getUniformLocation(name);
-    const char* bytes = nullptr;
-    size_t size = 0;
-    state->getFragmentUniformBuffer(&bytes, size);
-    T value{};
-    if (location.fragmentLocation >= 0 && static_cast<size_t>(location.fragmentLocation) + sizeof(T) <= size)
-      std::memcpy(static_cast<void*>(&value), bytes + location.fragmentLocation, sizeof(T));
-    return value;
+    return uniformIn<T>(state, name, false);
   }
 
   // Constructed before the director binds its renderer, destroyed after the

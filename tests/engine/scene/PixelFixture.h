@@ -7,8 +7,8 @@
 #include "engine/base/Director.h"
 #include "engine/base/PoolManager.h"
 #include "engine/platform/GLView.h"
-#include "engine/renderer/Renderer.h"
 #include "engine/renderer/MetalFixture.h"
+#include "engine/renderer/Renderer.h"
 
 namespace scenetest {
 

@@ -70,13 +70,9 @@ void BM_DrawNodeAppendOneToFullPen(benchmark::State& state) {
   PenFixture::drawSegments(pen, kSegments);
   engine::Vec2 from{0, 0};
   for (auto _ : state) {
-    // Clear now and then so the arrays do not grow without bound while timing.
-    if (pen->getTriangles().count + 18 > pen->getTriangles().capacity) {
-      state.PauseTiming();
-      pen->clear();
-      PenFixture::drawSegments(pen, kSegments);
-      state.ResumeTiming();
-    }
+    // Appending costs the same at any count; clearing before the array would
+    // grow keeps memory bounded however long the benchmark runs.
+    if (pen->getTriangles().count + 18 > pen->getTriangles().capacity) pen->clear();
     pen->drawSegment(from, {from.x + 3, from.y + 1}, 1.5f, engine::Color4F(1, 0, 0, 1));
     from.x = std::fmod(from.x + 3, 1280.0f);
   }

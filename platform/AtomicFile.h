@@ -3,12 +3,23 @@
 // temporary file is renamed over the target.
 #pragma once
 
+#include <sys/types.h>
+
+#include <cstddef>
 #include <string>
 
 namespace platform {
 
-// Replaces the file at path with contents. On failure the old file is untouched,
-// no temporary file is left behind and false is returned. The folder must exist.
+// Replaces the file at path with the bytes. On failure (a short or refused write
+// included) the old file is untouched, no temporary file is left behind and false
+// is returned. The folder must exist. A file that is replaced keeps its mode; a new
+// one gets `newFileMode` less the umask. A link is written through and stays a link.
+// A target that exists but is no regular file (a device, a pipe) is written in
+// place, every byte checked.
+bool writeFileAtomically(const std::string& path, const void* bytes, std::size_t size,
+                         mode_t newFileMode = 0666);
+
+// The same for text; a new file is private to the user (0600).
 bool writeFileAtomically(const std::string& path, const std::string& contents);
 
 }  // namespace platform

@@ -20,7 +20,9 @@
 #include "engine/base/UserDefault.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/GLView.h"
+#include "engine/renderer/Image.h"
 #include "engine/renderer/Renderer.h"
+#include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
 
 namespace engine {
@@ -99,7 +101,6 @@ bool Director::init() {
 }
 
 void Director::setDefaultValues() {
-  // The texture settings are read here as textures and images join the engine.
   Configuration* configuration = Configuration::getInstance();
   const Value defaultFps(kDefaultFramesPerSecond);
   _animationInterval = 1.0f / configuration->getValue("engine.fps", defaultFps).asFloat();
@@ -118,6 +119,22 @@ void Director::setDefaultValues() {
   for (const ProjectionName& entry : kProjections) {
     if (projection == entry.name) _projection = entry.projection;
   }
+
+  // Any other text leaves textures in the format their images have.
+  struct PngFormatName {
+    const char* name;
+    backend::PixelFormat format;
+  };
+  static constexpr PngFormatName kPngFormats[] = {{"rgba8888", backend::PixelFormat::RGBA8888},
+                                                  {"rgba4444", backend::PixelFormat::RGBA4444},
+                                                  {"rgba5551", backend::PixelFormat::RGB5A1}};
+  const std::string pngFormat = configuration->getValue("engine.texture.pixel_format_for_png").asString();
+  for (const PngFormatName& entry : kPngFormats) {
+    if (pngFormat == entry.name) Texture2D::setDefaultAlphaPixelFormat(entry.format);
+  }
+  const Value pvrNotPremultiplied(false);
+  Image::setPVRImagesHavePremultipliedAlpha(
+      configuration->getValue("engine.texture.pvrv2_has_alpha_premultiplied", pvrNotPremultiplied).asBool());
 }
 
 Director::~Director() {

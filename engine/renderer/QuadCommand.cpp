@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/base/Log.h"
+#include "engine/renderer/QuadIndices.h"
 
 namespace engine {
 
@@ -15,19 +16,6 @@ int gIndexCapacity = -1;
 
 constexpr int kFirstIndexCapacity = 2048;
 constexpr int kMaxIndexCapacity = 65536;
-
-void fillQuadIndices(uint16_t* indices, int capacity) {
-  for (int quad = 0; quad < capacity / 6; ++quad) {
-    const auto first = static_cast<uint16_t>(quad * 4);
-    uint16_t* out = indices + quad * 6;
-    out[0] = first;
-    out[1] = static_cast<uint16_t>(first + 1);
-    out[2] = static_cast<uint16_t>(first + 2);
-    out[3] = static_cast<uint16_t>(first + 3);
-    out[4] = static_cast<uint16_t>(first + 2);
-    out[5] = static_cast<uint16_t>(first + 1);
-  }
-}
 
 }  // namespace
 
@@ -59,7 +47,7 @@ bool QuadCommand::reIndex(int indicesNeeded) {
     gIndexCapacity = capacity;
     indicesNeeded = capacity;
   }
-  fillQuadIndices(gIndices, gIndexCapacity);
+  fillQuadIndices(gIndices, gIndexCapacity / 6);
   _indexSize = indicesNeeded;
   return true;
 }

@@ -24,6 +24,17 @@ class QuadCommand : public TrianglesCommand {
   // says so in the log.
   void init(float globalOrder, backend::TextureBackend* texture, const BlendFunc& blendType,
             V3F_C4B_T2F_Quad* quads, int quadCount, const Mat4& mv, uint32_t flags);
+  // The same with an engine texture: its backend texture, and the alpha-texture
+  // flag follows its alpha companion. A template so that calls with a literal
+  // null keep meaning the form above.
+  template <class Texture>
+  requires std::same_as<Texture, Texture2D>
+  void init(float globalOrder, Texture* texture, const BlendFunc& blendType, V3F_C4B_T2F_Quad* quads,
+            int quadCount, const Mat4& mv, uint32_t flags) {
+    init(globalOrder, texture != nullptr ? texture->getBackendTexture() : nullptr, blendType, quads,
+         quadCount, mv, flags);
+    setAlphaTextureEnabled(texture != nullptr && texture->hasAlphaTexture());
+  }
 
   // Set from the texture when it keeps its alpha in a separate texture.
   void setAlphaTextureEnabled(bool enabled) { _alphaTextureEnabled = enabled ? 1 : 0; }

@@ -4,6 +4,7 @@
 // starts from the renderer's render-pass, depth, stencil and scissor state.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -25,6 +26,7 @@ namespace engine {
 class CustomCommand;
 class GroupCommandManager;
 class RenderCommand;
+class Texture2D;
 class TrianglesCommand;
 
 namespace backend {
@@ -77,6 +79,18 @@ class Renderer : public CallProbe {
   void clear(ClearFlag flags, const Color4F& color, float depth, unsigned int stencil, float globalOrder);
   void setRenderTarget(RenderTargetFlag flags, backend::TextureBackend* colorAttachment,
                        backend::TextureBackend* depthAttachment, backend::TextureBackend* stencilAttachment);
+  // The same with engine textures: their backend textures, none for a null
+  // texture. A template so that calls with literal nulls keep meaning the form above.
+  template <class Texture>
+  requires std::same_as<Texture, Texture2D>
+  void setRenderTarget(RenderTargetFlag flags, Texture* colorAttachment, Texture* depthAttachment,
+                       Texture* stencilAttachment) {
+    const auto backendOf = [](Texture* texture) {
+      return texture != nullptr ? texture->getBackendTexture() : nullptr;
+    };
+    setRenderTarget(flags, backendOf(colorAttachment), backendOf(depthAttachment),
+                    backendOf(stencilAttachment));
+  }
   RenderTargetFlag getRenderTargetFlag() const { return _renderTargetFlag; }
   backend::TextureBackend* getColorAttachment() const { return _colorAttachment; }
   backend::TextureBackend* getDepthAttachment() const { return _depthAttachment; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 
 #include "engine/base/BlendFunc.h"
@@ -8,6 +9,8 @@
 #include "engine/renderer/backend/ProgramType.h"
 
 namespace engine {
+
+class Texture2D;
 
 namespace backend {
 class TextureBackend;
@@ -30,6 +33,15 @@ class TrianglesCommand : public RenderCommand {
   // Index counts that are not a multiple of 3 are cut to the one below.
   void init(float globalOrder, backend::TextureBackend* texture, const BlendFunc& blendType,
             const Triangles& triangles, const Mat4& mv, uint32_t flags);
+  // The same with an engine texture: its backend texture, none for a null
+  // texture. A template so that calls with a literal null keep meaning the form above.
+  template <class Texture>
+  requires std::same_as<Texture, Texture2D>
+  void init(float globalOrder, Texture* texture, const BlendFunc& blendType, const Triangles& triangles,
+            const Mat4& mv, uint32_t flags) {
+    init(globalOrder, texture != nullptr ? texture->getBackendTexture() : nullptr, blendType, triangles, mv,
+         flags);
+  }
 
   void generateMaterialID();
   // Lets a command that was excluded from batching batch again.

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "platform/AtomicFile.h"
+#include "platform/FileServices.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestEnvironment.h"
 
 namespace platform {
@@ -41,6 +44,77 @@ TEST(AtomicFileTest, FailureKeepsTheTargetAndLeavesNoTemporaryFile) {
   EXPECT_EQ(readFile(folder + "target/inside"), "kept");
   EXPECT_EQ(entriesIn(folder), 1u);
   EXPECT_FALSE(writeFileAtomically(folder + "missing/file", "new"));
+}
+
+class AtomicWriteTest : public ::testing::Test {
+ protected:
+  void SetUp() override { folder = halcytest::makeTemporaryFolder("atomic"); }
+  std::string folder;
+};
+
+TEST_F(AtomicWriteTest, CreatesAndReplacesFiles) {
+  std::string path = folder + "file.bin";
+  EXPECT_TRUE(writeFileAtomically(path, "first version", 13));
+  EXPECT_EQ(readFile(path), "first version");
+  EXPECT_TRUE(writeFileAtomically(path, "2nd", 3));
+  EXPECT_EQ(readFile(path), "2nd");
+  EXPECT_TRUE(writeFileAtomically(path, nullptr, 0));
+  EXPECT_EQ(readFile(path), "");
+  EXPECT_EQ(entriesIn(folder), 1u);
+}
+
+TEST_F(AtomicWriteTest, FailsIntoAMissingFolderOrOverAFolder) {
+  EXPECT_FALSE(writeFileAtomically(folder + "no/such/file", "x", 1));
+  std::filesystem::create_directory(folder + "dir");
+  EXPECT_FALSE(writeFileAtomically(folder + "dir", "x", 1));
+  EXPECT_FALSE(writeFileAtomically("", "x", 1));
+  EXPECT_TRUE(std::filesystem::is_directory(folder + "dir"));
+}
+
+TEST_F(AtomicWriteTest, KeepsTheModeOfTheFileItReplaces) {
+  std::string path = folder + "mode";
+  ASSERT_TRUE(writeFileAtomically(path, "a", 1));
+  ::chmod(path.c_str(), 0640);
+  ASSERT_TRUE(writeFileAtomically(path, "b", 1));
+  struct stat info {};
+  ASSERT_EQ(::stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+TEST_F(AtomicWriteTest, WritesThroughALinkAndKeepsTheLink) {
+  std::string target = folder + "target";
+  std::string link = folder + "link";
+  std::ofstream(target) << "old";
+  std::filesystem::create_symlink(target, link);
+  ASSERT_TRUE(writeFileAtomically(link, "new", 3));
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(readFile(target), "new");
+}
+
+TEST_F(AtomicWriteTest, AFullDiskReportsFailureAndKeepsTheOldFile) {
+  std::string path = folder + "saved.json";
+  std::ofstream(path) << "old contents";
+  std::string large(64 * 1024, 'x');
+
+  bool written = false;
+  {
+    halcytest::FileSizeLimit fullDisk(4096);
+    written = writeFileAtomically(path, large.data(), large.size());
+  }
+
+  EXPECT_FALSE(written);
+  EXPECT_EQ(readFile(path), "old contents");
+  EXPECT_EQ(entriesIn(folder), 1u);
+}
+
+// A device that exists is written in place; /dev/full refuses every byte.
+TEST_F(AtomicWriteTest, AShortWriteToADeviceIsAFailure) {
+  if (!entryExistsAtPath("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  EXPECT_FALSE(writeFileAtomically("/dev/full", "abc", 3));
+  EXPECT_TRUE(writeFileAtomically("/dev/null", "abc", 3));
+  struct stat info {};
+  ASSERT_EQ(::stat("/dev/full", &info), 0);
+  EXPECT_TRUE(S_ISCHR(info.st_mode));
 }
 
 }  // namespace

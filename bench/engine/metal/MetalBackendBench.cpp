@@ -11,6 +11,7 @@
 #include "engine/base/PoolManager.h"
 #include "engine/renderer/QuadCommand.h"
 #include "engine/renderer/Renderer.h"
+#include "engine/renderer/Texture2D.h"
 #include "engine/renderer/backend/Program.h"
 #include "engine/renderer/backend/ProgramCache.h"
 #include "engine/renderer/backend/ProgramState.h"
@@ -167,5 +168,29 @@ void BM_Frame10kTexturedQuadsOneBatch(benchmark::State& state) {
 }
 // Frames per second count wall time: the GPU work runs inside the frame.
 BENCHMARK(BM_Frame10kTexturedQuadsOneBatch)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A 1024 x 1024 RGBA texture made through Texture2D and uploaded to the GPU
+// layer, as a decoded sprite sheet goes up; the GL driver copies the pixels
+// before the upload call returns.
+void BM_UploadRgbaTexture1024(benchmark::State& state) {
+  auto& context = Context::get();
+  if (!context.device) {
+    state.SkipWithError("no GL 3.3 context (needs a display)");
+    return;
+  }
+  constexpr int kSide = 1024;
+  std::vector<unsigned char> pixels(static_cast<size_t>(kSide) * kSide * 4);
+  std::mt19937 random(7);
+  for (auto& byte : pixels) byte = static_cast<unsigned char>(random());
+  for (auto _ : state) {
+    auto* texture = new engine::Texture2D();
+    benchmark::DoNotOptimize(texture->initWithData(pixels.data(), static_cast<int64_t>(pixels.size()),
+                                                   be::PixelFormat::RGBA8888, be::PixelFormat::RGBA8888,
+                                                   kSide, kSide, engine::Size(kSide, kSide)));
+    texture->release();
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(pixels.size()));
+}
+BENCHMARK(BM_UploadRgbaTexture1024)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

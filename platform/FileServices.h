@@ -1,0 +1,18 @@
+// File services our Linux layer provides in place of the desktop's file manager.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// The user's Documents folder without a trailing '/': XDG_DOCUMENTS_DIR from the
+// environment or from $XDG_CONFIG_HOME/user-dirs.dirs, else ~/Documents.
+std::string documentsDirectory();
+
+// Whether anything (file, folder, device) exists at the path; links are followed.
+bool entryExistsAtPath(const std::string& path);
+
+// Whether the path names a folder; links are followed.
+bool directoryExistsAtPath(const std::string& path);
+
+}  // namespace platform

@@ -6,8 +6,6 @@
 #include "engine/2d/AtlasNode.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureAtlas.h"
-#include "engine/renderer/backend/Device.h"
-#include "engine/renderer/backend/TextureDescriptor.h"
 
 namespace scenetest {
 namespace {
@@ -17,17 +15,8 @@ using engine::Color3B;
 
 class AtlasNodeTest : public DrawingTest {
  protected:
-  // A texture of that many pixels, held by the autorelease pool.
-  engine::Texture2D* texture(uint32_t width, uint32_t height, bool premultiplied) {
-    engine::backend::TextureDescriptor descriptor;
-    descriptor.width = width;
-    descriptor.height = height;
-    auto* backendTexture = engine::backend::Device::getInstance()->newTexture(descriptor);
-    auto* made = new engine::Texture2D();
-    made->initWithBackendTexture(backendTexture, premultiplied);
-    backendTexture->release();
-    made->autorelease();
-    return made;
+  static engine::Texture2D* texture(uint32_t width, uint32_t height, bool premultiplied) {
+    return recordedTexture(width, height, premultiplied);
   }
 
   // An atlas node of its own, not through the tile-file cache.

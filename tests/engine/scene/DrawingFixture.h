@@ -9,7 +9,10 @@
 #include "SceneGraphFixture.h"
 #include "engine/renderer/CustomCommand.h"
 #include "engine/renderer/Renderer.h"
+#include "engine/renderer/Texture2D.h"
+#include "engine/renderer/backend/Device.h"
 #include "engine/renderer/backend/ProgramState.h"
+#include "engine/renderer/backend/TextureDescriptor.h"
 #include "support/RecordingDevice.h"
 
 namespace scenetest {
@@ -31,6 +34,20 @@ class DrawingTest : public SceneGraphTest {
     renderer->render();
     renderer->endFrame();
     return device->log.matching("draw");
+  }
+
+  // A texture of that many pixels on the recording device, held by the autorelease pool.
+  static engine::Texture2D* recordedTexture(uint32_t width, uint32_t height, bool premultiplied = false) {
+    engine::backend::TextureDescriptor descriptor;
+    descriptor.width = width;
+    descriptor.height = height;
+    descriptor.textureUsage = engine::backend::TextureUsage::RENDER_TARGET;
+    auto* backendTexture = engine::backend::Device::getInstance()->newTexture(descriptor);
+    auto* made = new engine::Texture2D();
+    made->initWithBackendTexture(backendTexture, premultiplied);
+    backendTexture->release();
+    made->autorelease();
+    return made;
   }
 
   static const halcytest::RecordingBuffer* vertexBufferOf(const engine::CustomCommand& command) {

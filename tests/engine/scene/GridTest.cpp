@@ -9,8 +9,6 @@
 #include "engine/2d/TiledGrid3D.h"
 #include "engine/renderer/CallbackCommand.h"
 #include "engine/renderer/Texture2D.h"
-#include "engine/renderer/backend/Device.h"
-#include "engine/renderer/backend/TextureDescriptor.h"
 
 namespace scenetest {
 namespace {
@@ -27,19 +25,7 @@ using engine::Vec3;
 
 class GridTest : public DrawingTest {
  protected:
-  // A texture of that many pixels, held by the autorelease pool.
-  Texture2D* texture(uint32_t width, uint32_t height) {
-    engine::backend::TextureDescriptor descriptor;
-    descriptor.width = width;
-    descriptor.height = height;
-    descriptor.textureUsage = engine::backend::TextureUsage::RENDER_TARGET;
-    auto* backendTexture = engine::backend::Device::getInstance()->newTexture(descriptor);
-    auto* made = new Texture2D();
-    made->initWithBackendTexture(backendTexture, false);
-    backendTexture->release();
-    made->autorelease();
-    return made;
-  }
+  static Texture2D* texture(uint32_t width, uint32_t height) { return recordedTexture(width, height); }
 };
 
 void expectVec3(const Vec3& actual, const Vec3& expected, const std::string& where) {

@@ -19,6 +19,13 @@ using testing::writeFile;
 // it until every callback has arrived, giving up after a generous bound.
 class FileTwinsTest : public FileServiceTest {
  protected:
+  // Results that arrive while no director exists are dropped, so the director
+  // must exist before the first twin is started.
+  void SetUp() override {
+    FileServiceTest::SetUp();
+    Director::getInstance();
+  }
+
   void runUntil(size_t count) {
     Scheduler* scheduler = Director::getInstance()->getScheduler();
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);

@@ -1,4 +1,4 @@
-// Nodes whose blending can be chosen by their users.
+// Nodes whose drawing blends with a settable function.
 #pragma once
 
 #include "engine/base/BlendFunc.h"

@@ -1,4 +1,4 @@
-// Nodes that draw one texture, which their users may replace.
+// Nodes that draw one texture.
 #pragma once
 
 #include "engine/2d/BlendProtocol.h"

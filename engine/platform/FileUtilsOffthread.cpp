@@ -11,6 +11,9 @@
 namespace engine {
 
 void FileUtils::runOnIoWorker(std::function<void()> task) {
+  // Made here, on the calling (main) thread, so the result has somewhere to go:
+  // the worker only hands results to a director that already exists.
+  Director::getInstance();
   // The task hands its own result over; the pool's completion has nothing to add.
   AsyncTaskPool::getInstance()->enqueue(AsyncTaskPool::TaskType::TASK_IO, nullptr, nullptr, std::move(task));
 }

@@ -111,5 +111,20 @@ TEST_F(FileTwinsTest, UnresolvedNamesGiveEmptyResults) {
                                              "listed 0"}));
 }
 
+// Without the fixture's director: the first twin makes one, so its result arrives.
+TEST(FileTwinsWithoutDirectorTest, TheFirstTwinStillCallsBack) {
+  ASSERT_EQ(Director::existingInstance(), nullptr);
+  bool called = false;
+  FileUtils::getInstance()->isDirectoryExist("/", [&called](bool exists) { called = exists; });
+  ASSERT_NE(Director::existingInstance(), nullptr);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!called && std::chrono::steady_clock::now() < deadline) {
+    Director::getInstance()->getScheduler()->update(0);
+    std::this_thread::yield();
+  }
+  EXPECT_TRUE(called);
+  FileUtils::destroyInstance();
+}
+
 }  // namespace
 }  // namespace engine

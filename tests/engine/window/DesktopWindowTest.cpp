@@ -149,6 +149,7 @@ class WindowApplication : public engine::Application {
 
   engine::GLViewImpl* view = nullptr;
   std::atomic<int> frames{0};
+  std::atomic<bool> abandon{false};
 
  private:
   void listen(engine::EventDispatcher* dispatcher) {
@@ -183,7 +184,10 @@ class WindowApplication : public engine::Application {
       const auto frame = view->getFrameSize();
       _record.add(format("resized %.0f x %.0f", frame.width, frame.height));
     });
-    dispatcher->addCustomEventListener("director_after_draw", [this](engine::EventCustom*) { ++frames; });
+    dispatcher->addCustomEventListener("director_after_draw", [this](engine::EventCustom*) {
+      ++frames;
+      if (abandon) engine::Director::getInstance()->end();
+    });
   }
 
   Record& _record;
@@ -213,7 +217,7 @@ TEST(DesktopWindowTest, ClicksKeysResizeAndCloseArriveAsEngineEventsAndTheLoopEn
 
   std::string screenshot = std::string(HALCY_ARTIFACT_DIR) + "/desktop-window.png";
   std::vector<std::string> failures;
-  std::thread script([&] {
+  auto steps = [&] {
     auto check = [&](bool ok, const std::string& what) {
       if (!ok) failures.push_back(what);
       return ok;
@@ -228,7 +232,16 @@ TEST(DesktopWindowTest, ClicksKeysResizeAndCloseArriveAsEngineEventsAndTheLoopEn
     const std::string window = found.substr(0, found.find('\n'));
 
     mkdir(HALCY_ARTIFACT_DIR, 0755);
-    check(runProgram({"import", "-window", "root", screenshot}) == 0, "screenshot failed");
+    // Other tests may open windows on the same display at the same time: raise ours
+    // and take the screenshot again until its cleared corner shows, within a bound.
+    bool captured = false;
+    for (int attempt = 0; attempt < 40 && !captured; ++attempt) {
+      runProgram({"xdotool", "windowraise", window});
+      captured = runProgram({"import", "-window", "root", screenshot}) == 0 &&
+                 pixelAt(screenshot, 10, 10) == "31,41,61";
+      if (!captured) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    check(captured, "no screenshot showed the window");
 
     check(runProgram({"xdotool", "mousemove", "--window", window, "100", "200", "click", "1"}) == 0,
           "xdotool click failed");
@@ -247,6 +260,12 @@ TEST(DesktopWindowTest, ClicksKeysResizeAndCloseArriveAsEngineEventsAndTheLoopEn
     check(record.waitFor("resized 1000 x 600"), "no resize event");
 
     check(halcytest::sendDeleteWindow(std::stoul(window)), "no display for the close");
+  };
+  // A failed step may leave the window open: the loop is then ended from inside,
+  // so the test reports its failures instead of running into the time-out.
+  std::thread script([&] {
+    steps();
+    if (!failures.empty()) application.abandon = true;
   });
 
   const int status = application.run();

@@ -78,6 +78,7 @@ TEST_F(RenderTexturePixelTest, DrawnPixelsComeBackFromAPngFileTheRightWayUp) {
   EXPECT_EQ(saved.path, path);
 
   const metaltest::Image image = load(path);
+  // The GPU takes any size: the texture is exactly the size asked for.
   ASSERT_EQ(image.width, 32);
   ASSERT_EQ(image.height, 16);
   // Rows top first: the red half is the bottom eight rows.
@@ -123,6 +124,21 @@ TEST_F(RenderTexturePixelTest, ARelativeNameIsSavedInTheWritableFolder) {
   renderer->render();
   renderer->endFrame();
   EXPECT_EQ(nonPmaPath, writable + "/picture.png");
+}
+
+TEST_F(RenderTexturePixelTest, ItsSpriteShowsWhatWasDrawnTheRightWayUp) {
+  RenderTexture* target = paintedTarget();
+  renderer->render();
+  renderer->endFrame();
+  // The sprite is centred on the node: at (32, 32) it covers x 16..48 and y 24..40.
+  target->setPosition(32, 32);
+  const metaltest::Image image = drawFrame(target, metaltest::kBlack);
+  EXPECT_EQ(image.at(20, kSide - 1 - 26), metaltest::kRed);
+  EXPECT_EQ(image.at(20, kSide - 1 - 36), metaltest::kBlack);
+  EXPECT_EQ(image.at(10, kSide - 1 - 26), metaltest::kBlack);
+  const Rgba blue = image.at(44, kSide - 1 - 36);
+  EXPECT_NEAR(blue.b, 128, 2);
+  EXPECT_EQ(blue.r, 0);
 }
 
 TEST_F(RenderTexturePixelTest, NewImageReadsTheTextureBackPremultiplied) {

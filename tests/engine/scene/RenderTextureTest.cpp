@@ -5,6 +5,7 @@
 #include "DrawingFixture.h"
 #include "engine/2d/RenderTexture.h"
 #include "engine/2d/Sprite.h"
+#include "engine/base/Configuration.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/Texture2D.h"
 
@@ -23,9 +24,13 @@ TEST_F(RenderTextureTest, TheTextureIsSizedInPixelsAndShownByASpriteInPoints) {
   director->setContentScaleFactor(2.0f);
   RenderTexture* target = RenderTexture::create(100, 50);
   ASSERT_NE(target, nullptr);
-  EXPECT_EQ(target->getTexture()->getPixelsWide(), 200);
-  EXPECT_EQ(target->getTexture()->getPixelsHigh(), 100);
+  // The recording device tells the configuration nothing, so sizes that are
+  // not powers of two are not taken for granted: only the texture grows.
+  ASSERT_FALSE(engine::Configuration::getInstance()->supportsNPOT());
+  EXPECT_EQ(target->getTexture()->getPixelsWide(), 256);
+  EXPECT_EQ(target->getTexture()->getPixelsHigh(), 128);
   EXPECT_TRUE(target->getFullViewport().equals(Rect(0, 0, 200, 100)));
+  EXPECT_TRUE(target->getSprite()->getContentSize().equals(engine::Size(128, 64)));
   EXPECT_TRUE(target->getTexture()->hasPremultipliedAlpha());
   EXPECT_TRUE(target->getTexture()->isRenderTarget());
   ASSERT_NE(target->getSprite(), nullptr);

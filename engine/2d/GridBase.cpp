@@ -5,6 +5,7 @@
 
 #include "engine/2d/Camera.h"
 #include "engine/2d/NodeProgramState.h"
+#include "engine/2d/RenderTargetTexture.h"
 #include "engine/base/Director.h"
 #include "engine/base/Utils.h"
 #include "engine/renderer/Renderer.h"
@@ -36,25 +37,8 @@ bool GridBase::initWithSize(const Size& gridSize, const Rect& rect) {
   const int width = nextPOT(static_cast<int>(static_cast<long>(window.width)));
   const int height = nextPOT(static_cast<int>(static_cast<long>(window.height)));
 
-  auto* texture = new (std::nothrow) Texture2D();
+  Texture2D* texture = newRenderTargetTexture(backend::PixelFormat::RGBA8888, width, height, false);
   if (texture == nullptr) return false;
-  backend::TextureDescriptor descriptor;
-  descriptor.textureType = backend::TextureType::TEXTURE_2D;
-  descriptor.textureFormat = backend::PixelFormat::RGBA8888;
-  descriptor.textureUsage = backend::TextureUsage::RENDER_TARGET;
-  descriptor.width = static_cast<uint32_t>(width);
-  descriptor.height = static_cast<uint32_t>(height);
-  descriptor.samplerDescriptor = {backend::SamplerFilter::LINEAR, backend::SamplerFilter::LINEAR,
-                                  backend::SamplerAddressMode::CLAMP_TO_EDGE,
-                                  backend::SamplerAddressMode::CLAMP_TO_EDGE};
-  auto* device = backend::Device::getInstance();
-  backend::TextureBackend* backendTexture = device != nullptr ? device->newTexture(descriptor) : nullptr;
-  if (backendTexture == nullptr) {
-    texture->release();
-    return false;
-  }
-  texture->initWithBackendTexture(backendTexture, false);
-  backendTexture->release();
 
   initWithSize(gridSize, texture, false, rect);
   texture->release();

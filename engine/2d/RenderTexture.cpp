@@ -5,6 +5,7 @@
 #include <new>
 
 #include "engine/2d/Autoreleased.h"
+#include "engine/2d/RenderTargetTexture.h"
 #include "engine/2d/Sprite.h"
 #include "engine/base/Configuration.h"
 #include "engine/base/Director.h"
@@ -18,27 +19,6 @@
 namespace engine {
 
 namespace {
-
-// A render-target texture of that format, or null.
-Texture2D* newTargetTexture(backend::PixelFormat format, int width, int height, bool premultiplied) {
-  backend::TextureDescriptor descriptor;
-  descriptor.textureType = backend::TextureType::TEXTURE_2D;
-  descriptor.textureFormat = format;
-  descriptor.textureUsage = backend::TextureUsage::RENDER_TARGET;
-  descriptor.width = static_cast<uint32_t>(width);
-  descriptor.height = static_cast<uint32_t>(height);
-  descriptor.depth = 0;
-  descriptor.samplerDescriptor = {backend::SamplerFilter::LINEAR, backend::SamplerFilter::LINEAR,
-                                  backend::SamplerAddressMode::CLAMP_TO_EDGE,
-                                  backend::SamplerAddressMode::CLAMP_TO_EDGE};
-  auto* device = backend::Device::getInstance();
-  backend::TextureBackend* backendTexture = device != nullptr ? device->newTexture(descriptor) : nullptr;
-  if (backendTexture == nullptr) return nullptr;
-  auto* texture = new (std::nothrow) Texture2D();
-  if (texture != nullptr) texture->initWithBackendTexture(backendTexture, premultiplied);
-  backendTexture->release();
-  return texture;
-}
 
 // The format a file name asks for: PNG when it holds ".png" in any case, else
 // JPEG, which has no alpha channel.
@@ -92,7 +72,7 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height, backend::Pixel
     pixelsHigh = nextPOT(pixelsHigh);
   }
 
-  _texture = newTargetTexture(backend::PixelFormat::RGBA8888, pixelsWide, pixelsHigh, true);
+  _texture = newRenderTargetTexture(backend::PixelFormat::RGBA8888, pixelsWide, pixelsHigh, true);
   if (_texture == nullptr) return false;
   _texture->setRenderTarget(true);
 
@@ -101,7 +81,7 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height, backend::Pixel
 
   if (depthStencilFormat == backend::PixelFormat::D24S8) {
     _renderTargetFlags = RenderTargetFlag::ALL;
-    _depthStencilTexture = newTargetTexture(backend::PixelFormat::D24S8, pixelsWide, pixelsHigh, false);
+    _depthStencilTexture = newRenderTargetTexture(backend::PixelFormat::D24S8, pixelsWide, pixelsHigh, false);
     if (_depthStencilTexture == nullptr) return false;
   }
 

@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick gettext libx11-dev
   # Engine: windowing and GPU
-  libglfw3-dev libepoxy-dev libgl1-mesa-dri libgl-dev mesa-utils
+  libglfw3-dev libxrandr-dev libepoxy-dev libgl1-mesa-dri libgl-dev mesa-utils
   glslang-dev spirv-cross libspirv-cross-c-shared-dev
   # Engine: images, compression, files
   libpng-dev libjpeg62-turbo-dev libwebp-dev zlib1g-dev libminizip-dev

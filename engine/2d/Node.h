@@ -373,6 +373,9 @@ class Node : public Ref {
   // The common step of the addChild forms: the tag is set when setTag is true,
   // else the name.
   void addChildHelper(Node* child, int localZOrder, int tag, const std::string& name, bool setTag);
+  // The children with negative z-order, this node's draw (when the visiting
+  // camera sees it), then the other children, all under the model-view transform.
+  void visitChildrenAndDraw(Renderer* renderer, uint32_t flags);
   // Searches the children of this node for one pattern; true stops the search.
   bool doEnumerate(std::string name, const std::function<bool(Node*)>& callback) const;
   // Enters a child just added to one of this node's lists when this node

@@ -35,22 +35,26 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
   _director->pushMatrix(MATRIX_STACK_TYPE::MODELVIEW);
   _director->loadMatrix(MATRIX_STACK_TYPE::MODELVIEW, _modelViewTransform);
 
+  visitChildrenAndDraw(renderer, flags);
+
+  _director->popMatrix(MATRIX_STACK_TYPE::MODELVIEW);
+}
+
+void Node::visitChildrenAndDraw(Renderer* renderer, uint32_t flags) {
   const bool visibleByCamera = isVisitableByVisitingCamera();
   if (_children.empty()) {
     if (visibleByCamera) draw(renderer, _modelViewTransform, flags);
-  } else {
-    sortAllChildren();
-    size_t i = 0;
-    for (; i < _children.size(); ++i) {
-      Node* child = _children[i];
-      if (child == nullptr || child->_localZOrder >= 0) break;
-      child->visit(renderer, _modelViewTransform, flags);
-    }
-    if (visibleByCamera) draw(renderer, _modelViewTransform, flags);
-    for (; i < _children.size(); ++i) _children[i]->visit(renderer, _modelViewTransform, flags);
+    return;
   }
-
-  _director->popMatrix(MATRIX_STACK_TYPE::MODELVIEW);
+  sortAllChildren();
+  size_t i = 0;
+  for (; i < _children.size(); ++i) {
+    Node* child = _children[i];
+    if (child == nullptr || child->_localZOrder >= 0) break;
+    child->visit(renderer, _modelViewTransform, flags);
+  }
+  if (visibleByCamera) draw(renderer, _modelViewTransform, flags);
+  for (; i < _children.size(); ++i) _children[i]->visit(renderer, _modelViewTransform, flags);
 }
 
 uint32_t Node::processParentFlags(const Mat4& parentTransform, uint32_t parentFlags) {

@@ -79,20 +79,21 @@ void CustomCommand::createIndexBuffer(IndexFormat format, std::size_t capacity, 
   _indexBuffer = makeBuffer(capacity * _indexSize, backend::BufferType::INDEX, usage);
 }
 
+// Without a graphics device there is no buffer: the command then draws nothing.
 void CustomCommand::updateVertexBuffer(const void* data, std::size_t length) {
-  _vertexBuffer->updateData(data, length);
+  if (_vertexBuffer) _vertexBuffer->updateData(data, length);
 }
 
 void CustomCommand::updateIndexBuffer(const void* data, std::size_t length) {
-  _indexBuffer->updateData(data, length);
+  if (_indexBuffer) _indexBuffer->updateData(data, length);
 }
 
 void CustomCommand::updateVertexBuffer(const void* data, std::size_t offset, std::size_t length) {
-  _vertexBuffer->updateSubData(data, offset, length);
+  if (_vertexBuffer) _vertexBuffer->updateSubData(data, offset, length);
 }
 
 void CustomCommand::updateIndexBuffer(const void* data, std::size_t offset, std::size_t length) {
-  _indexBuffer->updateSubData(data, offset, length);
+  if (_indexBuffer) _indexBuffer->updateSubData(data, offset, length);
 }
 
 void CustomCommand::setVertexBuffer(backend::Buffer* vertexBuffer) {

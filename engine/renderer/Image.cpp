@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "engine/base/ZipUtils.h"
-#include "engine/renderer/ImageFileAccess.h"
+#include "engine/platform/FileUtils.h"
 
 namespace engine {
 
@@ -50,14 +50,14 @@ void Image::setPVRImagesHavePremultipliedAlpha(bool haveAlphaPremultiplied) {
 bool Image::getPVRImagesHavePremultipliedAlpha() { return s_pvrImagesHavePremultipliedAlpha; }
 
 bool Image::initWithImageFile(const std::string& path) {
-  return initWithImageFileThreadSafe(ImageFileAccess::fullPathForFilename(path));
+  return initWithImageFileThreadSafe(FileUtils::getInstance()->fullPathForFilename(path));
 }
 
 bool Image::initWithImageFileThreadSafe(const std::string& fullpath) {
   _filePath = fullpath;
-  const auto bytes = ImageFileAccess::getDataFromFile(_filePath);
-  if (bytes.empty()) return false;
-  return initWithImageData(bytes.data(), static_cast<int64_t>(bytes.size()));
+  const Data bytes = FileUtils::getInstance()->getDataFromFile(_filePath);
+  if (bytes.isNull()) return false;
+  return initWithImageData(bytes.getBytes(), bytes.getSize());
 }
 
 bool Image::initWithImageData(const unsigned char* data, int64_t dataLen) {
@@ -218,7 +218,7 @@ bool Image::saveToFile(const std::string& filename, bool isToRGB) {
       (_pixelFormat != backend::PixelFormat::RGBA8888 && _pixelFormat != backend::PixelFormat::RGB888)) {
     return false;
   }
-  const std::string extension = ImageFileAccess::getFileExtension(filename);
+  const std::string extension = FileUtils::getInstance()->getFileExtension(filename);
   if (extension == ".png") return saveImageToPNG(filename, isToRGB);
   if (extension == ".jpg") return saveImageToJPG(filename);
   return false;

@@ -7,8 +7,8 @@
 // jpeglib.h needs FILE and size_t declared before it.
 #include <jpeglib.h>
 
+#include "engine/platform/FileUtils.h"
 #include "engine/renderer/Image.h"
-#include "engine/renderer/ImageFileAccess.h"
 
 namespace engine {
 
@@ -82,7 +82,7 @@ bool Image::saveImageToJPG(const std::string& filePath) {
     return false;
   }
   jpeg_create_compress(&encoder);
-  file = std::fopen(ImageFileAccess::getSuitableFOpen(filePath).c_str(), "wb");
+  file = std::fopen(FileUtils::getInstance()->toFileSystemPath(filePath).c_str(), "wb");
   if (file == nullptr) {
     jpeg_destroy_compress(&encoder);
     return false;

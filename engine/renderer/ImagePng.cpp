@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/platform/FileUtils.h"
 #include "engine/renderer/Image.h"
-#include "engine/renderer/ImageFileAccess.h"
 
 namespace engine {
 
@@ -124,7 +124,7 @@ bool Image::initWithPngData(const unsigned char* data, int64_t dataLen) {
 }
 
 bool Image::saveImageToPNG(const std::string& filePath, bool isToRGB) {
-  FILE* file = std::fopen(ImageFileAccess::getSuitableFOpen(filePath).c_str(), "wb");
+  FILE* file = std::fopen(FileUtils::getInstance()->toFileSystemPath(filePath).c_str(), "wb");
   if (file == nullptr) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngSilentError, pngSilentWarning);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;

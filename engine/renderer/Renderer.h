@@ -102,8 +102,17 @@ class Renderer : public CallProbe {
     return static_cast<unsigned int>(_renderPassDescriptor.clearStencilValue);
   }
 
+  // The area of the target drawn into, in pixels.
+  struct ViewPort {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+  };
   // Fixed-function state; each takes effect at the next render pass.
   void setViewPort(int x, int y, int width, int height);
+  // Render targets save it to put it back when they are done.
+  const ViewPort& getViewPort() const { return _viewport; }
   void setDepthTest(bool value);
   void setDepthWrite(bool value);
   void setDepthCompareFunction(backend::CompareFunction function);
@@ -188,12 +197,7 @@ class Renderer : public CallProbe {
   void runClear(ClearFlag flags, const Color4F& color, float depth, unsigned int stencil);
 
   backend::RenderPipeline* _renderPipeline = nullptr;
-  struct {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-  } _viewport;
+  ViewPort _viewport;
   backend::CullMode _cullMode = backend::CullMode::NONE;
   backend::Winding _winding = backend::Winding::COUNTER_CLOCK_WISE;
 

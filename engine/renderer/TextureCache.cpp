@@ -5,12 +5,16 @@
 
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/renderer/Image.h"
-#include "engine/renderer/ImageFileAccess.h"
 
 namespace engine {
 
-namespace files = ImageFileAccess;
+namespace {
+
+FileUtils* files() { return FileUtils::getInstance(); }
+
+}  // namespace
 
 std::string TextureCache::s_etc1AlphaFileSuffix = "@alpha";
 
@@ -67,7 +71,7 @@ void TextureCache::attachAlphaTexture(Texture2D* texture, Image* alphaImage, Tex
 }
 
 Texture2D* TextureCache::addImage(const std::string& path) {
-  const std::string fullPath = files::fullPathForFilename(path);
+  const std::string fullPath = files()->fullPathForFilename(path);
   if (fullPath.empty()) return nullptr;
   const auto found = _textures.find(fullPath);
   if (found != _textures.end() && found->second != nullptr) return found->second;
@@ -86,7 +90,7 @@ Texture2D* TextureCache::addImage(const std::string& path) {
   // The companion is looked for beside the name as given.
   const std::string alphaName = path + s_etc1AlphaFileSuffix;
   if (image->getFileType() == Image::Format::ETC && !s_etc1AlphaFileSuffix.empty() &&
-      files::isFileExist(alphaName)) {
+      files()->isFileExist(alphaName)) {
     Image alphaImage;
     if (alphaImage.initWithImageFile(alphaName)) {
       attachAlphaTexture(texture, &alphaImage, Texture2D::getDefaultAlphaPixelFormat());
@@ -121,13 +125,13 @@ void TextureCache::addImageAsync(const std::string& path, const std::function<vo
 
 void TextureCache::addImageAsync(const std::string& path, const std::function<void(Texture2D*)>& callback,
                                  const std::string& callbackKey) {
-  const std::string fullPath = files::fullPathForFilename(path);
+  const std::string fullPath = files()->fullPathForFilename(path);
   const auto found = _textures.find(fullPath);
   if (found != _textures.end() && found->second != nullptr) {
     if (callback) callback(found->second);
     return;
   }
-  if (fullPath.empty() || !files::isFileExist(fullPath)) {
+  if (fullPath.empty() || !files()->isFileExist(fullPath)) {
     if (callback) callback(nullptr);
     return;
   }
@@ -166,7 +170,7 @@ void TextureCache::loadImage() {
     request->loadSuccess = request->image.initWithImageFileThreadSafe(request->filename);
     const std::string alphaName = request->filename + s_etc1AlphaFileSuffix;
     if (request->loadSuccess && request->image.getFileType() == Image::Format::ETC &&
-        !s_etc1AlphaFileSuffix.empty() && files::isFileExist(alphaName)) {
+        !s_etc1AlphaFileSuffix.empty() && files()->isFileExist(alphaName)) {
       request->imageAlpha.initWithImageFileThreadSafe(alphaName);
     }
 
@@ -243,7 +247,7 @@ void TextureCache::waitForQuit() {
 std::unordered_map<std::string, Texture2D*>::const_iterator TextureCache::findEntry(
     const std::string& key) const {
   auto found = _textures.find(key);
-  if (found == _textures.end()) found = _textures.find(files::fullPathForFilename(key));
+  if (found == _textures.end()) found = _textures.find(files()->fullPathForFilename(key));
   return found;
 }
 
@@ -294,7 +298,7 @@ std::string TextureCache::getTextureFilePath(Texture2D* texture) const {
 }
 
 bool TextureCache::reloadTexture(const std::string& fileName) {
-  const std::string fullPath = files::fullPathForFilename(fileName);
+  const std::string fullPath = files()->fullPathForFilename(fileName);
   if (fullPath.empty()) return false;
   const auto found = _textures.find(fullPath);
   if (found == _textures.end() || found->second == nullptr) return addImage(fullPath) != nullptr;
@@ -308,7 +312,7 @@ void TextureCache::renameTextureWithKey(const std::string& srcName, const std::s
   const auto found = findEntry(srcName);
   if (found == _textures.end()) return;
   Texture2D* texture = found->second;
-  const std::string fullPath = files::fullPathForFilename(dstName);
+  const std::string fullPath = files()->fullPathForFilename(dstName);
   auto* image = new Image();
   if (image->initWithImageFile(dstName)) {
     texture->initWithImage(image);

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <regex>
 #include <string>
@@ -8,6 +7,7 @@
 
 #include "ImageFixtures.h"
 #include "TextureCacheFixture.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/renderer/Image.h"
 #include "engine/renderer/TextureCache.h"
 
@@ -52,7 +52,7 @@ TEST_F(TextureCacheTest, MissingAndUndecodableFilesAreNotCached) {
 
 TEST_F(TextureCacheTest, RelativeKeysFindEntriesStoredUnderFullPaths) {
   const std::string path = png("rel.png");
-  ASSERT_EQ(chdir(folder.c_str()), 0);
+  engine::FileUtils::getInstance()->setSearchPaths({folder});
   Texture2D* texture = cache->addImage("rel.png");
   ASSERT_NE(texture, nullptr);
   EXPECT_EQ(cache->getTextureFilePath(texture), path);

@@ -11,6 +11,8 @@
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
+#define GLFW_EXPOSE_NATIVE_X11
+#include <GLFW/glfw3native.h>
 
 #include <algorithm>
 #include <atomic>
@@ -126,6 +128,7 @@ class WindowApplication : public engine::Application {
     auto* director = engine::Director::getInstance();
     view = engine::GLViewImpl::createWithRect("halcy window test", engine::Rect(0, 0, 1280, 800), 1.0f, true);
     if (view == nullptr) return false;
+    windowId = glfwGetX11Window(view->getWindow());
     director->setOpenGLView(view);
     view->setDesignResolutionSize(1280, 800, engine::ResolutionPolicy::SHOW_ALL);
     int width = 0, height = 0;
@@ -150,6 +153,7 @@ class WindowApplication : public engine::Application {
   engine::GLViewImpl* view = nullptr;
   std::atomic<int> frames{0};
   std::atomic<bool> abandon{false};
+  std::atomic<unsigned long> windowId{0};
 
  private:
   void listen(engine::EventDispatcher* dispatcher) {
@@ -227,9 +231,10 @@ TEST(DesktopWindowTest, ClicksKeysResizeAndCloseArriveAsEngineEventsAndTheLoopEn
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     if (!check(application.frames >= 5, "window never drew")) return;
-    const std::string found = programOutput("xdotool search --name '^halcy window test$'");
-    if (!check(!found.empty(), "window not found")) return;
-    const std::string window = found.substr(0, found.find('\n'));
+    // The X window is asked of GLFW: searching the display by name races with the
+    // windows other tests create and destroy meanwhile.
+    if (!check(application.windowId != 0, "window not found")) return;
+    const std::string window = std::to_string(application.windowId.load());
 
     mkdir(HALCY_ARTIFACT_DIR, 0755);
     // Other tests may open windows on the same display at the same time: raise ours

@@ -1,0 +1,65 @@
+// Scene-graph nodes drawn for real: the director's renderer on the Metal
+// backend over the GPU layer, drawing a frame into a 64 × 64 target texture
+// that is then read back, so a node's pixels can be checked exactly.
+#pragma once
+
+#include "engine/2d/Node.h"
+#include "engine/base/Director.h"
+#include "engine/base/PoolManager.h"
+#include "engine/platform/GLView.h"
+#include "engine/renderer/MetalFixture.h"
+#include "engine/renderer/Renderer.h"
+
+namespace scenetest {
+
+namespace be = engine::backend;
+
+class PixelTest : public metaltest::MetalTest {
+ protected:
+  static constexpr int kSide = 64;
+
+  void SetUp() override {
+    MetalTest::SetUp();
+    if (HasFatalFailure()) return;
+    director = engine::Director::getInstance();
+    auto* view = new engine::GLView();
+    view->setFrameSize(kSide, kSide);
+    director->setOpenGLView(view);
+    view->release();
+    view->setDesignResolutionSize(kSide, kSide, engine::ResolutionPolicy::SHOW_ALL);
+    // One unit per pixel, without the perspective's rounding.
+    director->setProjection(engine::Director::Projection::_2D);
+    renderer = director->getRenderer();
+    target = newTexture(kSide, kSide, be::PixelFormat::RGBA8888, be::TextureUsage::RENDER_TARGET);
+  }
+
+  void TearDown() override {
+    if (director != nullptr) {
+      director->end();
+      director->mainLoop();
+      engine::PoolManager::destroyInstance();
+    }
+    MetalTest::TearDown();
+  }
+
+  // One frame of the tree over a cleared target; its pixels, top row first.
+  metaltest::Image drawFrame(engine::Node* root, metaltest::Rgba background = metaltest::kBlack) {
+    renderer->beginFrame();
+    renderer->setRenderTarget(engine::RenderTargetFlag::COLOR, target, nullptr, nullptr);
+    renderer->setViewPort(0, 0, kSide, kSide);
+    renderer->clear(
+        engine::ClearFlag::COLOR,
+        {background.r / 255.0f, background.g / 255.0f, background.b / 255.0f, background.a / 255.0f}, 1.0f, 0,
+        -1000.0f);
+    root->visit(renderer, engine::Mat4::IDENTITY, 0);
+    renderer->render();
+    renderer->endFrame();
+    return readBack(target);
+  }
+
+  engine::Director* director = nullptr;
+  engine::Renderer* renderer = nullptr;
+  be::TextureMTL* target = nullptr;
+};
+
+}  // namespace scenetest

@@ -9,8 +9,10 @@
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/Director.h"
 #include "engine/base/GeometryFromString.h"
+#include "engine/base/NinePatchImageParser.h"
 #include "engine/base/Utils.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/renderer/Image.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
 
@@ -126,6 +128,44 @@ void readAliases(ValueMap& entry, const std::string& name, ValueMap& aliases) {
   for (const Value& alias : list->second.asValueVector()) aliases[alias.asString()] = Value(name);
 }
 
+// The cap insets of a sheet's nine-slice frames, read from the marker borders in
+// the sheet's texture file. The file is decoded once, on the first such frame.
+class SheetNinePatches {
+ public:
+  explicit SheetNinePatches(Texture2D* texture) : _texture(texture) {}
+  ~SheetNinePatches() {
+    if (_image != nullptr) _image->release();
+  }
+  SheetNinePatches(const SheetNinePatches&) = delete;
+  SheetNinePatches& operator=(const SheetNinePatches&) = delete;
+
+  void addCapInsets(const std::string& name, SpriteFrame* frame) {
+    if (!NinePatchImageParser::isNinePatchImage(name) || !decodeTexture()) return;
+    NinePatchImageParser parser;
+    parser.setSpriteFrameInfo(_image, frame->getRectInPixels(), frame->isRotated());
+    _texture->addSpriteFrameCapInset(frame, parser.parseCapInset());
+  }
+
+ private:
+  // False when the texture file cannot be decoded: such frames get no insets.
+  bool decodeTexture() {
+    if (!_decoded) {
+      _decoded = true;
+      const std::string path = Director::getInstance()->getTextureCache()->getTextureFilePath(_texture);
+      _image = new Image();
+      if (!_image->initWithImageFile(path)) {
+        _image->release();
+        _image = nullptr;
+      }
+    }
+    return _image != nullptr;
+  }
+
+  Texture2D* _texture;
+  Image* _image = nullptr;
+  bool _decoded = false;
+};
+
 }  // namespace
 
 void SpriteFrameCache::addSpriteFramesWithFile(const std::string& sheet) {
@@ -194,6 +234,7 @@ void SpriteFrameCache::loadFrames(ValueMap& dictionary, Texture2D* texture, cons
                                   bool reload) {
   if (!isMap(dictionary, "frames")) return;
   const SheetInfo info = readMetadata(dictionary, !reload);
+  SheetNinePatches ninePatches(texture);
   for (auto& [name, value] : dictionary["frames"].asValueMap()) {
     if (reload) {
       _store.eraseFrame(name);
@@ -213,6 +254,7 @@ void SpriteFrameCache::loadFrames(ValueMap& dictionary, Texture2D* texture, cons
       if (!reload && entry.count("anchor") != 0)
         frame->setAnchorPoint(PointFromString(entry["anchor"].asString()));
     }
+    if (!reload) ninePatches.addCapInsets(name, frame);
     _store.insertFrame(sheet, name, frame);
   }
   // A reloaded sheet does not count as loaded again.

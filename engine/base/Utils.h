@@ -15,6 +15,7 @@ namespace engine {
 
 class Data;
 class Node;
+class Sprite;
 
 // The smallest power of two not below x, for 1 <= x <= 2^30; 0 for x <= 0.
 int nextPOT(int x);
@@ -77,6 +78,14 @@ const Mat4& getDepthAdjustMatrix();
 // The upper-left 3x3 block, in storage order, of the inverse transpose of the matrix
 // without its translation.
 std::vector<float> getNormalMatrix(const Mat4& matrix);
+
+// A sprite showing the image file (PNG, JPEG, ...) held in the Base64 text, sampled
+// nearest-neighbour; null when the text does not decode to an image.
+Sprite* createSpriteFromBase64(const char* base64String);
+
+// The same through the texture cache: a texture already cached under key is used
+// without decoding the text at all.
+Sprite* createSpriteFromBase64Cached(const char* base64String, const char* key);
 
 }  // namespace utils
 }  // namespace engine

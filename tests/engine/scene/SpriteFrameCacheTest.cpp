@@ -280,5 +280,41 @@ TEST_F(SpriteFrameCacheTest, DestroyedCacheComesBackEmpty) {
   EXPECT_EQ(cache->getSpriteFrameByName("red.png"), nullptr);
 }
 
+TEST_F(SpriteFrameCacheTest, NineSliceFramesGetCapInsetsFromTheirMarkers) {
+  // Black markers on a clear border: top row columns 2-3, left column rows 3-4.
+  auto markers = [](int column, int row) {
+    const bool marked = (row == 0 && (column == 2 || column == 3)) || (column == 0 && (row == 3 || row == 4));
+    return marked ? Rgba8{0, 0, 0, 255} : Rgba8{0, 0, 0, 0};
+  };
+  const std::vector<SheetImage> images = {
+      {"button.9.png", 0, 0, 6, 6, false, markers, {}},
+      {"wide.9.png", 8, 0, 6, 5, true, markers, {}},
+      {"plain.png", 16, 0, 6, 6, false, markers, {}},
+  };
+  writeSheetTexture(folder + "nine.png", images);
+  cache->addSpriteFramesWithFile(writeSheet(folder + "nine.plist", sheetDictionary(images, 2, "nine.png")));
+
+  SpriteFrame* button = cache->getSpriteFrameByName("button.9.png");
+  ASSERT_NE(button, nullptr);
+  engine::Texture2D* texture = button->getTexture();
+  ASSERT_TRUE(texture->isContain9PatchInfo());
+  EXPECT_TRUE(texture->getSpriteFrameCapInset(button).equals(Rect(2, 3, 2, 2)));
+  // A rotated frame is read a quarter turn round; its insets still describe the upright image.
+  SpriteFrame* wide = cache->getSpriteFrameByName("wide.9.png");
+  ASSERT_NE(wide, nullptr);
+  ASSERT_TRUE(wide->isRotated());
+  // Its left-column markers touch the bottom corner, so the column's run starts at the scan's first pixel.
+  const Rect& turned = texture->getSpriteFrameCapInset(wide);
+  EXPECT_TRUE(turned.equals(Rect(4, 3, 2, 2)))
+      << turned.origin.x << "," << turned.origin.y << " " << turned.size.width << "x" << turned.size.height;
+  // Other names get nothing of their own: they fall back to the zero default.
+  EXPECT_TRUE(texture->getSpriteFrameCapInset(cache->getSpriteFrameByName("plain.png")).equals(Rect::ZERO));
+}
+
+TEST_F(SpriteFrameCacheTest, SheetsWithoutNineSliceFramesLeaveTheTextureAlone) {
+  cache->addSpriteFramesWithFile(sheet("plain.plist", 2));
+  EXPECT_FALSE(cache->getSpriteFrameByName("red.png")->getTexture()->isContain9PatchInfo());
+}
+
 }  // namespace
 }  // namespace scenetest

@@ -2,7 +2,7 @@
 //
 // Until the application shell exists, this starts a demo of the engine: a
 // 1280 x 800 window running the real frame loop, printing the frame events.
-// The scene holds one textured quad standing in for a sprite, on the
+// The scene holds one checker-board sprite, on the
 // director's clear colour. It ends when the window is closed, after
 // --frames N drawn frames (120 by default), or on Ctrl+C.
 #include <csignal>
@@ -17,7 +17,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/desktop/GLViewImpl.h"
-#include "samples/demo/DemoSprite.h"
+#include "samples/demo/CheckerSprite.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ class DemoApplication : public engine::Application {
     director->setClearColor(engine::Color4F(0.12f, 0.16f, 0.24f, 1.0f));
     director->setAnimationInterval(1.0f / 60);
     auto* scene = engine::Scene::create();
-    if (auto* sprite = demo::DemoSprite::create(256.0f)) {
+    if (auto* sprite = demo::createCheckerSprite(256.0f)) {
       sprite->setPosition(640.0f - 128.0f, 400.0f - 128.0f);
       scene->addChild(sprite);
     }

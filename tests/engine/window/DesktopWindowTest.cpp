@@ -39,7 +39,7 @@
 #include "engine/base/Touch.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/desktop/GLViewImpl.h"
-#include "samples/demo/DemoSprite.h"
+#include "samples/demo/CheckerSprite.h"
 
 extern char** environ;
 
@@ -140,7 +140,7 @@ class WindowApplication : public engine::Application {
     director->setAnimationInterval(1.0f / 60);
     director->setClearColor(engine::Color4F(0.12f, 0.16f, 0.24f, 1.0f));
     auto* scene = engine::Scene::create();
-    auto* sprite = demo::DemoSprite::create(256.0f);
+    auto* sprite = demo::createCheckerSprite(256.0f);
     if (sprite == nullptr) return false;
     sprite->setPosition(640.0f - 128.0f, 400.0f - 128.0f);
     scene->addChild(sprite);
@@ -297,7 +297,7 @@ TEST(DesktopWindowTest, ClicksKeysResizeAndCloseArriveAsEngineEventsAndTheLoopEn
     EXPECT_LE(sleep, 16000);
   }
 
-  // The cleared frame around the stand-in sprite, a checker board in the middle.
+  // The cleared frame around the sprite, a checker board in the middle.
   EXPECT_EQ(pixelAt(screenshot, 10, 10), "31,41,61");
   EXPECT_EQ(pixelAt(screenshot, 650, 410), "255,140,0");
   EXPECT_EQ(pixelAt(screenshot, 682, 410), "255,255,255");

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "engine/base/Director.h"
+#include "engine/base/Utils.h"
 #include "engine/platform/GLView.h"
 #include "platform/Platform.h"
 
@@ -21,29 +22,6 @@ namespace {
 Application* s_sharedApplication = nullptr;
 // Two letters and the terminator, overwritten by every query.
 char s_languageCode[3] = {};
-
-// The two-letter codes of the languages the engine knows, by LanguageType value.
-struct LanguageCode {
-  const char* code;
-  LanguageType type;
-};
-constexpr LanguageCode kLanguageCodes[] = {
-    {"zh", LanguageType::CHINESE},    {"fr", LanguageType::FRENCH},     {"it", LanguageType::ITALIAN},
-    {"de", LanguageType::GERMAN},     {"es", LanguageType::SPANISH},    {"nl", LanguageType::DUTCH},
-    {"ru", LanguageType::RUSSIAN},    {"ko", LanguageType::KOREAN},     {"ja", LanguageType::JAPANESE},
-    {"hu", LanguageType::HUNGARIAN},  {"pt", LanguageType::PORTUGUESE}, {"ar", LanguageType::ARABIC},
-    {"nb", LanguageType::NORWEGIAN},  {"pl", LanguageType::POLISH},     {"tr", LanguageType::TURKISH},
-    {"uk", LanguageType::UKRAINIAN},  {"ro", LanguageType::ROMANIAN},   {"bg", LanguageType::BULGARIAN},
-    {"be", LanguageType::BELARUSIAN},
-};
-
-// The first two letters decide; a code the engine does not know is English.
-LanguageType languageTypeByCode(const std::string& code) {
-  for (const LanguageCode& known : kLanguageCodes) {
-    if (code.compare(0, 2, known.code) == 0) return known.type;
-  }
-  return LanguageType::ENGLISH;
-}
 
 // Seconds x 1000 plus microseconds x 0.001, truncated.
 int64_t wallClockMilliseconds() {
@@ -106,7 +84,7 @@ int Application::run() {
 }
 
 LanguageType Application::getCurrentLanguage() {
-  return languageTypeByCode(platform::preferredLanguageCode());
+  return utils::getLanguageTypeByISO2(platform::preferredLanguageCode().c_str());
 }
 
 const char* Application::getCurrentLanguageCode() {

@@ -16,9 +16,12 @@ packages=(
   libpng-dev libjpeg62-turbo-dev libwebp-dev zlib1g-dev libminizip-dev
   libtinyxml2-dev libxxhash-dev libpolyclipping-dev libcgal-dev
   # Engine: text, audio, network
-  libfreetype-dev libfontconfig1-dev fonts-mplus libopenal-dev libcurl4-openssl-dev
+  libfreetype-dev libfontconfig1-dev fonts-mplus libopenal-dev libcurl4-openssl-dev ca-certificates openssl
+  libavformat-dev libavcodec-dev libswresample-dev libavutil-dev ffmpeg
+  # Engine: physics
+  libchipmunk-dev
   # Application
-  libssl-dev libsystemd-dev picojson-dev liburiparser-dev libsqlite3-dev
+  libssl-dev libsystemd-dev picojson-dev liburiparser-dev libsqlite3-dev libimagequant-dev
 )
 
 missing=()

@@ -2,9 +2,9 @@
 // evaluated blocks and handed back by the autorelease drain at the end of a pass.
 #include <benchmark/benchmark.h>
 
-#include "PEObject.h"
-#include "PEValue.h"
-#include "PEVariable.h"
+#include "script/PEObject.h"
+#include "script/PEValue.h"
+#include "script/PEVariable.h"
 
 namespace {
 

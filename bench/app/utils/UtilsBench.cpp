@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "PEJsonUtils.h"
-#include "PELog.h"
+#include "utils/PEJsonUtils.h"
+#include "utils/PELog.h"
 #include "translation/I18nFormat.h"
 
 namespace {

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "PEBlock.h"
-#include "PECharacter.h"
-#include "PEInstance.h"
-#include "PEListenerManager.h"
-#include "PEMessageQueueItem.h"
-#include "PEValue.h"
-#include "PEVariable.h"
+#include "blocks/PEBlock.h"
+#include "stage/PECharacter.h"
+#include "stage/PEInstance.h"
+#include "script/PEListenerManager.h"
+#include "script/PEMessageQueueItem.h"
+#include "script/PEValue.h"
+#include "script/PEVariable.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "PELog.h"
-#include "PEObject.h"
-#include "PEObjectPool.h"
-#include "PEReusableObject.h"
-#include "PEValue.h"
+#include "utils/PELog.h"
+#include "script/PEObject.h"
+#include "script/PEObjectPool.h"
+#include "script/PEReusableObject.h"
+#include "script/PEValue.h"
 #include "support/TestEnvironment.h"
 
 namespace {

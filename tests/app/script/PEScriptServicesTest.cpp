@@ -1,9 +1,9 @@
-#include "PEBlock.h"
-#include "PECharacter.h"
-#include "PEListenerManager.h"
-#include "PEProcessor.h"
-#include "PEScriptServices.h"
-#include "PETimerManager.h"
+#include "blocks/PEBlock.h"
+#include "stage/PECharacter.h"
+#include "script/PEListenerManager.h"
+#include "interpreter/PEProcessor.h"
+#include "script/PEScriptServices.h"
+#include "script/PETimerManager.h"
 #include "engine/core/DirectorFixture.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include <cmath>
 #include <limits>
 
-#include "PEProcessor.h"
-#include "PETimerManager.h"
+#include "interpreter/PEProcessor.h"
+#include "script/PETimerManager.h"
 #include "engine/base/Scheduler.h"
 #include "engine/core/DirectorFixture.h"
 

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "PECharacter.h"
-#include "PEImage.h"
-#include "PEInstance.h"
-#include "PEProjectRef.h"
-#include "PESelectBoxItem.h"
-#include "PEValue.h"
+#include "stage/PECharacter.h"
+#include "character_editor/PEImage.h"
+#include "stage/PEInstance.h"
+#include "projects/PEProjectRef.h"
+#include "ui/PESelectBoxItem.h"
+#include "script/PEValue.h"
 #include "engine/base/Color.h"
 #include "engine/base/PoolManager.h"
 

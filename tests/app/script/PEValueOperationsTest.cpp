@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "PEValue.h"
+#include "script/PEValue.h"
 #include "ValueNotation.h"
 
 namespace {

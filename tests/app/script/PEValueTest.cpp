@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "PEListenerManager.h"
-#include "PEValue.h"
+#include "script/PEListenerManager.h"
+#include "script/PEValue.h"
 #include "ValueNotation.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "PEObjectPool.h"
-#include "PEVariable.h"
+#include "script/PEObjectPool.h"
+#include "script/PEVariable.h"
 #include "ValueNotation.h"
 
 namespace {

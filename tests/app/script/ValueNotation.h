@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "PEValue.h"
+#include "script/PEValue.h"
 
 namespace valuenotation {
 

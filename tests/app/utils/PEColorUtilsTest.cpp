@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "PEColorUtils.h"
+#include "utils/PEColorUtils.h"
 
 namespace {
 

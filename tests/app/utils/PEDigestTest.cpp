@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "PEDigest.h"
+#include "utils/PEDigest.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <ostream>
 #include <string>
 
-#include "PEJsonUtils.h"
-#include "PELog.h"
+#include "utils/PEJsonUtils.h"
+#include "utils/PELog.h"
 #include "SystemLogCapture.h"
 
 namespace {

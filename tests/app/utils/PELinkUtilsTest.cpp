@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "PELinkUtils.h"
+#include "utils/PELinkUtils.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "PELog.h"
+#include "utils/PELog.h"
 #include "SystemLogCapture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <climits>
 #include <string>
 
-#include "PENumberUtils.h"
+#include "utils/PENumberUtils.h"
 
 namespace {
 

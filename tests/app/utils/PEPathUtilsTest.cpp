@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "PEPathUtils.h"
+#include "utils/PEPathUtils.h"
 
 namespace {
 

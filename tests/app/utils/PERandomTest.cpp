@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "PERandom.h"
+#include "utils/PERandom.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "PEStringUtils.h"
+#include "utils/PEStringUtils.h"
 
 namespace {
 

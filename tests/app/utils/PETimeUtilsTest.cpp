@@ -4,7 +4,7 @@
 #include <ctime>
 #include <string>
 
-#include "PETimeUtils.h"
+#include "utils/PETimeUtils.h"
 
 namespace {
 

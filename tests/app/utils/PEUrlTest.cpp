@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "PEUrl.h"
+#include "utils/PEUrl.h"
 
 namespace {
 

@@ -1,7 +1,0 @@
-#include "PECharacter.h"
-
-PECharacter* PECharacter::create(const std::string& name) {
-  PECharacter* character = new PECharacter(name);
-  character->autorelease();
-  return character;
-}

@@ -1,7 +1,0 @@
-#include "PEProcessor.h"
-
-PEProcessor* PEProcessor::create() {
-  PEProcessor* processor = new PEProcessor();
-  processor->autorelease();
-  return processor;
-}

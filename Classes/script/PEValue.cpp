@@ -1,0 +1,282 @@
+// Setting, reading and copying values, and their pool.
+#include "script/PEValue.h"
+
+#include <locale.h>
+
+#include <climits>
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+
+#include "script/PEFixedNumber.h"
+#include "utils/PEJsonUtils.h"
+#include "script/PEListenerManager.h"
+#include "utils/PENumberUtils.h"
+#include "script/PEObjectPool.h"
+#include "utils/PEStringUtils.h"
+
+namespace {
+
+// Whole numbers below this print without decimals in the precise form.
+constexpr double kTwoPow53 = 9007199254740992.0;
+// Truth values treat numbers this close to 0 as false.
+const double kEpsilon = std::ldexp(1.0, -52);
+
+// Texts read as numbers the same way whatever locale the process runs in.
+locale_t posixLocale() {
+  static locale_t locale = newlocale(LC_ALL_MASK, "C", nullptr);
+  return locale;
+}
+
+// No decimals for whole numbers that a double holds exactly, else 16.
+std::string printPrecisely(double x) {
+  double whole;
+  bool integral = std::fabs(x) < kTwoPow53 && std::modf(x, &whole) == 0;
+  return printFixed(x, integral ? 0 : 16);
+}
+
+bool isMessage(PEInputType type) { return type == PEInputType::MESSAGE; }
+
+}  // namespace
+
+const std::map<int, std::string> PEValue::inputTypeNames = {
+    {0, "number"}, {1, "text"},     {2, "textarea"}, {3, "message"}, {4, "character"},
+    {5, "pose"},   {6, "variable"}, {7, "sound"},    {8, "project"}, {9, "select"},
+    {10, "color"}, {11, "angle"},   {12, "key"},     {13, "note"},   {14, "block"},
+};
+
+const std::map<std::string, int> PEValue::inputTypeCodes = [] {
+  std::map<std::string, int> codes;
+  for (const auto& [code, name] : inputTypeNames) codes[name] = code;
+  return codes;
+}();
+
+PEValue* PEValue::obtain() {
+  PEValue* value = PEObjectPool<PEValue>::obtain();
+  value->clear();
+  return value;
+}
+
+PEValue* PEValue::create() {
+  PEValue* value = obtain();
+  value->autorelease();
+  return value;
+}
+
+PEValue* PEValue::clone() const {
+  PEValue* value = obtain();
+  value->copyFrom(this);
+  value->autorelease();
+  return value;
+}
+
+bool PEValue::recycle() {
+  clearContent();
+  return PEObjectPool<PEValue>::putBack(this);
+}
+
+bool PEValue::isContainer() const {
+  return _kind == PEValueKind::REFERENCE || _json.is<picojson::array>() || _json.is<picojson::object>();
+}
+
+bool PEValue::clear() {
+  _kind = PEValueKind::NONE;
+  _literalKind = PELiteralKind::NONE;
+  _text.clear();
+  _placeholder.clear();
+  _number = 0;
+  _numberValid = false;
+  _json = picojson::value();
+  _reference = nullptr;
+  _inputType = PEInputType::TEXT;
+  _options.clear();
+  return true;
+}
+
+void PEValue::clearContent() {
+  if (isMessage(_inputType)) {
+    const std::string& name = getText();
+    if (!name.empty() && name[0] == '@') PEListenerManager::getInstance()->releaseMessageName(name);
+  }
+  if (_reference) {
+    PEObject* held = _reference;
+    _reference = nullptr;
+    held->release();
+  }
+  _text.clear();
+  _number = 0;
+  _numberValid = false;
+  _json = picojson::value();
+}
+
+bool PEValue::copyValueFrom(const PEValue* source) {
+  if (!source) return false;
+  if (source->_reference == this || source == this) return true;
+  _kind = source->_kind;
+  _literalKind = source->_literalKind;
+  _text = source->_text;
+  _number = source->_number;
+  _numberValid = source->_numberValid;
+  _json = source->_json;
+  if (source->_reference) source->_reference->retain();
+  _reference = source->_reference;
+  _placeholder = source->_placeholder;
+  return true;
+}
+
+bool PEValue::copyFrom(const PEValue* source) {
+  if (!source) return false;
+  // Copying a value onto itself would count its reference and message name twice.
+  if (source->_reference == this || source == this) return true;
+  copyValueFrom(source);
+  _inputType = source->_inputType;
+  if (_inputType == PEInputType::SELECT) _options = source->_options;
+  if (isMessage(_inputType)) {
+    const std::string& name = getText();
+    if (!name.empty() && name[0] == '@') PEListenerManager::getInstance()->retainMessageName(name);
+  }
+  return true;
+}
+
+void PEValue::assign(const PEValue* source) {
+  clearContent();
+  copyFrom(source);
+}
+
+void PEValue::setText(const std::string& given) {
+  // The text may live inside this value (or be the label of one of its options),
+  // which clearContent is about to empty.
+  std::string text = given;
+  clearContent();
+  if (isMessage(_inputType)) PEListenerManager::getInstance()->retainMessageName(text);
+  _text = text;
+  if (_inputType == PEInputType::SELECT && !_options.empty()) {
+    auto option = _options.find(text);
+    // Scalar options are always strings (definitions are read with parseJson);
+    // any other option value is stored as its JSON text.
+    if (option != _options.end()) {
+      _text = option->second.is<std::string>() ? option->second.get<std::string>()
+                                               : serializeJson(option->second, 0);
+    }
+  }
+  _kind = PEValueKind::TEXT;
+  _literalKind = literalKindOf(text);
+  char* end = nullptr;
+  _number = strtod_l(_text.c_str(), &end, posixLocale());
+  _numberValid = end == _text.c_str() + _text.size();
+  _json = picojson::value(std::move(text));
+}
+
+void PEValue::setNumberText(double x, bool precise) {
+  std::string printed;
+  if (precise) {
+    // Printed whole: a text cut to a fixed length would read back as another number.
+    printed = printPrecisely(x);
+  } else {
+    printed = printFixed(x, 6);
+  }
+  _text = trimTrailingZeros(printed);
+}
+
+void PEValue::setNumber(double x, bool precise) {
+  if (!std::isfinite(x)) return;
+  clearContent();
+  _kind = PEValueKind::NUMBER;
+  _literalKind = PELiteralKind::NONE;
+  _number = x;
+  _numberValid = true;
+  setNumberText(x, precise);
+  _json = picojson::value(x);
+}
+
+void PEValue::setJson(const picojson::value& given) {
+  picojson::value json = given;  // may be this value's own payload
+  clearContent();
+  _kind = PEValueKind::JSON;
+  // A JSON text is never a literal; a stale kind would make it pass for one.
+  _literalKind = PELiteralKind::NONE;
+  _json = std::move(json);
+  updateTextFromJson();
+}
+
+void PEValue::setJsonText(const std::string& text) { setJson(parseJson(text)); }
+
+void PEValue::updateTextFromJson() {
+  if (_json.is<picojson::null>()) {
+    setText(std::string());
+  } else if (_json.is<std::string>()) {
+    setText(_json.get<std::string>());
+  } else if (_json.is<double>()) {
+    setNumber(_json.get<double>(), false);
+  } else {
+    _text = _json.serialize();
+  }
+}
+
+void PEValue::setReference(PEObject* target) {
+  // Only values can be stood for; a value standing for itself would make every
+  // reader loop forever.
+  PEValue* value = dynamic_cast<PEValue*>(target);
+  if (!value || value == this || value->_reference == this) return;
+  value->retain();
+  clearContent();
+  _kind = PEValueKind::REFERENCE;
+  _reference = value;
+}
+
+void PEValue::setOptions(const Options& options) {
+  if (&options != &_options) _options = options;
+}
+
+void PEValue::setOptionLines(const std::string& lines) {
+  std::vector<std::string> parts = split(lines, '\n', INT_MAX);
+  setText(parts.front());
+  Options options;
+  for (const std::string& part : parts) options[part] = picojson::value(part);
+  _options = std::move(options);
+}
+
+std::string PEValue::getOptionLines() const {
+  std::string lines;
+  bool first = true;
+  for (const auto& [label, option] : _options) {
+    if (!first) lines += '\n';
+    first = false;
+    if (option.is<std::string>()) lines += option.get<std::string>();
+  }
+  return lines;
+}
+
+const PEValue* PEValue::resolve() const {
+  const PEValue* value = this;
+  while (value->_kind == PEValueKind::REFERENCE) value = static_cast<const PEValue*>(value->_reference);
+  return value;
+}
+
+PEValue* PEValue::resolve() { return const_cast<PEValue*>(static_cast<const PEValue*>(this)->resolve()); }
+
+int PEValue::getInt() const {
+  double number = getNumber();
+  // Outside the 32-bit range (and for NaN) the truncation saturates instead of
+  // being undefined.
+  if (std::isnan(number)) return 0;
+  if (number >= 2147483647.0) return INT32_MAX;
+  if (number <= -2147483648.0) return INT32_MIN;
+  return static_cast<int>(number);
+}
+
+bool PEValue::toBool() const {
+  const PEValue* value = resolve();
+  switch (value->_kind) {
+    case PEValueKind::TEXT:
+      return !value->_text.empty() && (!value->_numberValid || std::fabs(value->_number) > kEpsilon);
+    case PEValueKind::NUMBER:
+      return value->_number != 0 && std::fabs(value->_number) >= kEpsilon;
+    case PEValueKind::JSON:
+      return !value->_json.is<picojson::null>();
+    default:
+      return false;
+  }
+}
+
+std::string PEValue::formatNumberKey(double x) { return printPrecisely(x); }

@@ -1,0 +1,200 @@
+// The value of the block language: none, text, number, JSON or a reference to
+// another value, always with a ready text form. Values are pooled; the
+// interpreter makes one for nearly every block it evaluates.
+#pragma once
+
+#include <picojson.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "script/PEInputType.h"
+#include "script/PELiteralKind.h"
+#include "script/PEReusableObject.h"
+#include "script/PEValueKind.h"
+
+template <class T>
+class PEObjectPool;
+class PEImage;
+class PEInstance;
+class PEProjectRef;
+class PESelectBoxItem;
+namespace engine {
+struct Color3B;
+struct Color4B;
+}  // namespace engine
+
+class PEValue : public PEReusableObject {
+ public:
+  using Options = std::map<std::string, picojson::value>;
+
+  // ---- Creation and copying -------------------------------------------------
+  // A none value from the free list, autoreleased.
+  static PEValue* create();
+  virtual PEValue* clone() const;
+  // True for a reference (not followed) or a value holding a JSON array or object.
+  virtual bool isContainer() const;
+  // Resets every field; releases nothing (used on values whose content is gone).
+  virtual bool clear();
+  virtual bool copyFrom(const PEValue* source);
+  // The value part of copyFrom alone: no input type, options or message count.
+  bool copyValueFrom(const PEValue* source);
+  void assign(const PEValue* source);
+  // Releases what the value holds and empties text, number and JSON.
+  void clearContent();
+
+  const char* className() const override { return "PEValue"; }
+  bool recycle() override;
+
+  // ---- Setting -----------------------------------------------------------------
+  void setText(const std::string& text);
+  // Ignores NaN and infinities. `precise` shows up to 16 decimals instead of 6.
+  void setNumber(double x, bool precise = false);
+  void setInt(int n) { setNumber(n, false); }
+  void setJson(const picojson::value& json);
+  void setJsonText(const std::string& text);
+  void setReference(PEObject* target);
+  void setOptions(const Options& options);
+  void setOptionLines(const std::string& lines);
+  void updateTextFromJson();
+
+  void setInputType(PEInputType type) { _inputType = type; }
+  void setPlaceholder(const std::string& placeholder) { _placeholder = placeholder; }
+
+  // ---- Reading (every reader follows references) --------------------------------
+  const PEValue* resolve() const;
+  PEValue* resolve();
+  const std::string& getText() const { return resolve()->_text; }
+  double getNumber() const { return resolve()->_number; }
+  bool isNumber() const { return resolve()->_numberValid; }
+  const picojson::value& getJson() const { return resolve()->_json; }
+  picojson::value& getJson() { return resolve()->_json; }
+  int getInt() const;
+  bool toBool() const;
+  std::string getOptionLines() const;
+
+  // The value's own fields, references not followed.
+  PEValueKind getKind() const { return _kind; }
+  PELiteralKind getLiteralKind() const { return _literalKind; }
+  PEInputType getInputType() const { return _inputType; }
+  const std::string& getPlaceholder() const { return _placeholder; }
+  const Options& getOptions() const { return _options; }
+  PEObject* getReference() const { return _reference; }
+
+  static std::string formatNumberKey(double x);
+  static std::string serializeJson(const picojson::value& json, int indent);
+
+  static const std::map<int, std::string> inputTypeNames;
+  static const std::map<std::string, int> inputTypeCodes;
+
+  // ---- Literal texts beginning with "@" -------------------------------------------
+  static bool isLiteral(const std::string& text);
+  static bool isInstanceLiteral(const std::string& text);
+  static bool isCharacterLiteral(const std::string& text);
+  static bool isPoseLiteral(const std::string& text);
+  static bool isSoundLiteral(const std::string& text);
+  static bool isProjectLiteral(const std::string& text);
+  static bool isColorLiteral(const std::string& text);
+  static bool isQRCodeLiteral(const std::string& text);
+  static bool isBarcodeLiteral(const std::string& text);
+  static bool isKeycodeLiteral(const std::string& text);
+  static bool isTagLiteral(const std::string& text);
+  // The kind of the first literal prefix the text begins with.
+  static PELiteralKind literalKindOf(const std::string& text);
+
+  static std::string makeInstanceLiteral(const PEInstance* instance);
+  static PEInstance* parseInstance(const std::string& text);
+  static std::string makeCharacterLiteral(int id);
+  static std::string makePoseLiteral(int id);
+  static std::string makeSoundLiteral(int id);
+  static int parseCharacterId(const std::string& text);
+  static int parsePoseId(const std::string& text);
+  static int parseSoundId(const std::string& text);
+
+  static std::string makeProjectLiteral(const PEProjectRef* project);
+  static int parseProjectId(const std::string& text);
+  static PEProjectRef* createProjectRef(const std::string& text);
+  static std::string projectDisplayName(int id, const std::string& name);
+  static std::string projectLiteralDisplayName(const std::string& literal,
+                                               const std::map<int, PEProjectRef*>& projects);
+
+  static std::string makeColorLiteral(const engine::Color3B& color);
+  void setColor(const engine::Color3B& color);
+  static engine::Color3B parseColor(const std::string& text);
+  engine::Color3B getColor() const;
+
+  static std::string makeQRCodeLiteral(const std::string& text);
+  static std::string makeBarcodeLiteral(const std::string& text);
+  static PEImage* createQRCodeImage(const std::string& literal, int size, const engine::Color4B& foreground,
+                                    const engine::Color4B& background);
+  static PEImage* createBarcodeImage(const std::string& literal, int size, const engine::Color4B& foreground,
+                                     const engine::Color4B& background);
+
+  static const std::map<int, std::string> keyNames;
+  static const std::map<std::string, int> keyCodes;
+  static bool isKnownKeyCode(int code);
+  static std::string makeKeycodeLiteral(int code);
+  static int keyNameToCode(const std::string& name);
+  static std::string translateKeyName(const std::string& name);
+  static std::string keyCodeDisplayName(int code);
+  static std::string keycodeLiteralDisplayName(const std::string& literal);
+  static std::vector<PESelectBoxItem*> createKeyPickerItems(float width, float height);
+
+  static std::string makeTagLiteral(const std::string& text);
+  static std::string parseTag(const std::string& text);
+
+  // Literal texts inside joined texts: prefixes dropped, instances named by
+  // their character, QR and barcode prefixes kept.
+  static std::string expandLiterals(const std::string& text);
+
+  // ---- Operations (operands resolved; null means no value) -------------------------
+  static bool equals(const PEValue* a, const PEValue* b);
+  static PEValue* add(const PEValue* a, const PEValue* b);
+  static PEValue* subtract(const PEValue* a, const PEValue* b);
+  static PEValue* multiply(const PEValue* a, const PEValue* b);
+  static PEValue* divide(const PEValue* a, const PEValue* b);
+  static PEValue* modulo(const PEValue* a, const PEValue* b);
+  static PEValue* sqrt(const PEValue* x);
+  static PEValue* abs(const PEValue* x);
+  static PEValue* log(const PEValue* x);
+  static PEValue* log10(const PEValue* x);
+  static PEValue* pow(const PEValue* base, const PEValue* exponent);
+  static PEValue* sinDegrees(const PEValue* angle);
+  static PEValue* cosDegrees(const PEValue* angle);
+  static PEValue* tanDegrees(const PEValue* angle);
+  static PEValue* atan2Degrees(const PEValue* y, const PEValue* x);
+  // Ordering of JSON elements when arrays are subtracted.
+  static bool jsonLess(const picojson::value& a, const picojson::value& b);
+
+  PEValue* roundToPlaces(int places);
+  PEValue* floorToPlaces(int places);
+  PEValue* ceilToPlaces(int places);
+
+  PEValue* getAtPath(const PEValue* path) const;
+  PEValue* setAtPath(const PEValue* path, const PEValue* newValue);
+
+ protected:
+  friend class PEObjectPool<PEValue>;
+  PEValue() { clear(); }
+  ~PEValue() override = default;
+
+  // A value from the free list, in use and reset, not yet autoreleased.
+  static PEValue* obtain();
+
+ private:
+  using Rounder = double (*)(double, int);
+  PEValue* roundInPlace(Rounder rounder, int places);
+  void setNumberText(double x, bool precise);
+
+  PEValueKind _kind;
+  PELiteralKind _literalKind;
+  std::string _text;
+  std::string _placeholder;
+  double _number;
+  bool _numberValid;
+  picojson::value _json;
+  PEObject* _reference = nullptr;
+  PEInputType _inputType;
+  Options _options;
+};

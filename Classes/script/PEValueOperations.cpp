@@ -1,0 +1,179 @@
+// Arithmetic and comparison of values: where numbers, texts and JSON meet.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "utils/PEJsonUtils.h"
+#include "script/PEValue.h"
+
+namespace {
+
+// A program cannot make one repetition allocate without bound.
+constexpr size_t kMaxRepeatBytes = 1048576;
+// Numbers closer than this are equal.
+const double kEpsilon = std::ldexp(1.0, -52);
+// A number and a text are equal this close: 1e-6 as a float, widened.
+const double kMixedTolerance = static_cast<double>(1e-6f);
+
+bool isNone(const PEValue* v) { return v->getKind() == PEValueKind::NONE; }
+bool isJson(const PEValue* v) { return v->getKind() == PEValueKind::JSON; }
+
+// The numeric case of addition and subtraction: both numbers, or one number and
+// one none value counted as 0.
+bool bothNumeric(const PEValue* a, const PEValue* b) {
+  return (a->isNumber() && (b->isNumber() || isNone(b))) || (isNone(a) && b->isNumber());
+}
+
+// 0 for a none value.
+double numberOf(const PEValue* v) { return isNone(v) ? 0 : v->getNumber(); }
+
+PEValue* numberResult(double x) {
+  if (!std::isfinite(x)) return nullptr;
+  PEValue* result = PEValue::create();
+  result->setNumber(x, false);
+  return result;
+}
+
+PEValue* jsonResult(picojson::value json) {
+  PEValue* result = PEValue::create();
+  result->setJson(json);
+  return result;
+}
+
+// Truncation toward zero into 32 bits; beyond the range it saturates and NaN
+// gives 0, where a plain conversion would be undefined.
+int32_t truncateTo32(double x) {
+  if (std::isnan(x)) return 0;
+  if (x >= 2147483647.0) return INT32_MAX;
+  if (x <= -2147483648.0) return INT32_MIN;
+  return static_cast<int32_t>(x);
+}
+
+picojson::array sortedUnique(picojson::array elements) {
+  std::sort(elements.begin(), elements.end(), PEValue::jsonLess);
+  elements.erase(std::unique(elements.begin(), elements.end()), elements.end());
+  return elements;
+}
+
+// Doubles the text instead of appending it n times.
+std::string repeat(const std::string& text, size_t times) {
+  std::string result;
+  result.reserve(text.size() * times);
+  std::string piece = text;
+  while (times > 0) {
+    if (times & 1) result += piece;
+    times >>= 1;
+    if (times > 0) piece += piece;
+  }
+  return result;
+}
+
+}  // namespace
+
+bool PEValue::equals(const PEValue* a, const PEValue* b) {
+  if (!a || !b) return false;
+  a = a->resolve();
+  b = b->resolve();
+  PEValueKind ka = a->getKind();
+  PEValueKind kb = b->getKind();
+  if (ka == kb) {
+    switch (ka) {
+      case PEValueKind::TEXT:
+      case PEValueKind::JSON:
+        return a->getText() == b->getText();
+      case PEValueKind::NUMBER:
+        return a->getNumber() == b->getNumber() || std::fabs(a->getNumber() - b->getNumber()) < kEpsilon;
+      case PEValueKind::NONE:
+        return true;
+      default:
+        return false;
+    }
+  }
+  bool mixed = (ka == PEValueKind::NUMBER && kb == PEValueKind::TEXT) ||
+               (ka == PEValueKind::TEXT && kb == PEValueKind::NUMBER);
+  return mixed && std::fabs(a->getNumber() - b->getNumber()) < kMixedTolerance;
+}
+
+PEValue* PEValue::add(const PEValue* a, const PEValue* b) {
+  if (!a || !b) return nullptr;
+  a = a->resolve();
+  b = b->resolve();
+  if (bothNumeric(a, b)) return numberResult(numberOf(a) + numberOf(b));
+  if (isJson(a) && isJson(b)) {
+    const picojson::value& ja = a->getJson();
+    const picojson::value& jb = b->getJson();
+    if (ja.is<picojson::object>() && jb.is<picojson::object>()) {
+      return jsonResult(
+          picojson::value(mergeJsonObjects(ja.get<picojson::object>(), jb.get<picojson::object>())));
+    }
+    if (ja.is<picojson::array>() && jb.is<picojson::array>()) {
+      picojson::array joined = ja.get<picojson::array>();
+      const picojson::array& tail = jb.get<picojson::array>();
+      joined.insert(joined.end(), tail.begin(), tail.end());
+      return jsonResult(picojson::value(std::move(joined)));
+    }
+    return nullptr;
+  }
+  PEValue* result = create();
+  result->setText(expandLiterals(a->getText()) + expandLiterals(b->getText()));
+  return result;
+}
+
+PEValue* PEValue::subtract(const PEValue* a, const PEValue* b) {
+  if (!a || !b) return nullptr;
+  a = a->resolve();
+  b = b->resolve();
+  if (bothNumeric(a, b)) return numberResult(numberOf(a) - numberOf(b));
+  if (isJson(a) && isJson(b) && a->getJson().is<picojson::array>() && b->getJson().is<picojson::array>()) {
+    picojson::array left = sortedUnique(a->getJson().get<picojson::array>());
+    picojson::array right = sortedUnique(b->getJson().get<picojson::array>());
+    picojson::array difference;
+    std::set_difference(left.begin(), left.end(), right.begin(), right.end(), std::back_inserter(difference),
+                        jsonLess);
+    return jsonResult(picojson::value(std::move(difference)));
+  }
+  return nullptr;
+}
+
+PEValue* PEValue::multiply(const PEValue* a, const PEValue* b) {
+  if (!a || !b) return nullptr;
+  a = a->resolve();
+  b = b->resolve();
+  if (!a->isNumber() && !b->isNumber()) return nullptr;
+  if (!a->isNumber() && !isNone(a)) {
+    // A text times a number repeats the text.
+    double count = std::trunc(b->getNumber());
+    if (std::isnan(count) || count < 0) return nullptr;
+    if (count == 0) return create();
+    std::string text = expandLiterals(a->getText());
+    if (text.empty()) return create();
+    size_t times =
+        count >= static_cast<double>(kMaxRepeatBytes) ? kMaxRepeatBytes : static_cast<size_t>(count);
+    if (times * text.size() >= kMaxRepeatBytes) times = kMaxRepeatBytes / text.size();
+    PEValue* result = create();
+    result->setText(repeat(text, times));
+    return result;
+  }
+  if (a->isNumber() && !b->isNumber() && !isNone(b)) return nullptr;
+  return numberResult(numberOf(a) * numberOf(b));
+}
+
+PEValue* PEValue::divide(const PEValue* a, const PEValue* b) {
+  if (!a || !b) return nullptr;
+  a = a->resolve();
+  b = b->resolve();
+  if (!a->isNumber() || !b->isNumber() || b->getNumber() == 0) return nullptr;
+  return numberResult(a->getNumber() / b->getNumber());
+}
+
+PEValue* PEValue::modulo(const PEValue* a, const PEValue* b) {
+  if (!a || !b) return nullptr;
+  a = a->resolve();
+  b = b->resolve();
+  if (!a->isNumber() || !b->isNumber()) return nullptr;
+  int64_t dividend = truncateTo32(a->getNumber());
+  int64_t divisor = truncateTo32(b->getNumber());
+  if (divisor == 0) return nullptr;
+  // Computed in 64 bits: the smallest 32-bit integer divided by -1 would trap.
+  return numberResult(static_cast<double>(dividend % divisor));
+}

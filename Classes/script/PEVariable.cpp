@@ -1,0 +1,87 @@
+#include "script/PEVariable.h"
+
+#include "script/PEObjectPool.h"
+#include "translation/Tr.h"
+
+namespace {
+
+constexpr int kInstanceScope = static_cast<int>(PEVariableScope::INSTANCE);
+constexpr int kLocalScope = static_cast<int>(PEVariableScope::LOCAL);
+
+}  // namespace
+
+PEVariable* PEVariable::obtain() {
+  PEVariable* variable = PEObjectPool<PEVariable>::obtain();
+  variable->clear();
+  return variable;
+}
+
+bool PEVariable::recycle() {
+  clearContent();
+  return PEObjectPool<PEVariable>::putBack(this);
+}
+
+PEVariable* PEVariable::create(const std::string& name, int scope) {
+  PEVariable* variable = obtain();
+  variable->set(name, scope);
+  variable->autorelease();
+  return variable;
+}
+
+PEVariable* PEVariable::createArgument(int n) {
+  return create(tr("Argument") + std::to_string(n), kLocalScope);
+}
+
+PEVariable* PEVariable::createFromPrefixedName(const std::string& text) {
+  if (hasLocalPrefix(text)) return create(text.substr(2), kLocalScope);
+  return create(text.empty() ? std::string() : text.substr(1), kInstanceScope);
+}
+
+PEVariable* PEVariable::createWithValue(const PEVariable* like, const PEValue* value) {
+  PEVariable* variable = obtain();
+  variable->copyValueFrom(value);
+  variable->copyVariable(like);
+  variable->autorelease();
+  return variable;
+}
+
+PEVariable* PEVariable::clone() const {
+  PEVariable* variable = obtain();
+  variable->copyValueFrom(this);
+  variable->copyVariable(this);
+  variable->autorelease();
+  return variable;
+}
+
+bool PEVariable::set(const std::string& name, int scope) {
+  _name = name;
+  _scope = scope;
+  _label = name;
+  _persistent = false;
+  return true;
+}
+
+bool PEVariable::copyVariable(const PEVariable* other) {
+  if (!other) return false;
+  _name = other->_name;
+  _scope = other->_scope;
+  _label = other->_label;
+  _persistent = other->_persistent;
+  return true;
+}
+
+std::string PEVariable::prefixedName(const std::string& name, int scope) {
+  if (scope == kLocalScope) return "$_" + name;
+  if (scope == kInstanceScope) return "$" + name;
+  return std::string();
+}
+
+std::string PEVariable::stripPrefix(const std::string& text) {
+  if (hasLocalPrefix(text)) return text.substr(2);
+  if (isVariableName(text)) return text.substr(1);
+  return text;
+}
+
+bool PEVariable::hasLocalPrefix(const std::string& text) { return text.starts_with("$_"); }
+
+bool PEVariable::isVariableName(const std::string& text) { return text.starts_with("$"); }

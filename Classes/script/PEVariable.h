@@ -1,0 +1,58 @@
+// A named value: an instance variable ("$name"), a local of a running user
+// function ("$_name"), or the variable of a variable definition block.
+#pragma once
+
+#include <string>
+
+#include "script/PEValue.h"
+#include "script/PEVariableScope.h"
+
+class PEVariable : public PEValue {
+ public:
+  // From the variable free list, set up and autoreleased.
+  static PEVariable* create(const std::string& name, int scope);
+  // A local named after the translation of "Argument" and n.
+  static PEVariable* createArgument(int n);
+  // "$_name" gives a local, anything else an instance variable named without its
+  // first character.
+  static PEVariable* createFromPrefixedName(const std::string& text);
+  // A copy of the value part of `value` (cleared when null) with the name, scope,
+  // label and flag of `like`.
+  static PEVariable* createWithValue(const PEVariable* like, const PEValue* value);
+
+  const char* className() const override { return "PEVariable"; }
+  bool recycle() override;
+  PEVariable* clone() const override;
+
+  bool set(const std::string& name, int scope);
+  bool copyVariable(const PEVariable* other);
+
+  void setLabel(const std::string& label) { _label = label; }
+  void setPersistent(bool persistent) { _persistent = persistent; }
+  const std::string& getName() const { return _name; }
+  const std::string& getLabel() const { return _label; }
+  int getScope() const { return _scope; }
+  bool isPersistent() const { return _persistent; }
+
+  std::string getPrefixedName() const { return prefixedName(_name, _scope); }
+  // The form written into the arguments of program blocks.
+  picojson::value toJson() const { return picojson::value(getPrefixedName()); }
+
+  static std::string prefixedName(const std::string& name, int scope);
+  static std::string stripPrefix(const std::string& text);
+  static bool hasLocalPrefix(const std::string& text);
+  static bool isVariableName(const std::string& text);
+
+ protected:
+  friend class PEObjectPool<PEVariable>;
+  PEVariable() = default;
+  ~PEVariable() override = default;
+
+ private:
+  static PEVariable* obtain();
+
+  std::string _name;
+  std::string _label;
+  int _scope = static_cast<int>(PEVariableScope::LOCAL);
+  bool _persistent = false;
+};

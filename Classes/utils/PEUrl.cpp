@@ -1,0 +1,79 @@
+// Parsing, escaping and unescaping are uriparser's; this class keeps the parts.
+#include "utils/PEUrl.h"
+
+#include <uriparser/Uri.h>
+
+#include <climits>
+#include <memory>
+
+#include "utils/PEStringUtils.h"
+
+namespace {
+
+std::string rangeText(const UriTextRangeA& range) {
+  if (range.first == nullptr || range.afterLast == nullptr) return "";
+  return std::string(range.first, range.afterLast);
+}
+
+constexpr const char* kFileSchemePrefix = "file://";
+
+}  // namespace
+
+PEUrl::PEUrl(const std::string& text) : text(text) { parse(); }
+
+void PEUrl::parse() {
+  segments.clear();
+  params.clear();
+
+  UriUriA uri;
+  const char* error = nullptr;
+  valid = uriParseSingleUriExA(&uri, text.data(), text.data() + text.size(), &error) == URI_SUCCESS;
+  if (!valid) {
+    // File URLs with spaces or non-ASCII names are rejected by the parser but
+    // are still handed to us by the desktop.
+    if (startsWith(text, kFileSchemePrefix)) parseFileFallback();
+    return;
+  }
+  std::unique_ptr<UriUriA, void (*)(UriUriA*)> owner(&uri, uriFreeUriMembersA);
+
+  scheme = rangeText(uri.scheme);
+  toLowerCase(scheme);
+  host = rangeText(uri.hostText);
+  port = rangeText(uri.portText);
+  for (const UriPathSegmentA* segment = uri.pathHead; segment != nullptr; segment = segment->next) {
+    segments.push_back(rangeText(segment->text));
+    path += "/" + segments.back();
+  }
+  query = rangeText(uri.query);
+  fragment = rangeText(uri.fragment);
+  parseQuery();
+}
+
+void PEUrl::parseFileFallback() {
+  valid = true;
+  scheme = "file";
+  path = text.substr(std::char_traits<char>::length(kFileSchemePrefix));
+  segments = split(path, '/', INT_MAX);
+}
+
+void PEUrl::parseQuery() {
+  for (const std::string& piece : split(query, '&', INT_MAX)) {
+    std::vector<std::string> parts = split(piece, '=', INT_MAX);
+    if (parts.size() >= 2) params[parts[0]] = parts[1];
+  }
+}
+
+std::string PEUrl::escape(const std::string& text) {
+  // Each byte becomes at most three; line breaks are not normalised, so no more.
+  std::string buffer(text.size() * 3 + 1, '\0');
+  const char* end = uriEscapeExA(text.data(), text.data() + text.size(), buffer.data(), URI_TRUE, URI_FALSE);
+  buffer.resize(static_cast<size_t>(end - buffer.data()));
+  return buffer;
+}
+
+std::string PEUrl::unescape(const std::string& text) {
+  std::string buffer = text;
+  const char* end = uriUnescapeInPlaceExA(buffer.data(), URI_TRUE, URI_BR_DONT_TOUCH);
+  buffer.resize(static_cast<size_t>(end - buffer.data()));
+  return buffer;
+}

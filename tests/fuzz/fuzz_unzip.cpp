@@ -20,8 +20,9 @@ constexpr int64_t kMaxBytes = 1 << 20;
 
 const fs::path& workFolder() {
   static const fs::path folder = [] {
-    char pattern[] = "/tmp/fuzz_unzip.XXXXXX";
-    const char* made = mkdtemp(pattern);
+    // Memory-backed where there is such a folder: every run writes files.
+    std::string pattern = fs::is_directory("/dev/shm") ? "/dev/shm/fuzz_unzip.XXXXXX" : "/tmp/fuzz_unzip.XXXXXX";
+    const char* made = mkdtemp(pattern.data());
     if (made == nullptr) std::abort();
     return fs::path(made);
   }();

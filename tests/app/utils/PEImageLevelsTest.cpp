@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cmath>
 #include <cstdio>
@@ -9,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "PngFiles.h"
 #include "support/TestEnvironment.h"
 #include "utils/PEImageLevels.h"
 
@@ -103,25 +103,11 @@ std::string readFile(const std::string& path) {
   return content.str();
 }
 
-void writeRgbaPng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(width);
-  image.height = static_cast<png_uint_32>(height);
-  image.format = PNG_FORMAT_RGBA;
-  ASSERT_TRUE(png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr));
-}
-
 // The colour type byte of the PNG header and the number of distinct colours.
 std::pair<int, size_t> inspectPng(const std::string& path) {
   const std::string bytes = readFile(path);
   const int colourType = bytes.size() > 25 ? static_cast<unsigned char>(bytes[25]) : -1;
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return {colourType, 0};
-  image.format = PNG_FORMAT_RGBA;
-  std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(image));
-  png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr);
+  const std::vector<uint8_t> rgba = halcytest::readRgbaPng(path);
   std::set<uint32_t> colours;
   for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
     colours.insert(rgba[i] | rgba[i + 1] << 8 | rgba[i + 2] << 16 | static_cast<uint32_t>(rgba[i + 3]) << 24);
@@ -139,7 +125,7 @@ TEST(ImageLevelsTest, QuantizedPngHasAPaletteOfAtMost256Colours) {
                                static_cast<uint8_t>((x * y) & 0xFF), static_cast<uint8_t>(x < 8 ? 0 : 255)});
     }
   }
-  writeRgbaPng(path, width, height, rgba);
+  ASSERT_TRUE(halcytest::writeRgbaPng(path, width, height, rgba));
   ASSERT_EQ(inspectPng(path).first, 6);
   ASSERT_GT(inspectPng(path).second, 256u);
 
@@ -149,13 +135,9 @@ TEST(ImageLevelsTest, QuantizedPngHasAPaletteOfAtMost256Colours) {
   EXPECT_LE(colours, 256u);
   EXPECT_GT(colours, 16u);
   // The transparent stripe stays transparent.
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str()));
-  image.format = PNG_FORMAT_RGBA;
-  std::vector<uint8_t> after(PNG_IMAGE_SIZE(image));
-  ASSERT_TRUE(png_image_finish_read(&image, nullptr, after.data(), 0, nullptr));
-  EXPECT_EQ(image.width, static_cast<png_uint_32>(width));
+  int readWidth = 0;
+  const std::vector<uint8_t> after = halcytest::readRgbaPng(path, &readWidth);
+  ASSERT_EQ(readWidth, width);
   EXPECT_EQ(after[3], 0);
   EXPECT_EQ(after[(width - 1) * 4 + 3], 255);
 }

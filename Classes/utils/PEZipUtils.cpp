@@ -177,15 +177,6 @@ std::string strippedName(const std::string& name, int stripCount) {
   return name.substr(position);
 }
 
-bool isInside(const fs::path& root, const fs::path& path) {
-  auto rootPart = root.begin();
-  auto pathPart = path.begin();
-  for (; rootPart != root.end(); ++rootPart, ++pathPart) {
-    if (pathPart == path.end() || *rootPart != *pathPart) return false;
-  }
-  return true;
-}
-
 // Makes the folders of `components` below `root`, one level at a time, refusing
 // any level that exists as something other than a real folder (a link to a
 // folder elsewhere included). Returns the last folder, or an empty path.
@@ -200,7 +191,7 @@ fs::path makeFolders(const fs::path& root, const std::vector<std::string>& compo
   }
   std::error_code error;
   const fs::path resolved = fs::canonical(folder, error);
-  if (error || !isInside(root, resolved)) return {};
+  if (error || !isPathInside(root, resolved)) return {};
   return folder;
 }
 

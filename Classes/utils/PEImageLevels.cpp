@@ -77,8 +77,9 @@ void autoLevelImage(uint8_t* pixels, int width, int height) {
   if (maxV < minV) maxV = minV + 1;
   PELog("minV:%f, maxV:%f", minV, maxV);
 
-  for (size_t i = 0; i < count; ++i) {
-    const int value = brightness[i];
+  // The factor depends on the brightness alone, so it is worked out once per value.
+  int numerators[256];
+  for (int value = 0; value < 256; ++value) {
     int level;
     if (value < minV) {
       level = 0;
@@ -88,7 +89,11 @@ void autoLevelImage(uint8_t* pixels, int width, int height) {
       level = static_cast<int>((value - minV) * 255 / (maxV - minV));
     }
     const float lifted = std::pow(level / 255.0f, kGamma);
-    const int numerator = value > 0 ? static_cast<int>(lifted * 255) : 1;
+    numerators[value] = value > 0 ? static_cast<int>(lifted * 255) : 1;
+  }
+  for (size_t i = 0; i < count; ++i) {
+    const int value = brightness[i];
+    const int numerator = numerators[value];
     const int denominator = value >= 2 ? value : 1;
     uint8_t* pixel = pixels + i * 4;
     for (int channel = 0; channel < 3; ++channel) {

@@ -9,8 +9,8 @@
 #include "engine/2d/Sprite.h"
 #include "platform/Bundle.h"
 #include "script/PEValue.h"
-#include "utils/PESpriteUtils.h"
 #include "utils/PEPathUtils.h"
+#include "utils/PESpriteUtils.h"
 #include "utils/PEStringUtils.h"
 
 namespace {
@@ -48,11 +48,13 @@ std::string localFileFor(const std::string& text, const std::string& projectFold
 // yet, so an image gives an empty node and no image gives no content.
 engine::Node* codeContent(PEImage* image) { return image != nullptr ? engine::Node::create() : nullptr; }
 
-engine::Node* makeContent(const std::string& text, int fontSize, float scale, const std::string& projectFolder) {
+engine::Node* makeContent(const std::string& text, int fontSize, float scale,
+                          const std::string& projectFolder) {
   const int codeSize = static_cast<int>(fontSize * scale);
   const engine::Color4B black(0, 0, 0, 255);
   const engine::Color4B white(255, 255, 255, 255);
-  if (startsWith(text, "@qrcode:")) return codeContent(PEValue::createQRCodeImage(text, codeSize, black, white));
+  if (startsWith(text, "@qrcode:"))
+    return codeContent(PEValue::createQRCodeImage(text, codeSize, black, white));
   if (startsWith(text, "@barcode:")) {
     return codeContent(PEValue::createBarcodeImage(text, codeSize, black, white));
   }

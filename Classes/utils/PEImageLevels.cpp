@@ -139,7 +139,8 @@ void quantizePng(const std::string& path) {
   png_alloc_size_t size = 0;
   if (!png_image_write_get_memory_size(output, size, 0, indices.data(), 0, colormap.data())) return;
   std::vector<png_byte> encoded(size);
-  if (!png_image_write_to_memory(&output, encoded.data(), &size, 0, indices.data(), 0, colormap.data())) return;
+  if (!png_image_write_to_memory(&output, encoded.data(), &size, 0, indices.data(), 0, colormap.data()))
+    return;
   // The old file stays whole until the new one is complete on disk.
   platform::writeFileAtomically(path, encoded.data(), size);
 }

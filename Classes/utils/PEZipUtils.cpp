@@ -150,8 +150,8 @@ bool isSymbolicLink(const unz_file_info64& info) {
 
 // Entries that would write outside the destination or create a link there.
 bool isRefused(const std::string& name, const unz_file_info64& info) {
-  return name.empty() || name[0] == '/' || name.find('\0') != std::string::npos ||
-         hasParentComponent(name) || isSymbolicLink(info);
+  return name.empty() || name[0] == '/' || name.find('\0') != std::string::npos || hasParentComponent(name) ||
+         isSymbolicLink(info);
 }
 
 bool isSkipped(const std::string& name, const std::vector<std::string>& prefixes) {
@@ -207,7 +207,8 @@ struct Extraction {
 int copyEntry(Extraction& extraction, int fd, const std::string& target, int64_t* written) {
   std::vector<char> buffer(kCopyBufferSize);
   for (;;) {
-    const int got = unzReadCurrentFile(extraction.archive, buffer.data(), static_cast<unsigned>(buffer.size()));
+    const int got =
+        unzReadCurrentFile(extraction.archive, buffer.data(), static_cast<unsigned>(buffer.size()));
     if (got < 0) return got;
     if (got == 0) return UNZ_OK;
     if (extraction.total + *written + got > extraction.maxBytes) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -18,28 +19,28 @@ namespace fs = std::filesystem;
 // Small enough that a bomb costs little time, large enough for real entries.
 constexpr int64_t kMaxBytes = 1 << 20;
 
-const fs::path& workFolder() {
-  static const fs::path folder = [] {
-    // Memory-backed where there is such a folder: every run writes files.
-    std::string pattern = fs::is_directory("/dev/shm") ? "/dev/shm/fuzz_unzip.XXXXXX" : "/tmp/fuzz_unzip.XXXXXX";
-    const char* made = mkdtemp(pattern.data());
-    if (made == nullptr) std::abort();
-    return fs::path(made);
-  }();
-  return folder;
+// A new folder for one run; memory-backed where there is such a folder, since
+// every run writes files.
+fs::path makeWorkFolder() {
+  std::string pattern =
+      fs::is_directory("/dev/shm") ? "/dev/shm/fuzz_unzip.XXXXXX" : "/tmp/fuzz_unzip.XXXXXX";
+  const char* made = mkdtemp(pattern.data());
+  if (made == nullptr) std::abort();
+  return fs::path(made);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const fs::path& work = workFolder();
+  const fs::path work = makeWorkFolder();
   const fs::path archive = work / "archive.zip";
   const fs::path destination = work / "dest";
   {
     std::ofstream out(archive, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
-  const int64_t written = unzip(archive.string(), destination.string(), {}, static_cast<int>(size % 3), kMaxBytes);
+  const int64_t written =
+      unzip(archive.string(), destination.string(), {}, static_cast<int>(size % 3), kMaxBytes);
   if (written > kMaxBytes) std::abort();
   isValidZip(archive.string());
   for (const fs::directory_entry& entry : fs::directory_iterator(work)) {
@@ -49,6 +50,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   std::error_code ignored;
-  fs::remove_all(destination, ignored);
+  fs::remove_all(work, ignored);
   return 0;
 }

@@ -19,7 +19,8 @@ class ZipArchiveWriter {
   bool isOpen() const { return zip_ != nullptr; }
 
   // A regular file; `mode` goes into the Unix bits of the external attributes.
-  ZipArchiveWriter& file(const std::string& name, const std::string& content, unsigned mode = S_IFREG | 0644) {
+  ZipArchiveWriter& file(const std::string& name, const std::string& content,
+                         unsigned mode = S_IFREG | 0644) {
     return add(name, content, mode);
   }
 

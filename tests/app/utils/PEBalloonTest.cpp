@@ -23,7 +23,8 @@ class BalloonTest : public scenetest::SpriteTest {
     SpriteTest::SetUp();
     setResourceScaleFactor(2.0f);
     for (const char* name : {"tolva_button_radius16.png", "tolva_balloon_say.png"}) {
-      engine::SpriteFrame* frame = engine::SpriteFrame::createWithTexture(texture(64, 64), engine::Rect(0, 0, 64, 64));
+      engine::SpriteFrame* frame =
+          engine::SpriteFrame::createWithTexture(texture(64, 64), engine::Rect(0, 0, 64, 64));
       engine::SpriteFrameCache::getInstance()->addSpriteFrame(frame, name);
     }
   }

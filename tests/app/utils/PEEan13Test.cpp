@@ -44,8 +44,8 @@ TEST(Ean13Test, RowsDecodeBackToTheirDigitsAndParity) {
     const char* leftSets;
   };
   const Case cases[] = {
-      {"400638133393", 1, "LGLLGG"},  {"000000000000", 0, "LLLLLL"}, {"590123412345", 7, "LGGLLG"},
-      {"978020137962", 4, "LGGLGL"},  {"123456789012", 8, "LLGLGG"}, {"999999999999", 4, "LGGLGL"},
+      {"400638133393", 1, "LGLLGG"},  {"000000000000", 0, "LLLLLL"},  {"590123412345", 7, "LGGLLG"},
+      {"978020137962", 4, "LGGLGL"},  {"123456789012", 8, "LLGLGG"},  {"999999999999", 4, "LGGLGL"},
       {"4006381333931", 1, "LGLLGG"}, {"4006381333939", 1, "LGLLGG"},
   };
   for (const Case& c : cases) {

@@ -59,7 +59,8 @@ TEST(ImageLevelsTest, BrightPhotoOnlyGetsTheGamma) {
   // A fifth of the pixels are white, so the brightest tenth are at 255 already.
   std::vector<Rgba> pixels;
   for (int i = 0; i < 20; ++i) pixels.push_back({255, 255, 255, 255});
-  for (int i = 0; i < 80; ++i) pixels.push_back({static_cast<uint8_t>(i * 3), static_cast<uint8_t>(i), 9, 255});
+  for (int i = 0; i < 80; ++i)
+    pixels.push_back({static_cast<uint8_t>(i * 3), static_cast<uint8_t>(i), 9, 255});
   std::vector<uint8_t> bytes = bufferOf(pixels);
   autoLevelImage(bytes.data(), 10, 10);
   for (size_t i = 20; i < 100; ++i) {

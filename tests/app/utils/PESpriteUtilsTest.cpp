@@ -137,7 +137,8 @@ TEST_F(SpriteUtilsTest, NineSliceSpritesTakeTheTableInsetsOfCachedFramesOnly) {
 TEST_F(SpriteUtilsTest, TiledSpriteCoversTheSizeWithWholeTiles) {
   cacheFrame("tile.png", 200, 100);
   setResourceScaleFactor(2.0f);
-  engine::Node* tiled = createTiledSprite("tile.png", engine::Size(250, 120), engine::Color3B(10, 20, 30), 128);
+  engine::Node* tiled =
+      createTiledSprite("tile.png", engine::Size(250, 120), engine::Color3B(10, 20, 30), 128);
   ASSERT_NE(tiled, nullptr);
   EXPECT_FLOAT_EQ(tiled->getContentSize().width, 300);
   EXPECT_FLOAT_EQ(tiled->getContentSize().height, 150);

@@ -90,11 +90,10 @@ TEST_F(ZipUtilsTest, ZipLeavesOutHiddenArchiveAndTimeFilesAndEmptyFolders) {
 
   const std::string destination = path("restored");
   EXPECT_EQ(unzip(archive, destination, {}, 0), 6 + 2 + 3);
-  EXPECT_EQ(treeOf(destination), (std::map<std::string, std::string>{{"p/", ""},
-                                                                     {"p/a.png", "pixels"},
-                                                                     {"p/sub/", ""},
-                                                                     {"p/sub/b.json", "{}"},
-                                                                     {"single.txt", "one"}}));
+  EXPECT_EQ(
+      treeOf(destination),
+      (std::map<std::string, std::string>{
+          {"p/", ""}, {"p/a.png", "pixels"}, {"p/sub/", ""}, {"p/sub/b.json", "{}"}, {"single.txt", "one"}}));
 }
 
 TEST_F(ZipUtilsTest, ZipDoesNotFollowLinks) {
@@ -207,7 +206,8 @@ TEST_F(ZipUtilsTest, UnzipCreatesEmptyFoldersOfFolderEntries) {
   const std::string archive = path("folders.zip");
   halcytest::ZipArchiveWriter(archive).folder("p/").folder("p/empty/").file("p/a", "A");
   EXPECT_EQ(unzip(archive, path("out"), {}, 0), 1);
-  EXPECT_EQ(treeOf(path("out")), (std::map<std::string, std::string>{{"p/", ""}, {"p/a", "A"}, {"p/empty/", ""}}));
+  EXPECT_EQ(treeOf(path("out")),
+            (std::map<std::string, std::string>{{"p/", ""}, {"p/a", "A"}, {"p/empty/", ""}}));
   EXPECT_EQ(unzip(archive, path("stripped"), {}, 1), 1);
   EXPECT_EQ(treeOf(path("stripped")), (std::map<std::string, std::string>{{"a", "A"}, {"empty/", ""}}));
 }
@@ -299,8 +299,8 @@ TEST_F(ZipUtilsTest, EmptyUnreadableAndTruncatedArchives) {
 
 TEST(ZipCandidateTest, NamesByTable) {
   const std::pair<const char*, bool> cases[] = {
-      {"p/a.png", true},   {"p/.hidden", false}, {".hidden", false},  {"p/x.zip", false},
-      {"p/x.time", false}, {"p/sub/", true},     {"p/.git/", false},  {"/", false},
+      {"p/a.png", true},   {"p/.hidden", false},  {".hidden", false},   {"p/x.zip", false},
+      {"p/x.time", false}, {"p/sub/", true},      {"p/.git/", false},   {"/", false},
       {"", false},         {"p/x.zip.png", true}, {"p/.x/a.png", true}, {"a.timer", true},
   };
   for (const auto& [name, expected] : cases) EXPECT_EQ(isZipCandidate(name), expected) << name;
@@ -316,8 +316,8 @@ TEST_F(ZipUtilsTest, CopyDirectoryCopiesTheWholeTreeAndReplacesFiles) {
 
   copyDirectory(path("src"), path("dst"));
   const std::map<std::string, std::string> expected{
-      {".hidden", "H"}, {"a.png", "A"}, {"empty/", ""}, {"kept", "K"}, {"sub/", ""},
-      {"sub/deep/", ""}, {"sub/deep/b.json", "B"}};
+      {".hidden", "H"}, {"a.png", "A"},    {"empty/", ""},          {"kept", "K"},
+      {"sub/", ""},     {"sub/deep/", ""}, {"sub/deep/b.json", "B"}};
   EXPECT_EQ(treeOf(path("dst")), expected);
 }
 

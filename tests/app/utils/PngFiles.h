@@ -19,11 +19,13 @@ inline bool writeRgbaPng(const std::string& path, int width, int height, const s
 
 // A PNG of one colour.
 inline bool writeSolidPng(const std::string& path, int width, int height) {
-  return writeRgbaPng(path, width, height, std::vector<uint8_t>(static_cast<size_t>(width * height) * 4, 200));
+  return writeRgbaPng(path, width, height,
+                      std::vector<uint8_t>(static_cast<size_t>(width * height) * 4, 200));
 }
 
 // The pixels as RGBA, empty when the file is no PNG.
-inline std::vector<uint8_t> readRgbaPng(const std::string& path, int* width = nullptr, int* height = nullptr) {
+inline std::vector<uint8_t> readRgbaPng(const std::string& path, int* width = nullptr,
+                                        int* height = nullptr) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_file(&image, path.c_str())) return {};

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/Configuration.h"
 #include "engine/base/PoolManager.h"
 #include "engine/base/VertexTypes.h"
 #include "engine/renderer/backend/Program.h"
@@ -153,6 +154,7 @@ class MetalTest : public ::testing::Test {
     for (auto* object : owned) object->release();
     owned.clear();
     engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    engine::Configuration::destroyInstance();
     be::Device::destroyInstance();
     be::DeviceMTL::setMetalLayer(nullptr);
     layer.reset();

@@ -15,9 +15,13 @@ PhysicsJointFixed* PhysicsJointFixed::construct(PhysicsBody* a, PhysicsBody* b, 
 }
 
 bool PhysicsJointFixed::createConstraints() {
-  // Both nodes move onto the anchor first.
+  // Both nodes move onto the anchor first. Their library bodies go there too,
+  // so the pivot joins them at the anchor rather than at the places they had
+  // before, which the next synchronisation would pull apart again.
   if (Node* node = _bodyA->getOwner()) node->setPosition(_anchr);
   if (Node* node = _bodyB->getOwner()) node->setPosition(_anchr);
+  cpBodySetPosition(_bodyA->getCPBody(), toCp(_anchr));
+  cpBodySetPosition(_bodyB->getCPBody(), toCp(_anchr));
   cpConstraint* pivot = cpPivotJointNew(_bodyA->getCPBody(), _bodyB->getCPBody(), toCp(_anchr));
   if (pivot == nullptr) return false;
   _cpConstraints.push_back(pivot);

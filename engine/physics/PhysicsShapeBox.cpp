@@ -2,6 +2,7 @@
 
 #include <chipmunk/chipmunk.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/physics/PhysicsHelper.h"
@@ -43,8 +44,16 @@ Vec2 PhysicsShapeBox::getCenter() {
 }
 
 Size PhysicsShapeBox::getSize() const {
+  // The library keeps the corners in its own (counter-clockwise) order, so
+  // the extents are read rather than particular edges.
   const std::vector<Vec2> vertices = physics_detail::polygonVertices(_cpShapes.front());
-  return Size(vertices[1].distance(vertices[2]), vertices[0].distance(vertices[1]));
+  Vec2 low = vertices.front();
+  Vec2 high = vertices.front();
+  for (const Vec2& vertex : vertices) {
+    low = Vec2(std::min(low.x, vertex.x), std::min(low.y, vertex.y));
+    high = Vec2(std::max(high.x, vertex.x), std::max(high.y, vertex.y));
+  }
+  return Size(high.x - low.x, high.y - low.y);
 }
 
 void PhysicsShapeBox::updateScale() {

@@ -1,7 +1,10 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <chipmunk/chipmunk.h>
+// The library's threaded-space header lacks the C linkage block its others have.
+extern "C" {
 #include <chipmunk/cpHastySpace.h>
+}
 
 #include <algorithm>
 #include <cfloat>

@@ -48,6 +48,24 @@ void PhysicsShape::finishInit(const PhysicsMaterial& material, bool edge) {
   setMaterial(material);
 }
 
+bool PhysicsShape::addSegments(const Vec2* points, int count, bool closed, float border) {
+  if (points == nullptr) return false;
+  const int segments = closed ? count : count - 1;
+  for (int i = 0; i < segments; ++i) {
+    cpShape* segment =
+        cpSegmentShapeNew(sharedStaticBody(), toCp(points[i]), toCp(points[(i + 1) % count]), border);
+    if (segment == nullptr) return false;
+    addShape(segment);
+  }
+  return true;
+}
+
+void PhysicsShape::scaleSegments() {
+  for (cpShape* segment : _cpShapes)
+    physics_detail::scaleSegment(segment, _newScaleX / _scaleX, _newScaleY / _scaleY);
+  PhysicsShape::updateScale();
+}
+
 void PhysicsShape::setMass(float mass) {
   if (mass < 0.0f) return;
   if (_body != nullptr) {

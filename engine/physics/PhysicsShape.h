@@ -100,6 +100,12 @@ class PhysicsShape : public Ref {
   // area, mass and moment from the material (solid kinds), or infinite mass
   // and moment (edge kinds); then the material itself.
   void finishInit(const PhysicsMaterial& material, bool edge);
+  // The edge kinds: one library segment from each point to the next, and from
+  // the last back to the first when closed. False when a segment fails; those
+  // made so far are freed with the shape.
+  bool addSegments(const Vec2* points, int count, bool closed, float border);
+  // The edge kinds' scaling: both end points of every segment.
+  void scaleSegments();
 
   // Builds a shape of a kind: the result is autoreleased, or null when the
   // kind's initialisation failed.

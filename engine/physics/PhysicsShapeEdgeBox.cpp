@@ -6,8 +6,6 @@
 
 namespace engine {
 
-using physics_detail::toCp;
-
 PhysicsShapeEdgeBox* PhysicsShapeEdgeBox::create(const Size& size, const PhysicsMaterial& material,
                                                  float border, const Vec2& offset) {
   return createShape<PhysicsShapeEdgeBox>(size, material, border, offset);
@@ -21,12 +19,7 @@ bool PhysicsShapeEdgeBox::init(const Size& size, const PhysicsMaterial& material
   // Bottom, right, top, left: each side starts where the previous one ends.
   const Vec2 corners[4] = {Vec2(-halfWidth, -halfHeight) + offset, Vec2(halfWidth, -halfHeight) + offset,
                            Vec2(halfWidth, halfHeight) + offset, Vec2(-halfWidth, halfHeight) + offset};
-  for (int i = 0; i < 4; ++i) {
-    cpShape* side = cpSegmentShapeNew(physics_detail::sharedStaticBody(), toCp(corners[i]),
-                                      toCp(corners[(i + 1) % 4]), border);
-    if (side == nullptr) return false;
-    addShape(side);
-  }
+  if (!addSegments(corners, 4, true, border)) return false;
   finishInit(material, true);
   return true;
 }
@@ -37,10 +30,6 @@ std::vector<Vec2> PhysicsShapeEdgeBox::getPoints() const {
   return physics_detail::segmentPoints(_cpShapes, false);
 }
 
-void PhysicsShapeEdgeBox::updateScale() {
-  for (cpShape* side : _cpShapes)
-    physics_detail::scaleSegment(side, _newScaleX / _scaleX, _newScaleY / _scaleY);
-  PhysicsShape::updateScale();
-}
+void PhysicsShapeEdgeBox::updateScale() { scaleSegments(); }
 
 }  // namespace engine

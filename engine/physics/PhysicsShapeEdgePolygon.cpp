@@ -6,8 +6,6 @@
 
 namespace engine {
 
-using physics_detail::toCp;
-
 PhysicsShapeEdgePolygon* PhysicsShapeEdgePolygon::create(const Vec2* points, int count,
                                                          const PhysicsMaterial& material, float border) {
   return createShape<PhysicsShapeEdgePolygon>(points, count, material, border);
@@ -16,14 +14,7 @@ PhysicsShapeEdgePolygon* PhysicsShapeEdgePolygon::create(const Vec2* points, int
 bool PhysicsShapeEdgePolygon::init(const Vec2* points, int count, const PhysicsMaterial& material,
                                    float border) {
   _type = Type::EDGEPOLYGON;
-  if (points == nullptr) return false;
-  for (int i = 0; i < count; ++i) {
-    cpShape* segment = cpSegmentShapeNew(physics_detail::sharedStaticBody(), toCp(points[i]),
-                                         toCp(points[(i + 1) % count]), border);
-    // The segments made so far are freed with the half-built shape.
-    if (segment == nullptr) return false;
-    addShape(segment);
-  }
+  if (!addSegments(points, count, true, border)) return false;
   finishInit(material, true);
   return true;
 }
@@ -34,10 +25,6 @@ std::vector<Vec2> PhysicsShapeEdgePolygon::getPoints() const {
   return physics_detail::segmentPoints(_cpShapes, false);
 }
 
-void PhysicsShapeEdgePolygon::updateScale() {
-  for (cpShape* segment : _cpShapes)
-    physics_detail::scaleSegment(segment, _newScaleX / _scaleX, _newScaleY / _scaleY);
-  PhysicsShape::updateScale();
-}
+void PhysicsShapeEdgePolygon::updateScale() { scaleSegments(); }
 
 }  // namespace engine

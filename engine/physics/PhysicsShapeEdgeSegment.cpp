@@ -30,9 +30,6 @@ Vec2 PhysicsShapeEdgeSegment::getPointA() const { return toVec2(cpSegmentShapeGe
 
 Vec2 PhysicsShapeEdgeSegment::getPointB() const { return toVec2(cpSegmentShapeGetB(_cpShapes.front())); }
 
-void PhysicsShapeEdgeSegment::updateScale() {
-  physics_detail::scaleSegment(_cpShapes.front(), _newScaleX / _scaleX, _newScaleY / _scaleY);
-  PhysicsShape::updateScale();
-}
+void PhysicsShapeEdgeSegment::updateScale() { scaleSegments(); }
 
 }  // namespace engine

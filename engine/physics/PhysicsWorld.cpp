@@ -259,7 +259,7 @@ void PhysicsWorld::updateJoints() {
   for (PhysicsJoint* joint : _delayAddJoints) {
     joint->setWorld(this);
     if (joint->initJoint()) {
-      _joints.push_back(joint);
+      rejoin(joint);
     } else {
       // Its bodies must not keep pointing at it.
       if (PhysicsBody* body = joint->getBodyA()) body->removeJoint(joint);
@@ -272,6 +272,18 @@ void PhysicsWorld::updateJoints() {
   _delayRemoveJoints.clear();
   for (PhysicsJoint* joint : toRemove) doRemoveJoint(joint);
   for (PhysicsJoint* joint : _joints) joint->flushDelayTasks();
+}
+
+void PhysicsWorld::rejoin(PhysicsJoint* joint) {
+  // A joint added again after a removal that kept it brings its constraints
+  // back into the space and its place in the lists, each only once.
+  for (cpConstraint* constraint : joint->getConstraints()) {
+    if (!cpSpaceContainsConstraint(_space, constraint)) cpSpaceAddConstraint(_space, constraint);
+  }
+  for (PhysicsBody* body : {joint->getBodyA(), joint->getBodyB()}) {
+    if (body != nullptr && !contains(body->_joints, joint)) body->_joints.push_back(joint);
+  }
+  if (!contains(_joints, joint)) _joints.push_back(joint);
 }
 
 // ---- Stepping ----

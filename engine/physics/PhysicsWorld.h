@@ -136,6 +136,7 @@ class PhysicsWorld {
   friend class PhysicsBody;
 
   bool isLocked() const;
+  void rejoin(PhysicsJoint* joint);
   void stepSpace(float dt);
   void beforeSimulation(Node* node, const Mat4& parentToWorld, float parentScaleX, float parentScaleY,
                         float parentRotation);

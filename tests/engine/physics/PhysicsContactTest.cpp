@@ -40,7 +40,6 @@ class PhysicsContactTest : public PhysicsTest {
 
   PhysicsBody* mover = nullptr;
   PhysicsBody* target = nullptr;
-  Trace trace;
 };
 
 TEST_F(PhysicsContactTest, APairReportsBeginThenTouchesThenSeparates) {
@@ -285,6 +284,25 @@ TEST_F(PhysicsContactTest, ABodyRemovedInsideAListenerLeavesTheSpaceAtTheNextUpd
   EXPECT_EQ(trace, (Trace{"begin", "separate"}));
   EXPECT_EQ(target->getReferenceCount(), 2u);  // the pool and the node
   run(10);
+}
+
+TEST_F(PhysicsContactTest, ABodyRemovedAndAddedAgainInsideAListenerStaysInTheSpace) {
+  shoot();
+  mover->setContactTestBitmask(1);
+  target->setContactTestBitmask(1);
+  auto* listener = EventListenerPhysicsContact::create();
+  listener->onContactBegin = [this](PhysicsContact&) {
+    world->removeBody(target);
+    world->addBody(target);
+    trace.push_back("begin");
+    return true;
+  };
+  listen(listener);
+  run(60);
+  EXPECT_EQ(trace, Trace{"begin"});
+  EXPECT_TRUE(inSpace(target));
+  EXPECT_EQ(target->getWorld(), world);
+  EXPECT_TRUE(collided());
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// A physics scene under a headless director, stepped by hand, with helpers
+// A physics scene under the scene graph's headless director, stepped by hand, with helpers
 // that put bodies on nodes and record contact events.
 #pragma once
 
@@ -8,17 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/2d/Node.h"
-#include "engine/2d/Scene.h"
-#include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
-#include "engine/base/PoolManager.h"
 #include "engine/physics/EventListenerPhysicsContact.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsContact.h"
 #include "engine/physics/PhysicsShape.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/platform/GLView.h"
+#include "engine/scene/SceneGraphFixture.h"
 
 namespace physicstest {
 
@@ -32,19 +28,14 @@ using engine::Scene;
 using engine::Size;
 using engine::Vec2;
 
-using Trace = std::vector<std::string>;
+using scenetest::Trace;
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-class PhysicsTest : public ::testing::Test {
+class PhysicsTest : public scenetest::SceneGraphTest {
  protected:
   void SetUp() override {
-    director = engine::Director::getInstance();
-    auto* view = new engine::GLView();
-    view->setFrameSize(1280.0f, 800.0f);
-    director->setOpenGLView(view);
-    view->release();
-    view->setDesignResolutionSize(1280.0f, 800.0f, engine::ResolutionPolicy::SHOW_ALL);
+    SceneGraphTest::SetUp();
     scene = Scene::createWithPhysics();
     scene->retain();
     world = scene->getPhysicsWorld();
@@ -54,9 +45,7 @@ class PhysicsTest : public ::testing::Test {
   void TearDown() override {
     for (EventListenerPhysicsContact* listener : listeners) dispatcher()->removeEventListener(listener);
     scene->release();
-    director->end();
-    director->mainLoop();
-    engine::PoolManager::destroyInstance();
+    SceneGraphTest::TearDown();
   }
 
   engine::EventDispatcher* dispatcher() const { return director->getEventDispatcher(); }
@@ -111,7 +100,6 @@ class PhysicsTest : public ::testing::Test {
     return listener;
   }
 
-  engine::Director* director = nullptr;
   Scene* scene = nullptr;
   PhysicsWorld* world = nullptr;
   std::vector<EventListenerPhysicsContact*> listeners;

@@ -208,7 +208,22 @@ TEST_F(PhysicsJointTest, DisablingAndRemovingBodies) {
   EXPECT_FALSE(inSpace(gear));
   EXPECT_EQ(gear->getWorld(), nullptr);
   EXPECT_EQ(gear->getConstraints().size(), 1u);
-  delete gear;
+  EXPECT_TRUE(a->getJoints().empty());
+  gear->setEnable(true);
+  EXPECT_EQ(gear->getWorld(), nullptr);  // a joint out of every world has nowhere to go
+  world->addJoint(gear);
+  run(1);
+  gear->setEnable(false);
+  EXPECT_FALSE(inSpace(gear));
+  // Added again it comes back with the constraints it kept.
+  world->addJoint(gear);
+  world->addJoint(gear);
+  run(1);
+  EXPECT_TRUE(inSpace(gear));
+  EXPECT_EQ(world->getAllJoints(), std::vector<PhysicsJoint*>{gear});
+  EXPECT_EQ(a->getJoints(), std::vector<PhysicsJoint*>{gear});
+  world->removeJoint(gear, true);
+  EXPECT_TRUE(world->getAllJoints().empty());
 
   PhysicsJointMotor* motor = PhysicsJointMotor::construct(a, b, 1.0f);
   world->addJoint(motor);

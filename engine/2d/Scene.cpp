@@ -8,6 +8,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/renderer/Renderer.h"
 
 namespace engine {
@@ -26,6 +27,17 @@ Scene* Scene::createWithSize(const Size& size) {
   auto* scene = new (std::nothrow) Scene();
   if (scene == nullptr) return nullptr;
   scene->initWithSize(size);
+  scene->autorelease();
+  return scene;
+}
+
+Scene* Scene::createWithPhysics() {
+  auto* scene = new (std::nothrow) Scene();
+  if (scene == nullptr) return nullptr;
+  if (!scene->initWithPhysics()) {
+    delete scene;
+    return nullptr;
+  }
   scene->autorelease();
   return scene;
 }
@@ -49,6 +61,8 @@ Scene::~Scene() {
   // The node still holds the dispatcher the listener was added to.
   _eventDispatcher->removeEventListener(_event);
   _event->release();
+  delete _physicsWorld;
+  _physicsWorld = nullptr;
 }
 
 bool Scene::init() {
@@ -58,6 +72,14 @@ bool Scene::init() {
 
 bool Scene::initWithSize(const Size& size) {
   setContentSize(size);
+  return true;
+}
+
+bool Scene::initWithPhysics() {
+  // A failed world leaves a scene that behaves as one without physics.
+  _physicsWorld = PhysicsWorld::construct(this);
+  if (Director::existingInstance() == nullptr) return false;
+  setContentSize(_director->getWinSize());
   return true;
 }
 
@@ -113,8 +135,8 @@ void Scene::render(Renderer* renderer, const Mat4& eyeTransform, const Mat4* eye
   Camera::setVisitingCamera(nullptr);
 }
 
-void Scene::stepPhysics(float /*delta*/) {
-  // Nothing to step until scenes can own a physics world.
+void Scene::stepPhysics(float delta) {
+  if (_physicsWorld != nullptr && _physicsWorld->isAutoStep()) _physicsWorld->update(delta, false);
 }
 
 }  // namespace engine

@@ -24,6 +24,8 @@ class Scene : public Node {
   // Window-sized.
   static Scene* create();
   static Scene* createWithSize(const Size& size);
+  // Window-sized, with a physics world that the director steps every frame.
+  static Scene* createWithPhysics();
 
   ~Scene() override;
 
@@ -36,6 +38,8 @@ class Scene : public Node {
   virtual void render(Renderer* renderer, const Mat4& eyeTransform, const Mat4* eyeProjection);
 
   bool initWithSize(const Size& size);
+  // Gives the scene a physics world and the window's size; false without a director.
+  bool initWithPhysics();
 
   // Sorted by render order, stably, when a camera joined, left or changed depth.
   const std::vector<Camera*>& getCameras();
@@ -61,7 +65,7 @@ class Scene : public Node {
   Camera* _defaultCamera = nullptr;  // held as a child
   bool _cameraOrderDirty = true;
   EventListenerCustom* _event = nullptr;  // retained
-  // Physics worlds arrive with the physics engine; until then no scene has one.
+  // Owned; null unless the scene was created with physics.
   PhysicsWorld* _physicsWorld = nullptr;
 };
 

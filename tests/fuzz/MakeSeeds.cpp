@@ -12,6 +12,7 @@
 #include "engine/renderer/Etc1Header.h"
 #include "tests/engine/renderer/FixtureBytes.h"
 #include "tests/engine/renderer/FixtureDeflate.h"
+#include "tests/engine/text/FntFixtures.h"
 
 using halcytest::FixtureBytes;
 
@@ -122,6 +123,12 @@ void zipSeeds(const fs::path& folder) {
   zipClose(zip, nullptr);
 }
 
+void fntSeeds(const fs::path& folder) {
+  const std::string text = halcytest::textFnt("page.png");
+  write(folder, "text", std::vector<unsigned char>(text.begin(), text.end()));
+  write(folder, "binary", halcytest::sampleBinaryFnt("page.png"));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -137,5 +144,6 @@ int main(int argc, char** argv) {
   tgaSeeds(root / "tga");
   ezcSeeds(root / "ezc");
   zipSeeds(root / "zip");
+  fntSeeds(root / "fnt");
   return 0;
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/renderer/FixtureBytes.h"
+#include "../renderer/FixtureBytes.h"
 
 namespace halcytest {
 

@@ -7,7 +7,6 @@
 #include "TextFixture.h"
 #include "engine/2d/BMFontConfiguration.h"
 #include "engine/2d/FontFNT.h"
-#include "engine/renderer/Image.h"
 #include "support/TestEnvironment.h"
 
 namespace enginetest {
@@ -24,12 +23,7 @@ class BMFontTest : public TextTest {
  protected:
   void SetUp() override {
     TextTest::SetUp();
-    // The page image: 64 x 64 white pixels.
-    std::vector<unsigned char> rgba(64 * 64 * 4, 255);
-    auto* image = new engine::Image();
-    image->initWithRawData(rgba.data(), static_cast<int64_t>(rgba.size()), 64, 64, 8);
-    image->saveToFile(folder + "sample.png", false);
-    image->release();
+    whitePng(folder + "sample.png", 64, 64);
   }
 
   void TearDown() override {

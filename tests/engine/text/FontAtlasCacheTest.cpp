@@ -11,7 +11,6 @@
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/Value.h"
-#include "engine/renderer/Image.h"
 #include "support/TestEnvironment.h"
 
 namespace enginetest {
@@ -153,11 +152,7 @@ TEST_F(FontAtlasCacheTest, PurgeEmptiesHeldAtlasesAndTellsTheirLabels) {
 
 TEST_F(FontAtlasCacheTest, BitmapAndCharacterMapAtlasesAreKeyedByFileAndParameters) {
   const std::string folder = halcytest::makeTemporaryFolder("cachefnt");
-  std::vector<unsigned char> rgba(64 * 64 * 4, 255);
-  auto* image = new engine::Image();
-  image->initWithRawData(rgba.data(), static_cast<int64_t>(rgba.size()), 64, 64, 8);
-  image->saveToFile(folder + "sample.png", false);
-  image->release();
+  whitePng(folder + "sample.png", 64, 64);
   std::ofstream(folder + "sample.fnt") << halcytest::textFnt("sample.png");
 
   FontAtlas* fnt = FontAtlasCache::getFontAtlasFNT(folder + "sample.fnt");

@@ -291,12 +291,7 @@ TEST_F(FontAtlasTest, ScalingDefinitionsTruncatesAdvancesAndKeepsPositions) {
 
 TEST_F(FontAtlasTest, NamesTrueTypeAtlasesByTheirFile) {
   EXPECT_EQ(atlasOf(font(24))->getFontName(), "rounded-x-mplus-1p-bold.ttf");
-  auto* texture = new engine::Texture2D();
-  std::vector<unsigned char> pixels(64 * 4, 255);
-  texture->initWithData(pixels.data(), static_cast<int64_t>(pixels.size()), engine::Texture2D::PixelFormat::RGBA8888,
-                        engine::Texture2D::PixelFormat::RGBA8888, 8, 8, engine::Size(8, 8));
-  FontAtlas* charMap = atlasOf(engine::FontCharMap::create(texture, 4, 4, 'a'));
-  texture->release();
+  FontAtlas* charMap = atlasOf(engine::FontCharMap::create(whiteTexture(8, 8), 4, 4, 'a'));
   EXPECT_EQ(charMap->getFontName(), "");
   // Fixed atlases never render on demand.
   EXPECT_FALSE(charMap->prepareLetterDefinitions(U"xyz"));

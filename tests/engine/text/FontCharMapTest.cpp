@@ -7,7 +7,6 @@
 
 #include "TextFixture.h"
 #include "engine/base/Value.h"
-#include "engine/renderer/Image.h"
 #include "support/TestEnvironment.h"
 
 namespace enginetest {
@@ -25,29 +24,10 @@ AtlasHandle own(FontAtlas* atlas) {
   });
 }
 
-class FontCharMapTest : public TextTest {
- protected:
-  engine::Texture2D* texture(int width, int height) {
-    auto* made = new engine::Texture2D();
-    std::vector<unsigned char> pixels(static_cast<size_t>(width * height * 4), 255);
-    made->initWithData(pixels.data(), static_cast<int64_t>(pixels.size()), engine::Texture2D::PixelFormat::RGBA8888,
-                       engine::Texture2D::PixelFormat::RGBA8888, width, height, engine::Size(width, height));
-    made->autorelease();
-    return made;
-  }
-
-  std::string image(const std::string& path, int width, int height) {
-    std::vector<unsigned char> rgba(static_cast<size_t>(width * height * 4), 255);
-    auto* picture = new engine::Image();
-    picture->initWithRawData(rgba.data(), static_cast<int64_t>(rgba.size()), width, height, 8);
-    picture->saveToFile(path, false);
-    picture->release();
-    return path;
-  }
-};
+using FontCharMapTest = TextTest;
 
 TEST_F(FontCharMapTest, CellsRunRowByRowFromTheFirstCharacter) {
-  AtlasHandle atlas = own(FontCharMap::create(texture(160, 64), 16, 32, '0')->createFontAtlas());
+  AtlasHandle atlas = own(FontCharMap::create(whiteTexture(160, 64), 16, 32, '0')->createFontAtlas());
   EXPECT_EQ(atlas->_letterDefinitions.size(), 20u);
   EXPECT_EQ(atlas->getLineHeight(), 32.0f);
   FontLetterDefinition d;
@@ -74,7 +54,7 @@ TEST_F(FontCharMapTest, PartialCellsAndEmptyCellsDefineNothing) {
   } cases[] = {{170, 32, 16, 32, 10}, {160, 63, 16, 32, 10}, {160, 64, 0, 32, 0}, {160, 64, 16, -4, 0}};
   for (const Case& c : cases) {
     AtlasHandle atlas =
-        own(FontCharMap::create(texture(c.width, c.height), c.itemWidth, c.itemHeight, 'a')->createFontAtlas());
+        own(FontCharMap::create(whiteTexture(c.width, c.height), c.itemWidth, c.itemHeight, 'a')->createFontAtlas());
     ASSERT_NE(atlas, nullptr);
     EXPECT_EQ(atlas->_letterDefinitions.size(), c.letters) << c.width << "x" << c.height;
   }
@@ -83,7 +63,7 @@ TEST_F(FontCharMapTest, PartialCellsAndEmptyCellsDefineNothing) {
 
 TEST_F(FontCharMapTest, ContentScaleDividesPositionsAndSizesButNotTheAdvance) {
   director->setContentScaleFactor(2.0f);
-  AtlasHandle atlas = own(FontCharMap::create(texture(160, 64), 16, 32, '0')->createFontAtlas());
+  AtlasHandle atlas = own(FontCharMap::create(whiteTexture(160, 64), 16, 32, '0')->createFontAtlas());
   FontLetterDefinition d;
   ASSERT_TRUE(atlas->getLetterDefinitionForChar(U';', d));  // row 1, column 1
   EXPECT_EQ(d.width, 8.0f);
@@ -96,7 +76,7 @@ TEST_F(FontCharMapTest, ContentScaleDividesPositionsAndSizesButNotTheAdvance) {
 
 TEST_F(FontCharMapTest, PropertyListNamesTheImageBesideItself) {
   const std::string folder = halcytest::makeTemporaryFolder("charmap");
-  image(folder + "digits.png", 100, 20);
+  whitePng(folder + "digits.png", 100, 20);
   engine::ValueMap map;
   map["textureFilename"] = engine::Value("digits.png");
   map["itemWidth"] = engine::Value(10);

@@ -13,6 +13,7 @@
 #include "engine/base/Configuration.h"
 #include "engine/core/DirectorFixture.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/renderer/Image.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/UploadRecorder.h"
 
@@ -62,20 +63,6 @@ class PageDevice : public UploadRecordingDevice {
   }
 };
 
-struct ScopedPageDevice {
-  ScopedPageDevice() : device(new PageDevice()) {
-    be::Device::setInstance(device);
-    engine::Configuration::getInstance()->gatherGPUInfo();
-  }
-  ~ScopedPageDevice() {
-    engine::Configuration::destroyInstance();
-    be::Device::destroyInstance();
-  }
-  ScopedPageDevice(const ScopedPageDevice&) = delete;
-  ScopedPageDevice& operator=(const ScopedPageDevice&) = delete;
-  PageDevice* device;
-};
-
 class TextTest : public DirectorTest {
  protected:
   void SetUp() override {
@@ -94,7 +81,27 @@ class TextTest : public DirectorTest {
     return texture == nullptr ? nullptr : dynamic_cast<PageTexture*>(texture->getBackendTexture());
   }
 
-  ScopedPageDevice scoped;
+  // A texture of white pixels, held by the autorelease pool.
+  static engine::Texture2D* whiteTexture(int width, int height) {
+    auto* made = new engine::Texture2D();
+    std::vector<unsigned char> pixels(static_cast<size_t>(width * height * 4), 255);
+    made->initWithData(pixels.data(), static_cast<int64_t>(pixels.size()), engine::Texture2D::PixelFormat::RGBA8888,
+                       engine::Texture2D::PixelFormat::RGBA8888, width, height, engine::Size(width, height));
+    made->autorelease();
+    return made;
+  }
+
+  // Writes a PNG of white pixels.
+  static std::string whitePng(const std::string& path, int width, int height) {
+    std::vector<unsigned char> rgba(static_cast<size_t>(width * height * 4), 255);
+    auto* image = new engine::Image();
+    image->initWithRawData(rgba.data(), static_cast<int64_t>(rgba.size()), width, height, 8);
+    image->saveToFile(path, false);
+    image->release();
+    return path;
+  }
+
+  ScopedUploadDevice scoped{new PageDevice()};
 };
 
 }  // namespace enginetest

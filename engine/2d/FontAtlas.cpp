@@ -293,8 +293,8 @@ bool FontAtlas::prepareLetterDefinitions(const std::u32string& text) {
       definition.width /= scale;
       definition.height /= scale;
     } else {
-      // Only an outlined glyph's image is the caller's to free.
-      if (bitmap != nullptr && twoChannels) std::free(bitmap);
+      // An empty image is always FreeType's own: only a blended outline image,
+      // which is never empty, would be ours to free.
       definition.validDefinition = definition.xAdvance != 0;
       definition.U = definition.V = definition.width = definition.height = 0.0f;
       definition.offsetX = definition.offsetY = 0.0f;

@@ -185,6 +185,23 @@ TEST_F(FontAtlasTest, TwoThousandGlyphsFillPagesWithoutOverlap) {
   ASSERT_EQ(last->bands.size(), bands + 1);
 }
 
+TEST_F(FontAtlasTest, ShelvesOfGlyphsTallerThanTheLineAreCutAtThePageBottom) {
+  // At this size some of these glyphs stand taller than the font's line, and one
+  // of them lands on a shelf that the line height still let open near the
+  // page's bottom: its cell runs past the page.
+  std::u32string text;
+  for (char32_t c = 0x20; c < 0x2800; ++c) text += c;
+  FontAtlas* atlas = atlasOf(FontFreeType::create(kKerningFont, 42, GlyphCollection::DYNAMIC, nullptr));
+  ASSERT_TRUE(atlas->prepareLetterDefinitions(text));
+  int overhanging = 0;
+  for (const auto& [letter, d] : atlas->_letterDefinitions) overhanging += d.V + d.height > 512;
+  ASSERT_GT(overhanging, 0);
+  // No upload reaches below the page, so none reads past the page buffer.
+  for (int p = 0; page(atlas, p) != nullptr; ++p) {
+    for (const SubUpload& band : page(atlas, p)->bands) EXPECT_LE(band.y + band.height, 512u) << "page " << p;
+  }
+}
+
 TEST_F(FontAtlasTest, DistanceFieldAndPlainCellsGrowByTheirMargins) {
   struct Case {
     bool distanceField;
@@ -217,7 +234,10 @@ TEST_F(FontAtlasTest, OutlinedPagesAreRgbaWithOutlineInRedAndGlyphInAlpha) {
   FontFreeType* f = font(24, false, 2.0f);
   FontAtlas* atlas = atlasOf(f);
   EXPECT_EQ(atlas->getLineHeight(), static_cast<float>(f->getFontMaxHeight()) + 4.0f);
-  ASSERT_TRUE(atlas->prepareLetterDefinitions(U"Ok"));
+  ASSERT_TRUE(atlas->prepareLetterDefinitions(U"Ok "));
+  FontLetterDefinition space;
+  EXPECT_TRUE(atlas->getLetterDefinitionForChar(U' ', space));
+  EXPECT_EQ(space.width, 0.0f);
   ASSERT_EQ(atlas->getTexture(0)->getPixelFormat(), engine::Texture2D::PixelFormat::RGBA8888);
   PageTexture* page = this->page(atlas, 0);
   ASSERT_EQ(page->bytesPerPixel(), 4u);

@@ -181,6 +181,35 @@ TEST_F(FontFreeTypeTest, FilesAreReadOnceAndForgottenWithTheirLastFont) {
   EXPECT_EQ(font(16, false, 0.0f, copy), nullptr);
 }
 
+TEST_F(FontFreeTypeTest, AFontOutlivingTheLibraryLeavesTheNextLibrarysFilesAlone) {
+  const std::string folder = halcytest::makeTemporaryFolder("restart");
+  const std::string copy = folder + "copy.ttf";
+  std::filesystem::copy_file(std::string(HALCY_BUILD_RESOURCES_DIR) + kBundleFont, copy);
+  auto drain = [] { engine::PoolManager::getInstance()->getCurrentPool()->clear(); };
+
+  FontFreeType* old = font(20, false, 0.0f, copy);
+  ASSERT_NE(old, nullptr);
+  old->retain();
+  drain();
+  FontFreeType::shutdownFreeType();
+
+  FontFreeType* current = font(20, false, 0.0f, copy);
+  ASSERT_NE(current, nullptr);
+  current->retain();
+  drain();
+  // The old font's face and bytes went with the old library; letting it go
+  // must not take the current font's bytes with it.
+  old->release();
+  std::filesystem::remove(copy);
+  FontFreeType* sharing = font(24, false, 0.0f, copy);
+  EXPECT_NE(sharing, nullptr);
+  long w = 0, h = 0;
+  engine::Rect rect;
+  int advance = 0;
+  EXPECT_NE(current->getGlyphBitmap(U'A', w, h, rect, advance), nullptr);
+  current->release();
+}
+
 TEST_F(FontFreeTypeTest, RefusesMissingAndNonFontFiles) {
   EXPECT_EQ(font(12, false, 0.0f, "font/no-such-font.ttf"), nullptr);
   const std::string folder = halcytest::makeTemporaryFolder("notfont");

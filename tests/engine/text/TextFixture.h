@@ -43,7 +43,9 @@ class PageTexture : public UploadTexture {
     UploadTexture::updateSubData(x, y, width, height, level, data);
     bands.push_back({x, y, width, height});
     const size_t bpp = bytesPerPixel();
-    for (size_t row = 0; row < height; ++row) {
+    // Rows past the image are the atlas's fault; the bands show them to the test.
+    const size_t rowsHigh = pixels.size() / (pixelsWide * bpp);
+    for (size_t row = 0; row < height && y + row < rowsHigh; ++row) {
       std::copy(data + row * width * bpp, data + (row + 1) * width * bpp,
                 pixels.begin() + static_cast<std::ptrdiff_t>(((y + row) * pixelsWide + x) * bpp));
     }

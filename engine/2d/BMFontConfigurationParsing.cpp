@@ -71,7 +71,12 @@ std::set<unsigned int>* BMFontConfiguration::parseTextConfigFile(const std::stri
     } else if (startsWith(line, "chars c")) {
       // The glyph count: every glyph has its own line anyway.
     } else if (startsWith(line, "char")) {
-      if (valueAfter(line, "id=") != nullptr) characterSet->insert(static_cast<unsigned int>(parseCharacterDefinition(line)));
+      // A line whose id cannot be read defines nothing.
+      const char* id = valueAfter(line, "id=");
+      unsigned int code = 0;
+      if (id != nullptr && std::sscanf(id, "%u", &code) == 1) {
+        characterSet->insert(static_cast<unsigned int>(parseCharacterDefinition(line)));
+      }
     } else if (startsWith(line, "kerning first")) {
       parseKerningEntry(line);
     }

@@ -19,6 +19,7 @@ inline std::string textFnt(const std::string& pageName) {
          "char id=66 x=1 y=2 width=3\n"
          "char id=70000 x=0 y=0 width=4 height=4 xoffset=0 yoffset=0 xadvance=5 page=0 chnl=0\n"
          "char x=0 y=0 width=4 height=4\n"
+         "char id=none x=0 y=0 width=4 height=4\n"
          "kerning first=86 second=65 amount=-2\n"
          "kerning first=65 second=86\n"
          "char id=67 x=30 y=0 width=8 height=12 xoffset=0 yoffset=0 xadvance=9 page=0 chnl=0";

@@ -38,3 +38,7 @@ target_link_libraries(chipmunk INTERFACE "${CHIPMUNK_LIBRARY}")
 find_path(PICOJSON_INCLUDE_DIR picojson.h PATH_SUFFIXES picojson REQUIRED)
 add_library(picojson INTERFACE)
 target_include_directories(picojson SYSTEM INTERFACE "${PICOJSON_INCLUDE_DIR}")
+
+# The bundle's font file is the M+ 1p Bold face of fonts-mplus, and its licence.
+find_file(HALCY_BUNDLE_FONT Mplus1-Bold.otf PATHS /usr/share/fonts/opentype/mplus NO_DEFAULT_PATH REQUIRED)
+find_file(HALCY_BUNDLE_FONT_LICENCE copyright PATHS /usr/share/doc/fonts-mplus NO_DEFAULT_PATH REQUIRED)

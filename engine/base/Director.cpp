@@ -4,6 +4,9 @@
 #include <new>
 
 #include "engine/2d/ActionManager.h"
+#include "engine/2d/FontAtlasCache.h"
+#include "engine/2d/FontFNT.h"
+#include "engine/2d/FontFreeType.h"
 #include "engine/2d/Node.h"
 #include "engine/2d/Scene.h"
 #include "engine/2d/SceneGraphView.h"
@@ -190,8 +193,11 @@ void Director::reset() {
   }
   stopAnimation();
 
-  // The font, animation, sprite-frame, file, task-pool, shader-program and
-  // defaults caches are purged here as each of them joins the engine.
+  // The animation, sprite-frame, file, task-pool, shader-program and defaults
+  // caches are purged here as each of them joins the engine.
+  FontFNT::purgeCachedData();
+  FontAtlasCache::purgeCachedData();
+  FontFreeType::shutdownFreeType();
   AsyncTaskPool::destroyInstance();
   UserDefault::destroyInstance();
   initMatrixStack();

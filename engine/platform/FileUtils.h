@@ -50,6 +50,8 @@ class FileUtils {
   virtual void loadFilenameLookupFile(const std::string& filename);
   virtual void setFilenameLookup(const ValueMap& filenameLookup);
   virtual std::string fullPathNextToFile(const std::string& filename, const std::string& relativeFile);
+  // The name the filename lookup dictionary gives for filename, or filename itself.
+  virtual std::string applyFilenameLookup(const std::string& filename);
   virtual void setResolutionDirectories(const std::vector<std::string>& directories);
   virtual void addResolutionDirectory(const std::string& directory, bool front = false);
   virtual std::vector<std::string> getResolutionDirectories();
@@ -137,7 +139,6 @@ class FileUtils {
  protected:
   FileUtils();
 
-  virtual std::string applyFilenameLookup(const std::string& filename);
   virtual bool init();
   virtual bool probeFile(const std::string& path) = 0;
   virtual bool probeDirectory(const std::string& dirPath);

@@ -13,6 +13,7 @@
 #include "tests/engine/renderer/FixtureBytes.h"
 #include "tests/engine/renderer/FixtureDeflate.h"
 #include "tests/support/ZipArchiveWriter.h"
+#include "tests/engine/text/FntFixtures.h"
 
 using halcytest::FixtureBytes;
 
@@ -144,6 +145,10 @@ void unzipSeeds(const fs::path& folder) {
   halcytest::ZipArchiveWriter((folder / "many.zip").string())
       .zeros("a.bin", 600 << 10)
       .zeros("b.bin", 600 << 10);
+void fntSeeds(const fs::path& folder) {
+  const std::string text = halcytest::textFnt("page.png");
+  write(folder, "text", std::vector<unsigned char>(text.begin(), text.end()));
+  write(folder, "binary", halcytest::sampleBinaryFnt("page.png"));
 }
 
 }  // namespace
@@ -162,5 +167,6 @@ int main(int argc, char** argv) {
   ezcSeeds(root / "ezc");
   zipSeeds(root / "zip");
   unzipSeeds(root / "unzip");
+  fntSeeds(root / "fnt");
   return 0;
 }

@@ -75,9 +75,9 @@ class UploadRecordingDevice : public halcytest::RecordingDevice {
   std::vector<be::TextureDescriptor> created;
 };
 
-// Installs the device for one test.
+// Installs the device (or a kind of it the test brings) for one test.
 struct ScopedUploadDevice {
-  ScopedUploadDevice() : device(new UploadRecordingDevice()) {
+  explicit ScopedUploadDevice(UploadRecordingDevice* made = new UploadRecordingDevice()) : device(made) {
     be::Device::setInstance(device);
     engine::Configuration::getInstance()->gatherGPUInfo();
   }

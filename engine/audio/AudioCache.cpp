@@ -35,7 +35,7 @@ AudioCache::~AudioCache() {
     _bufferId = kNoBuffer;
   } else {
     audioLog("W/AudioCache (140): AudioCache (%p), id=%u, buffer isn't ready, state=%d\n",
-                static_cast<void*>(this), _id, static_cast<int>(_state.load()));
+             static_cast<void*>(this), _id, static_cast<int>(_state.load()));
   }
   if (_queBufferFrames != 0) {
     for (char*& chunk : _queBuffers) {
@@ -89,13 +89,15 @@ void AudioCache::readDataTask(unsigned int /*selfId*/) {
     }
 
     const uint32_t framesToReadOnce = std::min(
-        totalFrames, static_cast<uint32_t>(static_cast<float>(sampleRate) * kQueueBufferTime * kQueueBufferCount));
+        totalFrames,
+        static_cast<uint32_t>(static_cast<float>(sampleRate) * kQueueBufferTime * kQueueBufferCount));
 
     // Some decoders deliver frames past the length the file reports; they
     // are kept after the reported ones.
     if (!decoder.seek(totalFrames)) {
-      audioLog("E/AudioCache (188): (!decoder.seek(totalFrames)) failed, message: AudioDecoder::seek(%u) error\n",
-                  totalFrames);
+      audioLog(
+          "E/AudioCache (188): (!decoder.seek(totalFrames)) failed, message: AudioDecoder::seek(%u) error\n",
+          totalFrames);
       break;
     }
     std::vector<char> scratch(static_cast<size_t>(framesToReadOnce) * bytesPerFrame);
@@ -105,7 +107,8 @@ void AudioCache::readDataTask(unsigned int /*selfId*/) {
       const uint32_t got = decoder.read(framesToReadOnce, scratch.data());
       if (got == 0) break;
       extraFrames += got;
-      extra.insert(extra.end(), scratch.begin(), scratch.begin() + static_cast<std::ptrdiff_t>(got) * bytesPerFrame);
+      extra.insert(extra.end(), scratch.begin(),
+                   scratch.begin() + static_cast<std::ptrdiff_t>(got) * bytesPerFrame);
     }
     if (extraFrames > 0) {
       totalFrames = originalTotalFrames + extraFrames;
@@ -147,11 +150,12 @@ void AudioCache::readDataTask(unsigned int /*selfId*/) {
     const ALenum error = alGetError();
     if (error != AL_NO_ERROR) {
       audioLog("E/AudioCache (267): %s: attaching audio to buffer fail: %x\n",
-                  "void engine::AudioCache::readDataTask(unsigned int)", error);
+               "void engine::AudioCache::readDataTask(unsigned int)", error);
       _bufferId = kNoBuffer;
       break;
     }
-    alBufferData(_bufferId, _format, _pcmData, static_cast<ALsizei>(dataSize), static_cast<ALsizei>(sampleRate));
+    alBufferData(_bufferId, _format, _pcmData, static_cast<ALsizei>(dataSize),
+                 static_cast<ALsizei>(sampleRate));
     {
       std::lock_guard<std::mutex> lock(_playCallbacksMutex);
       _state = AudioCacheState::Ready;

@@ -216,8 +216,9 @@ struct AudioDecoder::Stream {
     AVChannelLayout output{};
     av_channel_layout_default(&output, static_cast<int>(outChannels));
     swr_free(&resampler);
-    int status = swr_alloc_set_opts2(&resampler, &output, AV_SAMPLE_FMT_S16, static_cast<int>(outRate), &layout,
-                                     static_cast<AVSampleFormat>(input->format), input->sample_rate, 0, nullptr);
+    int status =
+        swr_alloc_set_opts2(&resampler, &output, AV_SAMPLE_FMT_S16, static_cast<int>(outRate), &layout,
+                            static_cast<AVSampleFormat>(input->format), input->sample_rate, 0, nullptr);
     av_channel_layout_uninit(&output);
     if (status < 0 || swr_init(resampler) < 0) {
       av_channel_layout_uninit(&layout);
@@ -303,8 +304,9 @@ bool AudioDecoder::open(const char* path) {
   _file = std::make_unique<Stream>();
   _file->file = std::fopen(path, "rb");
   if (_file->file == nullptr) {
-    audioLog("E/AudioDecoder (65): (status != noErr) failed, message: ExtAudioFileOpenURL FAILED, Error = %d\n",
-                AVERROR(ENOENT));
+    audioLog(
+        "E/AudioDecoder (65): (status != noErr) failed, message: ExtAudioFileOpenURL FAILED, Error = %d\n",
+        AVERROR(ENOENT));
     _file.reset();
     return false;
   }
@@ -322,15 +324,17 @@ bool AudioDecoder::openMemory(const unsigned char* data, size_t size) {
 bool AudioDecoder::openStream(const char* name) {
   int status = _file->openDecoding();
   if (status < 0) {
-    audioLog("E/AudioDecoder (65): (status != noErr) failed, message: ExtAudioFileOpenURL FAILED, Error = %d\n",
-                status);
+    audioLog(
+        "E/AudioDecoder (65): (status != noErr) failed, message: ExtAudioFileOpenURL FAILED, Error = %d\n",
+        status);
     _file.reset();
     return false;
   }
   const AVCodecParameters* parameters = _file->stream()->codecpar;
   if (parameters->ch_layout.nb_channels > 2) {
     audioLog(
-        "E/AudioDecoder (73): (fileFormat.mChannelsPerFrame > 2) failed, message: Unsupported Format, channel count "
+        "E/AudioDecoder (73): (fileFormat.mChannelsPerFrame > 2) failed, message: Unsupported Format, "
+        "channel count "
         "is greater than stereo!");
     _file.reset();
     return false;
@@ -338,7 +342,8 @@ bool AudioDecoder::openStream(const char* name) {
   if (parameters->ch_layout.nb_channels <= 0 || parameters->sample_rate <= 0 ||
       parameters->sample_rate > kLargestSampleRate) {
     audioLog(
-        "E/AudioDecoder (99): (status != noErr) failed, message: ExtAudioFileSetProperty FAILED, Error = %d\n",
+        "E/AudioDecoder (99): (status != noErr) failed, message: ExtAudioFileSetProperty FAILED, Error = "
+        "%d\n",
         AVERROR_INVALIDDATA);
     _file.reset();
     return false;
@@ -360,7 +365,8 @@ bool AudioDecoder::openStream(const char* name) {
   }
   if (frames <= 0) {
     audioLog(
-        "E/AudioDecoder (106): (totalFrames <= 0) failed, message: Total frames is 0, it's an invalid audio file: "
+        "E/AudioDecoder (106): (totalFrames <= 0) failed, message: Total frames is 0, it's an invalid audio "
+        "file: "
         "%s\n",
         name);
     _file.reset();
@@ -403,8 +409,8 @@ uint32_t AudioDecoder::read(uint32_t framesToRead, char* pcmBuf) {
   uint32_t done = 0;
   while (done < framesToRead && _file->fill()) {
     size_t take = std::min<size_t>(_file->pendingFrames(), framesToRead - done);
-    std::memcpy(pcmBuf + static_cast<size_t>(done) * _bytesPerFrame, _file->pending.data() + _file->pendingOffset,
-                take * _bytesPerFrame);
+    std::memcpy(pcmBuf + static_cast<size_t>(done) * _bytesPerFrame,
+                _file->pending.data() + _file->pendingOffset, take * _bytesPerFrame);
     _file->consume(take);
     done += static_cast<uint32_t>(take);
   }

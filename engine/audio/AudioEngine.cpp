@@ -69,7 +69,8 @@ int AudioEngine::play2d(const std::string& filePath, bool loop, float volume, co
     }
     if (limits.minDelay > DELAY_PRECISION) {
       const double now = utils::gettime();
-      if (profileState->lastPlayTime > DELAY_PRECISION && now - profileState->lastPlayTime <= limits.minDelay) {
+      if (profileState->lastPlayTime > DELAY_PRECISION &&
+          now - profileState->lastPlayTime <= limits.minDelay) {
         log("Fail to play %s cause by limited minimum delay", filePath.c_str());
         return INVALID_AUDIO_ID;
       }
@@ -126,34 +127,32 @@ float AudioEngine::getVolume(int audioID) {
   return 0.0f;
 }
 
+// Pause and resume change only records in the expected state, and set the new
+// state whatever the back end answered.
+void AudioEngine::switchState(AudioInstanceInfo& info, int audioID, bool pausing) {
+  if (info.state != (pausing ? AudioInstanceState::Playing : AudioInstanceState::Paused)) return;
+  if (pausing) {
+    impl->pause(audioID);
+  } else {
+    impl->resume(audioID);
+  }
+  info.state = pausing ? AudioInstanceState::Paused : AudioInstanceState::Playing;
+}
+
 void AudioEngine::pause(int audioID) {
-  AudioInstanceInfo* info = findInfo(audioID);
-  if (info == nullptr || info->state != AudioInstanceState::Playing) return;
-  impl->pause(audioID);
-  info->state = AudioInstanceState::Paused;
+  if (AudioInstanceInfo* info = findInfo(audioID)) switchState(*info, audioID, true);
 }
 
 void AudioEngine::pauseAll() {
-  for (auto& [audioID, info] : idInfoMap) {
-    if (info.state != AudioInstanceState::Playing) continue;
-    impl->pause(audioID);
-    info.state = AudioInstanceState::Paused;
-  }
+  for (auto& [audioID, info] : idInfoMap) switchState(info, audioID, true);
 }
 
 void AudioEngine::resume(int audioID) {
-  AudioInstanceInfo* info = findInfo(audioID);
-  if (info == nullptr || info->state != AudioInstanceState::Paused) return;
-  impl->resume(audioID);
-  info->state = AudioInstanceState::Playing;
+  if (AudioInstanceInfo* info = findInfo(audioID)) switchState(*info, audioID, false);
 }
 
 void AudioEngine::resumeAll() {
-  for (auto& [audioID, info] : idInfoMap) {
-    if (info.state != AudioInstanceState::Paused) continue;
-    impl->resume(audioID);
-    info.state = AudioInstanceState::Playing;
-  }
+  for (auto& [audioID, info] : idInfoMap) switchState(info, audioID, false);
 }
 
 void AudioEngine::stop(int audioID) {

@@ -100,6 +100,7 @@ class AudioEngine {
   // The path the id was played with, empty when it has no record.
   static std::string filePathOf(int audioID);
   static AudioInstanceInfo* findInfo(int audioID);
+  static void switchState(AudioInstanceInfo& info, int audioID, bool pausing);
   static void forgetInProfile(const AudioInstanceInfo& info, int audioID);
 
   static std::unordered_map<int, AudioInstanceInfo> idInfoMap;

@@ -18,7 +18,6 @@ namespace {
 
 ALCdevice* device = nullptr;
 ALCcontext* context = nullptr;
-AudioEngineImpl* instance = nullptr;
 
 SEL_SCHEDULE updateSelector() { return static_cast<SEL_SCHEDULE>(&AudioEngineImpl::update); }
 
@@ -52,7 +51,7 @@ class LoadTask {
 
 }  // namespace
 
-AudioEngineImpl::AudioEngineImpl() { instance = this; }
+AudioEngineImpl::AudioEngineImpl() = default;
 
 AudioEngineImpl::~AudioEngineImpl() {
   if (_scheduler != nullptr) _scheduler->unschedule(updateSelector(), this);
@@ -78,7 +77,6 @@ AudioEngineImpl::~AudioEngineImpl() {
     alcCloseDevice(device);
     device = nullptr;
   }
-  instance = nullptr;
 }
 
 bool AudioEngineImpl::init() {
@@ -91,8 +89,8 @@ bool AudioEngineImpl::init() {
   alGenSources(kMaxSources, _sources);
   const ALenum error = alGetError();
   if (error != AL_NO_ERROR) {
-    audioLog("E/AudioEngine-inl (297): %s:generating sources failed! error = %x\n", "bool engine::AudioEngineImpl::init()",
-                error);
+    audioLog("E/AudioEngine-inl (297): %s:generating sources failed! error = %x\n",
+             "bool engine::AudioEngineImpl::init()", error);
     return false;
   }
   // OpenAL Soft sends no buffer notifications; stream threads poll instead.
@@ -184,7 +182,7 @@ void AudioEngineImpl::setVolume(int audioID, float volume) {
   const ALenum error = alGetError();
   if (error != AL_NO_ERROR) {
     audioLog("E/AudioEngine-inl (499): %s: audio id = %d, error = %x\n",
-                "void engine::AudioEngineImpl::setVolume(int, float)", audioID, error);
+             "void engine::AudioEngineImpl::setVolume(int, float)", audioID, error);
   }
 }
 
@@ -203,31 +201,28 @@ void AudioEngineImpl::setLoop(int audioID, bool loop) {
   const ALenum error = alGetError();
   if (error != AL_NO_ERROR) {
     audioLog("E/AudioEngine-inl (520): %s: audio id = %d, error = %x\n",
-                "void engine::AudioEngineImpl::setLoop(int, bool)", audioID, error);
+             "void engine::AudioEngineImpl::setLoop(int, bool)", audioID, error);
   }
 }
 
 bool AudioEngineImpl::pause(int audioID) {
-  AudioPlayer* player = findPlayer(audioID);
-  if (player == nullptr) return false;
-  alSourcePause(player->_source);
-  const ALenum error = alGetError();
-  if (error != AL_NO_ERROR) {
-    audioLog("E/AudioEngine-inl (537): %s: audio id = %d, error = %x\n", "bool engine::AudioEngineImpl::pause(int)",
-                audioID, error);
-    return false;
-  }
-  return true;
+  return sourceCall(audioID, alSourcePause, "E/AudioEngine-inl (537): %s: audio id = %d, error = %x\n",
+                    "bool engine::AudioEngineImpl::pause(int)");
 }
 
 bool AudioEngineImpl::resume(int audioID) {
+  return sourceCall(audioID, alSourcePlay, "E/AudioEngine-inl (551): %s: audio id = %d, error = %x\n",
+                    "bool engine::AudioEngineImpl::resume(int)");
+}
+
+bool AudioEngineImpl::sourceCall(int audioID, void (*call)(ALuint), const char* message,
+                                 const char* operation) {
   AudioPlayer* player = findPlayer(audioID);
   if (player == nullptr) return false;
-  alSourcePlay(player->_source);
+  call(player->_source);
   const ALenum error = alGetError();
   if (error != AL_NO_ERROR) {
-    audioLog("E/AudioEngine-inl (551): %s: audio id = %d, error = %x\n",
-                "bool engine::AudioEngineImpl::resume(int)", audioID, error);
+    audioLog(message, operation, audioID, error);
     return false;
   }
   return true;
@@ -258,7 +253,7 @@ float AudioEngineImpl::getCurrentTime(int audioID) {
   const ALenum error = alGetError();
   if (error != AL_NO_ERROR) {
     audioLog("E/AudioEngine-inl (599): %s, audio id:%d,error code:%x\n",
-                "float engine::AudioEngineImpl::getCurrentTime(int)", audioID, error);
+             "float engine::AudioEngineImpl::getCurrentTime(int)", audioID, error);
   }
   return seconds;
 }
@@ -271,20 +266,21 @@ bool AudioEngineImpl::setCurrentTime(int audioID, float time) {
   const AudioCache* cache = player->_cache;
   if (cache->_framesRead != cache->_totalFrames &&
       time * static_cast<float>(cache->_sampleRate) > static_cast<float>(cache->_framesRead)) {
-    audioLog("E/AudioEngine-inl (624): %s: audio id = %d\n", "bool engine::AudioEngineImpl::setCurrentTime(int, float)",
-                audioID);
+    audioLog("E/AudioEngine-inl (624): %s: audio id = %d\n",
+             "bool engine::AudioEngineImpl::setCurrentTime(int, float)", audioID);
     return false;
   }
   alSourcef(player->_source, AL_SEC_OFFSET, time);
   const ALenum error = alGetError();
   if (error != AL_NO_ERROR) {
     audioLog("E/AudioEngine-inl (632): %s: audio id = %d, error = %x\n",
-                "bool engine::AudioEngineImpl::setCurrentTime(int, float)", audioID, error);
+             "bool engine::AudioEngineImpl::setCurrentTime(int, float)", audioID, error);
   }
   return true;
 }
 
-void AudioEngineImpl::setFinishCallback(int audioID, const std::function<void(int, const std::string&)>& callback) {
+void AudioEngineImpl::setFinishCallback(int audioID,
+                                        const std::function<void(int, const std::string&)>& callback) {
   if (AudioPlayer* player = findPlayer(audioID)) player->_finishCallback = callback;
 }
 

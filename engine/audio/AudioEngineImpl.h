@@ -59,6 +59,9 @@ class AudioEngineImpl : public Ref {
   // Starts the player of the id once its cache has loaded; any thread.
   void _play2d(AudioCache* cache, int audioID);
   AudioPlayer* findPlayer(int audioID) const;
+  // Applies an OpenAL source call to the id's source; false, with the
+  // message, on an OpenAL error.
+  bool sourceCall(int audioID, void (*call)(ALuint), const char* message, const char* operation);
   // Takes the player out of the map, deletes it and frees its source.
   std::unique_ptr<AudioPlayer> takePlayer(int audioID);
   void releasePlayer(std::unique_ptr<AudioPlayer> player);

@@ -49,12 +49,12 @@ bool AudioPlayer::play2d() {
     const ALenum error = alGetError();
     if (error != AL_NO_ERROR) {
       audioLog("E/AudioPlayer (202): %s:alGenBuffers error code:%x\n", "bool engine::AudioPlayer::play2d()",
-                  error);
+               error);
       return fail();
     }
     for (int index = 0; index < 3; ++index) {
-      alBufferData(_streamBuffers[index], _cache->_format, _cache->_queBuffers[index], _cache->_queBufferSizes[index],
-                   _cache->_sampleRate);
+      alBufferData(_streamBuffers[index], _cache->_format, _cache->_queBuffers[index],
+                   _cache->_queBufferSizes[index], _cache->_sampleRate);
     }
     _streaming = true;
   }
@@ -66,7 +66,8 @@ bool AudioPlayer::play2d() {
       alSourceQueueBuffers(_source, 3, _streamBuffers);
       // The three queued chunks hold frames 0 to 3 * chunkFrames - 1; the
       // thread goes on with the next one.
-      _streamThread = std::make_unique<std::thread>(&AudioPlayer::bufferRotationThread, this, 3 * chunkFrames);
+      _streamThread =
+          std::make_unique<std::thread>(&AudioPlayer::bufferRotationThread, this, 3 * chunkFrames);
     } else {
       alSourcei(_source, AL_BUFFER, static_cast<ALint>(_cache->_bufferId));
     }
@@ -75,7 +76,8 @@ bool AudioPlayer::play2d() {
 
   const ALenum error = alGetError();
   if (error != AL_NO_ERROR) {
-    audioLog("E/AudioPlayer (232): %s:alSourcePlay error code:%x\n", "bool engine::AudioPlayer::play2d()", error);
+    audioLog("E/AudioPlayer (232): %s:alSourcePlay error code:%x\n", "bool engine::AudioPlayer::play2d()",
+             error);
     return fail();
   }
   _ready = true;

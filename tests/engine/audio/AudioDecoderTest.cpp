@@ -1,5 +1,3 @@
-#include "engine/audio/AudioDecoder.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "AudioTestFiles.h"
+#include "engine/audio/AudioDecoder.h"
 
 namespace engine {
 namespace {
@@ -27,8 +26,8 @@ void expectFrames(const std::vector<int16_t>& pcm, uint32_t first, uint32_t coun
 TEST(AudioDecoderTest, DecodesWavFramesExactlyInOneOrTwoChannels) {
   for (uint32_t channels : {1u, 2u}) {
     SCOPED_TRACE(channels);
-    const std::string path =
-        audiotest::writeWav(audiotest::folder() + "exact" + std::to_string(channels) + ".wav", 5000, channels, 8000);
+    const std::string path = audiotest::writeWav(
+        audiotest::folder() + "exact" + std::to_string(channels) + ".wav", 5000, channels, 8000);
     AudioDecoder decoder;
     ASSERT_TRUE(decoder.open(path.c_str()));
     EXPECT_EQ(decoder.getTotalFrames(), 5000u);
@@ -111,8 +110,9 @@ TEST(AudioDecoderTest, RefusesWhatIsNotAPlayableSound) {
       {"three channels", audiotest::writeWav(audiotest::folder() + "three.wav", 8000, 3, 8000)},
       {"no frames", audiotest::writeWav(audiotest::folder() + "silent.wav", 0, 1, 8000)},
       // A playlist may name other files; it is not a sound format here.
-      {"playlist", audiotest::writeBytes(audiotest::folder() + "list.m3u8",
-                                         "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1,\n" + wav + "\n#EXT-X-ENDLIST\n")},
+      {"playlist",
+       audiotest::writeBytes(audiotest::folder() + "list.m3u8",
+                             "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1,\n" + wav + "\n#EXT-X-ENDLIST\n")},
   };
   for (const Case& entry : cases) {
     SCOPED_TRACE(entry.name);

@@ -1,5 +1,3 @@
-#include "engine/audio/AudioEngine.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "AudioEngineFixture.h"
+#include "engine/audio/AudioEngine.h"
 
 namespace engine {
 namespace {
@@ -95,7 +94,8 @@ TEST_F(AudioEngineTest, TheTwentyFifthLivePlayIsRefusedWithTheEngineMessage) {
   const int refused = AudioEngine::play2d(path);
   const std::string output = testing::internal::GetCapturedStdout();
   EXPECT_EQ(refused, AudioEngine::INVALID_AUDIO_ID);
-  EXPECT_NE(output.find("Fail to play " + path + " cause by limited max instance of AudioEngine"), std::string::npos)
+  EXPECT_NE(output.find("Fail to play " + path + " cause by limited max instance of AudioEngine"),
+            std::string::npos)
       << output;
   EXPECT_EQ(AudioEngine::getInstanceCount(), 24);
 

@@ -62,7 +62,8 @@ inline std::string writeWav(const std::string& path, uint32_t frames, uint32_t c
   bytes += "data";
   u32(dataBytes);
   for (uint32_t frame = 0; frame < frames; ++frame) {
-    for (uint32_t channel = 0; channel < channels; ++channel) u16(static_cast<uint16_t>(sampleAt(frame, channel)));
+    for (uint32_t channel = 0; channel < channels; ++channel)
+      u16(static_cast<uint16_t>(sampleAt(frame, channel)));
   }
   return writeBytes(path, bytes);
 }
@@ -70,8 +71,8 @@ inline std::string writeWav(const std::string& path, uint32_t frames, uint32_t c
 // Encodes a WAV as AAC in an .m4a with the ffmpeg tool; the paths are the
 // test's own temporary files.
 inline bool encodeM4a(const std::string& wavPath, const std::string& m4aPath) {
-  const std::string command =
-      "ffmpeg -hide_banner -loglevel error -nostdin -y -i '" + wavPath + "' -c:a aac -b:a 64k '" + m4aPath + "'";
+  const std::string command = "ffmpeg -hide_banner -loglevel error -nostdin -y -i '" + wavPath +
+                              "' -c:a aac -b:a 64k '" + m4aPath + "'";
   return std::system(command.c_str()) == 0;
 }
 

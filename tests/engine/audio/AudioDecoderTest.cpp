@@ -70,22 +70,31 @@ TEST(AudioDecoderTest, SeeksLandOnTheExactFrame) {
   expectFrames(pcm, 7, 64, 1);
 }
 
-TEST(AudioDecoderTest, DecodesAacInM4aMadeByFfmpeg) {
+TEST(AudioDecoderTest, DecodesCompressedFormatsMadeByFfmpeg) {
   const std::string wav = audiotest::writeWav(audiotest::folder() + "tone.wav", 22050, 2, 44100);
-  const std::string m4a = audiotest::folder() + "tone.m4a";
-  ASSERT_TRUE(audiotest::encodeM4a(wav, m4a));
-  AudioDecoder decoder;
-  ASSERT_TRUE(decoder.open(m4a.c_str()));
-  EXPECT_EQ(decoder.getSampleRate(), 44100u);
-  EXPECT_EQ(decoder.getChannelCount(), 2u);
-  // AAC pads to whole 1024-frame packets; the container tells the real length.
-  EXPECT_NEAR(static_cast<double>(decoder.getTotalFrames()), 22050.0, 1024.0);
-  std::vector<char> pcm(4096 * 4);
-  uint32_t total = 0;
-  while (uint32_t got = decoder.read(4096, pcm.data())) total += got;
-  EXPECT_NEAR(static_cast<double>(total), 22050.0, 2048.0);
-  ASSERT_TRUE(decoder.seek(0));
-  EXPECT_EQ(decoder.read(4096, pcm.data()), 4096u);
+  struct Case {
+    const char* extension;
+    const char* codec;
+  };
+  // The encoders pad to whole packets, and MP3 tells its length only within
+  // about two of them.
+  for (const Case& entry : {Case{"m4a", "aac"}, Case{"mp3", "libmp3lame"}, Case{"ogg", "libvorbis"}}) {
+    SCOPED_TRACE(entry.extension);
+    const std::string encoded = audiotest::folder() + "tone." + entry.extension;
+    ASSERT_TRUE(audiotest::encode(wav, encoded, entry.codec));
+    AudioDecoder decoder;
+    ASSERT_TRUE(decoder.open(encoded.c_str()));
+    EXPECT_EQ(decoder.getSampleRate(), 44100u);
+    EXPECT_EQ(decoder.getChannelCount(), 2u);
+    EXPECT_NEAR(static_cast<double>(decoder.getTotalFrames()), 22050.0, 2400.0);
+    std::vector<char> pcm(4096 * 4);
+    uint32_t total = 0;
+    while (uint32_t got = decoder.read(4096, pcm.data())) total += got;
+    EXPECT_NEAR(static_cast<double>(total), 22050.0, 2400.0);
+    ASSERT_TRUE(decoder.seek(0));
+    EXPECT_EQ(decoder.tell(), 0u);
+    EXPECT_EQ(decoder.read(4096, pcm.data()), 4096u);
+  }
 }
 
 TEST(AudioDecoderTest, RefusesWhatIsNotAPlayableSound) {

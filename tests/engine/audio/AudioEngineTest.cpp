@@ -73,7 +73,11 @@ TEST_F(AudioEngineTest, AStreamedSoundPlaysToItsEndAndFinishes) {
   Finish finish;
   AudioEngine::setFinishCallback(id, recordInto(&finish));
   ASSERT_TRUE(runFramesUntil([&] { return state(id) == AudioInstanceState::Playing; }));
-  EXPECT_NEAR(AudioEngine::getDuration(id), 262145.0f / 192000.0f, 1e-4f);
+  const float duration = AudioEngine::getDuration(id);
+  EXPECT_NEAR(duration, 262145.0f / 192000.0f, 1e-4f);
+  for (float refused : {-0.1f, duration, duration + 1.0f}) {
+    EXPECT_FALSE(AudioEngine::setCurrentTime(id, refused)) << refused;
+  }
   // The stream's clock advances as its thread refills buffers.
   ASSERT_TRUE(runFramesUntil([&] { return AudioEngine::getCurrentTime(id) >= 0.1f || finish.calls > 0; }));
   ASSERT_TRUE(runFramesUntil([&] { return finish.calls > 0; }, std::chrono::milliseconds(8000)));

@@ -68,12 +68,16 @@ inline std::string writeWav(const std::string& path, uint32_t frames, uint32_t c
   return writeBytes(path, bytes);
 }
 
-// Encodes a WAV as AAC in an .m4a with the ffmpeg tool; the paths are the
-// test's own temporary files.
-inline bool encodeM4a(const std::string& wavPath, const std::string& m4aPath) {
-  const std::string command = "ffmpeg -hide_banner -loglevel error -nostdin -y -i '" + wavPath +
-                              "' -c:a aac -b:a 64k '" + m4aPath + "'";
+// Encodes a WAV with the ffmpeg tool; the paths are the test's own temporary
+// files.
+inline bool encode(const std::string& wavPath, const std::string& outPath, const std::string& codec) {
+  const std::string command = "ffmpeg -hide_banner -loglevel error -nostdin -y -i '" + wavPath + "' -c:a " +
+                              codec + " -b:a 64k '" + outPath + "'";
   return std::system(command.c_str()) == 0;
+}
+
+inline bool encodeM4a(const std::string& wavPath, const std::string& m4aPath) {
+  return encode(wavPath, m4aPath, "aac");
 }
 
 inline std::string folder() {

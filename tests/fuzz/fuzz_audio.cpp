@@ -2,10 +2,23 @@
 // same byte callbacks that read files: open, read, seek about and read again.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
+
+extern "C" {
+#include <libavutil/log.h>
+}
 
 #include "engine/audio/AudioDecoder.h"
 #include "tests/fuzz/FuzzSupport.h"
+
+// FFmpeg's warnings and the decoder's messages about bad input would only
+// slow the run down.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  av_log_set_level(AV_LOG_QUIET);
+  if (std::freopen("/dev/null", "w", stdout) == nullptr) return 0;
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   engine::AudioDecoder decoder;

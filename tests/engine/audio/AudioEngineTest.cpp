@@ -228,6 +228,35 @@ TEST_F(AudioEngineTest, UncacheStopsThePathsSoundsAndDropsItsDecode) {
   ASSERT_TRUE(runFramesUntil([&] { return state(third) == AudioInstanceState::Playing; }));
 }
 
+TEST_F(AudioEngineTest, AFinishCallbackMayPlayAndStopOtherSounds) {
+  // As the background music does: when one track ends, the next one starts.
+  const std::string path = halfSecondWav();
+  const int looping = AudioEngine::play2d(path, true);
+  const int first = AudioEngine::play2d(path);
+  int next = AudioEngine::INVALID_AUDIO_ID;
+  AudioEngine::setFinishCallback(first, [&](int, const std::string& finished) {
+    AudioEngine::stop(looping);
+    next = AudioEngine::play2d(finished);
+  });
+  ASSERT_TRUE(runFramesUntil([&] { return next != AudioEngine::INVALID_AUDIO_ID; }));
+  EXPECT_EQ(state(looping), AudioInstanceState::Error);
+  ASSERT_TRUE(runFramesUntil([&] { return state(next) == AudioInstanceState::Playing; }));
+  EXPECT_EQ(AudioEngine::getInstanceCount(), 1);
+}
+
+TEST_F(AudioEngineTest, EndingWhileSoundsPlayStopsThemBeforeTheirSourcesGo) {
+  const int streamed =
+      AudioEngine::play2d(audiotest::writeWav(audiotest::folder() + "end.wav", 262145, 2, 44100), true);
+  const int whole = AudioEngine::play2d(halfSecondWav(), true);
+  ASSERT_TRUE(runFramesUntil([&] {
+    return state(streamed) == AudioInstanceState::Playing && state(whole) == AudioInstanceState::Playing;
+  }));
+  // No stop first: the stream thread must end before the sources and the
+  // decoded files are released.
+  AudioEngine::end();
+  EXPECT_TRUE(AudioEngine::lazyInit()) << "the engine starts again after an end";
+}
+
 TEST_F(AudioEngineTest, EndReturnsWhileDecodesAreStillQueued) {
   // Every worker is held busy, so the decode of the preloaded file waits in
   // the queue when the engine ends and is dropped unrun.

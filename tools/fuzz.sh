@@ -7,7 +7,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${HALCY_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 seconds="${HALCY_FUZZ_SECONDS:-15}"
-targets=(pvr etc dds ktx tga ezc zip unzip fnt)
+targets=(pvr etc dds ktx tga ezc zip unzip fnt audio)
 
 export CCACHE_BASEDIR="$root"
 CC=clang CXX=clang++ cmake -S "$root/tests/fuzz" -B "$build" -G Ninja \
@@ -16,6 +16,13 @@ cmake --build "$build" -j "$(nproc)"
 
 rm -rf "$build/seeds"
 "$build/make_seeds" "$build/seeds"
+# The sound decoder also starts from the same short sound in compressed formats.
+if command -v ffmpeg >/dev/null; then
+  for format in m4a mp3 ogg; do
+    ffmpeg -hide_banner -loglevel error -nostdin -y -i "$build/seeds/audio/stereo.wav" \
+      "$build/seeds/audio/stereo.$format" || true
+  done
+fi
 
 failed=()
 for target in "${targets[@]}"; do

@@ -151,6 +151,20 @@ void fntSeeds(const fs::path& folder) {
   write(folder, "binary", halcytest::sampleBinaryFnt("page.png"));
 }
 
+// Short 16-bit WAVs; tools/fuzz.sh adds the same sound in compressed formats.
+void audioSeeds(const fs::path& folder) {
+  for (uint32_t channels : {1u, 2u}) {
+    const uint32_t frames = 64;
+    const uint32_t rate = 8000;
+    FixtureBytes wav;
+    wav.text("RIFF").le32(36 + frames * channels * 2).text("WAVEfmt ").le32(16);
+    wav.le16(1).le16(channels).le32(rate).le32(rate * channels * 2).le16(channels * 2).le16(16);
+    wav.text("data").le32(frames * channels * 2);
+    for (uint32_t i = 0; i < frames * channels; ++i) wav.le16((i * 1237) & 0xffff);
+    write(folder, channels == 1 ? "mono.wav" : "stereo.wav", wav.bytes);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -168,5 +182,6 @@ int main(int argc, char** argv) {
   zipSeeds(root / "zip");
   unzipSeeds(root / "unzip");
   fntSeeds(root / "fnt");
+  audioSeeds(root / "audio");
   return 0;
 }

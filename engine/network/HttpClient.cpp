@@ -15,11 +15,6 @@ namespace engine::network {
 namespace {
 
 HttpClient* sharedClient = nullptr;
-
-// Reference counts of engine objects are not atomic, so the worker threads never
-// change the count of a request another thread can see: the queue's reference
-// becomes the response's, and every release happens on the main thread.
-
 }  // namespace
 
 HttpClient* HttpClient::getInstance() {
@@ -156,6 +151,9 @@ bool HttpClient::postToMainThread(std::function<void()> work) {
   return true;
 }
 
+// Reference counts of engine objects are not atomic, so the worker threads never
+// change the count of a request the caller can see: the queue's reference
+// becomes the response's, and every release happens on the main thread.
 void HttpClient::networkThread() {
   size_t undelivered = 0;
   for (;;) {

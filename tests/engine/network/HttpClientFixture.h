@@ -104,12 +104,17 @@ class HttpClientTest : public ::testing::Test {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!done()) {
       if (std::chrono::steady_clock::now() > deadline) return false;
-      now += 16ms;
-      director->mainLoop();
+      frame();
       // Only to leave the processor to the worker threads between frames.
       std::this_thread::sleep_for(1ms);
     }
     return true;
+  }
+
+  // One iteration of the run loop, a frame's time after the previous one.
+  void frame() {
+    now += 16ms;
+    director->mainLoop();
   }
 
   halcytest::StubApplication application;

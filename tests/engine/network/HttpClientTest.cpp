@@ -1,5 +1,7 @@
 #include <zlib.h>
 
+#include <future>
+
 #include "HttpClientFixture.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/FileUtils.h"
@@ -173,7 +175,8 @@ TEST_F(HttpClientTest, ASilentServerTimesOut) {
   EXPECT_EQ(got.code, -1);
   EXPECT_FALSE(got.succeed);
   EXPECT_TRUE(got.body.empty());
-  EXPECT_NE(got.error, "");
+  // libcurl's words for a transfer that stalled past the read time-out.
+  EXPECT_NE(got.error.find("too slow"), std::string::npos) << got.error;
   EXPECT_TRUE(got.onMainThread);
 }
 
@@ -294,6 +297,39 @@ TEST_F(HttpClientTest, AfterDestroyInstanceANewClientStartsWithDefaults) {
   EXPECT_EQ(client->getTimeoutForRead(), 60);
   EXPECT_EQ(client->getResponseSizeLimit(), HttpClient::kDefaultResponseSizeLimit);
   EXPECT_EQ(sendAndWait(makeRequest(Type::GET, server.url("/"), "new")).body, "ok");
+}
+
+TEST_F(HttpClientTest, DestroyInstanceDeliversWhatWasPostedAndNothingAfter) {
+  std::promise<void> secondArrived;
+  std::promise<void> releaseSecond;
+  std::shared_future<void> released = releaseSecond.get_future().share();
+  TestHttpServer server([&](const ReceivedRequest& request) {
+    if (request.target == "/second") {
+      secondArrived.set_value();
+      released.wait_for(20s);
+    }
+    return Reply{200, {}, request.target};
+  });
+  for (const char* tag : {"first", "second"}) {
+    HttpRequest* request = makeRequest(Type::GET, server.url(std::string("/") + tag), tag);
+    client->send(request);
+    request->release();
+  }
+  // The network thread posts the first response before it takes up the second
+  // request, so once the second reaches the server the first waits on the
+  // main thread; no frame has run yet to deliver it.
+  ASSERT_EQ(secondArrived.get_future().wait_for(20s), std::future_status::ready);
+  HttpClient::destroyInstance();
+  releaseSecond.set_value();
+
+  ASSERT_TRUE(runFramesUntil([&] { return delivered.size() == 1; }));
+  EXPECT_EQ(delivered[0].tag, "first");
+  EXPECT_EQ(delivered[0].body, "/first");
+  // The second is carried out but no longer delivered.
+  ASSERT_TRUE(server.waitForRequests(2, 20s));
+  for (int i = 0; i < 10; ++i) frame();
+  EXPECT_EQ(delivered.size(), 1u);
+  client = HttpClient::getInstance();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdarg>
 #include <cstdio>
+#include <iterator>
 #include <string_view>
 
 #include "engine/network/HttpRequest.h"

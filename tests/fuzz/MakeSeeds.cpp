@@ -145,6 +145,8 @@ void unzipSeeds(const fs::path& folder) {
   halcytest::ZipArchiveWriter((folder / "many.zip").string())
       .zeros("a.bin", 600 << 10)
       .zeros("b.bin", 600 << 10);
+}
+
 void fntSeeds(const fs::path& folder) {
   const std::string text = halcytest::textFnt("page.png");
   write(folder, "text", std::vector<unsigned char>(text.begin(), text.end()));

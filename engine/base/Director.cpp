@@ -4,6 +4,7 @@
 #include <new>
 
 #include "engine/2d/ActionManager.h"
+#include "engine/2d/AnimationCache.h"
 #include "engine/2d/Node.h"
 #include "engine/2d/Scene.h"
 #include "engine/2d/SceneGraphView.h"
@@ -192,6 +193,7 @@ void Director::reset() {
 
   // The font, animation, sprite-frame, file, task-pool, shader-program and
   // defaults caches are purged here as each of them joins the engine.
+  AnimationCache::destroyInstance();
   AsyncTaskPool::destroyInstance();
   UserDefault::destroyInstance();
   initMatrixStack();

@@ -1,6 +1,6 @@
 // Lets a test or a demo watch the calls a service receives.
 //
-// The services the frame loop drives (renderer, window, actions, texture cache)
+// The services the frame loop drives (renderer, window, texture cache)
 // are small stand-ins until their real subsystems arrive; each names its calls
 // through this probe so the order of a frame can be observed headless.
 #pragma once

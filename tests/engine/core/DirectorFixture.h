@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/2d/Action.h"
 #include "engine/2d/ActionManager.h"
 #include "engine/2d/Scene.h"
 #include "engine/2d/TransitionScene.h"
@@ -66,6 +67,17 @@ using RecordingScene = Recording<engine::Scene>;
 using RecordingNode = Recording<engine::Node>;
 using RecordingTransition = Recording<engine::TransitionScene>;
 
+// Writes "actions.update" each time the action manager steps it; never done.
+class StepTracingAction : public engine::Action {
+ public:
+  explicit StepTracingAction(Trace* trace) : _trace(trace) {}
+  bool isDone() const override { return false; }
+  void step(float /*dt*/) override { _trace->push_back("actions.update"); }
+
+ private:
+  Trace* _trace;
+};
+
 class DirectorTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -76,7 +88,7 @@ class DirectorTest : public ::testing::Test {
     director->setOpenGLView(view);
     view->release();  // the director holds it now
     director->getRenderer()->setCallObserver(recorder("renderer."));
-    director->getActionManager()->setCallObserver(actionsRecorder());
+    traceActionSteps();
     director->getTextureCache()->setCallObserver(recorder("textures."));
     for (const char* name : kFrameEvents) {
       director->getEventDispatcher()->addCustomEventListener(
@@ -85,6 +97,9 @@ class DirectorTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    // The node holds the manager it was given, which may outlive the director.
+    stepTracer->getActionManager()->removeAllActionsFromTarget(stepTracer);
+    stepTracer->release();
     if (engine::Director::existingInstance() != nullptr) {
       director->end();
       director->mainLoop();
@@ -96,13 +111,14 @@ class DirectorTest : public ::testing::Test {
     return [this, prefix](const char* call) { trace.push_back(prefix + call); };
   }
 
-  // Only the frame's step of the actions: the pauses, resumes and removals
-  // every node sends as it enters, exits and goes are the scene graph's
-  // business, tested with it.
-  engine::CallProbe::Observer actionsRecorder() {
-    return [this](const char* call) {
-      if (std::string(call) == "update") trace.push_back("actions.update");
-    };
+  // Marks where in the frame the action manager steps its actions: an action
+  // that never ends, on a node outside the scene, writes each step it gets.
+  void traceActionSteps() {
+    stepTracer = engine::Node::create();
+    stepTracer->retain();
+    auto* action = new StepTracingAction(&trace);
+    director->getActionManager()->addAction(action, stepTracer, false);
+    action->release();
   }
 
   // A scene held only by the autorelease pool, as create() would return it.
@@ -136,6 +152,7 @@ class DirectorTest : public ::testing::Test {
   halcytest::StubApplication application;
   engine::Director* director = nullptr;
   engine::GLView* view = nullptr;
+  engine::Node* stepTracer = nullptr;  // retained
   std::chrono::steady_clock::time_point now{};
   Trace trace;
 };

@@ -325,7 +325,6 @@ TEST_F(DirectorTest, RestartResetsAndStartsAgainWithoutAScene) {
   std::vector<float> seen;
   director->getScheduler()->schedulePerFrame([&](float dt) { seen.push_back(dt); }, this, 0, false);
   trace.clear();
-  director->getActionManager()->setCallObserver(actionsRecorder());
   frame(1s);
   EXPECT_EQ(std::count(trace.begin(), trace.end(), "actions.update"), 1);
   EXPECT_EQ(seen, std::vector<float>{0.0f});

@@ -1,5 +1,6 @@
 #include "SceneGraphFixture.h"
 #include "engine/2d/ActionManager.h"
+#include "engine/2d/DelayTime.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Scheduler.h"
 #include "engine/renderer/backend/ProgramState.h"
@@ -11,11 +12,6 @@ using engine::Node;
 
 class NodeLifeCycleTest : public SceneGraphTest {
  protected:
-  // Records the action manager's calls into the trace.
-  void watchActions(engine::ActionManager* manager, const std::string& prefix = "actions.") {
-    manager->setCallObserver([this, prefix](const char* call) { trace.push_back(prefix + call); });
-  }
-
   ProbeNode* recorded(const std::string& name, Node* parent = nullptr) {
     auto* node = probe(name);
     node->recordLifeCycle = true;
@@ -98,52 +94,98 @@ TEST_F(NodeLifeCycleTest, AttachedNodesAreCountedOnce) {
   EXPECT_EQ(Node::getAttachedNodeCount(), before);
 }
 
-// Until the actions arrive, the manager is a stand-in that names each call;
-// these tests watch the calls the node's front ends make.
+// A delay that counts the steps the action manager gives it.
+class CountingDelay : public engine::DelayTime {
+ public:
+  static CountingDelay* create(float duration, int tag = engine::Action::INVALID_TAG, unsigned int flags = 0) {
+    auto* made = new CountingDelay();
+    made->initWithDuration(duration);
+    made->setTag(tag);
+    made->setFlags(flags);
+    made->autorelease();
+    return made;
+  }
+  void step(float dt) override {
+    DelayTime::step(dt);
+    ++steps;
+  }
+  int steps = 0;
+};
+
 TEST_F(NodeLifeCycleTest, ActionsRunPausedUntilTheNodeEnters) {
-  watchActions(director->getActionManager());
+  engine::ActionManager* manager = director->getActionManager();
   Node* node = Node::create();
-  node->runAction(nullptr);
+  auto* early = CountingDelay::create(10.0f);
+  node->runAction(early);
+  manager->update(0.1f);
+  EXPECT_EQ(early->steps, 0);
+
   node->onEnter();
-  node->runAction(nullptr);
+  auto* late = CountingDelay::create(10.0f);
+  node->runAction(late);
+  manager->update(0.1f);
+  EXPECT_EQ(early->steps, 1);
+  EXPECT_EQ(late->steps, 1);
+
   node->onExit();
+  manager->update(0.1f);
+  EXPECT_EQ(early->steps, 1);
   node->onEnter();
-  EXPECT_EQ(trace, (Trace{"actions.addAction paused", "actions.resumeTarget", "actions.addAction",
-                          "actions.pauseTarget", "actions.resumeTarget"}));
+  manager->update(0.1f);
+  EXPECT_EQ(early->steps, 2);
+  EXPECT_EQ(late->steps, 2);
+  node->stopAllActions();
 }
 
 TEST_F(NodeLifeCycleTest, ActionFrontEndsForwardToTheActionManager) {
-  watchActions(director->getActionManager());
   Node* node = Node::create();
-  node->stopAllActions();
-  node->stopActionByTag(3);
-  node->stopAllActionsByTag(3);
+  auto* tagged = CountingDelay::create(1.0f, 3);
+  auto* flagged = CountingDelay::create(1.0f, 4, 0b10);
+  node->runAction(tagged);
+  node->runAction(CountingDelay::create(1.0f, 3));
+  node->runAction(flagged);
+  node->runAction(CountingDelay::create(1.0f, 3));
+  EXPECT_EQ(node->getNumberOfRunningActions(), 4);
+  EXPECT_EQ(node->getNumberOfRunningActionsByTag(3), 3);
+  EXPECT_EQ(node->getActionByTag(3), tagged);
+  EXPECT_EQ(node->getActionByTag(9), nullptr);
+
+  node->stopActionByTag(3);  // the first only
+  EXPECT_EQ(node->getNumberOfRunningActionsByTag(3), 2);
   node->stopActionsByFlags(0);  // no flags: nothing to stop
-  node->stopActionsByFlags(2);
+  EXPECT_EQ(node->getNumberOfRunningActions(), 3);
+  node->stopActionsByFlags(0b110);
+  EXPECT_EQ(node->getNumberOfRunningActionsByTag(4), 0);
   node->stopAction(nullptr);
-  EXPECT_EQ(trace, (Trace{"actions.removeAllActionsFromTarget", "actions.removeActionByTag",
-                          "actions.removeAllActionsByTag", "actions.removeActionsByFlags"}));
-  EXPECT_EQ(node->getActionByTag(3), nullptr);
+  node->stopAllActionsByTag(3);
   EXPECT_EQ(node->getNumberOfRunningActions(), 0);
-  EXPECT_EQ(node->getNumberOfRunningActionsByTag(3), 0);
+
+  node->runAction(tagged);
+  node->stopAction(tagged);
+  node->runAction(flagged);
+  node->stopAllActions();
+  EXPECT_EQ(node->getNumberOfRunningActions(), 0);
 }
 
 TEST_F(NodeLifeCycleTest, ReplacingTheActionManagerDropsTheNodesActionsFromTheOldOne) {
   engine::ActionManager* old = director->getActionManager();
   Node* node = Node::create();
-  watchActions(old, "old.");
   node->setActionManager(old);
-  EXPECT_TRUE(trace.empty());
+  node->runAction(CountingDelay::create(1.0f));
+  EXPECT_EQ(old->getNumberOfRunningActionsInTarget(node), 1);
 
   auto* replacement = new engine::ActionManager();
-  watchActions(replacement, "new.");
   node->setActionManager(replacement);
-  EXPECT_EQ(trace, Trace{"old.removeAllActionsFromTarget"});
+  EXPECT_EQ(old->getNumberOfRunningActionsInTarget(node), 0);
   EXPECT_EQ(replacement->getReferenceCount(), 2u);
-  node->runAction(nullptr);
-  EXPECT_EQ(trace.back(), "new.addAction paused");
-  replacement->release();
+  auto* action = CountingDelay::create(1.0f);
+  node->runAction(action);
+  EXPECT_EQ(replacement->getNumberOfRunningActionsInTarget(node), 1);
+  replacement->update(0.1f);
+  EXPECT_EQ(action->steps, 0);  // the node is not running: its actions wait
   EXPECT_EQ(node->getActionManager(), replacement);
+  node->stopAllActions();
+  replacement->release();
 }
 
 TEST_F(NodeLifeCycleTest, TimersStartPausedUntilTheNodeEntersAndExitPausesThem) {
@@ -248,10 +290,10 @@ TEST_F(NodeLifeCycleTest, CleanupStopsTheWholeSubtreeAndRemovalWithoutItKeepsTim
   EXPECT_EQ(ticks, 1);
   child->release();
 
-  watchActions(director->getActionManager());
+  for (Node* node : {root, child, grandchild}) node->runAction(CountingDelay::create(1.0f));
   root->cleanup();
   EXPECT_FALSE(grandchild->isScheduled("tick"));
-  EXPECT_EQ(std::count(trace.begin(), trace.end(), "actions.removeAllActionsFromTarget"), 3);
+  for (Node* node : {root, child, grandchild}) EXPECT_EQ(node->getNumberOfRunningActions(), 0);
 }
 
 TEST_F(NodeLifeCycleTest, ReplacingTheSchedulerUnschedulesTheNodeOnTheOldOne) {

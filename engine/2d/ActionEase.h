@@ -8,6 +8,7 @@
 #include <new>
 
 #include "engine/2d/ActionInterval.h"
+#include "engine/2d/Autoreleased.h"
 
 namespace engine {
 
@@ -42,14 +43,8 @@ class ActionEase : public ActionInterval {
 // with the action and any parameter, autoreleased, or null when the action is null.
 template <class Ease, class... Parameters>
 Ease* createEase(ActionInterval* action, Parameters... parameters) {
-  Ease* made = new (std::nothrow) Ease();
-  if (made == nullptr) return nullptr;
-  if (!made->initWithAction(action, parameters...)) {
-    delete made;
-    return nullptr;
-  }
-  made->autorelease();
-  return made;
+  return autoreleasedAfter(new (std::nothrow) Ease(),
+                           [&](Ease* made) { return made->initWithAction(action, parameters...); });
 }
 
 // An ease of class Into around the reverse of inner with the parameters;

@@ -30,7 +30,8 @@ void ActionInterval::step(float dt) {
   // A duration of 0 gives 0 / 0 on the first step: that counts as the end.
   float t = _elapsed / _duration;
   t = std::isnan(t) ? 1.0f : std::min(t, 1.0f);
-  update(std::max(t, 0.0f));
+  // Written so that -0 (0 over a negative duration) also becomes 0.
+  update(t > 0.0f ? t : 0.0f);
   // Comparisons with a NaN are false, so an undefined time never ends the action.
   _done = _elapsed >= _duration;
 }

@@ -75,11 +75,9 @@ void Animate::setAnimation(Animation* animation) {
 Animate* Animate::clone() const { return create(_animation->clone()); }
 
 Animate* Animate::reverse() const {
-  std::vector<AnimationFrame*> reversed;
-  const std::vector<AnimationFrame*>& entries = _animation->getFrames();
-  for (auto it = entries.rbegin(); it != entries.rend() && *it != nullptr; ++it) {
-    reversed.push_back((*it)->clone());
-  }
+  Vector<AnimationFrame*> reversed;
+  const Vector<AnimationFrame*>& entries = _animation->getFrames();
+  for (size_t i = entries.size(); i-- > 0 && entries.at(i) != nullptr;) reversed.pushBack(entries.at(i)->clone());
   Animation* animation = Animation::create(reversed, _animation->getDelayPerUnit(), _animation->getLoops());
   animation->setRestoreOriginalFrame(_animation->getRestoreOriginalFrame());
   return create(animation);
@@ -132,7 +130,7 @@ void Animate::showEntry(size_t index) {
   // Only sprites have frames to show.
   auto* sprite = dynamic_cast<Sprite*>(_target);
   if (sprite == nullptr) return;
-  const AnimationFrame* entry = _animation->getFrames()[index];
+  const AnimationFrame* entry = _animation->getFrames().at(index);
   showFrame(sprite, entry->getSpriteFrame());
   if (entry->getUserInfo().empty()) return;
   if (_frameDisplayedEvent == nullptr) _frameDisplayedEvent = new EventCustom(kFrameDisplayedEvent);

@@ -18,19 +18,17 @@ Animation* Animation::create() {
   return autoreleasedAfter(new (std::nothrow) Animation(), [](Animation* made) { return made->init(); });
 }
 
-Animation* Animation::createWithSpriteFrames(const std::vector<SpriteFrame*>& frames, float delay,
+Animation* Animation::createWithSpriteFrames(const Vector<SpriteFrame*>& frames, float delay,
                                              uint32_t loops) {
   return autoreleasedAfter(new (std::nothrow) Animation(),
                            [&](Animation* made) { return made->initWithSpriteFrames(frames, delay, loops); });
 }
 
-Animation* Animation::create(const std::vector<AnimationFrame*>& frames, float delayPerUnit, uint32_t loops) {
+Animation* Animation::create(const Vector<AnimationFrame*>& frames, float delayPerUnit, uint32_t loops) {
   return autoreleasedAfter(new (std::nothrow) Animation(), [&](Animation* made) {
     return made->initWithAnimationFrames(frames, delayPerUnit, loops);
   });
 }
-
-Animation::~Animation() { releaseFrames(); }
 
 bool Animation::init() {
   _loops = 1;
@@ -38,14 +36,14 @@ bool Animation::init() {
   return true;
 }
 
-bool Animation::initWithSpriteFrames(const std::vector<SpriteFrame*>& frames, float delay, uint32_t loops) {
+bool Animation::initWithSpriteFrames(const Vector<SpriteFrame*>& frames, float delay, uint32_t loops) {
   _delayPerUnit = delay;
   _loops = loops;
   for (SpriteFrame* frame : frames) addSpriteFrame(frame);
   return true;
 }
 
-bool Animation::initWithAnimationFrames(const std::vector<AnimationFrame*>& frames, float delayPerUnit,
+bool Animation::initWithAnimationFrames(const Vector<AnimationFrame*>& frames, float delayPerUnit,
                                         uint32_t loops) {
   _delayPerUnit = delayPerUnit;
   _loops = loops;
@@ -53,31 +51,20 @@ bool Animation::initWithAnimationFrames(const std::vector<AnimationFrame*>& fram
   return true;
 }
 
-void Animation::setFrames(const std::vector<AnimationFrame*>& frames) {
-  // Retain first: the new list may share entries with the old one. A null
-  // entry would only be a hole to trip over later, so it is left out.
-  std::vector<AnimationFrame*> kept;
+void Animation::setFrames(const Vector<AnimationFrame*>& frames) {
+  // A null entry would only be a hole to trip over later.
+  Vector<AnimationFrame*> kept;
   kept.reserve(frames.size());
   for (AnimationFrame* frame : frames) {
-    if (frame == nullptr) continue;
-    frame->retain();
-    kept.push_back(frame);
+    if (frame != nullptr) kept.pushBack(frame);
   }
-  releaseFrames();
   _frames = std::move(kept);
   _totalDelayUnits = 0.0f;
   for (AnimationFrame* frame : _frames) _totalDelayUnits += frame->getDelayUnits();
 }
 
-void Animation::releaseFrames() {
-  for (AnimationFrame* frame : _frames) frame->release();
-  _frames.clear();
-}
-
 void Animation::addSpriteFrame(SpriteFrame* frame) {
-  AnimationFrame* entry = AnimationFrame::create(frame, 1.0f, ValueMapNull);
-  entry->retain();
-  _frames.push_back(entry);
+  _frames.pushBack(AnimationFrame::create(frame, 1.0f, ValueMapNull));
   _totalDelayUnits += 1.0f;
 }
 

@@ -5,10 +5,10 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "engine/base/Clonable.h"
 #include "engine/base/Ref.h"
+#include "engine/base/Vector.h"
 
 namespace engine {
 
@@ -22,18 +22,18 @@ class Animation : public Ref, public Clonable {
   // Empty: no entries, one loop.
   static Animation* create();
   // One entry of one unit per sprite frame.
-  static Animation* createWithSpriteFrames(const std::vector<SpriteFrame*>& frames, float delay = 0.0f,
+  static Animation* createWithSpriteFrames(const Vector<SpriteFrame*>& frames, float delay = 0.0f,
                                            uint32_t loops = 1);
-  static Animation* create(const std::vector<AnimationFrame*>& frames, float delayPerUnit, uint32_t loops = 1);
+  static Animation* create(const Vector<AnimationFrame*>& frames, float delayPerUnit, uint32_t loops = 1);
 
   Animation() = default;
-  ~Animation() override;
+  ~Animation() override = default;
   Animation(const Animation&) = delete;
   Animation& operator=(const Animation&) = delete;
 
   bool init();
-  bool initWithSpriteFrames(const std::vector<SpriteFrame*>& frames, float delay, uint32_t loops);
-  bool initWithAnimationFrames(const std::vector<AnimationFrame*>& frames, float delayPerUnit, uint32_t loops);
+  bool initWithSpriteFrames(const Vector<SpriteFrame*>& frames, float delay, uint32_t loops);
+  bool initWithAnimationFrames(const Vector<AnimationFrame*>& frames, float delayPerUnit, uint32_t loops);
 
   // Appends an entry of one unit without user data.
   void addSpriteFrame(SpriteFrame* frame);
@@ -44,9 +44,9 @@ class Animation : public Ref, public Clonable {
   // Seconds of one pass through the entries.
   float getDuration() const { return _totalDelayUnits * _delayPerUnit; }
 
-  const std::vector<AnimationFrame*>& getFrames() const { return _frames; }
-  // Replaces the entries, each retained.
-  void setFrames(const std::vector<AnimationFrame*>& frames);
+  const Vector<AnimationFrame*>& getFrames() const { return _frames; }
+  // Replaces the entries; null entries are left out.
+  void setFrames(const Vector<AnimationFrame*>& frames);
   float getTotalDelayUnits() const { return _totalDelayUnits; }
   float getDelayPerUnit() const { return _delayPerUnit; }
   void setDelayPerUnit(float delayPerUnit) { _delayPerUnit = delayPerUnit; }
@@ -59,11 +59,9 @@ class Animation : public Ref, public Clonable {
   Animation* clone() const override;
 
  private:
-  void releaseFrames();
-
   float _totalDelayUnits = 0.0f;
   float _delayPerUnit = 0.0f;
-  std::vector<AnimationFrame*> _frames;  // each retained
+  Vector<AnimationFrame*> _frames;
   bool _restoreOriginalFrame = false;
   uint32_t _loops = 1;
 };

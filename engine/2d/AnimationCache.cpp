@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <new>
-#include <vector>
 
 #include "engine/2d/Animation.h"
 #include "engine/2d/AnimationFrame.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/Log.h"
+#include "engine/base/Vector.h"
 #include "engine/platform/FileUtils.h"
 
 namespace engine {
@@ -50,25 +50,6 @@ const Value& scalarEntry(const ValueMap& map, const char* key) {
       return found->second;
   }
 }
-
-// Holds one reference to each entry until the animation has taken its own.
-class EntryList {
- public:
-  EntryList() = default;
-  EntryList(const EntryList&) = delete;
-  EntryList& operator=(const EntryList&) = delete;
-  ~EntryList() {
-    for (AnimationFrame* entry : _entries) entry->release();
-  }
-  void add(AnimationFrame* entry) {
-    entry->retain();
-    _entries.push_back(entry);
-  }
-  const std::vector<AnimationFrame*>& entries() const { return _entries; }
-
- private:
-  std::vector<AnimationFrame*> _entries;
-};
 
 }  // namespace
 
@@ -152,15 +133,15 @@ void AnimationCache::parseFormat1(const ValueMap& animations) {
     const ValueVector* frameNames = vectorEntry(animation, "frames");
     if (frameNames == nullptr || frameNames->empty() || animation.count("delay") == 0) continue;
     const float delay = scalarEntry(animation, "delay").asFloat();
-    EntryList entries;
+    Vector<AnimationFrame*> entries;
     for (const Value& frameName : *frameNames) {
       if (frameName.getType() != Value::Type::STRING) continue;
       SpriteFrame* frame = frames->getSpriteFrameByName(frameName.asString());
       if (frame == nullptr) continue;
-      entries.add(AnimationFrame::create(frame, 1.0f, ValueMapNull));
+      entries.pushBack(AnimationFrame::create(frame, 1.0f, ValueMapNull));
     }
-    if (entries.entries().empty()) continue;
-    addAnimation(Animation::create(entries.entries(), delay, 1), name);
+    if (entries.empty()) continue;
+    addAnimation(Animation::create(entries, delay, 1), name);
   }
 }
 
@@ -171,20 +152,20 @@ void AnimationCache::parseFormat2(const ValueMap& animations) {
     const ValueMap& animation = description.asValueMap();
     const ValueVector* entryList = vectorEntry(animation, "frames");
     if (entryList == nullptr || entryList->empty()) continue;
-    EntryList entries;
+    Vector<AnimationFrame*> entries;
     for (const Value& entryValue : *entryList) {
       if (entryValue.getType() != Value::Type::MAP) continue;
       const ValueMap& entry = entryValue.asValueMap();
       SpriteFrame* frame = frames->getSpriteFrameByName(scalarEntry(entry, "spriteframe").asString());
       if (frame == nullptr) continue;
       const ValueMap* notification = mapEntry(entry, "notification");
-      entries.add(AnimationFrame::create(frame, scalarEntry(entry, "delayUnits").asFloat(),
+      entries.pushBack(AnimationFrame::create(frame, scalarEntry(entry, "delayUnits").asFloat(),
                                          notification != nullptr ? *notification : ValueMapNull));
     }
     const float delayPerUnit = scalarEntry(animation, "delayPerUnit").asFloat();
     // A negative count from the file would wrap round to billions of passes.
     const int loops = animation.count("loops") != 0 ? std::max(0, scalarEntry(animation, "loops").asInt()) : 1;
-    Animation* made = Animation::create(entries.entries(), delayPerUnit, static_cast<uint32_t>(loops));
+    Animation* made = Animation::create(entries, delayPerUnit, static_cast<uint32_t>(loops));
     if (made == nullptr) continue;
     made->setRestoreOriginalFrame(scalarEntry(animation, "restoreOriginalFrame").asBool());
     addAnimation(made, name);

@@ -340,7 +340,7 @@ void Sprite::setDisplayFrameWithAnimationName(const std::string& animationName, 
   if (animationName.empty()) return;
   const Animation* animation = AnimationCache::getInstance()->getAnimation(animationName);
   if (animation == nullptr || frameIndex >= animation->getFrames().size()) return;
-  setSpriteFrame(animation->getFrames()[frameIndex]->getSpriteFrame());
+  setSpriteFrame(animation->getFrames().at(frameIndex)->getSpriteFrame());
 }
 
 void Sprite::setSpriteFrame(SpriteFrame* newFrame) {

@@ -36,14 +36,14 @@ class AnimateTest : public SpriteTest {
   // Entries of the given units on frames 0, 1, 2 …; user data where noted is non-empty.
   Animation* animation(std::initializer_list<float> units, float delayPerUnit, uint32_t loops = 1,
                        std::initializer_list<int> noted = {}) {
-    std::vector<AnimationFrame*> entries;
+    engine::Vector<AnimationFrame*> entries;
     int i = 0;
     for (float u : units) {
       ValueMap info;
       for (int n : noted) {
         if (n == i) info["entry"] = Value(i);
       }
-      entries.push_back(AnimationFrame::create(frames[static_cast<size_t>(i)], u, info));
+      entries.pushBack(AnimationFrame::create(frames[static_cast<size_t>(i)], u, info));
       ++i;
     }
     return Animation::create(entries, delayPerUnit, loops);
@@ -170,9 +170,9 @@ TEST_F(AnimateTest, TheReversePlaysClonesLastFirst) {
   ASSERT_NE(reversed, nullptr);
   Animation* backward = reversed->getAnimation();
   ASSERT_EQ(backward->getFrames().size(), 2u);
-  EXPECT_EQ(backward->getFrames()[0]->getDelayUnits(), 2.0f);
-  EXPECT_NE(backward->getFrames()[0], forward->getFrames()[1]);
-  EXPECT_NE(backward->getFrames()[0]->getSpriteFrame(), frames[1]);
+  EXPECT_EQ(backward->getFrames().at(0)->getDelayUnits(), 2.0f);
+  EXPECT_NE(backward->getFrames().at(0), forward->getFrames().at(1));
+  EXPECT_NE(backward->getFrames().at(0)->getSpriteFrame(), frames[1]);
   EXPECT_EQ(backward->getLoops(), 2u);
   EXPECT_TRUE(backward->getRestoreOriginalFrame());
   ASSERT_EQ(reversed->getSplitTimes().size(), 2u);
@@ -181,7 +181,7 @@ TEST_F(AnimateTest, TheReversePlaysClonesLastFirst) {
 
   Animate* copy = Animate::create(forward)->clone();
   EXPECT_NE(copy->getAnimation(), forward);
-  EXPECT_EQ(copy->getAnimation()->getFrames()[0], forward->getFrames()[0]);
+  EXPECT_EQ(copy->getAnimation()->getFrames().at(0), forward->getFrames().at(0));
 }
 
 TEST_F(AnimateTest, EntriesAddedLaterAreNotPlayed) {

@@ -101,13 +101,13 @@ TEST_F(AnimationCacheTest, AnimationsCountTheirEntriesInUnits) {
   // A clone shares the entries and recounts their units.
   Animation* copy = uneven->clone();
   ASSERT_EQ(copy->getFrames().size(), 3u);
-  EXPECT_EQ(copy->getFrames()[1], uneven->getFrames()[1]);
+  EXPECT_EQ(copy->getFrames().at(1), uneven->getFrames().at(1));
   EXPECT_EQ(copy->getTotalDelayUnits(), 4.0f);
   EXPECT_EQ(copy->getLoops(), 3u);
   EXPECT_TRUE(copy->getRestoreOriginalFrame());
 
   // An entry's clone has its own sprite frame and the same user data.
-  AnimationFrame* entryCopy = uneven->getFrames()[1]->clone();
+  AnimationFrame* entryCopy = uneven->getFrames().at(1)->clone();
   EXPECT_NE(entryCopy->getSpriteFrame(), frames["walk2.png"]);
   EXPECT_TRUE(entryCopy->getSpriteFrame()->getRect().equals(Rect(0, 0, 8, 8)));
   EXPECT_EQ(entryCopy->getDelayUnits(), 2.0f);
@@ -124,7 +124,7 @@ TEST_F(AnimationCacheTest, ImagesBecomeWholeTextureEntries) {
   Animation* animation = Animation::create();
   animation->addSpriteFrameWithFile(folder + "sheet.png");
   ASSERT_EQ(animation->getFrames().size(), 1u);
-  EXPECT_TRUE(animation->getFrames()[0]->getSpriteFrame()->getRect().equals(Rect(0, 0, kSheetSize, kSheetSize)));
+  EXPECT_TRUE(animation->getFrames().at(0)->getSpriteFrame()->getRect().equals(Rect(0, 0, kSheetSize, kSheetSize)));
   animation->addSpriteFrameWithTexture(texture(16, 16), Rect(4, 4, 8, 8));
   EXPECT_EQ(animation->getTotalDelayUnits(), 2.0f);
 }
@@ -162,9 +162,9 @@ TEST_F(AnimationCacheTest, FormatOneKeepsTheFramesItFinds) {
   Animation* walk = cache->getAnimation("walk");
   ASSERT_NE(walk, nullptr);
   ASSERT_EQ(walk->getFrames().size(), 2u);
-  EXPECT_EQ(walk->getFrames()[0]->getSpriteFrame(), frames["walk1.png"]);
-  EXPECT_EQ(walk->getFrames()[1]->getSpriteFrame(), frames["walk2.png"]);
-  EXPECT_EQ(walk->getFrames()[1]->getDelayUnits(), 1.0f);
+  EXPECT_EQ(walk->getFrames().at(0)->getSpriteFrame(), frames["walk1.png"]);
+  EXPECT_EQ(walk->getFrames().at(1)->getSpriteFrame(), frames["walk2.png"]);
+  EXPECT_EQ(walk->getFrames().at(1)->getDelayUnits(), 1.0f);
   EXPECT_FLOAT_EQ(walk->getDelayPerUnit(), 0.2f);
   EXPECT_EQ(walk->getLoops(), 1u);
   EXPECT_FALSE(walk->getRestoreOriginalFrame());
@@ -204,13 +204,13 @@ TEST_F(AnimationCacheTest, FormatTwoReadsEntriesLoopsAndNotifications) {
   Animation* loaded = cache->getAnimation("walk");
   ASSERT_NE(loaded, nullptr);
   ASSERT_EQ(loaded->getFrames().size(), 3u);
-  EXPECT_EQ(loaded->getFrames()[0]->getDelayUnits(), 0.0f);
-  EXPECT_TRUE(loaded->getFrames()[0]->getUserInfo().empty());
-  EXPECT_EQ(loaded->getFrames()[1]->getDelayUnits(), 2.0f);
-  EXPECT_EQ(loaded->getFrames()[1]->getUserInfo().at("sound").asString(), "step.wav");
-  EXPECT_EQ(loaded->getFrames()[2]->getSpriteFrame(), frames["jump.png"]);
-  EXPECT_EQ(loaded->getFrames()[2]->getDelayUnits(), 1.5f);
-  EXPECT_TRUE(loaded->getFrames()[2]->getUserInfo().empty());
+  EXPECT_EQ(loaded->getFrames().at(0)->getDelayUnits(), 0.0f);
+  EXPECT_TRUE(loaded->getFrames().at(0)->getUserInfo().empty());
+  EXPECT_EQ(loaded->getFrames().at(1)->getDelayUnits(), 2.0f);
+  EXPECT_EQ(loaded->getFrames().at(1)->getUserInfo().at("sound").asString(), "step.wav");
+  EXPECT_EQ(loaded->getFrames().at(2)->getSpriteFrame(), frames["jump.png"]);
+  EXPECT_EQ(loaded->getFrames().at(2)->getDelayUnits(), 1.5f);
+  EXPECT_TRUE(loaded->getFrames().at(2)->getUserInfo().empty());
   EXPECT_EQ(loaded->getTotalDelayUnits(), 3.5f);
   EXPECT_FLOAT_EQ(loaded->getDelayPerUnit(), 0.1f);
   EXPECT_EQ(loaded->getLoops(), 1u);
@@ -242,7 +242,7 @@ TEST_F(AnimationCacheTest, SheetsLoadNextToTheFileWhateverTheFormat) {
   root["properties"].asValueMap()["format"] = Value(1);
   load(root, "sheets/current.plist");
   ASSERT_NE(cache->getAnimation("red"), nullptr);
-  EXPECT_EQ(cache->getAnimation("red")->getFrames()[0]->getSpriteFrame(),
+  EXPECT_EQ(cache->getAnimation("red")->getFrames().at(0)->getSpriteFrame(),
             SpriteFrameCache::getInstance()->getSpriteFrameByName("red.png"));
 }
 

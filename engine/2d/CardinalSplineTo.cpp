@@ -46,6 +46,8 @@ void CardinalSplineTo::startWithTarget(Node* target) {
 }
 
 void CardinalSplineTo::update(float t) {
+  // Points removed from the array after creation leave no spline to follow.
+  if (_points->count() < 2) return;
   ssize_t p = 0;
   float lt = 0.0f;
   if (t == 1.0f) {

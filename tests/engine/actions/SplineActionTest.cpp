@@ -119,7 +119,16 @@ TEST_F(SplineActionTest, TooFewPointsAreRefused) {
   EXPECT_EQ(CardinalSplineTo::create(1, nullptr, 0.5f), nullptr);
   EXPECT_EQ(CatmullRomTo::create(1, points({})), nullptr);
   EXPECT_EQ(CatmullRomBy::create(1, points({{1, 1}})), nullptr);
-  EXPECT_NE(CatmullRomBy::create(1, points({{1, 1}, {2, 2}})), nullptr);
+  CatmullRomBy* shrinking = CatmullRomBy::create(1, points({{1, 1}, {2, 2}}));
+  ASSERT_NE(shrinking, nullptr);
+  // Points taken away after creation leave the node where it is.
+  shrinking->getPoints()->removeControlPointAtIndex(1);
+  shrinking->getPoints()->removeControlPointAtIndex(0);
+  Node* node = Node::create();
+  node->setPosition({7, 7});
+  shrinking->startWithTarget(node);
+  shrinking->update(0.5f);
+  expectAt(node, {7, 7}, "no points");
 }
 
 }  // namespace

@@ -200,6 +200,21 @@ TEST_F(ActionsTest, AnEntryEmptiedDuringItsTurnSurvivesWhenANewActionArrives) {
   EXPECT_EQ(manager->getNumberOfRunningActionsInTarget(node), 1);
 }
 
+TEST_F(ActionsTest, AnEntryStoppedWholeDuringItsTurnSurvivesWhenANewActionArrives) {
+  Node* node = runningNode();
+  node->runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] {
+                                     node->stopAllActions();
+                                     node->runAction(RecordingInterval::create("next", 1.0f, &trace));
+                                   }),
+                                   nullptr));
+  frames(2, 0.1f);
+  EXPECT_EQ(manager->getNumberOfRunningActionsInTarget(node), 1);
+  trace.clear();
+  frames(3, 0.5f);
+  EXPECT_EQ(trace.back(), "next.stop");
+  EXPECT_EQ(manager->getNumberOfRunningActionsInTarget(node), 0);
+}
+
 TEST_F(ActionsTest, RemovingALaterNodesLastActionDeletesItsEntryBeforeItsTurn) {
   Node* first = runningNode();
   Node* later = runningNode();

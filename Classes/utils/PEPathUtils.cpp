@@ -44,3 +44,14 @@ std::string toBackslashes(const std::string& path) {
   std::replace(result.begin(), result.end(), '/', '\\');
   return result;
 }
+
+bool isPathInside(const std::filesystem::path& root, const std::filesystem::path& path) {
+  // A trailing '/' would count as one more, empty, component.
+  const std::filesystem::path base = root.has_filename() ? root : root.parent_path();
+  auto rootPart = base.begin();
+  auto pathPart = path.begin();
+  for (; rootPart != base.end(); ++rootPart, ++pathPart) {
+    if (pathPart == path.end() || *rootPart != *pathPart) return false;
+  }
+  return true;
+}

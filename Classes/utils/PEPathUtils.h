@@ -1,6 +1,7 @@
 // File names and paths, with '/' as the separator.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 // Everything before the last '/'; "" when there is none.
@@ -20,3 +21,7 @@ std::string sanitizeFileName(const std::string& name);
 
 std::string toForwardSlashes(const std::string& path);
 std::string toBackslashes(const std::string& path);
+
+// Whether `path` is `root` or lies below it, component by component; both are
+// taken as given, so callers resolve links first.
+bool isPathInside(const std::filesystem::path& root, const std::filesystem::path& path);

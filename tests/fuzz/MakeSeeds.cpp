@@ -12,6 +12,7 @@
 #include "engine/renderer/Etc1Header.h"
 #include "tests/engine/renderer/FixtureBytes.h"
 #include "tests/engine/renderer/FixtureDeflate.h"
+#include "tests/support/ZipArchiveWriter.h"
 
 using halcytest::FixtureBytes;
 
@@ -122,6 +123,29 @@ void zipSeeds(const fs::path& folder) {
   zipClose(zip, nullptr);
 }
 
+// Archives a careless or hostile archiver makes: names that climb out or are
+// absolute, links (also one that a later entry writes through) and bombs.
+void unzipSeeds(const fs::path& folder) {
+  fs::create_directories(folder);
+  halcytest::ZipArchiveWriter((folder / "names.zip").string())
+      .file("p/a.png", "pixels")
+      .file("../escape", "x")
+      .file("/tmp/absolute", "x")
+      .file("p/../../climb", "x")
+      .file("__MACOSX/._a.png", "x")
+      .file("a//b", "x")
+      .folder("p/empty/");
+  halcytest::ZipArchiveWriter((folder / "links.zip").string())
+      .link("l", "/tmp")
+      .file("l/through", "x")
+      .link("p/up", "../..")
+      .file("p/b.txt", "text");
+  halcytest::ZipArchiveWriter((folder / "bomb.zip").string()).zeros("big.bin", 3 << 20);
+  halcytest::ZipArchiveWriter((folder / "many.zip").string())
+      .zeros("a.bin", 600 << 10)
+      .zeros("b.bin", 600 << 10);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -137,5 +161,6 @@ int main(int argc, char** argv) {
   tgaSeeds(root / "tga");
   ezcSeeds(root / "ezc");
   zipSeeds(root / "zip");
+  unzipSeeds(root / "unzip");
   return 0;
 }

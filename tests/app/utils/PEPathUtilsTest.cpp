@@ -34,6 +34,18 @@ TEST(PathTest, FileName) {
   }
 }
 
+TEST(PathTest, PathInside) {
+  const struct {
+    const char* root;
+    const char* path;
+    bool inside;
+  } cases[] = {
+      {"/a/b", "/a/b", true},   {"/a/b", "/a/b/c/d", true}, {"/a/b/", "/a/b/c", true}, {"/a/b", "/a/bc", false},
+      {"/a/b", "/a", false},    {"/a/b", "/x/b", false},    {"/", "/etc", true},       {"a", "/a", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(isPathInside(c.root, c.path), c.inside) << c.root << " " << c.path;
+}
+
 TEST(PathTest, FileExtension) {
   EXPECT_EQ(getFileExtension("/x/.hidden"), ".hidden");
   EXPECT_EQ(getFileExtension("/x/readme"), "");

@@ -1,0 +1,447 @@
+// Packing over minizip's writer and unpacking over its reader.
+//
+// Archives come from other machines (imports, downloads, restores), so unpacking
+// never trusts an entry name: every target is rebuilt from the name's plain
+// components below the destination, no link is followed on the way, and the
+// bytes written are counted against a limit as they are written.
+#include "utils/PEZipUtils.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unzip.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <deque>
+#include <filesystem>
+#include <functional>
+
+#include "utils/PELog.h"
+#include "utils/PEPathUtils.h"
+#include "utils/PEStringUtils.h"
+#include "utils/PETimeUtils.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr size_t kCopyBufferSize = 64 * 1024;
+// Entry names are at most 65535 bytes long in the format.
+constexpr size_t kNameBufferSize = 65536 + 1;
+// The error code logged when an extraction would pass its size limit.
+constexpr int kTooLarge = -1000;
+
+// Neither test follows a symbolic link: a link to a parent folder would make the
+// walk endless, and a link to a file elsewhere would put that file in a shared
+// archive.
+bool isPlainFolder(const std::string& path) {
+  std::error_code error;
+  return fs::is_directory(fs::symlink_status(path, error));
+}
+
+bool isPlainFile(const std::string& path) {
+  std::error_code error;
+  return fs::is_regular_file(fs::symlink_status(path, error));
+}
+
+using SourceVisitor = std::function<void(const std::string& entryName, const std::string& fullPath)>;
+
+// Visits, breadth first, every file below the relative paths that an archive of
+// them holds.
+void walkZipSources(const std::string& baseFolder, const std::vector<std::string>& relativePaths,
+                    const SourceVisitor& visit) {
+  for (const std::string& relativePath : relativePaths) {
+    std::deque<std::string> queue{relativePath};
+    while (!queue.empty()) {
+      const std::string current = std::move(queue.front());
+      queue.pop_front();
+      const std::string full = baseFolder + "/" + current;
+      if (!isPlainFolder(full)) {
+        if (isPlainFile(full) && isZipCandidate(current)) visit(current, full);
+        continue;
+      }
+      std::error_code error;
+      for (const fs::directory_entry& entry : fs::directory_iterator(full, error)) {
+        const std::string name = entry.path().filename().string();
+        const std::string child = current + "/" + name;
+        const std::string childFull = full + "/" + name;
+        if (isPlainFolder(childFull)) {
+          queue.push_back(child);
+        } else if (isPlainFile(childFull) && isZipCandidate(child)) {
+          visit(child, childFull);
+        }
+      }
+    }
+  }
+}
+
+zip_fileinfo entryInfoFor(const struct stat& status) {
+  zip_fileinfo info{};
+  struct tm local {};
+  if (localtime_r(&status.st_mtime, &local) != nullptr) {
+    info.tmz_date.tm_sec = static_cast<uInt>(local.tm_sec);
+    info.tmz_date.tm_min = static_cast<uInt>(local.tm_min);
+    info.tmz_date.tm_hour = static_cast<uInt>(local.tm_hour);
+    info.tmz_date.tm_mday = static_cast<uInt>(local.tm_mday);
+    info.tmz_date.tm_mon = static_cast<uInt>(local.tm_mon);
+    info.tmz_date.tm_year = static_cast<uInt>(local.tm_year + 1900);
+  }
+  return info;
+}
+
+// Streams one file into the archive; returns minizip's error code.
+int addFile(zipFile archive, const std::string& entryName, const std::string& fullPath) {
+  FILE* input = std::fopen(fullPath.c_str(), "rb");
+  if (input == nullptr) return ZIP_ERRNO;
+  struct stat status {};
+  if (fstat(fileno(input), &status) != 0) {
+    std::fclose(input);
+    return ZIP_ERRNO;
+  }
+  const zip_fileinfo info = entryInfoFor(status);
+  const int zip64 = status.st_size >= 0xFFFFFFFFLL ? 1 : 0;
+  int error = zipOpenNewFileInZip64(archive, entryName.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
+                                    Z_DEFLATED, Z_DEFAULT_COMPRESSION, zip64);
+  if (error != ZIP_OK) {
+    std::fclose(input);
+    return error;
+  }
+  std::vector<char> buffer(kCopyBufferSize);
+  size_t got = 0;
+  while (error == ZIP_OK && (got = std::fread(buffer.data(), 1, buffer.size(), input)) > 0) {
+    error = zipWriteInFileInZip(archive, buffer.data(), static_cast<unsigned>(got));
+  }
+  if (error == ZIP_OK && std::ferror(input)) error = ZIP_ERRNO;
+  std::fclose(input);
+  const int closeError = zipCloseFileInZip(archive);
+  return error != ZIP_OK ? error : closeError;
+}
+
+// An archive without entries is nothing but its end record (with an optional
+// comment); minizip's reader refuses to open one, but it is a valid archive.
+bool isEmptyArchive(const std::string& path) {
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  unsigned char record[22] = {};
+  const size_t got = std::fread(record, 1, sizeof record, file);
+  const bool atEnd = std::fgetc(file) == EOF;
+  std::fclose(file);
+  const bool noEntries = record[8] == 0 && record[9] == 0 && record[10] == 0 && record[11] == 0;
+  return got == sizeof record && atEnd && record[0] == 'P' && record[1] == 'K' && record[2] == 5 &&
+         record[3] == 6 && noEntries && record[20] == 0 && record[21] == 0;
+}
+
+bool hasParentComponent(const std::string& name) {
+  for (const std::string& component : split(name, '/', INT32_MAX)) {
+    if (component == "..") return true;
+  }
+  return false;
+}
+
+bool isSymbolicLink(const unz_file_info64& info) {
+  const unsigned long mode = (info.external_fa >> 16) & S_IFMT;
+  return mode == S_IFLNK;
+}
+
+// Entries that would write outside the destination or create a link there.
+bool isRefused(const std::string& name, const unz_file_info64& info) {
+  return name.empty() || name[0] == '/' || name.find('\0') != std::string::npos || hasParentComponent(name) ||
+         isSymbolicLink(info);
+}
+
+bool isSkipped(const std::string& name, const std::vector<std::string>& prefixes) {
+  if (name.find("__MACOSX") != std::string::npos || endsWith(name, ".zip") || endsWith(name, ".time")) {
+    return true;
+  }
+  if (prefixes.empty()) return false;
+  for (const std::string& prefix : prefixes) {
+    if (startsWith(name, prefix)) return false;
+  }
+  return true;
+}
+
+// The name below the destination once the first `stripCount` components are
+// dropped; a name with fewer separators than that is kept whole.
+std::string strippedName(const std::string& name, int stripCount) {
+  if (stripCount <= 0 || name.find('/', 1) == std::string::npos) return "/" + name;
+  size_t position = std::string::npos;
+  for (int i = 0; i < stripCount; ++i) {
+    position = name.find('/', position == std::string::npos ? 0 : position + 1);
+    if (position == std::string::npos) return "/" + name;
+  }
+  return name.substr(position);
+}
+
+// Makes the folders of `components` below `root`, one level at a time, refusing
+// any level that exists as something other than a real folder (a link to a
+// folder elsewhere included). Returns the last folder, or an empty path.
+fs::path makeFolders(const fs::path& root, const std::vector<std::string>& components, size_t count) {
+  fs::path folder = root;
+  for (size_t i = 0; i < count; ++i) {
+    folder /= components[i];
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(folder, error);
+    if (fs::is_directory(status)) continue;
+    if (fs::exists(status) || !fs::create_directory(folder, error)) return {};
+  }
+  std::error_code error;
+  const fs::path resolved = fs::canonical(folder, error);
+  if (error || !isPathInside(root, resolved)) return {};
+  return folder;
+}
+
+struct Extraction {
+  unzFile archive;
+  std::string destination;
+  fs::path root;
+  int64_t maxBytes;
+  int64_t total = 0;
+};
+
+// Writes the open entry's bytes to `fd`; returns minizip's error code or kTooLarge.
+int copyEntry(Extraction& extraction, int fd, const std::string& target, int64_t* written) {
+  std::vector<char> buffer(kCopyBufferSize);
+  for (;;) {
+    const int got =
+        unzReadCurrentFile(extraction.archive, buffer.data(), static_cast<unsigned>(buffer.size()));
+    if (got < 0) return got;
+    if (got == 0) return UNZ_OK;
+    if (extraction.total + *written + got > extraction.maxBytes) {
+      PELog("unzip: %s would pass the limit of %lld bytes", target.c_str(),
+            static_cast<long long>(extraction.maxBytes));
+      return kTooLarge;
+    }
+    for (int done = 0; done < got;) {
+      const ssize_t wrote = ::write(fd, buffer.data() + done, static_cast<size_t>(got - done));
+      if (wrote < 0 && errno == EINTR) continue;
+      if (wrote <= 0) return UNZ_ERRNO;
+      done += static_cast<int>(wrote);
+    }
+    *written += got;
+  }
+}
+
+// Writes the current entry below the root; false when it could not be written
+// whole.
+bool extractEntry(Extraction& extraction, const std::string& name, const unz_file_info64& info,
+                  const std::string& relative) {
+  const std::string target = extraction.destination + relative;
+  std::vector<std::string> components;
+  for (const std::string& component : split(relative, '/', INT32_MAX)) {
+    if (!component.empty() && component != ".") components.push_back(component);
+  }
+  const bool isFolder = endsWith(name, "/");
+  if (isFolder || components.empty()) {
+    if (!makeFolders(extraction.root, components, components.size()).empty()) return true;
+    PELog("Error %d saving to '%s'\n", UNZ_ERRNO, target.c_str());
+    return false;
+  }
+  const fs::path folder = makeFolders(extraction.root, components, components.size() - 1);
+  if (folder.empty()) {
+    PELog("Error %d saving to '%s'\n", UNZ_ERRNO, target.c_str());
+    return false;
+  }
+  if (static_cast<int64_t>(info.uncompressed_size) > extraction.maxBytes - extraction.total) {
+    PELog("Error %d saving to '%s'\n", kTooLarge, target.c_str());
+    return false;
+  }
+  const fs::path file = folder / components.back();
+  int error = unzOpenCurrentFile(extraction.archive);
+  if (error != UNZ_OK) {
+    PELog("Error %d saving to '%s'\n", error, target.c_str());
+    return false;
+  }
+  // O_NOFOLLOW: a link already at the target is not written through.
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+  int64_t written = 0;
+  error = fd < 0 ? UNZ_ERRNO : copyEntry(extraction, fd, target, &written);
+  const int closeError = unzCloseCurrentFile(extraction.archive);
+  if (error == UNZ_OK) error = closeError;
+  if (fd >= 0 && ::close(fd) != 0 && error == UNZ_OK) error = UNZ_ERRNO;
+  if (error != UNZ_OK) {
+    PELog("Error %d saving to '%s'\n", error, target.c_str());
+    if (fd >= 0) ::unlink(file.c_str());
+    return false;
+  }
+  extraction.total += written;
+  PELog("unzip: %s", target.c_str());
+  return true;
+}
+
+bool extractAll(Extraction& extraction, const std::vector<std::string>& prefixes, int stripCount) {
+  unz_global_info64 global{};
+  if (unzGetGlobalInfo64(extraction.archive, &global) == UNZ_OK && global.number_entry == 0) return true;
+  int error = unzGoToFirstFile(extraction.archive);
+  if (error == UNZ_END_OF_LIST_OF_FILE) return true;
+  if (error != UNZ_OK) {
+    PELog("Error %d going to first entry in archive\n", error);
+    return false;
+  }
+  std::vector<char> nameBuffer(kNameBufferSize);
+  for (;;) {
+    unz_file_info64 info{};
+    error = unzGetCurrentFileInfo64(extraction.archive, &info, nameBuffer.data(), nameBuffer.size() - 1,
+                                    nullptr, 0, nullptr, 0);
+    if (error != UNZ_OK) {
+      PELog("Error %d getting entry info in archive\n", error);
+      return false;
+    }
+    const std::string name(nameBuffer.data(), std::min<size_t>(info.size_filename, nameBuffer.size() - 1));
+    if (isRefused(name, info) || isSkipped(name, prefixes)) {
+      PELog("skip: %s", name.c_str());
+    } else if (!extractEntry(extraction, name, info, strippedName(name, stripCount))) {
+      return false;
+    }
+    error = unzGoToNextFile(extraction.archive);
+    if (error == UNZ_END_OF_LIST_OF_FILE) return true;
+    if (error != UNZ_OK) {
+      PELog("Error %d going to next entry in archive\n", error);
+      return false;
+    }
+  }
+}
+
+}  // namespace
+
+bool zip(const std::string& archivePath, const std::string& baseFolder,
+         const std::vector<std::string>& relativePaths) {
+  const int64_t start = getCurrentTimeMillis();
+  std::error_code ignored;
+  fs::remove(archivePath, ignored);
+  // Written under a name of its own so that a failed archive never stands at the
+  // path where callers look for a finished one.
+  const std::string partPath = archivePath + ".part";
+  bool complete = false;
+  zipFile archive = zipOpen64(partPath.c_str(), APPEND_STATUS_CREATE);
+  if (archive == nullptr) {
+    PELog("Error %d opening archive for writing\n", ZIP_ERRNO);
+  } else {
+    complete = true;
+    walkZipSources(baseFolder, relativePaths, [&](const std::string& entryName, const std::string& fullPath) {
+      PELog("zip %s", entryName.c_str());
+      const int error = addFile(archive, entryName, fullPath);
+      if (error != ZIP_OK) {
+        PELog("Error %d adding path to archive %s\n", error, fullPath.c_str());
+        complete = false;
+      }
+    });
+    const int error = zipClose(archive, nullptr);
+    if (error != ZIP_OK) {
+      PELog("Error %d closing archive for writing %s\n", error, archivePath.c_str());
+      complete = false;
+    }
+    if (complete) {
+      std::error_code renameError;
+      fs::rename(partPath, archivePath, renameError);
+      complete = !renameError;
+    }
+    if (!complete) fs::remove(partPath, ignored);
+  }
+  PELog("zip(%s,%s) took %lldms", archivePath.c_str(), baseFolder.c_str(),
+        static_cast<long long>(getCurrentTimeMillis() - start));
+  return complete;
+}
+
+int64_t unzip(const std::string& archivePath, const std::string& destination,
+              const std::vector<std::string>& prefixes, int stripCount, int64_t maxBytes) {
+  const int64_t start = getCurrentTimeMillis();
+  Extraction extraction{unzOpen64(archivePath.c_str()), destination, {}, maxBytes};
+  bool complete = false;
+  if (extraction.archive == nullptr && isEmptyArchive(archivePath)) {
+    complete = true;
+  } else if (extraction.archive == nullptr) {
+    PELog("Error %d opening archive %s\n", UNZ_BADZIPFILE, archivePath.c_str());
+  } else {
+    std::error_code error;
+    fs::create_directories(destination, error);
+    extraction.root = fs::canonical(destination, error);
+    if (error) {
+      PELog("Error %d saving to '%s'\n", UNZ_ERRNO, destination.c_str());
+    } else {
+      complete = extractAll(extraction, prefixes, stripCount);
+    }
+    unzClose(extraction.archive);
+  }
+  PELog("unzip(%s,%s,%d) took %lldms, %lubytes", archivePath.c_str(), destination.c_str(), stripCount,
+        static_cast<long long>(getCurrentTimeMillis() - start), static_cast<unsigned long>(extraction.total));
+  return complete ? extraction.total : -1;
+}
+
+int64_t getZipSourceSize(const std::string& baseFolder, const std::vector<std::string>& relativePaths) {
+  int64_t total = 0;
+  walkZipSources(baseFolder, relativePaths, [&](const std::string&, const std::string& fullPath) {
+    std::error_code error;
+    const uintmax_t size = fs::file_size(fullPath, error);
+    if (!error) total += static_cast<int64_t>(size);
+  });
+  return total;
+}
+
+bool isZipCandidate(const std::string& relativePath) {
+  std::string name = getFileName(relativePath);
+  if (name.empty()) name = getFileName(getDirectoryName(relativePath));
+  if (name.empty()) return false;
+  return !startsWith(name, ".") && !endsWith(relativePath, ".zip") && !endsWith(relativePath, ".time");
+}
+
+bool isValidZip(const std::string& archivePath) {
+  unzFile archive = unzOpen64(archivePath.c_str());
+  if (archive == nullptr) {
+    if (isEmptyArchive(archivePath)) return true;
+    PELog("Error %d opening archive %s\n", UNZ_BADZIPFILE, archivePath.c_str());
+    return false;
+  }
+  bool valid = false;
+  unz_global_info64 global{};
+  int error = unzGoToFirstFile(archive);
+  if (unzGetGlobalInfo64(archive, &global) == UNZ_OK && global.number_entry == 0) {
+    valid = true;
+  } else if (error != UNZ_OK) {
+    if (error == UNZ_END_OF_LIST_OF_FILE) {
+      valid = true;
+    } else {
+      PELog("Error %d going to first entry in archive\n", error);
+    }
+  } else {
+    for (;;) {
+      unz_file_info64 info{};
+      error = unzGetCurrentFileInfo64(archive, &info, nullptr, 0, nullptr, 0, nullptr, 0);
+      if (error != UNZ_OK) {
+        PELog("Error %d getting entry info in archive\n", error);
+        break;
+      }
+      error = unzGoToNextFile(archive);
+      if (error == UNZ_END_OF_LIST_OF_FILE) {
+        valid = true;
+        break;
+      }
+      if (error != UNZ_OK) {
+        PELog("Error %d going to next entry in archive\n", error);
+        break;
+      }
+    }
+  }
+  unzClose(archive);
+  return valid;
+}
+
+void copyDirectory(const std::string& source, const std::string& destination) {
+  std::error_code error;
+  fs::create_directories(destination, error);
+  for (const fs::directory_entry& entry : fs::directory_iterator(source, error)) {
+    const std::string name = entry.path().filename().string();
+    const std::string from = source + "/" + name;
+    const std::string to = destination + "/" + name;
+    std::error_code ignored;
+    if (fs::is_directory(from, ignored)) {
+      copyDirectory(from, to);
+    } else {
+      fs::copy_file(from, to, fs::copy_options::overwrite_existing, ignored);
+    }
+  }
+}

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "PngFiles.h"
+#include "engine/2d/SpriteFrame.h"
+#include "engine/2d/SpriteFrameCache.h"
+#include "engine/scene/SpriteFixture.h"
+#include "support/TestEnvironment.h"
+#include "utils/PEBalloon.h"
+#include "utils/PESpriteUtils.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A node of 50 x 50 points at the given place in a parent of the given size;
+// text without content makes the smallest balloon, 60 x 30 at scale 1.
+class BalloonTest : public scenetest::SpriteTest {
+ protected:
+  void SetUp() override {
+    SpriteTest::SetUp();
+    setResourceScaleFactor(2.0f);
+    for (const char* name : {"tolva_button_radius16.png", "tolva_balloon_say.png"}) {
+      engine::SpriteFrame* frame =
+          engine::SpriteFrame::createWithTexture(texture(64, 64), engine::Rect(0, 0, 64, 64));
+      engine::SpriteFrameCache::getInstance()->addSpriteFrame(frame, name);
+    }
+  }
+
+  void TearDown() override {
+    engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+    SpriteTest::TearDown();
+  }
+
+  engine::Node* nodeIn(engine::Size parentSize, engine::Rect frame) {
+    engine::Node* parent = engine::Node::create();
+    parent->setContentSize(parentSize);
+    engine::Node* node = engine::Node::create();
+    node->setContentSize(frame.size);
+    node->setPosition(frame.origin);
+    parent->addChild(node);
+    return node;
+  }
+
+  static engine::Node* backgroundOf(engine::Node* balloon) { return balloon->getChildren().front(); }
+  static engine::Node* tailOf(engine::Node* balloon) { return balloon->getChildren().back(); }
+};
+
+TEST_F(BalloonTest, PlacementAboveBelowAndBeside) {
+  struct Case {
+    const char* label;
+    engine::Size parent;
+    engine::Rect node;
+    engine::Vec2 position;
+    engine::Vec2 tail;
+    float tailRotation;
+    float backgroundRotation;
+  };
+  const Case cases[] = {
+      {"room above", {400, 300}, {100, 100, 50, 50}, {30, 65}, {32, -1}, 0, 0},
+      {"top edge, room below", {400, 300}, {100, 260, 50, 50}, {30, -15}, {32, 30}, 180, 180},
+      {"no room above or below, room right", {400, 60}, {100, 5, 50, 50}, {80, 25}, {-1, 15}, 90, 0},
+      {"no room above, below or right", {400, 60}, {330, 5, 50, 50}, {-30, 25}, {61, 15}, -90, 0},
+      {"no room anywhere stays above", {100, 60}, {20, 5, 60, 50}, {30, 65}, {32, -1}, 0, 0},
+      {"filling the height", {400, 300}, {100, 0, 50, 300}, {30, 165}, {32, -1}, 0, 0},
+      {"filling the width is centred", {40, 300}, {0, 100, 50, 50}, {20, 65}, {32, -1}, 0, 0},
+      {"right edge", {400, 300}, {380, 100, 10, 10}, {-10, 25}, {32, -1}, 0, 0},
+      {"left edge", {400, 300}, {-20, 100, 50, 50}, {50, 65}, {28, -1}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    engine::Node* node = nodeIn(c.parent, c.node);
+    engine::Node* balloon = showBalloon(node, "hi", 16, 1.0f);
+    ASSERT_NE(balloon, nullptr) << c.label;
+    EXPECT_EQ(balloon->getTag(), kBalloonTag);
+    EXPECT_FLOAT_EQ(balloon->getContentSize().width, 60) << c.label;
+    EXPECT_FLOAT_EQ(balloon->getContentSize().height, 30) << c.label;
+    EXPECT_NEAR(balloon->getPosition().x, c.position.x, 1e-4) << c.label;
+    EXPECT_NEAR(balloon->getPosition().y, c.position.y, 1e-4) << c.label;
+    EXPECT_NEAR(tailOf(balloon)->getPosition().x, c.tail.x, 1e-4) << c.label;
+    EXPECT_NEAR(tailOf(balloon)->getPosition().y, c.tail.y, 1e-4) << c.label;
+    EXPECT_FLOAT_EQ(tailOf(balloon)->getRotation(), c.tailRotation) << c.label;
+    EXPECT_FLOAT_EQ(backgroundOf(balloon)->getRotation(), c.backgroundRotation) << c.label;
+  }
+}
+
+TEST_F(BalloonTest, BackgroundAndTailAreScaledForTheImageSet) {
+  engine::Node* node = nodeIn({400, 300}, {100, 100, 50, 50});
+  engine::Node* balloon = showBalloon(node, "hi", 16, 1.5f);
+  // 60 x 30 points at scale 1.5, the sprites at 1.5 / 2.
+  EXPECT_FLOAT_EQ(balloon->getContentSize().width, 90);
+  EXPECT_FLOAT_EQ(balloon->getContentSize().height, 45);
+  EXPECT_FLOAT_EQ(backgroundOf(balloon)->getScale(), 0.75f);
+  EXPECT_FLOAT_EQ(tailOf(balloon)->getScale(), 0.75f);
+  EXPECT_FLOAT_EQ(backgroundOf(balloon)->getContentSize().width, 120);
+  EXPECT_FLOAT_EQ(backgroundOf(balloon)->getPosition().x, 45);
+}
+
+TEST_F(BalloonTest, ScaledNodesKeepTheirBalloonUndistorted) {
+  engine::Node* stretched = nodeIn({400, 300}, {100, 100, 50, 50});
+  stretched->setScale(2, 1);
+  engine::Node* balloon = showBalloon(stretched, "hi", 16, 1.0f);
+  EXPECT_FLOAT_EQ(balloon->getScaleX(), 0.5f);
+  EXPECT_FLOAT_EQ(balloon->getScaleY(), 1.0f);
+  // Half its width in the node's coordinates: its bottom-left on the node's top-left.
+  EXPECT_FLOAT_EQ(balloon->getPosition().x, 15);
+
+  engine::Node* uniform = nodeIn({400, 300}, {100, 100, 50, 50});
+  uniform->setScale(2);
+  EXPECT_FLOAT_EQ(showBalloon(uniform, "hi", 16, 1.0f)->getScaleX(), 1.0f);
+}
+
+TEST_F(BalloonTest, ASecondBalloonReplacesTheFirst) {
+  engine::Node* node = nodeIn({400, 300}, {100, 100, 50, 50});
+  node->addChild(showBalloon(node, "one", 16, 1.0f));
+  node->addChild(showBalloon(node, "two", 16, 1.0f));
+  int tagged = 0;
+  for (const engine::Node* child : node->getChildren()) tagged += child->getTag() == kBalloonTag ? 1 : 0;
+  EXPECT_EQ(tagged, 1);
+  EXPECT_EQ(showBalloon(nullptr, "hi", 16, 1.0f), nullptr);
+}
+
+TEST_F(BalloonTest, ImagesComeOnlyFromTheProjectOrTheResources) {
+  const std::string project = halcytest::makeTemporaryFolder("project");
+  const std::string outside = halcytest::makeTemporaryFolder("elsewhere");
+  fs::create_directories(project + "images");
+  ASSERT_TRUE(halcytest::writeSolidPng(project + "images/pose.png", 100, 50));
+  ASSERT_TRUE(halcytest::writeSolidPng(outside + "secret.png", 100, 50));
+  fs::create_symlink(outside + "secret.png", project + "images/link.png");
+
+  struct Case {
+    std::string text;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"images/pose.png", true},
+      {"./images/pose.png", true},
+      {project + "images/pose.png", false},
+      {outside + "secret.png", false},
+      {"images/../../elsewhere/secret.png", false},
+      {"images/link.png", false},
+      {"images/missing.png", false},
+  };
+  for (const Case& c : cases) {
+    engine::Node* node = nodeIn({400, 300}, {100, 100, 50, 50});
+    engine::Node* balloon = showBalloon(node, c.text, 16, 1.0f, project);
+    // Background, content, tail; or background and tail.
+    EXPECT_EQ(balloon->getChildrenCount(), c.shown ? 3u : 2u) << c.text;
+    if (c.shown) {
+      // The image's 100 x 50 points and the padding of 10 around it.
+      EXPECT_FLOAT_EQ(balloon->getContentSize().width, 120) << c.text;
+      EXPECT_FLOAT_EQ(balloon->getContentSize().height, 70) << c.text;
+    }
+  }
+}
+
+TEST_F(BalloonTest, PaddingFollowsTheFontSize) {
+  const std::string project = halcytest::makeTemporaryFolder("project");
+  ASSERT_TRUE(halcytest::writeSolidPng(project + "pose.png", 100, 50));
+  const struct {
+    int fontSize;
+    float scale;
+    float width;
+  } cases[] = {{50, 1.0f, 140}, {8, 1.0f, 120}, {16, 1.0f, 120}, {30, 1.0f, 130}, {30, 2.0f, 160}};
+  for (const auto& c : cases) {
+    engine::Node* node = nodeIn({400, 300}, {100, 100, 50, 50});
+    engine::Node* balloon = showBalloon(node, "./pose.png", c.fontSize, c.scale, project);
+    EXPECT_FLOAT_EQ(balloon->getContentSize().width, c.width) << c.fontSize << " at " << c.scale;
+  }
+}
+
+}  // namespace

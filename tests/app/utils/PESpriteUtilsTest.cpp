@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "PngFiles.h"
+#include "engine/2d/DrawNode.h"
+#include "engine/2d/SpriteFrame.h"
+#include "engine/2d/SpriteFrameCache.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/EventListenerTouchAllAtOnce.h"
+#include "engine/base/Touch.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/renderer/backend/Program.h"
+#include "engine/renderer/backend/ProgramState.h"
+#include "engine/scene/SpriteFixture.h"
+#include "support/TestEnvironment.h"
+#include "utils/PESpriteUtils.h"
+
+namespace {
+
+// The sprite keeps its centre normalised, so points come back with round-off.
+void expectRectNear(const engine::Rect& actual, const engine::Rect& expected) {
+  EXPECT_NEAR(actual.origin.x, expected.origin.x, 1e-4);
+  EXPECT_NEAR(actual.origin.y, expected.origin.y, 1e-4);
+  EXPECT_NEAR(actual.size.width, expected.size.width, 1e-4);
+  EXPECT_NEAR(actual.size.height, expected.size.height, 1e-4);
+}
+
+TEST(CapInsetsTest, LookupsAtEachResourceScale) {
+  struct Case {
+    const char* name;
+    float scale;
+    engine::Rect expected;
+  };
+  const Case cases[] = {
+      {"tolva_rect_radius8.png", 1.0f, {4, 4, 4, 4}},
+      {"tolva_rect_radius8.png", 1.5f, {8, 8, 8, 8}},
+      {"tolva_rect_radius8.png", 2.0f, {8, 8, 8, 8}},
+      {"tolva_rect_radius8.png", 3.0f, {8, 8, 8, 8}},
+      {"block2_indent.png", 1.0f, {3, 0, 9, 35}},
+      {"block2_indent.png", 2.0f, {6, 0, 18, 70}},
+      {"program_seek_bar_white.png", 1.5f, {14, 10, 280, 2}},
+      {"tolva_rect_radius24_top.png", 1.0f, {12, 12, 12, 6}},
+      {"tolva_button_radius16.png", 2.0f, {24, 22, 8, 8}},
+      {"block2_value.png", 1.0f, {8, 7, 16, 4}},
+  };
+  for (const Case& c : cases) {
+    engine::Rect insets;
+    ASSERT_TRUE(getCapInsets(c.name, c.scale, &insets)) << c.name;
+    EXPECT_TRUE(insets.equals(c.expected)) << c.name << " at " << c.scale;
+  }
+  engine::Rect untouched(1, 2, 3, 4);
+  for (const char* name : {"unlisted.png", "", "TOLVA_RECT_RADIUS8.PNG", "tolva_rect_radius8"}) {
+    EXPECT_FALSE(getCapInsets(name, 1.0f, &untouched)) << name;
+  }
+  EXPECT_TRUE(untouched.equals(engine::Rect(1, 2, 3, 4)));
+}
+
+class SpriteUtilsTest : public scenetest::SpriteTest {
+ protected:
+  void SetUp() override {
+    SpriteTest::SetUp();
+    resources_ = halcytest::makeTemporaryFolder("resources");
+    savedSearchPaths_ = engine::FileUtils::getInstance()->getSearchPathsAsGiven();
+    engine::FileUtils::getInstance()->setSearchPaths({resources_});
+  }
+
+  void TearDown() override {
+    engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+    engine::FileUtils::getInstance()->setSearchPaths(savedSearchPaths_);
+    setResourceScaleFactor(2.0f);
+    SpriteTest::TearDown();
+  }
+
+  void cacheFrame(const std::string& name, int width, int height) {
+    engine::SpriteFrame* frame = engine::SpriteFrame::createWithTexture(
+        texture(width, height), engine::Rect(0, 0, static_cast<float>(width), static_cast<float>(height)));
+    engine::SpriteFrameCache::getInstance()->addSpriteFrame(frame, name);
+  }
+
+  void imageFile(const std::string& relative, int width, int height) {
+    std::filesystem::create_directories(std::filesystem::path(resources_ + relative).parent_path());
+    ASSERT_TRUE(halcytest::writeSolidPng(resources_ + relative, width, height));
+  }
+
+  std::string resources_;
+  std::vector<std::string> savedSearchPaths_;
+};
+
+TEST_F(SpriteUtilsTest, SpritesComeFromTheCacheFirstThenFromTheImageSetFolder) {
+  imageFile("custom/sprites-1x/a.png", 10, 12);
+  imageFile("custom/sprites/a.png", 20, 24);
+  imageFile("custom/sprites/cached.png", 20, 24);
+  cacheFrame("cached.png", 7, 5);
+
+  const struct {
+    float scale;
+    const char* folder;
+    float width;
+  } cases[] = {{1.0f, "custom/sprites-1x", 10}, {2.0f, "custom/sprites", 20}, {3.0f, "custom/sprites", 20}};
+  for (const auto& c : cases) {
+    setResourceScaleFactor(c.scale);
+    EXPECT_EQ(getSpritesFolder(), c.folder);
+    engine::Sprite* sprite = createSprite("a.png");
+    ASSERT_NE(sprite, nullptr) << c.scale;
+    EXPECT_FLOAT_EQ(sprite->getContentSize().width, c.width) << c.scale;
+    engine::Sprite* cached = createSprite("cached.png");
+    ASSERT_NE(cached, nullptr);
+    EXPECT_FLOAT_EQ(cached->getContentSize().width, 7) << c.scale;
+  }
+  EXPECT_EQ(createSprite("missing.png"), nullptr);
+}
+
+TEST_F(SpriteUtilsTest, NineSliceSpritesTakeTheTableInsetsOfCachedFramesOnly) {
+  cacheFrame("tolva_rect_radius8.png", 24, 24);
+  cacheFrame("unlisted.png", 24, 24);
+  imageFile("custom/sprites/frame_thin.png", 12, 12);
+
+  setResourceScaleFactor(1.0f);
+  engine::Sprite* low = createScale9Sprite("tolva_rect_radius8.png");
+  ASSERT_NE(low, nullptr);
+  expectRectNear(low->getCenterRect(), engine::Rect(4, 4, 4, 4));
+  EXPECT_EQ(low->getRenderMode(), engine::Sprite::RenderMode::SLICE9);
+  setResourceScaleFactor(1.5f);
+  engine::Sprite* high = createScale9Sprite("tolva_rect_radius8.png");
+  ASSERT_NE(high, nullptr);
+  expectRectNear(high->getCenterRect(), engine::Rect(8, 8, 8, 8));
+
+  EXPECT_EQ(createScale9Sprite("unlisted.png"), nullptr);
+  EXPECT_EQ(createScale9Sprite("frame_thin.png"), nullptr) << "no file fallback";
+}
+
+TEST_F(SpriteUtilsTest, TiledSpriteCoversTheSizeWithWholeTiles) {
+  cacheFrame("tile.png", 200, 100);
+  setResourceScaleFactor(2.0f);
+  engine::Node* tiled =
+      createTiledSprite("tile.png", engine::Size(250, 120), engine::Color3B(10, 20, 30), 128);
+  ASSERT_NE(tiled, nullptr);
+  EXPECT_FLOAT_EQ(tiled->getContentSize().width, 300);
+  EXPECT_FLOAT_EQ(tiled->getContentSize().height, 150);
+  ASSERT_EQ(tiled->getChildrenCount(), 9u);
+  const engine::Node* last = tiled->getChildren().back();
+  EXPECT_FLOAT_EQ(last->getPosition().x, 200);
+  EXPECT_FLOAT_EQ(last->getPosition().y, 100);
+  EXPECT_FLOAT_EQ(last->getScale(), 0.5f);
+  EXPECT_EQ(last->getOpacity(), 128);
+  EXPECT_EQ(last->getColor(), engine::Color3B(10, 20, 30));
+  EXPECT_TRUE(last->getAnchorPoint().equals(engine::Vec2::ZERO));
+  EXPECT_EQ(createTiledSprite("missing.png", engine::Size(10, 10), engine::Color3B::WHITE, 255), nullptr);
+}
+
+TEST_F(SpriteUtilsTest, BrightnessShaderScalesColourThroughItsUniform) {
+  cacheFrame("pose.png", 4, 4);
+  engine::Sprite* sprite = createSprite("pose.png");
+  setBrightnessShader(sprite, 0.25f);
+  engine::backend::ProgramState* state = sprite->getProgramState();
+  ASSERT_NE(state, nullptr);
+  const auto location = state->getUniformLocation("u_brightness");
+  ASSERT_GE(location.fragmentLocation, 0);
+  auto brightness = [&] {
+    const char* buffer = nullptr;
+    size_t size = 0;
+    state->getFragmentUniformBuffer(&buffer, size);
+    float value = -1;
+    std::memcpy(&value, buffer + location.fragmentLocation, sizeof value);
+    return value;
+  };
+  EXPECT_FLOAT_EQ(brightness(), 0.25f);
+  setShaderBrightness(sprite, 1.0f);
+  EXPECT_FLOAT_EQ(brightness(), 1.0f);
+  setShaderBrightness(engine::Node::create(), 0.5f);  // no program state: nothing happens
+}
+
+TEST_F(SpriteUtilsTest, OutlineShapes) {
+  engine::DrawNode* node = engine::DrawNode::create();
+  const struct {
+    int shape;
+    int lineVertices;
+  } cases[] = {{2, 6}, {3, 6}, {4, 6}, {5, 6}, {6, 0}, {-1, 0}};
+  for (const auto& c : cases) {
+    drawShape(node, 0, 40, 20);
+    drawShape(node, c.shape, 40, 20);
+    EXPECT_EQ(node->getLines().count, c.lineVertices) << c.shape;
+    EXPECT_EQ(node->getTriangles().count, 0) << c.shape;
+  }
+  drawShape(node, 2, 40, 20);
+  const engine::V2F_C4B_T2F& apex = node->getLines().vertices[0];
+  EXPECT_FLOAT_EQ(apex.vertices.x, 0);
+  EXPECT_FLOAT_EQ(apex.vertices.y, 10);
+  EXPECT_EQ(apex.colors, engine::Color4B(0, 0, 0, 255));
+  drawShape(node, 0, 40, 20);
+  EXPECT_GT(node->getLines().count, 0);
+  drawShape(node, 1, 40, 20);
+  EXPECT_GT(node->getLines().count, 0);
+}
+
+TEST_F(SpriteUtilsTest, TouchInsideVisibilityAndParentPositions) {
+  engine::Node* parent = engine::Node::create();
+  parent->setPosition(100, 50);
+  engine::Node* child = engine::Node::create();
+  child->setContentSize(engine::Size(40, 20));
+  child->setPosition(10, 10);
+  parent->addChild(child);
+
+  auto touchAt = [&](float x, float y) {
+    auto* touch = new engine::Touch();
+    touch->autorelease();
+    const engine::Vec2 screen = director->convertToUI(engine::Vec2(x, y));
+    touch->setTouchInfo(0, screen.x, screen.y);
+    return touch;
+  };
+  EXPECT_TRUE(isTouchInside(child, touchAt(110.25f, 60.25f)));
+  EXPECT_TRUE(isTouchInside(child, touchAt(149.75f, 79.75f)));
+  EXPECT_TRUE(isTouchInside(child, touchAt(130, 70)));
+  EXPECT_FALSE(isTouchInside(child, touchAt(150.25f, 70)));
+  EXPECT_FALSE(isTouchInside(child, touchAt(130, 59.75f)));
+  child->setScaleX(-1);
+  EXPECT_FALSE(isTouchInside(child, touchAt(100, 70))) << "a flipped node never holds a touch";
+
+  EXPECT_TRUE(getParentWorldPosition(child, engine::Vec2(5, 6)).equals(engine::Vec2(105, 56)));
+  EXPECT_TRUE(isVisibleInHierarchy(child));
+  EXPECT_TRUE(isVisibleInHierarchy(nullptr));
+  parent->setVisible(false);
+  EXPECT_FALSE(isVisibleInHierarchy(child));
+  EXPECT_FALSE(isVisibleInHierarchy(parent));
+}
+
+TEST_F(SpriteUtilsTest, SendTouchEndedEndsThatTouchFarOffEveryNode) {
+  std::vector<int> ids;
+  std::vector<engine::Vec2> starts;
+  auto* listener = engine::EventListenerTouchAllAtOnce::create();
+  listener->onTouchesEnded = [&](const std::vector<engine::Touch*>& touches, engine::Event*) {
+    for (engine::Touch* touch : touches) {
+      ids.push_back(touch->getId());
+      starts.push_back(touch->getStartLocationInView());
+    }
+  };
+  director->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
+  sendTouchEnded(7);
+  director->getEventDispatcher()->removeEventListener(listener);
+  ASSERT_EQ(ids, std::vector<int>{7});
+  EXPECT_FLOAT_EQ(starts[0].x, -FLT_MAX);
+  EXPECT_FLOAT_EQ(starts[0].y, -FLT_MAX);
+}
+
+}  // namespace

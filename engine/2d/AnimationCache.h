@@ -8,6 +8,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/2d/AnimationListReader.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Value.h"
 
@@ -39,9 +40,12 @@ class AnimationCache : public Ref {
   AnimationCache() = default;
 
   // Each takes the "animations" dictionary. Descriptions whose keys are
-  // missing or of the wrong kind are skipped; the ones before them stay.
+  // missing or of the wrong kind are skipped.
   void parseFormat1(const ValueMap& animations);
   void parseFormat2(const ValueMap& animations);
+  // Adds the animation of the entries whose frames the sprite frame cache
+  // knows; one with none of them only when keepEmpty.
+  void addDescribed(const AnimationListReader::Description& description, bool keepEmpty);
 
   std::unordered_map<std::string, Animation*> _animations;  // each retained
 };

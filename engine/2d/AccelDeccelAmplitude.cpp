@@ -8,9 +8,13 @@ AccelDeccelAmplitude* AccelDeccelAmplitude::create(ActionInterval* action, float
   return createAmplitude<AccelDeccelAmplitude>(action, duration);
 }
 
-AccelDeccelAmplitude* AccelDeccelAmplitude::clone() const { return _inner != nullptr ? create(_inner->clone(), _duration) : nullptr; }
+AccelDeccelAmplitude* AccelDeccelAmplitude::clone() const {
+  return _inner != nullptr ? create(_inner->clone(), _duration) : nullptr;
+}
 
-AccelDeccelAmplitude* AccelDeccelAmplitude::reverse() const { return _inner != nullptr ? create(_inner->reverse(), _duration) : nullptr; }
+AccelDeccelAmplitude* AccelDeccelAmplitude::reverse() const {
+  return _inner != nullptr ? create(_inner->reverse(), _duration) : nullptr;
+}
 
 float AccelDeccelAmplitude::amplitude(float t) const {
   float folded = t * 2.0f;

@@ -44,7 +44,8 @@ bool Animate::initWithAnimation(Animation* animation) {
     return false;
   }
   const float singleDuration = animation->getDuration();
-  if (!ActionInterval::initWithDuration(singleDuration * static_cast<float>(animation->getLoops()))) return false;
+  if (!ActionInterval::initWithDuration(singleDuration * static_cast<float>(animation->getLoops())))
+    return false;
   _nextFrame = 0;
   setAnimation(animation);
   _origFrame = nullptr;
@@ -77,7 +78,8 @@ Animate* Animate::clone() const { return create(_animation->clone()); }
 Animate* Animate::reverse() const {
   Vector<AnimationFrame*> reversed;
   const Vector<AnimationFrame*>& entries = _animation->getFrames();
-  for (size_t i = entries.size(); i-- > 0 && entries.at(i) != nullptr;) reversed.pushBack(entries.at(i)->clone());
+  for (size_t i = entries.size(); i-- > 0 && entries.at(i) != nullptr;)
+    reversed.pushBack(entries.at(i)->clone());
   Animation* animation = Animation::create(reversed, _animation->getDelayPerUnit(), _animation->getLoops());
   animation->setRestoreOriginalFrame(_animation->getRestoreOriginalFrame());
   return create(animation);

@@ -50,7 +50,7 @@ class Animate : public ActionInterval {
   std::vector<float> _splitTimes;
   int32_t _nextFrame = 0;
   uint32_t _executedLoops = 0;
-  SpriteFrame* _origFrame = nullptr;         // retained
+  SpriteFrame* _origFrame = nullptr;            // retained
   EventCustom* _frameDisplayedEvent = nullptr;  // owned, made on first use
   AnimationFrame::DisplayedInfo _frameDisplayedEventInfo;
 };

@@ -17,7 +17,8 @@ AnimationFrame::~AnimationFrame() {
   if (_spriteFrame != nullptr) _spriteFrame->release();
 }
 
-bool AnimationFrame::initWithSpriteFrame(SpriteFrame* spriteFrame, float delayUnits, const ValueMap& userInfo) {
+bool AnimationFrame::initWithSpriteFrame(SpriteFrame* spriteFrame, float delayUnits,
+                                         const ValueMap& userInfo) {
   setSpriteFrame(spriteFrame);
   _delayUnits = delayUnits;
   _userInfo = userInfo;

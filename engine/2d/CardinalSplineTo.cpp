@@ -36,7 +36,9 @@ bool CardinalSplineTo::initWithDuration(float duration, PointArray* points, floa
 
 CardinalSplineTo* CardinalSplineTo::clone() const { return create(_duration, _points->clone(), _tension); }
 
-CardinalSplineTo* CardinalSplineTo::reverse() const { return create(_duration, _points->reverse(), _tension); }
+CardinalSplineTo* CardinalSplineTo::reverse() const {
+  return create(_duration, _points->reverse(), _tension);
+}
 
 void CardinalSplineTo::startWithTarget(Node* target) {
   ActionInterval::startWithTarget(target);
@@ -58,8 +60,8 @@ void CardinalSplineTo::update(float t) {
     lt = (t - _deltaT * static_cast<float>(p)) / _deltaT;
   }
   Vec2 newPos = cardinalSplineAt(_points->getControlPointAtIndex(p - 1), _points->getControlPointAtIndex(p),
-                                 _points->getControlPointAtIndex(p + 1), _points->getControlPointAtIndex(p + 2),
-                                 _tension, lt);
+                                 _points->getControlPointAtIndex(p + 1),
+                                 _points->getControlPointAtIndex(p + 2), _tension, lt);
   // Another mover shifted the node since the last frame: carry its offsets.
   const Vec2 diff = _target->getPosition() - _previousPosition;
   if (diff.x != 0.0f || diff.y != 0.0f) {

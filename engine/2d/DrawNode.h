@@ -63,7 +63,8 @@ class DrawNode : public Node {
                        const Vec2& destination, unsigned int segments, const Color4F& color);
   // An open polyline of segments + 1 points along the spline through the
   // control points; tension 0.5 is the Catmull-Rom spline.
-  void drawCardinalSpline(const PointArray* config, float tension, unsigned int segments, const Color4F& color);
+  void drawCardinalSpline(const PointArray* config, float tension, unsigned int segments,
+                          const Color4F& color);
   void drawCatmullRom(const PointArray* points, unsigned int segments, const Color4F& color);
   void drawDot(const Vec2& position, float radius, const Color4F& color);
   // A thick line with round ends reaching radius past both end points.

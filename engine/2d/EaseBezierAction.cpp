@@ -4,7 +4,9 @@
 
 namespace engine {
 
-EaseBezierAction* EaseBezierAction::create(ActionInterval* action) { return createEase<EaseBezierAction>(action); }
+EaseBezierAction* EaseBezierAction::create(ActionInterval* action) {
+  return createEase<EaseBezierAction>(action);
+}
 
 EaseBezierAction* EaseBezierAction::clone() const {
   if (_inner == nullptr) return nullptr;

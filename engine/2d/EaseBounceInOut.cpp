@@ -4,9 +4,13 @@
 
 namespace engine {
 
-EaseBounceInOut* EaseBounceInOut::create(ActionInterval* action) { return createEase<EaseBounceInOut>(action); }
+EaseBounceInOut* EaseBounceInOut::create(ActionInterval* action) {
+  return createEase<EaseBounceInOut>(action);
+}
 
-EaseBounceInOut* EaseBounceInOut::clone() const { return _inner != nullptr ? create(_inner->clone()) : nullptr; }
+EaseBounceInOut* EaseBounceInOut::clone() const {
+  return _inner != nullptr ? create(_inner->clone()) : nullptr;
+}
 
 EaseBounceInOut* EaseBounceInOut::reverse() const { return reverseEase<EaseBounceInOut>(_inner); }
 

@@ -4,9 +4,13 @@
 
 namespace engine {
 
-EaseCircleActionIn* EaseCircleActionIn::create(ActionInterval* action) { return createEase<EaseCircleActionIn>(action); }
+EaseCircleActionIn* EaseCircleActionIn::create(ActionInterval* action) {
+  return createEase<EaseCircleActionIn>(action);
+}
 
-EaseCircleActionIn* EaseCircleActionIn::clone() const { return _inner != nullptr ? create(_inner->clone()) : nullptr; }
+EaseCircleActionIn* EaseCircleActionIn::clone() const {
+  return _inner != nullptr ? create(_inner->clone()) : nullptr;
+}
 
 EaseCircleActionIn* EaseCircleActionIn::reverse() const { return reverseEase<EaseCircleActionIn>(_inner); }
 

@@ -4,11 +4,17 @@
 
 namespace engine {
 
-EaseCircleActionInOut* EaseCircleActionInOut::create(ActionInterval* action) { return createEase<EaseCircleActionInOut>(action); }
+EaseCircleActionInOut* EaseCircleActionInOut::create(ActionInterval* action) {
+  return createEase<EaseCircleActionInOut>(action);
+}
 
-EaseCircleActionInOut* EaseCircleActionInOut::clone() const { return _inner != nullptr ? create(_inner->clone()) : nullptr; }
+EaseCircleActionInOut* EaseCircleActionInOut::clone() const {
+  return _inner != nullptr ? create(_inner->clone()) : nullptr;
+}
 
-EaseCircleActionInOut* EaseCircleActionInOut::reverse() const { return reverseEase<EaseCircleActionInOut>(_inner); }
+EaseCircleActionInOut* EaseCircleActionInOut::reverse() const {
+  return reverseEase<EaseCircleActionInOut>(_inner);
+}
 
 void EaseCircleActionInOut::update(float t) { updateInner(tween::circInOut(t)); }
 

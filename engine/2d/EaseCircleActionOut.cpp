@@ -4,9 +4,13 @@
 
 namespace engine {
 
-EaseCircleActionOut* EaseCircleActionOut::create(ActionInterval* action) { return createEase<EaseCircleActionOut>(action); }
+EaseCircleActionOut* EaseCircleActionOut::create(ActionInterval* action) {
+  return createEase<EaseCircleActionOut>(action);
+}
 
-EaseCircleActionOut* EaseCircleActionOut::clone() const { return _inner != nullptr ? create(_inner->clone()) : nullptr; }
+EaseCircleActionOut* EaseCircleActionOut::clone() const {
+  return _inner != nullptr ? create(_inner->clone()) : nullptr;
+}
 
 EaseCircleActionOut* EaseCircleActionOut::reverse() const { return reverseEase<EaseCircleActionOut>(_inner); }
 

@@ -4,9 +4,13 @@
 
 namespace engine {
 
-EaseCubicActionIn* EaseCubicActionIn::create(ActionInterval* action) { return createEase<EaseCubicActionIn>(action); }
+EaseCubicActionIn* EaseCubicActionIn::create(ActionInterval* action) {
+  return createEase<EaseCubicActionIn>(action);
+}
 
-EaseCubicActionIn* EaseCubicActionIn::clone() const { return _inner != nullptr ? create(_inner->clone()) : nullptr; }
+EaseCubicActionIn* EaseCubicActionIn::clone() const {
+  return _inner != nullptr ? create(_inner->clone()) : nullptr;
+}
 
 EaseCubicActionIn* EaseCubicActionIn::reverse() const { return reverseEase<EaseCubicActionIn>(_inner); }
 

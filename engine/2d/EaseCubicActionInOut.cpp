@@ -4,11 +4,17 @@
 
 namespace engine {
 
-EaseCubicActionInOut* EaseCubicActionInOut::create(ActionInterval* action) { return createEase<EaseCubicActionInOut>(action); }
+EaseCubicActionInOut* EaseCubicActionInOut::create(ActionInterval* action) {
+  return createEase<EaseCubicActionInOut>(action);
+}
 
-EaseCubicActionInOut* EaseCubicActionInOut::clone() const { return _inner != nullptr ? create(_inner->clone()) : nullptr; }
+EaseCubicActionInOut* EaseCubicActionInOut::clone() const {
+  return _inner != nullptr ? create(_inner->clone()) : nullptr;
+}
 
-EaseCubicActionInOut* EaseCubicActionInOut::reverse() const { return reverseEase<EaseCubicActionInOut>(_inner); }
+EaseCubicActionInOut* EaseCubicActionInOut::reverse() const {
+  return reverseEase<EaseCubicActionInOut>(_inner);
+}
 
 void EaseCubicActionInOut::update(float t) { updateInner(tween::cubicInOut(t)); }
 

@@ -4,9 +4,13 @@
 
 namespace engine {
 
-EaseCubicActionOut* EaseCubicActionOut::create(ActionInterval* action) { return createEase<EaseCubicActionOut>(action); }
+EaseCubicActionOut* EaseCubicActionOut::create(ActionInterval* action) {
+  return createEase<EaseCubicActionOut>(action);
+}
 
-EaseCubicActionOut* EaseCubicActionOut::clone() const { return _inner != nullptr ? create(_inner->clone()) : nullptr; }
+EaseCubicActionOut* EaseCubicActionOut::clone() const {
+  return _inner != nullptr ? create(_inner->clone()) : nullptr;
+}
 
 EaseCubicActionOut* EaseCubicActionOut::reverse() const { return reverseEase<EaseCubicActionOut>(_inner); }
 

@@ -5,9 +5,13 @@
 
 namespace engine {
 
-EaseElasticIn* EaseElasticIn::create(ActionInterval* action, float period) { return createEase<EaseElasticIn>(action, period); }
+EaseElasticIn* EaseElasticIn::create(ActionInterval* action, float period) {
+  return createEase<EaseElasticIn>(action, period);
+}
 
-EaseElasticIn* EaseElasticIn::clone() const { return _inner != nullptr ? create(_inner->clone(), _period) : nullptr; }
+EaseElasticIn* EaseElasticIn::clone() const {
+  return _inner != nullptr ? create(_inner->clone(), _period) : nullptr;
+}
 
 ActionEase* EaseElasticIn::reverse() const { return reverseEase<EaseElasticOut>(_inner, _period); }
 

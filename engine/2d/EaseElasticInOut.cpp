@@ -4,9 +4,13 @@
 
 namespace engine {
 
-EaseElasticInOut* EaseElasticInOut::create(ActionInterval* action, float period) { return createEase<EaseElasticInOut>(action, period); }
+EaseElasticInOut* EaseElasticInOut::create(ActionInterval* action, float period) {
+  return createEase<EaseElasticInOut>(action, period);
+}
 
-EaseElasticInOut* EaseElasticInOut::clone() const { return _inner != nullptr ? create(_inner->clone(), _period) : nullptr; }
+EaseElasticInOut* EaseElasticInOut::clone() const {
+  return _inner != nullptr ? create(_inner->clone(), _period) : nullptr;
+}
 
 EaseElasticInOut* EaseElasticInOut::reverse() const { return reverseEase<EaseElasticInOut>(_inner, _period); }
 

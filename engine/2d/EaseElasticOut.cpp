@@ -5,9 +5,13 @@
 
 namespace engine {
 
-EaseElasticOut* EaseElasticOut::create(ActionInterval* action, float period) { return createEase<EaseElasticOut>(action, period); }
+EaseElasticOut* EaseElasticOut::create(ActionInterval* action, float period) {
+  return createEase<EaseElasticOut>(action, period);
+}
 
-EaseElasticOut* EaseElasticOut::clone() const { return _inner != nullptr ? create(_inner->clone(), _period) : nullptr; }
+EaseElasticOut* EaseElasticOut::clone() const {
+  return _inner != nullptr ? create(_inner->clone(), _period) : nullptr;
+}
 
 ActionEase* EaseElasticOut::reverse() const { return reverseEase<EaseElasticIn>(_inner, _period); }
 

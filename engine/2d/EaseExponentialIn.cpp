@@ -5,9 +5,13 @@
 
 namespace engine {
 
-EaseExponentialIn* EaseExponentialIn::create(ActionInterval* action) { return createEase<EaseExponentialIn>(action); }
+EaseExponentialIn* EaseExponentialIn::create(ActionInterval* action) {
+  return createEase<EaseExponentialIn>(action);
+}
 
-EaseExponentialIn* EaseExponentialIn::clone() const { return _inner != nullptr ? create(_inner->clone()) : nullptr; }
+EaseExponentialIn* EaseExponentialIn::clone() const {
+  return _inner != nullptr ? create(_inner->clone()) : nullptr;
+}
 
 ActionEase* EaseExponentialIn::reverse() const { return reverseEase<EaseExponentialOut>(_inner); }
 

@@ -4,11 +4,17 @@
 
 namespace engine {
 
-EaseExponentialInOut* EaseExponentialInOut::create(ActionInterval* action) { return createEase<EaseExponentialInOut>(action); }
+EaseExponentialInOut* EaseExponentialInOut::create(ActionInterval* action) {
+  return createEase<EaseExponentialInOut>(action);
+}
 
-EaseExponentialInOut* EaseExponentialInOut::clone() const { return _inner != nullptr ? create(_inner->clone()) : nullptr; }
+EaseExponentialInOut* EaseExponentialInOut::clone() const {
+  return _inner != nullptr ? create(_inner->clone()) : nullptr;
+}
 
-EaseExponentialInOut* EaseExponentialInOut::reverse() const { return reverseEase<EaseExponentialInOut>(_inner); }
+EaseExponentialInOut* EaseExponentialInOut::reverse() const {
+  return reverseEase<EaseExponentialInOut>(_inner);
+}
 
 void EaseExponentialInOut::update(float t) { updateInner(tween::expoInOut(t)); }
 

@@ -5,9 +5,13 @@
 
 namespace engine {
 
-EaseExponentialOut* EaseExponentialOut::create(ActionInterval* action) { return createEase<EaseExponentialOut>(action); }
+EaseExponentialOut* EaseExponentialOut::create(ActionInterval* action) {
+  return createEase<EaseExponentialOut>(action);
+}
 
-EaseExponentialOut* EaseExponentialOut::clone() const { return _inner != nullptr ? create(_inner->clone()) : nullptr; }
+EaseExponentialOut* EaseExponentialOut::clone() const {
+  return _inner != nullptr ? create(_inner->clone()) : nullptr;
+}
 
 ActionEase* EaseExponentialOut::reverse() const { return reverseEase<EaseExponentialIn>(_inner); }
 

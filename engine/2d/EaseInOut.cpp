@@ -4,7 +4,9 @@
 
 namespace engine {
 
-EaseInOut* EaseInOut::create(ActionInterval* action, float rate) { return createEase<EaseInOut>(action, rate); }
+EaseInOut* EaseInOut::create(ActionInterval* action, float rate) {
+  return createEase<EaseInOut>(action, rate);
+}
 
 EaseInOut* EaseInOut::clone() const { return _inner != nullptr ? create(_inner->clone(), _rate) : nullptr; }
 

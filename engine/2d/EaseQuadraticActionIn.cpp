@@ -4,11 +4,17 @@
 
 namespace engine {
 
-EaseQuadraticActionIn* EaseQuadraticActionIn::create(ActionInterval* action) { return createEase<EaseQuadraticActionIn>(action); }
+EaseQuadraticActionIn* EaseQuadraticActionIn::create(ActionInterval* action) {
+  return createEase<EaseQuadraticActionIn>(action);
+}
 
-EaseQuadraticActionIn* EaseQuadraticActionIn::clone() const { return _inner != nullptr ? create(_inner->clone()) : nullptr; }
+EaseQuadraticActionIn* EaseQuadraticActionIn::clone() const {
+  return _inner != nullptr ? create(_inner->clone()) : nullptr;
+}
 
-EaseQuadraticActionIn* EaseQuadraticActionIn::reverse() const { return reverseEase<EaseQuadraticActionIn>(_inner); }
+EaseQuadraticActionIn* EaseQuadraticActionIn::reverse() const {
+  return reverseEase<EaseQuadraticActionIn>(_inner);
+}
 
 void EaseQuadraticActionIn::update(float t) { updateInner(tween::quadraticIn(t)); }
 

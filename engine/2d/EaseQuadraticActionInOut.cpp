@@ -4,11 +4,17 @@
 
 namespace engine {
 
-EaseQuadraticActionInOut* EaseQuadraticActionInOut::create(ActionInterval* action) { return createEase<EaseQuadraticActionInOut>(action); }
+EaseQuadraticActionInOut* EaseQuadraticActionInOut::create(ActionInterval* action) {
+  return createEase<EaseQuadraticActionInOut>(action);
+}
 
-EaseQuadraticActionInOut* EaseQuadraticActionInOut::clone() const { return _inner != nullptr ? create(_inner->clone()) : nullptr; }
+EaseQuadraticActionInOut* EaseQuadraticActionInOut::clone() const {
+  return _inner != nullptr ? create(_inner->clone()) : nullptr;
+}
 
-EaseQuadraticActionInOut* EaseQuadraticActionInOut::reverse() const { return reverseEase<EaseQuadraticActionInOut>(_inner); }
+EaseQuadraticActionInOut* EaseQuadraticActionInOut::reverse() const {
+  return reverseEase<EaseQuadraticActionInOut>(_inner);
+}
 
 void EaseQuadraticActionInOut::update(float t) { updateInner(tween::quadraticInOut(t)); }
 

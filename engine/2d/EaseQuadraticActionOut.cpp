@@ -4,11 +4,17 @@
 
 namespace engine {
 
-EaseQuadraticActionOut* EaseQuadraticActionOut::create(ActionInterval* action) { return createEase<EaseQuadraticActionOut>(action); }
+EaseQuadraticActionOut* EaseQuadraticActionOut::create(ActionInterval* action) {
+  return createEase<EaseQuadraticActionOut>(action);
+}
 
-EaseQuadraticActionOut* EaseQuadraticActionOut::clone() const { return _inner != nullptr ? create(_inner->clone()) : nullptr; }
+EaseQuadraticActionOut* EaseQuadraticActionOut::clone() const {
+  return _inner != nullptr ? create(_inner->clone()) : nullptr;
+}
 
-EaseQuadraticActionOut* EaseQuadraticActionOut::reverse() const { return reverseEase<EaseQuadraticActionOut>(_inner); }
+EaseQuadraticActionOut* EaseQuadraticActionOut::reverse() const {
+  return reverseEase<EaseQuadraticActionOut>(_inner);
+}
 
 void EaseQuadraticActionOut::update(float t) { updateInner(tween::quadraticOut(t)); }
 

@@ -4,9 +4,13 @@
 
 namespace engine {
 
-EaseQuarticActionIn* EaseQuarticActionIn::create(ActionInterval* action) { return createEase<EaseQuarticActionIn>(action); }
+EaseQuarticActionIn* EaseQuarticActionIn::create(ActionInterval* action) {
+  return createEase<EaseQuarticActionIn>(action);
+}
 
-EaseQuarticActionIn* EaseQuarticActionIn::clone() const { return _inner != nullptr ? create(_inner->clone()) : nullptr; }
+EaseQuarticActionIn* EaseQuarticActionIn::clone() const {
+  return _inner != nullptr ? create(_inner->clone()) : nullptr;
+}
 
 EaseQuarticActionIn* EaseQuarticActionIn::reverse() const { return reverseEase<EaseQuarticActionIn>(_inner); }
 

@@ -4,11 +4,17 @@
 
 namespace engine {
 
-EaseQuarticActionOut* EaseQuarticActionOut::create(ActionInterval* action) { return createEase<EaseQuarticActionOut>(action); }
+EaseQuarticActionOut* EaseQuarticActionOut::create(ActionInterval* action) {
+  return createEase<EaseQuarticActionOut>(action);
+}
 
-EaseQuarticActionOut* EaseQuarticActionOut::clone() const { return _inner != nullptr ? create(_inner->clone()) : nullptr; }
+EaseQuarticActionOut* EaseQuarticActionOut::clone() const {
+  return _inner != nullptr ? create(_inner->clone()) : nullptr;
+}
 
-EaseQuarticActionOut* EaseQuarticActionOut::reverse() const { return reverseEase<EaseQuarticActionOut>(_inner); }
+EaseQuarticActionOut* EaseQuarticActionOut::reverse() const {
+  return reverseEase<EaseQuarticActionOut>(_inner);
+}
 
 void EaseQuarticActionOut::update(float t) { updateInner(tween::quartOut(t)); }
 

@@ -4,9 +4,13 @@
 
 namespace engine {
 
-EaseQuinticActionIn* EaseQuinticActionIn::create(ActionInterval* action) { return createEase<EaseQuinticActionIn>(action); }
+EaseQuinticActionIn* EaseQuinticActionIn::create(ActionInterval* action) {
+  return createEase<EaseQuinticActionIn>(action);
+}
 
-EaseQuinticActionIn* EaseQuinticActionIn::clone() const { return _inner != nullptr ? create(_inner->clone()) : nullptr; }
+EaseQuinticActionIn* EaseQuinticActionIn::clone() const {
+  return _inner != nullptr ? create(_inner->clone()) : nullptr;
+}
 
 EaseQuinticActionIn* EaseQuinticActionIn::reverse() const { return reverseEase<EaseQuinticActionIn>(_inner); }
 

@@ -4,11 +4,17 @@
 
 namespace engine {
 
-EaseQuinticActionInOut* EaseQuinticActionInOut::create(ActionInterval* action) { return createEase<EaseQuinticActionInOut>(action); }
+EaseQuinticActionInOut* EaseQuinticActionInOut::create(ActionInterval* action) {
+  return createEase<EaseQuinticActionInOut>(action);
+}
 
-EaseQuinticActionInOut* EaseQuinticActionInOut::clone() const { return _inner != nullptr ? create(_inner->clone()) : nullptr; }
+EaseQuinticActionInOut* EaseQuinticActionInOut::clone() const {
+  return _inner != nullptr ? create(_inner->clone()) : nullptr;
+}
 
-EaseQuinticActionInOut* EaseQuinticActionInOut::reverse() const { return reverseEase<EaseQuinticActionInOut>(_inner); }
+EaseQuinticActionInOut* EaseQuinticActionInOut::reverse() const {
+  return reverseEase<EaseQuinticActionInOut>(_inner);
+}
 
 void EaseQuinticActionInOut::update(float t) { updateInner(tween::quintInOut(t)); }
 

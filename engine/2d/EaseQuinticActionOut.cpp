@@ -4,11 +4,17 @@
 
 namespace engine {
 
-EaseQuinticActionOut* EaseQuinticActionOut::create(ActionInterval* action) { return createEase<EaseQuinticActionOut>(action); }
+EaseQuinticActionOut* EaseQuinticActionOut::create(ActionInterval* action) {
+  return createEase<EaseQuinticActionOut>(action);
+}
 
-EaseQuinticActionOut* EaseQuinticActionOut::clone() const { return _inner != nullptr ? create(_inner->clone()) : nullptr; }
+EaseQuinticActionOut* EaseQuinticActionOut::clone() const {
+  return _inner != nullptr ? create(_inner->clone()) : nullptr;
+}
 
-EaseQuinticActionOut* EaseQuinticActionOut::reverse() const { return reverseEase<EaseQuinticActionOut>(_inner); }
+EaseQuinticActionOut* EaseQuinticActionOut::reverse() const {
+  return reverseEase<EaseQuinticActionOut>(_inner);
+}
 
 void EaseQuinticActionOut::update(float t) { updateInner(tween::quintOut(t)); }
 

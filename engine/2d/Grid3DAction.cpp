@@ -13,7 +13,9 @@ Grid3D* meshOf(GridBase* grid) { return dynamic_cast<Grid3D*>(grid); }
 
 GridBase* Grid3DAction::createGrid() { return Grid3D::create(_gridSize, _gridNodeTarget->getGridRect()); }
 
-bool Grid3DAction::canDeform(const GridBase* grid) const { return dynamic_cast<const Grid3D*>(grid) != nullptr; }
+bool Grid3DAction::canDeform(const GridBase* grid) const {
+  return dynamic_cast<const Grid3D*>(grid) != nullptr;
+}
 
 Vec3 Grid3DAction::getVertex(const Vec2& position) const {
   Grid3D* mesh = meshOf(currentGrid());

@@ -13,7 +13,8 @@ JumpTiles3D* JumpTiles3D::create(float duration, const Size& gridSize, unsigned 
   });
 }
 
-bool JumpTiles3D::initWithDuration(float duration, const Size& gridSize, unsigned int jumps, float amplitude) {
+bool JumpTiles3D::initWithDuration(float duration, const Size& gridSize, unsigned int jumps,
+                                   float amplitude) {
   if (!GridAction::initWithDuration(duration, gridSize)) return false;
   _jumps = jumps;
   _amplitude = amplitude;

@@ -52,7 +52,8 @@ PointArray* PointArray::clone() const {
   return copy;
 }
 
-Vec2 cardinalSplineAt(const Vec2& p0, const Vec2& p1, const Vec2& p2, const Vec2& p3, float tension, float t) {
+Vec2 cardinalSplineAt(const Vec2& p0, const Vec2& p1, const Vec2& p2, const Vec2& p3, float tension,
+                      float t) {
   const float t2 = t * t;
   const float t3 = t2 * t;
   const float s = (1.0f - tension) * 0.5f;

@@ -9,7 +9,9 @@ namespace engine {
 
 namespace {
 
-float randomOffset(int range) { return range < 1 ? 0.0f : static_cast<float>(std::rand() % (range * 2) - range); }
+float randomOffset(int range) {
+  return range < 1 ? 0.0f : static_cast<float>(std::rand() % (range * 2) - range);
+}
 
 }  // namespace
 

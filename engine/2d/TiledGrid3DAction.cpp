@@ -15,8 +15,9 @@ TiledGrid3D* tilesOf(GridBase* grid) { return dynamic_cast<TiledGrid3D*>(grid); 
 }  // namespace
 
 TiledGrid3DAction* TiledGrid3DAction::create(float duration, const Size& gridSize) {
-  return autoreleasedAfter(new (std::nothrow) TiledGrid3DAction(),
-                           [&](TiledGrid3DAction* made) { return made->initWithDuration(duration, gridSize); });
+  return autoreleasedAfter(new (std::nothrow) TiledGrid3DAction(), [&](TiledGrid3DAction* made) {
+    return made->initWithDuration(duration, gridSize);
+  });
 }
 
 GridBase* TiledGrid3DAction::createGrid() {

@@ -6,7 +6,9 @@
 
 namespace engine {
 
-TurnOffTiles* TurnOffTiles::create(float duration, const Size& gridSize) { return create(duration, gridSize, 0); }
+TurnOffTiles* TurnOffTiles::create(float duration, const Size& gridSize) {
+  return create(duration, gridSize, 0);
+}
 
 TurnOffTiles* TurnOffTiles::create(float duration, const Size& gridSize, int seed) {
   return autoreleasedAfter(new (std::nothrow) TurnOffTiles(), [&](TurnOffTiles* made) {

@@ -21,7 +21,6 @@ class TurnOffTiles : public TiledGrid3DAction {
   void startWithTarget(Node* target) override;
   void update(float t) override;
 
-
  protected:
   int _seed = 0;
   uint32_t _tilesCount = 0;

@@ -7,13 +7,15 @@
 
 namespace engine {
 
-WavesTiles3D* WavesTiles3D::create(float duration, const Size& gridSize, unsigned int waves, float amplitude) {
+WavesTiles3D* WavesTiles3D::create(float duration, const Size& gridSize, unsigned int waves,
+                                   float amplitude) {
   return autoreleasedAfter(new (std::nothrow) WavesTiles3D(), [&](WavesTiles3D* made) {
     return made->initWithDuration(duration, gridSize, waves, amplitude);
   });
 }
 
-bool WavesTiles3D::initWithDuration(float duration, const Size& gridSize, unsigned int waves, float amplitude) {
+bool WavesTiles3D::initWithDuration(float duration, const Size& gridSize, unsigned int waves,
+                                    float amplitude) {
   if (!GridAction::initWithDuration(duration, gridSize)) return false;
   _waves = waves;
   _amplitude = amplitude;
@@ -29,8 +31,9 @@ void WavesTiles3D::update(float t) {
     for (int y = 0; y < _gridSize.height; ++y) {
       const Vec2 cell(static_cast<float>(x), static_cast<float>(y));
       Quad3 coords = getOriginalTile(cell);
-      const float z = std::sin(t * kPi * static_cast<float>(_waves) * 2.0f + (coords.bl.y + coords.bl.x) * 0.01f) *
-                      _amplitude * _amplitudeRate;
+      const float z =
+          std::sin(t * kPi * static_cast<float>(_waves) * 2.0f + (coords.bl.y + coords.bl.x) * 0.01f) *
+          _amplitude * _amplitudeRate;
       coords.bl.z = z;
       coords.br.z = z;
       coords.tl.z = z;

@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   volatile size_t sink = contents.spriteSheets.size();
   for (const auto& description : contents.animations) {
     sink = sink + description.name.size() + description.loops;
-    for (const auto& entry : description.entries) sink = sink + entry.spriteFrame.size() + entry.userInfo.size();
+    for (const auto& entry : description.entries)
+      sink = sink + entry.spriteFrame.size() + entry.userInfo.size();
   }
   return 0;
 }

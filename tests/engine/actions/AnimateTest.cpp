@@ -28,7 +28,8 @@ class AnimateTest : public SpriteTest {
  protected:
   void SetUp() override {
     SpriteTest::SetUp();
-    for (int i = 0; i < 4; ++i) frames.push_back(SpriteFrame::createWithTexture(texture(8, 8), Rect(0, 0, 8, 8)));
+    for (int i = 0; i < 4; ++i)
+      frames.push_back(SpriteFrame::createWithTexture(texture(8, 8), Rect(0, 0, 8, 8)));
     original = SpriteFrame::createWithTexture(texture(8, 8), Rect(0, 0, 8, 8));
     sprite = engine::Sprite::createWithSpriteFrame(original);
   }

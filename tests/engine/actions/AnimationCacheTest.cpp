@@ -124,7 +124,8 @@ TEST_F(AnimationCacheTest, ImagesBecomeWholeTextureEntries) {
   Animation* animation = Animation::create();
   animation->addSpriteFrameWithFile(folder + "sheet.png");
   ASSERT_EQ(animation->getFrames().size(), 1u);
-  EXPECT_TRUE(animation->getFrames().at(0)->getSpriteFrame()->getRect().equals(Rect(0, 0, kSheetSize, kSheetSize)));
+  EXPECT_TRUE(
+      animation->getFrames().at(0)->getSpriteFrame()->getRect().equals(Rect(0, 0, kSheetSize, kSheetSize)));
   animation->addSpriteFrameWithTexture(texture(16, 16), Rect(4, 4, 8, 8));
   EXPECT_EQ(animation->getTotalDelayUnits(), 2.0f);
 }
@@ -185,8 +186,8 @@ TEST_F(AnimationCacheTest, FormatTwoReadsEntriesLoopsAndNotifications) {
   quiet["notification"] = Value("not a dictionary");
 
   ValueMap walk;
-  walk["frames"] = Value(ValueVector{Value(entry("walk1.png")), Value(noted), Value(entry("nowhere.png")),
-                                     Value(quiet)});
+  walk["frames"] =
+      Value(ValueVector{Value(entry("walk1.png")), Value(noted), Value(entry("nowhere.png")), Value(quiet)});
   walk["delayPerUnit"] = Value(0.1f);
   walk["restoreOriginalFrame"] = Value(true);
   ValueMap still;

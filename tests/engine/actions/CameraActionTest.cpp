@@ -36,7 +36,7 @@ Vec3 cameraMoves(Node* node, const Mat4& before, Vec3 point) {
 TEST_F(CameraActionTest, AHalfTurnOrbitShowsTheNodeEdgeOnThenFromBehind) {
   struct Row {
     float t;
-    Vec3 eye;      // relative to the centre, in epsilon units
+    Vec3 eye;       // relative to the centre, in epsilon units
     float xOfUnit;  // where (1, 0, 0) lands across the view
   };
   const Row rows[] = {

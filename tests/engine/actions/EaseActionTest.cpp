@@ -62,7 +62,8 @@ struct EaseRow {
 
 template <class E>
 EaseRow plain(const char* name, float (*curve)(float), std::function<bool(const Action*)> reversesInto) {
-  return {name, [](ActionInterval* a) -> ActionEase* { return E::create(a); }, curve, std::move(reversesInto)};
+  return {name, [](ActionInterval* a) -> ActionEase* { return E::create(a); }, curve,
+          std::move(reversesInto)};
 }
 template <class E>
 bool is(const Action* a) {
@@ -177,7 +178,8 @@ TEST_F(EaseActionTest, ReversesKeepOrInvertTheirParameter) {
   EXPECT_FLOAT_EQ(in->getRate(), 0.5f);
   EXPECT_FLOAT_EQ(EaseInOut::create(ProbeAction::create(1), 4)->reverse()->getRate(), 0.25f);
   EXPECT_FLOAT_EQ(EaseOut::create(ProbeAction::create(1), 2)->clone()->getRate(), 2.0f);
-  auto* elastic = dynamic_cast<EaseElasticIn*>(EaseElasticOut::create(ProbeAction::create(1), 0.4f)->reverse());
+  auto* elastic =
+      dynamic_cast<EaseElasticIn*>(EaseElasticOut::create(ProbeAction::create(1), 0.4f)->reverse());
   ASSERT_NE(elastic, nullptr);
   EXPECT_FLOAT_EQ(elastic->getPeriod(), 0.4f);
   EXPECT_FLOAT_EQ(EaseElasticInOut::create(ProbeAction::create(1), 0.2f)->clone()->getPeriod(), 0.2f);

@@ -149,9 +149,10 @@ TEST_F(TiledGridActionTest, AmplitudeWrappersPassTheProgressOn) {
   for (int kind = 0; kind < 3; ++kind) {
     SCOPED_TRACE(kind);
     auto* inner = actionstest::ProbeAction::create(2);
-    ActionInterval* wrapper = kind == 0   ? static_cast<ActionInterval*>(AccelAmplitude::create(inner, 2))
-                              : kind == 1 ? static_cast<ActionInterval*>(DeccelAmplitude::create(inner, 2))
-                                          : static_cast<ActionInterval*>(AccelDeccelAmplitude::create(inner, 2));
+    ActionInterval* wrapper = kind == 0 ? static_cast<ActionInterval*>(AccelAmplitude::create(inner, 2))
+                              : kind == 1
+                                  ? static_cast<ActionInterval*>(DeccelAmplitude::create(inner, 2))
+                                  : static_cast<ActionInterval*>(AccelDeccelAmplitude::create(inner, 2));
     ASSERT_NE(wrapper, nullptr);
     wrapper->startWithTarget(node);
     EXPECT_EQ(inner->getTarget(), node);
@@ -276,7 +277,7 @@ TEST_F(TiledGridActionTest, FadesFollowTheirVisibility) {
   down->update(0.96f);  // 3 × 0.04 = 0.12 rows left: row 0 still whole
   for (int x = 0; x < 4; ++x) EXPECT_TRUE(isWhole(x, 0)) << x;
   EXPECT_FALSE(isWhole(0, 2));  // shrunk to almost nothing, but only exactly 0 is off
-  down->update(0.97f);  // 0.09 rows left
+  down->update(0.97f);          // 0.09 rows left
   EXPECT_FALSE(isWhole(0, 0));
   down->update(1.0f);
   EXPECT_EQ(tilesOff(size), 12);
@@ -321,8 +322,7 @@ TEST_F(TiledGridActionTest, JumpsAndWavesMoveWholeTilesInDepth) {
   waves->startWithTarget(node);
   waves->update(0.3f);
   const Quad3 original = tiles()->getOriginalTile(Vec2(2, 1));
-  const float z =
-      std::sin(0.3f * 3.14159274f * 2 * 2 + (original.bl.y + original.bl.x) * 0.01f) * 5.0f;
+  const float z = std::sin(0.3f * 3.14159274f * 2 * 2 + (original.bl.y + original.bl.x) * 0.01f) * 5.0f;
   EXPECT_NEAR(tiles()->getTile(Vec2(2, 1)).br.z, z, 1e-4f);
   EXPECT_EQ(tiles()->getTile(Vec2(2, 1)).br.x, original.br.x);
 }

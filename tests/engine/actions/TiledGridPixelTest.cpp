@@ -52,7 +52,7 @@ TEST_F(TiledGridPixelTest, SplitColumnsSlideApart) {
   // A quarter of the window height: the left column drops 16 pixels, the right one rises 16.
   action->update(0.25f);
   const metaltest::Image image = drawFrame(node);
-  EXPECT_EQ(image.at(16, 8), metaltest::kBlack);        // top of the left column, emptied
+  EXPECT_EQ(image.at(16, 8), metaltest::kBlack);  // top of the left column, emptied
   EXPECT_EQ(image.at(16, kSide - 8), metaltest::kGreen);
   EXPECT_EQ(image.at(48, 8), metaltest::kGreen);
   EXPECT_EQ(image.at(48, kSide - 8), metaltest::kBlack);  // bottom of the right column, emptied

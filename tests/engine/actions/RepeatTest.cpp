@@ -124,10 +124,14 @@ TEST_F(ActionsTest, ReverseTimePlaysAPrivateCopyBackwards) {
   EXPECT_FLOAT_EQ(node->getPositionX(), 0.0f);
   EXPECT_EQ(move->getTarget(), nullptr);  // the action given was never run
 
-  struct TestableReverse : engine::ReverseTime {
+  struct ReusedReverse : engine::ReverseTime {
     bool setAgain() { return initWithAction(_other); }
   };
-  EXPECT_FALSE(static_cast<TestableReverse*>(backwards)->setAgain());
+  auto* reused = new ReusedReverse();
+  EXPECT_TRUE(reused->initWithAction(move));
+  EXPECT_FALSE(reused->setAgain());  // logs: the action is the one it holds
+  EXPECT_FLOAT_EQ(reused->getDuration(), 1.0f);
+  reused->release();
   EXPECT_EQ(engine::ReverseTime::create(nullptr), nullptr);
   EXPECT_NE(backwards->reverse(), nullptr);
   EXPECT_NE(backwards->clone(), nullptr);

@@ -20,6 +20,8 @@
 
 namespace engine {
 
+class PointArray;
+
 class DrawNode : public Node {
  public:
   static constexpr int INITIAL_TRIANGLE_CAPACITY = 512;
@@ -59,6 +61,11 @@ class DrawNode : public Node {
                       const Color4F& color);
   void drawCubicBezier(const Vec2& origin, const Vec2& control1, const Vec2& control2,
                        const Vec2& destination, unsigned int segments, const Color4F& color);
+  // An open polyline of segments + 1 points along the spline through the
+  // control points; tension 0.5 is the Catmull-Rom spline.
+  void drawCardinalSpline(const PointArray* config, float tension, unsigned int segments,
+                          const Color4F& color);
+  void drawCatmullRom(const PointArray* points, unsigned int segments, const Color4F& color);
   void drawDot(const Vec2& position, float radius, const Color4F& color);
   // A thick line with round ends reaching radius past both end points.
   void drawSegment(const Vec2& from, const Vec2& to, float radius, const Color4F& color);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/2d/DrawNode.h"
+#include "engine/2d/PointArray.h"
 
 namespace engine {
 
@@ -118,6 +119,33 @@ void DrawNode::drawCubicBezier(const Vec2& origin, const Vec2& control1, const V
   }
   points[segments] = destination;
   drawPoly(points.data(), segments + 1, false, color);
+}
+
+void DrawNode::drawCardinalSpline(const PointArray* config, float tension, unsigned int segments,
+                                  const Color4F& color) {
+  // With no control point there is no curve, and without a segment the
+  // polyline would be a single point, which draws nothing either.
+  if (config == nullptr || config->count() == 0 || segments == 0) return;
+  std::vector<Vec2> points(segments + 1);
+  const float deltaT = 1.0f / static_cast<float>(config->count());
+  for (unsigned int i = 0; i <= segments; ++i) {
+    float lt = static_cast<float>(i) / static_cast<float>(segments);
+    ssize_t p = 0;
+    if (lt == 1.0f) {
+      p = config->count() - 1;
+    } else {
+      p = static_cast<ssize_t>(lt / deltaT);
+      lt = (lt - deltaT * static_cast<float>(p)) / deltaT;
+    }
+    points[i] = cardinalSplineAt(config->getControlPointAtIndex(p - 1), config->getControlPointAtIndex(p),
+                                 config->getControlPointAtIndex(p + 1), config->getControlPointAtIndex(p + 2),
+                                 tension, lt);
+  }
+  drawPoly(points.data(), segments + 1, false, color);
+}
+
+void DrawNode::drawCatmullRom(const PointArray* points, unsigned int segments, const Color4F& color) {
+  drawCardinalSpline(points, 0.5f, segments, color);
 }
 
 void DrawNode::drawDot(const Vec2& position, float radius, const Color4F& color) {

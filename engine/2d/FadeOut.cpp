@@ -8,7 +8,8 @@
 namespace engine {
 
 FadeOut* FadeOut::create(float d) {
-  return autoreleasedAfter(new (std::nothrow) FadeOut(), [d](FadeOut* made) { return made->initWithDuration(d, 0); });
+  return autoreleasedAfter(new (std::nothrow) FadeOut(),
+                           [d](FadeOut* made) { return made->initWithDuration(d, 0); });
 }
 
 FadeOut::~FadeOut() {

@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <new>
 
+#include "engine/2d/Animation.h"
+#include "engine/2d/AnimationCache.h"
+#include "engine/2d/AnimationFrame.h"
 #include "engine/2d/Camera.h"
 #include "engine/2d/SpriteFrame.h"
 #include "engine/2d/SpriteFrameCache.h"
@@ -331,6 +334,13 @@ void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
 void Sprite::setSpriteFrame(const std::string& spriteFrameName) {
   if (spriteFrameName.empty()) return;
   setSpriteFrame(SpriteFrameCache::getInstance()->getSpriteFrameByName(spriteFrameName));
+}
+
+void Sprite::setDisplayFrameWithAnimationName(const std::string& animationName, uint32_t frameIndex) {
+  if (animationName.empty()) return;
+  const Animation* animation = AnimationCache::getInstance()->getAnimation(animationName);
+  if (animation == nullptr || frameIndex >= animation->getFrames().size()) return;
+  setSpriteFrame(animation->getFrames().at(frameIndex)->getSpriteFrame());
 }
 
 void Sprite::setSpriteFrame(SpriteFrame* newFrame) {

@@ -61,6 +61,9 @@ class Sprite : public Node, public TextureProtocol {
   virtual Rect getCenterRect() const;
   virtual void setSpriteFrame(const std::string& spriteFrameName);
   virtual void setSpriteFrame(SpriteFrame* newFrame);
+  // Shows the sprite frame of entry frameIndex of the cached animation of
+  // that name; an unknown name or an index past the entries changes nothing.
+  virtual void setDisplayFrameWithAnimationName(const std::string& animationName, uint32_t frameIndex);
   virtual bool isFrameDisplayed(SpriteFrame* frame) const;
   virtual SpriteFrame* getSpriteFrame() const;
   virtual bool isDirty() const { return _dirty; }

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "engine/2d/ActionManager.h"
+#include "engine/2d/AnimationCache.h"
 #include "engine/2d/FontAtlasCache.h"
 #include "engine/2d/FontFNT.h"
 #include "engine/2d/FontFreeType.h"
@@ -193,11 +194,12 @@ void Director::reset() {
   }
   stopAnimation();
 
-  // The animation, sprite-frame, file, task-pool, shader-program and defaults
-  // caches are purged here as each of them joins the engine.
+  // The font, animation, sprite-frame, file, task-pool, shader-program and
+  // defaults caches are purged here as each of them joins the engine.
   FontFNT::purgeCachedData();
   FontAtlasCache::purgeCachedData();
   FontFreeType::shutdownFreeType();
+  AnimationCache::destroyInstance();
   AsyncTaskPool::destroyInstance();
   UserDefault::destroyInstance();
   initMatrixStack();

@@ -167,6 +167,25 @@ void audioSeeds(const fs::path& folder) {
   }
 }
 
+// Animation lists of both layouts, with sheets and a notification.
+void animationsSeeds(const fs::path& folder) {
+  fs::create_directories(folder);
+  std::ofstream(folder / "format2.plist")
+      << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+         "<key>animations</key><dict><key>walk</key><dict>"
+         "<key>frames</key><array><dict><key>spriteframe</key><string>a.png</string>"
+         "<key>delayUnits</key><real>1.5</real><key>notification</key><dict><key>step</key><integer>1</integer>"
+         "</dict></dict><dict><key>spriteframe</key><string>b.png</string></dict></array>"
+         "<key>delayPerUnit</key><real>0.1</real><key>loops</key><integer>2</integer>"
+         "<key>restoreOriginalFrame</key><true/></dict></dict>"
+         "<key>properties</key><dict><key>format</key><integer>2</integer>"
+         "<key>spritesheets</key><array><string>sheet.plist</string></array></dict></dict></plist>\n";
+  std::ofstream(folder / "format1.plist")
+      << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+         "<key>animations</key><dict><key>run</key><dict><key>frames</key><array><string>a.png</string>"
+         "<string>b.png</string></array><key>delay</key><string>0.2</string></dict></dict></dict></plist>\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -185,5 +204,6 @@ int main(int argc, char** argv) {
   unzipSeeds(root / "unzip");
   fntSeeds(root / "fnt");
   audioSeeds(root / "audio");
+  animationsSeeds(root / "animations");
   return 0;
 }

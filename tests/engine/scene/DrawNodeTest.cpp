@@ -7,6 +7,7 @@
 
 #include "DrawingFixture.h"
 #include "engine/2d/DrawNode.h"
+#include "engine/2d/PointArray.h"
 #include "engine/base/Director.h"
 
 namespace scenetest {
@@ -23,6 +24,14 @@ using DrawNodeTest = DrawingTest;
 
 const Color4F kRed{1, 0, 0, 1};
 const Color4F kNone{0, 0, 0, 0};
+
+engine::PointArray* threePoints() {
+  auto* points = engine::PointArray::create(3);
+  points->addControlPoint({0, 0});
+  points->addControlPoint({100, 0});
+  points->addControlPoint({100, 100});
+  return points;
+}
 
 // Vertices a primitive appends to the triangle, point and line arrays.
 struct PrimitiveCase {
@@ -133,6 +142,21 @@ INSTANTIATE_TEST_SUITE_P(
                         n->drawCubicBezier({0, 0}, {2, 5}, {8, 5}, {10, 0}, 7, kRed);
                       },
                       0, 0, 14},
+        PrimitiveCase{"cardinal_spline",
+                      [](DrawNode* n) {
+                        n->drawCardinalSpline(threePoints(), 1.0f, 8, kRed);
+                      },
+                      0, 0, 16},
+        PrimitiveCase{"catmull_rom_without_points",
+                      [](DrawNode* n) {
+                        n->drawCatmullRom(engine::PointArray::create(0), 8, kRed);
+                      },
+                      0, 0, 0},
+        PrimitiveCase{"catmull_rom_without_segments",
+                      [](DrawNode* n) {
+                        n->drawCatmullRom(threePoints(), 0, kRed);
+                      },
+                      0, 0, 0},
         PrimitiveCase{"point",
                       [](DrawNode* n) {
                         n->drawPoint({1, 1}, 4, kRed);
@@ -293,6 +317,21 @@ TEST_F(DrawNodeTest, AnIsolatedNodeIgnoresItsAncestorsTransforms) {
                    projection * own);
   expectMatrixNear(vertexUniform<Mat4>(nested->getTriangles().programState, "u_MVPMatrix"),
                    projection * parent->getNodeToParentTransform() * own);
+}
+
+TEST_F(DrawNodeTest, ACatmullRomSplineSpreadsItsSegmentsOverEveryControlPoint) {
+  DrawNode* node = DrawNode::create();
+  // One segment per control point: the middle sample falls half-way along
+  // the segment from the second point to the third, and the curve ends on
+  // the last point.
+  node->drawCatmullRom(threePoints(), 2, kRed);
+  ASSERT_EQ(node->getLines().count, 4);
+  const V2F_C4B_T2F* v = node->getLines().vertices;
+  const Vec2 expected[4] = {{0, 0}, {103.125f, 50}, {103.125f, 50}, {100, 100}};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_NEAR(v[i].vertices.x, expected[i].x, 1e-4f) << i;
+    EXPECT_NEAR(v[i].vertices.y, expected[i].y, 1e-4f) << i;
+  }
 }
 
 TEST_F(DrawNodeTest, ClearForgetsTheShapesButKeepsTheCapacities) {

@@ -3,8 +3,6 @@
 #include <map>
 #include <set>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "utils/PELog.h"
 #include "script/PEReusableObject.h"
@@ -47,26 +45,20 @@ void PEObject::release() {
 
 void PEObject::autorelease() {
   ++_autoreleaseCount;
+  // A set: a second call before the drain adds no second entry, so code that
+  // autoreleases a value already waiting there cannot release it twice.
   autoreleaseSet().insert(this);
 }
 
 void PEObject::drainAutoreleasePool() {
-  // The references handed over so far are counted now: an object autoreleased
-  // again while the drain runs keeps that reference, and its place in the fresh
-  // set, for the next drain.
-  std::vector<std::pair<PEObject*, int32_t>> draining;
-  draining.reserve(autoreleaseSet().size());
-  for (PEObject* object : autoreleaseSet()) draining.emplace_back(object, object->_autoreleaseCount);
-  autoreleaseSet().clear();
-  for (auto [object, pending] : draining) {
-    // One release per autorelease call: an object handed to the set twice gave
-    // two references away, and keeping one would leak it.
-    object->_autoreleaseCount -= pending;
-    object->_refCount -= pending;
-    if (object->_refCount <= 0) {
-      object->_refCount = 0;
-      object->dispose();
-    }
+  // The set is swapped out first: objects autoreleased while this drain runs (by
+  // a destructor or a recycle) wait in the fresh set for the next drain.
+  std::set<PEObject*> draining;
+  draining.swap(autoreleaseSet());
+  for (PEObject* object : draining) {
+    // Once per object, however many times it was autoreleased since the last drain.
+    --object->_autoreleaseCount;
+    if (--object->_refCount == 0) object->dispose();
   }
 }
 

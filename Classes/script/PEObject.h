@@ -21,15 +21,15 @@ class PEObject {
 
   void retain() { ++_refCount; }
   void release();
-  // Hands one reference to the autorelease set; the next drain gives it back.
+  // Puts the object into the autorelease set unless it is already there; the next
+  // drain gives back one reference.
   void autorelease();
 
   int32_t getRefCount() const { return _refCount; }
   int32_t getAutoreleaseCount() const { return _autoreleaseCount; }
 
-  // Releases every object of the autorelease set once per autorelease call it
-  // received, in ascending address order. Objects autoreleased meanwhile wait
-  // for the next drain.
+  // Releases every object of the autorelease set once, in ascending address
+  // order. Objects autoreleased meanwhile wait for the next drain.
   static void drainAutoreleasePool();
   // Number of distinct objects waiting for the next drain.
   static int autoreleasedObjectCount();

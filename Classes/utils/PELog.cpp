@@ -5,8 +5,8 @@
 
 #include <atomic>
 #include <cstdarg>
-#include <cstdio>
 
+#include "engine/base/Log.h"
 #include "platform/SystemLog.h"
 
 namespace {
@@ -34,8 +34,8 @@ void PELog_Force(const char* format, ...) {
 }
 
 void PELog_SetEnabled(bool enabled) {
-  std::printf("PELog_SetEnabled(%s)\n", enabled ? "true" : "false");
-  std::fflush(stdout);
+  // Through the engine's log, so the switch shows wherever engine lines go.
+  engine::log("PELog_SetEnabled(%s)", enabled ? "true" : "false");
   currentSink.store(enabled ? &platform::writeSystemLog : nullptr, std::memory_order_relaxed);
 }
 

@@ -11,7 +11,7 @@ void PELog(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Writes one printf-style line to the system log whether logging is enabled or not.
 void PELog_Force(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// Switches logging on or off; reports every call on standard output.
+// Switches logging on or off; reports every call in the engine log.
 void PELog_SetEnabled(bool enabled);
 
 // True while logging is switched on.

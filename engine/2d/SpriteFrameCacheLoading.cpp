@@ -5,14 +5,13 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/2d/SheetNinePatches.h"
 #include "engine/2d/SpriteFrame.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/Director.h"
 #include "engine/base/GeometryFromString.h"
-#include "engine/base/NinePatchImageParser.h"
 #include "engine/base/Utils.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/renderer/Image.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
 
@@ -127,44 +126,6 @@ void readAliases(ValueMap& entry, const std::string& name, ValueMap& aliases) {
   if (list == entry.end() || list->second.getType() != Value::Type::VECTOR) return;
   for (const Value& alias : list->second.asValueVector()) aliases[alias.asString()] = Value(name);
 }
-
-// The cap insets of a sheet's nine-slice frames, read from the marker borders in
-// the sheet's texture file. The file is decoded once, on the first such frame.
-class SheetNinePatches {
- public:
-  explicit SheetNinePatches(Texture2D* texture) : _texture(texture) {}
-  ~SheetNinePatches() {
-    if (_image != nullptr) _image->release();
-  }
-  SheetNinePatches(const SheetNinePatches&) = delete;
-  SheetNinePatches& operator=(const SheetNinePatches&) = delete;
-
-  void addCapInsets(const std::string& name, SpriteFrame* frame) {
-    if (!NinePatchImageParser::isNinePatchImage(name) || !decodeTexture()) return;
-    NinePatchImageParser parser;
-    parser.setSpriteFrameInfo(_image, frame->getRectInPixels(), frame->isRotated());
-    _texture->addSpriteFrameCapInset(frame, parser.parseCapInset());
-  }
-
- private:
-  // False when the texture file cannot be decoded: such frames get no insets.
-  bool decodeTexture() {
-    if (!_decoded) {
-      _decoded = true;
-      const std::string path = Director::getInstance()->getTextureCache()->getTextureFilePath(_texture);
-      _image = new Image();
-      if (!_image->initWithImageFile(path)) {
-        _image->release();
-        _image = nullptr;
-      }
-    }
-    return _image != nullptr;
-  }
-
-  Texture2D* _texture;
-  Image* _image = nullptr;
-  bool _decoded = false;
-};
 
 }  // namespace
 

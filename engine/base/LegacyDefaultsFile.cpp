@@ -1,13 +1,13 @@
 #include "engine/base/LegacyDefaultsFile.h"
 
 #include <sys/stat.h>
-#include <syslog.h>
 #include <tinyxml2.h>
 
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 
+#include "engine/base/SystemLog.h"
 #include "platform/AtomicFile.h"
 
 namespace engine {
@@ -23,8 +23,6 @@ std::string readText(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-void logToSystem(const char* message) { ::syslog(LOG_USER | LOG_WARNING, "%s", message); }
-
 }  // namespace
 
 LegacyDefaultsFile::LegacyDefaultsFile(std::string path) : _path(std::move(path)) {}
@@ -38,14 +36,14 @@ bool LegacyDefaultsFile::lookUp(const char* key) {
 
   std::string text = readText(_path);
   if (text.empty()) {
-    logToSystem("can not read xml file");
+    systemLog("can not read xml file");
     return false;
   }
   _document = std::make_unique<tinyxml2::XMLDocument>();
   _document->Parse(text.data(), text.size());
   tinyxml2::XMLElement* root = _document->Error() ? nullptr : _document->RootElement();
   if (!root) {
-    logToSystem("read root node error");
+    systemLog("read root node error");
     return false;
   }
   if (!root->FirstChildElement()) {

@@ -11,6 +11,7 @@
 #include "engine/base/Data.h"
 #include "engine/base/Md5.h"
 #include "engine/base/ScopedClassicLocale.h"
+#include "engine/platform/FileUtils.h"
 
 namespace engine {
 
@@ -90,14 +91,10 @@ std::string getDataMD5Hash(const Data& data) {
 }
 
 std::string getFileMD5Hash(const std::string& filename) {
+  // A file that cannot be read leaves the data empty, which hashes to "".
   Data contents;
-  if (FILE* file = std::fopen(filename.c_str(), "rb")) {
-    std::string bytes;
-    char chunk[65536];
-    for (size_t n; (n = std::fread(chunk, 1, sizeof(chunk), file)) > 0;) bytes.append(chunk, n);
-    std::fclose(file);
-    contents.copy(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int64_t>(bytes.size()));
-  }
+  ResizableBufferAdapter<Data> buffer(&contents);
+  FileUtils::getInstance()->getContents(filename, &buffer);
   return getDataMD5Hash(contents);
 }
 

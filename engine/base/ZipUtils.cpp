@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "engine/base/ByteOrder.h"
-#include "engine/base/WholeFile.h"
 
 namespace engine {
 
@@ -17,7 +16,6 @@ constexpr size_t kEzcHeaderBytes = 16;
 constexpr uint16_t kEzcZlib = 0;
 constexpr uint16_t kEzcNewestVersion = 2;
 constexpr size_t kDefaultFirstBuffer = 256 * 1024;
-constexpr unsigned kGZipFirstRead = 512 * 1024;
 // zlib or gzip, told apart by the stream's own header.
 constexpr int kAutoDetectWindowBits = 15 + 32;
 constexpr int kZlibWindowBits = 15;
@@ -111,16 +109,6 @@ bool ZipUtils::isGZipBuffer(const unsigned char* bytes, size_t length) {
   return length >= 2 && bytes[0] == 0x1F && bytes[1] == 0x8B;
 }
 
-bool ZipUtils::isEZCFile(const std::string& path) {
-  const auto bytes = readWholeFile(path);
-  return !bytes.empty() && isEZCBuffer(bytes.data(), bytes.size());
-}
-
-bool ZipUtils::isGZipFile(const std::string& path) {
-  const auto bytes = readWholeFile(path);
-  return !bytes.empty() && isGZipBuffer(bytes.data(), bytes.size());
-}
-
 int32_t ZipUtils::inflateEZCBuffer(const unsigned char* bytes, size_t length, unsigned char** out) {
   *out = nullptr;
   // Only the plain form: the enciphered "EZCp" one needs a built-in key.
@@ -151,15 +139,6 @@ int32_t ZipUtils::inflateEZCBuffer(const unsigned char* bytes, size_t length, un
   return static_cast<int32_t>(expected);
 }
 
-int32_t ZipUtils::inflateEZCFile(const std::string& path, unsigned char** out) {
-  *out = nullptr;
-  const auto bytes = readWholeFile(path);
-  if (bytes.empty()) {
-    return -1;
-  }
-  return inflateEZCBuffer(bytes.data(), bytes.size(), out);
-}
-
 int64_t ZipUtils::inflateMemory(const unsigned char* bytes, size_t length, unsigned char** out) {
   return inflateMemoryWithHint(bytes, length, out, kDefaultFirstBuffer);
 }
@@ -173,49 +152,6 @@ int64_t ZipUtils::inflateMemoryWithHint(const unsigned char* bytes, size_t lengt
     return 0;
   }
   return static_cast<int64_t>(produced);
-}
-
-int32_t ZipUtils::inflateGZipFile(const std::string& path, unsigned char** out) {
-  *out = nullptr;
-  gzFile file = gzopen(path.c_str(), "rb");
-  if (file == nullptr) {
-    return -1;
-  }
-  unsigned bufferSize = kGZipFirstRead;
-  size_t total = bufferSize;
-  auto* output = static_cast<unsigned char*>(std::malloc(total));
-  if (output == nullptr) {
-    gzclose(file);
-    return -1;
-  }
-  size_t read = 0;
-  for (;;) {
-    const int count = gzread(file, output + read, bufferSize);
-    if (count < 0 || read + static_cast<size_t>(count) > INT32_MAX) {
-      std::free(output);
-      gzclose(file);
-      return -1;
-    }
-    if (count == 0) {
-      break;
-    }
-    read += static_cast<size_t>(count);
-    if (static_cast<unsigned>(count) < bufferSize) {
-      break;
-    }
-    bufferSize *= 2;
-    total += bufferSize;
-    auto* larger = static_cast<unsigned char*>(std::realloc(output, total));
-    if (larger == nullptr) {
-      std::free(output);
-      gzclose(file);
-      return -1;
-    }
-    output = larger;
-  }
-  gzclose(file);
-  *out = output;
-  return static_cast<int32_t>(read);
 }
 
 }  // namespace engine

@@ -127,6 +127,8 @@ void Renderer::clean() {
     queue.clear();
   }
   _queuedTriangleCommands.clear();
+  // No queue refers to a clear's command any more.
+  _clearCommands.clear();
 }
 
 void Renderer::flush() { drawBatchedTriangles(); }
@@ -389,14 +391,12 @@ void Renderer::clear(ClearFlag flags, const Color4F& color, float depth, unsigne
                      float globalOrder) {
   noteCall("clear");
   _clearFlag = flags;
-  auto* command = new CallbackCommand();
+  // The renderer keeps the command until the queues are cleaned: a clear that
+  // lands in a queue no render reaches is freed all the same.
+  auto& command = _clearCommands.emplace_back(std::make_unique<CallbackCommand>());
   command->init(globalOrder);
-  command->func = [this, flags, color, depth, stencil, command]() {
-    runClear(flags, color, depth, stencil);
-    // The command was made for this one clear; nothing touches it after this.
-    delete command;
-  };
-  addCommand(command);
+  command->func = [this, flags, color, depth, stencil]() { runClear(flags, color, depth, stencil); };
+  addCommand(command.get());
 }
 
 void Renderer::runClear(ClearFlag flags, const Color4F& color, float depth, unsigned int stencil) {

@@ -23,6 +23,7 @@
 
 namespace engine {
 
+class CallbackCommand;
 class CustomCommand;
 class GroupCommandManager;
 class RenderCommand;
@@ -71,6 +72,7 @@ class Renderer : public CallProbe {
   // Sorts every queue, draws queue 0 (and the groups it reaches) and empties
   // every queue.
   void render();
+  // Empties every queue and frees the commands queued by clear.
   void clean();
   // Draws the queued triangles now.
   void flush();
@@ -204,6 +206,8 @@ class Renderer : public CallProbe {
   std::vector<int> _commandGroupStack;
   std::vector<RenderQueue> _renderGroups;
   std::vector<TrianglesCommand*> _queuedTriangleCommands;
+  // The commands made by clear, queued but not yet cleaned.
+  std::vector<std::unique_ptr<CallbackCommand>> _clearCommands;
 
   // Staging arrays: one flush never holds more than a buffer pair.
   std::unique_ptr<V3F_C4B_T2F[]> _verts;

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "engine/base/ByteOrder.h"
-#include "engine/base/WholeFile.h"
 
 namespace engine {
 
@@ -206,14 +205,6 @@ void tgaRGBtogreyscale(tImageTGA* info) {
   info->imageData = grey;
   info->pixelDepth = 8;
   info->type = kGreyscale;
-}
-
-tImageTGA* tgaLoad(const std::string& fileName) {
-  const std::vector<unsigned char> bytes = readWholeFile(fileName);
-  if (bytes.empty()) {
-    return nullptr;
-  }
-  return tgaLoadBuffer(bytes.data(), bytes.size());
 }
 
 void tgaDestroy(tImageTGA* info) {

@@ -5,11 +5,11 @@
 #include <array>
 #include <cstring>
 
+#include "engine/base/SystemLog.h"
 #include "engine/renderer/backend/ProgramState.h"
 #include "engine/renderer/backend/TextureBackend.h"
 #include "engine/renderer/metal/ProgramMTL.h"
 #include "engine/renderer/metal/ShaderModuleMTL.h"
-#include "engine/renderer/metal/SystemLog.h"
 #include "engine/renderer/metal/Utils.h"
 #include "platform/gpu/Device.h"
 #include "platform/gpu/Error.h"

@@ -1,6 +1,6 @@
 #include "engine/renderer/metal/ShaderModuleMTL.h"
 
-#include "engine/renderer/metal/SystemLog.h"
+#include "engine/base/SystemLog.h"
 #include "platform/gpu/Device.h"
 #include "platform/gpu/Error.h"
 #include "platform/gpu/Function.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <utility>
 
-#include "engine/renderer/metal/DeviceInfoMTL.h"
+#include "engine/base/Configuration.h"
 #include "engine/renderer/metal/DeviceMTL.h"
 #include "platform/gpu/BlitCommandEncoder.h"
 #include "platform/gpu/CommandBuffer.h"
@@ -86,11 +86,10 @@ mtl::PixelFormat Utils::toMetalPixelFormat(PixelFormat pixelFormat) {
 }
 
 mtl::PixelFormat Utils::getDefaultDepthStencilFormat() {
-  // The device information is what the configuration copies its packed
-  // depth-stencil flag from.
-  auto* device = metalDevice();
-  const DeviceInfo* info = device ? device->getDeviceInfo() : nullptr;
-  const bool packed = !info || info->supportsFeature(DeviceInfoMTL::PACKED_DEPTH_STENCIL);
+  // The configuration copies the device's packed depth-stencil flag when a view
+  // is attached; before that the flag is unset.
+  const Configuration* configuration = Configuration::getInstance();
+  const bool packed = configuration && configuration->supportsOESPackedDepthStencil();
   return packed ? mtl::PixelFormat::Depth24Unorm_Stencil8 : mtl::PixelFormat::Depth32Float_Stencil8;
 }
 

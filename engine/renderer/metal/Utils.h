@@ -23,8 +23,8 @@ class Utils {
 
   // Invalid (0) for a format no Metal texture can hold.
   static mtl::PixelFormat toMetalPixelFormat(PixelFormat pixelFormat);
-  // The depth-stencil format of this device: packed 24/8 where the device
-  // offers it, else 32-bit float depth with 8-bit stencil.
+  // Packed 24/8 depth-stencil when the configuration says the device offers
+  // it, else 32-bit float depth with 8-bit stencil.
   static mtl::PixelFormat getDefaultDepthStencilFormat();
 
   // The depth and stencil attachment of passes that test depth or stencil

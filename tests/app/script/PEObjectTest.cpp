@@ -67,36 +67,41 @@ TEST_F(PEObjectTest, PlainObjectStartsWithOneReferenceAndDiesAtZero) {
   EXPECT_EQ(destroyed, std::vector<int>{1});
 }
 
-TEST_F(PEObjectTest, DrainReleasesOncePerAutorelease) {
-  auto* once = new Probe(&destroyed, 1);
-  auto* twice = new Probe(&destroyed, 2);
-  once->retain();
-  twice->retain();
+TEST_F(PEObjectTest, DrainReleasesEachObjectOnceHoweverOftenAutoreleased) {
+  auto* twice = new Probe(&destroyed, 1);
+  auto* once = new Probe(&destroyed, 2);
+  twice->autorelease();
+  twice->autorelease();
   twice->retain();
   once->autorelease();
-  twice->autorelease();
-  twice->autorelease();
-  EXPECT_EQ(twice->getAutoreleaseCount(), 2);
+  // The set holds distinct objects: the second call added no entry.
   EXPECT_EQ(PEObject::autoreleasedObjectCount(), 2);
+  EXPECT_EQ(twice->getAutoreleaseCount(), 2);
 
   PEObject::drainAutoreleasePool();
-  // Both handed over every extra reference: each is left with exactly one.
-  EXPECT_EQ(once->getRefCount(), 1);
+  EXPECT_EQ(destroyed, std::vector<int>{2});
   EXPECT_EQ(twice->getRefCount(), 1);
-  EXPECT_EQ(twice->getAutoreleaseCount(), 0);
+  EXPECT_EQ(twice->getAutoreleaseCount(), 1);
   EXPECT_EQ(PEObject::autoreleasedObjectCount(), 0);
-  once->release();
+  // Nothing is left in the set to release it a second time.
+  PEObject::drainAutoreleasePool();
+  EXPECT_EQ(twice->getRefCount(), 1);
   twice->release();
-  EXPECT_EQ(destroyed, (std::vector<int>{1, 2}));
+  EXPECT_EQ(destroyed, (std::vector<int>{2, 1}));
 }
 
-TEST_F(PEObjectTest, ObjectAutoreleasedTwiceWithoutOwnerIsFreedByOneDrain) {
-  auto* probe = new Probe(&destroyed, 1);
-  probe->retain();  // the second reference is handed to the set as well
-  probe->autorelease();
-  probe->autorelease();
+TEST_F(PEObjectTest, ValueAutoreleasedAgainByItsOwnerSurvivesTheDrain) {
+  // Code handed a fresh value may autorelease it once more before keeping it;
+  // the drain must leave the owner's reference alone.
+  PEValue* value = PEValue::create();
+  value->autorelease();
+  value->retain();
   PEObject::drainAutoreleasePool();
-  EXPECT_EQ(destroyed, std::vector<int>{1});
+  EXPECT_EQ(value->getRefCount(), 1);
+  size_t freeBefore = PEObjectPool<PEValue>::freeCount();
+  value->release();
+  EXPECT_EQ(value->getRefCount(), 0);
+  EXPECT_EQ(PEObjectPool<PEValue>::freeCount(), freeBefore + 1);
 }
 
 TEST_F(PEObjectTest, RetainedObjectSurvivesDrainUntilOwnerReleases) {

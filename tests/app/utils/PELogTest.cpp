@@ -34,7 +34,8 @@ TEST(PELogTest, WritesOnlyWhileEnabled) {
   EXPECT_EQ(log.text(), "parseJson failed: x\n");
 }
 
-TEST(PELogTest, EverySwitchIsReportedOnStandardOutput) {
+TEST(PELogTest, EverySwitchIsReportedInTheEngineLog) {
+  // The engine log writes its lines to standard output.
   ::testing::internal::CaptureStdout();
   PELog_SetEnabled(false);
   PELog_SetEnabled(true);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -10,6 +11,7 @@
 #include "engine/base/UserDefault.h"
 #include "platform/DefaultsStore.h"
 #include "platform/Platform.h"
+#include "platform/SystemLog.h"
 #include "support/TestEnvironment.h"
 
 namespace engine {
@@ -230,14 +232,25 @@ TEST_F(UserDefaultTest, LastMigratedEntryLeavesAnEmptyRootThatGoesOnTheNextLookU
   EXPECT_FALSE(UserDefault::isXMLFileExist());
 }
 
-TEST_F(UserDefaultTest, UnreadableLegacyFilesLeaveTheStoreInCharge) {
+TEST_F(UserDefaultTest, UnreadableLegacyFilesLeaveTheStoreInChargeAndSayWhyInTheSystemLog) {
+  const std::string logFile = halcytest::makeTemporaryFolder("log") + "system.log";
+  ::setenv(platform::kSystemLogFileVariable, logFile.c_str(), 1);
   defaults()->setIntegerForKey("n", 4);
-  for (const char* contents : {"", "no xml at all", "<root><n>9</n>"}) {
-    SCOPED_TRACE(contents);
-    installLegacyFile(contents);
+  const struct {
+    const char* contents;
+    const char* logged;
+  } cases[] = {{"", "can not read xml file\n"},
+               {"no xml at all", "read root node error\n"},
+               {"<root><n>9</n>", "read root node error\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.contents);
+    std::ofstream(logFile, std::ios::trunc).close();
+    installLegacyFile(c.contents);
     EXPECT_EQ(defaults()->getIntegerForKey("n"), 4);
     EXPECT_TRUE(UserDefault::isXMLFileExist()) << "a file that cannot be read is left alone";
+    EXPECT_EQ(readFile(logFile), c.logged) << "one line for the one look-up";
   }
+  ::unsetenv(platform::kSystemLogFileVariable);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/base/Utils.h"
+#include "engine/platform/FileUtils.h"
 #include "support/TestEnvironment.h"
 
 namespace engine {
@@ -128,6 +129,10 @@ TEST(UtilsTest, FileMD5Hash) {
   EXPECT_EQ(utils::getFileMD5Hash(folder + "abc.txt"), "900150983cd24fb0d6963f7d28e17f72");
   EXPECT_EQ(utils::getFileMD5Hash(folder + "empty.txt"), "");
   EXPECT_EQ(utils::getFileMD5Hash(folder + "missing.txt"), "");
+  // A bare name resolves through the search paths, as for every resource.
+  FileUtils::getInstance()->setSearchPaths({folder});
+  EXPECT_EQ(utils::getFileMD5Hash("abc.txt"), "900150983cd24fb0d6963f7d28e17f72");
+  FileUtils::destroyInstance();
 }
 
 TEST(UtilsTest, WallClockTimesAgree) {

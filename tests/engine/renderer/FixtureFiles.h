@@ -16,4 +16,7 @@ inline std::string writeFixtureFile(const std::string& name, const std::vector<u
   return path;
 }
 
+// The folder holding a fixture file, with its final slash.
+inline std::string folderOf(const std::string& path) { return path.substr(0, path.rfind('/') + 1); }
+
 }  // namespace halcytest

@@ -2,6 +2,7 @@
 // facts about the GPU, the pixel-format table and the default depth-stencil
 // texture that follows the window's size.
 #include "MetalFixture.h"
+#include "engine/base/Configuration.h"
 #include "engine/base/PoolManager.h"
 #include "engine/renderer/metal/DepthStencilStateMTL.h"
 #include "engine/renderer/metal/DeviceInfoMTL.h"
@@ -60,9 +61,19 @@ TEST_F(MetalDeviceTest, DeviceWithoutAFeatureSetHasNoLimits) {
   EXPECT_TRUE(info.supportsFeature(be::DeviceInfoMTL::BGRA8888));
 }
 
+// The configuration's packed depth-stencil flag as a device with or without
+// the packed format would set it.
+void gatherPackedDepthStencil(be::DeviceMTL* device, bool packed) {
+  const be::DeviceInfoMTL withoutGpu(nullptr);
+  const be::DeviceInfo& info = packed ? *device->getDeviceInfo() : static_cast<const be::DeviceInfo&>(withoutGpu);
+  engine::Configuration::getInstance()->gatherGPUInfo(info);
+  ASSERT_EQ(engine::Configuration::getInstance()->supportsOESPackedDepthStencil(), packed);
+}
+
 TEST_F(MetalDeviceTest, PixelFormatsMapToMetalFormats) {
   using P = be::PixelFormat;
   using M = mtl::PixelFormat;
+  gatherPackedDepthStencil(device, true);
   const std::pair<P, M> table[] = {
       {P::NONE, M::Invalid},
       {P::AUTO, M::BGRA8Unorm},
@@ -96,7 +107,30 @@ TEST_F(MetalDeviceTest, PixelFormatsMapToMetalFormats) {
   }
 }
 
+TEST_F(MetalDeviceTest, DepthStencilFormatFollowsTheConfigurationsPackedFlag) {
+  // Before a view is attached the configuration knows nothing of the device.
+  EXPECT_FALSE(engine::Configuration::getInstance()->supportsOESPackedDepthStencil());
+  EXPECT_EQ(be::Utils::getDefaultDepthStencilFormat(), mtl::PixelFormat::Depth32Float_Stencil8);
+  const struct {
+    bool packed;
+    mtl::PixelFormat format;
+  } cases[] = {{true, mtl::PixelFormat::Depth24Unorm_Stencil8},
+               {false, mtl::PixelFormat::Depth32Float_Stencil8},
+               {true, mtl::PixelFormat::Depth24Unorm_Stencil8}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "packed " << c.packed);
+    gatherPackedDepthStencil(device, c.packed);
+    EXPECT_EQ(be::Utils::getDefaultDepthStencilFormat(), c.format);
+    EXPECT_EQ(be::Utils::toMetalPixelFormat(be::PixelFormat::D24S8), c.format);
+    // The default depth-stencil texture is made in the same format.
+    be::Utils::releaseDefaultDepthStencilTexture();
+    ASSERT_NE(be::Utils::defaultDepthStencilTexture(), nullptr);
+    EXPECT_EQ(be::Utils::defaultDepthStencilTexture()->pixelFormat(), c.format);
+  }
+}
+
 TEST_F(MetalDeviceTest, DefaultDepthStencilTextureFollowsTheWindowSize) {
+  gatherPackedDepthStencil(device, true);
   const auto& texture = be::Utils::defaultDepthStencilTexture();
   ASSERT_NE(texture, nullptr);
   EXPECT_EQ(texture->width(), static_cast<size_t>(kWidth));

@@ -11,18 +11,26 @@
 // clang-format on
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "engine/base/AsyncTaskPool.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/Configuration.h"
+#include "engine/base/Director.h"
 #include "engine/base/PoolManager.h"
 #include "engine/base/VertexTypes.h"
+#include "engine/platform/GLView.h"
+#include "engine/renderer/Renderer.h"
 #include "engine/renderer/backend/Program.h"
 #include "engine/renderer/backend/ProgramState.h"
 #include "engine/renderer/backend/TextureDescriptor.h"
@@ -153,6 +161,7 @@ class MetalTest : public ::testing::Test {
     for (auto* object : owned) object->release();
     owned.clear();
     engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    engine::Configuration::destroyInstance();
     be::Device::destroyInstance();
     be::DeviceMTL::setMetalLayer(nullptr);
     layer.reset();
@@ -304,6 +313,60 @@ class MetalTest : public ::testing::Test {
   // The window's pixels at the last present, bottom row first (GL's order).
   std::vector<Rgba> windowPixels;
   std::vector<engine::Ref*> owned;
+};
+
+// The director's whole frame on the fixture's window: a view attached to the
+// director (the window's size unless a fixture asks for another), the
+// renderer's viewport on all of it.
+class MetalDirectorTest : public MetalTest {
+ protected:
+  explicit MetalDirectorTest(int viewWidth = kWidth, int viewHeight = kHeight)
+      : viewWidth(viewWidth), viewHeight(viewHeight) {}
+
+  void SetUp() override {
+    MetalTest::SetUp();
+    if (HasFatalFailure()) return;
+    director = engine::Director::getInstance();
+    auto* view = new engine::GLView();
+    view->setFrameSize(static_cast<float>(viewWidth), static_cast<float>(viewHeight));
+    director->setOpenGLView(view);
+    view->release();
+    director->getRenderer()->setViewPort(0, 0, viewWidth, viewHeight);
+  }
+
+  // One unit a pixel: the design resolution is the view's own size and the
+  // projection flat, without the perspective's rounding.
+  void drawOneUnitAPixel() {
+    director->getOpenGLView()->setDesignResolutionSize(static_cast<float>(viewWidth),
+                                                       static_cast<float>(viewHeight),
+                                                       engine::ResolutionPolicy::SHOW_ALL);
+    director->setProjection(engine::Director::Projection::_2D);
+  }
+
+  void TearDown() override {
+    // Work handed to the IO worker (encoding a capture, say) ends before the director.
+    engine::AsyncTaskPool::destroyInstance();
+    if (director != nullptr) {
+      director->end();
+      director->mainLoop();
+      engine::PoolManager::destroyInstance();
+    }
+    MetalTest::TearDown();
+  }
+
+  // Draws frames until done() holds; a result that never comes stops after ten
+  // seconds, and the caller's checks then fail.
+  void frameUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+      director->mainLoop();
+      std::this_thread::yield();
+    }
+  }
+
+  const int viewWidth;
+  const int viewHeight;
+  engine::Director* director = nullptr;
 };
 
 }  // namespace metaltest

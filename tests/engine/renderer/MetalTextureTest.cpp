@@ -251,7 +251,8 @@ TEST_F(MetalTextureTest, RenderTargetsAreRenderableAndSampleable) {
   EXPECT_EQ(colour->getMTLTexture()->usage(), mtl::TextureUsageShaderRead | mtl::TextureUsageRenderTarget);
   auto* depth = newTexture(4, 4, be::PixelFormat::D24S8, be::TextureUsage::RENDER_TARGET);
   ASSERT_NE(depth->getMTLTexture(), nullptr);
-  EXPECT_EQ(depth->getMTLTexture()->pixelFormat(), mtl::PixelFormat::Depth24Unorm_Stencil8);
+  // The depth-stencil format follows the configuration, as for every depth-stencil target.
+  EXPECT_EQ(depth->getMTLTexture()->pixelFormat(), be::Utils::getDefaultDepthStencilFormat());
   EXPECT_EQ(newTexture(4, 4)->getMTLTexture()->usage(), mtl::TextureUsageShaderRead);
   // The full mipmap chain is there from the start.
   EXPECT_EQ(colour->getMTLTexture()->mipmapLevelCount(), 3u);

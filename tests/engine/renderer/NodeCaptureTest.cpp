@@ -1,17 +1,11 @@
 // Node capture through the director's frame on the GPU: the node's subtree is
 // rendered off screen at the start of the next frame and read back as an image.
-#include <chrono>
-#include <thread>
-
 #include "MetalFixture.h"
 #include "engine/2d/LayerColor.h"
-#include "engine/base/AsyncTaskPool.h"
 #include "engine/base/Director.h"
-#include "engine/base/PoolManager.h"
 #include "engine/base/UtilsCapture.h"
 #include "engine/platform/GLView.h"
 #include "engine/renderer/Image.h"
-#include "engine/renderer/Renderer.h"
 
 namespace metaltest {
 namespace {
@@ -37,33 +31,16 @@ std::function<void(engine::Image*)> recordInto(Captured& captured) {
   };
 }
 
-class NodeCaptureTest : public MetalTest {
+class NodeCaptureTest : public MetalDirectorTest {
  protected:
   void SetUp() override {
-    MetalTest::SetUp();
-    director = engine::Director::getInstance();
-    auto* view = new engine::GLView();
-    view->setFrameSize(kWidth, kHeight);
-    director->setOpenGLView(view);
-    director->getRenderer()->setViewPort(0, 0, kWidth, kHeight);
-    view->setDesignResolutionSize(kWidth, kHeight, engine::ResolutionPolicy::SHOW_ALL);
-    view->release();
-    director->setProjection(engine::Director::Projection::_2D);
-  }
-  void TearDown() override {
-    engine::AsyncTaskPool::destroyInstance();
-    director->end();
-    director->mainLoop();
-    engine::PoolManager::destroyInstance();
-    MetalTest::TearDown();
+    MetalDirectorTest::SetUp();
+    if (HasFatalFailure()) return;
+    drawOneUnitAPixel();
   }
 
   void frameUntilCalled(const Captured& captured) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!captured.called && std::chrono::steady_clock::now() < deadline) {
-      director->mainLoop();
-      std::this_thread::yield();
-    }
+    frameUntil([&captured] { return captured.called; });
   }
 
   // A red 100 x 60 box, owned by the test.
@@ -72,8 +49,6 @@ class NodeCaptureTest : public MetalTest {
     box->retain();
     return box;
   }
-
-  engine::Director* director = nullptr;
 };
 
 TEST_F(NodeCaptureTest, CapturesTheWholeBoxAtFullAndHalfScale) {

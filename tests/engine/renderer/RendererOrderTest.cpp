@@ -1,3 +1,7 @@
+#include <malloc.h>
+
+#include <functional>
+
 #include "RendererFixture.h"
 #include "engine/base/Director.h"
 #include "engine/base/PoolManager.h"
@@ -206,6 +210,57 @@ TEST_F(RendererOrderTest, ClearRunsInOrderAndStoresColourOnlyWhenRun) {
   EXPECT_FLOAT_EQ(pass.clearColorValue[1], 0.25f);
   EXPECT_EQ(renderer->getClearDepth(), 0.0f);
   EXPECT_EQ(renderer->getClearStencil(), 0u);
+}
+
+// Bytes the C allocator has handed out and not had back.
+size_t heapInUse() { return mallinfo2().uordblks; }
+
+TEST_F(RendererOrderTest, ClearsNeverRunAreFreedWithTheirQueues) {
+  const int unvisitedQueue = renderer->createRenderQueue();
+  const struct {
+    const char* name;
+    std::function<void(engine::Renderer*)> frame;
+  } cases[] = {
+      {"drawn",
+       [](engine::Renderer* r) {
+         r->clear(engine::ClearFlag::COLOR, engine::Color4F(1, 0, 0, 1), 1.0f, 0, 0.0f);
+         r->render();
+       }},
+      {"in a group no command reaches",
+       [unvisitedQueue](engine::Renderer* r) {
+         r->pushGroup(unvisitedQueue);
+         r->clear(engine::ClearFlag::COLOR, engine::Color4F(1, 0, 0, 1), 1.0f, 0, 0.0f);
+         r->popGroup();
+         r->render();
+       }},
+      {"queues cleaned without a render",
+       [](engine::Renderer* r) {
+         r->clear(engine::ClearFlag::ALL, engine::Color4F(1, 0, 0, 1), 1.0f, 0, 0.0f);
+         r->clean();
+       }},
+      {"renderer destroyed before its render",
+       [](engine::Renderer*) {
+         engine::Renderer doomed;
+         doomed.clear(engine::ClearFlag::ALL, engine::Color4F(1, 0, 0, 1), 1.0f, 0, 0.0f);
+       }},
+  };
+  // A leaked command costs at least its own size per frame; what the renderer
+  // keeps for reuse (queue capacity) stops growing after the first frames.
+  constexpr int kFrames = 2000;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int i = 0; i < 10; ++i) c.frame(renderer);
+    device->log.clear();
+    device->log.calls.shrink_to_fit();
+    const size_t before = heapInUse();
+    for (int i = 0; i < kFrames; ++i) {
+      c.frame(renderer);
+      device->log.clear();
+    }
+    device->log.calls.shrink_to_fit();
+    const size_t after = heapInUse();
+    EXPECT_LT(after, before + kFrames * sizeof(engine::CallbackCommand) / 4) << after - before << " bytes kept";
+  }
 }
 
 TEST_F(RendererOrderTest, CaptureCommandHandsItsFunctionToTheCommandBuffer) {

@@ -1,16 +1,12 @@
 // Screen capture through the director's frame on the GPU: the next complete
 // frame is read back, encoded on the IO worker and written as a file whose
 // pixels are the frame's.
-#include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "MetalFixture.h"
-#include "engine/base/AsyncTaskPool.h"
 #include "engine/base/Director.h"
-#include "engine/base/PoolManager.h"
 #include "engine/base/UtilsCapture.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
@@ -32,25 +28,13 @@ std::function<void(bool, const std::string&)> recordInto(Outcome& outcome) {
   return [&outcome](bool succeeded, const std::string& path) { outcome = {true, succeeded, path}; };
 }
 
-class ScreenCaptureTest : public MetalTest {
+class ScreenCaptureTest : public MetalDirectorTest {
  protected:
   void SetUp() override {
-    MetalTest::SetUp();
-    director = engine::Director::getInstance();
-    auto* view = new engine::GLView();
-    view->setFrameSize(kWidth, kHeight);
-    director->setOpenGLView(view);
-    view->release();
-    director->getRenderer()->setViewPort(0, 0, kWidth, kHeight);
+    MetalDirectorTest::SetUp();
+    if (HasFatalFailure()) return;
     director->setClearColor({0, 0, 1, 1});
     red = textureOf(1, 1, {kRed});
-  }
-  void TearDown() override {
-    engine::AsyncTaskPool::destroyInstance();
-    director->end();
-    director->mainLoop();
-    engine::PoolManager::destroyInstance();
-    MetalTest::TearDown();
   }
 
   // Queues a red rectangle for the next frame.
@@ -67,20 +51,14 @@ class ScreenCaptureTest : public MetalTest {
 
   // Draws frames until every outcome has come back (bounded by a deadline).
   void frameUntilCalled(const std::vector<Outcome*>& outcomes) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    auto allCalled = [&] {
+    frameUntil([&outcomes] {
       for (const Outcome* outcome : outcomes) {
         if (!outcome->called) return false;
       }
       return true;
-    };
-    while (!allCalled() && std::chrono::steady_clock::now() < deadline) {
-      director->mainLoop();
-      std::this_thread::yield();
-    }
+    });
   }
 
-  engine::Director* director = nullptr;
   be::TextureMTL* red = nullptr;
   std::vector<std::unique_ptr<engine::V3F_C4B_T2F_Quad>> quads;
   std::vector<std::unique_ptr<engine::QuadCommand>> commands;

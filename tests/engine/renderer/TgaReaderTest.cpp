@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/FileUtils.h"
 #include "engine/renderer/TgaReader.h"
 #include "tests/engine/renderer/FixtureBytes.h"
 #include "tests/engine/renderer/FixtureFiles.h"
@@ -254,4 +255,11 @@ TEST(TgaReaderTest, LoadsFromAFile) {
   EXPECT_EQ(engine::tgaLoad(empty), nullptr);
   EXPECT_EQ(engine::tgaLoad(empty + "-missing"), nullptr);
   engine::tgaDestroy(nullptr);
+
+  // A bare name resolves through the search paths, as for every resource.
+  engine::FileUtils::getInstance()->setSearchPaths({halcytest::folderOf(path)});
+  const Tga byName(engine::tgaLoad("pixel.tga"), engine::tgaDestroy);
+  ASSERT_NE(byName, nullptr);
+  EXPECT_EQ(pixels(*byName), (std::vector<int>{3, 2, 1}));
+  engine::FileUtils::destroyInstance();
 }

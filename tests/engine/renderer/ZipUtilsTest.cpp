@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/base/ZipUtils.h"
+#include "engine/platform/FileUtils.h"
 #include "tests/engine/renderer/FixtureBytes.h"
 #include "tests/engine/renderer/FixtureDeflate.h"
 #include "tests/engine/renderer/FixtureFiles.h"
@@ -184,4 +185,13 @@ TEST(ZipUtilsTest, EzcFiles) {
   EXPECT_FALSE(ZipUtils::isGZipFile(empty));
   EXPECT_EQ(ZipUtils::inflateEZCFile(empty, &out), -1);
   EXPECT_EQ(out, nullptr);
+
+  // A bare name resolves through the search paths, as for every resource.
+  engine::FileUtils::getInstance()->setSearchPaths({halcytest::folderOf(path)});
+  EXPECT_TRUE(ZipUtils::isEZCFile("data.ezc"));
+  EXPECT_FALSE(ZipUtils::isGZipFile("data.ezc"));
+  ASSERT_EQ(ZipUtils::inflateEZCFile("data.ezc", &out), 300);
+  EXPECT_EQ(std::memcmp(out, content.data(), 300), 0);
+  std::free(out);
+  engine::FileUtils::destroyInstance();
 }

@@ -4,9 +4,6 @@
 #pragma once
 
 #include "engine/2d/Node.h"
-#include "engine/base/Director.h"
-#include "engine/base/PoolManager.h"
-#include "engine/platform/GLView.h"
 #include "engine/renderer/MetalFixture.h"
 #include "engine/renderer/Renderer.h"
 
@@ -14,32 +11,18 @@ namespace scenetest {
 
 namespace be = engine::backend;
 
-class PixelTest : public metaltest::MetalTest {
+class PixelTest : public metaltest::MetalDirectorTest {
  protected:
   static constexpr int kSide = 64;
 
+  PixelTest() : MetalDirectorTest(kSide, kSide) {}
+
   void SetUp() override {
-    MetalTest::SetUp();
+    MetalDirectorTest::SetUp();
     if (HasFatalFailure()) return;
-    director = engine::Director::getInstance();
-    auto* view = new engine::GLView();
-    view->setFrameSize(kSide, kSide);
-    director->setOpenGLView(view);
-    view->release();
-    view->setDesignResolutionSize(kSide, kSide, engine::ResolutionPolicy::SHOW_ALL);
-    // One unit per pixel, without the perspective's rounding.
-    director->setProjection(engine::Director::Projection::_2D);
+    drawOneUnitAPixel();
     renderer = director->getRenderer();
     target = newTexture(kSide, kSide, be::PixelFormat::RGBA8888, be::TextureUsage::RENDER_TARGET);
-  }
-
-  void TearDown() override {
-    if (director != nullptr) {
-      director->end();
-      director->mainLoop();
-      engine::PoolManager::destroyInstance();
-    }
-    MetalTest::TearDown();
   }
 
   // One frame of the tree over a cleared target; its pixels, top row first.
@@ -57,7 +40,6 @@ class PixelTest : public metaltest::MetalTest {
     return readBack(target);
   }
 
-  engine::Director* director = nullptr;
   engine::Renderer* renderer = nullptr;
   be::TextureMTL* target = nullptr;
 };

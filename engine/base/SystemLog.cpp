@@ -1,10 +1,10 @@
-#include "engine/renderer/metal/SystemLog.h"
+#include "engine/base/SystemLog.h"
 
 #include <cstdarg>
 
 #include "platform/SystemLog.h"
 
-namespace engine::backend {
+namespace engine {
 
 void systemLog(const char* format, ...) {
   va_list arguments;
@@ -13,4 +13,4 @@ void systemLog(const char* format, ...) {
   va_end(arguments);
 }
 
-}  // namespace engine::backend
+}  // namespace engine

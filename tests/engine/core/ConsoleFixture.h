@@ -39,8 +39,10 @@ inline int ephemeralPort() {
 
 class ConsoleClient {
  public:
-  explicit ConsoleClient(int port) {
+  // A receive buffer size other than 0 is set before connecting.
+  explicit ConsoleClient(int port, int receiveBuffer = 0) {
     _fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (receiveBuffer > 0) ::setsockopt(_fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof(receiveBuffer));
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<uint16_t>(port));

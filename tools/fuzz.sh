@@ -2,12 +2,13 @@
 # Builds the fuzz targets of the outside-file readers with clang (libFuzzer,
 # AddressSanitizer, UndefinedBehaviorSanitizer) into build-fuzz/ and runs each
 # for a bounded time from a seed corpus. Fails on any crash or sanitizer report.
-# HALCY_FUZZ_SECONDS sets the time per target (default 15).
+# HALCY_FUZZ_SECONDS sets the time per target (default 8, so that the whole run
+# stays about two minutes as targets are added).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${HALCY_FUZZ_BUILD_DIR:-$root/build-fuzz}"
-seconds="${HALCY_FUZZ_SECONDS:-15}"
-targets=(pvr etc dds ktx tga ezc zip unzip)
+seconds="${HALCY_FUZZ_SECONDS:-8}"
+targets=(pvr etc dds ktx tga ezc zip unzip plist bplist legacy_defaults mo i18n_format url json)
 
 export CCACHE_BASEDIR="$root"
 CC=clang CXX=clang++ cmake -S "$root/tests/fuzz" -B "$build" -G Ninja \

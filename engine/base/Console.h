@@ -129,6 +129,8 @@ class Console : public Ref {
   void loop();
   void addClient();
   void dropClient(int fd);
+  // True once the connection is shut down, as sends do to a client that stops reading.
+  static bool isShutDown(int fd);
   bool parseCommand(int fd);
   void performCommand(int fd, const std::string& command);
   // recv of one byte, repeated while a signal interrupts it.

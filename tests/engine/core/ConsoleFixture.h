@@ -75,6 +75,14 @@ class ConsoleClient {
     return _closed;
   }
 
+  // True when the console drops the connection in time, waited for without
+  // reading anything, as a client that does not read would see it.
+  bool droppedWithoutReading() {
+    pollfd entry{_fd, POLLRDHUP, 0};
+    const int waited = ::poll(&entry, 1, static_cast<int>(kAnswerTimeout.count()));
+    return waited > 0 && (entry.revents & (POLLHUP | POLLERR | POLLRDHUP)) != 0;
+  }
+
   bool connected = false;
 
  private:

@@ -155,12 +155,12 @@ TEST_F(ConsoleTest, AClientThatDoesNotReadIsDroppedAndOthersAreStillServed) {
   auto stalled = std::make_unique<ConsoleClient>(port, 4096);
   ASSERT_TRUE(stalled->connected);
   std::string lines;
-  for (int i = 0; i < 3000; ++i) lines += "help\n";
+  for (int i = 0; i < 20000; ++i) lines += "help\n";
   stalled->send(lines);
 
+  EXPECT_TRUE(stalled->droppedWithoutReading());
   auto other = connect();
   EXPECT_EQ(ask(*other, "fps"), "FPS is: off\n> ");
-  EXPECT_TRUE(stalled->closedByPeer());
 }
 
 TEST_F(ConsoleTest, ListensOnTheLoopbackAddressOnlyAndOnlyOnce) {

@@ -45,10 +45,12 @@ bool SheetNinePatches::toRgba8888() {
       _image->getData(), static_cast<size_t>(_image->getDataLen()), _image->getPixelFormat(),
       backend::PixelFormat::RGBA8888, &pixels, &length);
   if (format != backend::PixelFormat::RGBA8888 || pixels == _image->getData()) return false;
-  const size_t needed = static_cast<size_t>(_image->getWidth()) * static_cast<size_t>(_image->getHeight()) * 4;
+  const size_t needed =
+      static_cast<size_t>(_image->getWidth()) * static_cast<size_t>(_image->getHeight()) * 4;
   auto* converted = new Image();
-  const bool ok = length >= needed && converted->initWithRawData(pixels, static_cast<int64_t>(length), _image->getWidth(),
-                                             _image->getHeight(), 8, _image->hasPremultipliedAlpha());
+  const bool ok =
+      length >= needed && converted->initWithRawData(pixels, static_cast<int64_t>(length), _image->getWidth(),
+                                                     _image->getHeight(), 8, _image->hasPremultipliedAlpha());
   std::free(pixels);
   _image->release();
   _image = converted;

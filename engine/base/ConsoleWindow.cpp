@@ -96,7 +96,9 @@ void Console::commandTouchSubCommandSwipe(int fd, const std::string& args) {
   // The ends are kept on the window, so the steps between them stay few.
   Size window;
   if (GLView* view = Director::getInstance()->getOpenGLView()) window = view->getFrameSize();
-  const auto onWindow = [](float value, float extent) { return std::clamp(value, 0.0f, std::max(extent, 0.0f)); };
+  const auto onWindow = [](float value, float extent) {
+    return std::clamp(value, 0.0f, std::max(extent, 0.0f));
+  };
   const float x1 = onWindow(points[0], window.width), y1 = onWindow(points[1], window.height);
   const float x2 = onWindow(points[2], window.width), y2 = onWindow(points[3], window.height);
   postTouch(static_cast<int>(Phase::BEGIN), x1, y1);
@@ -114,7 +116,8 @@ void Console::commandTouchSubCommandSwipe(int fd, const std::string& args) {
   // As many steps as whole points past the first, counted exactly rather than
   // by subtracting from a float that large spans would never bring down.
   const int steps =
-      span > 1.0f ? static_cast<int>(std::min(std::ceil(span) - 1.0f, static_cast<float>(kMaxSwipeSteps))) : 0;
+      span > 1.0f ? static_cast<int>(std::min(std::ceil(span) - 1.0f, static_cast<float>(kMaxSwipeSteps)))
+                  : 0;
   for (int step = 0; step < steps; ++step) {
     x += stepX;
     y += stepY;

@@ -64,7 +64,8 @@ bool NinePatchImageParser::canRead() const {
   // The frame comes from a sheet file: it must be finite and lie inside the
   // image, once truncated to whole pixels, before any sum is taken with it.
   const float limit = static_cast<float>(std::max(width, height)) + 1.0f;
-  for (float value : {_imageFrame.origin.x, _imageFrame.origin.y, _imageFrame.size.width, _imageFrame.size.height}) {
+  for (float value :
+       {_imageFrame.origin.x, _imageFrame.origin.y, _imageFrame.size.width, _imageFrame.size.height}) {
     if (!(value >= 0.0f && value < limit)) return false;  // also refuses NaN
   }
   const int64_t left = static_cast<int64_t>(_imageFrame.origin.x);

@@ -181,9 +181,15 @@ void plistSeeds(const fs::path& xmlFolder, const fs::path& binaryFolder) {
             "<key>list</key><array><integer>-3</integer><date>2020-01-01T00:00:00Z</date></array>"
             "</dict></plist>\n");
   // A dictionary of a text, a number, a real and an array.
-  const std::vector<std::vector<unsigned char>> objects = {
-      {0x51, 'k'}, {0x51, 'n'}, {0x51, 'r'}, {0x51, 'a'}, {0x62, 0x00, 0xE9, 0x20, 0xAC},
-      {0x10, 5},   {0x23, 0x40, 0, 0, 0, 0, 0, 0, 0},    {0xA2, 5, 6}, {0xD4, 0, 1, 2, 3, 4, 5, 6, 7}};
+  const std::vector<std::vector<unsigned char>> objects = {{0x51, 'k'},
+                                                           {0x51, 'n'},
+                                                           {0x51, 'r'},
+                                                           {0x51, 'a'},
+                                                           {0x62, 0x00, 0xE9, 0x20, 0xAC},
+                                                           {0x10, 5},
+                                                           {0x23, 0x40, 0, 0, 0, 0, 0, 0, 0},
+                                                           {0xA2, 5, 6},
+                                                           {0xD4, 0, 1, 2, 3, 4, 5, 6, 7}};
   const auto dictionary = binaryPlist(objects);
   // Forty-one arrays, each holding the next one twice: 2^41 values once expanded.
   std::vector<std::vector<unsigned char>> doubling = {{0x09}};
@@ -203,7 +209,8 @@ void textSeeds(const fs::path& root) {
                                    {"Name %s1", "Nom %ls1"},
                                    {"menu\x04Open", "Ouvrir"},
                                    {"%d1 file\0%d1 files"s, "un fichier\0%d1 fichiers"s}}));
-  write(root / "mo", "big-endian", halcytest::buildCatalogue({{"Save", "Enregistrer"}}, halcytest::ByteOrder::kBig));
+  write(root / "mo", "big-endian",
+        halcytest::buildCatalogue({{"Save", "Enregistrer"}}, halcytest::ByteOrder::kBig));
   // Ten bytes of argument values, then the template.
   const std::string values = "\x07\0\0\0\x03hello";
   const char* const templates[] = {"%s1 %d2 %f3 %lld4 %ls5 %c6", "%s2", "%ls1",

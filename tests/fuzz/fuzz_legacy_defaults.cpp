@@ -11,9 +11,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A file of this process's own, removed after each run.
-  static const std::string path =
-      (std::filesystem::temp_directory_path() / ("halcy-fuzz-defaults-" + std::to_string(::getpid()) + ".xml"))
-          .string();
+  static const std::string path = (std::filesystem::temp_directory_path() /
+                                   ("halcy-fuzz-defaults-" + std::to_string(::getpid()) + ".xml"))
+                                      .string();
   {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

@@ -109,8 +109,8 @@ TEST_F(ConsoleWindowTest, SwipesStayOnTheWindowAndRefuseNumbersThatAreNone) {
   const intptr_t id = touches->calls.empty() ? 0 : touches->calls.front().id;
   EXPECT_EQ(touches->calls, (std::vector<TouchCall>{{"begin", id, 480, 0}, {"end", id, 480, 0}}));
 
-  for (const char* line : {"touch swipe 0 0 inf 0", "touch swipe nan 0 1 1", "touch swipe 0 0 0 1e39",
-                           "touch tap -inf 3"}) {
+  for (const char* line :
+       {"touch swipe 0 0 inf 0", "touch swipe nan 0 1 1", "touch swipe 0 0 0 1e39", "touch tap -inf 3"}) {
     SCOPED_TRACE(line);
     touches->calls.clear();
     EXPECT_EQ(ask(*client, line), "touch: invalid arguments.\n> ");

@@ -314,7 +314,9 @@ TEST_F(SpriteFrameCacheTest, NineSliceFramesGetCapInsetsFromTheirMarkers) {
 TEST_F(SpriteFrameCacheTest, NineSliceFramesOnATextureWithoutAlphaAreReadAsOpaque) {
   // An RGB texture holds three bytes a pixel: read four at a time, its colours
   // would pass for markers and the last frames would be read past the pixels.
-  auto colours = [](int column, int) { return column == 2 ? Rgba8{0, 0, 0, 255} : Rgba8{255, 255, 255, 255}; };
+  auto colours = [](int column, int) {
+    return column == 2 ? Rgba8{0, 0, 0, 255} : Rgba8{255, 255, 255, 255};
+  };
   const int last = kSheetSize - 6;
   const std::vector<SheetImage> images = {
       {"x.9.png", 0, 0, 6, 6, false, colours, {}},

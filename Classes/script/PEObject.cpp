@@ -4,8 +4,8 @@
 #include <set>
 #include <string>
 
-#include "utils/PELog.h"
 #include "script/PEReusableObject.h"
+#include "utils/PELog.h"
 
 namespace {
 

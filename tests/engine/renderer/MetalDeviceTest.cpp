@@ -65,7 +65,8 @@ TEST_F(MetalDeviceTest, DeviceWithoutAFeatureSetHasNoLimits) {
 // the packed format would set it.
 void gatherPackedDepthStencil(be::DeviceMTL* device, bool packed) {
   const be::DeviceInfoMTL withoutGpu(nullptr);
-  const be::DeviceInfo& info = packed ? *device->getDeviceInfo() : static_cast<const be::DeviceInfo&>(withoutGpu);
+  const be::DeviceInfo& info =
+      packed ? *device->getDeviceInfo() : static_cast<const be::DeviceInfo&>(withoutGpu);
   engine::Configuration::getInstance()->gatherGPUInfo(info);
   ASSERT_EQ(engine::Configuration::getInstance()->supportsOESPackedDepthStencil(), packed);
 }

@@ -337,9 +337,8 @@ class MetalDirectorTest : public MetalTest {
   // One unit a pixel: the design resolution is the view's own size and the
   // projection flat, without the perspective's rounding.
   void drawOneUnitAPixel() {
-    director->getOpenGLView()->setDesignResolutionSize(static_cast<float>(viewWidth),
-                                                       static_cast<float>(viewHeight),
-                                                       engine::ResolutionPolicy::SHOW_ALL);
+    director->getOpenGLView()->setDesignResolutionSize(
+        static_cast<float>(viewWidth), static_cast<float>(viewHeight), engine::ResolutionPolicy::SHOW_ALL);
     director->setProjection(engine::Director::Projection::_2D);
   }
 

@@ -259,7 +259,8 @@ TEST_F(RendererOrderTest, ClearsNeverRunAreFreedWithTheirQueues) {
     }
     device->log.calls.shrink_to_fit();
     const size_t after = heapInUse();
-    EXPECT_LT(after, before + kFrames * sizeof(engine::CallbackCommand) / 4) << after - before << " bytes kept";
+    EXPECT_LT(after, before + kFrames * sizeof(engine::CallbackCommand) / 4)
+        << after - before << " bytes kept";
   }
 }
 

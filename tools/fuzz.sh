@@ -2,12 +2,13 @@
 # Builds the fuzz targets of the outside-file readers with clang (libFuzzer,
 # AddressSanitizer, UndefinedBehaviorSanitizer) into build-fuzz/ and runs each
 # for a bounded time from a seed corpus. Fails on any crash or sanitizer report.
-# HALCY_FUZZ_SECONDS sets the time per target (default 15).
+# HALCY_FUZZ_SECONDS sets the time per target (default 8), HALCY_FUZZ_JOBS how
+# many run at once (default half the cores).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${HALCY_FUZZ_BUILD_DIR:-$root/build-fuzz}"
-seconds="${HALCY_FUZZ_SECONDS:-15}"
-targets=(pvr etc dds ktx tga ezc zip unzip fnt audio animations)
+seconds="${HALCY_FUZZ_SECONDS:-8}"
+targets=(pvr etc dds ktx tga ezc zip unzip fnt audio animations plist bplist legacy_defaults mo i18n_format url json)
 
 export CCACHE_BASEDIR="$root"
 CC=clang CXX=clang++ cmake -S "$root/tests/fuzz" -B "$build" -G Ninja \
@@ -24,18 +25,39 @@ if command -v ffmpeg >/dev/null; then
   done
 fi
 
-failed=()
-for target in "${targets[@]}"; do
-  corpus="$build/corpus/$target"
+# Runs one target for its time; its verdict goes to a file the summary reads.
+run_target() {
+  local target="$1"
+  local corpus="$build/corpus/$target"
   mkdir -p "$corpus"
-  log="$build/fuzz_$target.log"
   # Crash reproducers go to the build folder, not the working directory.
   if "$build/fuzz_$target" -max_total_time="$seconds" -max_len=4096 -rss_limit_mb=2048 -timeout=10 \
-      -artifact_prefix="$build/crash-$target-" "$corpus" "$build/seeds/$target" >"$log" 2>&1; then
-    echo "fuzz_$target: $(grep -E '^Done [0-9]+ runs' "$log" | tail -1)"
+      -artifact_prefix="$build/crash-$target-" "$corpus" "$build/seeds/$target" >"$build/fuzz_$target.log" 2>&1; then
+    echo passed >"$build/fuzz_$target.verdict"
+  else
+    echo failed >"$build/fuzz_$target.verdict"
+  fi
+}
+
+# Targets run side by side, half the cores at a time, so the time the suite
+# spends here grows with the number of targets divided by the cores.
+jobs="${HALCY_FUZZ_JOBS:-$(( $(nproc) / 2 > 0 ? $(nproc) / 2 : 1 ))}"
+for target in "${targets[@]}"; do
+  rm -f "$build/fuzz_$target.verdict"
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do
+    wait -n || true
+  done
+  run_target "$target" &
+done
+wait
+
+failed=()
+for target in "${targets[@]}"; do
+  if [ "$(cat "$build/fuzz_$target.verdict" 2>/dev/null)" = passed ]; then
+    echo "fuzz_$target: $(grep -E '^Done [0-9]+ runs' "$build/fuzz_$target.log" | tail -1)"
   else
     echo "fuzz_$target FAILED:"
-    tail -40 "$log"
+    tail -40 "$build/fuzz_$target.log"
     failed+=("$target")
   fi
 done

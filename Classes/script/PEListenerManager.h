@@ -81,7 +81,7 @@ class PEListenerManager : public PEObject {
   // Every name each block was added under, per character, so that removing a
   // block reaches all of its sets and leaves none of them pointing at it.
   std::map<PEBlock*, std::map<PECharacter*, std::set<std::string>>> _listenerIndex;
-  const BlockSet _emptyBlockSet;
-  const CharacterListeners _emptyCharacterMap;
+  const BlockSet _emptyBlockSet{};
+  const CharacterListeners _emptyCharacterMap{};
   std::map<std::string, int32_t> _messageNameCounts;
 };

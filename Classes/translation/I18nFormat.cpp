@@ -159,17 +159,55 @@ std::string render(const Placeholder& p, va_list& arguments, char* buffer) {
   return std::string(out);
 }
 
+// The placeholder of each number that decides how its value is read: the first.
+std::map<int, const Placeholder*> recordsOf(const std::vector<Placeholder>& found) {
+  std::map<int, const Placeholder*> records;
+  for (const Placeholder& placeholder : found) {
+    if (placeholder.index >= 0) records.try_emplace(placeholder.index, &placeholder);
+  }
+  return records;
+}
+
+// The kind of value each numbered placeholder stands for, by number.
+std::map<int, ValueKind> kindsByNumber(const std::vector<Placeholder>& found) {
+  std::map<int, ValueKind> kinds;
+  for (const auto& [index, placeholder] : recordsOf(found)) kinds[index] = renderingOf(*placeholder).kind;
+  return kinds;
+}
+
+// The kinds of the values format takes from its arguments, in the order it
+// takes them: numbers from the first up to the count of numbers present.
+std::vector<ValueKind> argumentKinds(const std::map<int, ValueKind>& kinds) {
+  const int count = static_cast<int>(kinds.size());
+  std::vector<ValueKind> taken;
+  for (const auto& [index, kind] : kinds) {
+    if (index < count) taken.push_back(kind);
+  }
+  return taken;
+}
+
 }  // namespace
+
+bool argumentsFit(const std::string& translation, const std::string& messageId) {
+  const std::map<int, ValueKind> wanted = kindsByNumber(scan(translation));
+  const std::map<int, ValueKind> given = kindsByNumber(scan(messageId));
+  // Every number the translation shows must stand for the same kind in the id...
+  for (const auto& [index, kind] : wanted) {
+    auto match = given.find(index);
+    if (match == given.end() || match->second != kind) return false;
+  }
+  // ...and the values it takes must be the ones the id's arguments begin with.
+  const std::vector<ValueKind> taken = argumentKinds(wanted);
+  const std::vector<ValueKind> passed = argumentKinds(given);
+  return taken.size() <= passed.size() && std::equal(taken.begin(), taken.end(), passed.begin());
+}
 
 std::string format(const char* templateText, ...) {
   if (templateText == nullptr) return "";
   const std::string text = templateText;
   const std::vector<Placeholder> found = scan(text);
   // The first placeholder of each number decides how its value is rendered.
-  std::map<int, const Placeholder*> records;
-  for (const Placeholder& placeholder : found) {
-    if (placeholder.index >= 0) records.try_emplace(placeholder.index, &placeholder);
-  }
+  const std::map<int, const Placeholder*> records = recordsOf(found);
   const int count = static_cast<int>(records.size());
 
   // Values are taken in the order of the numbers present; a gap takes none.

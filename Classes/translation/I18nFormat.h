@@ -14,4 +14,10 @@ namespace I18N {
 
 std::string format(const char* templateText, ...);
 
+// True when formatting `translation` reads no argument beyond those formatting
+// `messageId` reads, and each as the same type. The code passes the values its
+// message id asks for, so a translation that fails this would read values that
+// were never passed, or read them as something else.
+bool argumentsFit(const std::string& translation, const std::string& messageId);
+
 }  // namespace I18N

@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "translation/I18nFormat.h"
+
 namespace I18N {
 namespace {
 
@@ -60,6 +62,17 @@ std::vector<std::string> splitAtNul(const std::string& text) {
   // A NUL at the very end adds no further element; an empty text gives one.
   if (at < text.size() || pieces.empty()) pieces.push_back(text.substr(at));
   return pieces;
+}
+
+// A translation whose placeholders would read other arguments than the code
+// passes for its message id (a damaged or careless catalogue) is not used.
+bool translationsFit(const TranslateEntry& entry) {
+  for (const std::string& translation : entry.translations) {
+    const bool fits = argumentsFit(translation, entry.msgid) ||
+                      (!entry.msgidPlural.empty() && argumentsFit(translation, entry.msgidPlural));
+    if (!fits) return false;
+  }
+  return true;
 }
 
 // Source strings are [context 0x04] msgid [NUL msgidPlural].
@@ -124,6 +137,8 @@ void MO::parse(const void* image, size_t size) {
       continue;
     }
     TranslateEntry entry = makeEntry(*source, *translation);
+    // Lookups of a refused entry fall back to the message id, as for a missing one.
+    if (!translationsFit(entry)) continue;
     newEntries.insert_or_assign(entry.getKey(), std::move(entry));
   }
   header = std::move(newHeader);

@@ -3,6 +3,7 @@
 
 #include <uriparser/Uri.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 
@@ -66,8 +67,20 @@ void PEUrl::parseQuery() {
 std::string PEUrl::escape(const std::string& text) {
   // Each byte becomes at most three; line breaks are not normalised, so no more.
   std::string buffer(text.size() * 3 + 1, '\0');
-  const char* end = uriEscapeExA(text.data(), text.data() + text.size(), buffer.data(), URI_TRUE, URI_FALSE);
-  buffer.resize(static_cast<size_t>(end - buffer.data()));
+  char* out = buffer.data();
+  // The escaping routine stops at a NUL byte, so the text goes to it in pieces
+  // between NULs, and each NUL is escaped here like any other byte.
+  size_t start = 0;
+  for (;;) {
+    const size_t nul = std::min(text.find('\0', start), text.size());
+    out = uriEscapeExA(text.data() + start, text.data() + nul, out, URI_TRUE, URI_FALSE);
+    if (nul == text.size()) break;
+    *out++ = '%';
+    *out++ = '0';
+    *out++ = '0';
+    start = nul + 1;
+  }
+  buffer.resize(static_cast<size_t>(out - buffer.data()));
   return buffer;
 }
 

@@ -24,6 +24,9 @@ class SheetNinePatches {
  private:
   // False when the texture file cannot be decoded: such frames get no insets.
   bool decodeTexture();
+  // The marker scan reads four bytes per pixel: RGB and grey textures are
+  // widened first, and ones that cannot be (compressed) are refused.
+  bool toRgba8888();
 
   Texture2D* _texture;
   Image* _image = nullptr;

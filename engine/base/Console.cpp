@@ -5,6 +5,7 @@
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -215,7 +216,7 @@ void Console::loop() {
           engine::log("Abnormal error in ioctl()\n");
           break;
         }
-        if (waiting == 0 || !parseCommand(fd)) dropClient(fd);
+        if (waiting == 0 || isShutDown(fd) || !parseCommand(fd)) dropClient(fd);
         --ready;
       }
     }
@@ -253,6 +254,13 @@ void Console::dropClient(int fd) {
   FD_CLR(fd, &_read_set);
   std::erase(_fds, fd);
   ::close(fd);
+}
+
+bool Console::isShutDown(int fd) {
+  // A client that stopped reading is shut down by the sending side; the socket
+  // then reports a hang-up, whatever it still holds to be read.
+  pollfd state{fd, POLLIN, 0};
+  return ::poll(&state, 1, 0) > 0 && (state.revents & (POLLHUP | POLLERR)) != 0;
 }
 
 bool Console::isClient(int fd) const { return std::find(_fds.begin(), _fds.end(), fd) != _fds.end(); }

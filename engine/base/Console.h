@@ -45,7 +45,9 @@ class Console : public Ref {
     static bool isFloat(const std::string& text);
 
     // Chunks of at most 512 bytes; a buffer equal to the prompt is refused,
-    // since the prompt only ever goes out through sendPrompt.
+    // since the prompt only ever goes out through sendPrompt. Sends never block
+    // for long: a client that does not make room within half a second is shut
+    // down, and the console's loop then drops it.
     static ssize_t sendToConsole(int fd, const void* buffer, size_t length, int flags = 0);
     static ssize_t sendFormatted(int fd, const char* format, ...) __attribute__((format(printf, 2, 3)));
     static void sendPrompt(int fd);
@@ -129,6 +131,8 @@ class Console : public Ref {
   void loop();
   void addClient();
   void dropClient(int fd);
+  // True once the connection is shut down, as sends do to a client that stops reading.
+  static bool isShutDown(int fd);
   bool parseCommand(int fd);
   void performCommand(int fd, const std::string& command);
   // recv of one byte, repeated while a signal interrupts it.

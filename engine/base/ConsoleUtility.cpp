@@ -1,8 +1,10 @@
 // Text helpers and the sending rules of the debug console's connections.
+#include <poll.h>
 #include <sys/socket.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -24,7 +26,36 @@ std::string& prompt() {
   return text;
 }
 
+// How long one send may wait for a client to make room before the client
+// counts as not reading.
+constexpr int kStalledClientMilliseconds = 500;
+
 bool isSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
+// Sends never block the console's single thread: a client that does not read
+// would otherwise stall every other client. Such a client is shut down, and the
+// console's loop drops it when it sees the closed connection.
+ssize_t sendWithoutBlocking(int fd, const char* bytes, size_t length, int flags) {
+  ssize_t total = 0;
+  size_t sent = 0;
+  while (sent < length) {
+    const ssize_t n =
+        ::send(fd, bytes + sent, std::min(kSendChunk, length - sent), flags | MSG_DONTWAIT | MSG_NOSIGNAL);
+    if (n > 0) {
+      sent += static_cast<size_t>(n);
+      total += n;
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd writable{fd, POLLOUT, 0};
+      if (::poll(&writable, 1, kStalledClientMilliseconds) > 0 && (writable.revents & POLLOUT) != 0) continue;
+    }
+    ::shutdown(fd, SHUT_RDWR);
+    break;
+  }
+  return total;
+}
 }  // namespace
 
 const std::string& Console::Utility::getPrompt() { return prompt(); }
@@ -71,12 +102,7 @@ ssize_t Console::Utility::sendToConsole(int fd, const void* buffer, size_t lengt
     std::fprintf(stderr, "bad parameter error: a buffer is the prompt string.\n");
     return 0;
   }
-  const auto* bytes = static_cast<const char*>(buffer);
-  ssize_t total = 0;
-  for (size_t sent = 0; sent < length; sent += kSendChunk) {
-    total += ::send(fd, bytes + sent, std::min(kSendChunk, length - sent), flags);
-  }
-  return total;
+  return sendWithoutBlocking(fd, static_cast<const char*>(buffer), length, flags);
 }
 
 ssize_t Console::Utility::sendFormatted(int fd, const char* format, ...) {
@@ -91,7 +117,7 @@ ssize_t Console::Utility::sendFormatted(int fd, const char* format, ...) {
 
 void Console::Utility::sendPrompt(int fd) {
   const std::string& promptText = getPrompt();
-  ::send(fd, promptText.data(), promptText.size(), 0);
+  sendWithoutBlocking(fd, promptText.data(), promptText.size(), 0);
 }
 
 void Console::Utility::sendHelp(int fd, const std::unordered_map<std::string, Command*>& commands,

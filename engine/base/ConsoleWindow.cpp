@@ -1,11 +1,13 @@
 // The console's commands on the window: simulated touches (a tap, or a swipe
 // along the straight line between two points, as the touches of one finger)
 // and the window resolution.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,10 @@ enum class Phase { BEGIN, MOVE, END };
 
 const char* const kInvalidArguments = "touch: invalid arguments.\n";
 
+// A swipe moves one point a step, so no swipe inside a window needs more steps;
+// the bound holds even when the window reports no size.
+constexpr int kMaxSwipeSteps = 16384;
+
 // The words of the argument text when there are `count` of them and all but
 // the first (the sub-command's own name) are numbers; empty otherwise.
 std::vector<float> numbersOf(const std::string& args, size_t count) {
@@ -29,7 +35,10 @@ std::vector<float> numbersOf(const std::string& args, size_t count) {
   std::vector<float> numbers;
   for (size_t i = 1; i < words.size(); ++i) {
     if (!Console::Utility::isFloat(words[i])) return {};
-    numbers.push_back(static_cast<float>(utils::atof(words[i].c_str())));
+    const double number = utils::atof(words[i].c_str());
+    // Infinities, NaN and numbers past the float range are no place on a window.
+    if (!std::isfinite(number) || std::fabs(number) > std::numeric_limits<float>::max()) return {};
+    numbers.push_back(static_cast<float>(number));
   }
   return numbers;
 }
@@ -84,7 +93,14 @@ void Console::commandTouchSubCommandSwipe(int fd, const std::string& args) {
     return;
   }
   newTouchId();
-  const float x1 = points[0], y1 = points[1], x2 = points[2], y2 = points[3];
+  // The ends are kept on the window, so the steps between them stay few.
+  Size window;
+  if (GLView* view = Director::getInstance()->getOpenGLView()) window = view->getFrameSize();
+  const auto onWindow = [](float value, float extent) {
+    return std::clamp(value, 0.0f, std::max(extent, 0.0f));
+  };
+  const float x1 = onWindow(points[0], window.width), y1 = onWindow(points[1], window.height);
+  const float x2 = onWindow(points[2], window.width), y2 = onWindow(points[3], window.height);
   postTouch(static_cast<int>(Phase::BEGIN), x1, y1);
 
   // Steps of one point along the longer axis; the other coordinate follows
@@ -97,7 +113,12 @@ void Console::commandTouchSubCommandSwipe(int fd, const std::string& args) {
   const float stepY = y1 == y2 ? 0.0f : (alongX ? dy / dx : 1.0f) * (y2 > y1 ? 1.0f : -1.0f);
   float x = x1;
   float y = y1;
-  for (float remaining = span; remaining > 1.0f; remaining -= 1.0f) {
+  // As many steps as whole points past the first, counted exactly rather than
+  // by subtracting from a float that large spans would never bring down.
+  const int steps =
+      span > 1.0f ? static_cast<int>(std::min(std::ceil(span) - 1.0f, static_cast<float>(kMaxSwipeSteps)))
+                  : 0;
+  for (int step = 0; step < steps; ++step) {
     x += stepX;
     y += stepY;
     postTouch(static_cast<int>(Phase::MOVE), x, y);

@@ -1,9 +1,11 @@
 #include "engine/base/NinePatchImageParser.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/base/Director.h"
 #include "engine/renderer/Image.h"
+#include "engine/renderer/backend/PixelFormat.h"
 
 namespace engine {
 
@@ -50,8 +52,33 @@ NinePatchImageParser::Run NinePatchImageParser::scan(int x, int y, int count, bo
   return run;
 }
 
+bool NinePatchImageParser::canRead() const {
+  // Four bytes are read per pixel: an image in any other format (a sheet's RGB
+  // or grey texture) would be read past its end.
+  const int64_t width = _image->getWidth();
+  const int64_t height = _image->getHeight();
+  if (_image->getData() == nullptr || _image->getPixelFormat() != backend::PixelFormat::RGBA8888 ||
+      width <= 0 || height <= 0 || _image->getDataLen() < width * height * 4) {
+    return false;
+  }
+  // The frame comes from a sheet file: it must be finite and lie inside the
+  // image, once truncated to whole pixels, before any sum is taken with it.
+  const float limit = static_cast<float>(std::max(width, height)) + 1.0f;
+  for (float value :
+       {_imageFrame.origin.x, _imageFrame.origin.y, _imageFrame.size.width, _imageFrame.size.height}) {
+    if (!(value >= 0.0f && value < limit)) return false;  // also refuses NaN
+  }
+  const int64_t left = static_cast<int64_t>(_imageFrame.origin.x);
+  const int64_t top = static_cast<int64_t>(_imageFrame.origin.y);
+  const int64_t frameWidth = static_cast<int64_t>(_imageFrame.size.width);
+  const int64_t frameHeight = static_cast<int64_t>(_imageFrame.size.height);
+  const int64_t acrossRow = _isRotated ? frameHeight : frameWidth;
+  const int64_t downColumn = _isRotated ? frameWidth : frameHeight;
+  return left + acrossRow <= width && top + downColumn <= height;
+}
+
 Rect NinePatchImageParser::parseCapInset() const {
-  if (!_image) return Rect::ZERO;
+  if (!_image || !canRead()) return Rect::ZERO;
   const int x0 = static_cast<int>(_imageFrame.origin.x);
   const int y0 = static_cast<int>(_imageFrame.origin.y);
   const int frameWidth = static_cast<int>(_imageFrame.size.width);

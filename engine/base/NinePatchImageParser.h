@@ -25,6 +25,8 @@ class NinePatchImageParser {
 
   // The cap insets in points. A marker run still open at the end of a scan, or no
   // marker at all, gives zero or negative extents; the caller decides what to do.
+  // An image that is not RGBA8888, or a frame that is not finite or does not lie
+  // inside the image, gives the zero rectangle.
   Rect parseCapInset() const;
 
   // True for names of 7 characters or more ending in ".9.png" (case matters).
@@ -35,6 +37,8 @@ class NinePatchImageParser {
     int start = 0;
     int end = 0;
   };
+  // False when the image is not RGBA8888 or the frame does not lie inside it.
+  bool canRead() const;
   // The marker run among count pixels from (x, y), stepping along the row or down the column.
   Run scan(int x, int y, int count, bool alongRow) const;
 

@@ -6,6 +6,7 @@
 
 #include "engine/base/StringUtils.h"
 #include "engine/platform/PropertyList.h"
+#include "engine/platform/PropertyListBudget.h"
 
 namespace engine {
 namespace {
@@ -18,7 +19,7 @@ constexpr int kMaxDepth = 512;
 // sizes and offsets, or refer to itself.
 class BinaryReader {
  public:
-  BinaryReader(const unsigned char* bytes, size_t size) : _bytes(bytes), _size(size) {}
+  BinaryReader(const unsigned char* bytes, size_t size) : _bytes(bytes), _size(size), _budget(size) {}
 
   bool read(Value* root) {
     if (_size < kHeaderSize + kTrailerSize) return false;
@@ -74,7 +75,7 @@ class BinaryReader {
   }
 
   bool object(uint64_t index, Value* out, int depth) {
-    if (depth > kMaxDepth || _inProgress[index]) return false;
+    if (depth > kMaxDepth || _inProgress[index] || !_budget.spend()) return false;
     _inProgress[index] = true;
     bool ok = parseAt(_offsets[index], out, depth);
     _inProgress[index] = false;
@@ -142,17 +143,20 @@ class BinaryReader {
     return false;
   }
 
-  bool byteString(uint64_t position, unsigned nibble, Value* out) const {
+  bool byteString(uint64_t position, unsigned nibble, Value* out) {
     uint64_t length = 0;
-    if (!count(&position, nibble, &length) || !has(position, length)) return false;
+    if (!count(&position, nibble, &length) || !has(position, length) || !_budget.spend(length)) return false;
     *out = Value(std::string(reinterpret_cast<const char*>(_bytes + position), length));
     return true;
   }
 
   // Big-endian UTF-16; text that is not valid UTF-16 makes the list unreadable.
-  bool utf16String(uint64_t position, unsigned nibble, Value* out) const {
+  bool utf16String(uint64_t position, unsigned nibble, Value* out) {
     uint64_t units = 0;
-    if (!count(&position, nibble, &units) || units > _end || !has(position, units * 2)) return false;
+    if (!count(&position, nibble, &units) || units > _end || !has(position, units * 2) ||
+        !_budget.spend(units * 2)) {
+      return false;
+    }
     std::u16string text(units, u'\0');
     for (uint64_t i = 0; i < units; ++i) {
       text[i] = static_cast<char16_t>(bigEndian(_bytes + position + i * 2, 2));
@@ -205,6 +209,7 @@ class BinaryReader {
   unsigned _refSize = 0;
   std::vector<uint64_t> _offsets;
   std::vector<bool> _inProgress;
+  PropertyListBudget _budget;
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/platform/PropertyList.h"
+#include "engine/platform/PropertyListBudget.h"
 
 namespace engine {
 namespace {
@@ -54,15 +55,15 @@ bool parseReal(const std::string& text, Value* out) {
   return true;
 }
 
-bool convert(const XMLElement* element, Value* out, int depth);
+bool convert(const XMLElement* element, Value* out, int depth, PropertyListBudget* budget);
 
-bool convertDictionary(const XMLElement* element, Value* out, int depth) {
+bool convertDictionary(const XMLElement* element, Value* out, int depth, PropertyListBudget* budget) {
   ValueMap map;
   for (const XMLElement* key = element->FirstChildElement(); key; key = key->NextSiblingElement()) {
     const XMLElement* value = key->NextSiblingElement();
     if (std::strcmp(key->Name(), "key") != 0 || value == nullptr) return false;
     Value converted;
-    if (!convert(value, &converted, depth + 1)) return false;
+    if (!convert(value, &converted, depth + 1, budget)) return false;
     map[textOf(key)] = std::move(converted);
     key = value;
   }
@@ -70,21 +71,21 @@ bool convertDictionary(const XMLElement* element, Value* out, int depth) {
   return true;
 }
 
-bool convertArray(const XMLElement* element, Value* out, int depth) {
+bool convertArray(const XMLElement* element, Value* out, int depth, PropertyListBudget* budget) {
   ValueVector vector;
   for (const XMLElement* item = element->FirstChildElement(); item; item = item->NextSiblingElement()) {
     vector.emplace_back();
-    if (!convert(item, &vector.back(), depth + 1)) return false;
+    if (!convert(item, &vector.back(), depth + 1, budget)) return false;
   }
   *out = Value(std::move(vector));
   return true;
 }
 
-bool convert(const XMLElement* element, Value* out, int depth) {
-  if (depth > kMaxDepth) return false;
+bool convert(const XMLElement* element, Value* out, int depth, PropertyListBudget* budget) {
+  if (depth > kMaxDepth || !budget->spend()) return false;
   const char* name = element->Name();
-  if (std::strcmp(name, "dict") == 0) return convertDictionary(element, out, depth);
-  if (std::strcmp(name, "array") == 0) return convertArray(element, out, depth);
+  if (std::strcmp(name, "dict") == 0) return convertDictionary(element, out, depth, budget);
+  if (std::strcmp(name, "array") == 0) return convertArray(element, out, depth, budget);
   if (std::strcmp(name, "string") == 0) {
     *out = Value(textOf(element));
     return true;
@@ -117,7 +118,8 @@ bool readPropertyList(const char* bytes, size_t size, Value* root) {
   if (top != nullptr && std::strcmp(top->Name(), "plist") == 0) top = top->FirstChildElement();
   if (top == nullptr) return false;
   Value converted;
-  if (!convert(top, &converted, 0)) return false;
+  PropertyListBudget budget(size);
+  if (!convert(top, &converted, 0, &budget)) return false;
   *root = std::move(converted);
   return true;
 }

@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "engine/renderer/Etc1Header.h"
+#include "tests/app/utils/translation/CatalogueImage.h"
 #include "tests/engine/renderer/FixtureBytes.h"
 #include "tests/engine/renderer/FixtureDeflate.h"
 #include "tests/support/ZipArchiveWriter.h"
@@ -186,6 +188,89 @@ void animationsSeeds(const fs::path& folder) {
          "<string>b.png</string></array><key>delay</key><string>0.2</string></dict></dict></dict></plist>\n";
 }
 
+void writeText(const fs::path& folder, const std::string& name, const std::string& text) {
+  write(folder, name, std::vector<unsigned char>(text.begin(), text.end()));
+}
+
+// A binary list of one-byte offsets and references from its objects, the last one on top.
+std::vector<unsigned char> binaryPlist(const std::vector<std::vector<unsigned char>>& objects) {
+  std::vector<unsigned char> out = {'b', 'p', 'l', 'i', 's', 't', '0', '0'};
+  std::vector<unsigned char> offsets;
+  for (const auto& object : objects) {
+    offsets.push_back(static_cast<unsigned char>(out.size()));
+    out.insert(out.end(), object.begin(), object.end());
+  }
+  const size_t table = out.size();
+  out.insert(out.end(), offsets.begin(), offsets.end());
+  std::vector<unsigned char> trailer(32, 0);
+  trailer[6] = 1;
+  trailer[7] = 1;
+  trailer[15] = static_cast<unsigned char>(objects.size());
+  trailer[23] = static_cast<unsigned char>(objects.size() - 1);
+  trailer[31] = static_cast<unsigned char>(table);
+  out.insert(out.end(), trailer.begin(), trailer.end());
+  return out;
+}
+
+void plistSeeds(const fs::path& xmlFolder, const fs::path& binaryFolder) {
+  writeText(xmlFolder, "sheet",
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+            "<key>frames</key><dict><key>x.9.png</key><dict><key>frame</key><string>{{0,0},{8,8}}</string>"
+            "<key>rotated</key><true/></dict></dict><key>metadata</key><dict><key>format</key>"
+            "<integer>2</integer><key>size</key><real>1.5</real><key>d</key><data>AA==</data></dict>"
+            "<key>list</key><array><integer>-3</integer><date>2020-01-01T00:00:00Z</date></array>"
+            "</dict></plist>\n");
+  // A dictionary of a text, a number, a real and an array.
+  const std::vector<std::vector<unsigned char>> objects = {{0x51, 'k'},
+                                                           {0x51, 'n'},
+                                                           {0x51, 'r'},
+                                                           {0x51, 'a'},
+                                                           {0x62, 0x00, 0xE9, 0x20, 0xAC},
+                                                           {0x10, 5},
+                                                           {0x23, 0x40, 0, 0, 0, 0, 0, 0, 0},
+                                                           {0xA2, 5, 6},
+                                                           {0xD4, 0, 1, 2, 3, 4, 5, 6, 7}};
+  const auto dictionary = binaryPlist(objects);
+  // Forty-one arrays, each holding the next one twice: 2^41 values once expanded.
+  std::vector<std::vector<unsigned char>> doubling = {{0x09}};
+  for (unsigned char i = 0; i < 41; ++i) doubling.push_back({0xA2, i, i});
+  const auto exploding = binaryPlist(doubling);
+  for (const fs::path& folder : {xmlFolder, binaryFolder}) {
+    write(folder, "dictionary", dictionary);
+    write(folder, "doubling", exploding);
+  }
+}
+
+void textSeeds(const fs::path& root) {
+  using namespace std::string_literals;
+  write(root / "mo", "catalogue",
+        halcytest::buildCatalogue({{"", "Language: fr\n"s},
+                                   {"Hello %s1", "Bonjour %s2"},
+                                   {"Name %s1", "Nom %ls1"},
+                                   {"menu\x04Open", "Ouvrir"},
+                                   {"%d1 file\0%d1 files"s, "un fichier\0%d1 fichiers"s}}));
+  write(root / "mo", "big-endian",
+        halcytest::buildCatalogue({{"Save", "Enregistrer"}}, halcytest::ByteOrder::kBig));
+  // Ten bytes of argument values, then the template.
+  const std::string values = "\x07\0\0\0\x03hello";
+  const char* const templates[] = {"%s1 %d2 %f3 %lld4 %ls5 %c6", "%s2", "%ls1",
+                                   "%-08.3f3 %%d2 %2 %x2 %s100000000000"};
+  for (size_t i = 0; i < std::size(templates); ++i) {
+    writeText(root / "i18n_format", "template" + std::to_string(i), values + templates[i]);
+  }
+  writeText(root / "url", "http", "https://user@example.com:8080/a/b%20c/?x=1&y=%E6%97%A5#frag");
+  writeText(root / "url", "file", "file:///home/user/My Projects/a b.json");
+  writeText(root / "url", "nul", "a\0b c+d%00"s);
+  writeText(root / "url", "ipv6", "http://[::1]:80/?q");
+  writeText(root / "json", "object",
+            "{\"name\": {\"ja\": \"x\", \"en\": \"y\"}, \"n\": 1.5e300, \"t\": true, \"z\": null, "
+            "\"a\": [1, [2, {\"b\": \"\\u00e9\"}]]}");
+  writeText(root / "json", "array", "[\"1\", 2, false]");
+  writeText(root / "legacy_defaults", "defaults",
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<userDefaultRoot><key>1</key><volume>0.5</volume>"
+            "<a/><UserDefault>text</UserDefault><key><b>c</b></key></userDefaultRoot>\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -205,5 +290,7 @@ int main(int argc, char** argv) {
   fntSeeds(root / "fnt");
   audioSeeds(root / "audio");
   animationsSeeds(root / "animations");
+  plistSeeds(root / "plist", root / "bplist");
+  textSeeds(root);
   return 0;
 }

@@ -117,6 +117,9 @@ TEST(PEUrlTest, EscapeAndUnescape) {
     EXPECT_EQ(PEUrl::unescape(c.escaped), c.plain) << c.escaped;
   }
   EXPECT_EQ(PEUrl::unescape("a+b%26c").size(), 5u);
+  // A NUL byte is escaped like any other, and the text after it is kept.
+  EXPECT_EQ(PEUrl::escape(std::string("a\0b c", 5)), "a%00b+c");
+  EXPECT_EQ(PEUrl::escape(std::string("\0\0", 2)), "%00%00");
 }
 
 TEST(PEUrlTest, UnescapeLeavesBreaksAndBrokenEscapes) {

@@ -39,8 +39,10 @@ inline int ephemeralPort() {
 
 class ConsoleClient {
  public:
-  explicit ConsoleClient(int port) {
+  // A receive buffer size other than 0 is set before connecting.
+  explicit ConsoleClient(int port, int receiveBuffer = 0) {
     _fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (receiveBuffer > 0) ::setsockopt(_fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof(receiveBuffer));
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<uint16_t>(port));
@@ -71,6 +73,14 @@ class ConsoleClient {
     while (waitForBytes(deadline)) {
     }
     return _closed;
+  }
+
+  // True when the console drops the connection in time, waited for without
+  // reading anything, as a client that does not read would see it.
+  bool droppedWithoutReading() {
+    pollfd entry{_fd, POLLRDHUP, 0};
+    const int waited = ::poll(&entry, 1, static_cast<int>(kAnswerTimeout.count()));
+    return waited > 0 && (entry.revents & (POLLHUP | POLLERR | POLLRDHUP)) != 0;
   }
 
   bool connected = false;

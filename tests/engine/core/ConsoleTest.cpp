@@ -149,6 +149,20 @@ TEST_F(ConsoleTest, LogLinesReachClientsOnlyWhileForwardingIsOn) {
   EXPECT_EQ(ask(*client, "fps"), "FPS is: off\n> ");
 }
 
+TEST_F(ConsoleTest, AClientThatDoesNotReadIsDroppedAndOthersAreStillServed) {
+  // A small receive window, and help listings asked for until the console's
+  // sends can no longer go anywhere.
+  auto stalled = std::make_unique<ConsoleClient>(port, 4096);
+  ASSERT_TRUE(stalled->connected);
+  std::string lines;
+  for (int i = 0; i < 20000; ++i) lines += "help\n";
+  stalled->send(lines);
+
+  EXPECT_TRUE(stalled->droppedWithoutReading());
+  auto other = connect();
+  EXPECT_EQ(ask(*other, "fps"), "FPS is: off\n> ");
+}
+
 TEST_F(ConsoleTest, ListensOnTheLoopbackAddressOnlyAndOnlyOnce) {
   // The kernel's table of TCP sockets: the listening one is bound to
   // 127.0.0.1 (0100007F), never to every address (00000000).

@@ -94,6 +94,31 @@ TEST_F(ConsoleWindowTest, SimulatedTouchSequencesReachTheWindowOnTheMainThread) 
   }
 }
 
+TEST_F(ConsoleWindowTest, SwipesStayOnTheWindowAndRefuseNumbersThatAreNone) {
+  auto client = connect();
+  // The swipe that never ended: its far end is kept on the 480-point-wide window.
+  EXPECT_EQ(ask(*client, "touch swipe 0 0 1e30 0"), "> ");
+  runMainThreadTasks();
+  ASSERT_EQ(touches->calls.size(), 481u);
+  EXPECT_EQ(touches->calls.back(), (TouchCall{"end", touches->calls.front().id, 480, 0}));
+  EXPECT_EQ(touches->calls[240], (TouchCall{"move", touches->calls.front().id, 240, 0}));
+
+  touches->calls.clear();
+  EXPECT_EQ(ask(*client, "touch swipe 500 -20 500 -30"), "> ");
+  runMainThreadTasks();
+  const intptr_t id = touches->calls.empty() ? 0 : touches->calls.front().id;
+  EXPECT_EQ(touches->calls, (std::vector<TouchCall>{{"begin", id, 480, 0}, {"end", id, 480, 0}}));
+
+  for (const char* line :
+       {"touch swipe 0 0 inf 0", "touch swipe nan 0 1 1", "touch swipe 0 0 0 1e39", "touch tap -inf 3"}) {
+    SCOPED_TRACE(line);
+    touches->calls.clear();
+    EXPECT_EQ(ask(*client, line), "touch: invalid arguments.\n> ");
+    runMainThreadTasks();
+    EXPECT_TRUE(touches->calls.empty());
+  }
+}
+
 TEST_F(ConsoleWindowTest, ResolutionReportsAndChangesTheWindow) {
   auto client = connect();
   EXPECT_EQ(ask(*client, "resolution"),

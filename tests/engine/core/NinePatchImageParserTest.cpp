@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
 #include <vector>
 
 #include "engine/base/Director.h"
 #include "engine/base/NinePatchImageParser.h"
 #include "engine/renderer/Image.h"
+#include "support/TestEnvironment.h"
 
 namespace engine {
 namespace {
@@ -79,12 +82,37 @@ TEST_F(NinePatchImageParserTest, OpenOrMissingMarkersGiveDegenerateInsets) {
   EXPECT_TRUE(sameRect(NinePatchImageParser(none.image()).parseCapInset(), Rect(0, 0, 0, 0)));
 }
 
-TEST_F(NinePatchImageParserTest, FramesReachingPastTheImageReadOnlyItsPixels) {
+TEST_F(NinePatchImageParserTest, FramesNotInsideTheImageAreRefused) {
   MarkerImage marker(4, 4);
-  marker.mark(1, 0).mark(2, 0).mark(3, 0).mark(0, 1);
-  NinePatchImageParser parser(marker.image(), Rect(0, 0, 40, 40), false);
-  EXPECT_TRUE(sameRect(parser.parseCapInset(), Rect(1, 1, -1, 1)))
-      << "the row's run is still open at the edge";
+  marker.mark(1, 0).mark(2, 0).mark(0, 1);
+  Image* image = marker.image();
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const Rect refused[] = {Rect(0, 0, 40, 40), Rect(3e9f, 0, 8, 8), Rect(0, 0, inf, 4), Rect(nan, 0, 4, 4),
+                          Rect(-1, 0, 4, 4),  Rect(1, 1, 4, 3),    Rect(0, -inf, 4, 4)};
+  for (const Rect& frame : refused) {
+    for (bool rotated : {false, true}) {
+      NinePatchImageParser parser(image, frame, rotated);
+      EXPECT_TRUE(sameRect(parser.parseCapInset(), Rect::ZERO))
+          << frame.origin.x << "," << frame.origin.y << " " << frame.size.width << "x" << frame.size.height;
+    }
+  }
+  // Fractions past the edge are dropped with the rest of the fraction.
+  NinePatchImageParser edge(image, Rect(0, 0, 4.5f, 4.5f), false);
+  EXPECT_TRUE(sameRect(edge.parseCapInset(), Rect(1, 1, 2, 1)));
+}
+
+TEST_F(NinePatchImageParserTest, ImagesThatAreNotRgbaAreRefused) {
+  // Saved without its alpha channel, the image comes back as RGB: three bytes a pixel.
+  MarkerImage marker(4, 4);
+  marker.mark(1, 0).mark(2, 0).mark(0, 1);
+  const std::string path = halcytest::makeTemporaryFolder("ninepatch") + "rgb.png";
+  ASSERT_TRUE(marker.image()->saveToFile(path, true));
+  Image* rgb = new Image();
+  ASSERT_TRUE(rgb->initWithImageFile(path));
+  ASSERT_EQ(rgb->getPixelFormat(), backend::PixelFormat::RGB888);
+  EXPECT_TRUE(sameRect(NinePatchImageParser(rgb).parseCapInset(), Rect::ZERO));
+  rgb->release();
 }
 
 TEST_F(NinePatchImageParserTest, NinePatchFileNames) {

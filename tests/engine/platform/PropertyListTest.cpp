@@ -325,6 +325,37 @@ TEST_F(PropertyListTest, RefusesBrokenBinaryLists) {
   EXPECT_FALSE(readPropertyList(truncated.data(), truncated.size(), &root));
 }
 
+// Arrays nested `levels` deep, each holding the next one twice, around a single
+// true value: 3 bytes an array, 2^levels values once every reference is expanded.
+std::string doublingArrays(int levels) {
+  BinaryPlist list;
+  uint8_t inner = list.add({0x09});
+  for (int i = 0; i < levels; ++i) inner = list.add({0xA2, inner, inner});
+  return list.build(inner);
+}
+
+size_t countValues(const Value& value) {
+  size_t count = 1;
+  if (value.getType() == Value::Type::VECTOR) {
+    for (const Value& item : value.asValueVector()) count += countValues(item);
+  }
+  return count;
+}
+
+TEST_F(PropertyListTest, SharedObjectsExpandOnlyWithinABudgetSetByTheFileSize) {
+  // The 206-byte file that asked for about 2^41 values.
+  const std::string exploding = doublingArrays(41);
+  ASSERT_EQ(exploding.size(), 206u);
+  Value root(5);
+  EXPECT_FALSE(readPropertyList(exploding.data(), exploding.size(), &root));
+  EXPECT_EQ(root, Value(5)) << "a refused list leaves the result alone";
+
+  // Modest sharing, as writers that share repeated keys and values produce, still reads.
+  const std::string shared = doublingArrays(8);
+  ASSERT_TRUE(readPropertyList(shared.data(), shared.size(), &root));
+  EXPECT_EQ(countValues(root), 511u);
+}
+
 TEST_F(PropertyListTest, WritablePathIsTheApplicationDataFolderUntilSet) {
   std::string path = files->getWritablePath();
   EXPECT_EQ(path, platform::dataDirectory());

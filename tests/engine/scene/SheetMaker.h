@@ -76,7 +76,9 @@ inline void storedAt(const SheetImage& image, int column, int row, int* x, int* 
   }
 }
 
-inline std::string writeSheetTexture(const std::string& path, const std::vector<SheetImage>& images) {
+// An RGB file (no alpha channel) when `rgb` is true.
+inline std::string writeSheetTexture(const std::string& path, const std::vector<SheetImage>& images,
+                                     bool rgb = false) {
   std::vector<unsigned char> pixels(kSheetSize * kSheetSize * 4, 0);
   for (const SheetImage& image : images) {
     for (int row = 0; row < image.height; ++row) {
@@ -92,7 +94,7 @@ inline std::string writeSheetTexture(const std::string& path, const std::vector<
   auto* png = new engine::Image();
   EXPECT_TRUE(
       png->initWithRawData(pixels.data(), static_cast<int64_t>(pixels.size()), kSheetSize, kSheetSize, 8));
-  EXPECT_TRUE(png->saveToFile(path, false));
+  EXPECT_TRUE(png->saveToFile(path, rgb));
   png->release();
   return path;
 }

@@ -311,6 +311,42 @@ TEST_F(SpriteFrameCacheTest, NineSliceFramesGetCapInsetsFromTheirMarkers) {
   EXPECT_TRUE(texture->getSpriteFrameCapInset(cache->getSpriteFrameByName("plain.png")).equals(Rect::ZERO));
 }
 
+TEST_F(SpriteFrameCacheTest, NineSliceFramesOnATextureWithoutAlphaAreReadAsOpaque) {
+  // An RGB texture holds three bytes a pixel: read four at a time, its colours
+  // would pass for markers and the last frames would be read past the pixels.
+  auto colours = [](int column, int) {
+    return column == 2 ? Rgba8{0, 0, 0, 255} : Rgba8{255, 255, 255, 255};
+  };
+  const int last = kSheetSize - 6;
+  const std::vector<SheetImage> images = {
+      {"x.9.png", 0, 0, 6, 6, false, colours, {}},
+      {"corner.9.png", last, last, 6, 6, false, colours, {}},
+  };
+  writeSheetTexture(folder + "rgb.png", images, true);
+  cache->addSpriteFramesWithFile(writeSheet(folder + "rgb.plist", sheetDictionary(images, 2, "rgb.png")));
+  for (const char* name : {"x.9.png", "corner.9.png"}) {
+    SpriteFrame* frame = cache->getSpriteFrameByName(name);
+    ASSERT_NE(frame, nullptr) << name;
+    EXPECT_TRUE(frame->getTexture()->getSpriteFrameCapInset(frame).equals(Rect::ZERO)) << name;
+  }
+}
+
+TEST_F(SpriteFrameCacheTest, NineSliceFramesOutsideTheTextureGetNoInsets) {
+  for (const char* rect : {"{{3e9,0},{8,8}}", "{{0,0},{inf,8}}", "{{nan,0},{8,8}}", "{{-1,0},{8,8}}",
+                           "{{60,0},{8,8}}", "{{0,0},{8,1e30}}"}) {
+    SCOPED_TRACE(rect);
+    cache->removeSpriteFrames();
+    ValueMap entry;
+    entry["frame"] = Value(rect);
+    entry["offset"] = Value("{0,0}");
+    entry["sourceSize"] = Value("{8,8}");
+    cache->addSpriteFramesWithFile(sheetOf("far.plist", "x.9.png", entry, 2));
+    SpriteFrame* frame = cache->getSpriteFrameByName("x.9.png");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->getTexture()->getSpriteFrameCapInset(frame).equals(Rect::ZERO));
+  }
+}
+
 TEST_F(SpriteFrameCacheTest, SheetsWithoutNineSliceFramesLeaveTheTextureAlone) {
   cache->addSpriteFramesWithFile(sheet("plain.plist", 2));
   EXPECT_FALSE(cache->getSpriteFrameByName("red.png")->getTexture()->isContain9PatchInfo());

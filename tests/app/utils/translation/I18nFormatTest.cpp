@@ -85,3 +85,26 @@ TEST(I18nFormatTest, RenderingIsCutAtItsLimit) {
 }
 
 }  // namespace
+
+TEST(I18nFormatTest, TranslationsFitWhenTheyReadTheIdsArgumentsAsTheSameTypes) {
+  struct Case {
+    const char* translation;
+    const char* id;
+    bool fits;
+  };
+  const Case cases[] = {
+      {"%d2 of %d1", "%d1 of %d2", true},
+      {"plain", "%s1 saved", true},
+      {"%s1", "%s1 and %d2", true},
+      {"%5.1f1", "%f1", true},
+      {"%s2", "%s1", false},
+      {"%ls1", "%s1", false},
+      {"%s1 %s2", "%s1 %d2", false},
+      {"%d1", "%s1", false},
+      {"%lld1", "%d1", false},
+      {"%s1", "no placeholder", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(I18N::argumentsFit(c.translation, c.id), c.fits) << c.translation << " for " << c.id;
+  }
+}

@@ -225,6 +225,24 @@ TEST(MOTest, PluralLookupFallsBackToTheCallersForms) {
   EXPECT_EQ(catalogue.ngettext("cat", "cats", 0, ""), "cats");
 }
 
+TEST(MOTest, TranslationsReadingOtherArgumentsFallBackToTheId) {
+  using namespace std::string_literals;
+  MO catalogue = fromImage(halcytest::buildCatalogue({
+      {"Hello %s1", "Bonjour %s2"},
+      {"Name %s1", "Nom %ls1"},
+      {"%d1 of %d2", "%d2 sur %d1"},
+      {"%d1 file\0%d1 files"s, "un fichier\0%d1 fichiers"s},
+      {"%d1 cat\0%d1 cats"s, "%d1 chat\0%s1 chats"s},
+  }));
+  ASSERT_TRUE(catalogue.loaded);
+  EXPECT_EQ(catalogue.gettext("Hello %s1", ""), "Hello %s1");
+  EXPECT_EQ(catalogue.gettext("Name %s1", ""), "Name %s1");
+  EXPECT_EQ(catalogue.gettext("%d1 of %d2", ""), "%d2 sur %d1");
+  EXPECT_EQ(catalogue.ngettext("%d1 file", "%d1 files", 1, ""), "un fichier");
+  EXPECT_EQ(catalogue.ngettext("%d1 cat", "%d1 cats", 1, ""), "%d1 cat");
+  EXPECT_EQ(catalogue.ngettext("%d1 cat", "%d1 cats", 3, ""), "%d1 cats");
+}
+
 TEST(MOTest, RuleIsCalledAlsoForMissingKeys) {
   int calls = 0;
   MO catalogue(

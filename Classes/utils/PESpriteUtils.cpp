@@ -1,12 +1,17 @@
 #include "utils/PESpriteUtils.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cfloat>
 #include <cmath>
 #include <map>
 
+#include "engine/2d/DelayTime.h"
 #include "engine/2d/DrawNode.h"
+#include "engine/2d/FadeTo.h"
 #include "engine/2d/Node.h"
+#include "engine/2d/RepeatForever.h"
+#include "engine/2d/Sequence.h"
 #include "engine/2d/Sprite.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/Director.h"
@@ -109,6 +114,35 @@ engine::Sprite* createScale9Sprite(const std::string& imageName) {
   engine::Sprite* sprite = engine::Sprite::createWithSpriteFrame(frame);
   if (sprite != nullptr) sprite->setCenterRect(insets);
   return sprite;
+}
+
+engine::Node* addTwinkles(engine::Node* node, float duration, float sizeFactor) {
+  if (node == nullptr) return nullptr;
+  const engine::Size area = node->getContentSize();
+  const float size = std::max(area.width, area.height) * sizeFactor;
+  const engine::Vec2 corners[] = {{0.2f, 0.2f}, {0.8f, 0.2f}, {0.2f, 0.8f}, {0.8f, 0.8f}};
+  for (int i = 0; i < 4; ++i) {
+    engine::Sprite* twinkle = createSprite("twinkle.png");
+    if (twinkle == nullptr) continue;
+    const float width = twinkle->getContentSize().width;
+    if (width > 0) twinkle->setScale(size / width);
+    twinkle->setOpacity(0);
+    twinkle->setPosition(area.width * corners[i].x, area.height * corners[i].y);
+    node->addChild(twinkle);
+    // The first and the last corner form one diagonal and shine in the second
+    // half of the cycle; the other diagonal shines in the first half.
+    const bool laterDiagonal = i == 0 || i == 3;
+    engine::Sequence* cycle =
+        laterDiagonal
+            ? engine::Sequence::create(engine::DelayTime::create(5 * duration), engine::FadeTo::create(duration, 255),
+                                       engine::DelayTime::create(3 * duration), engine::FadeTo::create(duration, 0),
+                                       nullptr)
+            : engine::Sequence::create(engine::FadeTo::create(duration, 255), engine::DelayTime::create(3 * duration),
+                                       engine::FadeTo::create(duration, 0), engine::DelayTime::create(5 * duration),
+                                       nullptr);
+    twinkle->runAction(engine::RepeatForever::create(cycle));
+  }
+  return node;
 }
 
 engine::Node* createTiledSprite(const std::string& imageName, const engine::Size& size,

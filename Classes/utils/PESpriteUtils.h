@@ -48,6 +48,11 @@ engine::Sprite* createScale9Sprite(const std::string& imageName);
 engine::Node* createTiledSprite(const std::string& imageName, const engine::Size& size,
                                 const engine::Color3B& color, uint8_t opacity);
 
+// Four "twinkle.png" sprites near the node's corners that fade in and out for
+// ever, one diagonal after the other, over a cycle of 10 × duration; each is
+// sized to max(width, height) × sizeFactor of the node. Returns the node.
+engine::Node* addTwinkles(engine::Node* node, float duration, float sizeFactor);
+
 // Gives the node a program that multiplies the red, green and blue of its
 // textured, tinted pixels by `brightness` (alpha unchanged).
 void setBrightnessShader(engine::Node* node, float brightness);

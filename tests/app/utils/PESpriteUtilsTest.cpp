@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "PngFiles.h"
+#include "engine/2d/ActionManager.h"
 #include "engine/2d/DrawNode.h"
 #include "engine/2d/SpriteFrame.h"
 #include "engine/2d/SpriteFrameCache.h"
@@ -132,6 +133,43 @@ TEST_F(SpriteUtilsTest, NineSliceSpritesTakeTheTableInsetsOfCachedFramesOnly) {
 
   EXPECT_EQ(createScale9Sprite("unlisted.png"), nullptr);
   EXPECT_EQ(createScale9Sprite("frame_thin.png"), nullptr) << "no file fallback";
+}
+
+TEST_F(SpriteUtilsTest, TwinklesSitNearTheCornersAndTheDiagonalsShineInTurn) {
+  cacheFrame("twinkle.png", 10, 10);
+  engine::Node* node = engine::Node::create();
+  node->setContentSize(engine::Size(100, 50));
+  ASSERT_EQ(addTwinkles(node, 0.1f, 0.5f), node);
+  ASSERT_EQ(node->getChildrenCount(), 4u);
+
+  const engine::Vec2 places[] = {{20, 10}, {80, 10}, {20, 40}, {80, 40}};
+  std::vector<engine::Node*> twinkles(node->getChildren().begin(), node->getChildren().end());
+  for (size_t i = 0; i < twinkles.size(); ++i) {
+    EXPECT_EQ(twinkles[i]->getPosition(), places[i]) << i;
+    EXPECT_FLOAT_EQ(twinkles[i]->getScale(), 5.0f) << "50 points over a 10-point image";
+    EXPECT_EQ(twinkles[i]->getOpacity(), 0);
+    EXPECT_EQ(twinkles[i]->getNumberOfRunningActions(), 1);
+    twinkles[i]->resume();
+  }
+
+  // One cycle is 10 × 0.1 s: the second and third shine from its start until
+  // they have faded out at 0.5 s, the first and fourth from 0.5 s to its end.
+  // The steps reach 0.15, 0.55, 0.85 and 1.15 s.
+  engine::ActionManager* actions = engine::Director::getInstance()->getActionManager();
+  const struct {
+    float step;
+    bool firstDiagonalLit;
+    bool secondDiagonalLit;
+  } steps[] = {{0.0f, false, false}, {0.15f, false, true}, {0.4f, true, false}, {0.3f, true, false},
+               {0.3f, false, true}};
+  for (const auto& s : steps) {
+    actions->update(s.step);
+    EXPECT_EQ(twinkles[0]->getOpacity() > 0, s.firstDiagonalLit) << s.step;
+    EXPECT_EQ(twinkles[3]->getOpacity() > 0, s.firstDiagonalLit) << s.step;
+    EXPECT_EQ(twinkles[1]->getOpacity() > 0, s.secondDiagonalLit) << s.step;
+    EXPECT_EQ(twinkles[2]->getOpacity() > 0, s.secondDiagonalLit) << s.step;
+  }
+  EXPECT_EQ(addTwinkles(nullptr, 0.1f, 0.5f), nullptr);
 }
 
 TEST_F(SpriteUtilsTest, TiledSpriteCoversTheSizeWithWholeTiles) {

@@ -103,6 +103,24 @@ TEST_F(PEKpiManagerTest, BatchesOfAHundredGoOutOnSuccessiveTicks) {
   EXPECT_EQ(server.batches.size(), 3u);  // an empty queue makes no upload
 }
 
+TEST_F(PEKpiManagerTest, StartingAgainSendsAtOnceAndTakesTheNewPeriod) {
+  std::vector<picojson::value> none;
+  EXPECT_EQ(queue->peekLog(none, 100), 0);
+  queue->startWithInterval(60);
+  EXPECT_TRUE(server.batches.empty());  // an empty queue makes no upload
+
+  enqueue(1);
+  queue->startWithInterval(10);
+  ASSERT_EQ(server.batches.size(), 1u);
+  server.answer(false);
+  engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+  scheduler->update(0.0f);
+  scheduler->update(11.0f);
+  EXPECT_EQ(server.batches.size(), 2u);
+  server.answer(true);
+  EXPECT_EQ(queue->countLog(), 0);
+}
+
 TEST_F(PEKpiManagerTest, AnEntryAddedDuringAnUploadSurvivesTheBatchsDeletion) {
   enqueue(3);
   queue->sendLog(100);

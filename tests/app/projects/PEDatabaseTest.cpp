@@ -1,0 +1,309 @@
+#include "projects/PEDatabase.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "app/projects/DatabaseFiles.h"
+#include "app/utils/SystemLogCapture.h"
+#include "support/TestEnvironment.h"
+#include "utils/PELog.h"
+
+namespace {
+
+using projectstest::readColumn;
+using projectstest::storedVersions;
+
+// A store whose migrations the test chooses; it counts the migration hook.
+class TestStore : public PEDatabase {
+ public:
+  explicit TestStore(std::vector<Migration> migrations) : migrations_(std::move(migrations)) {}
+  std::string getFileName() override { return "test.db"; }
+  std::vector<Migration> getSchemaMigrations() override { return migrations_; }
+  void onMigrated(const std::string& version) override { migrated.push_back(version); }
+
+  std::vector<std::string> migrated;
+
+ private:
+  std::vector<Migration> migrations_;
+};
+
+std::vector<PEDatabase::Migration> fiveMigrations(bool thirdFails) {
+  std::vector<PEDatabase::Migration> list;
+  for (int i = 1; i <= 5; ++i) {
+    std::string table = "t" + std::to_string(i);
+    std::string up = (i == 3 && thirdFails) ? "CREATE TABLE t3 (broken" : "CREATE TABLE " + table + " (v INTEGER)";
+    list.push_back({"2016071" + std::to_string(i) + "000000", {up}, {"DROP TABLE " + table}});
+  }
+  return list;
+}
+
+class PEDatabaseTest : public ::testing::Test {
+ protected:
+  void SetUp() override { PELog_SetEnabled(true); }
+  void TearDown() override { PELog_SetEnabled(false); }
+
+  std::unique_ptr<TestStore> openStore(std::vector<PEDatabase::Migration> migrations) {
+    auto store = std::make_unique<TestStore>(std::move(migrations));
+    EXPECT_TRUE(store->open(folder));
+    return store;
+  }
+
+  std::string path() const { return folder + "/test.db"; }
+
+  halcytest::SystemLogCapture log;
+  std::string folder = halcytest::makeTemporaryFolder("db") + "nested/folder";
+};
+
+TEST_F(PEDatabaseTest, ReopeningAnUpToDateFileRunsNoMigration) {
+  std::vector<PEDatabase::Migration> migrations = {
+      {"20160713000000", {"CREATE TABLE a (v INTEGER)", "CREATE INDEX a_v on a(v)"}, {"DROP TABLE a"}},
+      {"2017120900000", {"CREATE TABLE b (v INTEGER)"}, {"DROP TABLE b"}},
+      {"20171209000000", {"CREATE TABLE c (v INTEGER)"}, {"DROP TABLE c"}},
+  };
+  auto store = openStore(migrations);
+  // The hook runs once per statement, so the two-statement migration counts twice.
+  EXPECT_EQ(store->migrated,
+            (std::vector<std::string>{"20160713000000", "20160713000000", "2017120900000", "20171209000000"}));
+  store.reset();
+
+  auto reopened = openStore(migrations);
+  EXPECT_TRUE(reopened->migrated.empty());
+  EXPECT_EQ(storedVersions(path()), (std::vector<std::string>{"20160713000000", "2017120900000", "20171209000000"}));
+}
+
+TEST_F(PEDatabaseTest, AnEmptyListStillCreatesTheVersionTable) {
+  auto store = openStore({});
+  EXPECT_TRUE(store->migrated.empty());
+  EXPECT_TRUE(storedVersions(path()).empty());
+  EXPECT_EQ(readColumn(path(), "SELECT count(*) FROM sqlite_master WHERE name = 'schema_migrations'"),
+            std::vector<std::string>{"1"});
+}
+
+TEST_F(PEDatabaseTest, AFailedMigrationUndoesTheWholeRunAndIsRetriedNextOpen) {
+  auto store = openStore(fiveMigrations(true));
+  EXPECT_NE(store->migrated.size(), 0u);  // the first two ran before the failure
+  EXPECT_NE(log.text().find("migration failed"), std::string::npos);
+  store.reset();
+  EXPECT_TRUE(storedVersions(path()).empty());
+  EXPECT_EQ(readColumn(path(), "SELECT count(*) FROM sqlite_master WHERE name LIKE 't%'"),
+            std::vector<std::string>{"0"});
+
+  auto retried = openStore(fiveMigrations(false));
+  EXPECT_EQ(retried->migrated.size(), 5u);
+  EXPECT_EQ(storedVersions(path()).size(), 5u);
+}
+
+TEST_F(PEDatabaseTest, AVersionNoLongerListedIsIgnoredAndVersionsCompareAsText) {
+  openStore({{"2017120900000", {"CREATE TABLE a (v INTEGER)"}, {"DROP TABLE a"}},
+             {"20100101000000", {"CREATE TABLE gone (v INTEGER)"}, {"DROP TABLE gone"}}});
+  // The 14-digit version made of the same digits and a zero is a different one.
+  auto store = openStore({{"2017120900000", {"CREATE TABLE a (v INTEGER)"}, {"DROP TABLE a"}},
+                          {"20171209000000", {"CREATE TABLE b (v INTEGER)"}, {"DROP TABLE b"}}});
+  EXPECT_EQ(store->migrated, std::vector<std::string>{"20171209000000"});
+  EXPECT_EQ(storedVersions(path()),
+            (std::vector<std::string>{"2017120900000", "20100101000000", "20171209000000"}));
+  // The unlisted version is passed over, not counted.
+  EXPECT_TRUE(store->rollbackSchema(2));
+  EXPECT_EQ(storedVersions(path()), std::vector<std::string>{"20100101000000"});
+}
+
+TEST_F(PEDatabaseTest, AFileThatIsNotADatabaseStillOpens) {
+  std::filesystem::create_directories(folder);
+  std::ofstream(path(), std::ios::binary) << std::string(4096, 'x');
+  auto store = std::make_unique<TestStore>(fiveMigrations(false));
+  EXPECT_TRUE(store->open(folder));
+  std::string text = log.text();
+  EXPECT_NE(text.find("migrateSchema: err=26("), std::string::npos) << text;
+  EXPECT_NE(text.find("migration failed"), std::string::npos);
+  EXPECT_FALSE(store->query("probe", "SELECT count(*) FROM sqlite_master", nullptr, nullptr));
+}
+
+TEST_F(PEDatabaseTest, AFolderThatCannotHoldTheFileFailsTheOpen) {
+  std::filesystem::create_directories(folder + "/test.db/inside");  // a folder where the file should be
+  auto store = std::make_unique<TestStore>(fiveMigrations(false));
+  EXPECT_FALSE(store->open(folder));
+  EXPECT_NE(log.text().find("open: status="), std::string::npos);
+}
+
+TEST_F(PEDatabaseTest, QueryReportsRowsStopsEarlyAndFailsOnEmptySql) {
+  auto store = openStore({{"20160713000000", {"CREATE TABLE n (v INTEGER)"}, {"DROP TABLE n"}}});
+  ASSERT_TRUE(store->query("fill", "INSERT INTO n (v) VALUES (1),(2),(3)", nullptr, nullptr));
+
+  struct Case {
+    const char* sql;
+    bool stopAtFirst;
+    bool expected;
+    int rowsRead;
+  };
+  const Case cases[] = {
+      {"SELECT v FROM n WHERE v > 10", false, true, 0},
+      {"SELECT v FROM n ORDER BY v", true, true, 1},
+      {"SELECT v FROM n ORDER BY v", false, true, 3},
+      {"", false, false, 0},
+      {"SELECT nothing FROM nowhere", false, false, 0},
+  };
+  for (const Case& c : cases) {
+    int rows = 0;
+    bool result = store->query("probe", c.sql, nullptr, [&](sqlite3_stmt*) {
+      ++rows;
+      return c.stopAtFirst;
+    });
+    EXPECT_EQ(result, c.expected) << c.sql;
+    EXPECT_EQ(rows, c.rowsRead) << c.sql;
+  }
+  EXPECT_NE(log.text().find("probe: err=21("), std::string::npos);
+}
+
+TEST_F(PEDatabaseTest, BindersCopyTextsAndCarry64BitValuesAndNullsReadEmpty) {
+  auto store = openStore({{"20160713000000", {"CREATE TABLE v (t TEXT, n INTEGER, z TEXT)"}, {"DROP TABLE v"}}});
+  const int64_t wide = (int64_t{1} << 40) + 7;
+  // The texts are temporaries gone before the statement steps: SQLite must hold copies.
+  ASSERT_TRUE(store->query(
+      "insert", "INSERT INTO v (t, n) VALUES (?, ?)",
+      [&](sqlite3_stmt* statement) {
+        PEDatabase::bindString(statement, 1, std::string(300, 'a') + "\xE3\x81\x82");
+        std::string scratch(300, 'b');  // reuses the freed memory if the text was not copied
+        PEDatabase::bindInteger64(statement, 2, wide + static_cast<int64_t>(scratch.size() - 300));
+      },
+      nullptr));
+  std::string text;
+  int64_t number = 0;
+  std::string missing = "unset";
+  store->query("select", "SELECT t, n, z FROM v", nullptr, [&](sqlite3_stmt* statement) {
+    text = PEDatabase::columnString(statement, 0);
+    number = PEDatabase::columnInteger64(statement, 1);
+    missing = PEDatabase::columnString(statement, 2);
+    return true;
+  });
+  EXPECT_EQ(text, std::string(300, 'a') + "\xE3\x81\x82");
+  EXPECT_EQ(number, wide);
+  EXPECT_EQ(missing, "");
+}
+
+TEST_F(PEDatabaseTest, RollbackUndoesTheNewestVersionsInOneTransaction) {
+  std::vector<PEDatabase::Migration> migrations = {
+      {"20160711000000", {"CREATE TABLE t1 (v INTEGER)"}, {"DROP TABLE t1"}},
+      {"20160712000000", {"CREATE TABLE t2 (v INTEGER)"}, {"DROP TABLE t2"}},
+      {"20160713000000", {"CREATE TABLE t3 (v INTEGER)"}, {"DROP TABLE t3"}},
+  };
+  auto store = openStore(migrations);
+  EXPECT_TRUE(store->rollbackSchema(2));
+  EXPECT_EQ(storedVersions(path()), std::vector<std::string>{"20160711000000"});
+  EXPECT_EQ(readColumn(path(), "SELECT name FROM sqlite_master WHERE name LIKE 't_' ORDER BY name"),
+            std::vector<std::string>{"t1"});
+}
+
+TEST_F(PEDatabaseTest, ARollbackThatCannotBeUndoneReportsFailureAndChangesNothing) {
+  auto store = openStore({{"20160711000000", {"CREATE TABLE t1 (v INTEGER)"}, {"DROP TABLE t1"}},
+                          {"20160712000000", {"ALTER TABLE t1 ADD COLUMN w TEXT"}, {""}}});
+  EXPECT_FALSE(store->rollbackSchema(2));
+  EXPECT_EQ(storedVersions(path()), (std::vector<std::string>{"20160711000000", "20160712000000"}));
+  EXPECT_EQ(readColumn(path(), "SELECT count(*) FROM sqlite_master WHERE name = 't1'"), std::vector<std::string>{"1"});
+}
+
+TEST_F(PEDatabaseTest, AnotherThreadsStatementWaitsForTheTransactionToEnd) {
+  auto store = openStore({{"20160713000000", {"CREATE TABLE r (who TEXT)"}, {"DROP TABLE r"}}});
+  auto insert = [&](const std::string& who) {
+    return store->query(
+        "insert", "INSERT INTO r (who) VALUES (?)", [&](sqlite3_stmt* s) { PEDatabase::bindString(s, 1, who); },
+        nullptr);
+  };
+
+  store->beginTransaction("test");
+  ASSERT_TRUE(insert("main"));
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool finished = false;
+  bool workerResult = false;
+  std::thread worker([&] {
+    bool result = insert("worker");
+    std::lock_guard<std::mutex> guard(mutex);
+    workerResult = result;
+    finished = true;
+    changed.notify_all();
+  });
+  {
+    // The worker's statement must wait for our transaction; give it a bounded
+    // chance to slip in (it never may), then roll back.
+    std::unique_lock<std::mutex> guard(mutex);
+    EXPECT_FALSE(changed.wait_for(guard, std::chrono::milliseconds(300), [&] { return finished; }));
+  }
+  store->endTransaction("test", false);
+  worker.join();
+
+  EXPECT_TRUE(workerResult);
+  EXPECT_EQ(readColumn(path(), "SELECT who FROM r"), std::vector<std::string>{"worker"});
+}
+
+// Waits at most a few seconds for one byte on the pipe.
+bool waitForByte(int fd) {
+  pollfd entry{fd, POLLIN, 0};
+  char byte = 0;
+  return ::poll(&entry, 1, 10000) == 1 && ::read(fd, &byte, 1) == 1;
+}
+
+TEST_F(PEDatabaseTest, AProcessKilledInsideATransactionLeavesThePreviousContent) {
+  std::vector<PEDatabase::Migration> migrations = {
+      {"20160713000000", {"CREATE TABLE k (v INTEGER)"}, {"DROP TABLE k"}}};
+  {
+    auto store = openStore(migrations);
+    ASSERT_TRUE(store->query("fill", "INSERT INTO k (v) VALUES (1)", nullptr, nullptr));
+  }
+  int pipeEnds[2];
+  ASSERT_EQ(::pipe(pipeEnds), 0);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The child opens a connection of its own: connections never cross a fork.
+    TestStore store(migrations);
+    store.open(folder);
+    // A tiny page cache makes the transaction spill into the database file
+    // itself, so only the rollback journal can bring the old content back.
+    store.query("child", "PRAGMA cache_size = 2", nullptr, nullptr);
+    store.beginTransaction("child");
+    store.query("child", "DELETE FROM k", nullptr, nullptr);
+    store.query("child",
+                "WITH RECURSIVE c(x) AS (SELECT 2 UNION ALL SELECT x + 1 FROM c WHERE x < 20000) "
+                "INSERT INTO k (v) SELECT x FROM c",
+                nullptr, nullptr);
+    char byte = 1;
+    if (::write(pipeEnds[1], &byte, 1) != 1) ::_exit(2);
+    ::pause();
+    ::_exit(0);
+  }
+  ::close(pipeEnds[1]);
+  bool reached = waitForByte(pipeEnds[0]);
+  std::error_code ignored;
+  uintmax_t journalSize = std::filesystem::file_size(path() + "-journal", ignored);
+  uintmax_t fileSize = std::filesystem::file_size(path(), ignored);
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ::close(pipeEnds[0]);
+  ASSERT_TRUE(reached);
+  EXPECT_TRUE(WIFSIGNALED(status));
+  // The transaction had reached the disk: the old pages wait in the journal.
+  EXPECT_GT(journalSize, 0u);
+  EXPECT_GT(fileSize, 4u * 4096u) << "the new rows were not written into the file";
+
+  auto reopened = openStore(migrations);
+  std::vector<std::string> values;
+  reopened->query("read", "SELECT v FROM k ORDER BY v", nullptr, [&](sqlite3_stmt* s) {
+    values.push_back(PEDatabase::columnString(s, 0));
+    return false;
+  });
+  EXPECT_EQ(values, std::vector<std::string>{"1"});
+}
+
+}  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/renderer/Etc1Header.h"
+#include "platform/HandOverReader.h"
 #include "tests/engine/renderer/FixtureBytes.h"
 #include "tests/engine/renderer/FixtureDeflate.h"
 #include "tests/support/ZipArchiveWriter.h"
@@ -186,6 +187,16 @@ void animationsSeeds(const fs::path& folder) {
          "<string>b.png</string></array><key>delay</key><string>0.2</string></dict></dict></dict></plist>\n";
 }
 
+// Hand-over messages of a second launch: URLs, a file, and none at all.
+void handOverSeeds(const fs::path& folder) {
+  const std::vector<std::vector<std::string>> messages = {
+      {"halcy://project/42?from=web", "/home/kid/maze.halcyproj"}, {"halcy-debug://x"}, {}};
+  for (size_t i = 0; i < messages.size(); ++i) {
+    const std::string bytes = platform::HandOverReader::encode(messages[i]);
+    write(folder, "message" + std::to_string(i), std::vector<unsigned char>(bytes.begin(), bytes.end()));
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -205,5 +216,6 @@ int main(int argc, char** argv) {
   fntSeeds(root / "fnt");
   audioSeeds(root / "audio");
   animationsSeeds(root / "animations");
+  handOverSeeds(root / "hand_over");
   return 0;
 }

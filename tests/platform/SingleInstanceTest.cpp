@@ -89,9 +89,11 @@ TEST(SingleInstanceTest, WithoutARunningInstanceTheLaunchRunsItself) {
   EXPECT_EQ(queue.takeAll(), std::vector<std::string>{"halcy://y"});
   EXPECT_FALSE(SingleInstance(path).handOver({"halcy://z"})) << "the socket goes with the instance";
 
-  EXPECT_TRUE(SingleInstance::defaultSocketPath().rfind(std::getenv("XDG_RUNTIME_DIR"), 0) == 0);
+  std::string runtime = std::getenv("XDG_RUNTIME_DIR");
+  EXPECT_EQ(path.rfind(runtime, 0), 0u);
   ::unsetenv("XDG_RUNTIME_DIR");
   EXPECT_EQ(SingleInstance::defaultSocketPath(), "");
+  ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
   EXPECT_FALSE(SingleInstance("").listen(queue));
 }
 

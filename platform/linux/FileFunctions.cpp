@@ -44,6 +44,9 @@ std::string composed(const std::string& name) {
   const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
   if (U_FAILURE(status)) return name;
   icu::UnicodeString text = icu::UnicodeString::fromUTF8(name);
+  // A name that is no UTF-8 is kept as its bytes, so it still names its file.
+  std::string roundTrip;
+  if (text.toUTF8String(roundTrip) != name) return name;
   if (nfc->isNormalized(text, status) && U_SUCCESS(status)) return name;
   status = U_ZERO_ERROR;
   icu::UnicodeString normal = nfc->normalize(text, status);

@@ -139,8 +139,10 @@ TEST(FileFunctionsTest, ListDirectoryComposesNamesAndKeepsHiddenOnes) {
   std::string folder = halcytest::makeTemporaryFolder("list");
   putFile(folder + "ka\xE3\x82\xAB\xE3\x82\x99", "");  // カ followed by the combining voiced mark
   putFile(folder + ".hidden", "");
+  putFile(folder + "latin1-\xE9-ka\xE3\x82\xAB\xE3\x82\x99", "");  // no UTF-8: kept as stored
   std::filesystem::create_directory(folder + "sub");
-  EXPECT_EQ(sortedNames(folder), (std::vector<std::string>{".hidden", "ka\xE3\x82\xAC", "sub"}));
+  EXPECT_EQ(sortedNames(folder), (std::vector<std::string>{".hidden", "ka\xE3\x82\xAC",
+                                                           "latin1-\xE9-ka\xE3\x82\xAB\xE3\x82\x99", "sub"}));
   EXPECT_TRUE(listDirectory(folder + "missing").empty());
   EXPECT_TRUE(listDirectory("").empty());
 }

@@ -1,3 +1,4 @@
+#include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -106,7 +107,20 @@ TEST(ServicesTest, FontListHoldsTheInstalledFonts) {
   EXPECT_NE(std::find(fonts.begin(), fonts.end(), "DejaVuSans"), fonts.end());
 }
 
-TEST(ServicesTest, ClipboardWithoutAWindowDoesNothing) { copyToClipboard("nobody owns the selection"); }
+TEST(ServicesTest, ClipboardTakesTheTextThroughTheApplicationWindow) {
+  copyToClipboard("without a window nothing happens");
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs the test display";
+  ASSERT_EQ(glfwInit(), GLFW_TRUE);
+  glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+  GLFWwindow* window = glfwCreateWindow(64, 64, "clipboard", nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  glfwMakeContextCurrent(window);
+  copyToClipboard("\xE3\x81\x8A\xE3\x81\xAF\xE3\x82\x88\xE3\x81\x86 blocks");
+  const char* pasted = glfwGetClipboardString(window);
+  EXPECT_STREQ(pasted, "\xE3\x81\x8A\xE3\x81\xAF\xE3\x82\x88\xE3\x81\x86 blocks");
+  glfwDestroyWindow(window);
+  glfwTerminate();
+}
 
 }  // namespace
 }  // namespace platform

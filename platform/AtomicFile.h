@@ -19,6 +19,11 @@ namespace platform {
 bool writeFileAtomically(const std::string& path, const void* bytes, std::size_t size,
                          mode_t newFileMode = 0666);
 
+// The same through a temporary file of a fixed name (beside the target). One that
+// a killed write left behind is removed first, so such leftovers never pile up.
+bool writeFileAtomicallyThrough(const std::string& path, const std::string& temporary, const void* bytes,
+                                std::size_t size, mode_t newFileMode = 0666);
+
 // The same for text; a new file is private to the user (0600).
 bool writeFileAtomically(const std::string& path, const std::string& contents);
 

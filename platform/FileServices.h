@@ -9,6 +9,10 @@ namespace platform {
 // environment or from $XDG_CONFIG_HOME/user-dirs.dirs, else ~/Documents.
 std::string documentsDirectory();
 
+// The user's Pictures folder without a trailing '/', found the same way from
+// XDG_PICTURES_DIR, else ~/Pictures.
+std::string picturesDirectory();
+
 // Whether anything (file, folder, device) exists at the path; links are followed.
 bool entryExistsAtPath(const std::string& path);
 

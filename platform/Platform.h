@@ -5,7 +5,11 @@
 // The implementations live under platform/linux/.
 #pragma once
 
+#include <cstddef>
+#include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -39,5 +43,144 @@ std::string preferredLanguageCode();
 // Starts xdg-open with the URL as its only argument, never through a shell.
 // Only http, https and mailto URLs are accepted; true when the opener started.
 bool openUrl(const std::string& url);
+
+// ---- Files and folders. Paths are UTF-8; nothing here throws. ----
+
+// The data root ($XDG_DATA_HOME/<bundle id>, no trailing '/'); with a sub-path,
+// the root, '/' and the sub-path. Creates nothing.
+std::string getApplicationSupportPath(const std::string& subPath);
+
+// The cache root ($XDG_CACHE_HOME/<bundle id>) joined the same way.
+std::string getCachesPath(const std::string& subPath);
+
+// The identifier naming our folders (kBundleId).
+std::string getBundleIdentifier();
+
+// Removes whatever is at the path, a folder with everything in it; failures are ignored.
+void removeFile(const std::string& path);
+
+// When the source exists: removes an existing destination, then moves the source there.
+void moveFile(const std::string& source, const std::string& destination);
+
+// When the source exists: removes an existing destination, then copies the source
+// there (a folder with everything in it).
+void copyFile(const std::string& source, const std::string& destination);
+
+// True only when the path exists and is a folder.
+bool isDirectory(const std::string& path);
+
+// Replaces the file through "<path>.tmp": a temporary file left by a write that
+// was killed is removed first, the new bytes are flushed to disk and renamed over
+// the target, so a reader sees the old or the new file, never a part. The old file
+// is never removed before the new one is in place; on failure it stays and false
+// is returned.
+bool writeFileAtomically(const std::string& path, const char* bytes, std::size_t length);
+
+// writeFileAtomically with the text's bytes, embedded zero bytes included.
+bool writeFile(const std::string& path, const std::string& bytes);
+
+// The names inside the folder (hidden ones too, not "." and ".."), in the file
+// system's order, each in Unicode composed form (NFC); empty when unreadable.
+std::vector<std::string> listDirectory(const std::string& path);
+
+// Copies the resource `name` to the destination. False only when the resource is
+// missing; with keepIfSameSize an existing destination of equal size is kept.
+bool copyResourceFile(const std::string& name, const std::string& destination, bool keepIfSameSize);
+
+// Removes every entry of the cache root; the root itself stays.
+void clearCachesDirectory();
+
+// Copies the source into the user's Pictures folder under the name, never
+// replacing a file already there; failures are ignored.
+void saveToPictures(const std::string& source, const std::string& name);
+
+// A file name made from a title typed by the user: no folder separators, no
+// control characters, no leading dots, at most 200 bytes; "untitled" when
+// nothing is left.
+std::string sanitizedFileName(const std::string& title);
+
+// ---- Start-up. ----
+
+// Creates the data and cache roots; false when either is missing afterwards.
+bool initPlatform();
+
+// ---- Device and application information. ----
+
+std::string getAppVersion();
+std::string getBuildVersion();
+// 36 upper-case hexadecimal digits in groups 8-4-4-4-12 from a keyed SHA-256 of
+// /etc/machine-id; "" when the machine has no id.
+std::string getDeviceUUID();
+// The DMI product name (commas as points) with the architecture, "linux" when none.
+std::string getDeviceName();
+// "major.minor.patch" from VERSION_ID of /etc/os-release; "" when absent.
+std::string getOsVersion();
+// Whether any interface other than loopback is up.
+bool isNetworkConnected();
+// The first battery's charge in 0..1; -1 without a battery.
+float getBatteryLevel();
+// Always 0: desktops do not turn.
+int getDeviceOrientation();
+// Calls the function at once with the display brightness in 0..1 (1 without a
+// controllable backlight); an empty function is not called.
+void getBrightness(const std::function<void(float)>& answer);
+bool canSetBrightness();
+void setBrightness(float value);
+
+// ---- Native messages and small services. ----
+
+// One message handed from a platform thread to the engine thread.
+using NativeMessage = std::map<std::string, std::string>;
+
+// Sets the message's "command" entry and queues a copy; any thread.
+void postNativeMessage(const std::string& command, NativeMessage& message);
+
+// Who waits for the next camera image: called with the image's path and false.
+void setPendingCameraRequest(std::function<void(const std::string&, bool)> delegate);
+
+// Drains the queue on the engine thread, once per frame: "onCameraImage" goes to
+// the pending camera request, everything else is dropped.
+void processNativeMessages();
+
+// openUrl, then true.
+bool tryOpenUrl(const std::string& url);
+
+// The mailto text for the recipients (joined by ","), subject and body, the
+// latter two form-encoded (a space becomes "+").
+std::string mailtoText(const std::vector<std::string>& recipients, const std::string& subject,
+                       const std::string& body);
+
+// Opens a new message in the user's mail program; true when the opener started.
+bool sendMail(const std::vector<std::string>& recipients, const std::string& subject,
+              const std::string& body);
+
+// Puts the text on the clipboard of the application's window; nothing without one.
+void copyToClipboard(const std::string& text);
+
+// Asks where to save a copy of the source (zenity, or $HALCY_SAVE_PANEL in tests)
+// and copies it there. False when the user cancelled or the copy failed.
+bool exportFileWithSavePanel(const std::string& source);
+
+// The PostScript names of every installed font (fontconfig), one per font.
+std::vector<std::string> getFontFamilies();
+
+// Font files cannot be picked here: answers at once with "".
+void pickFont(const std::function<void(const std::string&)>& answer);
+
+// Hooks with nothing to do on the desktop; their callers and answers are fixed.
+int onBackgroundThreadEnd();
+void logEvent(const std::string& tag);
+void setEventProperty(const std::string& key, int value);
+void setEventPropertyText(const std::string& key, const std::string& value);
+std::string getPlatformConfigValue(const std::string& key);
+bool getStoreFlag();
+void setFullScreen(bool fullScreen);
+void getFullScreenState(const std::function<void(bool)>& answer);
+bool getDisplayCornerInfo(float* radius, float* factor);
+float getDisplayCornerFactor(bool topEdge);
+void beginContentActivity(const std::string& contentPath);
+void endContentActivity(const std::string& contentPath);
+float setContentProgress(const std::string& contentPath, float progress);
+float setContentScore(const std::string& contentPath, float score);
 
 }  // namespace platform

@@ -21,7 +21,9 @@ packages=(
   # Engine: physics
   libchipmunk-dev
   # Application
-  libssl-dev libsystemd-dev picojson-dev liburiparser-dev libsqlite3-dev libimagequant-dev
+  libssl-dev libsystemd-dev libicu-dev picojson-dev liburiparser-dev libsqlite3-dev libimagequant-dev
+  # Application at run time: the save panel
+  zenity
 )
 
 missing=()

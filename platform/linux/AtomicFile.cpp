@@ -61,26 +61,28 @@ void syncFolder(const std::string& folder) {
   ::close(fd);
 }
 
-}  // namespace
-
-bool writeFileAtomically(const std::string& path, const void* bytes, std::size_t size, mode_t newFileMode) {
+// Where a write goes: the file itself when the path is a link, nothing when the
+// path is a folder. Sets `inPlace` for targets that are no regular file.
+bool resolveTarget(const std::string& path, struct stat* existing, bool* exists, bool* inPlace,
+                   std::string* target) {
   if (path.empty()) return false;
-  struct stat existing {};
-  bool exists = ::stat(path.c_str(), &existing) == 0;
-  if (exists && S_ISDIR(existing.st_mode)) return false;
-  if (exists && !S_ISREG(existing.st_mode)) return writeInPlace(path, bytes, size);
-
+  *exists = ::stat(path.c_str(), existing) == 0;
+  if (*exists && S_ISDIR(existing->st_mode)) return false;
+  *inPlace = *exists && !S_ISREG(existing->st_mode);
   // Renaming over a link would replace the link itself; write where it points.
-  std::string target = path;
+  *target = path;
   struct stat link {};
-  if (exists && ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+  if (*exists && ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
     char resolved[PATH_MAX];
-    if (::realpath(path.c_str(), resolved) != nullptr) target = resolved;
+    if (::realpath(path.c_str(), resolved) != nullptr) *target = resolved;
   }
+  return true;
+}
 
-  std::string temporary;
-  int fd = createTemporaryBeside(target, newFileMode, &temporary);
-  if (fd < 0) return false;
+// Fills the open temporary file, flushes it and renames it over the target; the
+// temporary file is gone afterwards whatever happened.
+bool replaceThrough(int fd, const std::string& temporary, const std::string& target, const struct stat& existing,
+                    bool exists, const void* bytes, std::size_t size) {
   if (exists) ::fchmod(fd, existing.st_mode & 07777);
   bool ok = writeAll(fd, bytes, size) && ::fsync(fd) == 0;
   ok = ::close(fd) == 0 && ok;
@@ -91,6 +93,39 @@ bool writeFileAtomically(const std::string& path, const void* bytes, std::size_t
   }
   syncFolder(folderOf(target));
   return true;
+}
+
+}  // namespace
+
+bool writeFileAtomically(const std::string& path, const void* bytes, std::size_t size, mode_t newFileMode) {
+  struct stat existing {};
+  bool exists = false;
+  bool inPlace = false;
+  std::string target;
+  if (!resolveTarget(path, &existing, &exists, &inPlace, &target)) return false;
+  if (inPlace) return writeInPlace(path, bytes, size);
+  std::string temporary;
+  int fd = createTemporaryBeside(target, newFileMode, &temporary);
+  if (fd < 0) return false;
+  return replaceThrough(fd, temporary, target, existing, exists, bytes, size);
+}
+
+bool writeFileAtomicallyThrough(const std::string& path, const std::string& temporary, const void* bytes,
+                                std::size_t size, mode_t newFileMode) {
+  struct stat existing {};
+  bool exists = false;
+  bool inPlace = false;
+  std::string target;
+  if (temporary.empty() || !resolveTarget(path, &existing, &exists, &inPlace, &target)) return false;
+  if (inPlace) return writeInPlace(path, bytes, size);
+  // A write that was killed leaves its temporary file; it is ours to clear.
+  struct stat stale {};
+  if (::lstat(temporary.c_str(), &stale) == 0) {
+    if (S_ISDIR(stale.st_mode) || ::unlink(temporary.c_str()) != 0) return false;
+  }
+  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, newFileMode);
+  if (fd < 0) return false;
+  return replaceThrough(fd, temporary, target, existing, exists, bytes, size);
 }
 
 bool writeFileAtomically(const std::string& path, const std::string& contents) {

@@ -26,12 +26,12 @@ std::string expandUserDir(std::string value) {
 }
 
 // XDG_DOCUMENTS_DIR="$HOME/Documents" as xdg-user-dirs writes it.
-std::string documentsFromUserDirsFile() {
+std::string userDirFromFile(const std::string& name) {
   const char* config = std::getenv("XDG_CONFIG_HOME");
   std::string folder = config && config[0] == '/' ? std::string(config) : homeDirectory() + "/.config";
   std::ifstream file(folder + "/user-dirs.dirs");
   std::string line;
-  const std::string key = "XDG_DOCUMENTS_DIR=";
+  const std::string key = name + "=";
   while (std::getline(file, line)) {
     if (line.rfind(key, 0) != 0) continue;
     std::string value = line.substr(key.size());
@@ -44,15 +44,21 @@ std::string documentsFromUserDirsFile() {
   return "";
 }
 
+// The user folder named `name` (XDG_DOCUMENTS_DIR, XDG_PICTURES_DIR) from the
+// environment or user-dirs.dirs, else `fallback` below the home folder.
+std::string userDirectory(const std::string& name, const char* fallback) {
+  const char* fromEnvironment = std::getenv(name.c_str());
+  if (fromEnvironment && fromEnvironment[0] == '/') return withoutTrailingSlash(fromEnvironment);
+  std::string fromFile = userDirFromFile(name);
+  if (!fromFile.empty()) return withoutTrailingSlash(fromFile);
+  return homeDirectory() + "/" + fallback;
+}
+
 }  // namespace
 
-std::string documentsDirectory() {
-  const char* fromEnvironment = std::getenv("XDG_DOCUMENTS_DIR");
-  if (fromEnvironment && fromEnvironment[0] == '/') return withoutTrailingSlash(fromEnvironment);
-  std::string fromFile = documentsFromUserDirsFile();
-  if (!fromFile.empty()) return withoutTrailingSlash(fromFile);
-  return homeDirectory() + "/Documents";
-}
+std::string documentsDirectory() { return userDirectory("XDG_DOCUMENTS_DIR", "Documents"); }
+
+std::string picturesDirectory() { return userDirectory("XDG_PICTURES_DIR", "Pictures"); }
 
 bool entryExistsAtPath(const std::string& path) {
   struct stat info {};

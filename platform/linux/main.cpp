@@ -5,10 +5,17 @@
 // The scene holds one checker-board sprite, on the
 // director's clear colour. It ends when the window is closed, after
 // --frames N drawn frames (120 by default), or on Ctrl+C.
+//
+// Every other argument is a URL ("halcy://...") or a file the desktop opened
+// with the application. Only one instance runs per user: a later launch hands
+// its arguments to the running one and ends; the running one takes them from
+// the opened-URL queue each frame.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
@@ -17,6 +24,9 @@
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/desktop/GLViewImpl.h"
+#include "platform/OpenedUrlQueue.h"
+#include "platform/Platform.h"
+#include "platform/SingleInstance.h"
 #include "samples/demo/CheckerSprite.h"
 
 namespace {
@@ -49,6 +59,11 @@ class DemoApplication : public engine::Application {
                     static_cast<double>(director->getDeltaTime()));
       });
     }
+    director->getEventDispatcher()->addCustomEventListener("director_after_update", [](engine::EventCustom*) {
+      for (const std::string& url : platform::OpenedUrlQueue::sharedInstance().takeAll()) {
+        engine::log("opened: %s", url.c_str());
+      }
+    });
     director->getEventDispatcher()->addCustomEventListener("director_after_draw",
                                                            [this, view](engine::EventCustom*) {
                                                              // The demo's own end: the same path as the
@@ -74,9 +89,13 @@ class DemoApplication : public engine::Application {
   long _framesLeft;
 };
 
-bool parseFrames(int argc, char** argv, long& frames) {
+bool parseArguments(int argc, char** argv, long& frames, std::vector<std::string>& opened) {
   frames = kDefaultFrames;
   for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--", 2) != 0) {
+      opened.emplace_back(argv[i]);
+      continue;
+    }
     if (std::strcmp(argv[i], "--frames") != 0 || i + 1 >= argc) return false;
     char* end = nullptr;
     frames = std::strtol(argv[++i], &end, 10);
@@ -89,10 +108,22 @@ bool parseFrames(int argc, char** argv, long& frames) {
 
 int main(int argc, char** argv) {
   long frames = 0;
-  if (!parseFrames(argc, argv, frames)) {
-    std::fprintf(stderr, "usage: %s [--frames N]   (N >= 1, default %ld)\n", argv[0], kDefaultFrames);
+  std::vector<std::string> opened;
+  if (!parseArguments(argc, argv, frames, opened)) {
+    std::fprintf(stderr, "usage: %s [--frames N] [URL or file ...]   (N >= 1, default %ld)\n", argv[0],
+                 kDefaultFrames);
     return 2;
   }
+  platform::SingleInstance instance(platform::SingleInstance::defaultSocketPath());
+  if (instance.handOver(opened)) return 0;
+  // When the socket cannot be made this launch still runs, only without hand-over.
+  instance.listen(platform::OpenedUrlQueue::sharedInstance());
+  platform::OpenedUrlQueue::sharedInstance().push(opened);
+  if (!platform::initPlatform()) {
+    std::fprintf(stderr, "%s: the data and cache folders could not be made\n", argv[0]);
+    return 1;
+  }
+
   const char* display = std::getenv("DISPLAY");
   if ((display == nullptr || *display == '\0') && std::getenv("WAYLAND_DISPLAY") == nullptr) {
     std::fprintf(stderr, "%s: no display to open a window on (DISPLAY is not set)\n", argv[0]);

@@ -12,6 +12,7 @@
 
 #include "engine/renderer/Etc1Header.h"
 #include "tests/app/utils/translation/CatalogueImage.h"
+#include "platform/HandOverReader.h"
 #include "tests/engine/renderer/FixtureBytes.h"
 #include "tests/engine/renderer/FixtureDeflate.h"
 #include "tests/support/ZipArchiveWriter.h"
@@ -271,6 +272,16 @@ void textSeeds(const fs::path& root) {
             "<a/><UserDefault>text</UserDefault><key><b>c</b></key></userDefaultRoot>\n");
 }
 
+// Hand-over messages of a second launch: URLs, a file, and none at all.
+void handOverSeeds(const fs::path& folder) {
+  const std::vector<std::vector<std::string>> messages = {
+      {"halcy://project/42?from=web", "/home/kid/maze.halcyproj"}, {"halcy-debug://x"}, {}};
+  for (size_t i = 0; i < messages.size(); ++i) {
+    const std::string bytes = platform::HandOverReader::encode(messages[i]);
+    write(folder, "message" + std::to_string(i), std::vector<unsigned char>(bytes.begin(), bytes.end()));
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -292,5 +303,6 @@ int main(int argc, char** argv) {
   animationsSeeds(root / "animations");
   plistSeeds(root / "plist", root / "bplist");
   textSeeds(root);
+  handOverSeeds(root / "hand_over");
   return 0;
 }

@@ -1,0 +1,170 @@
+// The file and folder functions the application reaches its data through.
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unicode/normalizer2.h>
+#include <unicode/unistr.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/AtomicFile.h"
+#include "platform/Bundle.h"
+#include "platform/FileServices.h"
+#include "platform/Platform.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string withoutTrailingSlash(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+std::string joined(const std::string& root, const std::string& subPath) {
+  return subPath.empty() ? root : root + "/" + subPath;
+}
+
+// Links count as entries of their own: a dangling link is still something to remove.
+bool somethingAt(const std::string& path) {
+  struct stat info {};
+  return !path.empty() && ::lstat(path.c_str(), &info) == 0;
+}
+
+off_t sizeOf(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 ? info.st_size : -1;
+}
+
+// Names written by other programs may be decomposed (as macOS stores them);
+// the application compares names composed.
+std::string composed(const std::string& name) {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+  if (U_FAILURE(status)) return name;
+  icu::UnicodeString text = icu::UnicodeString::fromUTF8(name);
+  // A name that is no UTF-8 is kept as its bytes, so it still names its file.
+  std::string roundTrip;
+  if (text.toUTF8String(roundTrip) != name) return name;
+  if (nfc->isNormalized(text, status) && U_SUCCESS(status)) return name;
+  status = U_ZERO_ERROR;
+  icu::UnicodeString normal = nfc->normalize(text, status);
+  if (U_FAILURE(status)) return name;
+  std::string result;
+  normal.toUTF8String(result);
+  return result;
+}
+
+}  // namespace
+
+std::string getApplicationSupportPath(const std::string& subPath) {
+  return joined(withoutTrailingSlash(dataDirectory()), subPath);
+}
+
+std::string getCachesPath(const std::string& subPath) {
+  return joined(withoutTrailingSlash(cacheDirectory()), subPath);
+}
+
+std::string getBundleIdentifier() { return kBundleId; }
+
+void removeFile(const std::string& path) {
+  if (!somethingAt(path)) return;
+  std::error_code ignored;
+  fs::remove_all(path, ignored);
+}
+
+void moveFile(const std::string& source, const std::string& destination) {
+  if (!somethingAt(source)) return;
+  removeFile(destination);
+  std::error_code error;
+  fs::rename(source, destination, error);
+  if (!error) return;
+  // Across file systems a move is a copy followed by a removal.
+  fs::copy(source, destination, fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
+  if (!error) removeFile(source);
+}
+
+void copyFile(const std::string& source, const std::string& destination) {
+  if (!somethingAt(source)) return;
+  removeFile(destination);
+  std::error_code ignored;
+  fs::copy(source, destination, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ignored);
+}
+
+bool isDirectory(const std::string& path) { return directoryExistsAtPath(path); }
+
+bool writeFileAtomically(const std::string& path, const char* bytes, std::size_t length) {
+  if (bytes == nullptr && length > 0) return false;
+  return writeFileAtomicallyThrough(path, path + ".tmp", bytes, length);
+}
+
+bool writeFile(const std::string& path, const std::string& bytes) {
+  return writeFileAtomically(path, bytes.data(), bytes.size());
+}
+
+std::vector<std::string> listDirectory(const std::string& path) {
+  std::vector<std::string> names;
+  DIR* folder = path.empty() ? nullptr : ::opendir(path.c_str());
+  if (folder == nullptr) return names;
+  while (const dirent* entry = ::readdir(folder)) {
+    std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    names.push_back(composed(name));
+  }
+  ::closedir(folder);
+  return names;
+}
+
+bool copyResourceFile(const std::string& name, const std::string& destination, bool keepIfSameSize) {
+  std::string source = Bundle::mainBundle().pathForResource(name);
+  if (source.empty()) return false;
+  if (somethingAt(destination)) {
+    if (keepIfSameSize && sizeOf(source) == sizeOf(destination)) return true;
+    removeFile(destination);
+  }
+  copyFile(source, destination);
+  return true;
+}
+
+void clearCachesDirectory() {
+  std::string root = getCachesPath("");
+  for (const std::string& name : listDirectory(root)) removeFile(root + "/" + name);
+}
+
+void saveToPictures(const std::string& source, const std::string& name) {
+  if (!somethingAt(source) || name.empty()) return;
+  std::error_code ignored;
+  // copy_options::none refuses an existing destination, which is what we want.
+  fs::copy_file(source, picturesDirectory() + "/" + name, fs::copy_options::none, ignored);
+}
+
+std::string sanitizedFileName(const std::string& title) {
+  std::string name;
+  for (unsigned char c : title) {
+    if (c == '/' || c == '\\' || c < 0x20 || c == 0x7f) {
+      name.push_back('_');
+    } else {
+      name.push_back(static_cast<char>(c));
+    }
+  }
+  size_t first = name.find_first_not_of(". ");
+  name = first == std::string::npos ? std::string() : name.substr(first);
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  // Cut at a character boundary, never inside a UTF-8 sequence.
+  constexpr size_t kLongest = 200;
+  if (name.size() > kLongest) {
+    size_t cut = kLongest;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+    name.resize(cut);
+  }
+  return name.empty() ? "untitled" : name;
+}
+
+bool initPlatform() {
+  createDirectories(getApplicationSupportPath(""));
+  createDirectories(getCachesPath(""));
+  return isDirectory(getApplicationSupportPath("")) && isDirectory(getCachesPath(""));
+}
+
+}  // namespace platform

@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/Platform.h"
+#include "support/TestEnvironment.h"
+
+namespace platform {
+namespace {
+
+std::string readFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+void putFile(const std::string& path, const std::string& contents) {
+  std::ofstream(path, std::ios::binary) << contents;
+}
+
+std::vector<std::string> sortedNames(const std::string& folder) {
+  std::vector<std::string> names = listDirectory(folder);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(FileFunctionsTest, RootsJoinSubPathsAndInitPlatformMakesThem) {
+  std::string data = getApplicationSupportPath("");
+  std::string caches = getCachesPath("");
+  EXPECT_EQ(data, std::string(std::getenv("XDG_DATA_HOME")) + "/com.tolvaworks.halcy");
+  EXPECT_EQ(caches, std::string(std::getenv("XDG_CACHE_HOME")) + "/com.tolvaworks.halcy");
+  EXPECT_EQ(getApplicationSupportPath("users"), data + "/users");
+  EXPECT_EQ(getCachesPath("a/b"), caches + "/a/b");
+  EXPECT_EQ(getBundleIdentifier(), "com.tolvaworks.halcy");
+  EXPECT_FALSE(isDirectory(data));
+  ASSERT_TRUE(initPlatform());
+  EXPECT_TRUE(isDirectory(data));
+  EXPECT_TRUE(isDirectory(caches));
+}
+
+TEST(FileFunctionsTest, WriteFileReplacesThroughTmpAndClearsAStaleOne) {
+  std::string folder = halcytest::makeTemporaryFolder("write");
+  std::string path = folder + "project.json";
+  putFile(path + ".tmp", "left by a crash");
+  ASSERT_TRUE(writeFile(path, "old"));
+  ASSERT_TRUE(writeFile(path, std::string("new\0bytes", 9)));
+  EXPECT_EQ(readFile(path), std::string("new\0bytes", 9));
+  EXPECT_EQ(sortedNames(folder), std::vector<std::string>{"project.json"});
+  ASSERT_TRUE(writeFileAtomically(path, nullptr, 0));
+  EXPECT_EQ(readFile(path), "");
+}
+
+TEST(FileFunctionsTest, FailedWriteKeepsTheOldFileAndCreatesNothing) {
+  std::string folder = halcytest::makeTemporaryFolder("writeFail");
+  EXPECT_FALSE(writeFile(folder + "missing/file", "x"));
+  EXPECT_FALSE(std::filesystem::exists(folder + "missing"));
+
+  // The temporary name is taken by a folder: the write fails before the target is touched.
+  std::string path = folder + "keep";
+  putFile(path, "old");
+  ASSERT_TRUE(std::filesystem::create_directory(path + ".tmp"));
+  EXPECT_FALSE(writeFile(path, "new"));
+  EXPECT_EQ(readFile(path), "old");
+  EXPECT_FALSE(writeFile(folder, "a folder is no file"));
+}
+
+// A child rewrites the file with two large contents in turn until it is killed;
+// whatever moment the kill hits, the file holds one content whole.
+TEST(FileFunctionsTest, AWriteKilledMidwayLeavesTheOldOrTheNewFileWhole) {
+  std::string folder = halcytest::makeTemporaryFolder("kill");
+  std::string path = folder + "data.bin";
+  const std::string first(1 << 20, 'a');
+  const std::string second(1 << 20, 'b');
+  ASSERT_TRUE(writeFile(path, first));
+  for (int round = 0; round < 5; ++round) {
+    int progress[2];
+    ASSERT_EQ(::pipe(progress), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(progress[0]);
+      for (unsigned n = 0;; ++n) {
+        writeFile(path, n % 2 == 0 ? second : first);
+        char tick = 1;
+        if (::write(progress[1], &tick, 1) != 1) ::_exit(1);
+      }
+    }
+    ::close(progress[1]);
+    // Let the child finish a few whole writes (round + 1), then kill it in the next one.
+    for (int done = 0; done <= round;) {
+      char tick = 0;
+      ASSERT_EQ(::read(progress[0], &tick, 1), 1);
+      ++done;
+    }
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::close(progress[0]);
+    std::string now = readFile(path);
+    EXPECT_TRUE(now == first || now == second) << "round " << round << ": " << now.size() << " bytes";
+  }
+  // The next write clears what the killed one left.
+  ASSERT_TRUE(writeFile(path, "after"));
+  EXPECT_EQ(sortedNames(folder), std::vector<std::string>{"data.bin"});
+}
+
+TEST(FileFunctionsTest, MoveCopyAndRemove) {
+  std::string folder = halcytest::makeTemporaryFolder("moves");
+  putFile(folder + "dest", "survives");
+  moveFile(folder + "missing", folder + "dest");
+  copyFile(folder + "missing", folder + "dest");
+  EXPECT_EQ(readFile(folder + "dest"), "survives");
+
+  std::filesystem::create_directories(folder + "tree/inner");
+  putFile(folder + "tree/inner/leaf", "leaf");
+  copyFile(folder + "tree", folder + "copy");
+  EXPECT_EQ(readFile(folder + "copy/inner/leaf"), "leaf");
+  EXPECT_EQ(readFile(folder + "tree/inner/leaf"), "leaf");
+
+  moveFile(folder + "copy", folder + "dest");  // replaces a file with a folder
+  EXPECT_TRUE(isDirectory(folder + "dest"));
+  EXPECT_FALSE(std::filesystem::exists(folder + "copy"));
+
+  removeFile(folder + "dest");
+  removeFile(folder + "never-there");
+  EXPECT_FALSE(std::filesystem::exists(folder + "dest"));
+  EXPECT_FALSE(isDirectory(folder + "tree/inner/leaf"));
+  EXPECT_FALSE(isDirectory(folder + "never-there"));
+}
+
+TEST(FileFunctionsTest, ListDirectoryComposesNamesAndKeepsHiddenOnes) {
+  std::string folder = halcytest::makeTemporaryFolder("list");
+  putFile(folder + "ka\xE3\x82\xAB\xE3\x82\x99", "");  // カ followed by the combining voiced mark
+  putFile(folder + ".hidden", "");
+  putFile(folder + "latin1-\xE9-ka\xE3\x82\xAB\xE3\x82\x99", "");  // no UTF-8: kept as stored
+  std::filesystem::create_directory(folder + "sub");
+  EXPECT_EQ(sortedNames(folder), (std::vector<std::string>{".hidden", "ka\xE3\x82\xAC",
+                                                           "latin1-\xE9-ka\xE3\x82\xAB\xE3\x82\x99", "sub"}));
+  EXPECT_TRUE(listDirectory(folder + "missing").empty());
+  EXPECT_TRUE(listDirectory("").empty());
+}
+
+TEST(FileFunctionsTest, CopyResourceFileKeepsAnEqualSizedCopyOnlyWhenAsked) {
+  std::string resources = halcytest::makeTemporaryFolder("resources");
+  ::setenv("HALCY_RESOURCES", resources.c_str(), 1);
+  putFile(resources + "sample.db", "12345");
+  std::string folder = halcytest::makeTemporaryFolder("copies");
+
+  EXPECT_FALSE(copyResourceFile("missing.db", folder + "x", false));
+  EXPECT_FALSE(std::filesystem::exists(folder + "x"));
+
+  putFile(folder + "same", "abcde");
+  EXPECT_TRUE(copyResourceFile("sample.db", folder + "same", true));
+  EXPECT_EQ(readFile(folder + "same"), "abcde");
+  EXPECT_TRUE(copyResourceFile("sample.db", folder + "same", false));
+  EXPECT_EQ(readFile(folder + "same"), "12345");
+
+  putFile(folder + "other", "abc");
+  EXPECT_TRUE(copyResourceFile("sample.db", folder + "other", true));
+  EXPECT_EQ(readFile(folder + "other"), "12345");
+}
+
+TEST(FileFunctionsTest, ClearCachesEmptiesTheRootButKeepsIt) {
+  ASSERT_TRUE(initPlatform());
+  std::filesystem::create_directories(getCachesPath("voices/old"));
+  putFile(getCachesPath("cameraImage.jpg"), "jpg");
+  putFile(getCachesPath(".hidden"), "");
+  clearCachesDirectory();
+  EXPECT_TRUE(isDirectory(getCachesPath("")));
+  EXPECT_TRUE(listDirectory(getCachesPath("")).empty());
+}
+
+TEST(FileFunctionsTest, SaveToPicturesNeverReplaces) {
+  std::string pictures = halcytest::makeTemporaryFolder("pictures");
+  ::setenv("XDG_PICTURES_DIR", pictures.c_str(), 1);
+  std::string folder = halcytest::makeTemporaryFolder("shots");
+  putFile(folder + "shot.png", "new picture");
+  putFile(pictures + "taken.png", "existing");
+  saveToPictures(folder + "shot.png", "taken.png");
+  saveToPictures(folder + "shot.png", "fresh.png");
+  EXPECT_EQ(readFile(pictures + "taken.png"), "existing");
+  EXPECT_EQ(readFile(pictures + "fresh.png"), "new picture");
+}
+
+TEST(FileFunctionsTest, FileNamesFromTitlesAreSanitised) {
+  struct Case {
+    std::string title;
+    std::string name;
+  };
+  const Case cases[] = {
+      {"My Game", "My Game"},
+      {"../../etc/passwd", "_.._etc_passwd"},
+      {"a/b\\c", "a_b_c"},
+      {"line\nbreak\ttab", "line_break_tab"},
+      {"..", "untitled"},
+      {"", "untitled"},
+      {"  .hidden  ", "hidden"},
+      {"\xE3\x81\x82\xE3\x81\x9D\xE3\x81\xB3", "\xE3\x81\x82\xE3\x81\x9D\xE3\x81\xB3"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(sanitizedFileName(c.title), c.name) << c.title;
+  // A long title is cut at a character boundary: 66 three-byte characters fit in 200 bytes.
+  std::string long_title;
+  for (int i = 0; i < 100; ++i) long_title += "\xE3\x81\x82";
+  EXPECT_EQ(sanitizedFileName(long_title).size(), 198u);
+}
+
+}  // namespace
+}  // namespace platform

@@ -266,6 +266,30 @@ void textSeeds(const fs::path& root) {
             "{\"name\": {\"ja\": \"x\", \"en\": \"y\"}, \"n\": 1.5e300, \"t\": true, \"z\": null, "
             "\"a\": [1, [2, {\"b\": \"\\u00e9\"}]]}");
   writeText(root / "json", "array", "[\"1\", 2, false]");
+  // Console lines: a swipe far off the window, taps, help and malformed numbers.
+  const char* const consoleLines[] = {"touch swipe 0 0 1e30 0",
+                                      "touch swipe 10 10 200 40 | touch tap 5 5",
+                                      "touch tap 1.5 -2e-3",
+                                      "help",
+                                      "touch help | director pause | fps on|exit",
+                                      "touch tap nan inf",
+                                      "touch swipe 0x1p3 1e 0 +",
+                                      "touch   tap  3  4",
+                                      "resolution 1280 800 2 | unknown thing"};
+  for (size_t i = 0; i < std::size(consoleLines); ++i) {
+    writeText(root / "console", "line" + std::to_string(i), consoleLines[i]);
+  }
+  // Key paths: the path on the first line, the document after it.
+  const char* const keyPaths[] = {
+      "[\"a\", 1, \"b\"]\n{\"a\": [0, {\"b\": \"x\"}]}",
+      "[\"list\", 1048575]\n{\"list\": []}",
+      "[2.7, null, \"-1\"]\n[[1, 2], {\"\": [3]}]",
+      "1e300\n{\"1e300\": 1}",
+      "[[\"nested\"], true]\n{\"[\\\"nested\\\"]\": {\"true\": 0}}",
+      "\"name\"\n\"not an object\""};
+  for (size_t i = 0; i < std::size(keyPaths); ++i) {
+    writeText(root / "key_paths", "path" + std::to_string(i), keyPaths[i]);
+  }
   writeText(root / "legacy_defaults", "defaults",
             "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<userDefaultRoot><key>1</key><volume>0.5</volume>"
             "<a/><UserDefault>text</UserDefault><key><b>c</b></key></userDefaultRoot>\n");

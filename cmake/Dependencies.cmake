@@ -43,3 +43,13 @@ target_include_directories(picojson SYSTEM INTERFACE "${PICOJSON_INCLUDE_DIR}")
 # The bundle's font file is the M+ 1p Bold face of fonts-mplus, and its licence.
 find_file(HALCY_BUNDLE_FONT Mplus1-Bold.otf PATHS /usr/share/fonts/opentype/mplus NO_DEFAULT_PATH REQUIRED)
 find_file(HALCY_BUNDLE_FONT_LICENCE copyright PATHS /usr/share/doc/fonts-mplus NO_DEFAULT_PATH REQUIRED)
+
+# glslang comes from Debian's glslang-dev as static libraries. Its CMake package also
+# names the glslangValidator program (another package), so the libraries are found
+# one by one, in link order; the SPIR-V writer needs the SPIRV-Tools optimiser.
+set(HALCY_GLSLANG_LIBRARIES)
+foreach(lib glslang-default-resource-limits SPIRV glslang MachineIndependent OSDependent
+            GenericCodeGen OGLCompiler SPIRV-Tools-opt SPIRV-Tools)
+  find_library(HALCY_LIB_${lib} NAMES ${lib} REQUIRED)
+  list(APPEND HALCY_GLSLANG_LIBRARIES "${HALCY_LIB_${lib}}")
+endforeach()

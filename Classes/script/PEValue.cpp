@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "script/PEFixedNumber.h"
+#include "script/PEJsonKeyPath.h"
 #include "utils/PEJsonUtils.h"
 #include "script/PEListenerManager.h"
 #include "utils/PENumberUtils.h"
@@ -17,8 +18,6 @@
 
 namespace {
 
-// Whole numbers below this print without decimals in the precise form.
-constexpr double kTwoPow53 = 9007199254740992.0;
 // Truth values treat numbers this close to 0 as false.
 const double kEpsilon = std::ldexp(1.0, -52);
 
@@ -26,13 +25,6 @@ const double kEpsilon = std::ldexp(1.0, -52);
 locale_t posixLocale() {
   static locale_t locale = newlocale(LC_ALL_MASK, "C", nullptr);
   return locale;
-}
-
-// No decimals for whole numbers that a double holds exactly, else 16.
-std::string printPrecisely(double x) {
-  double whole;
-  bool integral = std::fabs(x) < kTwoPow53 && std::modf(x, &whole) == 0;
-  return printFixed(x, integral ? 0 : 16);
 }
 
 bool isMessage(PEInputType type) { return type == PEInputType::MESSAGE; }
@@ -171,7 +163,7 @@ void PEValue::setNumberText(double x, bool precise) {
   std::string printed;
   if (precise) {
     // Printed whole: a text cut to a fixed length would read back as another number.
-    printed = printPrecisely(x);
+    printed = printNumberPrecisely(x);
   } else {
     printed = printFixed(x, 6);
   }
@@ -279,4 +271,4 @@ bool PEValue::toBool() const {
   }
 }
 
-std::string PEValue::formatNumberKey(double x) { return printPrecisely(x); }
+std::string PEValue::formatNumberKey(double x) { return printNumberPrecisely(x); }

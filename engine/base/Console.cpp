@@ -349,18 +349,6 @@ bool Console::parseCommand(int fd) {
   return true;
 }
 
-void Console::performCommand(int fd, const std::string& command) {
-  std::vector<std::string> words = Utility::split(command, ' ');
-  if (words.empty()) throw std::runtime_error("Unknown command. Type 'help' for options\n");
-
-  const auto found = _commands.find(Utility::trim(words[0]));
-  if (found == _commands.end()) {
-    throw std::runtime_error("Unknown command " + command + ". Type 'help' for options\n");
-  }
-  std::string args;
-  if (words.size() > 1) args = Utility::trim(words[1]);
-  for (size_t i = 2; i < words.size(); ++i) args += " " + Utility::trim(words[i]);
-  found->second->commandGeneric(fd, args);
-}
+void Console::performCommand(int fd, const std::string& command) { Command::perform(_commands, fd, command); }
 
 }  // namespace engine

@@ -80,6 +80,10 @@ class Console : public Ref {
     // Runs the help, the sub-command named by the first word, or the
     // command's own callback.
     void commandGeneric(int fd, const std::string& args) const;
+    // Runs one command line of the table: its first word names the command,
+    // the other words, trimmed and joined by single spaces, are its arguments.
+    // Throws std::runtime_error with the client's message for an unknown command.
+    static void perform(const Map& commands, int fd, const std::string& line);
 
     const std::string& getName() const { return _name; }
     const std::string& getHelp() const { return _help; }

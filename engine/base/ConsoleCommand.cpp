@@ -1,5 +1,6 @@
 // One entry of the debug console's command table, with its sub-commands.
 #include <cstring>
+#include <stdexcept>
 #include <utility>
 
 #include "engine/base/Console.h"
@@ -104,6 +105,20 @@ void Console::Command::commandGeneric(int fd, const std::string& args) const {
     return;
   }
   if (_callback) _callback(fd, args);
+}
+
+void Console::Command::perform(const Map& commands, int fd, const std::string& line) {
+  std::vector<std::string> words = Utility::split(line, ' ');
+  if (words.empty()) throw std::runtime_error("Unknown command. Type 'help' for options\n");
+
+  const auto found = commands.find(Utility::trim(words[0]));
+  if (found == commands.end()) {
+    throw std::runtime_error("Unknown command " + line + ". Type 'help' for options\n");
+  }
+  std::string args;
+  if (words.size() > 1) args = Utility::trim(words[1]);
+  for (size_t i = 2; i < words.size(); ++i) args += " " + Utility::trim(words[i]);
+  found->second->commandGeneric(fd, args);
 }
 
 }  // namespace engine

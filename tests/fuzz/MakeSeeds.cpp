@@ -242,6 +242,72 @@ void plistSeeds(const fs::path& xmlFolder, const fs::path& binaryFolder) {
   }
 }
 
+// A PNG of the given colour type (0 grey, 2 RGB, 6 RGBA) whose opaque pixels
+// mark a nine-patch's stretchable run on the top row and left column.
+std::vector<unsigned char> ninePatchPng(int colourType, int side) {
+  const int channels = colourType == 6 ? 4 : colourType == 2 ? 3 : 1;
+  std::vector<unsigned char> rows;
+  for (int y = 0; y < side; ++y) {
+    rows.push_back(0);  // no filter
+    for (int x = 0; x < side; ++x) {
+      const bool marker = (y == 0 && x > 3 && x < side - 4) || (x == 0 && y > 3 && y < side - 4);
+      for (int c = 0; c < channels; ++c) rows.push_back(marker ? 0 : static_cast<unsigned char>(200 + c));
+      if (channels == 4) rows.back() = marker ? 255 : 0;
+    }
+  }
+  std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  const auto chunk = [&png](const char* type, const std::vector<unsigned char>& body) {
+    const uint32_t length = static_cast<uint32_t>(body.size());
+    for (int shift = 24; shift >= 0; shift -= 8) png.push_back(static_cast<unsigned char>(length >> shift));
+    std::vector<unsigned char> typed(type, type + 4);
+    typed.insert(typed.end(), body.begin(), body.end());
+    png.insert(png.end(), typed.begin(), typed.end());
+    const uLong crc = crc32(0, typed.data(), static_cast<uInt>(typed.size()));
+    for (int shift = 24; shift >= 0; shift -= 8) png.push_back(static_cast<unsigned char>(crc >> shift));
+  };
+  const auto big = [](uint32_t value) {
+    return std::vector<unsigned char>{static_cast<unsigned char>(value >> 24), static_cast<unsigned char>(value >> 16),
+                                      static_cast<unsigned char>(value >> 8), static_cast<unsigned char>(value)};
+  };
+  std::vector<unsigned char> header = big(static_cast<uint32_t>(side));
+  const std::vector<unsigned char> height = big(static_cast<uint32_t>(side));
+  header.insert(header.end(), height.begin(), height.end());
+  header.insert(header.end(), {8, static_cast<unsigned char>(colourType), 0, 0, 0});
+  chunk("IHDR", header);
+  chunk("IDAT", halcytest::deflateBytes(rows, 15));
+  chunk("IEND", {});
+  return png;
+}
+
+// A sheet for the nine-patch target: the sheet's length, its property list
+// (one frame per rectangle, each named *.9.png) and its texture.
+void ninePatchSeed(const fs::path& folder, const std::string& name, const std::vector<std::string>& frames,
+                   const std::vector<unsigned char>& texture) {
+  std::string sheet =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict>";
+  for (size_t i = 0; i < frames.size(); ++i) {
+    sheet += "<key>x" + std::to_string(i) + ".9.png</key><dict><key>frame</key><string>" + frames[i] +
+             "</string><key>offset</key><string>{0,0}</string><key>rotated</key>" + (i % 2 ? "<true/>" : "<false/>") +
+             "<key>sourceSize</key><string>{8,8}</string></dict>";
+  }
+  sheet +=
+      "</dict><key>metadata</key><dict><key>format</key><integer>2</integer><key>textureFileName</key>"
+      "<string>sheet.png</string></dict></dict></plist>\n";
+  const uint32_t length = static_cast<uint32_t>(sheet.size());
+  std::vector<unsigned char> bytes = {static_cast<unsigned char>(length), static_cast<unsigned char>(length >> 8),
+                                      static_cast<unsigned char>(length >> 16), static_cast<unsigned char>(length >> 24)};
+  bytes.insert(bytes.end(), sheet.begin(), sheet.end());
+  bytes.insert(bytes.end(), texture.begin(), texture.end());
+  write(folder, name, bytes);
+}
+
+void ninePatchSeeds(const fs::path& folder) {
+  ninePatchSeed(folder, "rgb", {"{{0,0},{16,16}}", "{{2,2},{8,8}}"}, ninePatchPng(2, 16));
+  ninePatchSeed(folder, "far-frame", {"{{3e9,0},{8,8}}", "{{0,3e9},{8,8}}"}, ninePatchPng(2, 16));
+  ninePatchSeed(folder, "rgba", {"{{0,0},{16,16}}", "{{0,0},{12,16}}", "{{nan,inf},{8,-8}}"}, ninePatchPng(6, 16));
+  ninePatchSeed(folder, "grey", {"{{0,0},{16,16}}", "{{8,8},{9,9}}"}, ninePatchPng(0, 16));
+}
+
 void textSeeds(const fs::path& root) {
   using namespace std::string_literals;
   write(root / "mo", "catalogue",
@@ -267,6 +333,30 @@ void textSeeds(const fs::path& root) {
             "{\"name\": {\"ja\": \"x\", \"en\": \"y\"}, \"n\": 1.5e300, \"t\": true, \"z\": null, "
             "\"a\": [1, [2, {\"b\": \"\\u00e9\"}]]}");
   writeText(root / "json", "array", "[\"1\", 2, false]");
+  // Console lines: a swipe far off the window, taps, help and malformed numbers.
+  const char* const consoleLines[] = {"touch swipe 0 0 1e30 0",
+                                      "touch swipe 10 10 200 40 | touch tap 5 5",
+                                      "touch tap 1.5 -2e-3",
+                                      "help",
+                                      "touch help | director pause | fps on|exit",
+                                      "touch tap nan inf",
+                                      "touch swipe 0x1p3 1e 0 +",
+                                      "touch   tap  3  4",
+                                      "resolution 1280 800 2 | unknown thing"};
+  for (size_t i = 0; i < std::size(consoleLines); ++i) {
+    writeText(root / "console", "line" + std::to_string(i), consoleLines[i]);
+  }
+  // Key paths: the path on the first line, the document after it.
+  const char* const keyPaths[] = {
+      "[\"a\", 1, \"b\"]\n{\"a\": [0, {\"b\": \"x\"}]}",
+      "[\"list\", 1048575]\n{\"list\": []}",
+      "[2.7, null, \"-1\"]\n[[1, 2], {\"\": [3]}]",
+      "1e300\n{\"1e300\": 1}",
+      "[[\"nested\"], true]\n{\"[\\\"nested\\\"]\": {\"true\": 0}}",
+      "\"name\"\n\"not an object\""};
+  for (size_t i = 0; i < std::size(keyPaths); ++i) {
+    writeText(root / "key_paths", "path" + std::to_string(i), keyPaths[i]);
+  }
   writeText(root / "legacy_defaults", "defaults",
             "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<userDefaultRoot><key>1</key><volume>0.5</volume>"
             "<a/><UserDefault>text</UserDefault><key><b>c</b></key></userDefaultRoot>\n");
@@ -304,5 +394,6 @@ int main(int argc, char** argv) {
   plistSeeds(root / "plist", root / "bplist");
   textSeeds(root);
   handOverSeeds(root / "hand_over");
+  ninePatchSeeds(root / "nine_patch");
   return 0;
 }

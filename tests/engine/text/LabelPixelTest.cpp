@@ -8,11 +8,13 @@
 
 #include "TextFixture.h"
 #include "engine/2d/Label.h"
+#include "engine/2d/LabelAtlas.h"
 #include "engine/base/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/Image.h"
 #include "engine/renderer/MetalFixture.h"
 #include "engine/renderer/Renderer.h"
+#include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
 
 namespace metaltest {
@@ -173,6 +175,37 @@ TEST_F(LabelPixelTest, WrappedJapaneseTextFillsTwoLinesInItsBox) {
   // Two lines of 20-point glyphs stand more than 30 pixels high.
   EXPECT_GT(box.bottom - box.top, 30);
   expectMatchesReference(image, "japanese_wrapped");
+}
+
+TEST_F(LabelPixelTest, ALabelAtlasShowsTheCellOfEachCharacter) {
+  // Four 8 × 8 cells, red, green, blue and white, for the letters a to d.
+  const Rgba cells[] = {kRed, kGreen, kBlue, kWhite};
+  std::vector<unsigned char> pixels;
+  for (int y = 0; y < 8; ++y) {
+    for (const Rgba& cell : cells) {
+      for (int x = 0; x < 8; ++x) pixels.insert(pixels.end(), {cell.r, cell.g, cell.b, cell.a});
+    }
+  }
+  auto* texture = new engine::Texture2D();
+  ASSERT_TRUE(texture->initWithData(pixels.data(), static_cast<int64_t>(pixels.size()),
+                                    engine::Texture2D::PixelFormat::RGBA8888,
+                                    engine::Texture2D::PixelFormat::RGBA8888, 32, 8, engine::Size(32, 8)));
+  engine::LabelAtlas* label = engine::LabelAtlas::create();
+  ASSERT_TRUE(label->initWithString("dcba", texture, 8, 8, 'a'));
+  texture->release();
+  label->setScale(2.0f);
+  label->setAnchorPoint(engine::Vec2::ZERO);
+  label->setPosition(16, 16);
+  const Image image = drawFrame(label);
+  // Read at the centres of the four doubled cells (rows from the top).
+  const int row = kTargetHeight - 1 - 24;
+  EXPECT_EQ(image.at(24, row), kWhite);
+  EXPECT_EQ(image.at(40, row), kBlue);
+  EXPECT_EQ(image.at(56, row), kGreen);
+  EXPECT_EQ(image.at(72, row), kRed);
+  EXPECT_EQ(image.at(88, row), kGrey);
+  EXPECT_EQ(image.at(24, kTargetHeight - 1 - 40), kGrey);
+  expectMatchesReference(image, "label_atlas");
 }
 
 }  // namespace

@@ -177,6 +177,28 @@ TEST_F(LabelPixelTest, WrappedJapaneseTextFillsTwoLinesInItsBox) {
   expectMatchesReference(image, "japanese_wrapped");
 }
 
+TEST_F(LabelPixelTest, ASystemFontLabelDrawsItsTextureAndItsShadow) {
+  Label* label = Label::createWithSystemFont("Sys", "Helvetica", 32);
+  label->setTextColor(engine::Color4B(255, 0, 0, 255));
+  label->enableShadow(engine::Color4B(0, 0, 255, 255), engine::Size(3, -3));
+  label->setAnchorPoint(engine::Vec2::ZERO);
+  label->setPosition(20, 12);
+  const Image image = drawFrame(label);
+  EXPECT_EQ(label->getLabelType(), engine::LabelType::STRING_TEXTURE);
+  ASSERT_NE(label->getTextSprite(), nullptr);
+  const engine::Size size = label->getContentSize();
+  EXPECT_GT(size.width, 30);
+  EXPECT_GE(size.height, 32);
+  EXPECT_GT(count(image, kRed), 80);
+  EXPECT_GT(count(image, kBlue), 20);
+  const Box text = boxOf(image, kRed);
+  const Box shadow = boxOf(image, kBlue);
+  EXPECT_GT(shadow.right, text.right);
+  EXPECT_GT(shadow.bottom, text.bottom);
+  EXPECT_GE(text.left, 20);
+  expectMatchesReference(image, "system_font");
+}
+
 TEST_F(LabelPixelTest, ALabelAtlasShowsTheCellOfEachCharacter) {
   // Four 8 × 8 cells, red, green, blue and white, for the letters a to d.
   const Rgba cells[] = {kRed, kGreen, kBlue, kWhite};

@@ -58,7 +58,8 @@ void Label::BatchCommand::setProgramState(backend::ProgramState* state) {
 Label* Label::create() { return autoreleased(new Label(), true); }
 
 Label* Label::createWithSystemFont(const std::string& text, const std::string& font, float fontSize,
-                                   const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
+                                   const Size& dimensions, TextHAlignment hAlignment,
+                                   TextVAlignment vAlignment) {
   auto* label = new Label(hAlignment, vAlignment);
   label->setSystemFontName(font);
   label->setSystemFontSize(fontSize);
@@ -71,7 +72,7 @@ Label* Label::createWithTTF(const std::string& text, const std::string& fontFile
                             const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
   auto* label = new Label(hAlignment, vAlignment);
   return autoreleased(label,
-                            label->initWithTTF(text, fontFilePath, fontSize, dimensions, hAlignment, vAlignment));
+                      label->initWithTTF(text, fontFilePath, fontSize, dimensions, hAlignment, vAlignment));
 }
 
 Label* Label::createWithTTF(const TTFConfig& ttfConfig, const std::string& text, TextHAlignment hAlignment,
@@ -99,7 +100,8 @@ Label* Label::createWithCharMap(Texture2D* texture, int itemWidth, int itemHeigh
   return autoreleased(label, label->setCharMap(texture, itemWidth, itemHeight, startCharMap));
 }
 
-Label* Label::createWithCharMap(const std::string& charMapFile, int itemWidth, int itemHeight, int startCharMap) {
+Label* Label::createWithCharMap(const std::string& charMapFile, int itemWidth, int itemHeight,
+                                int startCharMap) {
   auto* label = new Label();
   return autoreleased(label, label->setCharMap(charMapFile, itemWidth, itemHeight, startCharMap));
 }
@@ -112,13 +114,13 @@ Label::Label(TextHAlignment hAlignment, TextVAlignment vAlignment) {
   if (_eventDispatcher == nullptr) return;
   // Labels drop their pages when the atlas purges them and fetch a new atlas
   // when it is rebuilt, so a renderer restart never leaves stale textures.
-  _purgeTextureListener = EventListenerCustom::create(FontAtlas::CMD_PURGE_FONTATLAS, [this](EventCustom* event) {
-    onFontAtlasPurged(static_cast<FontAtlas*>(event->getUserData()));
-  });
+  _purgeTextureListener = EventListenerCustom::create(
+      FontAtlas::CMD_PURGE_FONTATLAS,
+      [this](EventCustom* event) { onFontAtlasPurged(static_cast<FontAtlas*>(event->getUserData())); });
   _eventDispatcher->addEventListenerWithFixedPriority(_purgeTextureListener, 1);
-  _resetTextureListener = EventListenerCustom::create(FontAtlas::CMD_RESET_FONTATLAS, [this](EventCustom* event) {
-    onFontAtlasReset(static_cast<FontAtlas*>(event->getUserData()));
-  });
+  _resetTextureListener = EventListenerCustom::create(
+      FontAtlas::CMD_RESET_FONTATLAS,
+      [this](EventCustom* event) { onFontAtlasReset(static_cast<FontAtlas*>(event->getUserData())); });
   _eventDispatcher->addEventListenerWithFixedPriority(_resetTextureListener, 2);
 }
 
@@ -201,7 +203,8 @@ void Label::reset() {
 }
 
 bool Label::initWithTTF(const std::string& text, const std::string& fontFilePath, float fontSize,
-                        const Size& dimensions, TextHAlignment /*hAlignment*/, TextVAlignment /*vAlignment*/) {
+                        const Size& dimensions, TextHAlignment /*hAlignment*/,
+                        TextVAlignment /*vAlignment*/) {
   if (!FileUtils::getInstance()->isFileExist(fontFilePath)) return false;
   TTFConfig config;
   config.fontFilePath = fontFilePath;
@@ -215,7 +218,8 @@ bool Label::initWithTTF(const std::string& text, const std::string& fontFilePath
 
 bool Label::initWithTTF(const TTFConfig& ttfConfig, const std::string& text, TextHAlignment /*hAlignment*/,
                         int maxLineWidth) {
-  if (!FileUtils::getInstance()->isFileExist(ttfConfig.fontFilePath) || !setTTFConfig(ttfConfig)) return false;
+  if (!FileUtils::getInstance()->isFileExist(ttfConfig.fontFilePath) || !setTTFConfig(ttfConfig))
+    return false;
   setMaxLineWidth(static_cast<float>(maxLineWidth));
   setString(text);
   return true;
@@ -271,7 +275,8 @@ bool Label::setBMFontFilePath(const std::string& bmfontFilePath, const Vec2& ima
 }
 
 bool Label::setCharMap(const std::string& charMapFile, int itemWidth, int itemHeight, int startCharMap) {
-  return useCharMapAtlas(FontAtlasCache::getFontAtlasCharMap(charMapFile, itemWidth, itemHeight, startCharMap));
+  return useCharMapAtlas(
+      FontAtlasCache::getFontAtlasCharMap(charMapFile, itemWidth, itemHeight, startCharMap));
 }
 
 bool Label::setCharMap(Texture2D* texture, int itemWidth, int itemHeight, int startCharMap) {
@@ -380,7 +385,8 @@ void Label::enableShadow(const Color4B& shadowColor, const Size& offset, int /*b
     }
   }
   _shadowColor4F = colorF;
-  if (_currentLabelType == LabelType::BMFONT || _currentLabelType == LabelType::CHARMAP) updateShaderProgram();
+  if (_currentLabelType == LabelType::BMFONT || _currentLabelType == LabelType::CHARMAP)
+    updateShaderProgram();
 }
 
 void Label::enableOutline(const Color4B& outlineColor, int outlineSize) {
@@ -487,8 +493,9 @@ void Label::disableEffect(LabelEffect effect) {
       disableEffect(LabelEffect::UNDERLINE);
       break;
     case LabelEffect::ALL:
-      for (LabelEffect each : {LabelEffect::SHADOW, LabelEffect::GLOW, LabelEffect::OUTLINE, LabelEffect::ITALICS,
-                               LabelEffect::BOLD, LabelEffect::UNDERLINE, LabelEffect::STRIKETHROUGH}) {
+      for (LabelEffect each :
+           {LabelEffect::SHADOW, LabelEffect::GLOW, LabelEffect::OUTLINE, LabelEffect::ITALICS,
+            LabelEffect::BOLD, LabelEffect::UNDERLINE, LabelEffect::STRIKETHROUGH}) {
         disableEffect(each);
       }
       break;
@@ -534,7 +541,8 @@ void Label::updateContent() {
 void Label::drawUnderline() {
   if (_underlineNode == nullptr) return;
   _underlineNode->clear();
-  const Color4F color(_displayedColor.r / 255.0f, _displayedColor.g / 255.0f, _displayedColor.b / 255.0f, 1.0f);
+  const Color4F color(_displayedColor.r / 255.0f, _displayedColor.g / 255.0f, _displayedColor.b / 255.0f,
+                      1.0f);
   if (_numberOfLines > 0) {
     const float charHeight = _textDesiredHeight / static_cast<float>(_numberOfLines);
     _underlineNode->setLineWidth(std::trunc(charHeight * _underlineWidthRatio));
@@ -557,7 +565,8 @@ void Label::drawUnderline() {
 FontDefinition Label::systemFontDefinition() const {
   FontDefinition definition;
   definition.fontName = _systemFont;
-  if (_fontAtlas != nullptr && !_fontAtlas->getFontName().empty()) definition.fontName = _fontAtlas->getFontName();
+  if (_fontAtlas != nullptr && !_fontAtlas->getFontName().empty())
+    definition.fontName = _fontAtlas->getFontName();
   definition.fontSize = static_cast<int>(_systemFontSize);
   definition.alignment = _hAlignment;
   definition.vertAlignment = _vAlignment;
@@ -569,9 +578,9 @@ FontDefinition Label::systemFontDefinition() const {
   definition.overflow = static_cast<int>(_overflow);
   if (_currLabelEffect == LabelEffect::OUTLINE && _outlineSize > 0.0f) {
     definition.stroke.strokeSize = _outlineSize;
-    definition.stroke.strokeColor = Color3B(static_cast<uint8_t>(_effectColorF.r * 255),
-                                            static_cast<uint8_t>(_effectColorF.g * 255),
-                                            static_cast<uint8_t>(_effectColorF.b * 255));
+    definition.stroke.strokeColor =
+        Color3B(static_cast<uint8_t>(_effectColorF.r * 255), static_cast<uint8_t>(_effectColorF.g * 255),
+                static_cast<uint8_t>(_effectColorF.b * 255));
     definition.stroke.strokeAlpha = static_cast<uint8_t>(_effectColorF.a * 255);
   }
   // The platform's text renderer draws no stroke.

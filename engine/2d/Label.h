@@ -65,18 +65,21 @@ class Label : public Node, public LabelProtocol, public BlendProtocol {
                                      TextHAlignment hAlignment = TextHAlignment::LEFT,
                                      TextVAlignment vAlignment = TextVAlignment::TOP);
   static Label* createWithTTF(const std::string& text, const std::string& fontFilePath, float fontSize,
-                              const Size& dimensions = Size::ZERO, TextHAlignment hAlignment = TextHAlignment::LEFT,
+                              const Size& dimensions = Size::ZERO,
+                              TextHAlignment hAlignment = TextHAlignment::LEFT,
                               TextVAlignment vAlignment = TextVAlignment::TOP);
   static Label* createWithTTF(const TTFConfig& ttfConfig, const std::string& text,
                               TextHAlignment hAlignment = TextHAlignment::LEFT, int maxLineWidth = 0);
   static Label* createWithBMFont(const std::string& bmfontPath, const std::string& text,
-                                 const TextHAlignment& hAlignment = TextHAlignment::LEFT, int maxLineWidth = 0,
-                                 const Vec2& imageOffset = Vec2::ZERO);
+                                 const TextHAlignment& hAlignment = TextHAlignment::LEFT,
+                                 int maxLineWidth = 0, const Vec2& imageOffset = Vec2::ZERO);
   static Label* createWithCharMap(const std::string& plistFile);
   static Label* createWithCharMap(Texture2D* texture, int itemWidth, int itemHeight, int startCharMap);
-  static Label* createWithCharMap(const std::string& charMapFile, int itemWidth, int itemHeight, int startCharMap);
+  static Label* createWithCharMap(const std::string& charMapFile, int itemWidth, int itemHeight,
+                                  int startCharMap);
 
-  explicit Label(TextHAlignment hAlignment = TextHAlignment::LEFT, TextVAlignment vAlignment = TextVAlignment::TOP);
+  explicit Label(TextHAlignment hAlignment = TextHAlignment::LEFT,
+                 TextVAlignment vAlignment = TextVAlignment::TOP);
   ~Label() override;
 
   bool initWithTTF(const std::string& text, const std::string& fontFilePath, float fontSize,

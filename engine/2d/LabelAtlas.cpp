@@ -103,7 +103,8 @@ void LabelAtlas::updateAtlasValues() {
   const size_t length = _string.size();
   for (size_t i = 0; i < length; ++i) {
     // Bytes below the first character wrap round to cells far into the map.
-    const auto cell = static_cast<uint8_t>(static_cast<uint8_t>(_string[i]) - static_cast<uint8_t>(_mapStartChar));
+    const auto cell =
+        static_cast<uint8_t>(static_cast<uint8_t>(_string[i]) - static_cast<uint8_t>(_mapStartChar));
     const int column = cell % _itemsPerRow;
     const int row = cell / _itemsPerRow;
     const float left = static_cast<float>(column) * cellWidth / textureWide;

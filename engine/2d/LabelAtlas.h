@@ -18,14 +18,15 @@ class LabelAtlas : public AtlasNode, public LabelProtocol {
   // An empty label, autoreleased; initWithString gives it its glyphs.
   static LabelAtlas* create();
   // Null when the image gives no texture.
-  static LabelAtlas* create(const std::string& text, const std::string& charMapFile, int itemWidth, int itemHeight,
-                            int startCharMap);
+  static LabelAtlas* create(const std::string& text, const std::string& charMapFile, int itemWidth,
+                            int itemHeight, int startCharMap);
   // From a character-map property list (texture file, cell size, first character).
   static LabelAtlas* create(const std::string& text, const std::string& fntFile);
 
   bool initWithString(const std::string& text, const std::string& charMapFile, int itemWidth, int itemHeight,
                       int startCharMap);
-  bool initWithString(const std::string& text, Texture2D* texture, int itemWidth, int itemHeight, int startCharMap);
+  bool initWithString(const std::string& text, Texture2D* texture, int itemWidth, int itemHeight,
+                      int startCharMap);
   bool initWithString(const std::string& text, const std::string& fntFile);
 
   void setString(const std::string& text) override;

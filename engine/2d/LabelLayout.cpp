@@ -103,8 +103,9 @@ void Label::setOverflow(Overflow overflow) {
 int Label::getStringNumLines() {
   if (_contentDirty) updateContent();
   if (_currentLabelType == LabelType::STRING_TEXTURE) {
-    _numberOfLines =
-        _utf32Text.empty() ? 0 : 1 + static_cast<int>(std::count(_utf32Text.begin(), _utf32Text.end(), U'\n'));
+    _numberOfLines = _utf32Text.empty()
+                         ? 0
+                         : 1 + static_cast<int>(std::count(_utf32Text.begin(), _utf32Text.end(), U'\n'));
   }
   return _numberOfLines;
 }
@@ -184,7 +185,8 @@ void Label::updateBMFontScale() {
   if (_currentLabelType != LabelType::BMFONT || _fontAtlas == nullptr) return;
   auto* font = dynamic_cast<FontFNT*>(_fontAtlas->getFont());
   if (font == nullptr || font->getOriginalFontSize() == 0) return;
-  _bmfontScale = _bmFontSize * _director->getContentScaleFactor() / static_cast<float>(font->getOriginalFontSize());
+  _bmfontScale =
+      _bmFontSize * _director->getContentScaleFactor() / static_cast<float>(font->getOriginalFontSize());
 }
 
 int Label::getFirstWordLen(const std::u32string& text, int startIndex, int textLen) const {
@@ -194,7 +196,8 @@ int Label::getFirstWordLen(const std::u32string& text, int startIndex, int textL
   for (int index = startIndex; index < textLen; ++index) {
     const char32_t ch = text[static_cast<size_t>(index)];
     if (ch == U'\n') break;
-    if (!StringUtils::isUnicodeNonBreaking(ch) && (StringUtils::isUnicodeSpace(ch) || StringUtils::isCJKUnicode(ch))) {
+    if (!StringUtils::isUnicodeNonBreaking(ch) &&
+        (StringUtils::isUnicodeSpace(ch) || StringUtils::isCJKUnicode(ch))) {
       break;
     }
     FontLetterDefinition definition;
@@ -204,8 +207,9 @@ int Label::getFirstWordLen(const std::u32string& text, int startIndex, int textL
                             (definition.offsetX * _bmfontScale + static_cast<float>(advanceSum)) / scale) {
       break;
     }
-    advanceSum = static_cast<int>(static_cast<float>(advanceSum) +
-                                  static_cast<float>(definition.xAdvance) * _bmfontScale + _additionalKerning);
+    advanceSum =
+        static_cast<int>(static_cast<float>(advanceSum) +
+                         static_cast<float>(definition.xAdvance) * _bmfontScale + _additionalKerning);
     ++length;
   }
   return length == 0 && textLen != 0 ? 1 : length;
@@ -277,8 +281,8 @@ bool Label::multilineTextWrap(const TokenLength& tokenLength) {
         wrapped = true;
         break;
       }
-      recordLetterInfo(Vec2(letterX, (nextTokenY - definition.offsetY * _bmfontScale) / scale), ch, letterIndex,
-                       lineIndex);
+      recordLetterInfo(Vec2(letterX, (nextTokenY - definition.offsetY * _bmfontScale) / scale), ch,
+                       letterIndex, lineIndex);
       if (nextChangeSize) {
         float advance = definition.xAdvance * _bmfontScale + _additionalKerning;
         if (_horizontalKernings != nullptr && letterIndex < textLen - 1) {

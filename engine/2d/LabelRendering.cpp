@@ -140,8 +140,8 @@ void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     if (texture->getAlphaTexture() != nullptr) {
       _programState->setTexture(_alphaTextureLocation, 1, texture->getAlphaTexture()->getBackendTexture());
     }
-    _quadCommand.init(_globalZOrder, texture, _blendFunc, page->getQuads(), static_cast<int>(page->getTotalQuads()),
-                      transform, flags);
+    _quadCommand.init(_globalZOrder, texture, _blendFunc, page->getQuads(),
+                      static_cast<int>(page->getTotalQuads()), transform, flags);
     renderer->addCommand(&_quadCommand);
     return;
   }
@@ -181,7 +181,8 @@ void Label::updateBuffer(TextureAtlas* textureAtlas, CustomCommand& command) {
   const auto quads = static_cast<std::size_t>(textureAtlas->getTotalQuads());
   if (command.getVertexCapacity() < quads * 4) {
     command.createVertexBuffer(sizeof(V3F_C4B_T2F), quads * 4, CustomCommand::BufferUsage::DYNAMIC);
-    command.createIndexBuffer(CustomCommand::IndexFormat::U_SHORT, quads * 6, CustomCommand::BufferUsage::DYNAMIC);
+    command.createIndexBuffer(CustomCommand::IndexFormat::U_SHORT, quads * 6,
+                              CustomCommand::BufferUsage::DYNAMIC);
   }
   command.updateVertexBuffer(textureAtlas->getQuads(), quads * sizeof(V3F_C4B_T2F_Quad));
   command.updateIndexBuffer(textureAtlas->getIndices(), quads * 6 * sizeof(unsigned short));
@@ -207,20 +208,25 @@ void Label::updateEffectUniforms(BatchCommand& batch, TextureAtlas* textureAtlas
     switch (_currLabelEffect) {
       case LabelEffect::NORMAL:
         if (_shadowEnabled && stateOf(batch.shadowCommand) != nullptr) {
-          stateOf(batch.shadowCommand)->setUniform(_textColorLocation, &_shadowColor4F, sizeof(_shadowColor4F));
+          stateOf(batch.shadowCommand)
+              ->setUniform(_textColorLocation, &_shadowColor4F, sizeof(_shadowColor4F));
           add(batch.shadowCommand);
         }
         break;
       case LabelEffect::OUTLINE: {
         if (_shadowEnabled && stateOf(batch.shadowCommand) != nullptr) {
-          stateOf(batch.shadowCommand)->setUniform(_effectColorLocation, &_shadowColor4F, sizeof(_shadowColor4F));
-          stateOf(batch.shadowCommand)->setUniform(_effectTypeLocation, &kEffectShadow, sizeof(kEffectShadow));
+          stateOf(batch.shadowCommand)
+              ->setUniform(_effectColorLocation, &_shadowColor4F, sizeof(_shadowColor4F));
+          stateOf(batch.shadowCommand)
+              ->setUniform(_effectTypeLocation, &kEffectShadow, sizeof(kEffectShadow));
           add(batch.shadowCommand);
         }
         updateBuffer(textureAtlas, batch.outLineCommand);
         if (stateOf(batch.outLineCommand) != nullptr) {
-          stateOf(batch.outLineCommand)->setUniform(_effectColorLocation, &_effectColorF, sizeof(_effectColorF));
-          stateOf(batch.outLineCommand)->setUniform(_effectTypeLocation, &kEffectOutline, sizeof(kEffectOutline));
+          stateOf(batch.outLineCommand)
+              ->setUniform(_effectColorLocation, &_effectColorF, sizeof(_effectColorF));
+          stateOf(batch.outLineCommand)
+              ->setUniform(_effectTypeLocation, &kEffectOutline, sizeof(kEffectOutline));
           add(batch.outLineCommand);
         }
         if (stateOf(batch.textCommand) != nullptr) {
@@ -231,8 +237,10 @@ void Label::updateEffectUniforms(BatchCommand& batch, TextureAtlas* textureAtlas
       }
       case LabelEffect::GLOW:
         if (_shadowEnabled && stateOf(batch.shadowCommand) != nullptr) {
-          stateOf(batch.shadowCommand)->setUniform(_textColorLocation, &_shadowColor4F, sizeof(_shadowColor4F));
-          stateOf(batch.shadowCommand)->setUniform(_effectColorLocation, &_shadowColor4F, sizeof(_shadowColor4F));
+          stateOf(batch.shadowCommand)
+              ->setUniform(_textColorLocation, &_shadowColor4F, sizeof(_shadowColor4F));
+          stateOf(batch.shadowCommand)
+              ->setUniform(_effectColorLocation, &_shadowColor4F, sizeof(_shadowColor4F));
           add(batch.shadowCommand);
         }
         if (stateOf(batch.textCommand) != nullptr) {
@@ -266,7 +274,8 @@ void Label::updateBlendState() {
     blend.blendEnabled = true;
     blend.sourceRGBBlendFactor = blend.sourceAlphaBlendFactor =
         straight ? backend::BlendFactor::SRC_ALPHA : backend::BlendFactor::ONE;
-    blend.destinationRGBBlendFactor = blend.destinationAlphaBlendFactor = backend::BlendFactor::ONE_MINUS_SRC_ALPHA;
+    blend.destinationRGBBlendFactor = blend.destinationAlphaBlendFactor =
+        backend::BlendFactor::ONE_MINUS_SRC_ALPHA;
   };
   for (BatchCommand* batch : _batchCommands) {
     for (CustomCommand* command : {&batch->textCommand, &batch->outLineCommand, &batch->shadowCommand}) {

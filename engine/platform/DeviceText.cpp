@@ -134,7 +134,8 @@ class TextLayout {
     pango_layout_set_width(_layout, limited ? static_cast<int>(widthLimit * PANGO_SCALE) : -1);
     PangoRectangle logical;
     pango_layout_get_extents(_layout, nullptr, &logical);
-    return {static_cast<double>(logical.width) / PANGO_SCALE, static_cast<double>(logical.height) / PANGO_SCALE};
+    return {static_cast<double>(logical.width) / PANGO_SCALE,
+            static_cast<double>(logical.height) / PANGO_SCALE};
   }
 
   // Draws the text with its box's top-left corner at (x, top), rows down.
@@ -203,7 +204,8 @@ Data Device::renderTextToBitmap(const char* text, const FontDefinition& definiti
   constexpr int kShrink = 2;
   constexpr int kClamp = 1;
   if (definition.overflow == kShrink) {
-    if (!shrinkToFit(layout, definition.fontSize, boxWidth, boxHeight, definition.enableWrap, size)) return {};
+    if (!shrinkToFit(layout, definition.fontSize, boxWidth, boxHeight, definition.enableWrap, size))
+      return {};
   } else {
     const bool widthFree = definition.overflow == kClamp && !definition.enableWrap;
     size = layout.measure(widthFree ? 0.0 : boxWidth);

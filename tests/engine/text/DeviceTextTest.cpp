@@ -1,11 +1,10 @@
 // System-font text bitmaps drawn by the platform, and the screen's dots per inch.
-#include "engine/platform/Device.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "TextFixture.h"
+#include "engine/platform/Device.h"
 
 namespace enginetest {
 namespace {
@@ -60,9 +59,14 @@ TEST(DeviceDpiTest, DotsPerInchComeFromPixelsAndMillimetresAndDefaultTo96) {
   const struct {
     int pixels, millimetres, dpi;
   } cases[] = {// 25.4 in single precision is a hair short, so an exact 96 truncates to 95.
-               {1440, 286, 127}, {1920, 508, 95}, {1280, 0, 96}, {0, 0, 96}, {2560, -1, 96}};
+               {1440, 286, 127},
+               {1920, 508, 95},
+               {1280, 0, 96},
+               {0, 0, 96},
+               {2560, -1, 96}};
   for (const auto& each : cases) {
-    EXPECT_EQ(Device::dpiFor(each.pixels, each.millimetres), each.dpi) << each.pixels << " " << each.millimetres;
+    EXPECT_EQ(Device::dpiFor(each.pixels, each.millimetres), each.dpi)
+        << each.pixels << " " << each.millimetres;
   }
   EXPECT_GT(Device::getDPI(), 0);
 }
@@ -85,7 +89,9 @@ TEST_F(DeviceTextTest, TheAlignmentCodePlacesTheTextInItsBox) {
   const struct {
     int align;
     bool right, top, bottom;
-  } cases[] = {{0x12, true, true, false}, {0x11, false, true, false}, {0x21, false, false, true},
+  } cases[] = {{0x12, true, true, false},
+               {0x11, false, true, false},
+               {0x21, false, false, true},
                {0x23, false, false, true}};
   for (const auto& each : cases) {
     SCOPED_TRACE(each.align);

@@ -1,10 +1,9 @@
 // Character-map labels: which cell each byte takes, the size, the quad count
 // as the text changes, and the description.
-#include "engine/2d/LabelAtlas.h"
-
 #include <gtest/gtest.h>
 
 #include "TextFixture.h"
+#include "engine/2d/LabelAtlas.h"
 #include "engine/renderer/TextureAtlas.h"
 
 namespace enginetest {

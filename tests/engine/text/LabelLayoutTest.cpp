@@ -89,7 +89,8 @@ TEST_F(LabelLayoutTest, ALongWordIsCutAfterTheLastLetterThatFits) {
     int lines;
     int firstOnSecondLine;
   };
-  for (const Case& each : {Case{"abcdef", false, 2, 3}, Case{"abcdef", true, 2, 3}, Case{"ab cd", true, 2, 3}, Case{"ab cd", false, 2, 3}}) {
+  for (const Case& each : {Case{"abcdef", false, 2, 3}, Case{"abcdef", true, 2, 3}, Case{"ab cd", true, 2, 3},
+                           Case{"ab cd", false, 2, 3}}) {
     SCOPED_TRACE(each.text);
     Label* cut = label(each.text);
     cut->setLineBreakWithoutSpace(each.breakWithoutSpace);
@@ -101,7 +102,8 @@ TEST_F(LabelLayoutTest, ALongWordIsCutAfterTheLastLetterThatFits) {
 
 TEST_F(LabelLayoutTest, CjkTextBreaksBetweenAnyTwoCharactersAndANoBreakSpaceJoinsWords) {
   // 日本語のテキスト: eight characters without spaces.
-  const std::string japanese = "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE3\x83\x86\xE3\x82\xAD\xE3\x82\xB9\xE3\x83\x88";
+  const std::string japanese =
+      "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE3\x83\x86\xE3\x82\xAD\xE3\x82\xB9\xE3\x83\x88";
   Label* probe = label(japanese);
   probe->getContentSize();
   const float one = advance(probe, U'\u65E5');
@@ -112,7 +114,9 @@ TEST_F(LabelLayoutTest, CjkTextBreaksBetweenAnyTwoCharactersAndANoBreakSpaceJoin
   EXPECT_EQ(wrapped->getLettersInfo()[6].lineIndex, 2);
 
   // "ab\u00A0cd ef" with room for "ab cd" keeps ab and cd together.
-  Label* joined = label("ab\xC2\xA0" "cd ef");
+  Label* joined = label(
+      "ab\xC2\xA0"
+      "cd ef");
   joined->getContentSize();
   const float joinedWidth = advance(joined, U'a') + advance(joined, U'b') + advance(joined, U' ') +
                             advance(joined, U'c') + advance(joined, U'd') + 1;
@@ -127,7 +131,9 @@ TEST_F(LabelLayoutTest, VerticalAlignmentPlacesTheBlockInTheBox) {
   struct Case {
     TextVAlignment alignment;
     float expected(float box, float text) const {
-      return alignment == TextVAlignment::TOP ? box : alignment == TextVAlignment::CENTER ? (box + text) * 0.5f : text;
+      return alignment == TextVAlignment::TOP      ? box
+             : alignment == TextVAlignment::CENTER ? (box + text) * 0.5f
+                                                   : text;
     }
   };
   for (Case each : {Case{TextVAlignment::TOP}, Case{TextVAlignment::CENTER}, Case{TextVAlignment::BOTTOM}}) {

@@ -36,7 +36,8 @@ class LabelPixelTest : public MetalDirectorTest {
     if (HasFatalFailure()) return;
     drawOneUnitAPixel();
     renderer = director->getRenderer();
-    target = newTexture(kTargetWidth, kTargetHeight, be::PixelFormat::RGBA8888, be::TextureUsage::RENDER_TARGET);
+    target =
+        newTexture(kTargetWidth, kTargetHeight, be::PixelFormat::RGBA8888, be::TextureUsage::RENDER_TARGET);
   }
 
   void TearDown() override {
@@ -130,7 +131,6 @@ class LabelPixelTest : public MetalDirectorTest {
 };
 
 constexpr Rgba kGrey{51, 51, 51, 255};
-
 
 TEST_F(LabelPixelTest, ATrueTypeLabelDrawsItsShadowOutlineAndTextInThatOrder) {
   Label* label = Label::createWithTTF("Hi!", enginetest::kBundleFont, 36);

@@ -8,6 +8,7 @@
 #include "engine/2d/FontAtlas.h"
 #include "engine/2d/FontAtlasCache.h"
 #include "engine/2d/FontFNT.h"
+#include "engine/2d/LabelLetter.h"
 #include "engine/2d/Sprite.h"
 #include "engine/2d/SpriteBatchNode.h"
 #include "engine/base/Director.h"
@@ -150,6 +151,7 @@ void Label::reset() {
   if (_shadowNode != nullptr) _shadowNode->release();
   _textSprite = _shadowNode = nullptr;
   Node::removeAllChildrenWithCleanup(true);
+  _letters.clear();
   _underlineNode = nullptr;
   if (_reusedLetter != nullptr) _reusedLetter->release();
   _reusedLetter = nullptr;
@@ -631,6 +633,7 @@ void Label::createShadowSpriteForSystemFont(const FontDefinition& definition) {
 
 void Label::onFontAtlasPurged(FontAtlas* atlas) {
   if (_fontAtlas != atlas || _currentLabelType != LabelType::TTF) return;
+  for (auto& [index, letter] : _letters) letter->setTexture(nullptr);
   resetBatchNodes();
   for (BatchCommand* batch : _batchCommands) delete batch;
   _batchCommands.clear();
@@ -644,6 +647,44 @@ void Label::onFontAtlasReset(FontAtlas* atlas) {
   const float lineHeight = _lineHeight;
   setTTFConfig(_fontConfig);
   if (_currentLabelType != LabelType::STRING_TEXTURE) setLineHeight(lineHeight);
+  std::vector<int> indices;
+  for (const auto& [index, letter] : _letters) indices.push_back(index);
+  for (int index : indices) getLetter(index);
+}
+
+Sprite* Label::getLetter(int letterIndex) {
+  if (_systemFontDirty || _currentLabelType == LabelType::STRING_TEXTURE) return nullptr;
+  if (_contentDirty) updateContent();
+  if (_textSprite != nullptr || letterIndex < 0 || letterIndex >= _lengthOfString) return nullptr;
+  const LetterInfo& info = _lettersInfo[static_cast<size_t>(letterIndex)];
+  if (!info.valid || info.atlasIndex < 0) return nullptr;
+  const auto found = _letters.find(letterIndex);
+  if (found != _letters.end()) return found->second;
+
+  FontLetterDefinition definition;
+  _fontAtlas->getLetterDefinitionForChar(info.utf32Char == 0x00A0 ? 0x0020 : info.utf32Char, definition);
+  LabelLetter* letter = nullptr;
+  if (definition.width <= 0.0f || definition.height <= 0.0f) {
+    letter = LabelLetter::createWithTexture(nullptr, Rect::ZERO);
+  } else {
+    updateBMFontScale();
+    SpriteBatchNode* page = _batchNodes[static_cast<size_t>(definition.textureID)];
+    letter =
+        LabelLetter::createWithTexture(_fontAtlas->getTexture(definition.textureID),
+                                       Rect(definition.U, definition.V, definition.width, definition.height));
+    letter->setTextureAtlas(page->getTextureAtlas());
+    letter->setAtlasIndex(static_cast<uint32_t>(info.atlasIndex));
+    const float px = info.positionX + _bmfontScale * definition.width / 2 +
+                     _linesOffsetX[static_cast<size_t>(info.lineIndex)];
+    const float py = info.positionY + _letterOffsetY - _bmfontScale * definition.height / 2;
+    letter->setPosition(px, py);
+    letter->setOpacity(_realOpacity);
+  }
+  if (letter == nullptr) return nullptr;
+  updateLetterSpriteScale(letter);
+  addChild(letter);
+  _letters[letterIndex] = letter;
+  return letter;
 }
 
 // ---- Node operations ----
@@ -672,19 +713,32 @@ Rect Label::getBoundingBox() const {
 
 void Label::removeAllChildrenWithCleanup(bool cleanup) {
   Node::removeAllChildrenWithCleanup(cleanup);
+  _letters.clear();
   _underlineNode = nullptr;
+}
+
+void Label::removeChild(Node* child, bool cleanup) {
+  Node::removeChild(child, cleanup);
+  for (auto it = _letters.begin(); it != _letters.end(); ++it) {
+    if (it->second == child) {
+      _letters.erase(it);
+      break;
+    }
+  }
 }
 
 void Label::updateDisplayedOpacity(uint8_t parentOpacity) {
   Node::updateDisplayedOpacity(parentOpacity);
   if (_textSprite != nullptr) _textSprite->updateDisplayedOpacity(_displayedOpacity);
   if (_shadowNode != nullptr) _shadowNode->updateDisplayedOpacity(_displayedOpacity);
+  for (auto& [index, letter] : _letters) letter->updateDisplayedOpacity(_displayedOpacity);
 }
 
 void Label::updateDisplayedColor(const Color3B& parentColor) {
   Node::updateDisplayedColor(parentColor);
   if (_textSprite != nullptr) _textSprite->updateDisplayedColor(_displayedColor);
   if (_shadowNode != nullptr) _shadowNode->updateDisplayedColor(_displayedColor);
+  for (auto& [index, letter] : _letters) letter->updateDisplayedColor(_displayedColor);
   // The underline carries the text colour in its vertices.
   if (_underlineNode != nullptr) _contentDirty = true;
 }

@@ -128,6 +128,10 @@ class Label : public Node, public LabelProtocol, public BlendProtocol {
 
   virtual void updateContent();
 
+  // The sprite of one letter, made on first request and kept in step with
+  // the layout; null for system-font text and for letters without a glyph.
+  virtual Sprite* getLetter(int letterIndex);
+
   // ---- Layout ----
   void setLineBreakWithoutSpace(bool breakWithoutSpace);
   void setAlignment(TextHAlignment hAlignment) { setAlignment(hAlignment, _vAlignment); }
@@ -176,6 +180,7 @@ class Label : public Node, public LabelProtocol, public BlendProtocol {
   void setGlobalZOrder(float globalZOrder) override;
   const Size& getContentSize() const override;
   Rect getBoundingBox() const override;
+  void removeChild(Node* child, bool cleanup = true) override;
   void removeAllChildrenWithCleanup(bool cleanup) override;
   void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
   void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
@@ -217,6 +222,7 @@ class Label : public Node, public LabelProtocol, public BlendProtocol {
   void computeAlignmentOffset();
   bool updateQuads();
   void updateLetterSpriteScale(Sprite* sprite) const;
+  void updateLabelLetters();
   bool isVerticalClamp() const;
   bool isHorizontalClamp() const;
   bool isHorizontalClamped(float letterPositionX, int lineIndex) const;
@@ -264,6 +270,7 @@ class Label : public Node, public LabelProtocol, public BlendProtocol {
   QuadCommand _quadCommand;
   Sprite* _reusedLetter = nullptr;
   Rect _reusedRect;
+  std::unordered_map<int, Sprite*> _letters;  // children
 
   // Layout.
   std::vector<LetterInfo> _lettersInfo;

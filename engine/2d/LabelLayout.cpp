@@ -167,8 +167,43 @@ bool Label::alignText() {
     if (_overflow == Overflow::SHRINK) shrinkLabelToContentSize([this] { return isHorizontalClamp(); });
     return false;
   }
+  updateLabelLetters();
   updateColor();
   return true;
+}
+
+void Label::updateLabelLetters() {
+  for (auto it = _letters.begin(); it != _letters.end();) {
+    if (it->first >= _lengthOfString) {
+      Node::removeChild(it->second, true);
+      it = _letters.erase(it);
+      continue;
+    }
+    Sprite* letter = it->second;
+    const LetterInfo& info = _lettersInfo[static_cast<size_t>(it->first)];
+    if (!info.valid) {
+      letter->setTextureAtlas(nullptr);
+    } else {
+      FontLetterDefinition definition;
+      _fontAtlas->getLetterDefinitionForChar(lookupChar(info.utf32Char), definition);
+      SpriteBatchNode* page = _batchNodes[static_cast<size_t>(definition.textureID)];
+      letter->setTextureAtlas(page->getTextureAtlas());
+      letter->setTexture(_fontAtlas->getTexture(definition.textureID));
+      if (definition.width <= 0.0f || definition.height <= 0.0f) {
+        letter->setTextureAtlas(nullptr);
+      } else {
+        letter->setTextureRect(Rect(definition.U, definition.V, definition.width, definition.height), false,
+                               Size(definition.width, definition.height));
+        letter->setTextureAtlas(page->getTextureAtlas());
+        letter->setAtlasIndex(static_cast<uint32_t>(info.atlasIndex));
+      }
+      letter->setPosition(
+          info.positionX + definition.width * 0.5f + _linesOffsetX[static_cast<size_t>(info.lineIndex)],
+          info.positionY + _letterOffsetY - definition.height * 0.5f);
+    }
+    updateLetterSpriteScale(letter);
+    ++it;
+  }
 }
 
 bool Label::wrapText() {

@@ -132,6 +132,7 @@ void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
   const bool plainAtlas = _currentLabelType == LabelType::BMFONT || _currentLabelType == LabelType::CHARMAP;
   if (plainAtlas && !_shadowEnabled) {
     updateBlendState();
+    for (auto& [index, letter] : _letters) letter->updateTransform();
     TextureAtlas* page = _batchNodes[0]->getTextureAtlas();
     if (page->getTotalQuads() == 0) return;
     Texture2D* texture = page->getTexture();
@@ -147,6 +148,7 @@ void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
   }
 
   const Mat4 mvp = projection * transform;
+  for (auto& [index, letter] : _letters) letter->updateTransform();
   if (_batchCommands.size() != _batchNodes.size()) {
     for (BatchCommand* batch : _batchCommands) delete batch;
     _batchCommands.clear();

@@ -7,6 +7,9 @@
 
 #include "TextFixture.h"
 #include "engine/2d/Label.h"
+#include "engine/2d/Sprite.h"
+#include "engine/2d/SpriteBatchNode.h"
+#include "engine/renderer/TextureAtlas.h"
 
 namespace enginetest {
 namespace {
@@ -64,6 +67,32 @@ TEST_F(LabelEffectsTest, AFontThatCannotBeHadLeavesTheLabelReset) {
   Label* label = Label::createWithTTF("keep", kBundleFont, 20);
   label->setString("bad \xC3\x28 text");
   EXPECT_EQ(label->getStringLength(), 4);
+}
+
+TEST_F(LabelEffectsTest, LetterSpritesMoveAndHideTheirQuadsInThePage) {
+  Label* label = Label::createWithTTF("a\nbc", kBundleFont, 20);
+  EXPECT_EQ(label->getLetter(1), nullptr);  // the newline has no glyph
+  EXPECT_EQ(label->getLetter(9), nullptr);
+  engine::Sprite* b = label->getLetter(2);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(label->getLetter(2), b);
+  EXPECT_EQ(b->getParent(), label);
+
+  engine::TextureAtlas* page = label->getBatchNodes()[0]->getTextureAtlas();
+  const int index = label->getLettersInfo()[2].atlasIndex;
+  const float before = page->getQuads()[index].bl.vertices.x;
+  b->setPosition(b->getPosition() + engine::Vec2(10, 0));
+  b->updateTransform();
+  EXPECT_FLOAT_EQ(page->getQuads()[index].bl.vertices.x, before + 10);
+  b->setVisible(false);
+  EXPECT_FALSE(b->isVisible());
+  EXPECT_EQ(page->getQuads()[index].bl.colors.a, 0);
+
+  // A shorter text drops letters past its end.
+  label->setString("a");
+  label->getContentSize();
+  EXPECT_EQ(b->getReferenceCount(), 1u);  // held only by this test's pool now
+  EXPECT_EQ(Label::createWithSystemFont("abc", "Helvetica", 12)->getLetter(0), nullptr);
 }
 
 }  // namespace

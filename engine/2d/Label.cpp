@@ -129,7 +129,7 @@ Label::~Label() {
   delete[] _horizontalKernings;
   if (_fontAtlas != nullptr) {
     resetBatchNodes();
-    FontAtlasCache::releaseFontAtlas(_fontAtlas);
+    releaseAtlasReference();
   }
   for (BatchCommand* batch : _batchCommands) delete batch;
   if (_eventDispatcher != nullptr) {
@@ -139,6 +139,13 @@ Label::~Label() {
   if (_textSprite != nullptr) _textSprite->release();
   if (_shadowNode != nullptr) _shadowNode->release();
   if (_reusedLetter != nullptr) _reusedLetter->release();
+}
+
+void Label::releaseAtlasReference() {
+  // After a purge the reference is already given back; the pointer only
+  // waits for the reset.
+  if (_fontAtlas != nullptr && !_atlasPurged) FontAtlasCache::releaseFontAtlas(_fontAtlas);
+  _atlasPurged = false;
 }
 
 void Label::resetBatchNodes() {
@@ -159,7 +166,7 @@ void Label::reset() {
   for (BatchCommand* batch : _batchCommands) delete batch;
   _batchCommands.clear();
   _lettersInfo.clear();
-  if (_fontAtlas != nullptr) FontAtlasCache::releaseFontAtlas(_fontAtlas);
+  if (_fontAtlas != nullptr) releaseAtlasReference();
   _fontAtlas = nullptr;
 
   _currentLabelType = LabelType::STRING_TEXTURE;
@@ -305,7 +312,7 @@ void Label::setFontAtlas(FontAtlas* atlas, bool distanceField, bool useA8Shader)
   if (atlas != nullptr) atlas->retain();
   if (_fontAtlas != nullptr) {
     resetBatchNodes();
-    FontAtlasCache::releaseFontAtlas(_fontAtlas);
+    releaseAtlasReference();
   }
   _fontAtlas = atlas;
   if (_reusedLetter == nullptr) {
@@ -516,7 +523,7 @@ void Label::updateContent() {
       _batchCommands.clear();
       if (_reusedLetter != nullptr) _reusedLetter->release();
       _reusedLetter = nullptr;
-      FontAtlasCache::releaseFontAtlas(_fontAtlas);
+      releaseAtlasReference();
       _fontAtlas = nullptr;
     }
     _systemFontDirty = false;
@@ -639,11 +646,13 @@ void Label::onFontAtlasPurged(FontAtlas* atlas) {
   _batchCommands.clear();
   // The pointer stays only to recognise the reset that follows the purge.
   FontAtlasCache::releaseFontAtlas(_fontAtlas);
+  _atlasPurged = true;
 }
 
 void Label::onFontAtlasReset(FontAtlas* atlas) {
   if (_fontAtlas != atlas || _currentLabelType != LabelType::TTF) return;
   _fontAtlas = nullptr;
+  _atlasPurged = false;
   const float lineHeight = _lineHeight;
   setTTFConfig(_fontConfig);
   if (_currentLabelType != LabelType::STRING_TEXTURE) setLineHeight(lineHeight);

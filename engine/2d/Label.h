@@ -207,6 +207,7 @@ class Label : public Node, public LabelProtocol, public BlendProtocol {
   bool setTTFConfigInternal(const TTFConfig& ttfConfig);
   bool useCharMapAtlas(FontAtlas* atlas);
   void resetBatchNodes();
+  void releaseAtlasReference();
   FontDefinition systemFontDefinition() const;
   void createSpriteForSystemFont(const FontDefinition& definition);
   void createShadowSpriteForSystemFont(const FontDefinition& definition);
@@ -258,6 +259,7 @@ class Label : public Node, public LabelProtocol, public BlendProtocol {
   std::string _systemFont = "Helvetica";
   float _systemFontSize = 12.0f;
   FontAtlas* _fontAtlas = nullptr;
+  bool _atlasPurged = false;  // the reference went back with a purge
   float _bmFontSize = -1.0f;
   float _bmfontScale = 1.0f;
   float _originalFontSize = 0.0f;

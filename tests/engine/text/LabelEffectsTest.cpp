@@ -6,6 +6,7 @@
 #include <string>
 
 #include "TextFixture.h"
+#include "engine/2d/FontAtlas.h"
 #include "engine/2d/Label.h"
 #include "engine/2d/Sprite.h"
 #include "engine/2d/SpriteBatchNode.h"
@@ -93,6 +94,22 @@ TEST_F(LabelEffectsTest, LetterSpritesMoveAndHideTheirQuadsInThePage) {
   label->getContentSize();
   EXPECT_EQ(b->getReferenceCount(), 1u);  // held only by this test's pool now
   EXPECT_EQ(Label::createWithSystemFont("abc", "Helvetica", 12)->getLetter(0), nullptr);
+}
+
+TEST_F(LabelEffectsTest, APurgedAtlasIsReplacedAndTheLettersComeBack) {
+  Label* label = Label::createWithTTF("abc", kBundleFont, 20);
+  // A second label keeps the atlas alive through the purge, as on screen.
+  Label* other = Label::createWithTTF("xyz", kBundleFont, 20);
+  ASSERT_NE(label->getLetter(1), nullptr);
+  engine::FontAtlas* atlas = label->getFontAtlas();
+  ASSERT_EQ(other->getFontAtlas(), atlas);
+  const engine::Size size = label->getContentSize();
+  atlas->purgeTexturesAtlas();
+  ASSERT_NE(label->getFontAtlas(), nullptr);
+  EXPECT_EQ(label->getLabelType(), engine::LabelType::TTF);
+  EXPECT_EQ(label->getContentSize(), size);
+  EXPECT_NE(label->getLetter(1), nullptr);
+  EXPECT_EQ(label->getBatchNodes().size(), 1u);
 }
 
 }  // namespace

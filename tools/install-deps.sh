@@ -16,7 +16,7 @@ packages=(
   libpng-dev libjpeg62-turbo-dev libwebp-dev zlib1g-dev libminizip-dev
   libtinyxml2-dev libxxhash-dev libpolyclipping-dev libcgal-dev
   # Engine: text, audio, network
-  libfreetype-dev libfontconfig1-dev fonts-mplus fonts-dejavu-core libopenal-dev libcurl4-openssl-dev ca-certificates openssl
+  libfreetype-dev libfontconfig1-dev libpango1.0-dev libcairo2-dev fonts-mplus fonts-dejavu-core libopenal-dev libcurl4-openssl-dev ca-certificates openssl
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev ffmpeg
   # Engine: physics
   libchipmunk-dev

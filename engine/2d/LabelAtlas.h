@@ -1,56 +1,46 @@
-// A line of text drawn from a strip of fixed-size glyph cells: the smallest
-// atlas label the director's statistics need until the text module arrives.
-//
-// Character c is the cell (c - startCharMap), counted left to right and then
-// top to bottom through the texture; the label is one row of such cells,
-// item width apart, drawn as one batch of quads.
+// A line of 8-bit characters drawn from a character map: a grid of equal
+// cells holding consecutive character codes from a first character on. One
+// quad a byte, no wrapping, no kerning; the statistics display and atlas menu
+// items use it.
 #pragma once
 
 #include <string>
-#include <vector>
 
-#include "engine/2d/Node.h"
-#include "engine/base/VertexTypes.h"
-#include "engine/renderer/TrianglesCommand.h"
+#include "engine/2d/AtlasNode.h"
+#include "engine/2d/LabelProtocol.h"
 
 namespace engine {
 
 class Texture2D;
 
-class LabelAtlas : public Node {
+class LabelAtlas : public AtlasNode, public LabelProtocol {
  public:
   // An empty label, autoreleased; initWithString gives it its glyphs.
   static LabelAtlas* create();
+  // Null when the image gives no texture.
+  static LabelAtlas* create(const std::string& text, const std::string& charMapFile, int itemWidth,
+                            int itemHeight, int startCharMap);
+  // From a character-map property list (texture file, cell size, first character).
+  static LabelAtlas* create(const std::string& text, const std::string& fntFile);
 
-  ~LabelAtlas() override;
-
-  // Cells of itemWidth x itemHeight texture pixels; false without a texture
-  // or with empty cells.
+  bool initWithString(const std::string& text, const std::string& charMapFile, int itemWidth, int itemHeight,
+                      int startCharMap);
   bool initWithString(const std::string& text, Texture2D* texture, int itemWidth, int itemHeight,
                       int startCharMap);
-  void setString(const std::string& text);
-  const std::string& getString() const { return _string; }
+  bool initWithString(const std::string& text, const std::string& fntFile);
 
-  // Sizes are texture pixels taken as points, whatever the content scale.
-  void setIgnoreContentScaleFactor(bool ignore) { _ignoreContentScaleFactor = ignore; }
-  bool isIgnoreContentScaleFactor() const { return _ignoreContentScaleFactor; }
+  void setString(const std::string& text) override;
+  const std::string& getString() const override { return _string; }
 
-  void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
+  void updateAtlasValues() override;
+  void updateColor() override;
+  std::string getDescription() const override;
 
  private:
   LabelAtlas() = default;
-  void updateAtlasValues();
 
-  Texture2D* _texture = nullptr;  // retained
-  backend::ProgramState* _glyphState = nullptr;
-  int _itemWidth = 0;
-  int _itemHeight = 0;
-  int _startCharMap = 0;
-  bool _ignoreContentScaleFactor = false;
   std::string _string;
-  std::vector<V3F_C4B_T2F> _vertices;
-  std::vector<unsigned short> _indices;
-  TrianglesCommand _command;
+  int _mapStartChar = 0;
 };
 
 }  // namespace engine

@@ -1,7 +1,6 @@
-// The platform's text renderer, as textures ask it for text bitmaps.
-//
-// A stand-in until the system-font renderer joins: without an installed
-// renderer every request answers empty, so text textures fail cleanly.
+// Platform services as static calls: the screen's dots per inch, the
+// accelerometer switches (no accelerometer here) and the bitmaps of
+// system-font text, drawn with Pango and Cairo over fontconfig.
 #pragma once
 
 #include <functional>
@@ -20,12 +19,31 @@ class Device {
   using TextRenderer = std::function<Data(const char* text, const FontDefinition& definition, int align,
                                           int& width, int& height, bool& hasPremultipliedAlpha)>;
 
-  // Empty when the text cannot be drawn.
+  // The main screen's dots per inch; 96 when no screen or no physical size is known.
+  static int getDPI();
+  // Dots per inch of a screen so many pixels and millimetres wide.
+  static int dpiFor(int widthPixels, int widthMillimetres);
+
+  static void setAccelerometerEnabled(bool /*enabled*/) {}
+  static void setAccelerometerInterval(float /*seconds*/) {}
+
+  // Empty when the text cannot be drawn. Goes to the renderer installed with
+  // setTextRenderer, or else to renderTextToBitmap.
   static Data getTextureDataForText(const char* text, const FontDefinition& definition, int align, int& width,
                                     int& height, bool& hasPremultipliedAlpha);
 
-  // The renderer that answers the requests above.
+  // The system's text drawing: the font named by the definition (a family name
+  // or a font file; the bundle's font and a CJK face stand behind it), sized in
+  // pixels, wrapped and aligned in the definition's box. Premultiplied RGBA
+  // rows from the top; empty when nothing could be drawn.
+  static Data renderTextToBitmap(const char* text, const FontDefinition& definition, int align, int& width,
+                                 int& height, bool& hasPremultipliedAlpha);
+
+  // Replaces the system's text drawing, for tests; null restores it.
   static void setTextRenderer(TextRenderer renderer);
+
+  // The largest bitmap side text is drawn at; larger boxes are clamped.
+  static constexpr int kMaxTextBitmapSide = 16384;
 };
 
 }  // namespace engine

@@ -261,7 +261,7 @@ TEST_F(Texture2DTest, TextFailsWithoutTextOrBitmap) {
   Texture2D texture;
   EXPECT_FALSE(texture.initWithString("", engine::FontDefinition{}));
   EXPECT_FALSE(texture.initWithString(nullptr, engine::FontDefinition{}));
-  // No renderer installed: the empty bitmap is a failure.
+  // A font of no size draws nothing: the empty bitmap is a failure.
   EXPECT_FALSE(texture.initWithString("text", engine::FontDefinition{}));
   EXPECT_TRUE(uploads(texture)->uploads.empty());
 }

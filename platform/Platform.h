@@ -104,6 +104,12 @@ std::string sanitizedFileName(const std::string& title);
 // Creates the data and cache roots; false when either is missing afterwards.
 bool initPlatform();
 
+// Ends the run: asks the window to close, after which the application loop
+// ends at its next check. What that means is set once by the process entry;
+// with nothing set it does nothing.
+void quitApplication();
+void setQuitHandler(std::function<void()> handler);
+
 // ---- Device and application information. ----
 
 std::string getAppVersion();

@@ -119,6 +119,9 @@ int main(int argc, char** argv) {
   // When the socket cannot be made this launch still runs, only without hand-over.
   instance.listen(platform::OpenedUrlQueue::sharedInstance());
   platform::OpenedUrlQueue::sharedInstance().push(opened);
+  platform::setQuitHandler([] {
+    if (engine::GLView* view = engine::Director::getInstance()->getOpenGLView()) view->end();
+  });
   if (!platform::initPlatform()) {
     std::fprintf(stderr, "%s: the data and cache folders could not be made\n", argv[0]);
     return 1;

@@ -124,3 +124,21 @@ TEST(ServicesTest, ClipboardTakesTheTextThroughTheApplicationWindow) {
 
 }  // namespace
 }  // namespace platform
+
+TEST(QuitApplicationTest, EveryQuitGoesThroughTheHandlerTheEntrySet) {
+  platform::setQuitHandler(nullptr);
+  platform::quitApplication();  // nothing set: nothing happens
+
+  int quits = 0;
+  platform::setQuitHandler([&quits] { ++quits; });
+  platform::quitApplication();
+  platform::quitApplication();
+  EXPECT_EQ(quits, 2);
+
+  int replaced = 0;
+  platform::setQuitHandler([&replaced] { ++replaced; });
+  platform::quitApplication();
+  EXPECT_EQ(quits, 2);
+  EXPECT_EQ(replaced, 1);
+  platform::setQuitHandler(nullptr);
+}

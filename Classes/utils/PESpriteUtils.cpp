@@ -22,6 +22,7 @@
 #include "engine/renderer/backend/Program.h"
 #include "engine/renderer/backend/ProgramState.h"
 #include "engine/renderer/shaders/VertexShaders2D.h"
+#include "shell/AppDelegate.h"
 
 namespace {
 
@@ -104,6 +105,13 @@ engine::Sprite* createSprite(const std::string& imageName) {
   engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(imageName);
   if (frame != nullptr) return engine::Sprite::createWithSpriteFrame(frame);
   return engine::Sprite::create(getSpritesFolder() + "/" + imageName);
+}
+
+engine::Sprite* createLogoSprite() {
+  const std::string folder = getSpritesFolder();
+  const std::string language = AppDelegate::getInstance()->getLanguageCode();
+  if (engine::Sprite* logo = engine::Sprite::create(folder + "/logo-" + language + ".png")) return logo;
+  return engine::Sprite::create(folder + "/logo.png");
 }
 
 engine::Sprite* createScale9Sprite(const std::string& imageName) {

@@ -38,6 +38,10 @@ bool getCapInsets(const std::string& imageName, float resourceScaleFactor, engin
 // folder; null when neither exists.
 engine::Sprite* createSprite(const std::string& imageName);
 
+// The logo in the interface language: "logo-ja.png" or "logo-en.png" from the
+// sprites folder, else "logo.png" from it; null when neither loads.
+engine::Sprite* createLogoSprite();
+
 // A nine-slice sprite of the cached frame of that name with the table's insets
 // at the current resource scale factor; null for a name outside the table or
 // without a cached frame (there is no file fallback).

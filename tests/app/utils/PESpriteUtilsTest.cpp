@@ -18,6 +18,7 @@
 #include "engine/renderer/backend/Program.h"
 #include "engine/renderer/backend/ProgramState.h"
 #include "engine/scene/SpriteFixture.h"
+#include "shell/AppDelegate.h"
 #include "support/TestEnvironment.h"
 #include "utils/PESpriteUtils.h"
 
@@ -114,6 +115,24 @@ TEST_F(SpriteUtilsTest, SpritesComeFromTheCacheFirstThenFromTheImageSetFolder) {
     EXPECT_FLOAT_EQ(cached->getContentSize().width, 7) << c.scale;
   }
   EXPECT_EQ(createSprite("missing.png"), nullptr);
+}
+
+TEST_F(SpriteUtilsTest, LogoInTheInterfaceLanguageElseThePlainOne) {
+  EXPECT_EQ(createLogoSprite(), nullptr) << "no logo file at all";
+  imageFile("custom/sprites/logo.png", 20, 10);
+  imageFile("custom/sprites/logo-en.png", 30, 10);
+
+  const struct {
+    bool japanese;
+    float width;
+  } cases[] = {{false, 30}, {true, 20}};  // there is no "logo-ja.png"
+  for (const auto& c : cases) {
+    AppDelegate::getInstance()->setJapanese(c.japanese);
+    engine::Sprite* logo = createLogoSprite();
+    ASSERT_NE(logo, nullptr) << c.japanese;
+    EXPECT_FLOAT_EQ(logo->getContentSize().width, c.width) << c.japanese;
+  }
+  AppDelegate::getInstance()->setJapanese(false);
 }
 
 TEST_F(SpriteUtilsTest, NineSliceSpritesTakeTheTableInsetsOfCachedFramesOnly) {

@@ -14,9 +14,8 @@
 #include "engine/2d/ActionManager.h"
 #include "engine/2d/Node.h"
 #include "engine/base/AutoreleasePool.h"
-#include "engine/base/Director.h"
 #include "engine/base/PoolManager.h"
-#include "engine/platform/GLView.h"
+#include "engine/scene/SceneGraphFixture.h"
 
 namespace actionstest {
 
@@ -101,22 +100,11 @@ class MortalNode : public engine::Node {
   bool* _destroyed;
 };
 
-class ActionsTest : public ::testing::Test {
+class ActionsTest : public scenetest::SceneGraphTest {
  protected:
   void SetUp() override {
-    director = engine::Director::getInstance();
-    auto* view = new engine::GLView();
-    view->setFrameSize(1280.0f, 800.0f);
-    director->setOpenGLView(view);
-    view->release();
-    view->setDesignResolutionSize(1280.0f, 800.0f, engine::ResolutionPolicy::SHOW_ALL);
+    SceneGraphTest::SetUp();
     manager = director->getActionManager();
-  }
-
-  void TearDown() override {
-    director->end();
-    director->mainLoop();
-    engine::PoolManager::destroyInstance();
   }
 
   // A node that runs: its actions are not paused.
@@ -134,9 +122,7 @@ class ActionsTest : public ::testing::Test {
   // Drops the references the autorelease pool holds, as the end of a frame does.
   static void endOfFrame() { engine::PoolManager::getInstance()->getCurrentPool()->clear(); }
 
-  engine::Director* director = nullptr;
   engine::ActionManager* manager = nullptr;
-  Trace trace;
 };
 
 }  // namespace actionstest

@@ -6,7 +6,11 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <regex>
+#include <sstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -118,6 +122,34 @@ TEST_F(SpriteSheetsTest, NamesBuiltFromPartsAreInTheList) {
                                "Variable", "New", "Pen", "Music"}) {
     EXPECT_TRUE(listed(std::string("program_tab_") + category + ".png")) << category;
   }
+}
+
+// Whole image names written in the application's source must be frames of the
+// list, so a screen never asks the sheets for a name they lack. Names built from
+// parts are covered above; the logo is a file of the sprites folder.
+TEST(SpriteFrameNamesTest, EveryImageNameInTheApplicationsSourceIsInTheList) {
+  const std::vector<std::string>& names = getSpriteFrameNames();
+  std::set<std::string> allowed(names.begin(), names.end());
+  allowed.insert(getTextImageNames().begin(), getTextImageNames().end());
+  allowed.insert({"logo.png", "logo-en.png", "logo-ja.png"});
+  const std::regex literal("\"([A-Za-z][A-Za-z0-9_-]*\\.png)\"");
+  int found = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(HALCY_SOURCE_DIR "/Classes")) {
+    const std::string path = entry.path().string();
+    if (!entry.is_regular_file() || entry.path().filename() == "PESpriteFrameNames.cpp") continue;
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string source = text.str();
+    for (std::sregex_iterator match(source.begin(), source.end(), literal), end; match != end; ++match) {
+      // The tail of a name joined from parts ("prefix" + colour + "1.png") is not a name.
+      const size_t before = source.find_last_not_of(" \t\n", static_cast<size_t>(match->position(0)) - 1);
+      if (before != std::string::npos && source[before] == '+') continue;
+      ++found;
+      EXPECT_EQ(allowed.count((*match)[1].str()), 1u) << (*match)[1].str() << " in " << path;
+    }
+  }
+  EXPECT_GT(found, 0);
 }
 
 TEST_F(SpriteSheetsTest, EveryNineSliceCentreLiesInsideItsFrameAtBothScales) {

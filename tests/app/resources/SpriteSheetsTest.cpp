@@ -179,6 +179,38 @@ TEST_F(SpriteSheetsTest, EveryNineSliceCentreLiesInsideItsFrameAtBothScales) {
   }
 }
 
+TEST_F(SpriteSheetsTest, ColourPickerDialAndLogoLoad) {
+  const std::string picker = "extensions/ControlColourPickerSpriteSheet.plist";
+  engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
+  cache->addSpriteFramesWithFile(picker);
+  ASSERT_TRUE(cache->isSpriteFramesWithFileLoaded(picker));
+  for (const char* name : {"menuColourPanelBackground.png", "huePickerBackground.png", "colourPickerBackground.png",
+                           "colourPickerOverlay.png", "colourPickerShadow.png", "colourPicker.png"}) {
+    EXPECT_NE(cache->getSpriteFrameByName(name), nullptr) << name;
+  }
+  // The square's saturation box starts 35 points in and is half the image wide, so
+  // it has to fit inside the image; the hue ring holds the square.
+  const float square = cache->getSpriteFrameByName("colourPickerBackground.png")->getOriginalSizeInPixels().width;
+  EXPECT_LE(35 + square / 2, square);
+  EXPECT_GT(cache->getSpriteFrameByName("huePickerBackground.png")->getOriginalSizeInPixels().width, square);
+
+  for (const char* file : {"extensions/potentiometerTrack.png", "extensions/potentiometerProgress.png",
+                           "extensions/potentiometerButton.png"}) {
+    EXPECT_NE(engine::Sprite::create(file), nullptr) << file;
+  }
+
+  // The logo comes from the sprites folder of the scale in use, at twice the size
+  // in the full set.
+  setResourceScaleFactor(1.0f);
+  engine::Sprite* small = createLogoSprite();
+  setResourceScaleFactor(2.0f);
+  engine::Sprite* large = createLogoSprite();
+  ASSERT_NE(small, nullptr);
+  ASSERT_NE(large, nullptr);
+  EXPECT_FLOAT_EQ(large->getContentSize().width, 2 * small->getContentSize().width);
+  EXPECT_FLOAT_EQ(large->getContentSize().height, 2 * small->getContentSize().height);
+}
+
 // Copies a frame's pixels over the contact sheet at (x, y), blended over its
 // grey ground so white shapes show.
 void blit(const std::vector<uint8_t>& sheet, int sheetWidth, const FrameBox& box, std::vector<uint8_t>* out,

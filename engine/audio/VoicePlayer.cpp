@@ -25,9 +25,10 @@ VoicePlayer* VoicePlayer::sharedInstance() {
 void VoicePlayer::startPlayback(const std::string& path, double startTime, double /*endTime*/,
                                 CompleteCallback onComplete, double interval, IntervalCallback onInterval) {
   stopPlayback();
-  // A file the engine cannot play leaves no sound: the position reads 0 and
-  // the completion waits for the next stop.
-  _audioID = AudioEngine::play2d(path);
+  // A file that cannot be opened leaves no sound: the position reads 0 and
+  // the completion waits for the next stop. The engine loads on a worker, so
+  // the file is tried here first to know at once.
+  _audioID = getDuration(path) > 0.0f ? AudioEngine::play2d(path) : AudioEngine::INVALID_AUDIO_ID;
   if (_audioID != AudioEngine::INVALID_AUDIO_ID) {
     _startTime = startTime;
     _startPending = startTime > 0.0;

@@ -1,5 +1,9 @@
 #include "engine/audio/M4aWriter.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -7,7 +11,6 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
-#include <libavutil/opt.h>
 #include <libswresample/swresample.h>
 }
 
@@ -17,6 +20,16 @@ namespace engine {
 namespace {
 
 constexpr int64_t kBitRate = 96000;
+
+// The new file reaches the disk before it is renamed over the old one, so a
+// crash leaves the old file or the whole new one.
+bool flushToDisk(const std::string& path) {
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return false;
+  const bool flushed = ::fsync(descriptor) == 0;
+  ::close(descriptor);
+  return flushed;
+}
 
 }  // namespace
 
@@ -173,6 +186,7 @@ bool M4aWriter::finish() {
   // Closing flushes the file; a failure there is a failed write as well.
   ok = avio_closep(&_state->format->pb) >= 0 && ok;
   _state.reset();
+  ok = ok && flushToDisk(_temporaryPath);
   if (ok && std::rename(_temporaryPath.c_str(), _path.c_str()) != 0) ok = false;
   if (!ok) {
     audioLog("M4aWriter: writing %s failed", _path.c_str());

@@ -15,10 +15,10 @@ constexpr uint32_t kChunkFrames = 8000;
 
 }  // namespace
 
-bool exportToM4a(const std::string& source, const std::string& target, double startSeconds,
-                 double endSeconds) {
+M4aExportResult exportToM4a(const std::string& source, const std::string& target, double startSeconds,
+                            double endSeconds) {
   AudioDecoder decoder;
-  if (!decoder.open(source.c_str())) return false;
+  if (!decoder.open(source.c_str())) return M4aExportResult::ReadFailed;
   const double rate = decoder.getSampleRate();
   const uint64_t total = decoder.getTotalFrames();
   const uint64_t first = static_cast<uint64_t>(std::max(0.0, startSeconds) * rate);
@@ -26,11 +26,12 @@ bool exportToM4a(const std::string& source, const std::string& target, double st
       std::isfinite(endSeconds)
           ? std::min<uint64_t>(total, static_cast<uint64_t>(std::max(0.0, endSeconds) * rate))
           : total;
-  if (first >= last) return false;
-  if (first > 0 && !decoder.seek(static_cast<uint32_t>(first))) return false;
+  if (first >= last) return M4aExportResult::ReadFailed;
+  if (first > 0 && !decoder.seek(static_cast<uint32_t>(first))) return M4aExportResult::ReadFailed;
 
   M4aWriter writer;
-  if (!writer.open(target, decoder.getSampleRate(), decoder.getChannelCount())) return false;
+  if (!writer.open(target, decoder.getSampleRate(), decoder.getChannelCount()))
+    return M4aExportResult::WriteFailed;
   std::vector<int16_t> chunk(static_cast<size_t>(kChunkFrames) * decoder.getChannelCount());
   uint64_t position = first;
   while (position < last) {
@@ -39,11 +40,11 @@ bool exportToM4a(const std::string& source, const std::string& target, double st
     // The header's length is an estimate for some formats: the sound may end
     // a little early, which is not a failure.
     if (got == 0) break;
-    if (!writer.write(chunk.data(), got)) return false;
+    if (!writer.write(chunk.data(), got)) return M4aExportResult::WriteFailed;
     position += got;
   }
-  if (position == first) return false;
-  return writer.finish();
+  if (position == first) return M4aExportResult::ReadFailed;
+  return writer.finish() ? M4aExportResult::Written : M4aExportResult::WriteFailed;
 }
 
 }  // namespace engine

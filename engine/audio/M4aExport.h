@@ -6,11 +6,16 @@
 
 namespace engine {
 
+enum class M4aExportResult {
+  Written,
+  ReadFailed,   // the source could not be opened or read, or the stretch is empty
+  WriteFailed,  // the encoder or the file refused the sound
+};
+
 // Decodes the source from startSeconds (0 when negative) up to endSeconds or
 // the end of the sound, whichever comes first, and writes those frames to the
-// target through M4aWriter. False, with the target untouched, when the source
-// cannot be read, the stretch is empty or the encode fails.
-bool exportToM4a(const std::string& source, const std::string& target, double startSeconds,
-                 double endSeconds);
+// target through M4aWriter. On failure the target is left untouched.
+M4aExportResult exportToM4a(const std::string& source, const std::string& target, double startSeconds,
+                            double endSeconds);
 
 }  // namespace engine

@@ -23,7 +23,7 @@ void VoiceEditor::trimSound(const std::string& inPath, const std::string& outPat
                             double endTime, TrimCallback onComplete) {
   auto written = std::make_shared<bool>(false);
   auto work = [written, inPath, outPath, start = trimStart(startTime), end = trimEnd(endTime)] {
-    *written = exportToM4a(inPath, outPath, start, end);
+    *written = exportToM4a(inPath, outPath, start, end) == M4aExportResult::Written;
   };
   auto answer = [written, outPath, onComplete = std::move(onComplete)] {
     if (onComplete) onComplete(*written ? outPath : std::string());

@@ -184,7 +184,10 @@ void VoiceRecorder::convert(std::string path, CompleteCallback onComplete) {
   _conversion = read->get_future().share();
   auto written = std::make_shared<bool>(false);
   auto work = [read, written, path] {
-    *written = exportToM4a(tmppath(), path, 0.0, std::numeric_limits<double>::infinity());
+    const M4aExportResult result = exportToM4a(tmppath(), path, 0.0, std::numeric_limits<double>::infinity());
+    if (result == M4aExportResult::ReadFailed) audioLog("Faild to read: status=%d", -1);
+    if (result == M4aExportResult::WriteFailed) audioLog("Faild to write: status=%d", -1);
+    *written = result == M4aExportResult::Written;
     read->set_value();
   };
   auto answer = [written, path, onComplete = std::move(onComplete)] {

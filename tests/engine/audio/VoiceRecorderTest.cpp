@@ -215,6 +215,18 @@ TEST_F(VoiceRecorderTest, AnInputThatCannotBeOpenedAnswersTheEmptyPathOnce) {
   EXPECT_EQ(next.path, output("next.m4a"));
 }
 
+TEST_F(VoiceRecorderTest, WithoutAMicrophoneTheDefaultInputRefusesAndTheRequestIsAnsweredEmpty) {
+  // The tests' OpenAL Soft runs on its null driver, which has no capture
+  // device: the same as a desktop without a microphone.
+  ASSERT_STREQ(std::getenv("ALSOFT_DRIVERS"), "null");
+  Completions done;
+  start(output("no-microphone.m4a"), &done);
+  EXPECT_FALSE(recorder()->isRecording());
+  frame(0.1f);
+  EXPECT_EQ(done.calls, 1);
+  EXPECT_EQ(done.path, "");
+}
+
 TEST_F(VoiceRecorderTest, AConversionThatCannotWriteItsFileAnswersTheEmptyPath) {
   auto feed = std::make_shared<CaptureFeed>(audiotest::tone(4410, 4000.0));
   ScopedCaptureFeed installed(feed);

@@ -76,9 +76,13 @@ void ControlHuePicker::setEnabled(bool enabled) {
   if (_slider != nullptr) _slider->setOpacity(enabled ? 255 : 128);
 }
 
-bool ControlHuePicker::checkSliderPosition(Vec2 location) {
+bool ControlHuePicker::isOnTouchBand(Vec2 location) {
   const float distance = location.distance(kBandCentre);
-  if (!(distance > kBandInner && distance < kBandOuter)) return false;
+  return distance > kBandInner && distance < kBandOuter;
+}
+
+bool ControlHuePicker::checkSliderPosition(Vec2 location) {
+  if (!isOnTouchBand(location)) return false;
   const Vec2 centre = ringCentre();
   const float degrees = std::atan2(location.y - centre.y, location.x - centre.x) * 180.0f / kPi + 180.0f;
   setHue(degrees);

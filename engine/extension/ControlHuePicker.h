@@ -30,6 +30,9 @@ class ControlHuePicker : public Control {
   virtual void setSlider(Sprite* slider);
   virtual Vec2 getStartPos() const { return _startPos; }
 
+  // The point, in this node's space, lies on the ring's band that takes touches.
+  static bool isOnTouchBand(Vec2 location);
+
   void setEnabled(bool enabled) override;
   bool onTouchBegan(Touch* touch, Event* event) override;
   void onTouchMoved(Touch* touch, Event* event) override;

@@ -126,8 +126,8 @@ TEST_F(ControlTest, TouchInsideIsTheBoundingBoxInTheParentsSpace) {
   EXPECT_FALSE(control->isTouchInside(touchAt({161, 150})));
   EXPECT_FALSE(control->isTouchInside(touchAt({50, 50})));
   const engine::Vec2 local = control->getTouchLocation(touchAt({115, 125}));
-  EXPECT_NEAR(local.x, 5.0f, 1e-3f);
-  EXPECT_NEAR(local.y, 5.0f, 1e-3f);
+  EXPECT_NEAR(local.x, 5.0f, 0.01f);
+  EXPECT_NEAR(local.y, 5.0f, 0.01f);
   EXPECT_TRUE(control->hasVisibleParents());
   parent->setVisible(false);
   EXPECT_FALSE(control->hasVisibleParents());

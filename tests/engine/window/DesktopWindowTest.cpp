@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "DesignWindow.h"
 #include "WindowManagerClose.h"
 #include "WindowScript.h"
 #include "engine/2d/Scene.h"
@@ -74,11 +75,8 @@ class WindowApplication : public engine::Application {
 
   bool applicationDidFinishLaunching() override {
     auto* director = engine::Director::getInstance();
-    view = engine::GLViewImpl::createWithRect("halcy window test", engine::Rect(0, 0, 1280, 800), 1.0f, true);
+    view = halcytest::openDesignWindow("halcy window test", windowId);
     if (view == nullptr) return false;
-    windowId = glfwGetX11Window(view->getWindow());
-    director->setOpenGLView(view);
-    view->setDesignResolutionSize(1280, 800, engine::ResolutionPolicy::SHOW_ALL);
     int width = 0, height = 0;
     glfwGetWindowSize(view->getWindow(), &width, &height);
     _record.add(format("window %.0f x %.0f", static_cast<float>(width), static_cast<float>(height)));

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "DesignWindow.h"
 #include "WindowManagerClose.h"
 #include "WindowScript.h"
 #include "engine/2d/Scene.h"
@@ -44,11 +45,8 @@ class TypingApplication : public engine::Application, public engine::ui::EditBox
 
   bool applicationDidFinishLaunching() override {
     auto* director = engine::Director::getInstance();
-    view = engine::GLViewImpl::createWithRect("halcy typing test", engine::Rect(0, 0, 1280, 800), 1.0f, true);
+    view = halcytest::openDesignWindow("halcy typing test", windowId);
     if (view == nullptr) return false;
-    windowId = glfwGetX11Window(view->getWindow());
-    director->setOpenGLView(view);
-    view->setDesignResolutionSize(1280, 800, engine::ResolutionPolicy::SHOW_ALL);
     director->setAnimationInterval(1.0f / 60);
     director->getEventDispatcher()->addCustomEventListener("director_after_draw", [this](engine::EventCustom*) {
       ++frames;

@@ -96,6 +96,9 @@ struct EndCase {
   int action;
 };
 
+// Cases print by name, not by their bytes.
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+
 class TextFieldEndTest : public TextFieldTest, public ::testing::WithParamInterface<EndCase> {};
 
 TEST_P(TextFieldEndTest, AnEditReportsBeganChangesAndItsEndInOrder) {

@@ -166,17 +166,11 @@ TEST(DesktopWindowTest, ClicksKeysResizeAndCloseArriveAsEngineEventsAndTheLoopEn
   });
 
   std::string screenshot = std::string(HALCY_ARTIFACT_DIR) + "/desktop-window.png";
-  std::vector<std::string> failures;
+  halcytest::ScriptChecks checks;
   auto steps = [&] {
-    auto check = [&](bool ok, const std::string& what) {
-      if (!ok) failures.push_back(what);
-      return ok;
-    };
+    auto check = [&](bool ok, const std::string& what) { return checks.check(ok, what); };
     // The window is up once a few frames were drawn into it.
-    for (int attempt = 0; attempt < 500 && application.frames < 5; ++attempt) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    if (!check(application.frames >= 5, "window never drew")) return;
+    if (!check(halcytest::waitForFrames(application.frames), "window never drew")) return;
     // The X window is asked of GLFW: searching the display by name races with the
     // windows other tests create and destroy meanwhile.
     if (!check(application.windowId != 0, "window not found")) return;
@@ -216,12 +210,12 @@ TEST(DesktopWindowTest, ClicksKeysResizeAndCloseArriveAsEngineEventsAndTheLoopEn
   // so the test reports its failures instead of running into the time-out.
   std::thread script([&] {
     steps();
-    if (!failures.empty()) application.abandon = true;
+    if (!checks.failures().empty()) application.abandon = true;
   });
 
   const int status = application.run();
   script.join();
-  for (const std::string& failure : failures) ADD_FAILURE() << failure;
+  for (const std::string& failure : checks.failures()) ADD_FAILURE() << failure;
 
   EXPECT_EQ(status, 0);
   EXPECT_EQ(record.count("window 1280 x 800"), 1);

@@ -71,4 +71,26 @@ class Record {
   std::vector<std::string> _lines;
 };
 
+// The failures of a script thread, kept for the test's own thread to report.
+class ScriptChecks {
+ public:
+  bool check(bool ok, const std::string& what) {
+    if (!ok) _failures.push_back(what);
+    return ok;
+  }
+  const std::vector<std::string>& failures() const { return _failures; }
+
+ private:
+  std::vector<std::string> _failures;
+};
+
+// Waits, at most about five seconds, until the window has drawn a few frames.
+template <class Counter>
+bool waitForFrames(const Counter& frames, int count = 5) {
+  for (int attempt = 0; attempt < 500 && frames < count; ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return frames >= count;
+}
+
 }  // namespace halcytest

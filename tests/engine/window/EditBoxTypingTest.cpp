@@ -1,7 +1,8 @@
-// Typing into the engine-drawn text field of a real window under the virtual
-// display: xdotool's keys reach it through the window library's character and
-// key callbacks, and its delegate hears each edit in order, ended by Return,
-// Tab, Shift-Tab and a click elsewhere. Nothing typed reaches the log.
+// Typing into an edit box of a real window under the virtual display: a click
+// on the box opens its engine-drawn text field, xdotool's keys reach it through
+// the window library's character and key callbacks, and the box's delegate
+// hears each edit in order, ended by Return, Tab, Shift-Tab and a click
+// elsewhere, each end followed by the return event. Nothing typed reaches the log.
 #include <gtest/gtest.h>
 
 #define GLFW_INCLUDE_NONE
@@ -21,25 +22,23 @@
 #include "engine/base/Director.h"
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventDispatcher.h"
-#include "engine/base/Scheduler.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/desktop/GLViewImpl.h"
-#include "engine/ui/EditBoxTextField.h"
-#include "engine/ui/EditBoxTextFieldDelegate.h"
+#include "engine/ui/EditBox.h"
+#include "engine/ui/Scale9Sprite.h"
 
 namespace {
 
+using engine::ui::EditBox;
 using engine::ui::EditBoxEndAction;
-using engine::ui::EditBoxTextField;
 using halcytest::Record;
 using halcytest::runProgram;
 
 // A word that appears nowhere else, to search the log for.
 constexpr const char* kTyped = "qv7Zk";
 
-// Records the field's events and opens it again after every end, on the next
-// frame, so the script can end it once more in another way.
-class TypingApplication : public engine::Application, public engine::ui::EditBoxTextFieldDelegate {
+// Records the box's events.
+class TypingApplication : public engine::Application, public engine::ui::EditBoxDelegate {
  public:
   explicit TypingApplication(Record& record) : _record(record) {}
 
@@ -51,96 +50,93 @@ class TypingApplication : public engine::Application, public engine::ui::EditBox
     director->getEventDispatcher()->addCustomEventListener("director_after_draw", [this](engine::EventCustom*) {
       ++frames;
       if (abandon) engine::Director::getInstance()->end();
-      // Opened once the window has the keyboard, so the focus changes of
-      // its mapping do not end the first edit.
-      if (openRequested.exchange(false)) _field->openKeyboard();
     });
     auto* scene = engine::Scene::create();
-    // The field spans (100, 600)-(500, 640) in the 1280 × 800 design, whose
+    // The box spans (100, 600)-(500, 640) in the 1280 × 800 design, whose
     // y runs up: in the window that is rows 160 to 200 from the top.
-    _field = EditBoxTextField::create(engine::Size(400, 40));
-    if (_field == nullptr) return false;
-    _field->setPosition(100, 600);
-    _field->setDelegate(this);
-    scene->addChild(_field);
+    auto* box = EditBox::create(engine::Size(400, 40), engine::ui::Scale9Sprite::create());
+    if (box == nullptr) return false;
+    box->setAnchorPoint(engine::Vec2::ZERO);
+    box->setPosition(engine::Vec2(100, 600));
+    box->setInputMode(EditBox::InputMode::SINGLE_LINE);
+    box->setDelegate(this);
+    scene->addChild(box);
     director->runWithScene(scene);
     return true;
   }
   void applicationDidEnterBackground() override {}
   void applicationWillEnterForeground() override {}
 
-  void textFieldDidBeginEditing(EditBoxTextField*) override { _record.add("began"); }
-  void textFieldDidChange(EditBoxTextField*, const std::string& text) override { _record.add("changed " + text); }
-  void textFieldDidEndEditing(EditBoxTextField* field, const std::string& text, EditBoxEndAction action) override {
-    _record.add("ended " + text + " " + std::to_string(static_cast<int>(action)));
-    engine::Director::getInstance()->getScheduler()->performFunctionInEngineThread(
-        [field] { field->openKeyboard(); });
+  void editBoxEditingDidBegin(EditBox*) override { _record.add("began"); }
+  void editBoxTextChanged(EditBox*, const std::string& text) override { _record.add("changed " + text); }
+  void editBoxEditingDidEndWithAction(EditBox* box, EditBoxEndAction action) override {
+    _record.add("ended " + std::string(box->getText()) + " " + std::to_string(static_cast<int>(action)));
   }
+  void editBoxReturn(EditBox*) override { _record.add("return"); }
 
   engine::GLViewImpl* view = nullptr;
   std::atomic<int> frames{0};
   std::atomic<bool> abandon{false};
-  std::atomic<bool> openRequested{false};
   std::atomic<unsigned long> windowId{0};
 
  private:
   Record& _record;
-  EditBoxTextField* _field = nullptr;
 };
 
-TEST(TextFieldTypingTest, TypedKeysReachTheDelegateInOrderAndNeverTheLog) {
+TEST(EditBoxTypingTest, TypedKeysReachTheDelegateInOrderAndNeverTheLog) {
   Record record;
   TypingApplication application(record);
-  std::vector<std::string> failures;
+  halcytest::ScriptChecks checks;
   auto steps = [&] {
-    auto check = [&](bool ok, const std::string& what) {
-      if (!ok) failures.push_back(what);
-      return ok;
-    };
-    for (int attempt = 0; attempt < 500 && application.frames < 5; ++attempt) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    auto check = [&](bool ok, const std::string& what) { return checks.check(ok, what); };
+    if (!check(halcytest::waitForFrames(application.frames) && application.windowId != 0, "window never drew")) {
+      return;
     }
-    if (!check(application.frames >= 5 && application.windowId != 0, "window never drew")) return;
     const std::string window = std::to_string(application.windowId.load());
     runProgram({"xdotool", "windowraise", window});
     runProgram({"xdotool", "windowfocus", "--sync", window});
-    // The pointer over the field keeps the keyboard with the window.
-    check(runProgram({"xdotool", "mousemove", "--window", window, "300", "180"}) == 0, "xdotool move failed");
-    application.openRequested = true;
-    if (!check(record.waitFor("began"), "the field never opened")) return;
-
+    // A click released on the box opens it.
+    auto openBox = [&](int times) {
+      check(runProgram({"xdotool", "mousemove", "--window", window, "300", "180", "click", "1"}) == 0,
+            "xdotool click failed");
+      return check(record.waitForCount("began", times), "the box did not open");
+    };
+    if (!openBox(1)) return;
     check(runProgram({"xdotool", "type", "--delay", "20", kTyped}) == 0, "xdotool type failed");
     check(record.waitFor(std::string("changed ") + kTyped), "the typed word never arrived");
     check(runProgram({"xdotool", "key", "Return"}) == 0, "xdotool Return failed");
-    check(record.waitForCount("began", 2), "not reopened after Return");
+    check(record.waitForCount("return", 1), "no end after Return");
+    if (!openBox(2)) return;
     check(runProgram({"xdotool", "key", "BackSpace", "Tab"}) == 0, "xdotool Tab failed");
-    check(record.waitForCount("began", 3), "not reopened after Tab");
+    check(record.waitForCount("return", 2), "no end after Tab");
+    if (!openBox(3)) return;
     check(runProgram({"xdotool", "key", "shift+Tab"}) == 0, "xdotool Shift-Tab failed");
-    check(record.waitForCount("began", 4), "not reopened after Shift-Tab");
+    check(record.waitForCount("return", 3), "no end after Shift-Tab");
+    if (!openBox(4)) return;
     check(runProgram({"xdotool", "mousemove", "--window", window, "700", "500", "click", "1"}) == 0,
           "xdotool click failed");
-    check(record.waitForCount("began", 5), "not reopened after the click");
+    check(record.waitForCount("return", 4), "no end after the click elsewhere");
     check(halcytest::sendDeleteWindow(std::stoul(window)), "no display for the close");
   };
   std::thread script([&] {
     steps();
-    if (!failures.empty()) application.abandon = true;
+    if (!checks.failures().empty()) application.abandon = true;
   });
 
   testing::internal::CaptureStdout();
   const int status = application.run();
   const std::string log = testing::internal::GetCapturedStdout();
   script.join();
-  for (const std::string& failure : failures) ADD_FAILURE() << failure;
+  for (const std::string& failure : checks.failures()) ADD_FAILURE() << failure;
   EXPECT_EQ(status, 0);
 
   const std::string word = kTyped;
   const std::string shorter = word.substr(0, word.size() - 1);
   std::vector<std::string> expected = {"began"};
   for (size_t i = 1; i <= word.size(); ++i) expected.push_back("changed " + word.substr(0, i));
-  expected.insert(expected.end(), {"ended " + word + " 3", "began", "changed " + shorter,
-                                   "ended " + shorter + " 1", "began", "ended " + shorter + " 2", "began",
-                                   "ended " + shorter + " 0", "began"});
+  expected.insert(expected.end(), {"ended " + word + " 3", "return", "began", "changed " + shorter,
+                                   "ended " + shorter + " 1", "return", "began", "ended " + shorter + " 2",
+                                   "return", "began", "ended " + shorter + " 0", "return"});
   EXPECT_EQ(record.lines(), expected);
   EXPECT_EQ(log.find(shorter), std::string::npos) << log;
 }

@@ -112,9 +112,13 @@ void EditBoxTextField::setFont(const std::string& name, int size) {
   refresh();
 }
 
+float EditBoxTextField::effectiveFontSize() const {
+  return _fontSize == -1 ? static_cast<float>(static_cast<int>(getContentSize().height * 2 / 3))
+                         : static_cast<float>(_fontSize);
+}
+
 void EditBoxTextField::applyFont(Label* label) const {
-  const float size = _fontSize == -1 ? static_cast<float>(static_cast<int>(getContentSize().height * 2 / 3))
-                                     : static_cast<float>(_fontSize);
+  const float size = effectiveFontSize();
   if (size <= 0.0f) return;
   if (isFontFile(_fontName) && FileUtils::getInstance()->isFileExist(_fontName)) {
     TTFConfig config;
@@ -343,7 +347,9 @@ void EditBoxTextField::placeCaret() {
   _caretBar->setVisible(_editing);
   if (!_editing) return;
   const Size size = getContentSize();
-  const float lineHeight = std::max(1.0f, _label->getLineHeight());
+  // A system-font label has no line height of its own; a line is taken as
+  // the font size with the usual leading.
+  const float lineHeight = std::max({1.0f, _label->getLineHeight(), effectiveFontSize() * 1.2f});
   _caretBar->setContentSize(Size(kCaretWidth, lineHeight));
 
   const std::string displayed = getDisplayedText();

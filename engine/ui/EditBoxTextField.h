@@ -107,6 +107,7 @@ class EditBoxTextField : public Node, public IMEDelegate {
   void endEditing(EditBoxEndAction action);
   void startListening();
   void stopListening();
+  float effectiveFontSize() const;
   void applyFont(Label* label) const;
   void refresh();
   void placeCaret();

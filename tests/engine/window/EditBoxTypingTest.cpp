@@ -4,6 +4,7 @@
 // hears each edit in order, ended by Return, Tab, Shift-Tab and a click
 // elsewhere, each end followed by the return event. Nothing typed reaches the log.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
@@ -11,6 +12,7 @@
 #include <GLFW/glfw3native.h>
 
 #include <atomic>
+#include <utility>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,6 +38,14 @@ using halcytest::runProgram;
 
 // A word that appears nowhere else, to search the log for.
 constexpr const char* kTyped = "qv7Zk";
+
+// The share, 0 to 1, of the pixels of a rectangle of the image lighter than mid-gray.
+double lightShare(const std::string& image, int x, int y, int width, int height) {
+  const std::string output = halcytest::programOutput(
+      "convert '" + image + "' -crop " + std::to_string(width) + "x" + std::to_string(height) + "+" +
+      std::to_string(x) + "+" + std::to_string(y) + " +repage -colorspace gray -threshold 50% -format '%[fx:mean]' info:");
+  return output.empty() ? -1.0 : std::stod(output);
+}
 
 // Records the box's events.
 class TypingApplication : public engine::Application, public engine::ui::EditBoxDelegate {
@@ -87,6 +97,7 @@ TEST(EditBoxTypingTest, TypedKeysReachTheDelegateInOrderAndNeverTheLog) {
   Record record;
   TypingApplication application(record);
   halcytest::ScriptChecks checks;
+  std::pair<double, double> editingInk{-1, -1}, inactiveInk{-1, -1};
   auto steps = [&] {
     auto check = [&](bool ok, const std::string& what) { return checks.check(ok, what); };
     if (!check(halcytest::waitForFrames(application.frames) && application.windowId != 0, "window never drew")) {
@@ -95,6 +106,15 @@ TEST(EditBoxTypingTest, TypedKeysReachTheDelegateInOrderAndNeverTheLog) {
     const std::string window = std::to_string(application.windowId.load());
     runProgram({"xdotool", "windowraise", window});
     runProgram({"xdotool", "windowfocus", "--sync", window});
+    mkdir(HALCY_ARTIFACT_DIR, 0755);
+    // The share of light pixels in the box and in an empty stretch of the
+    // window, on a screenshot taken once a few more frames were drawn.
+    auto inkAfterFrames = [&](const char* name) {
+      halcytest::waitForFrames(application.frames, application.frames + 3);
+      const std::string shot = std::string(HALCY_ARTIFACT_DIR) + "/" + name;
+      check(runProgram({"import", "-window", window, shot}) == 0, "no screenshot");
+      return std::make_pair(lightShare(shot, 100, 160, 400, 40), lightShare(shot, 600, 400, 300, 40));
+    };
     // A click released on the box opens it.
     auto openBox = [&](int times) {
       check(runProgram({"xdotool", "mousemove", "--window", window, "300", "180", "click", "1"}) == 0,
@@ -104,8 +124,10 @@ TEST(EditBoxTypingTest, TypedKeysReachTheDelegateInOrderAndNeverTheLog) {
     if (!openBox(1)) return;
     check(runProgram({"xdotool", "type", "--delay", "20", kTyped}) == 0, "xdotool type failed");
     check(record.waitFor(std::string("changed ") + kTyped), "the typed word never arrived");
+    editingInk = inkAfterFrames("edit-box-editing.png");
     check(runProgram({"xdotool", "key", "Return"}) == 0, "xdotool Return failed");
     check(record.waitForCount("return", 1), "no end after Return");
+    inactiveInk = inkAfterFrames("edit-box-inactive.png");
     if (!openBox(2)) return;
     check(runProgram({"xdotool", "key", "BackSpace", "Tab"}) == 0, "xdotool Tab failed");
     check(record.waitForCount("return", 2), "no end after Tab");
@@ -139,6 +161,13 @@ TEST(EditBoxTypingTest, TypedKeysReachTheDelegateInOrderAndNeverTheLog) {
                                    "return", "began", "ended " + shorter + " 0", "return"});
   EXPECT_EQ(record.lines(), expected);
   EXPECT_EQ(log.find(shorter), std::string::npos) << log;
+
+  // The word is drawn in white on the dark window: by the text field while
+  // the edit runs and by the box's label after it; nothing lights up elsewhere.
+  EXPECT_GT(editingInk.first, 0.01) << "text field";
+  EXPECT_EQ(editingInk.second, 0.0);
+  EXPECT_GT(inactiveInk.first, 0.01) << "inactive label";
+  EXPECT_EQ(inactiveInk.second, 0.0);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/extension/ControlHuePicker.h"
 #include "engine/extension/ControlSaturationBrightnessPicker.h"
 #include "engine/extension/ControlUtils.h"
+#include "engine/renderer/Image.h"
 
 namespace uitest {
 namespace {
@@ -197,6 +198,32 @@ TEST_F(ColourPickerTest, TheSquareGivesSaturationAndBrightnessAndTheColour) {
   // Outside the round image, nothing.
   EXPECT_FALSE(square->onTouchBegan(touchAt({40, 40}), nullptr));
   EXPECT_EQ(probe.heard.size(), 2u);
+}
+
+// The shipped sheet: the ring's colour under a touch is the hue the picker
+// reports for it, all around the band.
+TEST_F(ShippedImagesTest, TheColourPickersRingShowsTheHueATouchOnItGives) {
+  ControlColourPicker* picker = ControlColourPicker::create();
+  ASSERT_NE(picker->getHuePicker(), nullptr);
+  EXPECT_EQ(picker->getContentSize(), engine::Size(200, 180));
+  auto* sheet = new engine::Image();
+  ASSERT_TRUE(sheet->initWithImageFile("extensions/ControlColourPickerSpriteSheet.png"));
+  const Vec2 ringOrigin = picker->getHuePicker()->getBackground()->getSpriteFrame()->getRect().origin;
+  for (float degrees = 0; degrees < 360; degrees += 30) {
+    SCOPED_TRACE(degrees);
+    const float radians = degrees * 3.14159265f / 180.0f;
+    const Vec2 offset(70 * std::cos(radians), 70 * std::sin(radians));
+    ASSERT_TRUE(picker->getHuePicker()->onTouchBegan(touchAt(Vec2(-10, 0) + offset), nullptr));
+    // The ring image is 164 pixels square, centred on (−10, 0); its rows run down.
+    const int column = static_cast<int>(ringOrigin.x + 82 + offset.x);
+    const int row = static_cast<int>(ringOrigin.y + 82 - offset.y);
+    const unsigned char* pixel = sheet->getData() + (row * sheet->getWidth() + column) * 4;
+    const HSV shown = ControlUtils::HSVfromRGB({pixel[0] / 255.0, pixel[1] / 255.0, pixel[2] / 255.0, 1});
+    const double reported = picker->getHuePicker()->getHue();
+    const double apart = std::fmod(std::fabs(shown.h - reported) + 180.0, 360.0) - 180.0;
+    EXPECT_LT(std::fabs(apart), 4.0) << "shown " << shown.h << ", reported " << reported;
+  }
+  sheet->release();
 }
 
 }  // namespace

@@ -13,7 +13,9 @@
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/Touch.h"
 #include "engine/extension/Control.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/scene/DrawingFixture.h"
+#include "engine/scene/SpriteFixture.h"
 
 namespace uitest {
 
@@ -31,14 +33,29 @@ class EventProbe : public engine::Ref {
   std::vector<engine::Ref*> senders;
 };
 
-class ControlTest : public scenetest::DrawingTest {
+// Touches placed by their point in drawing coordinates of the 1280 × 800
+// design, on top of a scene-graph fixture.
+template <class Base>
+class TouchFixture : public Base {
  protected:
   void TearDown() override {
     engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
     for (auto* touch : touches) touch->release();
-    scenetest::DrawingTest::TearDown();
+    Base::TearDown();
   }
 
+  engine::Touch* touchAt(engine::Vec2 point) {
+    auto* touch = new engine::Touch();
+    touch->setTouchInfo(0, point.x, 800.0f - point.y);
+    touches.push_back(touch);
+    return touch;
+  }
+
+  std::vector<engine::Touch*> touches;
+};
+
+class ControlTest : public TouchFixture<scenetest::DrawingTest> {
+ protected:
   // A frame of that size in the cache, on the one texture all frames share.
   void addFrame(const std::string& name, float width, float height) {
     if (sheet == nullptr) sheet = recordedTexture(512, 512);
@@ -51,16 +68,17 @@ class ControlTest : public scenetest::DrawingTest {
                                                              static_cast<uint32_t>(height)));
   }
 
-  // A touch at the point in drawing coordinates of the 1280 × 800 design.
-  engine::Touch* touchAt(engine::Vec2 point) {
-    auto* touch = new engine::Touch();
-    touch->setTouchInfo(0, point.x, 800.0f - point.y);
-    touches.push_back(touch);
-    return touch;
-  }
-
   engine::Texture2D* sheet = nullptr;
-  std::vector<engine::Touch*> touches;
+};
+
+// The images the application ships, read from the source tree's resources
+// onto a device that takes real pixels.
+class ShippedImagesTest : public TouchFixture<scenetest::SpriteTest> {
+ protected:
+  void SetUp() override {
+    TouchFixture<scenetest::SpriteTest>::SetUp();
+    engine::FileUtils::getInstance()->addSearchPath(std::string(HALCY_SOURCE_DIR) + "/Resources/", true);
+  }
 };
 
 }  // namespace uitest

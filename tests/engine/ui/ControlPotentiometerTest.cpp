@@ -153,8 +153,16 @@ TEST_F(PotentiometerTest, ATouchIsClaimedOnlyInsideTheDialAndTintsTheThumb) {
   EXPECT_EQ(made->getThumbSprite()->getOpacity(), 128);
 }
 
-TEST_F(PotentiometerTest, MissingImagesMakeNoDial) {
+TEST_F(ShippedImagesTest, TheShippedImagesMakeADialAndMissingOnesNone) {
   EXPECT_EQ(ControlPotentiometer::create("no/track.png", "no/progress.png", "no/thumb.png"), nullptr);
+  ControlPotentiometer* shipped = ControlPotentiometer::create(
+      "extensions/potentiometerTrack.png", "extensions/potentiometerProgress.png", "extensions/potentiometerButton.png");
+  ASSERT_NE(shipped, nullptr);
+  EXPECT_EQ(shipped->getContentSize(), engine::Size(80, 80));
+  EXPECT_EQ(shipped->getThumbSprite()->getLocalZOrder(), 2);
+  EXPECT_EQ(shipped->getProgressTimer()->getLocalZOrder(), 1);
+  // Its centre is the progress timer's: a touch near it is the dial's.
+  EXPECT_TRUE(shipped->onTouchBegan(touchAt({0, 30}), nullptr));
 }
 
 }  // namespace

@@ -84,10 +84,12 @@ class ScriptChecks {
   std::vector<std::string> _failures;
 };
 
-// Waits, at most about five seconds, until the window has drawn a few frames.
+// Waits, at most about twenty seconds, until the window has drawn a few
+// frames: the software renderer of the test display draws its first frames
+// slowly while other tests keep the processors busy.
 template <class Counter>
 bool waitForFrames(const Counter& frames, int count = 5) {
-  for (int attempt = 0; attempt < 500 && frames < count; ++attempt) {
+  for (int attempt = 0; attempt < 2000 && frames < count; ++attempt) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return frames >= count;

@@ -127,18 +127,34 @@ void EditBox::loadTextureNormal(SpriteFrame* frame) { loadTexture(Background::NO
 void EditBox::loadTexturePressed(SpriteFrame* frame) { loadTexture(Background::PRESSED, frame); }
 void EditBox::loadTextureDisabled(SpriteFrame* frame) { loadTexture(Background::DISABLED, frame); }
 
+Scale9Sprite* EditBox::rendererOf(Background which) const {
+  switch (which) {
+    case Background::NORMAL:
+      return _normalRenderer;
+    case Background::PRESSED:
+      return _pressedRenderer;
+    case Background::DISABLED:
+      break;
+  }
+  return _disabledRenderer;
+}
+
 void EditBox::loadTexture(Background which, const std::string& name, TextureResType texType) {
-  Scale9Sprite* renderer = which == Background::NORMAL    ? _normalRenderer
-                           : which == Background::PRESSED ? _pressedRenderer
-                                                          : _disabledRenderer;
-  std::string& fileName = which == Background::NORMAL    ? _normalFileName
-                          : which == Background::PRESSED ? _pressedFileName
-                                                         : _disabledFileName;
-  TextureResType& type = which == Background::NORMAL    ? _normalTexType
-                         : which == Background::PRESSED ? _pressedTexType
-                                                        : _disabledTexType;
-  fileName = name;
-  type = texType;
+  Scale9Sprite* renderer = rendererOf(which);
+  switch (which) {
+    case Background::NORMAL:
+      _normalFileName = name;
+      _normalTexType = texType;
+      break;
+    case Background::PRESSED:
+      _pressedFileName = name;
+      _pressedTexType = texType;
+      break;
+    case Background::DISABLED:
+      _disabledFileName = name;
+      _disabledTexType = texType;
+      break;
+  }
   // An empty name, or one that cannot be loaded, leaves the previous image.
   if (!name.empty()) {
     if (texType == TextureResType::PLIST) {
@@ -154,10 +170,7 @@ void EditBox::loadTexture(Background which, const std::string& name, TextureResT
 }
 
 void EditBox::loadTexture(Background which, SpriteFrame* frame) {
-  Scale9Sprite* renderer = which == Background::NORMAL    ? _normalRenderer
-                           : which == Background::PRESSED ? _pressedRenderer
-                                                          : _disabledRenderer;
-  if (frame != nullptr) renderer->initWithSpriteFrame(frame);
+  if (frame != nullptr) rendererOf(which)->initWithSpriteFrame(frame);
   afterLoading(which, frame != nullptr);
 }
 

@@ -151,6 +151,7 @@ class EditBox : public Widget, public IMEDelegate {
   enum class Background { NORMAL, PRESSED, DISABLED };
 
   bool initWithSize(const Size& size);
+  Scale9Sprite* rendererOf(Background which) const;
   void loadTexture(Background which, const std::string& name, TextureResType texType);
   void loadTexture(Background which, SpriteFrame* frame);
   void afterLoading(Background which, bool loaded);

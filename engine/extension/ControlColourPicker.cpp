@@ -61,8 +61,8 @@ bool ControlColourPicker::init() {
   addChild(batch);
 
   _hsv = HSV{0.0, 0.0, 0.0};
-  setBackground(ControlUtils::addSpriteToTargetWithPosAndAnchor(kPanelBackground, batch, Vec2::ZERO,
-                                                                Vec2(0.5f, 0.5f)));
+  setBackground(
+      ControlUtils::addSpriteToTargetWithPosAndAnchor(kPanelBackground, batch, Vec2::ZERO, Vec2(0.5f, 0.5f)));
   if (_background == nullptr) return false;
 
   const Size panelSize = _background->getContentSize();

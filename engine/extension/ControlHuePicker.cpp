@@ -25,8 +25,9 @@ constexpr float kPi = 3.14159265358979323846f;
 }  // namespace
 
 ControlHuePicker* ControlHuePicker::create(Node* target, Vec2 pos) {
-  return autoreleasedAfter(new (std::nothrow) ControlHuePicker(),
-                           [&](ControlHuePicker* picker) { return picker->initWithTargetAndPos(target, pos); });
+  return autoreleasedAfter(new (std::nothrow) ControlHuePicker(), [&](ControlHuePicker* picker) {
+    return picker->initWithTargetAndPos(target, pos);
+  });
 }
 
 ControlHuePicker::~ControlHuePicker() {
@@ -36,7 +37,8 @@ ControlHuePicker::~ControlHuePicker() {
 
 bool ControlHuePicker::initWithTargetAndPos(Node* target, Vec2 pos) {
   if (!Control::init()) return false;
-  setBackground(ControlUtils::addSpriteToTargetWithPosAndAnchor("huePickerBackground.png", target, pos, Vec2::ZERO));
+  setBackground(
+      ControlUtils::addSpriteToTargetWithPosAndAnchor("huePickerBackground.png", target, pos, Vec2::ZERO));
   setSlider(
       ControlUtils::addSpriteToTargetWithPosAndAnchor("colourPicker.png", target, pos, Vec2(0.5f, 0.5f)));
   if (_background == nullptr || _slider == nullptr) return false;

@@ -40,7 +40,8 @@ ControlPotentiometer::~ControlPotentiometer() {
   releaseRetained(_progressTimer);
 }
 
-bool ControlPotentiometer::initWithTrackSprite_ProgressTimer_ThumbSprite(Sprite* track, ProgressTimer* progress,
+bool ControlPotentiometer::initWithTrackSprite_ProgressTimer_ThumbSprite(Sprite* track,
+                                                                         ProgressTimer* progress,
                                                                          Sprite* thumb) {
   if (!Control::init() || track == nullptr || progress == nullptr || thumb == nullptr) return false;
   setProgressTimer(progress);
@@ -138,8 +139,8 @@ void ControlPotentiometer::potentiometerBegan(Vec2 /*location*/) {
 
 void ControlPotentiometer::potentiometerMoved(Vec2 location) {
   const Vec2 centre = dialCentre();
-  float angle =
-      angleInDegreesBetweenLineFromPoint_toPoint_toLineFromPoint_toPoint(centre, location, centre, _previousLocation);
+  float angle = angleInDegreesBetweenLineFromPoint_toPoint_toLineFromPoint_toPoint(centre, location, centre,
+                                                                                   _previousLocation);
   // Crossing twelve o'clock must not make the value jump by a whole turn.
   if (angle > 180.0f) angle -= 360.0f;
   if (angle < -180.0f) angle += 360.0f;

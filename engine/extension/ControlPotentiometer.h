@@ -55,7 +55,7 @@ class ControlPotentiometer : public Control {
   // The angle of line A minus that of line B, in degrees; 0 points up and
   // angles grow clockwise.
   static float angleInDegreesBetweenLineFromPoint_toPoint_toLineFromPoint_toPoint(Vec2 beginA, Vec2 endA,
-                                                                                 Vec2 beginB, Vec2 endB);
+                                                                                  Vec2 beginB, Vec2 endB);
 
   void potentiometerBegan(Vec2 location);
   void potentiometerMoved(Vec2 location);
@@ -67,7 +67,7 @@ class ControlPotentiometer : public Control {
   float _value = 0.0f;
   float _minimumValue = 0.0f;
   float _maximumValue = 1.0f;
-  Sprite* _thumbSprite = nullptr;          // retained
+  Sprite* _thumbSprite = nullptr;           // retained
   ProgressTimer* _progressTimer = nullptr;  // retained
   Vec2 _previousLocation;
 };

@@ -17,18 +17,21 @@ constexpr int kBoxPos = 35;
 }  // namespace
 
 ControlSaturationBrightnessPicker* ControlSaturationBrightnessPicker::create(Node* target, Vec2 pos) {
-  return autoreleasedAfter(new (std::nothrow) ControlSaturationBrightnessPicker(),
-                           [&](ControlSaturationBrightnessPicker* picker) {
-                             return picker->initWithTargetAndPos(target, pos);
-                           });
+  return autoreleasedAfter(
+      new (std::nothrow) ControlSaturationBrightnessPicker(),
+      [&](ControlSaturationBrightnessPicker* picker) { return picker->initWithTargetAndPos(target, pos); });
 }
 
 bool ControlSaturationBrightnessPicker::initWithTargetAndPos(Node* target, Vec2 pos) {
   if (!Control::init()) return false;
-  _background = ControlUtils::addSpriteToTargetWithPosAndAnchor("colourPickerBackground.png", target, pos, Vec2::ZERO);
-  _overlay = ControlUtils::addSpriteToTargetWithPosAndAnchor("colourPickerOverlay.png", target, pos, Vec2::ZERO);
-  _shadow = ControlUtils::addSpriteToTargetWithPosAndAnchor("colourPickerShadow.png", target, pos, Vec2::ZERO);
-  _slider = ControlUtils::addSpriteToTargetWithPosAndAnchor("colourPicker.png", target, pos, Vec2(0.5f, 0.5f));
+  _background =
+      ControlUtils::addSpriteToTargetWithPosAndAnchor("colourPickerBackground.png", target, pos, Vec2::ZERO);
+  _overlay =
+      ControlUtils::addSpriteToTargetWithPosAndAnchor("colourPickerOverlay.png", target, pos, Vec2::ZERO);
+  _shadow =
+      ControlUtils::addSpriteToTargetWithPosAndAnchor("colourPickerShadow.png", target, pos, Vec2::ZERO);
+  _slider =
+      ControlUtils::addSpriteToTargetWithPosAndAnchor("colourPicker.png", target, pos, Vec2(0.5f, 0.5f));
   if (_background == nullptr || _slider == nullptr) return false;
   _startPos = pos;
   _boxPos = kBoxPos;

@@ -1,6 +1,7 @@
 #include "engine/extension/ControlUtils.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/2d/Sprite.h"
@@ -61,14 +62,20 @@ RGBA ControlUtils::RGBfromHSV(HSV value) {
   const double p = value.v * (1.0 - value.s);
   const double q = value.v * (1.0 - value.s * f);
   const double t = value.v * (1.0 - value.s * (1.0 - f));
-  switch (i) {
-    case 0: out.r = value.v, out.g = t, out.b = p; break;
-    case 1: out.r = q, out.g = value.v, out.b = p; break;
-    case 2: out.r = p, out.g = value.v, out.b = t; break;
-    case 3: out.r = p, out.g = q, out.b = value.v; break;
-    case 4: out.r = t, out.g = p, out.b = value.v; break;
-    default: out.r = value.v, out.g = p, out.b = q; break;
-  }
+  // The six sectors of the hue circle; anything past the fifth is the last.
+  const double v = value.v;
+  const std::array<std::array<double, 3>, 6> sectors = {{
+      {v, t, p},
+      {q, v, p},
+      {p, v, t},
+      {p, q, v},
+      {t, p, v},
+      {v, p, q},
+  }};
+  const auto& rgb = sectors[static_cast<size_t>(i >= 0 && i < 5 ? i : 5)];
+  out.r = rgb[0];
+  out.g = rgb[1];
+  out.b = rgb[2];
   return out;
 }
 

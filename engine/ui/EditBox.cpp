@@ -81,7 +81,8 @@ bool EditBox::initWithSizeAndBackgroundSprite(const Size& size, Scale9Sprite* no
   return true;
 }
 
-bool EditBox::initWithSizeAndTexture(const Size& size, const std::string& normalImage, TextureResType texType) {
+bool EditBox::initWithSizeAndTexture(const Size& size, const std::string& normalImage,
+                                     TextureResType texType) {
   return initWithSizeAndTexture(size, normalImage, "", "", texType);
 }
 
@@ -289,7 +290,9 @@ void EditBox::setFontSize(int fontSize) { setFont(getFontName(), fontSize); }
 const char* EditBox::getFontName() const { return _editBoxImpl ? _editBoxImpl->getFontName() : ""; }
 int EditBox::getFontSize() const { return _editBoxImpl ? _editBoxImpl->getFontSize() : -1; }
 
-void EditBox::setFontColor(const Color3B& colour) { setFontColor(Color4B(colour.r, colour.g, colour.b, 255)); }
+void EditBox::setFontColor(const Color3B& colour) {
+  setFontColor(Color4B(colour.r, colour.g, colour.b, 255));
+}
 void EditBox::setFontColor(const Color4B& colour) {
   if (_editBoxImpl) _editBoxImpl->setFontColor(colour);
 }
@@ -300,12 +303,16 @@ const Color4B& EditBox::getFontColor() const {
 void EditBox::setPlaceholderFont(const char* fontName, int fontSize) {
   if (fontName != nullptr && _editBoxImpl) _editBoxImpl->setPlaceholderFont(fontName, fontSize);
 }
-void EditBox::setPlaceholderFontName(const char* fontName) { setPlaceholderFont(fontName, getPlaceholderFontSize()); }
+void EditBox::setPlaceholderFontName(const char* fontName) {
+  setPlaceholderFont(fontName, getPlaceholderFontSize());
+}
 void EditBox::setPlaceholderFontSize(int fontSize) { setPlaceholderFont(getPlaceholderFontName(), fontSize); }
 const char* EditBox::getPlaceholderFontName() const {
   return _editBoxImpl ? _editBoxImpl->getPlaceholderFontName() : "";
 }
-int EditBox::getPlaceholderFontSize() const { return _editBoxImpl ? _editBoxImpl->getPlaceholderFontSize() : -1; }
+int EditBox::getPlaceholderFontSize() const {
+  return _editBoxImpl ? _editBoxImpl->getPlaceholderFontSize() : -1;
+}
 
 void EditBox::setPlaceholderFontColor(const Color3B& colour) {
   setPlaceholderFontColor(Color4B(colour.r, colour.g, colour.b, 255));
@@ -333,7 +340,8 @@ void EditBox::setInputFlag(InputFlag flag) {
   if (_editBoxImpl) _editBoxImpl->setInputFlag(static_cast<int>(flag));
 }
 EditBox::InputFlag EditBox::getInputFlag() const {
-  return _editBoxImpl ? static_cast<InputFlag>(_editBoxImpl->getInputFlag()) : InputFlag::LOWERCASE_ALL_CHARACTERS;
+  return _editBoxImpl ? static_cast<InputFlag>(_editBoxImpl->getInputFlag())
+                      : InputFlag::LOWERCASE_ALL_CHARACTERS;
 }
 
 void EditBox::setReturnType(KeyboardReturnType returnType) {
@@ -404,7 +412,8 @@ void EditBox::onExit() {
 void EditBox::keyboardWillShow(IMEKeyboardNotificationInfo& info) {
   const Vec2 bottomLeft = convertToWorldSpace(Vec2::ZERO);
   const Vec2 topRight = convertToWorldSpace(Vec2(_contentSize.width, _contentSize.height));
-  Rect rect(bottomLeft.x, bottomLeft.y - kKeyboardMargin, topRight.x - bottomLeft.x, topRight.y - bottomLeft.y);
+  Rect rect(bottomLeft.x, bottomLeft.y - kKeyboardMargin, topRight.x - bottomLeft.x,
+            topRight.y - bottomLeft.y);
   if (!rect.intersectsRect(info.end)) return;
   _adjustHeight = info.end.getMaxY() - rect.getMinY();
   if (_editBoxImpl) _editBoxImpl->doAnimationWhenKeyboardMove(info.duration, _adjustHeight);

@@ -50,18 +50,20 @@ class EditBox : public Widget, public IMEDelegate {
   static EditBox* create(const Size& size, const std::string& normalImage,
                          TextureResType texType = TextureResType::LOCAL);
   static EditBox* create(const Size& size, const std::string& normalImage, const std::string& pressedImage,
-                         const std::string& disabledImage = "", TextureResType texType = TextureResType::LOCAL);
+                         const std::string& disabledImage = "",
+                         TextureResType texType = TextureResType::LOCAL);
 
   EditBox();
   ~EditBox() override;
 
   bool initWithSizeAndBackgroundSprite(const Size& size, Scale9Sprite* normalSprite);
-  bool initWithSizeAndBackgroundSprite(const Size& size, Scale9Sprite* normalSprite, Scale9Sprite* pressedSprite,
-                                       Scale9Sprite* disabledSprite);
+  bool initWithSizeAndBackgroundSprite(const Size& size, Scale9Sprite* normalSprite,
+                                       Scale9Sprite* pressedSprite, Scale9Sprite* disabledSprite);
   bool initWithSizeAndTexture(const Size& size, const std::string& normalImage,
                               TextureResType texType = TextureResType::LOCAL);
-  bool initWithSizeAndTexture(const Size& size, const std::string& normalImage, const std::string& pressedImage,
-                              const std::string& disabledImage = "", TextureResType texType = TextureResType::LOCAL);
+  bool initWithSizeAndTexture(const Size& size, const std::string& normalImage,
+                              const std::string& pressedImage, const std::string& disabledImage = "",
+                              TextureResType texType = TextureResType::LOCAL);
 
   // ---- Backgrounds ----
   void loadTextures(const std::string& normal, const std::string& pressed, const std::string& disabled = "",

@@ -39,7 +39,8 @@ class EditBoxImplLinux : public EditBoxImplCommon, public EditBoxTextFieldDelega
 
   void textFieldDidBeginEditing(EditBoxTextField* field) override;
   void textFieldDidChange(EditBoxTextField* field, const std::string& text) override;
-  void textFieldDidEndEditing(EditBoxTextField* field, const std::string& text, EditBoxEndAction action) override;
+  void textFieldDidEndEditing(EditBoxTextField* field, const std::string& text,
+                              EditBoxEndAction action) override;
 
   EditBoxTextField* getTextField() const { return _field; }
 

@@ -211,9 +211,9 @@ void EditBoxTextField::startListening() {
 
 void EditBoxTextField::stopListening() {
   EventDispatcher* dispatcher = getEventDispatcher();
-  for (EventListener* listener : {static_cast<EventListener*>(_keyListener),
-                                  static_cast<EventListener*>(_touchListener),
-                                  static_cast<EventListener*>(_unfocusListener)}) {
+  for (EventListener* listener :
+       {static_cast<EventListener*>(_keyListener), static_cast<EventListener*>(_touchListener),
+        static_cast<EventListener*>(_unfocusListener)}) {
     if (listener != nullptr) dispatcher->removeEventListener(listener);
   }
   _keyListener = nullptr;
@@ -266,8 +266,7 @@ void EditBoxTextField::insertAtCaret(std::string text) {
   const StringUtils::UTF8Text inserted(text);
   // Text that is not UTF-8 is refused whole.
   if (inserted.length() == 0) return;
-  if (_maxLength >= 0 &&
-      utf16Length(_textBytes) + utf16Length(text) > static_cast<size_t>(_maxLength)) {
+  if (_maxLength >= 0 && utf16Length(_textBytes) + utf16Length(text) > static_cast<size_t>(_maxLength)) {
     return;
   }
   _text.insert(_caret, inserted);

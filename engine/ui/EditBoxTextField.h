@@ -132,9 +132,9 @@ class EditBoxTextField : public Node, public IMEDelegate {
   bool _shiftDown = false;
   bool _ctrlDown = false;
 
-  Label* _label = nullptr;        // child
+  Label* _label = nullptr;          // child
   LayerColor* _caretBar = nullptr;  // child
-  Label* _measure = nullptr;      // retained, never drawn: measures the text before the caret
+  Label* _measure = nullptr;        // retained, never drawn: measures the text before the caret
   EventListenerKeyboard* _keyListener = nullptr;
   EventListenerTouchOneByOne* _touchListener = nullptr;
   EventListenerCustom* _unfocusListener = nullptr;

@@ -1,10 +1,9 @@
 // The colour picker: HSV and RGB conversions, the panel built from the sheet's
 // frames, the draggers placed for a colour and touches on the ring and square.
-#include "engine/extension/ControlColourPicker.h"
-
 #include <cmath>
 
 #include "ControlFixture.h"
+#include "engine/extension/ControlColourPicker.h"
 #include "engine/extension/ControlHuePicker.h"
 #include "engine/extension/ControlSaturationBrightnessPicker.h"
 #include "engine/extension/ControlUtils.h"
@@ -30,9 +29,15 @@ struct ToHsvCase {
 
 TEST(ControlUtilsTest, HSVfromRGBTable) {
   const ToHsvCase cases[] = {
-      {{1, 0, 0, 1}, {0, 1, 1}},        {{0, 0, 1, 1}, {240, 1, 1}},     {{0, 1, 0, 1}, {120, 1, 1}},
-      {{1, 0, 1, 1}, {300, 1, 1}},      {{0, 0, 0, 1}, {-1, 0, 0}},      {{1, 1, 1, 1}, {kNaN, 0, 1}},
-      {{0.5, 0.5, 0.5, 1}, {kNaN, 0, 0.5}}, {{1, 0.5, 0, 1}, {30, 1, 1}}, {{0.5, 0.25, 0.25, 1}, {0, 0.5, 0.5}},
+      {{1, 0, 0, 1}, {0, 1, 1}},
+      {{0, 0, 1, 1}, {240, 1, 1}},
+      {{0, 1, 0, 1}, {120, 1, 1}},
+      {{1, 0, 1, 1}, {300, 1, 1}},
+      {{0, 0, 0, 1}, {-1, 0, 0}},
+      {{1, 1, 1, 1}, {kNaN, 0, 1}},
+      {{0.5, 0.5, 0.5, 1}, {kNaN, 0, 0.5}},
+      {{1, 0.5, 0, 1}, {30, 1, 1}},
+      {{0.5, 0.25, 0.25, 1}, {0, 0.5, 0.5}},
   };
   for (const ToHsvCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.rgb.r << "," << c.rgb.g << "," << c.rgb.b);
@@ -80,7 +85,8 @@ TEST(ControlUtilsTest, RGBfromHSVTable) {
 }
 
 TEST(ControlUtilsTest, RectUnionHoldsBoth) {
-  const engine::Rect joined = ControlUtils::RectUnion(engine::Rect(0, 0, 10, 10), engine::Rect(-5, 5, 10, 20));
+  const engine::Rect joined =
+      ControlUtils::RectUnion(engine::Rect(0, 0, 10, 10), engine::Rect(-5, 5, 10, 20));
   EXPECT_EQ(joined.origin, Vec2(-5, 0));
   EXPECT_EQ(joined.size, engine::Size(15, 25));
 }
@@ -100,8 +106,8 @@ class ColourPickerTest : public ControlTest {
     addFrame("colourPickerShadow.png", 100, 100);
     addFrame("colourPicker.png", 10, 10);
     picker = ControlColourPicker::create();
-    picker->addTargetWithActionForControlEvents(&probe, engine::extension::controlHandler(&EventProbe::onEvent),
-                                                ControlEvent::VALUE_CHANGED);
+    picker->addTargetWithActionForControlEvents(
+        &probe, engine::extension::controlHandler(&EventProbe::onEvent), ControlEvent::VALUE_CHANGED);
   }
 
   ControlColourPicker* picker = nullptr;

@@ -64,8 +64,8 @@ class ControlTest : public TouchFixture<scenetest::DrawingTest> {
   }
 
   engine::Sprite* sprite(float width, float height) {
-    return engine::Sprite::createWithTexture(recordedTexture(static_cast<uint32_t>(width),
-                                                             static_cast<uint32_t>(height)));
+    return engine::Sprite::createWithTexture(
+        recordedTexture(static_cast<uint32_t>(width), static_cast<uint32_t>(height)));
   }
 
   engine::Texture2D* sheet = nullptr;

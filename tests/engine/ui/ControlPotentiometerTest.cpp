@@ -1,11 +1,10 @@
 // The dial: its range and value rules, the angle between two lines, and drags
 // around its centre, also across twelve and six o'clock and reversed.
-#include "engine/extension/ControlPotentiometer.h"
-
 #include <cmath>
 
 #include "ControlFixture.h"
 #include "engine/2d/ProgressTimer.h"
+#include "engine/extension/ControlPotentiometer.h"
 
 namespace uitest {
 namespace {
@@ -29,7 +28,8 @@ class PotentiometerTest : public ControlTest {
     auto* made = new ControlPotentiometer();
     made->addTargetWithActionForControlEvents(&probe, engine::extension::controlHandler(&EventProbe::onEvent),
                                               ControlEvent::VALUE_CHANGED);
-    EXPECT_TRUE(made->initWithTrackSprite_ProgressTimer_ThumbSprite(sprite(100, 100), progress, sprite(20, 20)));
+    EXPECT_TRUE(
+        made->initWithTrackSprite_ProgressTimer_ThumbSprite(sprite(100, 100), progress, sprite(20, 20)));
     made->autorelease();
     return made;
   }
@@ -91,8 +91,8 @@ TEST_F(PotentiometerTest, AngleBetweenLinesGrowsClockwiseFromUp) {
     float degrees;
   };
   const Case cases[] = {
-      {{1, 0}, {0, 1}, 90},     {{0, 1}, {1, 0}, -90}, {{0, -1}, {0, 1}, 180},
-      {{-1, 0}, {0, 1}, -90},   {{1, 1}, {0, 1}, 45},  {{-0.0001f, -1}, {0.0001f, -1}, -359.9885f},
+      {{1, 0}, {0, 1}, 90},   {{0, 1}, {1, 0}, -90}, {{0, -1}, {0, 1}, 180},
+      {{-1, 0}, {0, 1}, -90}, {{1, 1}, {0, 1}, 45},  {{-0.0001f, -1}, {0.0001f, -1}, -359.9885f},
   };
   for (const Case& c : cases) {
     EXPECT_NEAR(ControlPotentiometer::angleInDegreesBetweenLineFromPoint_toPoint_toLineFromPoint_toPoint(
@@ -129,8 +129,8 @@ TEST_F(PotentiometerTest, DraggingTurnsTheValueByTheAngleSwept) {
     drag(made, c.angles);
     EXPECT_NEAR(made->getValue(), c.value, 0.05f);
     const float fraction = c.value / 360.0f;
-    EXPECT_NEAR(made->getThumbSprite()->getRotation(), c.reversed ? 360.0f * (1 - fraction) : 360.0f * fraction,
-                0.05f);
+    EXPECT_NEAR(made->getThumbSprite()->getRotation(),
+                c.reversed ? 360.0f * (1 - fraction) : 360.0f * fraction, 0.05f);
   }
 }
 
@@ -155,8 +155,9 @@ TEST_F(PotentiometerTest, ATouchIsClaimedOnlyInsideTheDialAndTintsTheThumb) {
 
 TEST_F(ShippedImagesTest, TheShippedImagesMakeADialAndMissingOnesNone) {
   EXPECT_EQ(ControlPotentiometer::create("no/track.png", "no/progress.png", "no/thumb.png"), nullptr);
-  ControlPotentiometer* shipped = ControlPotentiometer::create(
-      "extensions/potentiometerTrack.png", "extensions/potentiometerProgress.png", "extensions/potentiometerButton.png");
+  ControlPotentiometer* shipped = ControlPotentiometer::create("extensions/potentiometerTrack.png",
+                                                               "extensions/potentiometerProgress.png",
+                                                               "extensions/potentiometerButton.png");
   ASSERT_NE(shipped, nullptr);
   EXPECT_EQ(shipped->getContentSize(), engine::Size(80, 80));
   EXPECT_EQ(shipped->getThumbSprite()->getLocalZOrder(), 2);

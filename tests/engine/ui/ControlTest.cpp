@@ -1,8 +1,7 @@
 // Control: dispatch of bit-mask events to target-action pairs, removal,
 // state and the base control's touch handling.
-#include "engine/extension/Control.h"
-
 #include "ControlFixture.h"
+#include "engine/extension/Control.h"
 #include "engine/extension/Invocation.h"
 
 namespace uitest {
@@ -82,7 +81,8 @@ class SelfRemovingProbe : public EventProbe {
   void onceOnly(engine::Ref* sender, ControlEvent event) {
     heard.push_back(static_cast<int>(event));
     auto* control = static_cast<Control*>(sender);
-    control->removeTargetWithActionForControlEvents(this, controlHandler(&SelfRemovingProbe::onceOnly), event);
+    control->removeTargetWithActionForControlEvents(this, controlHandler(&SelfRemovingProbe::onceOnly),
+                                                    event);
     control->addTargetWithActionForControlEvents(this, kOnOther, event);
   }
 };

@@ -1,8 +1,6 @@
 // The edit box over the engine-drawn text field: the delegate's events of an
 // edit in order, the inactive labels (password dots, placeholder, one line
 // or several), its backgrounds and press-state looks, and its defaults.
-#include "engine/ui/EditBox.h"
-
 #include <string>
 #include <vector>
 
@@ -10,14 +8,15 @@
 #include "engine/2d/Scene.h"
 #include "engine/2d/SpriteFrame.h"
 #include "engine/2d/SpriteFrameCache.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventKeyboard.h"
 #include "engine/base/EventTouch.h"
 #include "engine/base/IMEDispatcher.h"
 #include "engine/base/PoolManager.h"
-#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Touch.h"
 #include "engine/scene/DrawingFixture.h"
+#include "engine/ui/EditBox.h"
 #include "engine/ui/EditBoxImplLinux.h"
 #include "engine/ui/EditBoxTextField.h"
 #include "engine/ui/Scale9Sprite.h"
@@ -222,7 +221,7 @@ TEST_F(EditBoxTest, TheMaximumLengthReachesTheFieldAndCountsUtf16Units) {
   edit->openKeyboard();
   type("a");
   type("\xF0\x9F\x98\x80");  // two units
-  type("b");                  // a fourth unit: refused
+  type("b");                 // a fourth unit: refused
   EXPECT_STREQ(fieldOf(edit)->getText().c_str(), "a\xF0\x9F\x98\x80");
   EXPECT_EQ(recorder.events.size(), 3u);
 }
@@ -230,7 +229,8 @@ TEST_F(EditBoxTest, TheMaximumLengthReachesTheFieldAndCountsUtf16Units) {
 TEST_F(EditBoxTest, BackgroundsFollowTheNamesTheirSpritesRecorded) {
   addFrame("field.png");
   // Made from a frame object, a sprite records no name: no background.
-  auto* unnamed = Scale9Sprite::createWithSpriteFrame(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("field.png"));
+  auto* unnamed = Scale9Sprite::createWithSpriteFrame(
+      engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("field.png"));
   EXPECT_FALSE(box(unnamed)->isNormalTextureLoaded());
   // Made from a frame name, it records the name with type 1.
   EditBox* named = box(Scale9Sprite::createWithSpriteFrameName("field.png"));
@@ -241,8 +241,8 @@ TEST_F(EditBoxTest, BackgroundsFollowTheNamesTheirSpritesRecorded) {
   EXPECT_FALSE(named->getPressedRenderer()->isVisible());
 
   addFrame("field-off.png");
-  EditBox* withDisabled =
-      EditBox::create(Size(100, 30), "field.png", "", "field-off.png", engine::ui::Widget::TextureResType::PLIST);
+  EditBox* withDisabled = EditBox::create(Size(100, 30), "field.png", "", "field-off.png",
+                                          engine::ui::Widget::TextureResType::PLIST);
   ASSERT_NE(withDisabled, nullptr);
   withDisabled->setEnabled(false);
   EXPECT_FALSE(withDisabled->getNormalRenderer()->isVisible());

@@ -1,8 +1,6 @@
 // The engine-drawn text field: the events of an edit in order with every way
 // of ending it, the UTF-16 length limit, password dots, editing keys, the
 // clipboard, and typed text kept out of the log.
-#include "engine/ui/EditBoxTextField.h"
-
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,6 +13,7 @@
 #include "engine/base/IMEDispatcher.h"
 #include "engine/base/Touch.h"
 #include "engine/scene/DrawingFixture.h"
+#include "engine/ui/EditBoxTextField.h"
 #include "engine/ui/EditBoxTextFieldDelegate.h"
 
 namespace uitest {
@@ -109,7 +108,7 @@ TEST_P(TextFieldEndTest, AnEditReportsBeganChangesAndItsEndInOrder) {
   GetParam().end(*this);
   EXPECT_FALSE(field->isEditing());
   EXPECT_EQ(recorder.events, (std::vector<std::string>{"began", "changed a", "changed ab",
-                                                        "ended ab " + std::to_string(GetParam().action)}));
+                                                       "ended ab " + std::to_string(GetParam().action)}));
   // After the end typed text no longer reaches the field.
   type("c");
   EXPECT_EQ(field->getText(), "ab");
@@ -237,8 +236,8 @@ TEST_F(TextFieldTest, EditingKeysMoveTheCaretAndDelete) {
   ime->dispatchDeleteBackward();  // nothing before it
   EXPECT_EQ(field->getText(), "ade");
   // Every change was reported, moves of the caret were not.
-  EXPECT_EQ(recorder.events, (std::vector<std::string>{"began", "changed acde", "changed abcde", "changed abde",
-                                                        "changed ade"}));
+  EXPECT_EQ(recorder.events, (std::vector<std::string>{"began", "changed acde", "changed abcde",
+                                                       "changed abde", "changed ade"}));
 }
 
 TEST_F(TextFieldTest, TypedTextNeverReachesTheLog) {

@@ -12,9 +12,9 @@
 #include <GLFW/glfw3native.h>
 
 #include <atomic>
-#include <utility>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "DesignWindow.h"
@@ -41,9 +41,10 @@ constexpr const char* kTyped = "qv7Zk";
 
 // The share, 0 to 1, of the pixels of a rectangle of the image lighter than mid-gray.
 double lightShare(const std::string& image, int x, int y, int width, int height) {
-  const std::string output = halcytest::programOutput(
-      "convert '" + image + "' -crop " + std::to_string(width) + "x" + std::to_string(height) + "+" +
-      std::to_string(x) + "+" + std::to_string(y) + " +repage -colorspace gray -threshold 50% -format '%[fx:mean]' info:");
+  const std::string output =
+      halcytest::programOutput("convert '" + image + "' -crop " + std::to_string(width) + "x" +
+                               std::to_string(height) + "+" + std::to_string(x) + "+" + std::to_string(y) +
+                               " +repage -colorspace gray -threshold 50% -format '%[fx:mean]' info:");
   return output.empty() ? -1.0 : std::stod(output);
 }
 
@@ -57,10 +58,12 @@ class TypingApplication : public engine::Application, public engine::ui::EditBox
     view = halcytest::openDesignWindow("halcy typing test", windowId);
     if (view == nullptr) return false;
     director->setAnimationInterval(1.0f / 60);
-    director->getEventDispatcher()->addCustomEventListener("director_after_draw", [this](engine::EventCustom*) {
-      ++frames;
-      if (abandon) engine::Director::getInstance()->end();
-    });
+    director->getEventDispatcher()->addCustomEventListener("director_after_draw",
+                                                           [this](engine::EventCustom*) {
+                                                             ++frames;
+                                                             if (abandon)
+                                                               engine::Director::getInstance()->end();
+                                                           });
     auto* scene = engine::Scene::create();
     // The box spans (100, 600)-(500, 640) in the 1280 × 800 design, whose
     // y runs up: in the window that is rows 160 to 200 from the top.
@@ -100,7 +103,8 @@ TEST(EditBoxTypingTest, TypedKeysReachTheDelegateInOrderAndNeverTheLog) {
   std::pair<double, double> editingInk{-1, -1}, inactiveInk{-1, -1};
   auto steps = [&] {
     auto check = [&](bool ok, const std::string& what) { return checks.check(ok, what); };
-    if (!check(halcytest::waitForFrames(application.frames) && application.windowId != 0, "window never drew")) {
+    if (!check(halcytest::waitForFrames(application.frames) && application.windowId != 0,
+               "window never drew")) {
       return;
     }
     const std::string window = std::to_string(application.windowId.load());

@@ -13,7 +13,6 @@ runs on machines with the same Debian packages give identical bytes.
 
 import argparse
 import filecmp
-import math
 import os
 import sys
 import tempfile
@@ -21,121 +20,12 @@ import tempfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from canvas import Canvas  # noqa: E402
+from control_images import write_control_images  # noqa: E402
 from documents import write_documents  # noqa: E402
-from frames import DARK, EDGE, GREEN, ROOT, WHITE, Frame, sheet_frames  # noqa: E402
+from frames import DARK, ROOT, WHITE, Frame, sheet_frames  # noqa: E402
 from sheets import save_png, write_sheet  # noqa: E402
 
 SHEET_WIDTH = 1024  # points; the 2x texture is 2048 pixels wide
-
-
-# Colour picker ----------------------------------------------------------------
-
-def hue_ring(c):
-    """The hue ring: 150 points wide, the hue running counter-clockwise from red
-    at the left, with the band where a touch lands between radii 60 and 75."""
-    cx = cy = c.width / 2.0
-    steps = 360
-    for i in range(steps):
-        hue = i / float(steps)
-        a0 = math.pi - 2 * math.pi * i / steps
-        a1 = math.pi - 2 * math.pi * (i + 1.5) / steps
-        r, g, b = hsv_to_rgb(hue)
-        c.ctx.set_source_rgb(r, g, b)
-        c.ctx.new_path()
-        # Screen y grows downwards, so the angle's sign flips to run counter-clockwise.
-        c.ctx.arc_negative(cx, cy, 74, -a0, -a1)
-        c.ctx.arc(cx, cy, 60, -a1, -a0)
-        c.ctx.close_path()
-        c.ctx.fill()
-
-
-def hsv_to_rgb(hue):
-    h = (hue % 1.0) * 6.0
-    i = int(h)
-    f = h - i
-    q, t = 1.0 - f, f
-    return [(1, t, 0), (q, 1, 0), (0, 1, t), (0, q, 1), (t, 0, 1), (1, 0, q)][i % 6]
-
-
-def square_background(c):
-    # White, tinted with the current hue at run time.
-    c.ctx.rectangle(35, 35, 55, 55)
-    c.rgb(WHITE)
-    c.ctx.fill()
-
-
-def square_overlay(c):
-    import cairo
-    # Saturation falls from left to right, brightness from top to bottom.
-    across = cairo.LinearGradient(35, 0, 90, 0)
-    across.add_color_stop_rgba(0, 1, 1, 1, 0)
-    across.add_color_stop_rgba(1, 1, 1, 1, 1)
-    c.ctx.rectangle(35, 35, 55, 55)
-    c.ctx.set_source(across)
-    c.ctx.fill()
-    down = cairo.LinearGradient(0, 35, 0, 90)
-    down.add_color_stop_rgba(0, 0, 0, 0, 0)
-    down.add_color_stop_rgba(1, 0, 0, 0, 1)
-    c.ctx.rectangle(35, 35, 55, 55)
-    c.ctx.set_source(down)
-    c.ctx.fill()
-
-
-def square_shadow(c):
-    c.ctx.rectangle(34.5, 34.5, 56, 56)
-    c.rgb(DARK, 0.5)
-    c.ctx.set_line_width(1)
-    c.ctx.stroke()
-
-
-def dragger(c):
-    c.circle(8, 8, 6)
-    c.ctx.set_line_width(2)
-    c.rgb(WHITE)
-    c.ctx.stroke_preserve()
-    c.circle(8, 8, 7.5)
-    c.rgb(DARK, 0.6)
-    c.ctx.set_line_width(1)
-    c.ctx.stroke()
-
-
-def panel(c):
-    c.rounded_rect(0.5, 0.5, c.width - 1, c.height - 1, 10)
-    c.fill_stroke((245, 245, 245), EDGE, 1.0)
-
-
-COLOUR_PICKER = [
-    Frame("colourPicker.png", 16, 16, dragger),
-    Frame("colourPickerBackground.png", 110, 110, square_background),
-    Frame("colourPickerOverlay.png", 110, 110, square_overlay),
-    Frame("colourPickerShadow.png", 110, 110, square_shadow),
-    Frame("huePickerBackground.png", 150, 150, hue_ring),
-    Frame("menuColourPanelBackground.png", 166, 166, panel),
-]
-
-
-# Dial -------------------------------------------------------------------------
-
-def dial_ring(colour):
-    """The dial's track, and its progress fill in the same place and width."""
-    def draw(c):
-        c.circle(40, 40, 34)
-        c.ctx.set_line_width(8)
-        c.rgb(colour)
-        c.ctx.stroke()
-    return draw
-
-
-def dial_button(c):
-    c.circle(40, 6, 5.5)
-    c.fill_stroke(WHITE, DARK, 1.5)
-
-
-DIAL = [
-    Frame("potentiometerTrack.png", 80, 80, dial_ring((220, 220, 220))),
-    Frame("potentiometerProgress.png", 80, 80, dial_ring(GREEN)),
-    Frame("potentiometerButton.png", 80, 80, dial_button),
-]
 
 
 # Logo -------------------------------------------------------------------------
@@ -167,11 +57,8 @@ def generate(out):
                 os.path.join(sheets, "spritesheet-tolva.png"), "spritesheet-tolva.png")
     write_sheet(frames, SHEET_WIDTH, 1, os.path.join(sheets, "spritesheet-tolva-1x.plist"),
                 os.path.join(sheets, "spritesheet-tolva-1x.png"), "spritesheet-tolva-1x.png")
-    write_sheet(COLOUR_PICKER, 512, 1, os.path.join(extensions, "ControlColourPickerSpriteSheet.plist"),
-                os.path.join(extensions, "ControlColourPickerSpriteSheet.png"),
-                "ControlColourPickerSpriteSheet.png")
-    for frame in DIAL:
-        render_file(frame, 1, os.path.join(extensions, frame.name))
+    # The picker and dial images are drawn to the controls' own geometry.
+    write_control_images(extensions)
     render_file(LOGO, 2, os.path.join(out, "custom", "sprites", "logo.png"))
     render_file(LOGO, 1, os.path.join(out, "custom", "sprites-1x", "logo.png"))
     write_documents(out)

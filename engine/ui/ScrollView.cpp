@@ -207,24 +207,31 @@ void ScrollView::setInnerContainerPosition(const Vec2& position) {
 
 const Vec2& ScrollView::getInnerContainerPosition() const { return _innerContainer->getPosition(); }
 
-Vec2 ScrollView::getOutOfBoundaryAmount(const Vec2& addition) {
-  const bool zeroAddition = addition.x == 0.0f && addition.y == 0.0f;
-  if (zeroAddition && !_outOfBoundaryAmountDirty) return _outOfBoundaryAmount;
+Vec2 ScrollView::outOfBoundaryAmountWithin(const Vec2& addition, float leftLimit, float rightLimit, float topLimit,
+                                           float bottomLimit) const {
   Vec2 amount;
   const float left = _innerContainer->getLeftBoundary() + addition.x;
   const float right = _innerContainer->getRightBoundary() + addition.x;
-  if (left > _leftBoundary) {
-    amount.x = _leftBoundary - left;
-  } else if (right < _rightBoundary) {
-    amount.x = _rightBoundary - right;
+  if (left > leftLimit) {
+    amount.x = leftLimit - left;
+  } else if (right < rightLimit) {
+    amount.x = rightLimit - right;
   }
   const float top = _innerContainer->getTopBoundary() + addition.y;
   const float bottom = _innerContainer->getBottomBoundary() + addition.y;
-  if (top < _topBoundary) {
-    amount.y = _topBoundary - top;
-  } else if (bottom > _bottomBoundary) {
-    amount.y = _bottomBoundary - bottom;
+  if (top < topLimit) {
+    amount.y = topLimit - top;
+  } else if (bottom > bottomLimit) {
+    amount.y = bottomLimit - bottom;
   }
+  return amount;
+}
+
+Vec2 ScrollView::getOutOfBoundaryAmount(const Vec2& addition) {
+  const bool zeroAddition = addition.x == 0.0f && addition.y == 0.0f;
+  if (zeroAddition && !_outOfBoundaryAmountDirty) return _outOfBoundaryAmount;
+  const Vec2 amount =
+      outOfBoundaryAmountWithin(addition, _leftBoundary, _rightBoundary, _topBoundary, _bottomBoundary);
   if (zeroAddition) {
     _outOfBoundaryAmount = amount;
     _outOfBoundaryAmountDirty = false;

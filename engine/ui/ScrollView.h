@@ -166,6 +166,9 @@ class ScrollView : public Layout {
  protected:
   ScrollView();
 
+  // How far the inner container, moved by the addition, lies beyond the given
+  // limits, as the correction that would bring it back.
+  Vec2 outOfBoundaryAmountWithin(const Vec2& addition, float left, float right, float top, float bottom) const;
   // The retain-call-release pattern of every scroll view event.
   void dispatchEvent(EventType eventType);
   Vec2 flattenVectorByDirection(const Vec2& vector) const;

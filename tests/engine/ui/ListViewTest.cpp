@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "UiFixture.h"
-#include "engine/renderer/UploadRecorder.h"
 #include "engine/ui/ListView.h"
 
 namespace uitest {
@@ -12,19 +11,8 @@ namespace {
 using engine::ui::ListView;
 using ListEvent = ListView::EventType;
 
-class ListViewTest : public WidgetTest {
+class ListViewTest : public ScrollingTest {
  protected:
-  void SetUp() override {
-    WidgetTest::SetUp();
-    engine::ui::ScrollView::setMillisecondClock([this] { return now; });
-    engine::ui::ScrollView::setDpiSource([] { return 160; });
-  }
-  void TearDown() override {
-    engine::ui::ScrollView::setMillisecondClock(nullptr);
-    engine::ui::ScrollView::setDpiSource(nullptr);
-    WidgetTest::TearDown();
-  }
-
   // A vertical list at (100, 100) of the given size.
   ListView* list(const Size& size) {
     ListView* made = ListView::create();
@@ -45,17 +33,6 @@ class ListViewTest : public WidgetTest {
     return widget;
   }
 
-  float animate(ListView* view, float dt = 0.001f) {
-    float elapsed = 0.0f;
-    while (view->isAutoScrolling() && elapsed < 10.0f) {
-      view->update(dt);
-      elapsed += dt;
-    }
-    return elapsed;
-  }
-
-  enginetest::ScopedUploadDevice uploads;
-  int64_t now = 1000;
   Trace selections;
 };
 

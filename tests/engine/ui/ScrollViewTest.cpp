@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "UiFixture.h"
-#include "engine/renderer/UploadRecorder.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/ScrollViewBar.h"
 
@@ -23,19 +22,8 @@ const char* eventName(Event event) {
   return kNames[static_cast<int>(event)];
 }
 
-class ScrollViewTest : public WidgetTest {
+class ScrollViewTest : public ScrollingTest {
  protected:
-  void SetUp() override {
-    WidgetTest::SetUp();
-    ScrollView::setMillisecondClock([this] { return now; });
-    ScrollView::setDpiSource([] { return 160; });
-  }
-  void TearDown() override {
-    ScrollView::setMillisecondClock(nullptr);
-    ScrollView::setDpiSource(nullptr);
-    WidgetTest::TearDown();
-  }
-
   // A vertical view at (100, 100) with an inner container of the given height.
   ScrollView* view(const Size& size, float innerHeight, ScrollView::Direction direction = ScrollView::Direction::VERTICAL) {
     ScrollView* made = ScrollView::create();
@@ -46,16 +34,6 @@ class ScrollViewTest : public WidgetTest {
     made->addEventListener([this](engine::Ref*, Event event) { events.push_back(eventName(event)); });
     scene->addChild(made);
     return made;
-  }
-
-  // Steps the view's animation in frames of dt until it ends; answers the time taken.
-  float animate(ScrollView* scrollView, float dt = 1.0f / 60.0f, float limit = 10.0f) {
-    float elapsed = 0.0f;
-    while (scrollView->isAutoScrolling() && elapsed < limit) {
-      scrollView->update(dt);
-      elapsed += dt;
-    }
-    return elapsed;
   }
 
   // Touch steps 10 ms apart.
@@ -69,9 +47,6 @@ class ScrollViewTest : public WidgetTest {
     ended(p);
   }
 
-  // The bars' built-in pictures become textures on a recording device.
-  enginetest::ScopedUploadDevice uploads;
-  int64_t now = 1000;
   Trace events;
 };
 

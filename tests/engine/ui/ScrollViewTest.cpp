@@ -189,6 +189,34 @@ TEST_F(ScrollViewTest, WithBouncingTheOvershootMovesAtHalfSpeedAndSpringsBack) {
   EXPECT_EQ(events.front(), "bounceTop");
 }
 
+TEST_F(ScrollViewTest, EachSidePulledPastItsEdgeReportsItsBounceAndEdgeEvents) {
+  // Both directions, content 400 × 400 in a view of 200 × 200 spanning (100, 100) to (300, 300).
+  ScrollView* scrollView = view(Size(200, 200), 400, ScrollView::Direction::BOTH);
+  scrollView->setInnerContainerSize(Size(400, 400));
+  scrollView->setBounceEnabled(true);
+  const struct {
+    Vec2 start;
+    Vec2 delta;
+    Trace expected;
+  } cases[] = {
+      {Vec2(0, -200), Vec2(20, 0), {"bounceLeft", "moved", "began", "scrolling", "toLeft"}},
+      {Vec2(-200, -200), Vec2(-20, 0), {"bounceRight", "moved", "began", "scrolling", "toRight"}},
+      {Vec2(0, 0), Vec2(0, 20), {"bounceBottom", "moved", "began", "scrolling", "toBottom"}},
+      {Vec2(0, -200), Vec2(0, -20), {"bounceTop", "moved", "began", "scrolling", "toTop"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.delta.x << "," << c.delta.y);
+    scrollView->setInnerContainerPosition(c.start);
+    events.clear();
+    pressAt(Vec2(200, 200));
+    dragTo(Vec2(200, 200) + c.delta);
+    EXPECT_EQ(events, c.expected);
+    releaseAt(Vec2(200, 200) + c.delta);
+    EXPECT_TRUE(scrollView->isAutoScrolling()) << "springs back";
+    scrollView->stopAutoScroll();
+  }
+}
+
 TEST_F(ScrollViewTest, ATouchOnAChildTakesOverOnlyAfterTravellingAlongTheDirection) {
   ScrollView* scrollView = view(Size(200, 200), 600);
   Widget* button = touchable(scrollView, "button", Vec2(0, 400), Size(200, 200));  // fills the view

@@ -23,13 +23,8 @@ namespace engine::ui {
 
 namespace {
 
-Ref* createLayoutByName() {
-  Layout* layout = Layout::create();
-  if (layout != nullptr) layout->retain();
-  return layout;
-}
-
-// Lets the layout be created by its class name.
+// Lets the layout be created by its class name, autoreleased like Layout::create.
+Ref* createLayoutByName() { return Layout::create(); }
 const ObjectFactory::TInfo kLayoutType("Layout", &createLayoutByName);
 
 }  // namespace

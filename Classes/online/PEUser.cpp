@@ -12,6 +12,11 @@ PEUser::~PEUser() {
   if (kpiManager_ != nullptr) kpiManager_->release();
 }
 
+std::string PEUser::getSetting(const std::string& key) const {
+  auto found = settings_.find(key);
+  return found == settings_.end() ? "" : found->second;
+}
+
 void PEUser::sendLog(const std::vector<picojson::value>& entries, LogCallback callback) {
   if (logUploader_) {
     logUploader_(entries, std::move(callback));
@@ -20,7 +25,9 @@ void PEUser::sendLog(const std::vector<picojson::value>& entries, LogCallback ca
   if (callback) callback(false, "no online services");
 }
 
-std::string PEUser::getUserDataFolder() const { return platform::dataDirectory() + "users/" + name_ + "/userdata"; }
+std::string PEUser::getUserDataFolder() const {
+  return platform::dataDirectory() + "users/" + name_ + "/userdata";
+}
 
 std::string PEUser::getSharedUserDataFolder() { return platform::dataDirectory() + "userdata"; }
 
@@ -43,6 +50,7 @@ PEProductDatabase* PEUser::getProductDatabase() {
 }
 
 PEAttachmentDatabase* PEUser::getAttachmentDatabase() {
-  if (!attachmentDatabase_) attachmentDatabase_.reset(PEAttachmentDatabase::create(getSharedUserDataFolder()));
+  if (!attachmentDatabase_)
+    attachmentDatabase_.reset(PEAttachmentDatabase::create(getSharedUserDataFolder()));
   return attachmentDatabase_.get();
 }

@@ -1,13 +1,17 @@
-// A local user: sign-in state, the log upload and the user's local stores.
+// A local user: sign-in state, role, settings, the log upload and the user's
+// local stores.
 //
-// Stand-in: the sign-in state is set by hand and the log upload goes to a
-// handler that can be swapped, until the online services replace them with the
-// sign-in reply and the HTTP upload. The store accessors are the real ones.
+// Stand-in: the sign-in state, role, lesson number and settings are set by hand
+// and the log upload goes to a handler that can be swapped, until the online
+// services replace them with the sign-in reply, the stored user and the HTTP
+// upload. The store accessors are the real ones.
 #pragma once
 
 #include <picojson.h>
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +35,19 @@ class PEUser {
   bool isSignedIn() const { return signedIn_; }
   void setSignedIn(bool signedIn) { signedIn_ = signedIn; }
 
+  // 0 student, 1 teacher, 2 developer.
+  int32_t getRole() const { return role_; }
+  void setRole(int32_t role) { role_ = role; }
+  // The number of the lesson the user has reached.
+  int getLessonNumber() const { return lessonNumber_; }
+  void setLessonNumber(int lesson) { lessonNumber_ = lesson; }
+  // The user's own settings by key; "" when unset.
+  std::string getSetting(const std::string& key) const;
+  void setSetting(const std::string& key, const std::string& value) { settings_[key] = value; }
+  // Value lists are offered once the user asked for them ("showVAList") or has
+  // passed lesson 9.
+  bool isValueListShown() const { return getSetting("showVAList") == "1" || lessonNumber_ > 9; }
+
   // Uploads a batch of usage-log entries; the callback runs once with the outcome.
   // Without online services every upload fails, so the entries stay queued.
   void sendLog(const std::vector<picojson::value>& entries, LogCallback callback);
@@ -50,6 +67,9 @@ class PEUser {
  private:
   std::string name_;
   bool signedIn_ = false;
+  int32_t role_ = 0;
+  int lessonNumber_ = 0;
+  std::map<std::string, std::string> settings_;
   LogUploader logUploader_;
   PEKpiManager* kpiManager_ = nullptr;
   std::unique_ptr<PENoticeManager> noticeManager_;

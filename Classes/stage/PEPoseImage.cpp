@@ -13,10 +13,9 @@
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
 #include "platform/Platform.h"
+#include "stage/PEPoseMetadata.h"
 #include "translation/Tr.h"
 #include "utils/PECityHash.h"
-#include "utils/PEJsonUtils.h"
-#include "utils/PELog.h"
 #include "utils/PEPathUtils.h"
 #include "utils/PESpriteUtils.h"
 
@@ -38,18 +37,8 @@ std::string numberedName(const std::string& message, int32_t id) {
 
 // The metadata file as an object; a missing or damaged file reads as `{}`.
 picojson::object readMetadata(const std::string& path) {
-  const std::string text =
-      fileExists(path) ? engine::FileUtils::getInstance()->getStringFromFile(path) : "{}";
-  picojson::value json = parseJson(text);
-  return json.is<picojson::object>() ? json.get<picojson::object>() : picojson::object();
-}
-
-// Resource names come from project and metadata files: only names that stay
-// inside the bundle's "custom/" folder and the caches' "custom/" folder count.
-bool isAcceptedResourceName(const std::string& name) {
-  if (name.empty() || isRelativePathInside(name)) return true;
-  PELog("PEPoseImage: resource name refused: %s", name.c_str());
-  return false;
+  return parsePoseMetadata(fileExists(path) ? engine::FileUtils::getInstance()->getStringFromFile(path)
+                                            : "{}");
 }
 
 }  // namespace
@@ -198,15 +187,14 @@ engine::Sprite* PEPoseImage::createIconSprite(float width, float height) {
 }
 
 void PEPoseImage::setResource(const std::string& resource) {
-  const std::string name = isAcceptedResourceName(resource) ? resource : "";
+  const std::string name = isAcceptedPoseResource(resource) ? resource : "";
   _resource = name;
   _resourcePath = name.empty() ? "" : platform::getCachesPath("custom/" + name);
 
   if (!fileExists(_metadataPath) && name.empty()) return;
   picojson::object metadata = readMetadata(_metadataPath);
   // A name stored once stays, also when it differs from the new one.
-  auto stored = metadata.find("resource");
-  if (stored != metadata.end() && stored->second.is<std::string>()) return;
+  if (hasStoredPoseResource(metadata)) return;
   metadata["resource"] = picojson::value(name);
   platform::createDirectories(_directory);
   platform::writeFile(_metadataPath, picojson::value(metadata).serialize());
@@ -228,12 +216,8 @@ void PEPoseImage::installResource(const std::string& resource, bool force) {
 
 void PEPoseImage::restoreImageFromResource() {
   if (fileExists(_imagePath)) return;
-  picojson::object metadata = readMetadata(_metadataPath);
-  auto stored = metadata.find("resource");
-  if (stored == metadata.end() || !stored->second.is<std::string>()) return;
-  const std::string& name = stored->second.get<std::string>();
-  if (name.empty() || !isAcceptedResourceName(name)) return;
-  platform::copyResourceFile("custom/" + name, _imagePath, false);
+  const std::string name = storedPoseResource(readMetadata(_metadataPath));
+  if (!name.empty()) platform::copyResourceFile("custom/" + name, _imagePath, false);
 }
 
 PEPoseImage* PEPoseImage::duplicate() const {

@@ -7,6 +7,8 @@
 // of a chain has a parent. Blocks belong to the main thread; nothing is locked.
 #pragma once
 
+#include <picojson.h>
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -21,6 +23,7 @@
 #include "engine/math/Vec2.h"
 #include "script/PEObject.h"
 
+class PECharacter;
 class PEProcessor;
 class PEValue;
 class PEVariable;
@@ -129,6 +132,7 @@ class PEBlock : public PEObject {
   // A readable one-line label of a definition header.
   std::string getLabelText() const;
   bool returnsValue() const { return _returnsValue; }
+  void setReturnsValue(bool returnsValue) { _returnsValue = returnsValue; }
 
   // ---- Walking and collecting -------------------------------------------------
   // Pre-order over this block, its chains and its successors; a visitor that
@@ -145,6 +149,17 @@ class PEBlock : public PEObject {
   // read back.
   static std::string toText(const PEBlock* block, bool withChains);
   static void appendText(std::string& out, const PEBlock* block, bool withChains);
+
+  // ---- JSON of programs and definitions -----------------------------------------
+  // {"call", "callArgs"} of this block, arguments in written order.
+  picojson::object callToJson(PECharacter* character) const;
+  // The statement blocks of the chain from `first` with their bodies.
+  static picojson::array chainToJson(const PEBlock* first, PECharacter* character);
+  // Display order to written order by argumentOrder.
+  picojson::array reorderCallArgs(const picojson::array& displayArgs) const;
+  // The program entry of the program this block starts, or (asDefinition) the
+  // definition entry of this definition block.
+  picojson::value toEntryJson(PECharacter* character, bool asDefinition) const;
 
   // ---- Category and hide-level tables ------------------------------------------
   static std::string getCategoryName(int category);
@@ -192,7 +207,11 @@ class PEBlock : public PEObject {
   bool isBuiltIn() const { return _builtIn; }
   void setBuiltIn(bool builtIn) { _builtIn = builtIn; }
   bool isDeleteMode() const { return _deleteMode; }
-  void setDeleteModeFlag(bool on) { _deleteMode = on; }
+  // Delete mode widens the spacing beside the block for its delete button.
+  void setDeleteMode(bool on) {
+    _deleteMode = on;
+    _spacingX = on ? 14.0f : 6.0f;
+  }
   bool isInseparable() const { return _inseparable; }
   void setInseparable(bool inseparable) { _inseparable = inseparable; }
   int getDefinitionOrder() const { return _definitionOrder; }
@@ -309,6 +328,7 @@ class PEBlock : public PEObject {
   void prepend(Chain chain, PEBlock* chainToInsert);
   // destroyChains below the sprites, which are gone already.
   void releaseLinks();
+  picojson::value definitionEntryJson(PECharacter* character) const;
   static void cloneChainsInto(const PEBlock* source, PEBlock* copy);
   // Where the chains are laid out and measured again after an edit.
   static void chainChanged(PEBlock* root, PEBlock* formerParent);

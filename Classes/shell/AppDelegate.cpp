@@ -15,6 +15,10 @@ PEUser* AppDelegate::getUser(const std::string& name) {
   return user.get();
 }
 
+std::string AppDelegate::getUserDataFolder(const std::string& name) {
+  return getUser(name.empty() ? currentUserName_ : name)->getUserDataFolder();
+}
+
 PEKpiManager* AppDelegate::getKpiManager() { return getUser(currentUserName_)->getKpiManager(); }
 
 void AppDelegate::clearUsers() { users_.clear(); }

@@ -25,6 +25,8 @@ class AppDelegate {
   void setCurrentUserName(const std::string& name) { currentUserName_ = name; }
   // The user of the current user name.
   PEUser* getCurrentUser() { return getUser(currentUserName_); }
+  // The user's "users/<name>/userdata" folder; "" names the current user.
+  std::string getUserDataFolder(const std::string& name);
   // The current user's usage-log queue.
   PEKpiManager* getKpiManager();
 

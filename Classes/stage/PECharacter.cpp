@@ -1,7 +1,225 @@
 #include "stage/PECharacter.h"
 
-PECharacter* PECharacter::create(const std::string& name) {
-  PECharacter* character = new PECharacter(name);
+#include <algorithm>
+
+#include "blocks/PEBlock.h"
+#include "script/PEVariable.h"
+#include "stage/PEPoseImage.h"
+#include "translation/Tr.h"
+#include "utils/PELog.h"
+#include "utils/PENumberUtils.h"
+#include "utils/PEStringUtils.h"
+
+namespace {
+
+std::set<PECharacter*>& registry() {
+  // Never destroyed: characters released during static destruction still leave it.
+  static auto* characters = new std::set<PECharacter*>();
+  return *characters;
+}
+
+}  // namespace
+
+PECharacter* PECharacter::create(int32_t id, const std::string& name) {
+  auto* character = new PECharacter(id, name);
   character->autorelease();
   return character;
+}
+
+PECharacter::PECharacter(int32_t id, const std::string& name) : _id(id) {
+  setName(name);
+  registry().insert(this);
+}
+
+PECharacter::~PECharacter() {
+  _editorState.reset();
+  clearDefinitionsAndPrograms(true);
+  removeAllPoseImages();
+  registry().erase(this);
+}
+
+std::string PECharacter::defaultSpriteName(int32_t id) {
+  std::string name = tr("Sprite");
+  if (id > kFirstSpriteId) name += std::to_string(id - kFirstSpriteId);
+  return name;
+}
+
+std::string PECharacter::defaultBackdropName() { return tr("Backdrop"); }
+
+PECharacter* PECharacter::getCharacterById(int32_t id) {
+  for (PECharacter* character : registry()) {
+    if (character->_id == id) return character;
+  }
+  return nullptr;
+}
+
+const std::set<PECharacter*>& PECharacter::getAllCharacters() { return registry(); }
+
+void PECharacter::setName(const std::string& name) { _name = name.empty() ? defaultSpriteName(_id) : name; }
+
+void PECharacter::setBackdrop(bool backdrop) {
+  _isBackdrop = backdrop;
+  if (backdrop) manualPose = true;
+}
+
+void PECharacter::addDefinition(PEBlock* definition, bool renumber) {
+  if (renumber) {
+    int order = -1;
+    for (PEBlock* existing : _definitions) order = std::max(order, existing->getDefinitionOrder());
+    definition->setDefinitionOrder(order + 1);
+  }
+  _definitions.insert(definition);
+  _definitionsByName[definition->getName()] = definition;
+  definition->retain();
+}
+
+void PECharacter::removeDefinition(PEBlock* definition) {
+  _definitionsByName.erase(definition->getName());
+  _definitions.erase(definition);
+  // The palette list holds no references, so it lets go of the block here.
+  _showBlocks.erase(std::remove(_showBlocks.begin(), _showBlocks.end(), definition), _showBlocks.end());
+  definition->release();
+}
+
+PEBlock* PECharacter::findByName(const std::unordered_map<std::string, PEBlock*>& index,
+                                 const std::string& name) {
+  auto found = index.find(name);
+  if (found != index.end()) return found->second;
+  if (startsWith(name, "@")) return nullptr;
+  // A call written without the "@" of a built-in resolves to the built-in and
+  // keeps its own form of the name as call name.
+  found = index.find("@" + name);
+  if (found == index.end()) return nullptr;
+  found->second->setCallName(name);
+  return found->second;
+}
+
+PEBlock* PECharacter::findDefinition(const std::string& name) { return findByName(_definitionsByName, name); }
+
+std::string PECharacter::getDefinitionLabel(const std::string& name) {
+  PEBlock* definition = findDefinition(name);
+  return definition != nullptr ? definition->getLabelText() : "";
+}
+
+PEVariable* PECharacter::findVariable(const std::string& name) {
+  PEBlock* definition = findDefinition(name);
+  return definition != nullptr && definition->is(PEBlockKind::VARIABLE) ? definition->getVariable() : nullptr;
+}
+
+PEVariable* PECharacter::findVariableDefinition(const std::string& label, int hideLevel) const {
+  for (const auto& [name, definition] : _definitionsByName) {
+    if (!definition->is(PEBlockKind::VARIABLE) || definition->getVariable() == nullptr) continue;
+    if (definition->getVariable()->getLabel() == label && definition->getHideLevel() == hideLevel) {
+      return definition->getVariable();
+    }
+  }
+  return nullptr;
+}
+
+std::vector<std::string> PECharacter::getVariableNames(int hideLevel) const {
+  std::vector<std::string> names;
+  for (const auto& [name, definition] : _definitionsByName) {
+    if (definition->is(PEBlockKind::VARIABLE) && definition->getVariable() != nullptr &&
+        definition->getHideLevel() == hideLevel) {
+      names.push_back(definition->getVariable()->getName());
+    }
+  }
+  return names;
+}
+
+picojson::value PECharacter::definitionsToJson() {
+  picojson::array entries;
+  for (PEBlock* definition : _definitions) {
+    if (definition->isBuiltIn()) continue;
+    picojson::value entry = definition->toEntryJson(this, true);
+    if (entry.is<picojson::object>()) entries.push_back(entry);
+  }
+  return picojson::value(entries);
+}
+
+void PECharacter::setShowBlocks(const picojson::value& names) {
+  if (!names.is<picojson::array>()) return;
+  _showBlocks.clear();
+  for (const picojson::value& element : names.get<picojson::array>()) {
+    // A damaged file may hold anything here; only names are looked up.
+    if (!element.is<std::string>()) continue;
+    if (PEBlock* definition = findDefinition(element.get<std::string>())) _showBlocks.push_back(definition);
+  }
+}
+
+void PECharacter::setShowBlocks(const std::vector<PEBlock*>& blocks) {
+  _showBlocks.clear();
+  for (PEBlock* block : blocks) {
+    if (PEBlock* definition = findDefinition(block->getName())) _showBlocks.push_back(definition);
+  }
+}
+
+void PECharacter::setMaxBlocks(const picojson::value& limits) {
+  if (!limits.is<picojson::object>()) return;
+  _maxBlocks.clear();
+  for (const auto& [name, limit] : limits.get<picojson::object>()) {
+    if (!limit.is<std::string>()) continue;
+    _maxBlocks[name] = toInt(limit.get<std::string>(), 10);
+  }
+}
+
+picojson::value PECharacter::maxBlocksToJson() const {
+  picojson::object limits;
+  for (const auto& [name, limit] : _maxBlocks) limits[name] = picojson::value(std::to_string(limit));
+  return picojson::value(limits);
+}
+
+void PECharacter::clearDefinitionsAndPrograms(bool all) {
+  std::vector<PEBlock*> definitions;
+  for (PEBlock* definition : _definitions) {
+    if (all || !definition->isBuiltIn()) definitions.push_back(definition);
+  }
+  PELog("clearDefinitions: %d", static_cast<int>(definitions.size()));
+  for (PEBlock* definition : definitions) removeDefinition(definition);
+
+  std::vector<PEBlock*> programs;
+  for (PEBlock* program : _programs) {
+    if (all || !program->isBuiltIn()) programs.push_back(program);
+  }
+  PELog("clearPrograms: %d", static_cast<int>(programs.size()));
+  for (PEBlock* program : programs) removeProgram(program);
+
+  std::vector<PEBlock*> identified;
+  for (const auto& [id, block] : _blocksById) {
+    if (block != nullptr && (all || !block->isBuiltIn())) identified.push_back(block);
+  }
+  PELog("clearProgramIds: %d", static_cast<int>(identified.size()));
+  for (PEBlock* block : identified) releaseBlockId(block);
+
+  _lastBlockId = 0;
+  _functionNamesRead.clear();
+}
+
+void PECharacter::setPoseImage(PEPoseImage* pose) {
+  pose->retain();
+  for (PEPoseImage*& present : _poses) {
+    if (present->getId() == pose->getId()) {
+      present->release();
+      present = pose;
+      return;
+    }
+  }
+  _poses.push_back(pose);
+}
+
+void PECharacter::removeAllPoseImages() {
+  for (PEPoseImage* pose : _poses) pose->release();
+  _poses.clear();
+}
+
+PEPoseImage* PECharacter::getPoseImageById(int32_t id) const {
+  for (PEPoseImage* pose : _poses) {
+    if (pose->getId() == id) return pose;
+  }
+  return nullptr;
+}
+
+bool PECharacter::hasSeveralPoseImages() const {
+  return std::count_if(_poses.begin(), _poses.end(),
+                       [](PEPoseImage* pose) { return pose->getImageExists(); }) >= 2;
 }

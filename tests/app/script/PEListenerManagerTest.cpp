@@ -44,8 +44,8 @@ class PEListenerManagerTest : public ::testing::Test {
   }
 
   PEListenerManager* registry = PEListenerManager::getInstance();
-  PECharacter* cat = PECharacter::create("cat");
-  PECharacter* dog = PECharacter::create("dog");
+  PECharacter* cat = PECharacter::create(10000001, "cat");
+  PECharacter* dog = PECharacter::create(10000002, "dog");
   PEBlock* blocks[3] = {PEBlock::create(PEBlockKind::LISTENER, 1), PEBlock::create(PEBlockKind::LISTENER, 1),
                         PEBlock::create(PEBlockKind::LISTENER, 1)};
 };

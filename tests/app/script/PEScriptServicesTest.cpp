@@ -23,7 +23,7 @@ TEST_F(PEScriptServicesTest, ReleaseWaitsForTheNextSchedulerUpdate) {
   PETimerManager* timers = PETimerManager::getInstance();
   PEListenerManager* registry = PEListenerManager::getInstance();
   PEBlock* block = PEBlock::create(PEBlockKind::LISTENER, 1);
-  registry->addListener(PECharacter::create("cat"), "~onTap", block);
+  registry->addListener(PECharacter::create(10000001, "cat"), "~onTap", block);
   PEProcessor* processor = PEProcessor::create();
   processor->retain();
   timers->schedule(processor, 5);

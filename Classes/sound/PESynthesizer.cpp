@@ -1,8 +1,28 @@
 #include "sound/PESynthesizer.h"
 
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
 #include "script/PEValue.h"
 
 namespace {
+
+using NoteKey = std::tuple<std::string, int, float>;
+
+std::set<NoteKey>& renderedNotes() {
+  static auto* notes = new std::set<NoteKey>();
+  return *notes;
+}
+
+std::set<std::string>& renderedDrums() {
+  static auto* drums = new std::set<std::string>();
+  return *drums;
+}
+
+NoteKey noteKey(const std::string& instrument, float note, float seconds) {
+  return {instrument, std::clamp(static_cast<int>(std::lround(note)), 12, 120), seconds};
+}
 
 std::string nameOf(const PEValue* value, const std::set<std::string>& known) {
   if (value == nullptr) return "";
@@ -44,3 +64,20 @@ std::string PESynthesizer::instrumentNameOf(const PEValue* value) {
 }
 
 std::string PESynthesizer::drumNameOf(const PEValue* value) { return nameOf(value, getDrumNames()); }
+
+bool PESynthesizer::isNoteRendered(const std::string& instrument, float note, float seconds) {
+  return renderedNotes().count(noteKey(instrument, note, seconds)) > 0;
+}
+
+bool PESynthesizer::isDrumRendered(const std::string& drum) { return renderedDrums().count(drum) > 0; }
+
+void PESynthesizer::markNoteRendered(const std::string& instrument, float note, float seconds) {
+  renderedNotes().insert(noteKey(instrument, note, seconds));
+}
+
+void PESynthesizer::markDrumRendered(const std::string& drum) { renderedDrums().insert(drum); }
+
+void PESynthesizer::clearRenderedCache() {
+  renderedNotes().clear();
+  renderedDrums().clear();
+}

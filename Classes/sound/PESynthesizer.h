@@ -1,8 +1,9 @@
 // The music synthesizer.
 //
-// Stand-in: the names of the instruments and drums it knows and its default
-// instrument, which blocks and instances consult; the sound code replaces it with
-// the renderer and the sequencer.
+// Stand-in: the names of the instruments and drums it knows, its default
+// instrument and which renderings its cache holds, which blocks, characters and
+// instances consult; the sound code replaces it with the renderer and the
+// sequencer.
 #pragma once
 
 #include <set>
@@ -22,4 +23,13 @@ class PESynthesizer {
   // JSON string when it holds one, else its text.
   static std::string instrumentNameOf(const PEValue* value);
   static std::string drumNameOf(const PEValue* value);
+
+  // Whether the cache holds the rendering of the note (rounded and limited to
+  // 12 … 120) for the instrument and length, or of the drum.
+  static bool isNoteRendered(const std::string& instrument, float note, float seconds);
+  static bool isDrumRendered(const std::string& drum);
+  // Records a rendering as cached, as the renderer does when it finishes one.
+  static void markNoteRendered(const std::string& instrument, float note, float seconds);
+  static void markDrumRendered(const std::string& drum);
+  static void clearRenderedCache();
 };

@@ -4,6 +4,8 @@
 
 #include "blocks/PEBlock.h"
 #include "script/PEVariable.h"
+#include "sound/PENoteRequest.h"
+#include "sound/PESynthesizer.h"
 #include "stage/PEPoseImage.h"
 #include "translation/Tr.h"
 #include "utils/PELog.h"
@@ -222,4 +224,56 @@ PEPoseImage* PECharacter::getPoseImageById(int32_t id) const {
 bool PECharacter::hasSeveralPoseImages() const {
   return std::count_if(_poses.begin(), _poses.end(),
                        [](PEPoseImage* pose) { return pose->getImageExists(); }) >= 2;
+}
+
+PECharacter* PECharacter::duplicate(int32_t newId) {
+  const std::string defaultName = _isBackdrop ? defaultBackdropName() : defaultSpriteName(_id);
+  PECharacter* copy = create(newId, _name == defaultName ? defaultSpriteName(newId) : _name);
+  for (PEPoseImage* pose : _poses) copy->setPoseImage(pose->duplicate());
+  for (PEBlock* definition : _definitions) {
+    copy->addDefinition(definition->isBuiltIn() ? definition : definition->cloneChain(), false);
+  }
+  for (PEBlock* program : _programs) {
+    PEBlock* copied = program;
+    if (!program->isBuiltIn()) {
+      copied = program->cloneChain();
+      copied->setPosition(engine::Vec2(program->getX(), program->getY()));
+    }
+    copy->addProgram(copied);
+  }
+  copy->manualPose = manualPose;
+  copy->manualScale = manualScale;
+  if (_editorState) {
+    auto* state = new PECharacterEditorState();
+    state->scroll = _editorState->scroll;
+    state->scale = _editorState->scale;
+    state->canvas = _editorState->canvas;
+    copy->setEditorState(state);
+  }
+  return copy;
+}
+
+void PECharacter::collectNotesToRender(std::vector<PENoteRequest>& out) {
+  std::set<float> tempos = {120};
+  std::set<std::string> instruments = {PESynthesizer::getDefaultInstrument()};
+  std::map<float, float> notes;
+  std::set<std::string> drums;
+  for (PEBlock* program : _programs) {
+    if (!program->isBuiltIn()) program->collectMusic(tempos, notes, drums, instruments);
+  }
+  if (notes.empty() && drums.empty()) return;
+  for (const auto& [note, length] : notes) {
+    for (const std::string& instrument : instruments) {
+      for (float tempo : tempos) {
+        const double beats = std::clamp(static_cast<double>(length), 0.0, 100.0);
+        const double bpm = std::clamp(static_cast<double>(tempo), 20.0, 500.0);
+        const auto seconds = static_cast<float>(beats * 60.0 / bpm);
+        if (!PESynthesizer::isNoteRendered(instrument, note, seconds))
+          out.push_back({instrument, note, seconds});
+      }
+    }
+  }
+  for (const std::string& drum : drums) {
+    if (!PESynthesizer::isDrumRendered(drum)) out.push_back({drum, -1, 0});
+  }
 }

@@ -22,6 +22,7 @@
 #include "engine/math/Vec2.h"
 #include "script/PEObject.h"
 
+struct PENoteRequest;
 class PEBlock;
 class PEPoseImage;
 class PEValue;
@@ -58,6 +59,13 @@ class PECharacter : public PEObject {
   bool isBackdrop() const { return _isBackdrop; }
   // The backdrop always picks its poses by hand.
   void setBackdrop(bool backdrop);
+
+  // A copy with the new id: poses copied, built-in definitions and programs
+  // shared, the others copied (programs at the same places, with new ids).
+  // Autoreleased.
+  PECharacter* duplicate(int32_t newId);
+  // Appends the notes and drums the programs play that are not rendered yet.
+  void collectNotesToRender(std::vector<PENoteRequest>& out);
 
   // ---- Include files and loading --------------------------------------------------
   // The include character: the project's include folder, then "include/<name>.json"

@@ -4,6 +4,8 @@
 #include "app/utils/SystemLogCapture.h"
 #include "script/PEValue.h"
 #include "script/PEVariable.h"
+#include "sound/PENoteRequest.h"
+#include "sound/PESynthesizer.h"
 #include "stage/PECharacter.h"
 #include "stage/PEPoseImage.h"
 #include "translation/Tr.h"
@@ -300,6 +302,85 @@ TEST_F(PECharacterTest, ArgumentsFromWrittenIntoDisplayOrder) {
   EXPECT_EQ(value->getText(), "1");
   EXPECT_EQ(value->getPlaceholder(), "colour");
   EXPECT_EQ(PECharacter::createArgumentValue("Red", nullptr)->getText(), "Red");
+}
+
+TEST_F(PECharacterTest, DuplicateSharesBuiltInBlocksAndCopiesTheRest) {
+  PECharacter* original = PECharacter::create(10000003, "");
+  original->addIncludedBlocks(character);
+  original->loadProgramsFromJson(
+      parseJson(R"([{"attributes":{"blockType":"defineAction","definitionId":"hop"},"input":[]},)"
+                R"({"attributes":{"x":"30","y":"-50"},"program":[{"call":"~onStart","callArgs":[]},)"
+                R"({"call":"@forward","callArgs":["4"]}]}])"),
+      false);
+  original->manualScale = 2;
+  original->tag = "not copied";
+  auto* state = new PECharacterEditorState();
+  state->paletteScroll = engine::Vec2(1, 2);
+  state->scale = 1.5f;
+  original->setEditorState(state);
+  original->setPoseImage(PEPoseImage::create("/nonexistent/poses/10000001", 10000001, "Cat", true));
+
+  PECharacter* copy = original->duplicate(10000007);
+  EXPECT_EQ(copy->getName(), PECharacter::defaultSpriteName(10000007));
+  EXPECT_EQ(copy->getId(), 10000007);
+  EXPECT_EQ(copy->manualScale, 2);
+  EXPECT_EQ(copy->tag, "");
+  ASSERT_NE(copy->getEditorState(), nullptr);
+  EXPECT_EQ(copy->getEditorState()->scale, 1.5f);
+  EXPECT_EQ(copy->getEditorState()->paletteScroll, engine::Vec2(0, 0));
+  ASSERT_EQ(copy->getPoseImages().size(), 1u);
+  EXPECT_NE(copy->getPoseImages()[0]->getId(), 10000001);
+  EXPECT_EQ(copy->getPoseImages()[0]->getName(), "Cat");
+
+  EXPECT_EQ(copy->getDefinitions().size(), original->getDefinitions().size());
+  EXPECT_EQ(copy->findDefinition("@forward"), original->findDefinition("@forward"));
+  EXPECT_NE(copy->findDefinition("hop"), original->findDefinition("hop"));
+  for (PEBlock* program : original->getPrograms()) {
+    if (program->isBuiltIn()) {
+      EXPECT_EQ(copy->getPrograms().count(program), 1u);
+    } else {
+      EXPECT_EQ(copy->getPrograms().count(program), 0u);
+    }
+  }
+  PEBlock* script = nullptr;
+  for (PEBlock* program : copy->getPrograms()) {
+    if (program->getName() == "~onStart") script = program;
+  }
+  ASSERT_NE(script, nullptr);
+  EXPECT_EQ(script->getX(), 30);
+  EXPECT_EQ(script->getY(), -50);
+  EXPECT_TRUE(script->isPositionSet());
+  EXPECT_NE(script->getId(), 0);
+  EXPECT_EQ(copy->getBlockById(script->getId()), script);
+
+  PECharacter* named = PECharacter::create(10000004, "Hero");
+  EXPECT_EQ(named->duplicate(10000008)->getName(), "Hero");
+}
+
+TEST_F(PECharacterTest, NotesToRenderBeforeARun) {
+  PESynthesizer::clearRenderedCache();
+  std::vector<PENoteRequest> out;
+  character->collectNotesToRender(out);
+  EXPECT_TRUE(out.empty());
+
+  character->addProgram(
+      program(R"([{"call":"~onStart","callArgs":[]},{"call":"@playNote","callArgs":["60","1"]}])"));
+  character->collectNotesToRender(out);
+  EXPECT_EQ(out, (std::vector<PENoteRequest>{{"01-piano", 60, 0.5f}}));
+  PESynthesizer::markNoteRendered("01-piano", 60.2f, 0.5f);
+  out.clear();
+  character->collectNotesToRender(out);
+  EXPECT_TRUE(out.empty());
+
+  PECharacter* drummer = PECharacter::create(10000006, "");
+  drummer->addProgram(drummer->readProgram(parseJson(
+      R"({"attributes":{},"program":[{"call":"@playNote","callArgs":["62","150"]},{"call":"setTempo","callArgs":["10"]},)"
+      R"({"call":"@playDrum","callArgs":["02-bass-drum"]}]})")));
+  out = {{"kept", 1, 1}};
+  drummer->collectNotesToRender(out);
+  EXPECT_EQ(out, (std::vector<PENoteRequest>{
+                     {"kept", 1, 1}, {"01-piano", 62, 300}, {"01-piano", 62, 50}, {"02-bass-drum", -1, 0}}));
+  PESynthesizer::clearRenderedCache();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "blocks/PEBlock.h"
 #include "script/PEVariable.h"
 #include "sound/PENoteRequest.h"
+#include "sound/PESound.h"
 #include "sound/PESynthesizer.h"
 #include "stage/PEPoseImage.h"
 #include "translation/Tr.h"
@@ -13,6 +14,29 @@
 #include "utils/PEStringUtils.h"
 
 namespace {
+
+// Poses and sounds are kept by id: a new one replaces the one of the same id in
+// place, else goes to the end. The list holds one reference on each.
+template <class Item>
+void replaceOrAppend(std::vector<Item*>& list, Item* item) {
+  item->retain();
+  for (Item*& present : list) {
+    if (present->getId() == item->getId()) {
+      present->release();
+      present = item;
+      return;
+    }
+  }
+  list.push_back(item);
+}
+
+template <class Item>
+Item* findById(const std::vector<Item*>& list, int32_t id) {
+  for (Item* item : list) {
+    if (item->getId() == id) return item;
+  }
+  return nullptr;
+}
 
 std::set<PECharacter*>& registry() {
   // Never destroyed: characters released during static destruction still leave it.
@@ -37,6 +61,7 @@ PECharacter::~PECharacter() {
   _editorState.reset();
   clearDefinitionsAndPrograms(true);
   removeAllPoseImages();
+  removeAllSounds();
   registry().erase(this);
 }
 
@@ -197,29 +222,14 @@ void PECharacter::clearDefinitionsAndPrograms(bool all) {
   _functionNamesRead.clear();
 }
 
-void PECharacter::setPoseImage(PEPoseImage* pose) {
-  pose->retain();
-  for (PEPoseImage*& present : _poses) {
-    if (present->getId() == pose->getId()) {
-      present->release();
-      present = pose;
-      return;
-    }
-  }
-  _poses.push_back(pose);
-}
+void PECharacter::setPoseImage(PEPoseImage* pose) { replaceOrAppend(_poses, pose); }
 
 void PECharacter::removeAllPoseImages() {
   for (PEPoseImage* pose : _poses) pose->release();
   _poses.clear();
 }
 
-PEPoseImage* PECharacter::getPoseImageById(int32_t id) const {
-  for (PEPoseImage* pose : _poses) {
-    if (pose->getId() == id) return pose;
-  }
-  return nullptr;
-}
+PEPoseImage* PECharacter::getPoseImageById(int32_t id) const { return findById(_poses, id); }
 
 bool PECharacter::hasSeveralPoseImages() const {
   return std::count_if(_poses.begin(), _poses.end(),
@@ -230,6 +240,7 @@ PECharacter* PECharacter::duplicate(int32_t newId) {
   const std::string defaultName = _isBackdrop ? defaultBackdropName() : defaultSpriteName(_id);
   PECharacter* copy = create(newId, _name == defaultName ? defaultSpriteName(newId) : _name);
   for (PEPoseImage* pose : _poses) copy->setPoseImage(pose->duplicate());
+  for (PESound* sound : _sounds) copy->setSound(sound->duplicate());
   for (PEBlock* definition : _definitions) {
     copy->addDefinition(definition->isBuiltIn() ? definition : definition->cloneChain(), false);
   }
@@ -275,5 +286,34 @@ void PECharacter::collectNotesToRender(std::vector<PENoteRequest>& out) {
   }
   for (const std::string& drum : drums) {
     if (!PESynthesizer::isDrumRendered(drum)) out.push_back({drum, -1, 0});
+  }
+}
+
+void PECharacter::setSound(PESound* sound) { replaceOrAppend(_sounds, sound); }
+
+void PECharacter::removeAllSounds() {
+  for (PESound* sound : _sounds) sound->release();
+  _sounds.clear();
+}
+
+PESound* PECharacter::getSoundById(int32_t id) const { return findById(_sounds, id); }
+
+PESound* PECharacter::getSoundAt(int32_t index) const {
+  if (index < 0 || static_cast<size_t>(index) >= _sounds.size()) return nullptr;
+  return _sounds[static_cast<size_t>(index)];
+}
+
+bool PECharacter::hasPlayableSound() const {
+  return std::any_of(_sounds.begin(), _sounds.end(),
+                     [](const PESound* sound) { return sound->hasPlayableFile(); });
+}
+
+void PECharacter::preloadSounds() {
+  for (PEBlock* program : _programs) {
+    std::set<int> ids;
+    program->collectSoundIds(ids);
+    for (int id : ids) {
+      if (PESound* sound = getSoundById(id)) sound->preload();
+    }
   }
 }

@@ -25,6 +25,7 @@
 struct PENoteRequest;
 class PEBlock;
 class PEPoseImage;
+class PESound;
 class PEValue;
 class PEVariable;
 
@@ -154,6 +155,18 @@ class PECharacter : public PEObject {
   const std::vector<PEPoseImage*>& getPoseImages() const { return _poses; }
   bool hasSeveralPoseImages() const;
 
+  // ---- Sounds ----------------------------------------------------------------------------
+  // Replaces the sound of the same id in place, else appends; retains it.
+  void setSound(PESound* sound);
+  void removeAllSounds();
+  PESound* getSoundById(int32_t id) const;
+  // The sound at that position, null outside the list.
+  PESound* getSoundAt(int32_t index) const;
+  const std::vector<PESound*>& getSounds() const { return _sounds; }
+  bool hasPlayableSound() const;
+  // Preloads each sound the programs name, once, in id order.
+  void preloadSounds();
+
   // ---- Other fields --------------------------------------------------------------------
   std::string tag;
   bool noManualMove = false;
@@ -197,6 +210,7 @@ class PECharacter : public PEObject {
   std::vector<PEBlock*> _showBlocks;
   std::set<std::string> _functionNamesRead;
   std::vector<PEPoseImage*> _poses;
+  std::vector<PESound*> _sounds;
   std::unique_ptr<PECharacterEditorState> _editorState;
   std::unordered_map<int64_t, PEBlock*> _blocksById;
   int32_t _lastBlockId = 0;

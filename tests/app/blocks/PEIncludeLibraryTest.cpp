@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "BundleFolder.h"
 #include "CharacterFixture.h"
 #include "platform/Platform.h"
 #include "support/TestEnvironment.h"
@@ -12,10 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void writeText(const std::string& path, const std::string& text) {
-  fs::create_directories(fs::path(path).parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
+using blocktest::writeText;
 
 std::string definitionList(const std::string& name) {
   return R"([{"attributes":{"blockType":"defineAction","definitionId":")" + name +
@@ -28,10 +26,7 @@ std::string definitionList(const std::string& name) {
 class PEIncludeLibraryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* saved = std::getenv("HALCY_RESOURCES");
-    savedResources_ = saved != nullptr ? saved : "";
-    bundle_ = halcytest::makeTemporaryFolder("include-bundle");
-    ::setenv("HALCY_RESOURCES", bundle_.c_str(), 1);
+    bundle_ = bundleFolder_.path();
     writeText(bundle_ + "include/default.json", definitionList("@en"));
     writeText(bundle_ + "include/default-ja.json", definitionList("@ja"));
     writeText(bundle_ + "include/extra.json", definitionList("@extra"));
@@ -41,7 +36,6 @@ class PEIncludeLibraryTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    ::setenv("HALCY_RESOURCES", savedResources_.c_str(), 1);
     AppDelegate::getInstance()->setJapanese(false);
     PEListenerManager::destroyInstance();
     PEObject::drainAutoreleasePool();
@@ -53,7 +47,7 @@ class PEIncludeLibraryTest : public ::testing::Test {
     return found;
   }
 
-  std::string savedResources_;
+  blocktest::BundleFolder bundleFolder_{"include-bundle"};
   std::string bundle_;
   std::string userInclude_;
 };

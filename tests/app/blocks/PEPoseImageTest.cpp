@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "BundleFolder.h"
 #include "app/utils/PngFiles.h"
 #include "app/utils/SystemLogCapture.h"
 #include "engine/renderer/TextureCache.h"
@@ -29,19 +30,13 @@ std::string readFile(const std::string& path) {
   return content.str();
 }
 
-void writeText(const std::string& path, const std::string& text) {
-  fs::create_directories(fs::path(path).parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
+using blocktest::writeText;
 
 class PEPoseImageTest : public scenetest::SpriteTest {
  protected:
   void SetUp() override {
     SpriteTest::SetUp();
-    const char* saved = std::getenv("HALCY_RESOURCES");
-    savedResources_ = saved != nullptr ? saved : "";
-    bundle_ = halcytest::makeTemporaryFolder("bundle");
-    ::setenv("HALCY_RESOURCES", bundle_.c_str(), 1);
+    bundle_ = bundleFolder_.path();
     png(bundle_ + "custom/sea.png", 40, 30);
     png(bundle_ + "custom/sky.png", 20, 10);
     images_ = platform::getApplicationSupportPath("projects/p1/images/");
@@ -52,7 +47,6 @@ class PEPoseImageTest : public scenetest::SpriteTest {
 
   void TearDown() override {
     PEObject::drainAutoreleasePool();
-    ::setenv("HALCY_RESOURCES", savedResources_.c_str(), 1);
     fs::remove_all(platform::getCachesPath("custom"));
     SpriteTest::TearDown();
   }
@@ -71,7 +65,7 @@ class PEPoseImageTest : public scenetest::SpriteTest {
     return state != nullptr && state->getUniformLocation("u_brightness").fragmentLocation >= 0;
   }
 
-  std::string savedResources_;
+  blocktest::BundleFolder bundleFolder_{"bundle"};
   std::string bundle_;
   std::string images_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "blocks/PEBlock.h"
+#include "engine/2d/Sprite.h"
 #include "script/PEVariable.h"
 #include "sound/PENoteRequest.h"
 #include "sound/PESound.h"
@@ -316,4 +317,18 @@ void PECharacter::preloadSounds() {
       if (PESound* sound = getSoundById(id)) sound->preload();
     }
   }
+}
+
+engine::Sprite* PECharacter::createIconSprite(float width, float height) const {
+  engine::Sprite* sprite = nullptr;
+  if (!_poses.empty()) {
+    sprite = _poses.front()->createIconSprite(width, height);
+  } else {
+    sprite = engine::Sprite::create();
+    sprite->setColor(engine::Color3B::WHITE);
+    sprite->setTextureRect(engine::Rect(0, 0, width, height));
+  }
+  sprite->setTag(_id);
+  sprite->setLocalZOrder(100);
+  return sprite;
 }

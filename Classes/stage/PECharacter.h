@@ -24,6 +24,9 @@
 
 struct PENoteRequest;
 class PEBlock;
+namespace engine {
+class Sprite;
+}
 class PEPoseImage;
 class PESound;
 class PEValue;
@@ -154,6 +157,9 @@ class PECharacter : public PEObject {
   PEPoseImage* getPoseImageById(int32_t id) const;
   const std::vector<PEPoseImage*>& getPoseImages() const { return _poses; }
   bool hasSeveralPoseImages() const;
+  // The first pose's icon fitted into width × height, or a white rectangle of that
+  // size without poses; tagged with the character id, local z order 100.
+  engine::Sprite* createIconSprite(float width, float height) const;
 
   // ---- Sounds ----------------------------------------------------------------------------
   // Replaces the sound of the same id in place, else appends; retains it.

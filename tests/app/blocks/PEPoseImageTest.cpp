@@ -13,6 +13,7 @@
 #include "engine/scene/SpriteFixture.h"
 #include "platform/Platform.h"
 #include "script/PEObject.h"
+#include "stage/PECharacter.h"
 #include "stage/PEPoseImage.h"
 #include "support/TestEnvironment.h"
 #include "translation/Tr.h"
@@ -468,6 +469,25 @@ TEST_F(PEPoseImageTest, DeleteFilesRemovesTheFolderOnlyWhenItIsEmpty) {
   backdrop->deleteFiles();
   EXPECT_FALSE(exists(backdrop->getImagePathField()));
   EXPECT_TRUE(exists(images_ + "backdrop/4.png"));
+}
+
+TEST_F(PEPoseImageTest, CharacterIconsComeFromTheFirstPose) {
+  PECharacter* character = PECharacter::create(10000001, "Cat");
+  engine::Sprite* blank = character->createIconSprite(40, 30);
+  EXPECT_EQ(blank->getContentSize(), engine::Size(40, 30));
+  EXPECT_EQ(blank->getColor(), engine::Color3B::WHITE);
+  EXPECT_EQ(blank->getTag(), 10000001);
+  EXPECT_EQ(blank->getLocalZOrder(), 100);
+
+  PEPoseImage* pose = PEPoseImage::create(images_ + "1", 1, "Cat", true);
+  png(pose->getImagePathField(), 80, 30);
+  pose->refreshImageExists();
+  character->setPoseImage(pose);
+  engine::Sprite* icon = character->createIconSprite(40, 30);
+  EXPECT_EQ(icon->getContentSize(), engine::Size(80, 30));
+  EXPECT_FLOAT_EQ(icon->getScale(), 0.5f);
+  EXPECT_EQ(icon->getTag(), 10000001);
+  EXPECT_EQ(icon->getLocalZOrder(), 100);
 }
 
 }  // namespace

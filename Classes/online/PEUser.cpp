@@ -15,6 +15,11 @@ PEUser::~PEUser() {
   if (kpiManager_ != nullptr) kpiManager_->release();
 }
 
+std::string PEUser::getSetting(const std::string& key) const {
+  auto found = settings_.find(key);
+  return found == settings_.end() ? "" : found->second;
+}
+
 void PEUser::sendLog(const std::vector<picojson::value>& entries, LogCallback callback) {
   if (logUploader_) {
     logUploader_(entries, std::move(callback));

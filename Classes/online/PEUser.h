@@ -1,14 +1,17 @@
-// A local user: sign-in state, the log upload and the user's local stores.
+// A local user: sign-in state, role, settings, the log upload and the user's
+// local stores.
 //
-// Stand-in: the sign-in state, lesson number, classroom and blocked authors are
-// set by hand and the log upload goes to a handler that can be swapped, until
-// the online services replace them with the sign-in reply and the HTTP upload.
-// The store accessors are the real ones.
+// Stand-in: the sign-in state, role, lesson number, settings, classroom and
+// blocked authors are set by hand and the log upload goes to a handler that can
+// be swapped, until the online services replace them with the sign-in reply,
+// the stored user and the HTTP upload. The store accessors are the real ones.
 #pragma once
 
 #include <picojson.h>
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,12 +37,22 @@ class PEUser {
   bool isSignedIn() const { return signedIn_; }
   void setSignedIn(bool signedIn) { signedIn_ = signedIn; }
 
+  // 0 student, 1 teacher, 2 developer.
+  int32_t getRole() const { return role_; }
+  void setRole(int32_t role) { role_ = role; }
+  // The user's own settings by key; "" when unset.
+  std::string getSetting(const std::string& key) const;
+  void setSetting(const std::string& key, const std::string& value) { settings_[key] = value; }
+  // Value lists are offered once the user asked for them ("showVAList") or has
+  // passed lesson 9.
+  bool isValueListShown() const { return getSetting("showVAList") == "1" || lessonNo_ > 9; }
+
   // Uploads a batch of usage-log entries; the callback runs once with the outcome.
   // Without online services every upload fails, so the entries stay queued.
   void sendLog(const std::vector<picojson::value>& entries, LogCallback callback);
   void setLogUploader(LogUploader uploader) { logUploader_ = std::move(uploader); }
 
-  // The lesson level (1 until set).
+  // The lesson the user has reached (1 until set).
   int getLessonNo() const { return lessonNo_; }
   void setLessonNo(int lessonNo) { lessonNo_ = lessonNo; }
   // The classroom of the sign-in; names the list file of "assignments".
@@ -64,6 +77,8 @@ class PEUser {
  private:
   std::string name_;
   bool signedIn_ = false;
+  int32_t role_ = 0;
+  std::map<std::string, std::string> settings_;
   LogUploader logUploader_;
   int lessonNo_ = 1;
   std::string classroomId_;

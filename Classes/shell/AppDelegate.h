@@ -1,14 +1,18 @@
 // The application delegate.
 //
-// Stand-in: the current user, the users by name, the language code and the
-// folders of users and projects, which the local stores and the project
-// service ask for; the application shell replaces it.
+// Stand-in: the current user, the users by name, the language, the resource
+// and font scale factors and the folders of users and projects, which the
+// local stores, sprites, blocks and the project service ask for; the
+// application shell replaces it.
 #pragma once
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+
+#include "engine/base/LanguageType.h"
 
 class PEUser;
 class PEKpiManager;
@@ -23,6 +27,8 @@ class AppDelegate {
   PEUser* getUser(const std::string& name);
   const std::string& getCurrentUserName() const { return currentUserName_; }
   void setCurrentUserName(const std::string& name) { currentUserName_ = name; }
+  // The user of the current user name.
+  PEUser* getCurrentUser() { return getUser(currentUserName_); }
   // The current user's usage-log queue.
   PEKpiManager* getKpiManager();
   // The current user's project service and projects store.
@@ -51,16 +57,31 @@ class AppDelegate {
   // "works", "favorites" and "featured".
   static bool isOnlineSelector(const std::string& selectorName);
 
+  engine::LanguageType getCurrentLanguage() const { return language_; }
+  void setCurrentLanguage(engine::LanguageType language) { language_ = language; }
   // "ja" when the language is Japanese, else "en".
-  std::string getLanguageCode() const { return japanese_ ? "ja" : "en"; }
-  void setJapanese(bool japanese) { japanese_ = japanese; }
+  std::string getLanguageCode() const { return language_ == engine::LanguageType::JAPANESE ? "ja" : "en"; }
+  void setJapanese(bool japanese) {
+    language_ = japanese ? engine::LanguageType::JAPANESE : engine::LanguageType::ENGLISH;
+  }
+
+  // The scale of the image set in use: 1.0 for the low-resolution set, 2.0 (the
+  // value at start) for the full one. Sprite helpers may ask from any thread.
+  float getResourceScaleFactor() const { return resourceScaleFactor_.load(); }
+  void setResourceScaleFactor(float factor) { resourceScaleFactor_.store(factor); }
+  // Labels render at their font size times this factor and are scaled back by its
+  // inverse; 1 until the user's defaults set another.
+  float getFontScaleFactor() const { return fontScaleFactor_; }
+  void setFontScaleFactor(float factor) { fontScaleFactor_ = factor; }
 
   // Forgets every user (closing their stores) and closes the shared store.
   void clearUsers();
 
  private:
   std::string currentUserName_;
-  bool japanese_ = false;
+  engine::LanguageType language_ = engine::LanguageType::ENGLISH;
+  std::atomic<float> resourceScaleFactor_{2.0f};
+  float fontScaleFactor_ = 1.0f;
   // The project service's worker threads ask for users too.
   std::mutex usersMutex_;
   std::map<std::string, std::unique_ptr<PEUser>> users_;

@@ -35,10 +35,7 @@ std::string fileInside(const std::string& folder, const std::string& name) {
 // A program's text decides which file a balloon shows, so only relative names
 // that stay inside the project's folder or the application's resources count.
 std::string localFileFor(const std::string& text, const std::string& projectFolder) {
-  if (text.empty() || text[0] == '/') return "";
-  for (const std::string& component : split(text, '/', INT32_MAX)) {
-    if (component == "..") return "";
-  }
+  if (!isRelativePathInside(text)) return "";
   std::string path = fileInside(projectFolder, text);
   if (path.empty()) path = fileInside(platform::Bundle::mainBundle().resourcePath(), text);
   return path;

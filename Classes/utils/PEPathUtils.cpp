@@ -1,6 +1,7 @@
 #include "utils/PEPathUtils.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "utils/PEStringUtils.h"
 #include "utils/PEUrl.h"
@@ -52,6 +53,14 @@ bool isPathInside(const std::filesystem::path& root, const std::filesystem::path
   auto pathPart = path.begin();
   for (; rootPart != base.end(); ++rootPart, ++pathPart) {
     if (pathPart == path.end() || *rootPart != *pathPart) return false;
+  }
+  return true;
+}
+
+bool isRelativePathInside(const std::string& name) {
+  if (name.empty() || name[0] == '/') return false;
+  for (const std::string& component : split(name, '/', INT32_MAX)) {
+    if (component == "..") return false;
   }
   return true;
 }

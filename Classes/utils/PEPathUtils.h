@@ -25,3 +25,7 @@ std::string toBackslashes(const std::string& path);
 // Whether `path` is `root` or lies below it, component by component; both are
 // taken as given, so callers resolve links first.
 bool isPathInside(const std::filesystem::path& root, const std::filesystem::path& path);
+
+// Whether a name taken from a file or a program stays inside the folder it is
+// joined to: not empty, not absolute and without ".." components.
+bool isRelativePathInside(const std::string& name);

@@ -1,7 +1,6 @@
 #include "utils/PESpriteUtils.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cfloat>
 #include <cmath>
 #include <map>
@@ -25,8 +24,6 @@
 #include "shell/AppDelegate.h"
 
 namespace {
-
-std::atomic<float> resourceScaleFactor{2.0f};
 
 // The shared frame images and their nine-slice centres in points of the 1x image.
 const std::map<std::string, engine::Rect> kCapInsets = {
@@ -82,9 +79,9 @@ constexpr int kCircleSegments = 60;
 
 }  // namespace
 
-float getResourceScaleFactor() { return resourceScaleFactor.load(); }
+float getResourceScaleFactor() { return AppDelegate::getInstance()->getResourceScaleFactor(); }
 
-void setResourceScaleFactor(float factor) { resourceScaleFactor.store(factor); }
+void setResourceScaleFactor(float factor) { AppDelegate::getInstance()->setResourceScaleFactor(factor); }
 
 std::string getSpritesFolder() {
   return getResourceScaleFactor() == 1.0f ? "custom/sprites-1x" : "custom/sprites";

@@ -22,8 +22,9 @@ class Sprite;
 class Touch;
 }  // namespace engine
 
-// The scale of the image set in use: 1.0 for the low-resolution set, 2.0 (the
-// value at start) or another value set from the user defaults for the full one.
+// The application's resource scale factor (AppDelegate): 1.0 for the
+// low-resolution image set, 2.0 (the value at start) or another value set from
+// the user defaults for the full one.
 float getResourceScaleFactor();
 void setResourceScaleFactor(float factor);
 

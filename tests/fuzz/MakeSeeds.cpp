@@ -357,6 +357,11 @@ void textSeeds(const fs::path& root) {
   for (size_t i = 0; i < std::size(keyPaths); ++i) {
     writeText(root / "key_paths", "path" + std::to_string(i), keyPaths[i]);
   }
+  // Pose metadata: a stored name, one that climbs out, other members, no object.
+  writeText(root / "pose_metadata", "stored", "{\"resource\":\"sea.png\"}");
+  writeText(root / "pose_metadata", "climbing", "{\"resource\":\"set/../../x.png\",\"zoom\":2}");
+  writeText(root / "pose_metadata", "other", "{\"resource\":[\"a\"],\"author\":{\"n\":null}}");
+  writeText(root / "pose_metadata", "array", "[\"resource\"]");
   writeText(root / "legacy_defaults", "defaults",
             "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<userDefaultRoot><key>1</key><volume>0.5</volume>"
             "<a/><UserDefault>text</UserDefault><key><b>c</b></key></userDefaultRoot>\n");

@@ -145,6 +145,10 @@ TEST(SpriteFrameNamesTest, EveryImageNameInTheApplicationsSourceIsInTheList) {
       // The tail of a name joined from parts ("prefix" + colour + "1.png") is not a name.
       const size_t before = source.find_last_not_of(" \t\n", static_cast<size_t>(match->position(0)) - 1);
       if (before != std::string::npos && source[before] == '+') continue;
+      // Comments name files of other kinds (a pose's "image.png").
+      const size_t lineStart = source.rfind('\n', static_cast<size_t>(match->position(0)));
+      const size_t from = lineStart == std::string::npos ? 0 : lineStart;
+      if (source.substr(from, static_cast<size_t>(match->position(0)) - from).find("//") != std::string::npos) continue;
       ++found;
       EXPECT_EQ(allowed.count((*match)[1].str()), 1u) << (*match)[1].str() << " in " << path;
     }

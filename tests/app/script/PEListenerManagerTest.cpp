@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "blocks/PEBlock.h"
-#include "stage/PECharacter.h"
-#include "stage/PEInstance.h"
 #include "script/PEListenerManager.h"
 #include "script/PEMessageQueueItem.h"
 #include "script/PEValue.h"
 #include "script/PEVariable.h"
+#include "stage/PECharacter.h"
+#include "stage/PEInstance.h"
 
 namespace {
 
@@ -44,9 +44,10 @@ class PEListenerManagerTest : public ::testing::Test {
   }
 
   PEListenerManager* registry = PEListenerManager::getInstance();
-  PECharacter* cat = PECharacter::create("cat");
-  PECharacter* dog = PECharacter::create("dog");
-  PEBlock blocks[3];
+  PECharacter* cat = PECharacter::create(10000001, "cat");
+  PECharacter* dog = PECharacter::create(10000002, "dog");
+  PEBlock* blocks[3] = {PEBlock::create(PEBlockKind::LISTENER, 1), PEBlock::create(PEBlockKind::LISTENER, 1),
+                        PEBlock::create(PEBlockKind::LISTENER, 1)};
 };
 
 TEST_F(PEListenerManagerTest, OneRegistryUntilDestroyed) {
@@ -61,15 +62,15 @@ TEST_F(PEListenerManagerTest, OneRegistryUntilDestroyed) {
 }
 
 TEST_F(PEListenerManagerTest, ListenersAreFiledByNameAndCharacterWithoutDuplicates) {
-  registry->addListener(cat, "~onTap", &blocks[0]);
-  registry->addListener(cat, "~onTap", &blocks[1]);
-  registry->addListener(cat, "~onTap", &blocks[0]);
-  registry->addListener(dog, "~onTap", &blocks[2]);
-  registry->addListener(dog, "hello", &blocks[1]);
+  registry->addListener(cat, "~onTap", blocks[0]);
+  registry->addListener(cat, "~onTap", blocks[1]);
+  registry->addListener(cat, "~onTap", blocks[0]);
+  registry->addListener(dog, "~onTap", blocks[2]);
+  registry->addListener(dog, "hello", blocks[1]);
 
-  EXPECT_EQ(registry->getCharacterListeners(cat, "~onTap"), (BlockSet{&blocks[0], &blocks[1]}));
-  EXPECT_EQ(registry->getCharacterListeners(dog, "~onTap"), (BlockSet{&blocks[2]}));
-  EXPECT_EQ(registry->getCharacterListeners(dog, "hello"), (BlockSet{&blocks[1]}));
+  EXPECT_EQ(registry->getCharacterListeners(cat, "~onTap"), (BlockSet{blocks[0], blocks[1]}));
+  EXPECT_EQ(registry->getCharacterListeners(dog, "~onTap"), (BlockSet{blocks[2]}));
+  EXPECT_EQ(registry->getCharacterListeners(dog, "hello"), (BlockSet{blocks[1]}));
   EXPECT_TRUE(registry->getCharacterListeners(cat, "hello").empty());
   const PEListenerManager::CharacterListeners& tapListeners = registry->getListeners("~onTap");
   ASSERT_EQ(tapListeners.size(), 2u);
@@ -78,10 +79,10 @@ TEST_F(PEListenerManagerTest, ListenersAreFiledByNameAndCharacterWithoutDuplicat
 }
 
 TEST_F(PEListenerManagerTest, KeyListenersAreFiledUnderTheKeyLiteral) {
-  registry->addKeyPressedListener(cat, "@keycode:Space", &blocks[0]);
-  registry->addKeyReleasedListener(cat, "@keycode:Any", &blocks[1]);
-  EXPECT_EQ(registry->getCharacterListeners(cat, "~onKeyPressed:@keycode:Space"), (BlockSet{&blocks[0]}));
-  EXPECT_EQ(registry->getCharacterListeners(cat, "~onKeyReleased:@keycode:Any"), (BlockSet{&blocks[1]}));
+  registry->addKeyPressedListener(cat, "@keycode:Space", blocks[0]);
+  registry->addKeyReleasedListener(cat, "@keycode:Any", blocks[1]);
+  EXPECT_EQ(registry->getCharacterListeners(cat, "~onKeyPressed:@keycode:Space"), (BlockSet{blocks[0]}));
+  EXPECT_EQ(registry->getCharacterListeners(cat, "~onKeyReleased:@keycode:Any"), (BlockSet{blocks[1]}));
   // The listener blocks' own names are never filed.
   EXPECT_TRUE(registry->getListeners("~onKeyPressed").empty());
   EXPECT_TRUE(registry->getListeners("~onKeyPressed:").empty());
@@ -93,57 +94,57 @@ TEST_F(PEListenerManagerTest, UnknownNamesGiveTheSharedEmptyContainers) {
   EXPECT_EQ(&registry->getListeners("~onStop"), &nobody);
   const BlockSet& none = registry->getCharacterListeners(cat, "~onStart");
   EXPECT_TRUE(none.empty());
-  registry->addListener(dog, "~onStart", &blocks[0]);
+  registry->addListener(dog, "~onStart", blocks[0]);
   EXPECT_EQ(&registry->getCharacterListeners(cat, "~onStart"), &none);
   EXPECT_EQ(&registry->getCharacterListeners(nullptr, "~onLoad"), &none);
 }
 
 TEST_F(PEListenerManagerTest, RemovingTheOnlyListenerLeavesAnEmptySet) {
-  registry->addListener(cat, "~onTap", &blocks[0]);
-  registry->removeListener(&blocks[0]);
+  registry->addListener(cat, "~onTap", blocks[0]);
+  registry->removeListener(blocks[0]);
   const PEListenerManager::CharacterListeners& tapListeners = registry->getListeners("~onTap");
   ASSERT_EQ(tapListeners.size(), 1u);
   EXPECT_TRUE(tapListeners.at(cat).empty());
   // Removed once, the block is unknown: a second removal changes nothing.
-  registry->removeListener(&blocks[0]);
-  registry->removeListener(&blocks[1]);
+  registry->removeListener(blocks[0]);
+  registry->removeListener(blocks[1]);
   EXPECT_EQ(registry->getListeners("~onTap").size(), 1u);
 }
 
 TEST_F(PEListenerManagerTest, RemovingAListenerLeavesTheOthers) {
-  registry->addListener(cat, "~onTap", &blocks[0]);
-  registry->addListener(cat, "~onTap", &blocks[1]);
-  registry->addListener(dog, "~onTap", &blocks[2]);
-  registry->removeListener(&blocks[1]);
-  EXPECT_EQ(registry->getCharacterListeners(cat, "~onTap"), (BlockSet{&blocks[0]}));
-  EXPECT_EQ(registry->getCharacterListeners(dog, "~onTap"), (BlockSet{&blocks[2]}));
+  registry->addListener(cat, "~onTap", blocks[0]);
+  registry->addListener(cat, "~onTap", blocks[1]);
+  registry->addListener(dog, "~onTap", blocks[2]);
+  registry->removeListener(blocks[1]);
+  EXPECT_EQ(registry->getCharacterListeners(cat, "~onTap"), (BlockSet{blocks[0]}));
+  EXPECT_EQ(registry->getCharacterListeners(dog, "~onTap"), (BlockSet{blocks[2]}));
 }
 
 // A block filed under a second name (a listener whose message was changed
 // without removing it first) must not stay behind under the first name once
 // it is removed: the interpreter would start a block that no longer exists.
 TEST_F(PEListenerManagerTest, RemovingAListenerRemovesItUnderEveryNameAndCharacter) {
-  registry->addListener(cat, "hello", &blocks[0]);
-  registry->addListener(cat, "goodbye", &blocks[0]);
-  registry->addKeyPressedListener(cat, "@keycode:a", &blocks[0]);
-  registry->addListener(dog, "hello", &blocks[0]);
-  registry->addListener(dog, "hello", &blocks[1]);
-  registry->removeListener(&blocks[0]);
+  registry->addListener(cat, "hello", blocks[0]);
+  registry->addListener(cat, "goodbye", blocks[0]);
+  registry->addKeyPressedListener(cat, "@keycode:a", blocks[0]);
+  registry->addListener(dog, "hello", blocks[0]);
+  registry->addListener(dog, "hello", blocks[1]);
+  registry->removeListener(blocks[0]);
   for (const char* name : {"hello", "goodbye", "~onKeyPressed:@keycode:a"}) {
     SCOPED_TRACE(name);
-    EXPECT_EQ(registry->getCharacterListeners(cat, name).count(&blocks[0]), 0u);
+    EXPECT_EQ(registry->getCharacterListeners(cat, name).count(blocks[0]), 0u);
   }
-  EXPECT_EQ(registry->getCharacterListeners(dog, "hello"), (BlockSet{&blocks[1]}));
+  EXPECT_EQ(registry->getCharacterListeners(dog, "hello"), (BlockSet{blocks[1]}));
 
   // Filed again afterwards, it is removed again.
-  registry->addListener(cat, "hello", &blocks[0]);
-  EXPECT_EQ(registry->getCharacterListeners(cat, "hello"), (BlockSet{&blocks[0]}));
-  registry->removeListener(&blocks[0]);
+  registry->addListener(cat, "hello", blocks[0]);
+  EXPECT_EQ(registry->getCharacterListeners(cat, "hello"), (BlockSet{blocks[0]}));
+  registry->removeListener(blocks[0]);
   EXPECT_TRUE(registry->getCharacterListeners(cat, "hello").empty());
 }
 
 TEST_F(PEListenerManagerTest, EventsArePoppedInPostingOrderWithTheirTargetsAndArguments) {
-  registry->addListener(cat, "~onTap", &blocks[0]);
+  registry->addListener(cat, "~onTap", blocks[0]);
   PEInstance* tapped = PEInstance::create(cat);
   PEVariable* argument = PEVariable::create("x", kLocal);
   EXPECT_TRUE(registry->postEvent("~onTapStage", nullptr, {}));
@@ -167,10 +168,10 @@ TEST_F(PEListenerManagerTest, EventsArePoppedInPostingOrderWithTheirTargetsAndAr
 }
 
 TEST_F(PEListenerManagerTest, TargetedPostsWithoutAListenerLeaveNoTrace) {
-  registry->addListener(cat, "~onDrag", &blocks[0]);
-  registry->addListener(dog, "~onTap", &blocks[1]);
-  registry->addListener(cat, "~onDrop", &blocks[2]);
-  registry->removeListener(&blocks[2]);
+  registry->addListener(cat, "~onDrag", blocks[0]);
+  registry->addListener(dog, "~onTap", blocks[1]);
+  registry->addListener(cat, "~onDrop", blocks[2]);
+  registry->removeListener(blocks[2]);
   PEInstance* instance = PEInstance::create(cat);
   PEInstance* orphan = PEInstance::create(nullptr);
   PEVariable* argument = PEVariable::create("x", kLocal);
@@ -260,17 +261,17 @@ TEST_F(PEListenerManagerTest, TargetedKeyPostAnswersForTheKeyItself) {
     SCOPED_TRACE(kind.prefix);
     const std::string prefix = kind.prefix;
     // Only the "Any" key is listened for: it is queued, but the answer is false.
-    (registry->*kind.listen)(cat, "@keycode:Any", &blocks[0]);
+    (registry->*kind.listen)(cat, "@keycode:Any", blocks[0]);
     EXPECT_FALSE((registry->*kind.post)(kLetterA, instance));
     EXPECT_EQ(namesOf(popAll()), (std::vector<std::string>{prefix + "@keycode:Any"}));
 
-    (registry->*kind.listen)(cat, "@keycode:a", &blocks[1]);
+    (registry->*kind.listen)(cat, "@keycode:a", blocks[1]);
     EXPECT_TRUE((registry->*kind.post)(kLetterA, instance));
     std::vector<Item> items = popAll();
     EXPECT_EQ(namesOf(items), (std::vector<std::string>{prefix + "@keycode:Any", prefix + "@keycode:a"}));
     EXPECT_EQ(items[1]->getTarget(), instance);
-    registry->removeListener(&blocks[0]);
-    registry->removeListener(&blocks[1]);
+    registry->removeListener(blocks[0]);
+    registry->removeListener(blocks[1]);
   }
 }
 
@@ -296,7 +297,7 @@ TEST_F(PEListenerManagerTest, MessageNamesAreCountedPerUse) {
 }
 
 TEST_F(PEListenerManagerTest, ClearDeletesTheQueueAndForgetsEverything) {
-  registry->addListener(cat, "~onTap", &blocks[0]);
+  registry->addListener(cat, "~onTap", blocks[0]);
   registry->retainMessageName("hello");
   PEInstance* instance = PEInstance::create(cat);
   registry->postEvent("~onTap", instance, {});
@@ -308,14 +309,14 @@ TEST_F(PEListenerManagerTest, ClearDeletesTheQueueAndForgetsEverything) {
   EXPECT_TRUE(registry->getListeners("~onTap").empty());
   EXPECT_TRUE(registry->getMessageNames().empty());
   // The index went too: filing the block again and removing it works as new.
-  registry->addListener(dog, "~onTap", &blocks[0]);
-  registry->removeListener(&blocks[0]);
+  registry->addListener(dog, "~onTap", blocks[0]);
+  registry->removeListener(blocks[0]);
   EXPECT_TRUE(registry->getCharacterListeners(dog, "~onTap").empty());
   EXPECT_TRUE(registry->getCharacterListeners(cat, "~onTap").empty());
 }
 
 TEST_F(PEListenerManagerTest, DestroyingTheRegistryLetsGoOfQueuedTargets) {
-  registry->addListener(cat, "~onTap", &blocks[0]);
+  registry->addListener(cat, "~onTap", blocks[0]);
   PEInstance* instance = PEInstance::create(cat);
   registry->postEvent("~onTap", instance, {});
   EXPECT_EQ(instance->getRefCount(), 2);

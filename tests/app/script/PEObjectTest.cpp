@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "utils/PELog.h"
 #include "script/PEObject.h"
 #include "script/PEObjectPool.h"
 #include "script/PEReusableObject.h"
 #include "script/PEValue.h"
 #include "support/TestEnvironment.h"
+#include "utils/PELog.h"
 
 namespace {
 

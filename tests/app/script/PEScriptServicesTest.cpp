@@ -1,10 +1,10 @@
 #include "blocks/PEBlock.h"
-#include "stage/PECharacter.h"
-#include "script/PEListenerManager.h"
+#include "engine/core/DirectorFixture.h"
 #include "interpreter/PEProcessor.h"
+#include "script/PEListenerManager.h"
 #include "script/PEScriptServices.h"
 #include "script/PETimerManager.h"
-#include "engine/core/DirectorFixture.h"
+#include "stage/PECharacter.h"
 
 namespace {
 
@@ -22,8 +22,8 @@ TEST_F(PEScriptServicesTest, ReleaseWaitsForTheNextSchedulerUpdate) {
   director->setAnimationInterval(1.0f / 60.0f);
   PETimerManager* timers = PETimerManager::getInstance();
   PEListenerManager* registry = PEListenerManager::getInstance();
-  PEBlock block;
-  registry->addListener(PECharacter::create("cat"), "~onTap", &block);
+  PEBlock* block = PEBlock::create(PEBlockKind::LISTENER, 1);
+  registry->addListener(PECharacter::create(10000001, "cat"), "~onTap", block);
   PEProcessor* processor = PEProcessor::create();
   processor->retain();
   timers->schedule(processor, 5);

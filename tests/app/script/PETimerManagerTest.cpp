@@ -1,10 +1,10 @@
 #include <cmath>
 #include <limits>
 
-#include "interpreter/PEProcessor.h"
-#include "script/PETimerManager.h"
 #include "engine/base/Scheduler.h"
 #include "engine/core/DirectorFixture.h"
+#include "interpreter/PEProcessor.h"
+#include "script/PETimerManager.h"
 
 namespace {
 

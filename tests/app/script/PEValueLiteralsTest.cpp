@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "stage/PECharacter.h"
 #include "character_editor/PEImage.h"
-#include "stage/PEInstance.h"
-#include "projects/PEProjectRef.h"
-#include "ui/PESelectBoxItem.h"
-#include "script/PEValue.h"
 #include "engine/base/Color.h"
 #include "engine/base/PoolManager.h"
+#include "projects/PEProjectRef.h"
+#include "script/PEValue.h"
+#include "stage/PECharacter.h"
+#include "stage/PEInstance.h"
+#include "ui/PESelectBoxItem.h"
 
 namespace {
 
@@ -204,7 +204,7 @@ TEST_F(PEValueLiteralsTest, CodeImagesNeedTheirPrefix) {
 }
 
 TEST_F(PEValueLiteralsTest, ExpansionInsideJoinedTexts) {
-  PEInstance* cat = PEInstance::create(PECharacter::create("Cat"));
+  PEInstance* cat = PEInstance::create(PECharacter::create(10000001, "Cat"));
   std::string catLiteral = PEValue::makeInstanceLiteral(cat);
   const struct {
     std::string text;
@@ -233,7 +233,7 @@ TEST_F(PEValueLiteralsTest, ExpansionInsideJoinedTexts) {
 }
 
 TEST_F(PEValueLiteralsTest, InstanceLiteralNamesOnlyTheInstanceItWasMadeFor) {
-  PECharacter* character = PECharacter::create("Cat");
+  PECharacter* character = PECharacter::create(10000001, "Cat");
   character->retain();
   PEInstance* first = PEInstance::create(character);
   std::string firstLiteral = PEValue::makeInstanceLiteral(first);
@@ -256,7 +256,7 @@ TEST_F(PEValueLiteralsTest, InstanceLiteralNamesOnlyTheInstanceItWasMadeFor) {
 }
 
 TEST_F(PEValueLiteralsTest, InstanceRemovedFromStageIsNotFound) {
-  PEInstance* instance = PEInstance::create(PECharacter::create("Dog"));
+  PEInstance* instance = PEInstance::create(PECharacter::create(10000002, "Dog"));
   std::string literal = PEValue::makeInstanceLiteral(instance);
   EXPECT_TRUE(PEInstance::isAlive(instance));
   instance->removeFromStage();

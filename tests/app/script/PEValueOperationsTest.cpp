@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "script/PEValue.h"
 #include "ValueNotation.h"
+#include "script/PEValue.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <limits>
 
+#include "ValueNotation.h"
 #include "script/PEListenerManager.h"
 #include "script/PEValue.h"
-#include "ValueNotation.h"
 
 namespace {
 

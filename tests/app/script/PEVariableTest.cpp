@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "ValueNotation.h"
 #include "script/PEObjectPool.h"
 #include "script/PEVariable.h"
-#include "ValueNotation.h"
 
 namespace {
 

@@ -1,0 +1,44 @@
+// The program editor of the programming scene.
+//
+// Stand-in: at most one lives at a time behind a process-wide pointer; it keeps
+// the character list it finds characters in, the character whose programs are
+// open and the project table that names "@project:" values. The programming
+// scene code replaces it with the editor itself.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+class PECharacter;
+class PEProjectRef;
+
+class PEProgramEditor {
+ public:
+  // The editor that exists, or null.
+  static PEProgramEditor* getInstance();
+
+  // Becomes the editor; pose ids of the opened project count from 10,000,001.
+  PEProgramEditor();
+  // Forgets the pointer and empties the block size caches.
+  ~PEProgramEditor();
+  PEProgramEditor(const PEProgramEditor&) = delete;
+  PEProgramEditor& operator=(const PEProgramEditor&) = delete;
+
+  // The character list holds one reference on each character.
+  void addCharacter(PECharacter* character);
+  const std::vector<PECharacter*>& getCharacters() const { return _characters; }
+  // The character of that id in the list, or null.
+  PECharacter* findCharacter(int32_t id) const;
+
+  PECharacter* getCurrentCharacter() const { return _currentCharacter; }
+  void setCurrentCharacter(PECharacter* character) { _currentCharacter = character; }
+
+  // Projects by id, for the names of "@project:" values; not owned.
+  std::map<int, PEProjectRef*>& getProjects() { return _projects; }
+
+ private:
+  std::vector<PECharacter*> _characters;
+  PECharacter* _currentCharacter = nullptr;
+  std::map<int, PEProjectRef*> _projects;
+};

@@ -1,5 +1,6 @@
 // The scene-graph director stepped whole frames at a time by a hand-moved
-// clock, with scenes that write their life cycle into the trace.
+// clock and drawing on a recording device, with scenes that write their life
+// cycle into the trace.
 #pragma once
 
 #include <chrono>
@@ -7,6 +8,7 @@
 
 #include "SceneGraphFixture.h"
 #include "engine/2d/Scene.h"
+#include "support/RecordingDevice.h"
 
 namespace scenetest {
 
@@ -90,6 +92,8 @@ class SceneFrameTest : public SceneGraphTest {
     return taken;
   }
 
+  // Textures, grids and render targets need a device; frames record on it.
+  halcytest::ScopedRecordingDevice device;
   std::chrono::steady_clock::time_point now;
 };
 

@@ -48,24 +48,29 @@ TEST_F(MenuItemTest, LabelZoomsWhilePressedAndKeepsItsFirstScaleWhenPressedAgain
   EXPECT_EQ(item->getContentSize(), engine::Size(100, 40));
   EXPECT_EQ(item->getLabel()->getAnchorPoint(), engine::Vec2(0, 0));
   item->setScale(2.0f);
-  item->selected();
-  step(0.0f);
-  step(0.1f);
-  EXPECT_FLOAT_EQ(item->getScale(), 2.4f);
-
-  item->unselected();
-  step(0.0f);
-  step(0.05f);
-  EXPECT_FLOAT_EQ(item->getScale(), 2.2f);
-  // Pressed again half-way back: the zoom still aims at 1.2 times the first scale.
-  item->selected();
-  step(0.0f);
-  step(0.1f);
-  EXPECT_FLOAT_EQ(item->getScale(), 2.4f);
-  item->unselected();
-  step(0.0f);
-  step(0.1f);
-  EXPECT_FLOAT_EQ(item->getScale(), 2.0f);
+  // Each step presses or releases, then lets the zoom run for a while.
+  struct Step {
+    bool press;
+    float seconds;
+    float scale;
+  };
+  const Step steps[] = {
+      {true, 0.1f, 2.4f},
+      {false, 0.05f, 2.2f},
+      // Pressed again half-way back: the zoom still aims at 1.2 times the first scale.
+      {true, 0.1f, 2.4f},
+      {false, 0.1f, 2.0f},
+  };
+  for (const Step& s : steps) {
+    if (s.press) {
+      item->selected();
+    } else {
+      item->unselected();
+    }
+    step(0.0f);
+    step(s.seconds);
+    EXPECT_FLOAT_EQ(item->getScale(), s.scale);
+  }
 }
 
 TEST_F(MenuItemTest, ActivatingAZoomedLabelSnapsItBackBeforeTheCallback) {

@@ -121,14 +121,10 @@ engine::Sprite* createLogoSprite() {
   return engine::Sprite::create(folder + "/logo.png");
 }
 
-engine::Sprite* createScale9Sprite(const std::string& imageName) {
+engine::ui::Scale9Sprite* createScale9Sprite(const std::string& imageName) {
   engine::Rect insets;
   if (!getCapInsets(imageName, getResourceScaleFactor(), &insets)) return nullptr;
-  engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(imageName);
-  if (frame == nullptr) return nullptr;
-  engine::Sprite* sprite = engine::Sprite::createWithSpriteFrame(frame);
-  if (sprite != nullptr) sprite->setCenterRect(insets);
-  return sprite;
+  return engine::ui::Scale9Sprite::createWithSpriteFrameName(imageName, insets);
 }
 
 engine::Node* addTwinkles(engine::Node* node, float duration, float sizeFactor) {

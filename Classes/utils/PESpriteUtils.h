@@ -12,6 +12,8 @@
 #include "engine/base/Color.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vec2.h"
+// Callers hold the nine-slice sprites as sprites or nodes.
+#include "engine/ui/Scale9Sprite.h"
 
 namespace engine {
 class DrawNode;
@@ -49,7 +51,7 @@ engine::Sprite* createLogoSprite();
 // A nine-slice sprite of the cached frame of that name with the table's insets
 // at the current resource scale factor; null for a name outside the table or
 // without a cached frame (there is no file fallback).
-engine::Sprite* createScale9Sprite(const std::string& imageName);
+engine::ui::Scale9Sprite* createScale9Sprite(const std::string& imageName);
 
 // A plain node tiled with the image, from its bottom-left corner, over at least
 // `size` points (whole tiles, not clipped), every tile tinted and faded alike.

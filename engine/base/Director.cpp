@@ -451,7 +451,11 @@ void Director::popToSceneStackLevel(int level) {
 void Director::setNextScene() {
   dispatch(_beforeSetNextScene);
 
-  const bool runningIsTransition = _runningScene != nullptr && isTransition(_runningScene);
+  // Only a transition's own incoming scene has been entered by it; a scene
+  // that replaces a transition before it handed over enters here.
+  const auto* runningTransition = dynamic_cast<TransitionScene*>(_runningScene);
+  const bool enteredByTransition =
+      runningTransition != nullptr && runningTransition->getInScene() == _nextScene;
   const bool newIsTransition = isTransition(_nextScene);
 
   // A transition scene sends the outgoing scene's notifications itself.
@@ -468,7 +472,7 @@ void Director::setNextScene() {
   _nextScene = nullptr;
 
   // ...and the incoming scene's, when it ends.
-  if (!runningIsTransition) {
+  if (!enteredByTransition) {
     _runningScene->onEnter();
     _runningScene->onEnterTransitionDidFinish();
   }

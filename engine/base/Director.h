@@ -157,6 +157,9 @@ class Director : public Ref {
   // Level counts scenes from the bottom; 0 ends the director.
   void popToSceneStackLevel(int level);
   size_t getSceneCount() const { return _scenesStack.size(); }
+  // Whether the running scene is cleaned up when it is switched away: true
+  // after a replace or a pop, false after a push.
+  bool isSendCleanupToScene() const { return _sendCleanupToScene; }
 
   // A node drawn above every scene.
   void setNotificationNode(Node* node);

@@ -148,9 +148,11 @@ TEST_F(SpriteUtilsTest, NineSliceSpritesTakeTheTableInsetsOfCachedFramesOnly) {
   imageFile("custom/sprites/frame_thin.png", 12, 12);
 
   setResourceScaleFactor(1.0f);
-  engine::Sprite* low = createScale9Sprite("tolva_rect_radius8.png");
+  engine::ui::Scale9Sprite* low = createScale9Sprite("tolva_rect_radius8.png");
   ASSERT_NE(low, nullptr);
   expectRectNear(low->getCenterRect(), engine::Rect(4, 4, 4, 4));
+  expectRectNear(low->getCapInsets(), engine::Rect(4, 4, 4, 4));
+  EXPECT_FLOAT_EQ(low->getInsetRight(), 16.0f);
   EXPECT_EQ(low->getRenderMode(), engine::Sprite::RenderMode::SLICE9);
   setResourceScaleFactor(1.5f);
   engine::Sprite* high = createScale9Sprite("tolva_rect_radius8.png");

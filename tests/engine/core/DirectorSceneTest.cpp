@@ -112,10 +112,11 @@ TEST_F(DirectorSceneTest, TransitionScenesTakeOverTheNotifications) {
   frame();
   EXPECT_EQ(takeSceneTrace(), (Trace{"T.onEnter", "T.onEnterTransitionDidFinish"}));
 
+  // B is not the transition's incoming scene, so nothing entered it yet.
   director->replaceScene(scene("B"));
   frame();
-  EXPECT_EQ(takeSceneTrace(), (Trace{"T.onExitTransitionDidStart", "T.onExit", "T.cleanup",
-                                     "T.destroyed"}));  // B is not entered
+  EXPECT_EQ(takeSceneTrace(), (Trace{"T.onExitTransitionDidStart", "T.onExit", "T.cleanup", "T.destroyed",
+                                     "B.onEnter", "B.onEnterTransitionDidFinish"}));
 }
 
 TEST_F(DirectorTest, ReplaceBeforeTheFirstFramePushesInstead) {

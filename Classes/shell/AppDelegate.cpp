@@ -9,6 +9,7 @@
 #include "projects/PEKpiManager.h"
 #include "projects/PEProjectDatabase.h"
 #include "projects/PEProjectManager.h"
+#include "utils/PESpriteUtils.h"
 
 AppDelegate* AppDelegate::getInstance() {
   // Never destroyed: its users' stores must not close during static destruction.
@@ -92,3 +93,5 @@ void AppDelegate::clearUsers() {
   std::lock_guard<std::mutex> lock(sharedDatabaseMutex_);
   sharedProjectDatabase_.reset();
 }
+
+float AppDelegate::getResourceScaleFactor() const { return ::getResourceScaleFactor(); }

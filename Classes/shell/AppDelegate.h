@@ -1,7 +1,7 @@
 // The application delegate.
 //
 // Stand-in: the current user, the users by name, the language code and the
-// folders of users and projects, which the local stores and the project
+// folders of users and projects, the font and resource scale factors, which the local stores and the project
 // service ask for; the application shell replaces it.
 #pragma once
 
@@ -55,12 +55,20 @@ class AppDelegate {
   std::string getLanguageCode() const { return japanese_ ? "ja" : "en"; }
   void setJapanese(bool japanese) { japanese_ = japanese; }
 
+  // Application labels are drawn at their font size times this factor and
+  // scaled by its inverse, so text stays sharp on dense displays.
+  float getFontScaleFactor() const { return fontScaleFactor_; }
+  void setCurrentFontScaleFactor(float factor) { fontScaleFactor_ = factor > 0 ? factor : 1.0f; }
+  // The scale of the image set in use (1 or 2).
+  float getResourceScaleFactor() const;
+
   // Forgets every user (closing their stores) and closes the shared store.
   void clearUsers();
 
  private:
   std::string currentUserName_;
   bool japanese_ = false;
+  float fontScaleFactor_ = 1.0f;
   // The project service's worker threads ask for users too.
   std::mutex usersMutex_;
   std::map<std::string, std::unique_ptr<PEUser>> users_;

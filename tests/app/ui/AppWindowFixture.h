@@ -103,9 +103,9 @@ class AppWindowTest : public ::testing::Test {
       director->end();
       director->mainLoop();
     }
-    if (view != nullptr) view->release();
     engine::PoolManager::destroyInstance();
     engine::SpriteFrameCache::destroyInstance();
+    if (view != nullptr) view->release();
     engine::FileUtils::destroyInstance();
     Settings::setFontName("");
     Settings::setAllowChangeFont(true);

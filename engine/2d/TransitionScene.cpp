@@ -75,7 +75,9 @@ void TransitionScene::onExit() {
   _eventDispatcher->setEnabled(true);
   if (_outScene != nullptr) _outScene->onExit();
   if (_inScene == nullptr) return;
-  if (_handedOver) {
+  // A scene the director dropped after the hand-over (another replacement in
+  // the same frame) has already left and is not to be finished.
+  if (_handedOver && _inScene->isRunning()) {
     _inScene->onEnterTransitionDidFinish();
     return;
   }

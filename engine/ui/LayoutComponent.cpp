@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <new>
+#include <typeinfo>
 
 #include "engine/2d/Node.h"
 #include "engine/ui/Helper.h"
+#include "engine/ui/PageView.h"
 
 namespace engine::ui {
 
@@ -326,6 +328,18 @@ void LayoutComponent::refreshLayout() {
 
   _owner->setPosition(position);
   _owner->setContentSize(size);
+  // A page view lays its pages out at once, so that the pass reaches what
+  // the pages hold; subclasses of it are treated like any other node.
+  auto* pageView = dynamic_cast<PageView*>(_owner);
+  if (pageView != nullptr && typeid(*_owner) == typeid(PageView)) {
+    pageView->forceDoLayout();
+    for (Widget* page : pageView->getItems()) {
+      page->retain();
+      Helper::doLayout(page);
+      page->release();
+    }
+    return;
+  }
   Helper::doLayout(_owner);
 }
 

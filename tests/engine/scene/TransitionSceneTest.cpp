@@ -132,6 +132,25 @@ TEST_F(TransitionSceneTest, WithoutARunningSceneAnEmptySceneLeavesInsteadOfTheOl
   EXPECT_EQ(takeTrace(), (Trace{"B.enter", "B.didFinish"}));
 }
 
+TEST_F(TransitionSceneTest, ASceneReplacingTheHandOverBeforeTheSwitchWins) {
+  runFirst("A");
+  TracedScene* b = TracedScene::create("B", &trace);
+  TransitionFade* fade = TransitionFade::create(0.2f, b);
+  director->replaceScene(fade);
+  frame();
+  // The hand-over queues B; another replacement in the same frame drops it.
+  fade->finish();
+  fade->switchToInScene(0.0f);
+  TracedScene* c = TracedScene::create("C", &trace);
+  director->replaceScene(c);
+  frame();
+  EXPECT_EQ(director->getRunningScene(), c);
+  const Trace seen = takeTrace();
+  EXPECT_TRUE(contains(seen, "B.exit"));
+  EXPECT_FALSE(contains(seen, "B.didFinish"));
+  EXPECT_TRUE(contains(seen, "C.didFinish"));
+}
+
 // A second scene change while a transition runs must win: the first
 // transition may neither keep animating nor hand its scene over later.
 struct ReplacementCase {

@@ -11,8 +11,10 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventTouch.h"
 #include "engine/base/Touch.h"
+#include "engine/renderer/UploadRecorder.h"
 #include "engine/scene/SceneGraphFixture.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Widget.h"
 
 namespace uitest {
@@ -103,6 +105,35 @@ class WidgetTest : public scenetest::SceneGraphTest {
 
   engine::Scene* scene = nullptr;
   engine::Touch touch;
+};
+
+// Scrolling widgets with a hand-stepped millisecond clock, a screen of 160
+// dots per inch, and a recording device for the textures of their pictures.
+class ScrollingTest : public WidgetTest {
+ protected:
+  void SetUp() override {
+    WidgetTest::SetUp();
+    engine::ui::ScrollView::setMillisecondClock([this] { return now; });
+    engine::ui::ScrollView::setDpiSource([] { return 160; });
+  }
+  void TearDown() override {
+    engine::ui::ScrollView::setMillisecondClock(nullptr);
+    engine::ui::ScrollView::setDpiSource(nullptr);
+    WidgetTest::TearDown();
+  }
+
+  // Steps the view's animation in frames of dt until it ends; answers the time taken.
+  static float animate(engine::ui::ScrollView* view, float dt = 0.001f) {
+    float elapsed = 0.0f;
+    while (view->isAutoScrolling() && elapsed < 10.0f) {
+      view->update(dt);
+      elapsed += dt;
+    }
+    return elapsed;
+  }
+
+  enginetest::ScopedUploadDevice uploads;
+  int64_t now = 1000;
 };
 
 }  // namespace uitest

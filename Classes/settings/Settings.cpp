@@ -20,7 +20,37 @@ std::vector<SelectorInfo>& selectorTable() {
   return table;
 }
 
+struct FontChoice {
+  std::string name;
+  bool allowed = true;
+};
+
+FontChoice& fontChoice() {
+  static FontChoice choice;
+  return choice;
+}
+
 }  // namespace
+
+std::string Settings::getFontName() {
+  std::lock_guard<std::mutex> guard(settingsMutex());
+  return fontChoice().name;
+}
+
+void Settings::setFontName(const std::string& name) {
+  std::lock_guard<std::mutex> guard(settingsMutex());
+  fontChoice().name = name;
+}
+
+bool Settings::getAllowChangeFont() {
+  std::lock_guard<std::mutex> guard(settingsMutex());
+  return fontChoice().allowed;
+}
+
+void Settings::setAllowChangeFont(bool allow) {
+  std::lock_guard<std::mutex> guard(settingsMutex());
+  fontChoice().allowed = allow;
+}
 
 bool Settings::hasApiBaseURL() {
   std::lock_guard<std::mutex> guard(settingsMutex());

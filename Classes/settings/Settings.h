@@ -1,14 +1,16 @@
 // The application's settings.
 //
 // Stand-in: whether the server has an API address, which the usage-log queue
-// asks before storing an entry, and the table of project lists, which the
-// project service copies; the settings code replaces it with the ones read
+// asks before storing an entry, the table of project lists, which the
+// project service copies, the design size and the user's chosen font, which the
+// label functions read; the settings code replaces it with the ones read
 // from the configuration files.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "engine/math/Size.h"
 #include "settings/SelectorInfo.h"
 
 class Settings {
@@ -24,4 +26,15 @@ class Settings {
   static void setSelectors(std::vector<SelectorInfo> selectors);
   // The fixed list of online works, given to projects from the server.
   static SelectorInfo getWorksSelectorInfo();
+
+  // The fixed design size of every screen, 800 × 431 points.
+  static engine::Size getDesignSize() { return engine::Size(800.0f, 431.0f); }
+
+  // The user's chosen font: a font file path ending in ".ttf", ".ttc" or
+  // ".otf", or a platform font family name; empty for the application font.
+  static std::string getFontName();
+  static void setFontName(const std::string& name);
+  // Whether the parental controls let the user's chosen font be used.
+  static bool getAllowChangeFont();
+  static void setAllowChangeFont(bool allow);
 };

@@ -92,3 +92,4 @@ void AppDelegate::clearUsers() {
   std::lock_guard<std::mutex> lock(sharedDatabaseMutex_);
   sharedProjectDatabase_.reset();
 }
+

@@ -72,7 +72,8 @@ class AppDelegate {
   // Labels render at their font size times this factor and are scaled back by its
   // inverse; 1 until the user's defaults set another.
   float getFontScaleFactor() const { return fontScaleFactor_; }
-  void setFontScaleFactor(float factor) { fontScaleFactor_ = factor; }
+  // A factor of 0 or less is taken as 1.
+  void setCurrentFontScaleFactor(float factor) { fontScaleFactor_ = factor > 0 ? factor : 1.0f; }
 
   // Forgets every user (closing their stores) and closes the shared store.
   void clearUsers();

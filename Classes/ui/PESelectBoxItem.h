@@ -1,36 +1,34 @@
-// One row of a select box: a value shown with icons and a text.
-//
-// Stand-in: holds what the row is made of; the UI kit replaces it with the node
-// that draws it.
+// One row of a select box: icons and a text, handed back by its value when
+// chosen. The row is drawn below its position (its position is its top-left
+// corner), in the band y ∈ [-height, 0] of its own coordinates.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "engine/base/Ref.h"
+#include "engine/2d/Layer.h"
 
 namespace engine {
-class Node;
+class Label;
 }  // namespace engine
 
-class PESelectBoxItem : public engine::Ref {
+class PESelectBoxItem : public engine::Layer {
  public:
-  // Autoreleased.
+  // Null icons are skipped. Autoreleased.
   static PESelectBoxItem* create(const std::string& value, const std::vector<engine::Node*>& icons,
-                                 const std::string& text, float width, float height);
+                                 const std::string& text, float height, float fontSize);
 
-  const std::string& getValue() const { return _value; }
-  const std::vector<engine::Node*>& getIcons() const { return _icons; }
-  const std::string& getText() const { return _text; }
-  float getWidth() const { return _width; }
-  float getHeight() const { return _height; }
+  const std::string& getValue() const { return value_; }
+  engine::Label* getLabel() const { return label_; }
+  std::string getText() const;
 
- private:
+ protected:
   PESelectBoxItem() = default;
 
-  std::string _value;
-  std::vector<engine::Node*> _icons;
-  std::string _text;
-  float _width = 0;
-  float _height = 0;
+ private:
+  bool initRow(const std::string& value, const std::vector<engine::Node*>& icons, const std::string& text,
+               float height, float fontSize);
+
+  std::string value_;
+  engine::Label* label_ = nullptr;
 };

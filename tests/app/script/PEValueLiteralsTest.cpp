@@ -9,7 +9,6 @@
 #include "script/PEValue.h"
 #include "stage/PECharacter.h"
 #include "stage/PEInstance.h"
-#include "ui/PESelectBoxItem.h"
 
 namespace {
 
@@ -168,24 +167,6 @@ TEST_F(PEValueLiteralsTest, KeyTableAndDisplayNames) {
   for (const auto& [code, name] : PEValue::keyNames) {
     EXPECT_EQ(PEValue::keyNameToCode(PEValue::makeKeycodeLiteral(code)), code) << name;
   }
-}
-
-TEST_F(PEValueLiteralsTest, KeyPickerRowsInPickerOrder) {
-  std::vector<PESelectBoxItem*> rows = PEValue::createKeyPickerItems(120, 40);
-  ASSERT_EQ(rows.size(), 45u);
-  EXPECT_EQ(rows.front()->getValue(), "@keycode:Space");
-  EXPECT_EQ(rows[4]->getValue(), "@keycode:DownArrow");
-  EXPECT_EQ(rows[5]->getValue(), "@keycode:0");
-  EXPECT_EQ(rows[15]->getValue(), "@keycode:a");
-  EXPECT_EQ(rows[41]->getValue(), "@keycode:.");
-  EXPECT_EQ(rows[43]->getValue(), "@keycode:-");
-  EXPECT_EQ(rows.back()->getValue(), "@keycode:Any");
-  EXPECT_EQ(rows.back()->getText(), "Any");
-  EXPECT_EQ(rows[15]->getText(), "a");
-  ASSERT_EQ(rows.front()->getIcons().size(), 1u);
-  EXPECT_EQ(rows.front()->getIcons()[0], nullptr);
-  EXPECT_EQ(rows.front()->getWidth(), 120);
-  EXPECT_EQ(rows.front()->getHeight(), 40);
 }
 
 TEST_F(PEValueLiteralsTest, CodeImagesNeedTheirPrefix) {

@@ -1,0 +1,53 @@
+// A grid of rounded text buttons built from a list of items, with one
+// callback for all of them. Put into a scrolling layer, it adds blinking
+// arrows toward hidden items and keys that scroll by pages or steps.
+#pragma once
+
+#include <vector>
+
+#include "engine/2d/Menu.h"
+#include "engine/2d/MenuItem.h"
+#include "ui/DialogMenuItem.h"
+#include "ui/PEScrollingLayerDelegate.h"
+
+namespace engine {
+class EventListenerKeyboard;
+}  // namespace engine
+
+class PEScrollingLayer;
+
+class PEMenu : public engine::Menu, public PEScrollingLayerDelegate {
+ public:
+  // Navigator arrows: more content below, and above; the other two tags are
+  // made but never shown.
+  static constexpr int kArrowDownTag = 1130;
+  static constexpr int kArrowUpTag = 1132;
+
+  // Null for an empty list. An item size of (0, 0) means 20 × 2 font sizes.
+  static PEMenu* create(const std::vector<DialogMenuItem>& items, const engine::MenuItem::Callback& callback,
+                        int columns, const engine::Size& itemSize, const int& hAlignment, int fontSize,
+                        float spacing);
+  // kind 0 normal, 1 selected, 2 disabled.
+  static engine::Node* makeItemImage(const DialogMenuItem& item, const engine::Size& itemSize, const int& hAlignment,
+                                     int kind, int fontSize);
+
+  ~PEMenu() override;
+
+  void setScrollingLayer(PEScrollingLayer* layer, int arrowSize, int arrowMargin);
+  void initNavigator(PEScrollingLayer* layer);
+  void updateNavigator(PEScrollingLayer* layer);
+  void onScrolled(PEScrollingLayer* layer) override;
+  // Touches outside a clipping layer above the menu are refused.
+  bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+  void setEnabled(bool enabled) override;
+  int getRows() const { return rows_; }
+
+ protected:
+  PEMenu() = default;
+
+ private:
+  engine::EventListenerKeyboard* keyboardListener_ = nullptr;
+  int rows_ = 1;
+  int arrowSize_ = 16;
+  int arrowMargin_ = 24;
+};

@@ -134,6 +134,7 @@ class CameraViewController {
   int _photoWaitFrames = 0;
   bool _videoOutput = false;
   uint64_t _tickGeneration = 0;
+  uint64_t _requestGeneration = 0;
 
   std::function<void(const std::string&)> _onStopVideoRecordingCompleted;
   std::function<void(const std::string&)> _onScanBarcode;

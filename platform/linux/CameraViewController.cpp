@@ -104,6 +104,7 @@ void CameraViewController::setType(int type, int width, int height) {
   _imageHeight = height;
   _imagePickerFitLength = std::max(width, height);
   _isNotified = false;
+  ++_requestGeneration;
 }
 
 void CameraViewController::showWindowForRequest() {
@@ -213,7 +214,10 @@ void CameraViewController::dismiss() {
     }
     _isNotified = true;
   }
-  MainQueue::sharedInstance().post([this] { _windowShown = false; });
+  // A later request may have opened the window again by the time this runs.
+  MainQueue::sharedInstance().post([this, request = _requestGeneration] {
+    if (request == _requestGeneration) _windowShown = false;
+  });
 }
 
 // ---- The per-frame pull of pictures. ----
@@ -336,6 +340,7 @@ void CameraViewController::startVideoRecording() {
   if (_isRecording) return;
   setIsRecording(true);
   if (_movieOutput == nullptr) return;
+  createDirectories(getCachesPath(""));
   removeFile(_movieOutput->path);
   _movieOutput->recording = true;
   _movieOutput->startedAt = _clock();

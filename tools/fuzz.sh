@@ -9,7 +9,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${HALCY_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 seconds="${HALCY_FUZZ_SECONDS:-8}"
 targets=(pvr etc dds ktx tga ezc zip unzip fnt audio animations plist bplist legacy_defaults mo i18n_format url json hand_over
-         console key_paths nine_patch)
+         console key_paths nine_patch movie)
 
 export CCACHE_BASEDIR="$root"
 CC=clang CXX=clang++ cmake -S "$root/tests/fuzz" -B "$build" -G Ninja \
@@ -23,6 +23,19 @@ if command -v ffmpeg >/dev/null; then
   for format in m4a mp3 ogg; do
     ffmpeg -hide_banner -loglevel error -nostdin -y -i "$build/seeds/audio/stereo.wav" \
       "$build/seeds/audio/stereo.$format" || true
+  done
+fi
+
+# The movie reader starts from tiny movies and the two picture formats of the hint player.
+mkdir -p "$build/seeds/movie"
+if command -v ffmpeg >/dev/null; then
+  ffmpeg -hide_banner -loglevel error -nostdin -y -f lavfi -i testsrc=size=32x24:rate=5 -t 0.6 \
+    -c:v mpeg4 "$build/seeds/movie/tiny.mov" || true
+  ffmpeg -hide_banner -loglevel error -nostdin -y -f lavfi -i testsrc=size=32x24:rate=5 -t 0.6 \
+    "$build/seeds/movie/tiny.mp4" || true
+  for format in png jpg; do
+    ffmpeg -hide_banner -loglevel error -nostdin -y -f lavfi -i testsrc=size=16x12 -frames:v 1 \
+      "$build/seeds/movie/still.$format" || true
   done
 fi
 

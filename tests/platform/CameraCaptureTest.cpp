@@ -16,19 +16,10 @@
 namespace platform {
 namespace {
 
+using halcytest::CameraAnswers;
 using halcytest::runFrames;
 using halcytest::runFramesUntil;
 using halcytest::StandInCamera;
-
-struct CameraAnswers : PECameraDelegate {
-  std::vector<std::string> paths;
-  std::function<void()> whileAnswering;
-  void onCameraImage(const std::string& path, bool flag) override {
-    EXPECT_FALSE(flag);
-    paths.push_back(path);
-    if (whileAnswering) whileAnswering();
-  }
-};
 
 std::vector<uint8_t> readBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -174,6 +165,7 @@ TEST_F(CameraCaptureTest, OneRequestAtATimeAndARequestFromInsideTheAnswerIsRefus
   EXPECT_EQ(fromInside.paths, std::vector<std::string>{""});
   runFrames(5);
   EXPECT_EQ(first.paths.size(), 1u) << "answered exactly once";
+  EXPECT_EQ(first.flags, std::vector<bool>{false}) << "this platform always passes false";
 }
 
 TEST_F(CameraCaptureTest, ClosingTheWindowAnswersTheEmptyPathOnce) {

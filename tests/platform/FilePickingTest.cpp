@@ -30,12 +30,7 @@ class FilePickingTest : public ::testing::Test {
  protected:
   void SetUp() override {
     folder = halcytest::makeTemporaryFolder("picking");
-    const std::string script = folder + "panel.sh";
-    std::ofstream(script) << "#!/bin/sh\n"
-                             "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$PANEL_ARGUMENTS\"\n"
-                             "[ -n \"$PANEL_ANSWER\" ] && printf '%s\\n' \"$PANEL_ANSWER\"\n"
-                             "exit ${PANEL_STATUS:-0}\n";
-    ::chmod(script.c_str(), 0755);
+    const std::string script = halcytest::writeStandInPanel(folder, "PANEL_ANSWER", "PANEL_STATUS");
     ::setenv("HALCY_OPEN_PANEL", script.c_str(), 1);
     ::setenv("PANEL_ARGUMENTS", (folder + "arguments").c_str(), 1);
     for (const char* name : {"voice.wav", "voice.WAV", "notes.txt", "clip.mov", "photo.webp"}) {
@@ -118,20 +113,13 @@ TEST_F(FilePickingTest, APickWhileOneIsPendingOrFromInsideTheAnswerIsAnsweredEmp
 }
 
 TEST_F(FilePickingTest, ImageFilesForTheCameraAreChosenInTheOpenPanel) {
-  struct CameraAnswer : PECameraDelegate {
-    std::vector<std::string> paths;
-    void onCameraImage(const std::string& path, bool flag) override {
-      EXPECT_FALSE(flag);
-      paths.push_back(path);
-    }
-  };
   for (const auto& [answer, status, expected] :
        std::vector<std::tuple<std::string, int, std::string>>{{"photo.webp", 0, folder + "photo.webp"},
                                                               {"photo.webp", 1, ""},
                                                               {"clip.mov", 0, ""}}) {
     answerWith(folder + answer, status);
-    CameraAnswer chosen;
-    CameraAnswer meanwhile;
+    halcytest::CameraAnswers chosen;
+    halcytest::CameraAnswers meanwhile;
     startCapture(&chosen, PECaptureTypeImageFile, 320, 300);
     startCapture(&meanwhile, PECaptureTypePhoto, 320, 300);
     EXPECT_EQ(meanwhile.paths, std::vector<std::string>{""});

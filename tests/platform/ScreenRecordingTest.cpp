@@ -29,11 +29,7 @@ class ScreenRecordingTest : public ::testing::Test {
  protected:
   void SetUp() override {
     folder = halcytest::makeTemporaryFolder("recording");
-    const std::string script = folder + "save.sh";
-    std::ofstream(script) << "#!/bin/sh\n"
-                             "[ -n \"$SAVE_ANSWER\" ] && printf '%s\\n' \"$SAVE_ANSWER\"\n"
-                             "exit ${SAVE_STATUS:-0}\n";
-    ::chmod(script.c_str(), 0755);
+    const std::string script = halcytest::writeStandInPanel(folder, "SAVE_ANSWER", "SAVE_STATUS");
     ::setenv("HALCY_SAVE_PANEL", script.c_str(), 1);
     screen = std::make_shared<RgbaImage>(StandInCamera::plain(320, 200, 30));
     controller().setScreenFactory(StandInCamera::factory(screen));
@@ -54,6 +50,20 @@ class ScreenRecordingTest : public ::testing::Test {
       now += 1.0 / CameraViewController::kFramesPerSecond;
       processNativeMessages();
     }
+  }
+
+  // Starts a recording, lets it run for the frames, stops it with the save panel
+  // answering `saveTo` and `status` (1 cancels), and returns the start's and the
+  // stop's answers.
+  std::pair<std::vector<bool>, std::vector<bool>> recordAndStop(int frames, const std::string& saveTo, int status) {
+    std::vector<bool> started;
+    startScreenRecording([&](bool ok) { started.push_back(ok); });
+    recordFrames(frames);
+    saveAnswer(saveTo, status);
+    std::vector<bool> stopped;
+    stopScreenRecording([&](bool saved) { stopped.push_back(saved); });
+    EXPECT_TRUE(runFramesUntil([&] { return !stopped.empty(); }));
+    return {started, stopped};
   }
 
   std::string folder;
@@ -112,22 +122,13 @@ TEST_F(ScreenRecordingTest, StoppingWithoutARecordingOrTwiceAnswersFalseAtOnce) 
 }
 
 TEST_F(ScreenRecordingTest, ACancelledSaveAnswersFalseKeepsTheRecordingAndFreesTheWindow) {
-  std::vector<bool> started;
-  startScreenRecording([&](bool ok) { started.push_back(ok); });
-  recordFrames(5);
-  saveAnswer("", 1);
-  std::vector<bool> stopped;
-  stopScreenRecording([&](bool saved) { stopped.push_back(saved); });
-  ASSERT_TRUE(runFramesUntil([&] { return !stopped.empty(); }));
+  auto [started, stopped] = recordAndStop(5, "", 1);
   EXPECT_EQ(started, std::vector<bool>{true});
   EXPECT_EQ(stopped, std::vector<bool>{false});
   struct stat info {};
   EXPECT_EQ(::stat(CameraViewController::moviePath().c_str(), &info), 0) << "the recording stays in the caches";
 
-  struct PhotoAnswer : PECameraDelegate {
-    std::vector<std::string> paths;
-    void onCameraImage(const std::string& path, bool) override { paths.push_back(path); }
-  } photo;
+  halcytest::CameraAnswers photo;
   startCapture(&photo, PECaptureTypePhoto, 320, 300);
   runFrames(3);
   EXPECT_TRUE(controller().isWindowShown());
@@ -138,14 +139,8 @@ TEST_F(ScreenRecordingTest, ACancelledSaveAnswersFalseKeepsTheRecordingAndFreesT
 
 TEST_F(ScreenRecordingTest, WithoutAWindowToReadNothingIsWrittenAndNoPanelIsShown) {
   controller().setScreenFactory(StandInCamera::factory(screen, CameraStart::Absent));
-  std::vector<bool> started;
-  startScreenRecording([&](bool ok) { started.push_back(ok); });
-  recordFrames(5);
   // A panel would be confirmed here, so a true answer would mean it was shown.
-  saveAnswer(folder + "never.mov", 0);
-  std::vector<bool> stopped;
-  stopScreenRecording([&](bool saved) { stopped.push_back(saved); });
-  ASSERT_TRUE(runFramesUntil([&] { return !stopped.empty(); }));
+  auto [started, stopped] = recordAndStop(5, folder + "never.mov", 0);
   EXPECT_EQ(started, std::vector<bool>{true});
   EXPECT_EQ(stopped, std::vector<bool>{false});
   struct stat info {};
@@ -154,10 +149,7 @@ TEST_F(ScreenRecordingTest, WithoutAWindowToReadNothingIsWrittenAndNoPanelIsShow
 
 TEST_F(ScreenRecordingTest, APhotoRequestDuringARecordingIsAnsweredEmptyAndTheRecordingGoesOn) {
   startScreenRecording([](bool) {});
-  struct PhotoAnswer : PECameraDelegate {
-    std::vector<std::string> paths;
-    void onCameraImage(const std::string& path, bool) override { paths.push_back(path); }
-  } photo;
+  halcytest::CameraAnswers photo;
   startCapture(&photo, PECaptureTypePhoto, 320, 300);
   ASSERT_TRUE(runFramesUntil([&] { return !photo.paths.empty(); }));
   EXPECT_EQ(photo.paths, std::vector<std::string>{""});

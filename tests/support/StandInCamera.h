@@ -2,11 +2,18 @@
 // itself absent or refused.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <chrono>
+#include <fstream>
+#include <functional>
+#include <string>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "platform/CameraSource.h"
+#include "platform/Capture.h"
 #include "platform/Platform.h"
 
 namespace halcytest {
@@ -44,6 +51,33 @@ class StandInCamera final : public platform::CameraSource {
   std::shared_ptr<platform::RgbaImage> _picture;
   platform::CameraStart _outcome;
 };
+
+// Keeps every answer a camera request receives; `whileAnswering` runs inside
+// the answer, where a test makes its next request.
+struct CameraAnswers : PECameraDelegate {
+  std::vector<std::string> paths;
+  std::function<void()> whileAnswering;
+  void onCameraImage(const std::string& path, bool flag) override {
+    flags.push_back(flag);
+    paths.push_back(path);
+    if (whileAnswering) whileAnswering();
+  }
+  std::vector<bool> flags;
+};
+
+// Writes a stand-in for zenity into the folder and returns its path: it prints
+// the text in the environment variable `answer` and ends with the status in
+// `status` (0 when unset), after writing its arguments, one to a line, to the
+// file named by $PANEL_ARGUMENTS when that is set.
+inline std::string writeStandInPanel(const std::string& folder, const std::string& answer, const std::string& status) {
+  const std::string script = folder + "panel-" + answer + ".sh";
+  std::ofstream(script) << "#!/bin/sh\n"
+                           "[ -n \"$PANEL_ARGUMENTS\" ] && for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$PANEL_ARGUMENTS\"\n"
+                           "[ -n \"$" + answer + "\" ] && printf '%s\\n' \"$" + answer + "\"\n"
+                           "exit ${" + status + ":-0}\n";
+  ::chmod(script.c_str(), 0755);
+  return script;
+}
 
 // Runs main-thread frames until the condition holds. Bounded, so a request that
 // is never answered fails the test instead of hanging it; between frames it

@@ -136,10 +136,7 @@ TEST_F(BarcodeScanTest, ClosingTheWindowBeforeACodeAnswersEmptyOnceAndFreesTheWi
 }
 
 TEST_F(BarcodeScanTest, AScanWhileAPhotoIsTakenIsRefusedAndThePhotoGoesOn) {
-  struct PhotoAnswer : PECameraDelegate {
-    std::vector<std::string> paths;
-    void onCameraImage(const std::string& path, bool) override { paths.push_back(path); }
-  } photo;
+  halcytest::CameraAnswers photo;
   platform::startCapture(&photo, PECaptureTypePhoto, 320, 300);
   runFrames(3);
   BarcodeAnswers scan;

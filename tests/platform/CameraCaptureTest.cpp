@@ -242,5 +242,25 @@ TEST_F(CameraCaptureTest, AMovieThatEndsByItselfIsAnsweredOnceAndStopAddsNothing
   EXPECT_FALSE(controller().isWindowShown());
 }
 
+TEST_F(CameraCaptureTest, AScreenRecordingThroughTheWindowIsStoppedByItsButtonAndAnswersTheEmptyPath) {
+  controller().setScreenFactory(StandInCamera::factory(picture));
+  CameraAnswers answers;
+  startCapture(&answers, PECaptureTypeScreen, 320, 300);
+  EXPECT_TRUE(controller().isWindowShown());
+  EXPECT_TRUE(controller().isRecording()) << "the screen is recorded at once";
+  EXPECT_FALSE(controller().stopButton().hidden);
+  for (int frame = 0; frame < 5; ++frame) {
+    now += 1.0 / 30;
+    processNativeMessages();
+  }
+  controller().onStop();
+  ASSERT_TRUE(runFramesUntil([&] { return !answers.paths.empty(); }));
+  runFrames(5);
+  EXPECT_EQ(answers.paths, std::vector<std::string>{""}) << "a screen recording posts no result";
+  EXPECT_FALSE(controller().isWindowShown());
+  MovieReader movie;
+  EXPECT_TRUE(movie.open(getCachesPath("capturedvideo.mov")));
+}
+
 }  // namespace
 }  // namespace platform

@@ -23,16 +23,22 @@ struct CameraButtonLook {
 };
 
 const CameraButtonLook kCameraButtons[] = {
-    {&platform::CameraViewController::recordButton, &platform::CameraViewController::onRecord, Color3B(220, 40, 40)},
-    {&platform::CameraViewController::stopButton, &platform::CameraViewController::onStop, Color3B(240, 240, 240)},
-    {&platform::CameraViewController::stillButton, &platform::CameraViewController::onStill, Color3B(200, 200, 200)},
-    {&platform::CameraViewController::flipButton, &platform::CameraViewController::onFlip, Color3B(60, 120, 220)},
+    {&platform::CameraViewController::recordButton, &platform::CameraViewController::onRecord,
+     Color3B(220, 40, 40)},
+    {&platform::CameraViewController::stopButton, &platform::CameraViewController::onStop,
+     Color3B(240, 240, 240)},
+    {&platform::CameraViewController::stillButton, &platform::CameraViewController::onStill,
+     Color3B(200, 200, 200)},
+    {&platform::CameraViewController::flipButton, &platform::CameraViewController::onFlip,
+     Color3B(60, 120, 220)},
 };
 
 // The hint player's background colour.
 const Color3B kHintGreen(2, 182, 135);
 
-Rect rectOf(const platform::MediaController::Rect& rect) { return Rect(rect.x, rect.y, rect.width, rect.height); }
+Rect rectOf(const platform::MediaController::Rect& rect) {
+  return Rect(rect.x, rect.y, rect.width, rect.height);
+}
 
 void place(LayerColor* box, const Rect& area) {
   box->setPosition(area.origin);
@@ -122,15 +128,16 @@ void CaptureOverlay::showPicture(Sprite* sprite, Texture2D*& texture, const plat
     sprite->setVisible(false);
     return;
   }
-  const bool sameSize =
-      texture != nullptr && texture->getPixelsWide() == picture.width && texture->getPixelsHigh() == picture.height;
+  const bool sameSize = texture != nullptr && texture->getPixelsWide() == picture.width &&
+                        texture->getPixelsHigh() == picture.height;
   if (sameSize) {
     texture->updateWithData(const_cast<uint8_t*>(picture.pixels.data()), 0, 0, picture.width, picture.height);
   } else {
     auto* fresh = new Texture2D();
     if (!fresh->initWithData(picture.pixels.data(), static_cast<int64_t>(picture.pixels.size()),
                              backend::PixelFormat::RGBA8888, backend::PixelFormat::RGBA8888, picture.width,
-                             picture.height, Size(static_cast<float>(picture.width), static_cast<float>(picture.height)))) {
+                             picture.height,
+                             Size(static_cast<float>(picture.width), static_cast<float>(picture.height)))) {
       fresh->release();
       sprite->setVisible(false);
       return;
@@ -140,8 +147,8 @@ void CaptureOverlay::showPicture(Sprite* sprite, Texture2D*& texture, const plat
     sprite->setTexture(texture);
     sprite->setTextureRect(Rect(0, 0, static_cast<float>(picture.width), static_cast<float>(picture.height)));
   }
-  const float scale =
-      std::min(area.size.width / static_cast<float>(picture.width), area.size.height / static_cast<float>(picture.height));
+  const float scale = std::min(area.size.width / static_cast<float>(picture.width),
+                               area.size.height / static_cast<float>(picture.height));
   sprite->setVisible(true);
   sprite->setScale(scale);
   sprite->setFlippedX(mirrored);
@@ -168,14 +175,14 @@ void CaptureOverlay::refreshCamera(const Size& window) {
   for (size_t i = 0; i < _cameraButtons.size(); ++i) {
     const CameraButtonLook& look = kCameraButtons[i];
     const auto& state = (camera.*look.state)();
-    const Rect area(panel.origin.x + step * (static_cast<float>(i) + 0.5f) - side / 2, panel.origin.y + bar * 0.1f,
-                    side, side);
+    const Rect area(panel.origin.x + step * (static_cast<float>(i) + 0.5f) - side / 2,
+                    panel.origin.y + bar * 0.1f, side, side);
     place(_cameraButtons[i], area);
     _cameraButtons[i]->setVisible(!state.hidden);
     _cameraButtons[i]->setOpacity(state.enabled ? 255 : 90);
-    if (!state.hidden && state.enabled) _cameraHits.push_back({area, [action = look.action] {
-                                                                   (platform::CameraViewController::sharedInstance().*action)();
-                                                                 }});
+    if (!state.hidden && state.enabled)
+      _cameraHits.push_back(
+          {area, [action = look.action] { (platform::CameraViewController::sharedInstance().*action)(); }});
   }
   const float closeSide = bar * 0.6f;
   const Rect close(panel.getMaxX() - closeSide, panel.getMaxY() - closeSide, closeSide, closeSide);
@@ -195,8 +202,8 @@ void CaptureOverlay::refreshHints(const Size& window) {
   const Rect frame = rectOf(hints.windowFrame());
   const float scale = std::min({1.0f, window.width / frame.size.width, window.height / frame.size.height});
   _hintLayer->setScale(scale);
-  _hintLayer->setPosition(Vec2((window.width - frame.size.width * scale) / 2,
-                               (window.height - frame.size.height * scale) / 2));
+  _hintLayer->setPosition(
+      Vec2((window.width - frame.size.width * scale) / 2, (window.height - frame.size.height * scale) / 2));
   place(_hintBackground, Rect(0, 0, frame.size.width, frame.size.height));
   showPicture(_hintPicture, _hintTexture, hints.picture(), rectOf(hints.displayFrame()), false);
 
@@ -212,12 +219,16 @@ void CaptureOverlay::refreshHints(const Size& window) {
                       area.size.height);
     place(_indexBoxes[i], placed);
     _indexBoxes[i]->setColor(buttons[i].on ? Color3B(255, 255, 255) : Color3B(120, 120, 120));
-    _hintHits.push_back({placed, [tag = buttons[i].tag] { platform::MediaController::sharedInstance().pushIndexButton(tag); }});
+    _hintHits.push_back({placed, [tag = buttons[i].tag] {
+                           platform::MediaController::sharedInstance().pushIndexButton(tag);
+                         }});
   }
   place(_nextBox, rectOf(hints.nextButtonFrame()));
   place(_prevBox, rectOf(hints.prevButtonFrame()));
-  _hintHits.push_back({rectOf(hints.nextButtonFrame()), [] { platform::MediaController::sharedInstance().pushNextButton(); }});
-  _hintHits.push_back({rectOf(hints.prevButtonFrame()), [] { platform::MediaController::sharedInstance().pushPrevButton(); }});
+  _hintHits.push_back({rectOf(hints.nextButtonFrame()),
+                       [] { platform::MediaController::sharedInstance().pushNextButton(); }});
+  _hintHits.push_back({rectOf(hints.prevButtonFrame()),
+                       [] { platform::MediaController::sharedInstance().pushPrevButton(); }});
   const Rect close(0, frame.size.height - 30, 30, 30);
   place(_hintClose, close);
   _hintHits.push_back({close, [] { platform::MediaController::sharedInstance().windowWillClose(); }});

@@ -47,8 +47,12 @@ CameraViewController& CameraViewController::sharedInstance() {
 CameraViewController::CameraViewController()
     : _cameraFactory(makeDefaultCamera), _screenFactory(makeWindowScreenSource), _clock(steadySeconds) {}
 
-void CameraViewController::setCameraFactory(CameraSourceFactory factory) { _cameraFactory = std::move(factory); }
-void CameraViewController::setScreenFactory(CameraSourceFactory factory) { _screenFactory = std::move(factory); }
+void CameraViewController::setCameraFactory(CameraSourceFactory factory) {
+  _cameraFactory = std::move(factory);
+}
+void CameraViewController::setScreenFactory(CameraSourceFactory factory) {
+  _screenFactory = std::move(factory);
+}
 void CameraViewController::setClock(std::function<double()> seconds) { _clock = std::move(seconds); }
 
 std::string CameraViewController::photoPath() { return getCachesPath("cameraImage.jpg"); }
@@ -359,7 +363,8 @@ void CameraViewController::stopVideoRecording() {
   }
 }
 
-void CameraViewController::stopVideoRecordingWithCompletion(std::function<void(const std::string&)> completion) {
+void CameraViewController::stopVideoRecordingWithCompletion(
+    std::function<void(const std::string&)> completion) {
   stopVideoRecording();
   if (!completion) return;
   if (_movieOutput != nullptr) {
@@ -447,7 +452,8 @@ void CameraViewController::setCameraButtonsHidden(bool hidden) {
 }
 
 void CameraViewController::setCameraButtonsEnabled(bool enabled) {
-  for (Button* button : {&_recordButton, &_stopButton, &_flipButton, &_stillButton}) button->enabled = enabled;
+  for (Button* button : {&_recordButton, &_stopButton, &_flipButton, &_stillButton})
+    button->enabled = enabled;
 }
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 // The bridge functions of the camera, barcode scanning and screen recording.
-#include "platform/Capture.h"
 #include "platform/CameraViewController.h"
+#include "platform/Capture.h"
 #include "platform/NativeMessageQueue.h"
 #include "platform/linux/OpenPanel.h"
 
@@ -56,7 +56,8 @@ void scanBarcode(PEBarcodeDelegate* delegate) {
 
 void startScreenRecording(std::function<void(bool)> answer) {
   startSlot = std::move(answer);
-  CameraViewController::sharedInstance().startScreenRecord([](bool started) { answerSlot(startSlot, started); });
+  CameraViewController::sharedInstance().startScreenRecord(
+      [](bool started) { answerSlot(startSlot, started); });
 }
 
 void stopScreenRecording(std::function<void(bool)> answer) {

@@ -61,7 +61,8 @@ void MediaController::setClock(std::function<double()> seconds) { _clock = std::
 
 void MediaController::playMovies(const std::vector<std::string>& entries,
                                  std::function<void(const std::string&)> onStart,
-                                 std::function<void(const std::string&)> onComplete, std::function<void()> onClose) {
+                                 std::function<void(const std::string&)> onComplete,
+                                 std::function<void()> onClose) {
   if (_open) return;
   _onStart = std::move(onStart);
   _onComplete = std::move(onComplete);

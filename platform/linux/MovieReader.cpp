@@ -35,10 +35,17 @@ int64_t seekMemory(void* opaque, int64_t offset, int whence) {
   if (whence == AVSEEK_SIZE) return static_cast<int64_t>(source->size);
   int64_t base = 0;
   switch (whence & ~AVSEEK_FORCE) {
-    case SEEK_SET: base = 0; break;
-    case SEEK_CUR: base = static_cast<int64_t>(source->position); break;
-    case SEEK_END: base = static_cast<int64_t>(source->size); break;
-    default: return -1;
+    case SEEK_SET:
+      base = 0;
+      break;
+    case SEEK_CUR:
+      base = static_cast<int64_t>(source->position);
+      break;
+    case SEEK_END:
+      base = static_cast<int64_t>(source->size);
+      break;
+    default:
+      return -1;
   }
   const int64_t target = base + offset;
   if (target < 0 || target > static_cast<int64_t>(source->size)) return -1;
@@ -131,8 +138,8 @@ bool MovieReader::openInput() {
   }
   const AVCodecParameters* parameters = state.format->streams[state.stream]->codecpar;
   const AVCodec* decoder = avcodec_find_decoder(parameters->codec_id);
-  if (decoder == nullptr || parameters->width <= 0 || parameters->height <= 0 || parameters->width > kMaxSide ||
-      parameters->height > kMaxSide) {
+  if (decoder == nullptr || parameters->width <= 0 || parameters->height <= 0 ||
+      parameters->width > kMaxSide || parameters->height > kMaxSide) {
     _state.reset();
     return false;
   }
@@ -140,7 +147,8 @@ bool MovieReader::openInput() {
   state.decoded = av_frame_alloc();
   state.packet = av_packet_alloc();
   if (state.codec == nullptr || state.decoded == nullptr || state.packet == nullptr ||
-      avcodec_parameters_to_context(state.codec, parameters) < 0 || avcodec_open2(state.codec, decoder, nullptr) < 0) {
+      avcodec_parameters_to_context(state.codec, parameters) < 0 ||
+      avcodec_open2(state.codec, decoder, nullptr) < 0) {
     _state.reset();
     return false;
   }
@@ -156,9 +164,9 @@ bool MovieReader::readFrame(RgbaImage& frame, double& seconds) {
       const int width = state.decoded->width;
       const int height = state.decoded->height;
       if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return false;
-      state.scaler = sws_getCachedContext(state.scaler, width, height,
-                                          static_cast<AVPixelFormat>(state.decoded->format), width, height,
-                                          AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+      state.scaler =
+          sws_getCachedContext(state.scaler, width, height, static_cast<AVPixelFormat>(state.decoded->format),
+                               width, height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
       if (state.scaler == nullptr) return false;
       frame.width = width;
       frame.height = height;

@@ -65,7 +65,8 @@ bool MovieWriter::open(const std::string& path, int width, int height, int frame
   state->codec = avcodec_alloc_context3(encoder);
   state->picture = av_frame_alloc();
   state->packet = av_packet_alloc();
-  if (state->stream == nullptr || state->codec == nullptr || state->picture == nullptr || state->packet == nullptr) {
+  if (state->stream == nullptr || state->codec == nullptr || state->picture == nullptr ||
+      state->packet == nullptr) {
     return false;
   }
   state->codec->width = width;
@@ -95,9 +96,9 @@ bool MovieWriter::writeFrame(const RgbaImage& frame, int64_t index) {
   if (frame.pixels.size() < static_cast<size_t>(frame.width) * frame.height * 4) return false;
   if (index <= _state->lastIndex) return true;
   State& state = *_state;
-  state.scaler = sws_getCachedContext(state.scaler, frame.width, frame.height, AV_PIX_FMT_RGBA, state.codec->width,
-                                      state.codec->height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr,
-                                      nullptr);
+  state.scaler =
+      sws_getCachedContext(state.scaler, frame.width, frame.height, AV_PIX_FMT_RGBA, state.codec->width,
+                           state.codec->height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
   if (state.scaler == nullptr || av_frame_make_writable(state.picture) < 0) return false;
   const uint8_t* source[1] = {frame.pixels.data()};
   const int stride[1] = {frame.width * 4};

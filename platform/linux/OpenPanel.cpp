@@ -22,7 +22,8 @@ bool hasAllowedExtension(const std::string& path, const std::vector<std::string>
   return false;
 }
 
-void showOpenPanel(const std::vector<std::string>& extensions, std::function<void(const std::string&)> completion) {
+void showOpenPanel(const std::vector<std::string>& extensions,
+                   std::function<void(const std::string&)> completion) {
   std::vector<std::string> arguments = {panelProgram("HALCY_OPEN_PANEL"), "--file-selection"};
   if (!extensions.empty()) {
     std::string filter = "--file-filter=";

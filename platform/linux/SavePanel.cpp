@@ -14,8 +14,8 @@ std::string lastComponent(const std::string& path) {
 
 // The save dialog; $HALCY_SAVE_PANEL lets tests put a scripted stand-in there.
 bool runPanel(const std::string& proposedName, std::string* chosen) {
-  return runPanelProgram({panelProgram("HALCY_SAVE_PANEL"), "--file-selection", "--save", "--confirm-overwrite",
-                          "--filename=" + proposedName},
+  return runPanelProgram({panelProgram("HALCY_SAVE_PANEL"), "--file-selection", "--save",
+                          "--confirm-overwrite", "--filename=" + proposedName},
                          chosen);
 }
 

@@ -124,7 +124,8 @@ class V4l2Camera final : public CameraSource {
       buffer.memory = V4L2_MEMORY_MMAP;
       buffer.index = i;
       if (retrying(_descriptor, VIDIOC_QUERYBUF, &buffer) < 0) return false;
-      void* start = ::mmap(nullptr, buffer.length, PROT_READ | PROT_WRITE, MAP_SHARED, _descriptor, buffer.m.offset);
+      void* start =
+          ::mmap(nullptr, buffer.length, PROT_READ | PROT_WRITE, MAP_SHARED, _descriptor, buffer.m.offset);
       if (start == MAP_FAILED) return false;
       _mappings.push_back({start, buffer.length});
       if (retrying(_descriptor, VIDIOC_QBUF, &buffer) < 0) return false;

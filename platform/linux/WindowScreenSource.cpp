@@ -1,7 +1,9 @@
 // The application's own window as a picture source for screen recording: the
 // front buffer of the current GL context, read back once per frame.
-#include <epoxy/gl.h>
+// GL comes from epoxy; GLFW is kept from pulling in the system GL header.
+#define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
+#include <epoxy/gl.h>
 
 #include <cstring>
 

@@ -43,7 +43,8 @@ DecodedJpeg inspectJpeg(const std::vector<uint8_t>& bytes) {
     decoded.width = static_cast<int>(info.image_width);
     decoded.height = static_cast<int>(info.image_height);
     if (info.quant_tbl_ptrs[0] != nullptr) {
-      decoded.luminanceTable.assign(info.quant_tbl_ptrs[0]->quantval, info.quant_tbl_ptrs[0]->quantval + DCTSIZE2);
+      decoded.luminanceTable.assign(info.quant_tbl_ptrs[0]->quantval,
+                                    info.quant_tbl_ptrs[0]->quantval + DCTSIZE2);
     }
   }
   jpeg_destroy_decompress(&info);
@@ -105,11 +106,8 @@ TEST_F(CameraCaptureTest, PhotosAreFittedToTheRequestAndStoredAsJpegOfQualityPoi
     int expectedWidth, expectedHeight;
   };
   const Case cases[] = {
-      {1920, 1080, 320, 300, 320, 180},
-      {1080, 1920, 320, 300, 180, 320},
-      {1000, 1000, 300, 320, 320, 320},
-      {300, 200, 320, 300, 300, 200},
-      {1280, 720, 360, 100, 360, 202},
+      {1920, 1080, 320, 300, 320, 180}, {1080, 1920, 320, 300, 180, 320}, {1000, 1000, 300, 320, 320, 320},
+      {300, 200, 320, 300, 300, 200},   {1280, 720, 360, 100, 360, 202},
   };
   RgbaImage reference = StandInCamera::plain(16, 16, 10);
   const DecodedJpeg qualityEighty = inspectJpeg(encodeJpeg(reference, 0.8f));

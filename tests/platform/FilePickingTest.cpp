@@ -113,10 +113,8 @@ TEST_F(FilePickingTest, APickWhileOneIsPendingOrFromInsideTheAnswerIsAnsweredEmp
 }
 
 TEST_F(FilePickingTest, ImageFilesForTheCameraAreChosenInTheOpenPanel) {
-  for (const auto& [answer, status, expected] :
-       std::vector<std::tuple<std::string, int, std::string>>{{"photo.webp", 0, folder + "photo.webp"},
-                                                              {"photo.webp", 1, ""},
-                                                              {"clip.mov", 0, ""}}) {
+  for (const auto& [answer, status, expected] : std::vector<std::tuple<std::string, int, std::string>>{
+           {"photo.webp", 0, folder + "photo.webp"}, {"photo.webp", 1, ""}, {"clip.mov", 0, ""}}) {
     answerWith(folder + answer, status);
     halcytest::CameraAnswers chosen;
     halcytest::CameraAnswers meanwhile;

@@ -1,10 +1,9 @@
-#include "platform/MediaController.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "platform/Capture.h"
+#include "platform/MediaController.h"
 #include "platform/MovieWriter.h"
 #include "platform/PhotoScaling.h"
 #include "platform/Platform.h"
@@ -33,8 +32,8 @@ class MediaControllerTest : public ::testing::Test {
     ::setenv("HALCY_RESOURCES", resources.c_str(), 1);
     ASSERT_TRUE(createDirectories(resources + "help_3"));
     const std::vector<uint8_t> jpeg = encodeJpeg(StandInCamera::plain(64, 48, 100), 0.8f);
-    ASSERT_TRUE(writeFileAtomically(resources + "help_3/lesson3-2-1.jpg", reinterpret_cast<const char*>(jpeg.data()),
-                                    jpeg.size()));
+    ASSERT_TRUE(writeFileAtomically(resources + "help_3/lesson3-2-1.jpg",
+                                    reinterpret_cast<const char*>(jpeg.data()), jpeg.size()));
     movie = halcytest::makeTemporaryFolder("movies") + "hint.mov";
     MovieWriter writer;
     ASSERT_TRUE(writer.open(movie, 96, 64, 30));
@@ -87,8 +86,8 @@ TEST_F(MediaControllerTest, ThePlayerReportsStartedCompletedAndClosedInOrder) {
   play(1.0);
   closeMovies();
   closeMovies();
-  EXPECT_EQ(events.events,
-            (std::vector<std::string>{"started " + picture, "started " + movie, "completed " + movie, "closed"}));
+  EXPECT_EQ(events.events, (std::vector<std::string>{"started " + picture, "started " + movie,
+                                                     "completed " + movie, "closed"}));
   EXPECT_FALSE(controller().isOpen());
 }
 
@@ -121,8 +120,8 @@ TEST_F(MediaControllerTest, ARequestWhileOpenIsIgnoredAndPreviousOnTheFirstEntry
 
 TEST_F(MediaControllerTest, EntriesThatCannotBeResolvedAreLeftOutAndResourceNamesStayInTheirFolder) {
   MovieEvents events;
-  playMovies({"../resources/help_3/lesson3-2-1.jpg", "help_3/../../x.mov", "/nonexistent/a.mp4", "ftp-file.mp4",
-              "htt", "httpx:bad"},
+  playMovies({"../resources/help_3/lesson3-2-1.jpg", "help_3/../../x.mov", "/nonexistent/a.mp4",
+              "ftp-file.mp4", "htt", "httpx:bad"},
              &events);
   EXPECT_TRUE(controller().isOpen()) << "an empty list still opens the window";
   EXPECT_TRUE(controller().indexButtons().empty());

@@ -1,8 +1,7 @@
-#include "platform/MovieWriter.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/MovieReader.h"
+#include "platform/MovieWriter.h"
 #include "support/StandInCamera.h"
 #include "support/TestEnvironment.h"
 

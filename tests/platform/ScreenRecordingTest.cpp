@@ -55,7 +55,8 @@ class ScreenRecordingTest : public ::testing::Test {
   // Starts a recording, lets it run for the frames, stops it with the save panel
   // answering `saveTo` and `status` (1 cancels), and returns the start's and the
   // stop's answers.
-  std::pair<std::vector<bool>, std::vector<bool>> recordAndStop(int frames, const std::string& saveTo, int status) {
+  std::pair<std::vector<bool>, std::vector<bool>> recordAndStop(int frames, const std::string& saveTo,
+                                                                int status) {
     std::vector<bool> started;
     startScreenRecording([&](bool ok) { started.push_back(ok); });
     recordFrames(frames);
@@ -75,7 +76,8 @@ TEST_F(ScreenRecordingTest, AShortRecordingWritesAVideoOnlyMovieAndSavesItOverAn
   std::vector<bool> started;
   startScreenRecording([&](bool ok) { started.push_back(ok); });
   EXPECT_EQ(started, std::vector<bool>{true}) << "answered before the call returns";
-  EXPECT_FALSE(controller().isWindowShown()) << "the capture window is not shown while the screen is recorded";
+  EXPECT_FALSE(controller().isWindowShown())
+      << "the capture window is not shown while the screen is recorded";
   startScreenRecording([&](bool ok) { started.push_back(ok); });
   EXPECT_EQ(started, (std::vector<bool>{true, false}));
   recordFrames(20);
@@ -88,7 +90,8 @@ TEST_F(ScreenRecordingTest, AShortRecordingWritesAVideoOnlyMovieAndSavesItOverAn
   ASSERT_TRUE(runFramesUntil([&] { return !stopped.empty(); }));
   runFrames(5);
   EXPECT_EQ(stopped, std::vector<bool>{true});
-  EXPECT_EQ(contentsOf(target), contentsOf(CameraViewController::moviePath())) << "the older file is replaced";
+  EXPECT_EQ(contentsOf(target), contentsOf(CameraViewController::moviePath()))
+      << "the older file is replaced";
 
   MovieReader movie;
   ASSERT_TRUE(movie.open(target));
@@ -126,7 +129,8 @@ TEST_F(ScreenRecordingTest, ACancelledSaveAnswersFalseKeepsTheRecordingAndFreesT
   EXPECT_EQ(started, std::vector<bool>{true});
   EXPECT_EQ(stopped, std::vector<bool>{false});
   struct stat info {};
-  EXPECT_EQ(::stat(CameraViewController::moviePath().c_str(), &info), 0) << "the recording stays in the caches";
+  EXPECT_EQ(::stat(CameraViewController::moviePath().c_str(), &info), 0)
+      << "the recording stays in the caches";
 
   halcytest::CameraAnswers photo;
   startCapture(&photo, PECaptureTypePhoto, 320, 300);

@@ -60,7 +60,8 @@ class QrCodeEncoder {
       for (size_t j = 0; j < 8; ++j) byte = static_cast<uint8_t>(byte << 1 | (bits[i + j] ? 1 : 0));
       bytes.push_back(byte);
     }
-    for (uint8_t pad = 0xEC; static_cast<int>(bytes.size()) < capacity; pad ^= 0xEC ^ 0x11) bytes.push_back(pad);
+    for (uint8_t pad = 0xEC; static_cast<int>(bytes.size()) < capacity; pad ^= 0xEC ^ 0x11)
+      bytes.push_back(pad);
     return bytes;
   }
 

@@ -7,8 +7,8 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
-#include <string>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -32,8 +32,9 @@ class StandInCamera final : public platform::CameraSource {
   void stop() override {}
 
   // A factory for the capture window that serves whatever `picture` holds when read.
-  static platform::CameraSourceFactory factory(std::shared_ptr<platform::RgbaImage> picture,
-                                               platform::CameraStart outcome = platform::CameraStart::Started) {
+  static platform::CameraSourceFactory factory(
+      std::shared_ptr<platform::RgbaImage> picture,
+      platform::CameraStart outcome = platform::CameraStart::Started) {
     return [picture, outcome] { return std::make_unique<StandInCamera>(picture, outcome); };
   }
 
@@ -69,12 +70,17 @@ struct CameraAnswers : PECameraDelegate {
 // the text in the environment variable `answer` and ends with the status in
 // `status` (0 when unset), after writing its arguments, one to a line, to the
 // file named by $PANEL_ARGUMENTS when that is set.
-inline std::string writeStandInPanel(const std::string& folder, const std::string& answer, const std::string& status) {
+inline std::string writeStandInPanel(const std::string& folder, const std::string& answer,
+                                     const std::string& status) {
   const std::string script = folder + "panel-" + answer + ".sh";
   std::ofstream(script) << "#!/bin/sh\n"
-                           "[ -n \"$PANEL_ARGUMENTS\" ] && for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$PANEL_ARGUMENTS\"\n"
-                           "[ -n \"$" + answer + "\" ] && printf '%s\\n' \"$" + answer + "\"\n"
-                           "exit ${" + status + ":-0}\n";
+                           "[ -n \"$PANEL_ARGUMENTS\" ] && for a in \"$@\"; do printf '%s\\n' \"$a\"; done > "
+                           "\"$PANEL_ARGUMENTS\"\n"
+                           "[ -n \"$" +
+                               answer + "\" ] && printf '%s\\n' \"$" + answer +
+                               "\"\n"
+                               "exit ${" +
+                               status + ":-0}\n";
   ::chmod(script.c_str(), 0755);
   return script;
 }

@@ -2,13 +2,13 @@
 // and read back through the capture window's scan.
 #include <gtest/gtest.h>
 
+#include "app/utils/SystemLogCapture.h"
 #include "platform/BarcodeDetector.h"
 #include "platform/CameraViewController.h"
 #include "platform/Capture.h"
 #include "support/QrCodeEncoder.h"
 #include "support/StandInCamera.h"
 #include "utils/PEEan13.h"
-#include "app/utils/SystemLogCapture.h"
 
 namespace {
 
@@ -63,7 +63,9 @@ class BarcodeScanTest : public ::testing::Test {
     controller().setCameraFactory(StandInCamera::factory(picture));
   }
 
-  static platform::CameraViewController& controller() { return platform::CameraViewController::sharedInstance(); }
+  static platform::CameraViewController& controller() {
+    return platform::CameraViewController::sharedInstance();
+  }
 
   std::shared_ptr<RgbaImage> picture;
 };
@@ -78,8 +80,10 @@ TEST_F(BarcodeScanTest, OurEan13AndQrCodesAreReadBackByTheDetector) {
     payloads.push_back(observation.symbology + " " + observation.payload);
   }
   std::sort(payloads.begin(), payloads.end());
-  EXPECT_EQ(payloads, (std::vector<std::string>{std::string("EAN-13 ") + kProductCode, std::string("QR-Code ") + kLink}));
-  for (const std::string& text : {std::string("A"), std::string(30, 'b'), std::string(60, 'c'), std::string(78, 'd')}) {
+  EXPECT_EQ(payloads, (std::vector<std::string>{std::string("EAN-13 ") + kProductCode,
+                                                std::string("QR-Code ") + kLink}));
+  for (const std::string& text :
+       {std::string("A"), std::string(30, 'b'), std::string(60, 'c'), std::string(78, 'd')}) {
     RgbaImage sheet = StandInCamera::plain(800, 800, 255);
     drawQrCode(sheet, text, 40, 40);
     found = platform::detectBarcodes(sheet);
@@ -116,7 +120,8 @@ TEST_F(BarcodeScanTest, TwoCodesInOneFrameDeliverOnlyOne) {
   ASSERT_TRUE(runFramesUntil([&] { return !answers.codes.empty(); }));
   runFrames(10);
   ASSERT_EQ(answers.codes.size(), 1u);
-  EXPECT_TRUE(answers.codes.front() == kProductCode || answers.codes.front() == kLink) << answers.codes.front();
+  EXPECT_TRUE(answers.codes.front() == kProductCode || answers.codes.front() == kLink)
+      << answers.codes.front();
 }
 
 TEST_F(BarcodeScanTest, ClosingTheWindowBeforeACodeAnswersEmptyOnceAndFreesTheWindow) {

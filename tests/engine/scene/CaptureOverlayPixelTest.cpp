@@ -74,8 +74,10 @@ TEST_F(CaptureOverlayPixelTest, TheCameraPreviewStartsMirroredFlipsAndItsStillBu
 
 TEST_F(CaptureOverlayPixelTest, TheHintPlayerShowsItsPictureOnItsGreenAndClosesFromItsCloseBox) {
   const std::string folder = halcytest::makeTemporaryFolder("hints");
-  const std::vector<uint8_t> jpeg = platform::encodeJpeg(halves(64, 48, metaltest::kGreen, metaltest::kGreen), 0.8f);
-  ASSERT_TRUE(platform::writeFileAtomically(folder + "hint.jpg", reinterpret_cast<const char*>(jpeg.data()), jpeg.size()));
+  const std::vector<uint8_t> jpeg =
+      platform::encodeJpeg(halves(64, 48, metaltest::kGreen, metaltest::kGreen), 0.8f);
+  ASSERT_TRUE(platform::writeFileAtomically(folder + "hint.jpg", reinterpret_cast<const char*>(jpeg.data()),
+                                            jpeg.size()));
   struct Events : PEMovieDelegate {
     std::vector<std::string> seen;
     void onMovieClosed() override { seen.push_back("closed"); }

@@ -163,6 +163,9 @@ bool sendMail(const std::vector<std::string>& recipients, const std::string& sub
 // Puts the text on the clipboard of the application's window; nothing without one.
 void copyToClipboard(const std::string& text);
 
+// The text on the clipboard, as UTF-8; empty without a window or without text.
+std::string clipboardText();
+
 // Asks where to save a copy of the source (zenity, or $HALCY_SAVE_PANEL in tests)
 // and copies it there. False when the user cancelled or the copy failed.
 bool exportFileWithSavePanel(const std::string& source);

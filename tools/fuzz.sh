@@ -9,7 +9,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${HALCY_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 seconds="${HALCY_FUZZ_SECONDS:-8}"
 targets=(pvr etc dds ktx tga ezc zip unzip fnt audio animations plist bplist legacy_defaults mo i18n_format url json hand_over
-         console key_paths nine_patch movie)
+         console key_paths nine_patch waveform project_list movie)
 
 export CCACHE_BASEDIR="$root"
 CC=clang CXX=clang++ cmake -S "$root/tests/fuzz" -B "$build" -G Ninja \
@@ -25,6 +25,8 @@ if command -v ffmpeg >/dev/null; then
       "$build/seeds/audio/stereo.$format" || true
   done
 fi
+# The waveform reader starts from the same sounds.
+cp -r "$build/seeds/audio" "$build/seeds/waveform"
 
 # The movie reader starts from tiny movies and the two picture formats of the hint player.
 mkdir -p "$build/seeds/movie"

@@ -26,6 +26,9 @@ packages=(
   libssl-dev libsystemd-dev libicu-dev picojson-dev liburiparser-dev libsqlite3-dev libimagequant-dev
   # Application at run time: the save panel
   zenity
+  # Resource tools: the sprite sheets are drawn with cairo and packed with Pillow,
+  # icons come from the Material Icons font
+  python3-cairo python3-pil fonts-material-design-icons-iconfont
 )
 
 missing=()

@@ -1,12 +1,15 @@
 #include "online/PEUser.h"
 
+#include "online/PEUserBlockReportManager.h"
 #include "platform/Platform.h"
 #include "projects/PEAttachmentDatabase.h"
 #include "projects/PEKpiManager.h"
 #include "projects/PENoticeManager.h"
 #include "projects/PEProductDatabase.h"
+#include "projects/PEProjectManager.h"
 
-PEUser::PEUser(std::string name) : name_(std::move(name)) {}
+PEUser::PEUser(std::string name)
+    : name_(std::move(name)), blockReportManager_(std::make_unique<PEUserBlockReportManager>()) {}
 
 PEUser::~PEUser() {
   if (kpiManager_ != nullptr) kpiManager_->release();
@@ -20,7 +23,12 @@ void PEUser::sendLog(const std::vector<picojson::value>& entries, LogCallback ca
   if (callback) callback(false, "no online services");
 }
 
-std::string PEUser::getUserDataFolder() const { return platform::dataDirectory() + "users/" + name_ + "/userdata"; }
+std::string PEUser::getUserDataFolder() const {
+  // Without a user name at all the data is the data root's own.
+  if (name_.empty()) return getSharedUserDataFolder();
+  // A name with separators or leading dots must not reach outside "users".
+  return platform::dataDirectory() + "users/" + platform::sanitizedFileName(name_) + "/userdata";
+}
 
 std::string PEUser::getSharedUserDataFolder() { return platform::dataDirectory() + "userdata"; }
 
@@ -45,4 +53,9 @@ PEProductDatabase* PEUser::getProductDatabase() {
 PEAttachmentDatabase* PEUser::getAttachmentDatabase() {
   if (!attachmentDatabase_) attachmentDatabase_.reset(PEAttachmentDatabase::create(getSharedUserDataFolder()));
   return attachmentDatabase_.get();
+}
+
+PEProjectManager* PEUser::getProjectManager() {
+  if (!projectManager_) projectManager_.reset(PEProjectManager::create(getUserDataFolder()));
+  return projectManager_.get();
 }

@@ -1,8 +1,9 @@
 // A local user: sign-in state, the log upload and the user's local stores.
 //
-// Stand-in: the sign-in state is set by hand and the log upload goes to a
-// handler that can be swapped, until the online services replace them with the
-// sign-in reply and the HTTP upload. The store accessors are the real ones.
+// Stand-in: the sign-in state, lesson number, classroom and blocked authors are
+// set by hand and the log upload goes to a handler that can be swapped, until
+// the online services replace them with the sign-in reply and the HTTP upload.
+// The store accessors are the real ones.
 #pragma once
 
 #include <picojson.h>
@@ -14,6 +15,8 @@
 
 class PEKpiManager;
 class PENoticeManager;
+class PEProjectManager;
+class PEUserBlockReportManager;
 class PEProductDatabase;
 class PEAttachmentDatabase;
 
@@ -36,7 +39,16 @@ class PEUser {
   void sendLog(const std::vector<picojson::value>& entries, LogCallback callback);
   void setLogUploader(LogUploader uploader) { logUploader_ = std::move(uploader); }
 
-  // $XDG_DATA_HOME/<bundle>/users/<name>/userdata
+  // The lesson level (1 until set).
+  int getLessonNo() const { return lessonNo_; }
+  void setLessonNo(int lessonNo) { lessonNo_ = lessonNo; }
+  // The classroom of the sign-in; names the list file of "assignments".
+  const std::string& getClassroomId() const { return classroomId_; }
+  void setClassroomId(const std::string& id) { classroomId_ = id; }
+  PEUserBlockReportManager* getBlockReportManager() { return blockReportManager_.get(); }
+
+  // $XDG_DATA_HOME/<bundle>/users/<name>/userdata, the name made safe as a
+  // folder name; the shared folder for the empty name.
   std::string getUserDataFolder() const;
   // The data root's "userdata", shared by every local user.
   static std::string getSharedUserDataFolder();
@@ -46,11 +58,17 @@ class PEUser {
   PENoticeManager* getNoticeManager();
   PEProductDatabase* getProductDatabase();
   PEAttachmentDatabase* getAttachmentDatabase();
+  // The user's project service on the user's data folder.
+  PEProjectManager* getProjectManager();
 
  private:
   std::string name_;
   bool signedIn_ = false;
   LogUploader logUploader_;
+  int lessonNo_ = 1;
+  std::string classroomId_;
+  std::unique_ptr<PEUserBlockReportManager> blockReportManager_;
+  std::unique_ptr<PEProjectManager> projectManager_;
   PEKpiManager* kpiManager_ = nullptr;
   std::unique_ptr<PENoticeManager> noticeManager_;
   std::unique_ptr<PEProductDatabase> productDatabase_;

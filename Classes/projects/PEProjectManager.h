@@ -1,12 +1,174 @@
-// The projects of the local database.
+// The project service of one user: the user's projects store, the project
+// lists the configuration defines and the current one, and every list kept on
+// disk in two forms held in step, the list file and the store's rows.
 //
-// Stand-in: only the id ranges that project literals need; the projects code
-// replaces it. Own projects have ids between 20000000 and 30000000, shared works
-// ids above 30000000.
+// The operations on single projects that reach the server (copies, backups,
+// sharing, downloads) are not here yet: their pending callbacks, the list
+// pages of shared works and the HTTP replies come with the online services.
 #pragma once
+
+#include <picojson.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "projects/PEProjectDatabase.h"
+#include "settings/SelectorInfo.h"
+
+class PEProjectRef;
 
 class PEProjectManager {
  public:
-  static bool isMyProjectId(int id) { return id > 20000000 && id < 30000000; }
-  static bool isSharedWorkId(int id) { return id > 30000000; }
+  enum Result {
+    OK = 0,
+    SUPERSEDED = 1,
+    NOT_FOUND = 2,
+    NOT_SIGNED_IN = 3,
+    INVALID_PARAMETERS = 4,
+    SERVER_ERROR = 5,
+    TOO_LARGE = 6,
+    NOT_CREATED = 7,
+  };
+
+  // One view of a list: its selector, paging and search.
+  struct ListState {
+    int mode = 0;
+    int sortBy = 0;
+    std::string selectorName;
+    int reviewIndex = 0;
+    int currentPage[2] = {1, 1};
+    int totalPages[2] = {1, 1};
+    std::map<std::string, std::string> searchParams;
+
+    void resetPagingAndSearch();
+  };
+
+  using ResultCallback = std::function<void(Result)>;
+  using ListCallback = std::function<void(Result, const std::vector<PEProjectRef*>&)>;
+  using EntryEditor = std::function<bool(picojson::object&)>;
+  using EntryFiller = std::function<void(picojson::object&)>;
+
+  // Null when the service cannot be made.
+  static PEProjectManager* create(const std::string& folder);
+  // Opens a new store on the folder and selects the own works again.
+  bool init(const std::string& folder);
+  // Pending callbacks hear Result SUPERSEDED.
+  ~PEProjectManager();
+  PEProjectManager(const PEProjectManager&) = delete;
+  PEProjectManager& operator=(const PEProjectManager&) = delete;
+
+  // ---- Id ranges ----
+  // Content shipped with the application.
+  static bool isBundledProjectId(int id) { return id > 0 && id < 20000000; }
+  // The user's own projects.
+  static bool isNewProjectId(int id) { return id > 20000000 && id < 30000000; }
+  // Works from the server.
+  static bool isSharedProjectId(int id) { return id > 30000000; }
+  static bool isTemplateProjectId(int id) { return id >= 10000300 && id <= 10000399; }
+
+  // ---- Stores ----
+  PEProjectDatabase* getDatabase() const { return database_.get(); }
+  // The user's store, and for the online lists also the shared one; the
+  // empty name is the current list.
+  std::vector<PEProjectDatabase*> getDatabases(const std::string& selectorName);
+  void syncDatabase(const std::string& selectorName);
+
+  // ---- Lists ----
+  void refreshSelectorInfos();
+  void setSelector(const std::string& name);
+  // The list's record; for an unknown name the current list's, else the own
+  // works', else an empty record. Never throws.
+  SelectorInfo& getSelectorInfo(const std::string& name);
+  void clearCache();
+  ListState& getCurrentListState();
+  void pushListState(int mode);
+  // Copies the paging and search members of a downloaded list into the
+  // current list state.
+  void loadCurrentPage(const picojson::value& document);
+
+  // The callback never runs inside the call, except with localOnly, where
+  // the local list is read at once. True when the list is read locally.
+  bool getProjects(ListCallback callback, bool localOnly);
+  bool load();
+  void onLoaded();
+  void unload();
+  // Sends the server requests the current list needs; true when any went out.
+  bool waitLoading();
+  // Calls every pending callback with the result and empties its slot.
+  void emitOnResult(Result result);
+
+  // ---- Restores ----
+  // Restores the current list's shipped content on a worker thread; the
+  // callback runs on the main thread.
+  bool restoreProjects(ResultCallback callback);
+  // Rebuilds a missing own works list from the shipped data and the works
+  // the sign-in reply names.
+  bool respawnProjects(const std::vector<picojson::value>& serverProjects);
+  static bool unzipProjects(const std::string& archiveResource);
+  // Merges the list an archive brought into the selector's list file.
+  static bool addProjectsJson(const LessonInfo& lesson, const std::string& selectorName);
+
+  // ---- Single projects ----
+  // Autoreleased; null when no store of the current list has it.
+  PEProjectRef* getProjectById(int id);
+  bool insertOrUpdateProjectDB(PEProjectRef* project);
+  // Updates the row when the store has the id, else inserts it.
+  static bool upsertProject(PEProjectDatabase* store, const PEProjectDatabase::Project& record);
+  bool insertProject(PEProjectRef* project, ResultCallback callback);
+  bool updateProject(PEProjectRef* project, ResultCallback callback);
+  bool touchProject(PEProjectRef* project, ResultCallback callback);
+  bool insertProjects(const std::vector<PEProjectRef*>& projects, ResultCallback callback);
+  bool updateProjects(const std::vector<PEProjectRef*>& projects, ResultCallback callback);
+
+  // ---- List entries ----
+  // Puts a new entry for the id first in the selector's list file, dropping
+  // older entries of the id; false when the file could not be written.
+  bool insertProjectsJson(int id, const std::string& selectorName, const EntryFiller& filler);
+  static void writeListEntry(PEProjectRef* project, picojson::object& entry);
+  // Applies the editor to the id's entries (every entry for id 0) until it
+  // answers true; true when the file was written.
+  bool updateProjectsJson(int id, const std::string& selectorName, const EntryEditor& editor);
+  // True when the entry changed; a changed entry is marked "dirty".
+  static bool updateListEntry(PEProjectRef* project, picojson::object& entry);
+  bool forEachProjectInJson(const std::string& selectorName,
+                            const std::function<void(Result, const std::map<std::string, std::string>&)>& callback);
+
+  // ---- Project attributes, the "attributes" object of "project.json" ----
+  std::string getProjectAttribute(int id, const std::string& key, const std::string& selectorName);
+  bool setProjectAttribute(int id, const std::string& key, const std::string& value);
+  bool setProjectAttributes(int id, const std::map<std::string, std::string>& pairs, const std::string& selectorName);
+  bool setProjectsAttributes(const std::map<std::string, std::string>& pairs, ResultCallback callback);
+  bool setProjectsAttribute(const std::string& key, const std::string& value, ResultCallback callback);
+
+  // ---- Names ----
+  static std::string getNewProjectName(int id);
+  static std::string getRemixedProjectName(const std::string& name);
+
+ private:
+  PEProjectManager() = default;
+
+  bool openStore(const std::string& folder);
+  static void syncStores(PEProjectDatabase* own, const std::string& selectorName);
+  // The row of a project as the list writers store it: no barcode, no token.
+  static PEProjectDatabase::Project recordOf(PEProjectRef* project, PEProjectDatabase* store);
+  void completeResult(ResultCallback& slot, Result result);
+  PEProjectRef* readListEntry(const picojson::value& entry, const SelectorInfo& selector);
+  // The project's "project.json", parsed whole; false (logged) when it is
+  // missing or not an object.
+  bool readProjectFile(int id, const std::string& selectorName, std::string& path, picojson::value& document);
+  std::string currentSelectorName() { return getSelectorInfo("").name; }
+
+  std::map<std::string, SelectorInfo> selectors_;
+  // Shared with the restore workers, which may outlive a replaced service.
+  std::shared_ptr<PEProjectDatabase> database_;
+  std::vector<ListState> listStates_;
+  int worksRefreshStage_ = 0;
+  ResultCallback pendingResult_;
+  ListCallback pendingList_;
+  SelectorInfo emptySelector_;
+  // Cleared by the destructor, so a restore's completion finds no service.
+  std::shared_ptr<PEProjectManager*> alive_;
 };

@@ -1,9 +1,12 @@
 #include "projects/PEProjectRef.h"
 
+#include "shell/AppDelegate.h"
+
 namespace {
 
-// The stand-in knows one language only, the current one.
-const std::string kCurrentLanguage;
+std::string languageOrCurrent(const std::string& lang) {
+  return lang.empty() ? AppDelegate::getInstance()->getLanguageCode() : lang;
+}
 
 }  // namespace
 
@@ -14,9 +17,26 @@ PEProjectRef* PEProjectRef::create(int id, const std::string& name) {
 }
 
 PEProjectRef::PEProjectRef(int projectId, const std::string& name) : id(projectId) {
-  _names[kCurrentLanguage] = name;
+  _names[languageOrCurrent("")] = name;
 }
 
-const std::string& PEProjectRef::getName(const std::string& lang) {
-  return _names[lang.empty() ? kCurrentLanguage : lang];
+const std::string& PEProjectRef::getName(const std::string& lang) { return _names[languageOrCurrent(lang)]; }
+
+void PEProjectRef::setName(const std::string& name, const std::string& lang) {
+  _names[languageOrCurrent(lang)] = name;
+}
+
+picojson::value PEProjectRef::getNames() const {
+  picojson::object names;
+  for (const auto& [lang, name] : _names) names[lang] = picojson::value(name);
+  return picojson::value(names);
+}
+
+void PEProjectRef::setSelectorInfo(const SelectorInfo& selector) {
+  _selector = selector;
+  if (selector.type == COLLABORATION) collaboration = true;
+}
+
+std::string PEProjectRef::getContentUrlPath() const {
+  return "/contents/" + _selector.name + "/" + std::to_string(id);
 }

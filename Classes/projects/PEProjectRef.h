@@ -1,13 +1,18 @@
-// A handle on a project of the local database.
+// A handle on one project of a project list: its id, names and the list
+// metadata that the list files carry.
 //
-// Stand-in: the id, the shared work id and the names that project literals
-// need; the projects code replaces it.
+// Stand-in for the operations on one project (copies, backups, sharing): the
+// fields and the naming and selector operations are the real ones.
 #pragma once
 
+#include <picojson.h>
+
+#include <cstdint>
 #include <map>
 #include <string>
 
 #include "engine/base/Ref.h"
+#include "settings/SelectorInfo.h"
 
 class PEProjectRef : public engine::Ref {
  public:
@@ -17,14 +22,68 @@ class PEProjectRef : public engine::Ref {
   // The name in that language; the empty language is the current one. A missing
   // name is created empty.
   const std::string& getName(const std::string& lang);
+  void setName(const std::string& name, const std::string& lang);
+  // Every language's name: language code to text.
+  picojson::value getNames() const;
 
-  // The project's local id.
+  // Records the project's list; a COLLABORATION list also marks the project.
+  void setSelectorInfo(const SelectorInfo& selector);
+  const SelectorInfo& getSelectorInfo() const { return _selector; }
+  std::string getSelectorName() const { return _selector.name; }
+
+  // "/contents/" + selector name + "/" + id.
+  std::string getContentUrlPath() const;
+  // The server work id when there is one, else the local id.
+  int getCurrentProjectId() const { return sharedProjectId != 0 ? sharedProjectId : id; }
+
   int id = 0;
+  // The project it was copied from; 0 when none.
+  int originalProjectId = 0;
   // The id of the project's shared work on the server; 0 when not shared.
   int sharedProjectId = 0;
+  int star = 0;
+  std::string author;
+  std::string author_info;
+  int lesson = 0;
+  int view = 0;
+  int like = 0;
+  bool liked = false;
+  int remix = 0;
+  int parent_project_id = 0;
+  int index = 0;
+  bool lock = false;
+  // Unix seconds; both 0 means always available.
+  int64_t start_at = 0;
+  int64_t end_at = 0;
+  bool disableAllowRemix = false;
+  bool recommended = false;
+  bool allowRemix = true;
+  bool disableShare = false;
+  bool allowPeel = false;
+  std::string contestBarcode;
+  // -1 when unknown.
+  int review_status = -1;
+  int review_reason = -1;
+  bool hasTeacherEdited = false;
+  std::string project_token;
+  std::string report_token;
+  bool collaboration = false;
+  std::string assignmentId;
+  std::string submissionId;
+  std::string submissionState;
+  std::string submissionUrl;
+  std::string badge;
+  std::string bgm;
+  bool editable = false;
+  bool copyable = false;
+  bool restorable = false;
+  bool hasSavedata = false;
+  // Created new; the first save clears it.
+  bool isNew = false;
 
  private:
   PEProjectRef(int projectId, const std::string& name);
 
   std::map<std::string, std::string> _names;
+  SelectorInfo _selector;
 };

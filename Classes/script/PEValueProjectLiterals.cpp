@@ -43,10 +43,10 @@ PEProjectRef* PEValue::createProjectRef(const std::string& text) {
 std::string PEValue::projectDisplayName(int id, const std::string& name) {
   const char* format = "My \"%s1\"";
   int number = id;
-  if (PEProjectManager::isSharedWorkId(id)) {
+  if (PEProjectManager::isSharedProjectId(id)) {
     format = "Shared \"%s1\"";
     number = id - kSharedWorkBase;
-  } else if (PEProjectManager::isMyProjectId(id)) {
+  } else if (PEProjectManager::isNewProjectId(id)) {
     number = id - kMyProjectBase;
   }
   std::string shown = name.empty() ? tr("project") + std::to_string(number) : name;

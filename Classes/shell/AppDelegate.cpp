@@ -1,7 +1,14 @@
 #include "shell/AppDelegate.h"
 
+#include <cstdio>
+#include <limits>
+
+#include "engine/platform/FileUtils.h"
 #include "online/PEUser.h"
+#include "platform/Platform.h"
 #include "projects/PEKpiManager.h"
+#include "projects/PEProjectDatabase.h"
+#include "projects/PEProjectManager.h"
 
 AppDelegate* AppDelegate::getInstance() {
   // Never destroyed: its users' stores must not close during static destruction.
@@ -10,6 +17,7 @@ AppDelegate* AppDelegate::getInstance() {
 }
 
 PEUser* AppDelegate::getUser(const std::string& name) {
+  std::lock_guard<std::mutex> lock(usersMutex_);
   std::unique_ptr<PEUser>& user = users_[name];
   if (!user) user = std::make_unique<PEUser>(name);
   return user.get();
@@ -17,4 +25,70 @@ PEUser* AppDelegate::getUser(const std::string& name) {
 
 PEKpiManager* AppDelegate::getKpiManager() { return getUser(currentUserName_)->getKpiManager(); }
 
-void AppDelegate::clearUsers() { users_.clear(); }
+PEProjectManager* AppDelegate::getProjectManager() { return getUser(currentUserName_)->getProjectManager(); }
+
+PEProjectDatabase* AppDelegate::getProjectDatabase() {
+  PEProjectManager* manager = getProjectManager();
+  return manager != nullptr ? manager->getDatabase() : nullptr;
+}
+
+PEProjectDatabase* AppDelegate::getSharedProjectDatabase() {
+  std::lock_guard<std::mutex> lock(sharedDatabaseMutex_);
+  if (!sharedProjectDatabase_) {
+    sharedProjectDatabase_.reset(PEProjectDatabase::create(PEUser::getSharedUserDataFolder()));
+  }
+  return sharedProjectDatabase_.get();
+}
+
+void AppDelegate::clearSharedProjects() {
+  platform::removeFile(PEUser::getSharedUserDataFolder() + "/works");
+  constexpr int kFirstWork = 30000000;
+  constexpr int kLastWork = std::numeric_limits<int>::max();
+  if (PEProjectDatabase* shared = getSharedProjectDatabase()) shared->deleteProjectsInRange(kFirstWork, kLastWork);
+  if (PEProjectDatabase* own = getProjectDatabase()) own->deleteProjectsInRange(kFirstWork, kLastWork);
+}
+
+std::string AppDelegate::getUserdataDirPath(const std::string& userName) {
+  const std::string& name = userName.empty() ? currentUserName_ : userName;
+  return getUser(name)->getUserDataFolder();
+}
+
+std::string AppDelegate::getProjectsJsonPath(const std::string& selectorName) {
+  std::string name = selectorName.empty() ? "projects" : selectorName;
+  if (name == "assignments") name += "-" + getUser(currentUserName_)->getClassroomId();
+  return getUserdataDirPath("") + "/" + name + ".json";
+}
+
+std::string AppDelegate::getProjectDirPath(int projectId, const std::string& selectorName) {
+  if (!isOnlineSelector(selectorName)) {
+    return getUserdataDirPath("") + "/projects/project" + std::to_string(projectId);
+  }
+  // Hundreds of thousands of downloaded works would crowd one folder.
+  char fanOut[16];
+  std::snprintf(fanOut, sizeof(fanOut), "%02d/%02d/%02d", projectId / 1000000 % 100, projectId / 10000 % 100,
+                projectId / 100 % 100);
+  return PEUser::getSharedUserDataFolder() + "/works/" + fanOut + "/project" + std::to_string(projectId);
+}
+
+std::string AppDelegate::findProjectJsonPath(const std::string& projectFolder) const {
+  const std::string localized = projectFolder + "/project-" + getLanguageCode() + ".json";
+  if (engine::FileUtils::getInstance()->isFileExist(localized)) return localized;
+  return projectFolder + "/project.json";
+}
+
+std::string AppDelegate::getSnapshotPath(int projectId) {
+  return getUserdataDirPath("") + "/snapshots/project" + std::to_string(projectId) + ".zip";
+}
+
+bool AppDelegate::isOnlineSelector(const std::string& selectorName) {
+  return selectorName == "works" || selectorName == "favorites" || selectorName == "featured";
+}
+
+void AppDelegate::clearUsers() {
+  {
+    std::lock_guard<std::mutex> lock(usersMutex_);
+    users_.clear();
+  }
+  std::lock_guard<std::mutex> lock(sharedDatabaseMutex_);
+  sharedProjectDatabase_.reset();
+}

@@ -51,7 +51,7 @@ const std::string* firstString(const picojson::object& object) {
 
 }  // namespace
 
-picojson::value parseJson(const std::string& text) {
+picojson::value parseJson(const std::string& text, bool* complete) {
   picojson::value value;
   std::string error;
   try {
@@ -60,6 +60,7 @@ picojson::value parseJson(const std::string& text) {
     // A number beyond the range of a double.
     error = "number out of range";
   }
+  if (complete != nullptr) *complete = error.empty();
   if (!error.empty()) {
     PELog("parseJson failed: %s", shortenError(error).c_str());
     return value;

@@ -10,7 +10,8 @@
 // a text: null "", false "0", true "1", numbers as printf's "%.12g". Never
 // throws; on a syntax error logs a short excerpt and returns the value as far as
 // it was built, with its scalars unconverted (null when nothing was read).
-picojson::value parseJson(const std::string& text);
+// With `complete`, tells whether the whole value was read.
+picojson::value parseJson(const std::string& text, bool* complete = nullptr);
 
 // A member given either as a plain text or as an object of texts per language:
 // the plain text, else the one for `languageCode`, else the first text in key

@@ -101,6 +101,13 @@ bool getCapInsets(const std::string& imageName, float scaleFactor, engine::Rect*
   return true;
 }
 
+std::vector<std::string> getCapInsetImageNames() {
+  std::vector<std::string> names;
+  names.reserve(kCapInsets.size());
+  for (const auto& row : kCapInsets) names.push_back(row.first);
+  return names;
+}
+
 engine::Sprite* createSprite(const std::string& imageName) {
   engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(imageName);
   if (frame != nullptr) return engine::Sprite::createWithSpriteFrame(frame);

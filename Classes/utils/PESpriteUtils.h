@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/base/Color.h"
 #include "engine/math/Rect.h"
@@ -33,6 +34,9 @@ std::string getSpritesFolder();
 // resource scale factor other than exactly 1.0. False for an image that is not in
 // the table.
 bool getCapInsets(const std::string& imageName, float resourceScaleFactor, engine::Rect* insets);
+
+// The names of the table's frames, sorted.
+std::vector<std::string> getCapInsetImageNames();
 
 // A sprite of the cached frame of that name, else of the file in the sprites
 // folder; null when neither exists.

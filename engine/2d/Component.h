@@ -33,6 +33,9 @@ class Component : public Ref {
   virtual void onRemove() {}
 
   bool isEnabled() const { return _enabled; }
+  // False for components something else steps, so the node's per-frame
+  // update must not run them a second time.
+  bool receivesFrameUpdates() const { return _receivesFrameUpdates; }
   const std::string& getName() const { return _name; }
   // Null while the component is not attached.
   Node* getOwner() const { return _owner; }
@@ -43,6 +46,7 @@ class Component : public Ref {
   Node* _owner = nullptr;  // not retained
   std::string _name;
   bool _enabled = true;
+  bool _receivesFrameUpdates = true;
 };
 
 }  // namespace engine

@@ -47,7 +47,9 @@ void ComponentContainer::visit(float delta) {
   if (_componentMap.empty()) return;
   // A component may remove the owner from the tree during its update.
   _owner->retain();
-  for (const auto& [name, component] : _componentMap) component->update(delta);
+  for (const auto& [name, component] : _componentMap) {
+    if (component->receivesFrameUpdates()) component->update(delta);
+  }
   _owner->release();
 }
 

@@ -104,6 +104,12 @@ void ProtectedNode::visit(Renderer* renderer, const Mat4& parentTransform, uint3
   _director->pushMatrix(MATRIX_STACK_TYPE::MODELVIEW);
   _director->loadMatrix(MATRIX_STACK_TYPE::MODELVIEW, _modelViewTransform);
 
+  visitBothLists(renderer, flags);
+
+  _director->popMatrix(MATRIX_STACK_TYPE::MODELVIEW);
+}
+
+void ProtectedNode::visitBothLists(Renderer* renderer, uint32_t flags) {
   sortAllChildren();
   sortAllProtectedChildren();
 
@@ -128,8 +134,6 @@ void ProtectedNode::visit(Renderer* renderer, const Mat4& parentTransform, uint3
   if (isVisitableByVisitingCamera()) draw(renderer, _modelViewTransform, flags);
   visitFrom(_protectedChildren, j);
   visitFrom(_children, i);
-
-  _director->popMatrix(MATRIX_STACK_TYPE::MODELVIEW);
 }
 
 // ---- Overrides reaching both lists ----

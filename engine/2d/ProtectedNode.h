@@ -53,6 +53,10 @@ class ProtectedNode : public Node {
  protected:
   ProtectedNode() = default;
 
+  // Sorts both lists, then visits them and draws this node in visit order,
+  // under a model-view transform the caller has already set up.
+  void visitBothLists(Renderer* renderer, uint32_t flags);
+
   std::vector<Node*> _protectedChildren;  // each retained
   bool _reorderProtectedChildDirty = false;
 };

@@ -32,11 +32,9 @@ void HttpClient::destroyInstance() {
     std::lock_guard<std::mutex> lock(client->_schedulerMutex);
     scheduler = client->_scheduler;
     client->_scheduler = nullptr;
+    client->_shutdownScheduler = scheduler;
   }
-  if (scheduler != nullptr) {
-    scheduler->unscheduleAllForTarget(client);
-    scheduler->release();
-  }
+  if (scheduler != nullptr) scheduler->unscheduleAllForTarget(client);
   {
     std::lock_guard<std::mutex> lock(client->_requestQueueMutex);
     client->_requestSentinel->retain();
@@ -54,19 +52,48 @@ HttpClient::HttpClient() : _requestSentinel(new HttpRequest()) {
   _scheduler->retain();
 }
 
-// Reached when the last reference goes, so no thread uses the queues any more.
+// Reached when the last reference goes, so no thread uses the queues any more;
+// but it may be a worker thread's.
 HttpClient::~HttpClient() {
+  std::vector<Ref*> leftovers;
   for (HttpRequest* request : _requestQueue) {
-    if (request != _requestSentinel) request->release();  // the reference of send()
-    request->release();
+    if (request == _requestSentinel) continue;
+    leftovers.push_back(request);  // the reference of send()
+    leftovers.push_back(request);  // the queue's
   }
   for (HttpResponse* response : _responseQueue) {
-    HttpRequest* request = response->getHttpRequest();
-    response->release();
-    request->release();
+    leftovers.push_back(response);
+    leftovers.push_back(response->getHttpRequest());
+  }
+  // The sentinel's references are all this client's own.
+  for (HttpRequest* request : _requestQueue) {
+    if (request == _requestSentinel) request->release();
   }
   _requestSentinel->release();
-  if (_scheduler != nullptr) _scheduler->release();
+  Scheduler* scheduler = _scheduler != nullptr ? _scheduler : _shutdownScheduler;
+  if (scheduler == nullptr) {
+    for (Ref* reference : leftovers) reference->release();
+    return;
+  }
+  // The scheduler's own reference goes with the last posted work, through
+  // the pool, as it may be running that work right then.
+  scheduler->performFunctionInEngineThread([leftovers = std::move(leftovers), scheduler] {
+    for (Ref* reference : leftovers) reference->release();
+    scheduler->autorelease();
+  });
+}
+
+void HttpClient::releaseOnMainThread(std::vector<Ref*> references) {
+  if (references.empty()) return;
+  std::lock_guard<std::mutex> lock(_schedulerMutex);
+  Scheduler* scheduler = _scheduler != nullptr ? _scheduler : _shutdownScheduler;
+  if (scheduler == nullptr) {
+    for (Ref* reference : references) reference->release();
+    return;
+  }
+  scheduler->performFunctionInEngineThread([references = std::move(references)] {
+    for (Ref* reference : references) reference->release();
+  });
 }
 
 void HttpClient::addReference() {
@@ -176,22 +203,23 @@ void HttpClient::networkThread() {
     if (!postToMainThread([this] { dispatchResponseCallbacks(); })) ++undelivered;
   }
 
-  // The sentinel's queue reference, and responses that will never be delivered
-  // (they are the newest ones: delivery stops for good). Releasing them here is
-  // safe only because after destroyInstance() the main thread no longer uses
-  // this client.
+  // The sentinel's queue reference (only this client ever holds the
+  // sentinel), and responses that will never be delivered: they are the
+  // newest ones, as delivery stops for good. The caller may still hold
+  // their requests, so those releases happen on the main thread.
   _requestSentinel->release();
+  std::vector<Ref*> dropped;
   {
     std::lock_guard<std::mutex> lock(_responseQueueMutex);
     while (undelivered > 0 && !_responseQueue.empty()) {
       HttpResponse* response = _responseQueue.back();
       _responseQueue.pop_back();
-      HttpRequest* request = response->getHttpRequest();
-      response->release();
-      request->release();
+      dropped.push_back(response);
+      dropped.push_back(response->getHttpRequest());
       --undelivered;
     }
   }
+  releaseOnMainThread(std::move(dropped));
   releaseReference();
 }
 
@@ -204,11 +232,7 @@ void HttpClient::networkThreadAlone(HttpResponse* response) {
     response->release();
     request->release();
   });
-  if (!posted) {
-    HttpRequest* request = response->getHttpRequest();
-    response->release();
-    request->release();
-  }
+  if (!posted) releaseOnMainThread({response, response->getHttpRequest()});
   releaseReference();
 }
 

@@ -20,6 +20,7 @@
 #include "engine/network/LockedValue.h"
 
 namespace engine {
+class Ref;
 class Scheduler;
 }
 
@@ -94,6 +95,9 @@ class HttpClient {
   // Posts to the main thread; false when the client no longer delivers. The
   // posted function keeps the client alive until it has run or been dropped.
   bool postToMainThread(std::function<void()> work);
+  // Reference counts of engine objects are not atomic: releases that worker
+  // threads would make go to the main thread instead, delivering or not.
+  void releaseOnMainThread(std::vector<Ref*> references);
 
   // References to the client: its own (given up by destroyInstance), one per
   // running thread and one per posted delivery. The last one deletes it.
@@ -110,6 +114,9 @@ class HttpClient {
 
   // Retained, so a client that outlives its director posts nowhere harmful.
   Scheduler* _scheduler = nullptr;
+  // The same scheduler once destroyInstance has stopped delivery: it still
+  // takes the releases of what was never delivered. Retained.
+  Scheduler* _shutdownScheduler = nullptr;
   std::mutex _schedulerMutex;
 
   std::vector<HttpRequest*> _requestQueue;

@@ -57,7 +57,13 @@ void integrateVelocity(cpBody* library, cpVect gravity, cpFloat damping, cpFloat
 
 }  // namespace
 
-PhysicsBody::PhysicsBody() { _name = COMPONENT_NAME; }
+PhysicsBody::PhysicsBody() {
+  _name = COMPONENT_NAME;
+  // The damping update belongs to the world's stepping, which runs it after
+  // each library step; running it again with the node's frame would damp
+  // twice as hard.
+  _receivesFrameUpdates = false;
+}
 
 PhysicsBody::~PhysicsBody() {
   for (PhysicsJoint* joint : std::vector<PhysicsJoint*>(_joints)) {

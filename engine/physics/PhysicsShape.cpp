@@ -146,14 +146,21 @@ bool PhysicsShape::collidesWith(PhysicsShape* other) const {
 void PhysicsShape::setBody(PhysicsBody* body) {
   if (body != nullptr && body == _body) return;
   if (_body != nullptr) _body->removeShape(this);
-  cpBody* target = body != nullptr ? body->getCPBody() : sharedStaticBody();
-  for (cpShape* shape : _cpShapes) cpShapeSetBody(shape, target);
   _body = body;
+  bindLibraryShapes();
 }
 
 void PhysicsShape::detachFromBody() {
-  for (cpShape* shape : _cpShapes) cpShapeSetBody(shape, sharedStaticBody());
   _body = nullptr;
+  bindLibraryShapes();
+}
+
+void PhysicsShape::bindLibraryShapes() {
+  cpBody* target = _body != nullptr ? _body->getCPBody() : sharedStaticBody();
+  for (cpShape* shape : _cpShapes) {
+    // The library refuses to move a shape that a space still holds.
+    if (cpShapeGetSpace(shape) == nullptr) cpShapeSetBody(shape, target);
+  }
 }
 
 void PhysicsShape::setScale(float scaleX, float scaleY) {

@@ -86,6 +86,9 @@ class PhysicsShape : public Ref {
   // Moves the library shapes onto the body's library body (the shared static
   // one for null). Used by bodies.
   void setBody(PhysicsBody* body);
+  // Library shapes still in a space keep their library body until the
+  // space lets them go; the world calls this again once it has.
+  void bindLibraryShapes();
 
   // Moves the points so their centroid lies on center.
   static void recenterPoints(Vec2* points, int count, const Vec2& center = Vec2());

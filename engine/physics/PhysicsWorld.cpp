@@ -70,6 +70,7 @@ PhysicsWorld::~PhysicsWorld() {
   }
   _delayAddBodies.clear();
   _delayRemoveBodies.clear();
+  flushDelayedShapes();
   if (_space != nullptr) cpHastySpaceFree(_space);
   if (_debugDrawNode != nullptr) {
     _debugDrawNode->removeFromParent();
@@ -168,6 +169,7 @@ void PhysicsWorld::updateBodies() {
 }
 
 void PhysicsWorld::flushDelayedBodies() {
+  flushDelayedShapes();
   if (!_delayAddBodies.empty() || !_delayRemoveBodies.empty()) updateBodies();
 }
 
@@ -203,16 +205,65 @@ PhysicsBody* PhysicsWorld::getBody(int tag) const {
 
 void PhysicsWorld::addShape(PhysicsShape* shape) {
   if (shape == nullptr) return;
-  for (cpShape* library : shape->getCpShapes()) {
-    if (!cpSpaceContainsShape(_space, library)) cpSpaceAddShape(_space, library);
+  if (isLocked()) {
+    delayShape(shape);
+  } else {
+    doAddShape(shape);
   }
 }
 
 void PhysicsWorld::removeShape(PhysicsShape* shape) {
   if (shape == nullptr) return;
+  if (isLocked()) {
+    delayShape(shape);
+  } else {
+    doRemoveShape(shape);
+  }
+}
+
+void PhysicsWorld::delayShape(PhysicsShape* shape) {
+  if (contains(_delayShapes, shape)) return;
+  // Held until the space unlocks, so a shape its body lets go of cannot be
+  // freed while the space still lists it.
+  shape->retain();
+  _delayShapes.push_back(shape);
+}
+
+void PhysicsWorld::flushDelayedShapes() {
+  if (isLocked() || _delayShapes.empty()) return;
+  const std::vector<PhysicsShape*> pending = std::move(_delayShapes);
+  _delayShapes.clear();
+  for (PhysicsShape* shape : pending) {
+    settleShape(shape);
+    shape->release();
+  }
+}
+
+void PhysicsWorld::settleShape(PhysicsShape* shape) {
+  // Whatever happened to the shape while the space was locked, it ends up
+  // where its body is now: in this space when its body is, else out.
+  PhysicsBody* body = shape->getBody();
+  const bool wanted = body != nullptr && cpBodyGetSpace(body->getCPBody()) == _space;
+  for (cpShape* library : shape->getCpShapes()) {
+    const bool held = cpSpaceContainsShape(_space, library) != 0;
+    if (held && wanted && cpShapeGetBody(library) == body->getCPBody()) continue;
+    if (held) cpSpaceRemoveShape(_space, library);
+  }
+  shape->bindLibraryShapes();
+  if (wanted) doAddShape(shape);
+}
+
+void PhysicsWorld::doAddShape(PhysicsShape* shape) {
+  for (cpShape* library : shape->getCpShapes()) {
+    if (!cpSpaceContainsShape(_space, library)) cpSpaceAddShape(_space, library);
+  }
+}
+
+void PhysicsWorld::doRemoveShape(PhysicsShape* shape) {
   for (cpShape* library : shape->getCpShapes()) {
     if (cpSpaceContainsShape(_space, library)) cpSpaceRemoveShape(_space, library);
   }
+  shape->bindLibraryShapes();
 }
 
 // ---- Joints ----
@@ -293,7 +344,10 @@ void PhysicsWorld::step(float delta) {
   update(delta, true);
 }
 
-void PhysicsWorld::stepSpace(float dt) { cpHastySpaceStep(_space, dt); }
+void PhysicsWorld::stepSpace(float dt) {
+  cpHastySpaceStep(_space, dt);
+  flushDelayedShapes();
+}
 
 void PhysicsWorld::update(float delta, bool userCall) {
   if (_preUpdateCallback) _preUpdateCallback();

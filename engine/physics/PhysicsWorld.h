@@ -142,6 +142,11 @@ class PhysicsWorld {
                         float parentRotation);
   void afterSimulation(Node* node, const Mat4& parentToWorld, float parentRotation);
   void flushDelayedBodies();
+  void delayShape(PhysicsShape* shape);
+  void flushDelayedShapes();
+  void doAddShape(PhysicsShape* shape);
+  void doRemoveShape(PhysicsShape* shape);
+  void settleShape(PhysicsShape* shape);
 
   Vec2 _gravity{0.0f, -98.0f};
   float _speed = 1.0f;
@@ -161,6 +166,9 @@ class PhysicsWorld {
   std::vector<PhysicsBody*> _delayAddBodies;     // retained
   std::vector<PhysicsBody*> _delayRemoveBodies;  // retained
   std::vector<PhysicsJoint*> _delayAddJoints;
+  // Shapes added to or taken from a body while the space is locked, which
+  // is the case inside contact listeners.
+  std::vector<PhysicsShape*> _delayShapes;  // retained
   std::vector<PhysicsJoint*> _delayRemoveJoints;
   std::function<void()> _preUpdateCallback;
   std::function<void()> _postUpdateCallback;

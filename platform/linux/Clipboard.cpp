@@ -12,4 +12,11 @@ void copyToClipboard(const std::string& text) {
   glfwSetClipboardString(window, text.c_str());
 }
 
+std::string clipboardText() {
+  GLFWwindow* window = glfwGetCurrentContext();
+  if (window == nullptr) return {};
+  const char* text = glfwGetClipboardString(window);
+  return text != nullptr ? std::string(text) : std::string();
+}
+
 }  // namespace platform

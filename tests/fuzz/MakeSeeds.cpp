@@ -372,6 +372,16 @@ void handOverSeeds(const fs::path& folder) {
   }
 }
 
+// Project list files: the object form with list state, a bare array, and
+// entries of every shape the readers must pass over.
+void projectListSeeds(const fs::path& folder) {
+  writeText(folder, "object",
+            R"({"projects":[{"id":"20000001","name":{"en":"A","ja":"B"},"star":"2","lock":"1"},)"
+            R"({"id":30000001,"name":"w","review_reason":"6","start_at":"99999999999"}],"current_page":"2","review_status":"0"})");
+  writeText(folder, "array", R"([{"id":"1","name":"c","recommended":"0","lesson":3},{"id":"20000002","name":""},)"
+                             R"({"id":"x"},"entry",{"id":{"n":"1"},"name":["a"]},{"id":"20000001","name":{"en":[]}}])");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -395,5 +405,6 @@ int main(int argc, char** argv) {
   textSeeds(root);
   handOverSeeds(root / "hand_over");
   ninePatchSeeds(root / "nine_patch");
+  projectListSeeds(root / "project_list");
   return 0;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -66,7 +67,11 @@ class SpriteUtilsTest : public scenetest::SpriteTest {
  protected:
   void SetUp() override {
     SpriteTest::SetUp();
+    // The test's folder stands in for the application's resources, so the real
+    // sheets and logo stay out of the lookups.
     resources_ = halcytest::makeTemporaryFolder("resources");
+    ::setenv("HALCY_RESOURCES", resources_.c_str(), 1);
+    engine::FileUtils::destroyInstance();
     savedSearchPaths_ = engine::FileUtils::getInstance()->getSearchPathsAsGiven();
     engine::FileUtils::getInstance()->setSearchPaths({resources_});
   }
@@ -74,6 +79,8 @@ class SpriteUtilsTest : public scenetest::SpriteTest {
   void TearDown() override {
     engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
     engine::FileUtils::getInstance()->setSearchPaths(savedSearchPaths_);
+    engine::FileUtils::destroyInstance();
+    ::setenv("HALCY_RESOURCES", HALCY_SOURCE_DIR "/Resources", 1);
     setResourceScaleFactor(2.0f);
     SpriteTest::TearDown();
   }

@@ -36,10 +36,10 @@ inline std::string writeBytes(const std::string& path, const std::string& conten
   return path;
 }
 
-// A 16-bit PCM WAV of the given frames, filled with sampleAt.
-inline std::string writeWav(const std::string& path, uint32_t frames, uint32_t channels = 1,
-                            uint32_t sampleRate = 22050) {
-  const uint32_t dataBytes = frames * channels * 2;
+// A 16-bit PCM WAV of the interleaved samples.
+inline std::string writeWavSamples(const std::string& path, const std::vector<int16_t>& samples,
+                                   uint32_t channels = 1, uint32_t sampleRate = 22050) {
+  const uint32_t dataBytes = static_cast<uint32_t>(samples.size()) * 2;
   std::string bytes;
   bytes.reserve(44 + dataBytes);
   auto u32 = [&](uint32_t value) {
@@ -61,11 +61,19 @@ inline std::string writeWav(const std::string& path, uint32_t frames, uint32_t c
   u16(16);
   bytes += "data";
   u32(dataBytes);
-  for (uint32_t frame = 0; frame < frames; ++frame) {
-    for (uint32_t channel = 0; channel < channels; ++channel)
-      u16(static_cast<uint16_t>(sampleAt(frame, channel)));
-  }
+  for (int16_t sample : samples) u16(static_cast<uint16_t>(sample));
   return writeBytes(path, bytes);
+}
+
+// A 16-bit PCM WAV of the given frames, filled with sampleAt.
+inline std::string writeWav(const std::string& path, uint32_t frames, uint32_t channels = 1,
+                            uint32_t sampleRate = 22050) {
+  std::vector<int16_t> samples;
+  samples.reserve(static_cast<size_t>(frames) * channels);
+  for (uint32_t frame = 0; frame < frames; ++frame) {
+    for (uint32_t channel = 0; channel < channels; ++channel) samples.push_back(sampleAt(frame, channel));
+  }
+  return writeWavSamples(path, samples, channels, sampleRate);
 }
 
 // Encodes a WAV with the ffmpeg tool; the paths are the test's own temporary

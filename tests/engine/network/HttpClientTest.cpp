@@ -1,5 +1,6 @@
 #include <zlib.h>
 
+#include <atomic>
 #include <future>
 
 #include "HttpClientFixture.h"
@@ -329,6 +330,42 @@ TEST_F(HttpClientTest, DestroyInstanceDeliversWhatWasPostedAndNothingAfter) {
   ASSERT_TRUE(server.waitForRequests(2, 20s));
   for (int i = 0; i < 10; ++i) frame();
   EXPECT_EQ(delivered.size(), 1u);
+  client = HttpClient::getInstance();
+}
+
+TEST_F(HttpClientTest, WhatDestroyInstanceLeavesUndeliveredIsReleasedOnTheMainThread) {
+  // The request's destructor tells which thread let go of it last.
+  struct TracedRequest : HttpRequest {
+    std::atomic<bool>* gone = nullptr;
+    std::thread::id* releasedOn = nullptr;
+    ~TracedRequest() override {
+      *releasedOn = std::this_thread::get_id();
+      gone->store(true);
+    }
+  };
+  std::atomic<bool> gone{false};
+  std::thread::id releasedOn;
+  std::promise<void> arrived;
+  std::promise<void> answer;
+  std::shared_future<void> answered = answer.get_future().share();
+  TestHttpServer server([&](const ReceivedRequest&) {
+    arrived.set_value();
+    answered.wait_for(20s);
+    return Reply{200, {}, "late"};
+  });
+  auto* request = new TracedRequest();
+  request->gone = &gone;
+  request->releasedOn = &releasedOn;
+  request->setRequestType(Type::GET);
+  request->setUrl(server.url("/"));
+  client->send(request);
+  request->release();
+  ASSERT_EQ(arrived.get_future().wait_for(20s), std::future_status::ready);
+  HttpClient::destroyInstance();
+  answer.set_value();
+  ASSERT_TRUE(runFramesUntil([&] { return gone.load(); }));
+  EXPECT_EQ(releasedOn, mainThread);
+  EXPECT_TRUE(delivered.empty());
   client = HttpClient::getInstance();
 }
 

@@ -222,6 +222,16 @@ TEST_F(PhysicsBodyTest, DampingSlowsDynamicBodiesAfterEachStep) {
   EXPECT_NEAR(body->getVelocity().x, 100.0f * (1.0f - kFrame * 6.0f), 1e-3f);
 }
 
+TEST_F(PhysicsBodyTest, AFrameDampsOnceThoughTheNodeUpdatesItsComponents) {
+  PhysicsBody* body = ball(Vec2(0, 0), Vec2(100, 0));
+  body->setLinearDamping(6.0f);
+  // A frame: the node's scheduled update steps its components, then the
+  // world steps the space and runs the damping update.
+  body->getOwner()->update(kFrame);
+  run(1);
+  EXPECT_NEAR(body->getVelocity().x, 100.0f * (1.0f - kFrame * 6.0f), 1e-3f);
+}
+
 TEST_F(PhysicsBodyTest, RestingNeedsASpaceThatLetsBodiesSleep) {
   PhysicsBody* body = ball(Vec2(0, 0));
   run(1);

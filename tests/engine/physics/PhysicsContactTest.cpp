@@ -5,6 +5,7 @@
 #include "engine/physics/EventListenerPhysicsContactWithGroup.h"
 #include "engine/physics/EventListenerPhysicsContactWithShapes.h"
 #include "engine/physics/PhysicsContactPreSolve.h"
+#include "engine/physics/PhysicsShapeCircle.h"
 
 namespace physicstest {
 namespace {
@@ -19,6 +20,12 @@ class PhysicsContactTest : public PhysicsTest {
   void shoot() {
     mover = ball(Vec2(0, 0), Vec2(300, 0));
     target = ball(Vec2(40, 0));
+  }
+
+  // Steps until the listener has recorded something, at most a second.
+  void runUntilTheyMeet() {
+    int frames = 0;
+    while (trace.empty() && frames++ < 60) run(1);
   }
 
   // The resting ball was pushed: the two collided.
@@ -271,8 +278,7 @@ TEST_F(PhysicsContactTest, ABodyRemovedInsideAListenerLeavesTheSpaceAtTheNextUpd
   };
   listener->onContactSeparate = [this](PhysicsContact&) { trace.push_back("separate"); };
   listen(listener);
-  int frames = 0;
-  while (trace.empty() && frames++ < 60) run(1);
+  runUntilTheyMeet();
   ASSERT_EQ(trace, Trace{"begin"});
   EXPECT_TRUE(removedInside);
   EXPECT_TRUE(stillInSpaceInside);
@@ -303,6 +309,65 @@ TEST_F(PhysicsContactTest, ABodyRemovedAndAddedAgainInsideAListenerStaysInTheSpa
   EXPECT_TRUE(inSpace(target));
   EXPECT_EQ(target->getWorld(), world);
   EXPECT_TRUE(collided());
+}
+
+// Listeners run while the library's space is locked; shapes they give or take
+// away must wait for the step to end instead of aborting the process.
+TEST_F(PhysicsContactTest, ShapesChangedInsideAListenerFollowWhenTheStepEnds) {
+  shoot();
+  mover->setContactTestBitmask(1);
+  target->setContactTestBitmask(1);
+  PhysicsShape* original = target->getShapes().front();
+  original->retain();
+  auto* extra = engine::PhysicsShapeCircle::create(5.0f);
+  extra->retain();
+  auto* passing = engine::PhysicsShapeCircle::create(5.0f);
+  passing->retain();
+  auto* listener = EventListenerPhysicsContact::create();
+  listener->onContactBegin = [&](PhysicsContact&) {
+    target->removeShape(original);
+    target->addShape(extra);
+    // Added and taken away again before the step ends: never in the space.
+    target->addShape(passing);
+    target->removeShape(passing);
+    trace.push_back("begin");
+    return true;
+  };
+  listen(listener);
+  runUntilTheyMeet();
+  ASSERT_EQ(trace, Trace{"begin"});
+  const auto spaceHolds = [this](PhysicsShape* shape) {
+    return cpSpaceContainsShape(world->getSpace(), shape->getCpShapes().front()) != 0;
+  };
+  EXPECT_FALSE(spaceHolds(original));
+  EXPECT_TRUE(spaceHolds(extra));
+  EXPECT_FALSE(spaceHolds(passing));
+  // Only the pool and the test still hold the shapes the body let go of.
+  EXPECT_EQ(original->getReferenceCount(), 2u);
+  EXPECT_EQ(passing->getReferenceCount(), 2u);
+  run(5);
+  original->release();
+  extra->release();
+  passing->release();
+}
+
+TEST_F(PhysicsContactTest, AShapeReleasedInsideAListenerIsFreedOnlyAfterTheStep) {
+  shoot();
+  mover->setContactTestBitmask(1);
+  target->setContactTestBitmask(1);
+  auto* listener = EventListenerPhysicsContact::create();
+  listener->onContactBegin = [&](PhysicsContact&) {
+    // The body holds the only reference: freeing it now would take it out
+    // of the locked space.
+    target->removeAllShapes();
+    trace.push_back("begin");
+    return true;
+  };
+  listen(listener);
+  runUntilTheyMeet();
+  ASSERT_EQ(trace, Trace{"begin"});
+  EXPECT_TRUE(target->getShapes().empty());
+  run(5);
 }
 
 }  // namespace

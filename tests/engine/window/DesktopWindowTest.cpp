@@ -5,9 +5,7 @@
 // window is closed the way a window manager closes it (WM_DELETE_WINDOW),
 // which must end the run loop with status 0.
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
@@ -25,7 +23,9 @@
 #include <thread>
 #include <vector>
 
+#include "DesignWindow.h"
 #include "WindowManagerClose.h"
+#include "WindowScript.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventCustom.h"
@@ -41,64 +41,13 @@
 #include "engine/platform/desktop/GLViewImpl.h"
 #include "samples/demo/CheckerSprite.h"
 
-extern char** environ;
-
 namespace {
 
 using engine::EventKeyboard;
 
-// Runs a program with arguments only and returns its exit status.
-int runProgram(std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  pid_t child = 0;
-  if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// The text of a program's standard output.
-std::string programOutput(const std::string& commandLine) {
-  std::string output;
-  if (FILE* pipe = popen(commandLine.c_str(), "r")) {
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
-    pclose(pipe);
-  }
-  return output;
-}
-
-// What the listeners saw, shared with the script thread.
-class Record {
- public:
-  void add(const std::string& line) {
-    std::lock_guard<std::mutex> lock(_mutex);
-    _lines.push_back(line);
-  }
-  std::vector<std::string> lines() const {
-    std::lock_guard<std::mutex> lock(_mutex);
-    return _lines;
-  }
-  int count(const std::string& line) const {
-    const auto all = lines();
-    return static_cast<int>(std::count(all.begin(), all.end(), line));
-  }
-  // Polls for the line, at most about five seconds.
-  bool waitFor(const std::string& line) const { return waitForCount(line, 1); }
-  bool waitForCount(const std::string& line, int times) const {
-    for (int attempt = 0; attempt < 500; ++attempt) {
-      if (count(line) >= times) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-  }
-
- private:
-  mutable std::mutex _mutex;
-  std::vector<std::string> _lines;
-};
+using halcytest::programOutput;
+using halcytest::Record;
+using halcytest::runProgram;
 
 std::string format(const char* pattern, float a, float b) {
   char text[128];
@@ -126,11 +75,8 @@ class WindowApplication : public engine::Application {
 
   bool applicationDidFinishLaunching() override {
     auto* director = engine::Director::getInstance();
-    view = engine::GLViewImpl::createWithRect("halcy window test", engine::Rect(0, 0, 1280, 800), 1.0f, true);
+    view = halcytest::openDesignWindow("halcy window test", windowId);
     if (view == nullptr) return false;
-    windowId = glfwGetX11Window(view->getWindow());
-    director->setOpenGLView(view);
-    view->setDesignResolutionSize(1280, 800, engine::ResolutionPolicy::SHOW_ALL);
     int width = 0, height = 0;
     glfwGetWindowSize(view->getWindow(), &width, &height);
     _record.add(format("window %.0f x %.0f", static_cast<float>(width), static_cast<float>(height)));
@@ -220,17 +166,11 @@ TEST(DesktopWindowTest, ClicksKeysResizeAndCloseArriveAsEngineEventsAndTheLoopEn
   });
 
   std::string screenshot = std::string(HALCY_ARTIFACT_DIR) + "/desktop-window.png";
-  std::vector<std::string> failures;
+  halcytest::ScriptChecks checks;
   auto steps = [&] {
-    auto check = [&](bool ok, const std::string& what) {
-      if (!ok) failures.push_back(what);
-      return ok;
-    };
+    auto check = [&](bool ok, const std::string& what) { return checks.check(ok, what); };
     // The window is up once a few frames were drawn into it.
-    for (int attempt = 0; attempt < 500 && application.frames < 5; ++attempt) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    if (!check(application.frames >= 5, "window never drew")) return;
+    if (!check(halcytest::waitForFrames(application.frames), "window never drew")) return;
     // The X window is asked of GLFW: searching the display by name races with the
     // windows other tests create and destroy meanwhile.
     if (!check(application.windowId != 0, "window not found")) return;
@@ -270,12 +210,12 @@ TEST(DesktopWindowTest, ClicksKeysResizeAndCloseArriveAsEngineEventsAndTheLoopEn
   // so the test reports its failures instead of running into the time-out.
   std::thread script([&] {
     steps();
-    if (!failures.empty()) application.abandon = true;
+    if (!checks.failures().empty()) application.abandon = true;
   });
 
   const int status = application.run();
   script.join();
-  for (const std::string& failure : failures) ADD_FAILURE() << failure;
+  for (const std::string& failure : checks.failures()) ADD_FAILURE() << failure;
 
   EXPECT_EQ(status, 0);
   EXPECT_EQ(record.count("window 1280 x 800"), 1);

@@ -1,0 +1,338 @@
+// The list files: reading a list into project handles, and the writers of
+// single entries and whole lists.
+#include "engine/platform/FileUtils.h"
+#include "online/PEUser.h"
+#include "online/PEUserBlockReportManager.h"
+#include "platform/Platform.h"
+#include "projects/PEProjectListFile.h"
+#include "projects/PEProjectManager.h"
+#include "projects/PEProjectRef.h"
+#include "settings/Settings.h"
+#include "shell/AppDelegate.h"
+#include "utils/PEJsonUtils.h"
+#include "utils/PELog.h"
+#include "utils/PENumberUtils.h"
+
+namespace {
+
+using List = PEProjectListFile;
+
+bool has(const picojson::value& entry, const char* key) { return entry.contains(key); }
+
+int number(const picojson::value& entry, const char* key) { return toInt(List::text(entry, key), 10); }
+
+bool configurationHasOwnWorks() {
+  for (const SelectorInfo& selector : Settings::refresh()) {
+    if (selector.type == MINE) return true;
+  }
+  return false;
+}
+
+bool isBlockedAuthor(const picojson::value& entry) {
+  if (!has(entry, "report_token")) return false;
+  AppDelegate* app = AppDelegate::getInstance();
+  PEUserBlockReportManager* blocks = app->getUser(app->getCurrentUserName())->getBlockReportManager();
+  return blocks != nullptr && blocks->isBlockedUser(List::text(entry, "report_token"));
+}
+
+}  // namespace
+
+void PEProjectManager::onLoaded() {
+  const SelectorInfo selector = getSelectorInfo("");
+  AppDelegate* app = AppDelegate::getInstance();
+  const std::string path = app->getProjectsJsonPath(selector.name);
+  PELog("projectsJsonPath = %s", path.c_str());
+
+  std::vector<PEProjectRef*> projects;
+  if (engine::FileUtils::getInstance()->isFileExist(path)) {
+    std::lock_guard<std::recursive_mutex> guard(List::lock());
+    picojson::value document;
+    if (!List::read(path, document)) {
+      // What was read before the fault is not the list: show nothing and
+      // leave the file for a later repair rather than cut it short.
+      PELog("the list of %s cannot be read to its end", selector.name.c_str());
+    } else {
+      loadCurrentPage(document);
+      const bool restoring = List::isRestoring(selector.name);
+      picojson::array kept;
+      bool rewrite = false;
+      for (const picojson::value& entry : PEProjectDatabase::getProjectsArray(document)) {
+        if (!List::isListable(entry)) {
+          rewrite = true;
+          continue;
+        }
+        const int id = List::entryId(entry);
+        if (selector.type != SHARED && id >= 30000000) {
+          rewrite = true;
+          continue;
+        }
+        if (!platform::isDirectory(app->getProjectDirPath(id, selector.name))) {
+          // A restore may not have unzipped the folder yet.
+          if (restoring) {
+            kept.push_back(entry);
+          } else {
+            rewrite = true;
+          }
+          continue;
+        }
+        if (List::text(entry, "hidden") == "1" || isBlockedAuthor(entry)) continue;
+        kept.push_back(entry);
+        // Kept in the file, but not shown: a member of a type the format
+        // does not know cannot be read.
+        if (!List::hasExpectedMemberTypes(entry)) {
+          PELog("list entry %d has a member of an unexpected type; it is not shown", id);
+          continue;
+        }
+        PEProjectRef* project = readListEntry(entry, selector);
+        project->retain();
+        projects.push_back(project);
+      }
+      if (rewrite) List::write(path, PEProjectDatabase::newProjectsJson(document, kept));
+    }
+  }
+
+  if (pendingList_) {
+    ListCallback callback = std::move(pendingList_);
+    pendingList_ = nullptr;
+    callback(OK, projects);
+  }
+  // They live on to the end of the frame through their autorelease.
+  for (PEProjectRef* project : projects) project->release();
+}
+
+PEProjectRef* PEProjectManager::readListEntry(const picojson::value& entry, const SelectorInfo& selector) {
+  AppDelegate* app = AppDelegate::getInstance();
+  const std::string language = app->getLanguageCode();
+  const int id = List::entryId(entry);
+  std::string name = getLocalizedJsonString(entry, "name", language);
+  if (name.empty()) name = getNewProjectName(id);
+  PEProjectRef* project = PEProjectRef::create(id, name);
+  const picojson::value& names = entry.get("name");
+  if (names.is<picojson::object>()) {
+    for (const auto& [lang, text] : names.get<picojson::object>()) {
+      if (text.is<std::string>() && !text.get<std::string>().empty()) project->setName(text.get<std::string>(), lang);
+    }
+  }
+  const bool content = isBundledProjectId(id);
+  const bool own = isNewProjectId(id);
+  const bool work = isSharedProjectId(id);
+
+  project->report_token = List::text(entry, "report_token");
+  project->originalProjectId = number(entry, "originalProjectId");
+  project->sharedProjectId = number(entry, "sharedProjectId");
+  project->star = number(entry, "star");
+  project->editable = selector.type != SHARED && !entry.get("protected").is<std::string>();
+  project->author = getLocalizedJsonString(entry, "author", language);
+  project->author_info = List::text(entry, "author_info");
+  project->setSelectorInfo(selector);
+  project->lesson = has(entry, "lesson") ? number(entry, "lesson") : selector.defaultLesson;
+  project->view = number(entry, "view");
+  project->like = number(entry, "like");
+  project->liked = List::flag(entry, "liked");
+  project->remix = number(entry, "remix");
+  project->parent_project_id = number(entry, "parent_project_id");
+  project->index = number(entry, "index");
+  project->lock = List::flag(entry, "lock");
+  project->start_at = toInt64(List::text(entry, "start_at"), 10);
+  project->end_at = toInt64(List::text(entry, "end_at"), 10);
+  project->disableAllowRemix = List::flag(entry, "disableAllowRemix");
+  if (content) project->recommended = has(entry, "recommended") ? List::flag(entry, "recommended") : true;
+  if (own && has(entry, "allowRemix")) {
+    project->allowRemix = List::flag(entry, "allowRemix") && !project->disableAllowRemix;
+  }
+  if (own) project->disableShare = List::flag(entry, "disableShare");
+  if (work) project->disableShare = List::flag(entry, "disable_share");
+  project->allowPeel = List::flag(entry, "allowPeel");
+  project->contestBarcode = List::text(entry, "contestBarcode");
+  if (work) project->review_status = getCurrentListState().reviewIndex == 1 ? 0 : 3;
+  if (has(entry, "review_status")) project->review_status = number(entry, "review_status");
+  if (has(entry, "review_reason")) {
+    project->review_reason = number(entry, "review_reason");
+    if (project->review_reason == 6) project->disableShare = true;
+  }
+  project->hasTeacherEdited = List::flag(entry, "hasTeacherEdited");
+  project->project_token = List::text(entry, "project_token");
+  if (has(entry, "collaboration")) project->collaboration = List::flag(entry, "collaboration");
+  project->assignmentId = List::text(entry, "assignmentId");
+  project->submissionId = List::text(entry, "submissionId");
+  project->submissionState = List::text(entry, "submissionState");
+  project->submissionUrl = List::text(entry, "submissionUrl");
+  project->badge = List::text(entry, "badge");
+  project->bgm = List::text(entry, "bgm");
+
+  project->copyable = configurationHasOwnWorks();
+  const bool snapshot = engine::FileUtils::getInstance()->isFileExist(app->getSnapshotPath(id));
+  project->restorable = (project->editable && snapshot) || !(id >= 20000000 && id <= 29999999);
+  const std::string folder = app->getProjectDirPath(id, selector.name);
+  project->hasSavedata = platform::isDirectory(AppDelegate::getProjectSavedataPath(folder));
+  return project;
+}
+
+bool PEProjectManager::insertProjectsJson(int id, const std::string& selectorName, const EntryFiller& filler) {
+  picojson::object fresh{{"id", picojson::value(std::to_string(id))}};
+  if (filler) filler(fresh);
+  std::lock_guard<std::recursive_mutex> guard(List::lock());
+  const std::string path = AppDelegate::getInstance()->getProjectsJsonPath(selectorName);
+  picojson::value document{picojson::object()};
+  if (engine::FileUtils::getInstance()->isFileExist(path) && !List::read(path, document)) {
+    PELog("insertProjectsJson: the list cannot be read to its end; it is left as it is");
+    return false;
+  }
+  picojson::array entries{picojson::value(fresh)};
+  for (const picojson::value& entry : PEProjectDatabase::getProjectsArray(document)) {
+    if (List::hasTextId(entry) && List::entryId(entry) != id) entries.push_back(entry);
+  }
+  return List::write(path, PEProjectDatabase::newProjectsJson(document, entries));
+}
+
+void PEProjectManager::writeListEntry(PEProjectRef* project, picojson::object& entry) {
+  if (project->getName("").empty()) project->setName(getNewProjectName(project->id), "");
+  entry["name"] = project->getNames();
+  if (project->originalProjectId > 0) entry["originalProjectId"] = picojson::value(std::to_string(project->originalProjectId));
+  const std::pair<const char*, bool> flags[] = {{"disableAllowRemix", project->disableAllowRemix},
+                                                {"disableShare", project->disableShare},
+                                                {"hasTeacherEdited", project->hasTeacherEdited},
+                                                {"allowPeel", project->allowPeel}};
+  for (const auto& [key, set] : flags) {
+    if (set) entry[key] = picojson::value(std::string("1"));
+  }
+  if (project->start_at != 0) entry["start_at"] = picojson::value(std::to_string(project->start_at));
+  if (project->end_at != 0) entry["end_at"] = picojson::value(std::to_string(project->end_at));
+  const std::pair<const char*, const std::string*> texts[] = {{"assignmentId", &project->assignmentId},
+                                                              {"submissionId", &project->submissionId},
+                                                              {"submissionState", &project->submissionState},
+                                                              {"submissionUrl", &project->submissionUrl}};
+  for (const auto& [key, text] : texts) {
+    if (!text->empty()) entry[key] = picojson::value(*text);
+  }
+}
+
+bool PEProjectManager::updateProjectsJson(int id, const std::string& selectorName, const EntryEditor& editor) {
+  std::lock_guard<std::recursive_mutex> guard(List::lock());
+  const std::string path = AppDelegate::getInstance()->getProjectsJsonPath(selectorName);
+  picojson::value document;
+  if (!List::read(path, document)) return false;
+  picojson::array entries = PEProjectDatabase::getProjectsArray(document);
+  if (entries.empty()) return false;
+  bool counted = false;
+  for (picojson::value& entry : entries) {
+    if (!entry.is<picojson::object>()) continue;
+    if (id != 0 && (!List::hasTextId(entry) || List::entryId(entry) != id)) continue;
+    counted = true;
+    if (editor(entry.get<picojson::object>())) break;
+  }
+  if (id != 0 && !counted) return false;
+  return List::write(path, PEProjectDatabase::newProjectsJson(document, entries));
+}
+
+bool PEProjectManager::updateListEntry(PEProjectRef* project, picojson::object& entry) {
+  const picojson::object before = entry;
+  const auto setText = [&](const char* key, const std::string& value) { entry[key] = picojson::value(value); };
+  const auto setNumber = [&](const char* key, int64_t value) { setText(key, std::to_string(value)); };
+
+  if (project->star < 1) {
+    entry.erase("star");
+  } else {
+    setNumber("star", project->star);
+  }
+  if (!project->getName("").empty()) entry["name"] = project->getNames();
+  if (project->originalProjectId > 0) setNumber("originalProjectId", project->originalProjectId);
+  if (project->sharedProjectId < 1) {
+    entry.erase("sharedProjectId");
+  } else {
+    setNumber("sharedProjectId", project->sharedProjectId);
+    setNumber("view", project->view);
+    setNumber("like", project->like);
+    setNumber("remix", project->remix);
+    setText("liked", project->liked ? "1" : "0");
+  }
+  if (project->project_token.empty()) {
+    entry.erase("project_token");
+  } else {
+    setText("project_token", project->project_token);
+  }
+  // The contest replies write a barcode; only its removal is ours.
+  if (project->contestBarcode.empty()) entry.erase("contestBarcode");
+  const std::pair<const char*, int> reviews[] = {{"review_status", project->review_status},
+                                                 {"review_reason", project->review_reason}};
+  for (const auto& [key, value] : reviews) {
+    if (value == -1) {
+      entry.erase(key);
+    } else {
+      setNumber(key, value);
+    }
+  }
+  const std::pair<const char*, bool> marks[] = {{"lock", project->lock}, {"hasTeacherEdited", project->hasTeacherEdited}};
+  for (const auto& [key, set] : marks) {
+    if (set) {
+      setText(key, "1");
+    } else {
+      entry.erase(key);
+    }
+  }
+  if (!project->submissionState.empty()) setText("submissionState", project->submissionState);
+  if (entry == before) return false;
+  setText("dirty", "1");
+  return true;
+}
+
+bool PEProjectManager::updateProjects(const std::vector<PEProjectRef*>& projects, ResultCallback callback) {
+  std::vector<PEProjectRef*> changed;
+  bool written = false;
+  {
+    std::lock_guard<std::recursive_mutex> guard(List::lock());
+    const std::string path = AppDelegate::getInstance()->getProjectsJsonPath(currentSelectorName());
+    picojson::value document;
+    if (!engine::FileUtils::getInstance()->isFileExist(path)) {
+      if (callback) callback(NOT_FOUND);
+      return false;
+    }
+    if (!List::read(path, document)) {
+      PELog("updateProjects: the list cannot be read to its end; it is left as it is");
+      if (callback) callback(NOT_CREATED);
+      return false;
+    }
+    picojson::array entries = PEProjectDatabase::getProjectsArray(document);
+    for (picojson::value& entry : entries) {
+      if (!List::hasTextId(entry)) continue;
+      const int id = List::entryId(entry);
+      PEProjectRef* match = nullptr;
+      for (PEProjectRef* project : projects) {
+        if (project->id == id) {
+          match = project;
+          break;
+        }
+      }
+      if (match == nullptr) continue;
+      if (updateListEntry(match, entry.get<picojson::object>())) changed.push_back(match);
+      if (isBundledProjectId(match->id) && toInt(getProjectAttribute(match->id, "star", ""), 10) != match->star) {
+        setProjectAttribute(match->id, "star", std::to_string(match->star));
+      }
+    }
+    if (!changed.empty()) written = List::write(path, PEProjectDatabase::newProjectsJson(document, entries));
+  }
+  if (written) {
+    for (PEProjectDatabase* store : getDatabases("")) {
+      store->beginTransaction("updateProjects");
+      for (PEProjectRef* project : changed) store->updateProject(recordOf(project, store));
+      store->endTransaction("updateProjects", true);
+    }
+  }
+  if (callback) callback(changed.empty() || written ? OK : NOT_CREATED);
+  return true;
+}
+
+bool PEProjectManager::forEachProjectInJson(
+    const std::string& selectorName,
+    const std::function<void(Result, const std::map<std::string, std::string>&)>& callback) {
+  std::lock_guard<std::recursive_mutex> guard(List::lock());
+  picojson::value document;
+  if (!List::read(AppDelegate::getInstance()->getProjectsJsonPath(selectorName), document)) return false;
+  bool called = false;
+  for (const picojson::value& entry : PEProjectDatabase::getProjectsArray(document)) {
+    if (!List::hasTextId(entry) || !entry.contains("name") || !entry.get("name").is<std::string>()) continue;
+    if (callback) callback(OK, {{"id", List::text(entry, "id")}, {"name", List::text(entry, "name")}});
+    called = true;
+  }
+  return called;
+}

@@ -1,0 +1,162 @@
+// Restoring a list's shipped content, and rebuilding the own works list
+// after a sign-in.
+#include <algorithm>
+#include <system_error>
+#include <thread>
+
+#include "engine/base/Director.h"
+#include "engine/base/Scheduler.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/renderer/TextureCache.h"
+#include "platform/Platform.h"
+#include "projects/PEProjectListFile.h"
+#include "projects/PEProjectManager.h"
+#include "shell/AppDelegate.h"
+#include "utils/PELog.h"
+#include "utils/PENumberUtils.h"
+#include "utils/PEZipUtils.h"
+
+namespace {
+
+using List = PEProjectListFile;
+
+constexpr int kFirstOwnId = 20000000;
+
+// Every restore copies its archive to the same caches file.
+std::mutex& unzipMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+}  // namespace
+
+bool PEProjectManager::restoreProjects(ResultCallback callback) {
+  completeResult(pendingResult_, SUPERSEDED);
+  pendingResult_ = std::move(callback);
+
+  const SelectorInfo selector = getSelectorInfo("");
+  std::shared_ptr<PEProjectDatabase> store = database_;
+  std::shared_ptr<PEProjectManager*> alive = alive_;
+  engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+  const auto complete = [alive](Result result) {
+    // Images of the restored projects must be loaded anew.
+    if (engine::TextureCache* cache = engine::Director::getInstance()->getTextureCache()) cache->removeAllTextures();
+    if (PEProjectManager* self = *alive) self->completeResult(self->pendingResult_, result);
+  };
+
+  List::beginRestore(selector.name);
+  try {
+    std::thread([selector, store, scheduler, complete] {
+      if (selector.type == SHARED) {
+        AppDelegate::getInstance()->clearSharedProjects();
+        List::endRestore(selector.name);
+      } else {
+        platform::removeFile(platform::getCachesPath("custom/"));
+        for (const LessonInfo& lesson : selector.lessons) {
+          unzipProjects(lesson.archive);
+          if (!lesson.listFile.empty()) addProjectsJson(lesson, selector.name);
+        }
+        // Every folder is in place now, so the sync may drop what is missing.
+        List::endRestore(selector.name);
+        syncStores(store.get(), selector.name);
+      }
+      platform::onBackgroundThreadEnd();
+      scheduler->performFunctionInEngineThread([complete] { complete(OK); });
+    }).detach();
+  } catch (const std::system_error& error) {
+    List::endRestore(selector.name);
+    PELog("restoreProjects: no worker thread: %s", error.what());
+    scheduler->performFunctionInEngineThread([complete] { complete(NOT_CREATED); });
+  }
+  return true;
+}
+
+bool PEProjectManager::unzipProjects(const std::string& archiveResource) {
+  if (!engine::FileUtils::getInstance()->isFileExist(archiveResource)) return false;
+  std::lock_guard<std::mutex> guard(unzipMutex());
+  const std::string copy = platform::getCachesPath("userdata.zip");
+  platform::createDirectories(platform::getCachesPath(""));
+  platform::copyResourceFile(archiveResource, copy, false);
+  const int64_t written = unzip(copy, AppDelegate::getInstance()->getUserdataDirPath(""), {}, 1);
+  platform::removeFile(copy);
+  return written > 0;
+}
+
+bool PEProjectManager::addProjectsJson(const LessonInfo& lesson, const std::string& selectorName) {
+  AppDelegate* app = AppDelegate::getInstance();
+  const std::string source = app->getUserdataDirPath("") + "/" + lesson.listFile;
+  const std::string target = app->getProjectsJsonPath(selectorName);
+  engine::FileUtils* files = engine::FileUtils::getInstance();
+
+  std::lock_guard<std::recursive_mutex> guard(List::lock());
+  picojson::value document;
+  if (files->isFileExist(target) && !List::read(target, document)) {
+    PELog("addProjectsJson: the list of %s cannot be read to its end; it is left as it is", selectorName.c_str());
+    return false;
+  }
+  picojson::array entries = PEProjectDatabase::getProjectsArray(document);
+  std::map<std::string, size_t> positions;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (List::hasTextId(entries[i])) positions[List::text(entries[i], "id")] = i;
+  }
+
+  picojson::value shipped;
+  if (files->isFileExist(source) && !List::read(source, shipped)) {
+    PELog("addProjectsJson: the shipped list %s cannot be read to its end", lesson.listFile.c_str());
+  }
+  for (picojson::value entry : PEProjectDatabase::getProjectsArray(shipped)) {
+    if (!List::hasTextId(entry)) continue;
+    if (lesson.lesson != 0) entry.get<picojson::object>()["lesson"] = picojson::value(static_cast<double>(lesson.lesson));
+    const std::string id = List::text(entry, "id");
+    auto noted = positions.find(id);
+    if (noted == positions.end()) {
+      positions[id] = entries.size();
+      entries.push_back(std::move(entry));
+    } else if (toInt(id, 10) < kFirstOwnId) {
+      // Shipped content is the archive's; the user's own projects stay theirs.
+      entries[noted->second] = std::move(entry);
+    }
+  }
+  return List::write(target, PEProjectDatabase::newProjectsJson(document, entries));
+}
+
+bool PEProjectManager::respawnProjects(const std::vector<picojson::value>& serverProjects) {
+  AppDelegate* app = AppDelegate::getInstance();
+  const std::string path = app->getProjectsJsonPath("projects");
+  engine::FileUtils* files = engine::FileUtils::getInstance();
+  if (files->isFileExist(path)) return false;
+  const SelectorInfo& selector = getSelectorInfo("projects");
+  if (selector.name != "projects" || selector.lessons.empty()) return false;
+  const LessonInfo lesson = selector.lessons.front();
+  unzipProjects(lesson.archive);
+  if (!lesson.listFile.empty()) addProjectsJson(lesson, "projects");
+  if (!files->isFileExist(path)) return false;
+
+  int highest = kFirstOwnId;
+  {
+    std::lock_guard<std::recursive_mutex> guard(List::lock());
+    picojson::value document;
+    if (!List::read(path, document)) return false;
+    picojson::array entries = PEProjectDatabase::getProjectsArray(document);
+    for (const picojson::value& project : serverProjects) {
+      if (!List::hasTextId(project)) continue;
+      const int id = List::entryId(project);
+      // Only the user's own ids: anything else would move the sequence of
+      // new ids out of its range.
+      if (!isNewProjectId(id)) {
+        PELog("respawnProjects: %d is not an own project id; skipped", id);
+        continue;
+      }
+      entries.push_back(project);
+      const std::string folder = app->getProjectDirPath(id, "");
+      platform::createDirectories(folder);
+      const std::string projectFile = app->findProjectJsonPath(folder);
+      if (!files->isFileExist(projectFile)) platform::writeFile(projectFile, "{}");
+      highest = std::max(highest, id);
+    }
+    if (!List::write(path, PEProjectDatabase::newProjectsJson(document, entries))) return false;
+  }
+  syncDatabase("projects");
+  if (database_) database_->insertNewProjectId(highest + 1);
+  return true;
+}

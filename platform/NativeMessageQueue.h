@@ -29,4 +29,7 @@ class NativeMessageQueue {
   std::deque<NativeMessage> _messages;
 };
 
+// Whether a camera request waits for its answer (engine thread only).
+bool hasPendingCameraRequest();
+
 }  // namespace platform

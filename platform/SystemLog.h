@@ -21,4 +21,7 @@ inline constexpr const char* kSystemLogFileVariable = "HALCY_SYSTEM_LOG_FILE";
 // to the systemd journal (to syslog where no journal runs). Never fails visibly.
 void writeSystemLog(const char* format, va_list arguments);
 
+// writeSystemLog with the arguments given directly.
+void systemLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
 }  // namespace platform

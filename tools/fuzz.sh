@@ -9,7 +9,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${HALCY_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 seconds="${HALCY_FUZZ_SECONDS:-8}"
 targets=(pvr etc dds ktx tga ezc zip unzip fnt audio animations plist bplist legacy_defaults mo i18n_format url json hand_over
-         console key_paths pose_metadata nine_patch waveform project_list)
+         console key_paths pose_metadata nine_patch waveform project_list movie)
 
 export CCACHE_BASEDIR="$root"
 CC=clang CXX=clang++ cmake -S "$root/tests/fuzz" -B "$build" -G Ninja \
@@ -27,6 +27,19 @@ if command -v ffmpeg >/dev/null; then
 fi
 # The waveform reader starts from the same sounds.
 cp -r "$build/seeds/audio" "$build/seeds/waveform"
+
+# The movie reader starts from tiny movies and the two picture formats of the hint player.
+mkdir -p "$build/seeds/movie"
+if command -v ffmpeg >/dev/null; then
+  ffmpeg -hide_banner -loglevel error -nostdin -y -f lavfi -i testsrc=size=32x24:rate=5 -t 0.6 \
+    -c:v mpeg4 "$build/seeds/movie/tiny.mov" || true
+  ffmpeg -hide_banner -loglevel error -nostdin -y -f lavfi -i testsrc=size=32x24:rate=5 -t 0.6 \
+    "$build/seeds/movie/tiny.mp4" || true
+  for format in png jpg; do
+    ffmpeg -hide_banner -loglevel error -nostdin -y -f lavfi -i testsrc=size=16x12 -frames:v 1 \
+      "$build/seeds/movie/still.$format" || true
+  done
+fi
 
 # Runs one target for its time; its verdict goes to a file the summary reads.
 run_target() {

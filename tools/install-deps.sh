@@ -17,7 +17,9 @@ packages=(
   libtinyxml2-dev libxxhash-dev libpolyclipping-dev libcgal-dev
   # Engine: text, audio, network
   libfreetype-dev libfontconfig1-dev libpango1.0-dev libcairo2-dev fonts-mplus fonts-dejavu-core libopenal-dev libcurl4-openssl-dev ca-certificates openssl
-  libavformat-dev libavcodec-dev libswresample-dev libavutil-dev ffmpeg
+  libavformat-dev libavcodec-dev libswresample-dev libswscale-dev libavutil-dev ffmpeg
+  # Platform: barcode scanning
+  libzbar-dev
   # Engine: physics
   libchipmunk-dev
   # Application

@@ -1,5 +1,7 @@
 #include "platform/NativeMessageQueue.h"
 
+#include "platform/MainQueue.h"
+
 namespace platform {
 namespace {
 
@@ -48,14 +50,18 @@ void setPendingCameraRequest(std::function<void(const std::string&, bool)> deleg
   pendingCameraRequest() = std::move(delegate);
 }
 
+bool hasPendingCameraRequest() { return static_cast<bool>(pendingCameraRequest()); }
+
 void processNativeMessages() {
+  MainQueue::sharedInstance().drain();
   NativeMessageQueue::sharedInstance().drain([](const NativeMessage& message) {
     auto& pending = pendingCameraRequest();
     if (entry(message, "command") != "onCameraImage" || !pending) return;
-    // Cleared before the call, so the delegate may open the next request.
-    auto delegate = std::move(pending);
-    pending = nullptr;
+    // The request stays pending until its answer returns, so a request made from
+    // inside the answer is refused rather than taken for the one being answered.
+    auto delegate = pending;
     delegate(entry(message, "filepath"), false);
+    pending = nullptr;
   });
 }
 

@@ -72,4 +72,11 @@ void writeSystemLog(const char* format, va_list arguments) {
   if (sent < 0) writeToSyslog(line);
 }
 
+void systemLog(const char* format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  writeSystemLog(format, arguments);
+  va_end(arguments);
+}
+
 }  // namespace platform

@@ -23,6 +23,7 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/CaptureOverlay.h"
 #include "engine/platform/desktop/GLViewImpl.h"
 #include "platform/OpenedUrlQueue.h"
 #include "platform/Platform.h"
@@ -63,6 +64,8 @@ class DemoApplication : public engine::Application {
       for (const std::string& url : platform::OpenedUrlQueue::sharedInstance().takeAll()) {
         engine::log("opened: %s", url.c_str());
       }
+      // Results of the camera, dialogs and players reach the application here.
+      platform::processNativeMessages();
     });
     director->getEventDispatcher()->addCustomEventListener("director_after_draw",
                                                            [this, view](engine::EventCustom*) {
@@ -79,6 +82,8 @@ class DemoApplication : public engine::Application {
       scene->addChild(sprite);
     }
     director->runWithScene(scene);
+    // The capture window and the hint player are drawn above every scene.
+    director->setNotificationNode(engine::CaptureOverlay::create());
     return true;
   }
 

@@ -1,0 +1,264 @@
+#include "engine/platform/CaptureOverlay.h"
+
+#include <algorithm>
+
+#include "engine/2d/LayerColor.h"
+#include "engine/2d/Sprite.h"
+#include "engine/base/Director.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/EventListenerTouchOneByOne.h"
+#include "engine/base/Touch.h"
+#include "engine/renderer/Texture2D.h"
+#include "platform/CameraViewController.h"
+#include "platform/MediaController.h"
+
+namespace engine {
+namespace {
+
+// The camera buttons in bar order, with the colour each is drawn in.
+struct CameraButtonLook {
+  const platform::CameraViewController::Button& (platform::CameraViewController::*state)() const;
+  void (platform::CameraViewController::*action)();
+  Color3B colour;
+};
+
+const CameraButtonLook kCameraButtons[] = {
+    {&platform::CameraViewController::recordButton, &platform::CameraViewController::onRecord,
+     Color3B(220, 40, 40)},
+    {&platform::CameraViewController::stopButton, &platform::CameraViewController::onStop,
+     Color3B(240, 240, 240)},
+    {&platform::CameraViewController::stillButton, &platform::CameraViewController::onStill,
+     Color3B(200, 200, 200)},
+    {&platform::CameraViewController::flipButton, &platform::CameraViewController::onFlip,
+     Color3B(60, 120, 220)},
+};
+
+// The hint player's background colour.
+const Color3B kHintGreen(2, 182, 135);
+
+Rect rectOf(const platform::MediaController::Rect& rect) {
+  return Rect(rect.x, rect.y, rect.width, rect.height);
+}
+
+void place(LayerColor* box, const Rect& area) {
+  box->setPosition(area.origin);
+  box->setContentSize(area.size);
+}
+
+}  // namespace
+
+CaptureOverlay* CaptureOverlay::create() {
+  auto* overlay = new CaptureOverlay();
+  if (overlay->init()) {
+    overlay->autorelease();
+    return overlay;
+  }
+  delete overlay;
+  return nullptr;
+}
+
+CaptureOverlay::~CaptureOverlay() {
+  if (_touches != nullptr) {
+    Director::getInstance()->getEventDispatcher()->removeEventListener(_touches);
+    _touches->release();
+  }
+  if (_previewTexture != nullptr) _previewTexture->release();
+  if (_hintTexture != nullptr) _hintTexture->release();
+}
+
+bool CaptureOverlay::init() {
+  if (!Node::init()) return false;
+  _cameraLayer = Node::create();
+  addChild(_cameraLayer);
+  _cameraBackdrop = LayerColor::create(Color4B(0, 0, 0, 200));
+  _cameraLayer->addChild(_cameraBackdrop);
+  _preview = Sprite::create();
+  _cameraLayer->addChild(_preview);
+  for (const CameraButtonLook& look : kCameraButtons) {
+    LayerColor* button = box(_cameraLayer);
+    button->setColor(look.colour);
+    _cameraButtons.push_back(button);
+  }
+  _cameraClose = box(_cameraLayer);
+
+  _hintLayer = Node::create();
+  addChild(_hintLayer);
+  _hintBackground = box(_hintLayer);
+  _hintBackground->setColor(kHintGreen);
+  _hintPicture = Sprite::create();
+  _hintLayer->addChild(_hintPicture);
+  _nextBox = box(_hintLayer);
+  _prevBox = box(_hintLayer);
+  _hintClose = box(_hintLayer);
+
+  // Clicks reach the overlay before any scene while one of its windows is shown.
+  _touches = EventListenerTouchOneByOne::create();
+  _touches->retain();
+  _touches->setSwallowTouches(true);
+  _touches->onTouchBegan = [this](Touch*, Event*) {
+    return platform::CameraViewController::sharedInstance().isWindowShown() ||
+           platform::MediaController::sharedInstance().isOpen();
+  };
+  _touches->onTouchEnded = [this](Touch* touch, Event*) { click(touch->getLocation()); };
+  Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(_touches, -1000);
+  refresh();
+  return true;
+}
+
+LayerColor* CaptureOverlay::box(Node* parent) {
+  LayerColor* layer = LayerColor::create(Color4B(180, 180, 180, 255), 1, 1);
+  parent->addChild(layer);
+  return layer;
+}
+
+void CaptureOverlay::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
+  refresh();
+  Node::visit(renderer, parentTransform, parentFlags);
+}
+
+void CaptureOverlay::refresh() {
+  const Size window = Director::getInstance()->getWinSize();
+  refreshCamera(window);
+  refreshHints(window);
+}
+
+void CaptureOverlay::showPicture(Sprite* sprite, Texture2D*& texture, const platform::RgbaImage& picture,
+                                 const Rect& area, bool mirrored) {
+  if (picture.empty() || area.size.width <= 0 || area.size.height <= 0) {
+    sprite->setVisible(false);
+    return;
+  }
+  const bool sameSize = texture != nullptr && texture->getPixelsWide() == picture.width &&
+                        texture->getPixelsHigh() == picture.height;
+  if (sameSize) {
+    texture->updateWithData(const_cast<uint8_t*>(picture.pixels.data()), 0, 0, picture.width, picture.height);
+  } else {
+    auto* fresh = new Texture2D();
+    if (!fresh->initWithData(picture.pixels.data(), static_cast<int64_t>(picture.pixels.size()),
+                             backend::PixelFormat::RGBA8888, backend::PixelFormat::RGBA8888, picture.width,
+                             picture.height,
+                             Size(static_cast<float>(picture.width), static_cast<float>(picture.height)))) {
+      fresh->release();
+      sprite->setVisible(false);
+      return;
+    }
+    if (texture != nullptr) texture->release();
+    texture = fresh;
+    sprite->setTexture(texture);
+    sprite->setTextureRect(Rect(0, 0, static_cast<float>(picture.width), static_cast<float>(picture.height)));
+  }
+  const float scale = std::min(area.size.width / static_cast<float>(picture.width),
+                               area.size.height / static_cast<float>(picture.height));
+  sprite->setVisible(true);
+  sprite->setScale(scale);
+  sprite->setFlippedX(mirrored);
+  sprite->setPosition(Vec2(area.getMidX(), area.getMidY()));
+}
+
+void CaptureOverlay::refreshCamera(const Size& window) {
+  auto& camera = platform::CameraViewController::sharedInstance();
+  _cameraHits.clear();
+  _cameraLayer->setVisible(camera.isWindowShown());
+  if (!camera.isWindowShown()) {
+    // The picture is dropped with the window, so a new request never shows an old frame.
+    _preview->setVisible(false);
+    return;
+  }
+  _cameraBackdrop->setContentSize(window);
+  const Rect panel(window.width * 0.05f, window.height * 0.05f, window.width * 0.9f, window.height * 0.9f);
+  const float bar = panel.size.height * 0.15f;
+  showPicture(_preview, _previewTexture, camera.preview(),
+              Rect(panel.origin.x, panel.origin.y + bar, panel.size.width, panel.size.height - bar),
+              camera.isPreviewMirrored());
+  const float side = bar * 0.8f;
+  const float step = panel.size.width / static_cast<float>(_cameraButtons.size());
+  for (size_t i = 0; i < _cameraButtons.size(); ++i) {
+    const CameraButtonLook& look = kCameraButtons[i];
+    const auto& state = (camera.*look.state)();
+    const Rect area(panel.origin.x + step * (static_cast<float>(i) + 0.5f) - side / 2,
+                    panel.origin.y + bar * 0.1f, side, side);
+    place(_cameraButtons[i], area);
+    _cameraButtons[i]->setVisible(!state.hidden);
+    _cameraButtons[i]->setOpacity(state.enabled ? 255 : 90);
+    if (!state.hidden && state.enabled)
+      _cameraHits.push_back(
+          {area, [action = look.action] { (platform::CameraViewController::sharedInstance().*action)(); }});
+  }
+  const float closeSide = bar * 0.6f;
+  const Rect close(panel.getMaxX() - closeSide, panel.getMaxY() - closeSide, closeSide, closeSide);
+  place(_cameraClose, close);
+  _cameraHits.push_back({close, [] { platform::CameraViewController::sharedInstance().windowWillClose(); }});
+}
+
+void CaptureOverlay::refreshHints(const Size& window) {
+  auto& hints = platform::MediaController::sharedInstance();
+  _hintHits.clear();
+  _hintLayer->setVisible(hints.isOpen());
+  if (!hints.isOpen()) {
+    _hintPicture->setVisible(false);
+    return;
+  }
+  // The player keeps its own size in points; a smaller window shows it reduced.
+  const Rect frame = rectOf(hints.windowFrame());
+  const float scale = std::min({1.0f, window.width / frame.size.width, window.height / frame.size.height});
+  _hintLayer->setScale(scale);
+  _hintLayer->setPosition(
+      Vec2((window.width - frame.size.width * scale) / 2, (window.height - frame.size.height * scale) / 2));
+  place(_hintBackground, Rect(0, 0, frame.size.width, frame.size.height));
+  showPicture(_hintPicture, _hintTexture, hints.picture(), rectOf(hints.displayFrame()), false);
+
+  const Rect strip = rectOf(hints.stripFrame());
+  const auto& buttons = hints.indexButtons();
+  while (_indexBoxes.size() < buttons.size()) _indexBoxes.push_back(box(_hintLayer));
+  for (size_t i = 0; i < _indexBoxes.size(); ++i) {
+    const bool used = i < buttons.size();
+    _indexBoxes[i]->setVisible(used);
+    if (!used) continue;
+    const Rect area = rectOf(buttons[i].frame);
+    const Rect placed(strip.origin.x + area.origin.x, strip.origin.y + area.origin.y, area.size.width,
+                      area.size.height);
+    place(_indexBoxes[i], placed);
+    _indexBoxes[i]->setColor(buttons[i].on ? Color3B(255, 255, 255) : Color3B(120, 120, 120));
+    _hintHits.push_back({placed, [tag = buttons[i].tag] {
+                           platform::MediaController::sharedInstance().pushIndexButton(tag);
+                         }});
+  }
+  place(_nextBox, rectOf(hints.nextButtonFrame()));
+  place(_prevBox, rectOf(hints.prevButtonFrame()));
+  _hintHits.push_back({rectOf(hints.nextButtonFrame()),
+                       [] { platform::MediaController::sharedInstance().pushNextButton(); }});
+  _hintHits.push_back({rectOf(hints.prevButtonFrame()),
+                       [] { platform::MediaController::sharedInstance().pushPrevButton(); }});
+  const Rect close(0, frame.size.height - 30, 30, 30);
+  place(_hintClose, close);
+  _hintHits.push_back({close, [] { platform::MediaController::sharedInstance().windowWillClose(); }});
+}
+
+bool CaptureOverlay::click(const Vec2& location) {
+  refresh();
+  // The hint player lies above the capture window when both are shown.
+  if (platform::MediaController::sharedInstance().isOpen()) {
+    const Vec2 inside = _hintLayer->convertToNodeSpace(location);
+    for (const Hit& hit : _hintHits) {
+      if (hit.area.containsPoint(inside)) {
+        auto action = hit.action;
+        action();
+        break;
+      }
+    }
+    return true;
+  }
+  if (platform::CameraViewController::sharedInstance().isWindowShown()) {
+    for (const Hit& hit : _cameraHits) {
+      if (hit.area.containsPoint(location)) {
+        auto action = hit.action;
+        action();
+        break;
+      }
+    }
+    return true;
+  }
+  return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#include "platform/BarcodeDetector.h"
+
+#include <zbar.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace platform {
+namespace {
+
+// Luma from the picture's colours; ZBar reads grey pictures only.
+std::vector<unsigned char> greyOf(const RgbaImage& frame) {
+  std::vector<unsigned char> grey(static_cast<size_t>(frame.width) * frame.height);
+  for (size_t i = 0; i < grey.size(); ++i) {
+    const uint8_t* p = &frame.pixels[i * 4];
+    grey[i] = static_cast<unsigned char>((77 * p[0] + 150 * p[1] + 29 * p[2] + 128) >> 8);
+  }
+  return grey;
+}
+
+}  // namespace
+
+std::vector<BarcodeObservation> detectBarcodes(const RgbaImage& frame) {
+  std::vector<BarcodeObservation> found;
+  if (frame.empty() || frame.pixels.size() < static_cast<size_t>(frame.width) * frame.height * 4)
+    return found;
+  std::unique_ptr<zbar::zbar_image_scanner_t, void (*)(zbar::zbar_image_scanner_t*)> scanner(
+      zbar::zbar_image_scanner_create(), zbar::zbar_image_scanner_destroy);
+  zbar::zbar_image_scanner_set_config(scanner.get(), zbar::ZBAR_NONE, zbar::ZBAR_CFG_ENABLE, 1);
+  std::vector<unsigned char> grey = greyOf(frame);
+  std::unique_ptr<zbar::zbar_image_t, void (*)(zbar::zbar_image_t*)> image(zbar::zbar_image_create(),
+                                                                           zbar::zbar_image_destroy);
+  zbar::zbar_image_set_format(image.get(), zbar_fourcc('Y', '8', '0', '0'));
+  zbar::zbar_image_set_size(image.get(), static_cast<unsigned>(frame.width),
+                            static_cast<unsigned>(frame.height));
+  zbar::zbar_image_set_data(image.get(), grey.data(), grey.size(), nullptr);
+  if (zbar::zbar_scan_image(scanner.get(), image.get()) < 0) return found;
+  for (const zbar::zbar_symbol_t* symbol = zbar::zbar_image_first_symbol(image.get()); symbol != nullptr;
+       symbol = zbar::zbar_symbol_next(symbol)) {
+    BarcodeObservation observation;
+    observation.symbology = zbar::zbar_get_symbol_name(zbar::zbar_symbol_get_type(symbol));
+    const char* data = zbar::zbar_symbol_get_data(symbol);
+    const unsigned length = zbar::zbar_symbol_get_data_length(symbol);
+    if (data != nullptr && length > 0) {
+      observation.payload.assign(data, length);
+      observation.hasPayload = true;
+    }
+    found.push_back(std::move(observation));
+  }
+  return found;
+}
+
+}  // namespace platform

@@ -1,0 +1,199 @@
+#include "platform/MovieReader.h"
+
+#include <algorithm>
+#include <cstring>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libswscale/swscale.h>
+}
+
+namespace platform {
+namespace {
+
+// Bytes in memory read through FFmpeg's callbacks, as a file would be.
+struct MemorySource {
+  const uint8_t* data = nullptr;
+  size_t size = 0;
+  size_t position = 0;
+};
+
+int readMemory(void* opaque, uint8_t* buffer, int wanted) {
+  auto* source = static_cast<MemorySource*>(opaque);
+  const size_t left = source->size - source->position;
+  const size_t count = std::min(left, static_cast<size_t>(std::max(wanted, 0)));
+  if (count == 0) return AVERROR_EOF;
+  std::memcpy(buffer, source->data + source->position, count);
+  source->position += count;
+  return static_cast<int>(count);
+}
+
+int64_t seekMemory(void* opaque, int64_t offset, int whence) {
+  auto* source = static_cast<MemorySource*>(opaque);
+  if (whence == AVSEEK_SIZE) return static_cast<int64_t>(source->size);
+  int64_t base = 0;
+  switch (whence & ~AVSEEK_FORCE) {
+    case SEEK_SET:
+      base = 0;
+      break;
+    case SEEK_CUR:
+      base = static_cast<int64_t>(source->position);
+      break;
+    case SEEK_END:
+      base = static_cast<int64_t>(source->size);
+      break;
+    default:
+      return -1;
+  }
+  const int64_t target = base + offset;
+  if (target < 0 || target > static_cast<int64_t>(source->size)) return -1;
+  source->position = static_cast<size_t>(target);
+  return target;
+}
+
+// How many packets one picture may take before the stream counts as broken, so
+// a file of undecodable packets cannot keep the player busy for long.
+constexpr int kPacketsPerPicture = 512;
+
+}  // namespace
+
+struct MovieReader::State {
+  AVFormatContext* format = nullptr;
+  AVCodecContext* codec = nullptr;
+  AVFrame* decoded = nullptr;
+  AVPacket* packet = nullptr;
+  SwsContext* scaler = nullptr;
+  AVIOContext* io = nullptr;
+  MemorySource memory;
+  int stream = -1;
+  int videoStreams = 0;
+  int audioStreams = 0;
+  bool draining = false;
+
+  ~State() {
+    sws_freeContext(scaler);
+    av_packet_free(&packet);
+    av_frame_free(&decoded);
+    avcodec_free_context(&codec);
+    avformat_close_input(&format);
+    if (io != nullptr) {
+      av_freep(&io->buffer);
+      avio_context_free(&io);
+    }
+  }
+};
+
+MovieReader::MovieReader() = default;
+MovieReader::~MovieReader() = default;
+
+int MovieReader::videoStreamCount() const { return _state ? _state->videoStreams : 0; }
+int MovieReader::audioStreamCount() const { return _state ? _state->audioStreams : 0; }
+
+bool MovieReader::open(const std::string& path) {
+  _state = std::make_unique<State>();
+  if (avformat_open_input(&_state->format, path.c_str(), nullptr, nullptr) < 0) {
+    _state.reset();
+    return false;
+  }
+  return openInput();
+}
+
+bool MovieReader::openMemory(const uint8_t* data, size_t size) {
+  _state = std::make_unique<State>();
+  _state->memory = MemorySource{data, size, 0};
+  constexpr int kBufferSize = 4096;
+  auto* buffer = static_cast<uint8_t*>(av_malloc(kBufferSize));
+  _state->io = avio_alloc_context(buffer, kBufferSize, 0, &_state->memory, readMemory, nullptr, seekMemory);
+  _state->format = avformat_alloc_context();
+  if (_state->io == nullptr || _state->format == nullptr) {
+    if (_state->io == nullptr) av_free(buffer);
+    _state.reset();
+    return false;
+  }
+  _state->format->pb = _state->io;
+  if (avformat_open_input(&_state->format, nullptr, nullptr, nullptr) < 0) {
+    _state.reset();
+    return false;
+  }
+  return openInput();
+}
+
+bool MovieReader::openInput() {
+  State& state = *_state;
+  if (avformat_find_stream_info(state.format, nullptr) < 0) {
+    _state.reset();
+    return false;
+  }
+  for (unsigned i = 0; i < state.format->nb_streams; ++i) {
+    const AVMediaType type = state.format->streams[i]->codecpar->codec_type;
+    if (type == AVMEDIA_TYPE_VIDEO) ++state.videoStreams;
+    if (type == AVMEDIA_TYPE_AUDIO) ++state.audioStreams;
+  }
+  state.stream = av_find_best_stream(state.format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+  if (state.stream < 0) {
+    _state.reset();
+    return false;
+  }
+  const AVCodecParameters* parameters = state.format->streams[state.stream]->codecpar;
+  const AVCodec* decoder = avcodec_find_decoder(parameters->codec_id);
+  if (decoder == nullptr || parameters->width <= 0 || parameters->height <= 0 ||
+      parameters->width > kMaxSide || parameters->height > kMaxSide) {
+    _state.reset();
+    return false;
+  }
+  state.codec = avcodec_alloc_context3(decoder);
+  state.decoded = av_frame_alloc();
+  state.packet = av_packet_alloc();
+  if (state.codec == nullptr || state.decoded == nullptr || state.packet == nullptr ||
+      avcodec_parameters_to_context(state.codec, parameters) < 0 ||
+      avcodec_open2(state.codec, decoder, nullptr) < 0) {
+    _state.reset();
+    return false;
+  }
+  return true;
+}
+
+bool MovieReader::readFrame(RgbaImage& frame, double& seconds) {
+  if (!_state) return false;
+  State& state = *_state;
+  for (int attempts = 0; attempts < kPacketsPerPicture; ++attempts) {
+    int result = avcodec_receive_frame(state.codec, state.decoded);
+    if (result == 0) {
+      const int width = state.decoded->width;
+      const int height = state.decoded->height;
+      if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return false;
+      state.scaler =
+          sws_getCachedContext(state.scaler, width, height, static_cast<AVPixelFormat>(state.decoded->format),
+                               width, height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+      if (state.scaler == nullptr) return false;
+      frame.width = width;
+      frame.height = height;
+      frame.pixels.assign(static_cast<size_t>(width) * height * 4, 0);
+      uint8_t* target[1] = {frame.pixels.data()};
+      const int stride[1] = {width * 4};
+      sws_scale(state.scaler, state.decoded->data, state.decoded->linesize, 0, height, target, stride);
+      const AVRational base = state.format->streams[state.stream]->time_base;
+      const int64_t pts = state.decoded->best_effort_timestamp;
+      seconds = pts == AV_NOPTS_VALUE ? 0.0 : static_cast<double>(pts) * av_q2d(base);
+      av_frame_unref(state.decoded);
+      return true;
+    }
+    if (result != AVERROR(EAGAIN) || state.draining) return false;
+    result = av_read_frame(state.format, state.packet);
+    if (result < 0) {
+      state.draining = true;
+      if (avcodec_send_packet(state.codec, nullptr) < 0) return false;
+      continue;
+    }
+    if (state.packet->stream_index == state.stream) {
+      // A packet the decoder refuses is skipped; the next key picture recovers.
+      avcodec_send_packet(state.codec, state.packet);
+    }
+    av_packet_unref(state.packet);
+  }
+  return false;
+}
+
+}  // namespace platform

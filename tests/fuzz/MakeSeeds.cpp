@@ -387,6 +387,23 @@ void projectListSeeds(const fs::path& folder) {
                              R"({"id":"x"},"entry",{"id":{"n":"1"},"name":["a"]},{"id":"20000001","name":{"en":[]}}])");
 }
 
+// Program and definition entries of every shape the readers know, and a few
+// of the damaged ones they must pass over.
+void programJsonSeeds(const fs::path& folder) {
+  writeText(folder, "programs",
+            R"([{"attributes":{"type":"program","x":12.5,"y":-40},"program":[{"call":"~onStart","callArgs":[]},)"
+            R"({"call":"@forever","callArgs":[],"children":[{"call":"@forward","callArgs":[{"call":"@add","callArgs":["1","$_n"]}]}]},)"
+            R"({"call":"@if","callArgs":["0"],"else":[{"call":"@goto","callArgs":["20","10"]}]},{"call":"@print","callArgs":["a","b","c"]}]}])");
+  writeText(folder, "definitions",
+            R"([{"attributes":{"blockType":"defineEvent","definitionId":"~onJump","group":"Message"},"input":[{"type":"inLabel","value":"j"}]},)"
+            R"({"attributes":{"blockType":"defineAction","definitionId":"@hop","argumentOrder":["1","0","7"],"scale":"2.0"},)"
+            R"("input":[{"type":"inValue","value":"a"},{"type":"inValue","value":"b","picker":"select","options":{"X":"1"},"default":"X"}]},)"
+            R"({"attributes":{"blockType":"defineAction","definitionId":"@hop"},"program":[{"call":"@forward","callArgs":["1"]}]}])");
+  writeText(folder, "damaged",
+            R"([{"attributes":{"type":"program"},"program":[{"call":{"x":1},"callArgs":"no"},{"call":"@forward","callArgs":[[],null]}]},)"
+            R"({"attributes":{"blockType":"defineAction","argumentOrder":[1,{}]},"input":[{"type":3,"value":[]}]},7,"text"])");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -411,5 +428,6 @@ int main(int argc, char** argv) {
   handOverSeeds(root / "hand_over");
   ninePatchSeeds(root / "nine_patch");
   projectListSeeds(root / "project_list");
+  programJsonSeeds(root / "program_json");
   return 0;
 }

@@ -35,11 +35,39 @@ GlAttachment attachmentOf(const std::shared_ptr<Texture>& texture, size_t level 
 
 RenderCommandEncoder::RenderCommandEncoder(std::shared_ptr<GlResources> resources,
                                            const RenderPassDescriptor& pass)
-    : resources_(std::move(resources)), token_(resources_->newOwnerToken()) {
+    : resources_(std::move(resources)) {
+  begin(pass);
+}
+
+void RenderCommandEncoder::begin(const RenderPassDescriptor& pass) {
+  // A new owner token makes the first draw apply every state again.
+  token_ = resources_->newOwnerToken();
+  framebuffer_ = 0;
+  open_ = true;
+  complete_ = false;
+  width_ = height_ = 0;
+  dirty_ = kAll;
+  pipeline_.reset();
+  cullMode_ = CullMode::None;
+  winding_ = Winding::Clockwise;
+  depthStencil_.reset();
+  frontReference_ = backReference_ = 0;
+  for (auto& binding : vertexBuffers_) binding = {};
+  vertexUniforms_.clear();
+  fragmentUniforms_.clear();
+  vertexTextures_.clear();
+  fragmentTextures_.clear();
+  attachments_.clear();
   makeFramebuffer(pass);
   viewport_ = {0, 0, static_cast<double>(width_), static_cast<double>(height_), 0, 1};
   scissor_ = {0, 0, width_, height_};
   if (complete_) clear(pass);
+}
+
+void RenderCommandEncoder::StageTextures::clear() {
+  for (auto& texture : textures) texture.reset();
+  for (auto& sampler : samplers) sampler.reset();
+  dirty = 0;
 }
 
 RenderCommandEncoder::~RenderCommandEncoder() = default;
@@ -208,7 +236,13 @@ void RenderCommandEncoder::drawIndexedPrimitives(PrimitiveType type, size_t inde
 
 void RenderCommandEncoder::endEncoding() {
   open_ = false;
+  // An ended encoder may wait for reuse: it holds on to no object of the pass.
   attachments_.clear();
+  pipeline_.reset();
+  depthStencil_.reset();
+  for (auto& binding : vertexBuffers_) binding = {};
+  vertexTextures_.clear();
+  fragmentTextures_.clear();
 }
 
 bool RenderCommandEncoder::prepareDraw() {

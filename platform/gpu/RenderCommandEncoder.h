@@ -86,8 +86,13 @@ class RenderCommandEncoder {
 
     void setTexture(std::shared_ptr<Texture> texture, size_t index);
     void setSampler(std::shared_ptr<SamplerState> sampler, size_t index);
+    void clear();
   };
 
+  friend class CommandBuffer;
+  // Starts a pass from Metal's defaults: the work of the constructor, which a
+  // command buffer also uses to reuse an ended encoder.
+  void begin(const RenderPassDescriptor& pass);
   void makeFramebuffer(const RenderPassDescriptor& pass);
   void clear(const RenderPassDescriptor& pass);
   bool prepareDraw();
@@ -95,7 +100,7 @@ class RenderCommandEncoder {
   void applyTextures(StageTextures& stage, GLenum firstUnit);
 
   std::shared_ptr<GlResources> resources_;
-  uint64_t token_;
+  uint64_t token_ = 0;
   GLuint framebuffer_ = 0;
   bool open_ = true;
   bool complete_ = false;

@@ -136,27 +136,32 @@ void RenderCommandEncoder::clear(const RenderPassDescriptor& pass) {
 }
 
 void RenderCommandEncoder::setRenderPipelineState(std::shared_ptr<RenderPipelineState> state) {
+  if (state == pipeline_) return;
   pipeline_ = std::move(state);
   dirty_ |= kPipeline | kVertexInputs;
 }
 
 void RenderCommandEncoder::setViewport(const Viewport& viewport) {
+  if (viewport == viewport_) return;
   viewport_ = viewport;
   dirty_ |= kViewport;
 }
 
 void RenderCommandEncoder::setCullMode(CullMode mode) {
+  if (mode == cullMode_) return;
   cullMode_ = mode;
   dirty_ |= kRaster;
 }
 
 void RenderCommandEncoder::setFrontFacingWinding(Winding winding) {
+  if (winding == winding_) return;
   winding_ = winding;
   dirty_ |= kRaster;
 }
 
 void RenderCommandEncoder::setVertexBuffer(std::shared_ptr<Buffer> buffer, size_t offset, size_t index) {
   if (index >= vertexBuffers_.size()) return;
+  if (vertexBuffers_[index].buffer == buffer && vertexBuffers_[index].offset == offset) return;
   vertexBuffers_[index] = {std::move(buffer), offset};
   dirty_ |= kVertexInputs;
 }
@@ -172,13 +177,13 @@ void RenderCommandEncoder::setFragmentBytes(const void* bytes, size_t length, si
 }
 
 void RenderCommandEncoder::StageTextures::setTexture(std::shared_ptr<Texture> texture, size_t index) {
-  if (index >= kMaxTextures) return;
+  if (index >= kMaxTextures || textures[index] == texture) return;
   textures[index] = std::move(texture);
   dirty |= 1u << index;
 }
 
 void RenderCommandEncoder::StageTextures::setSampler(std::shared_ptr<SamplerState> sampler, size_t index) {
-  if (index >= kMaxTextures) return;
+  if (index >= kMaxTextures || samplers[index] == sampler) return;
   samplers[index] = std::move(sampler);
   dirty |= 1u << index;
 }
@@ -200,6 +205,7 @@ void RenderCommandEncoder::setFragmentSamplerState(std::shared_ptr<SamplerState>
 }
 
 void RenderCommandEncoder::setDepthStencilState(std::shared_ptr<DepthStencilState> state) {
+  if (state == depthStencil_) return;
   depthStencil_ = std::move(state);
   dirty_ |= kDepthStencil;
 }
@@ -209,12 +215,14 @@ void RenderCommandEncoder::setStencilReferenceValue(uint32_t value) {
 }
 
 void RenderCommandEncoder::setStencilFrontReferenceValue(uint32_t front, uint32_t back) {
+  if (front == frontReference_ && back == backReference_) return;
   frontReference_ = front;
   backReference_ = back;
   dirty_ |= kDepthStencil;
 }
 
 void RenderCommandEncoder::setScissorRect(const ScissorRect& rect) {
+  if (rect == scissor_) return;
   scissor_ = rect;
   dirty_ |= kScissor;
 }

@@ -3,7 +3,9 @@
 // Creation binds the pass's framebuffer and performs its clears at once, ignoring
 // masks and scissor as Metal's load actions do. Setters only record state; a draw
 // applies what changed (or everything, after other GL work took the context) and
-// issues the GL draw immediately. Every new encoder starts from Metal's defaults:
+// issues the GL draw immediately. A setter given the value already set changes
+// nothing, so a renderer that sets its whole state before each draw sends GL
+// only what differs. Every new encoder starts from Metal's defaults:
 // the whole target as viewport and scissor, no culling, clockwise front faces, no
 // depth or stencil test, stencil references 0 and no pipeline. A draw without a
 // pipeline state is skipped.

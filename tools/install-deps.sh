@@ -9,6 +9,8 @@ packages=(
   # Tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick gettext libx11-dev
+  # The side-by-side sprite benchmark runs SDL2's testsprite2
+  libsdl2-tests
   # Engine: windowing and GPU
   libglfw3-dev libxrandr-dev libepoxy-dev libgl1-mesa-dri libgl-dev mesa-utils
   glslang-dev spirv-cross libspirv-cross-c-shared-dev

@@ -20,15 +20,21 @@ void RenderQueue::push_back(RenderCommand* command) {
 }
 
 void RenderQueue::sort() {
+  // A stable sort takes a heap buffer even for a queue in order, as most are
+  // every frame; checking the order first keeps such frames free of allocation.
+  const auto sortStable = [](std::vector<RenderCommand*>& commands, auto before) {
+    if (!std::is_sorted(commands.begin(), commands.end(), before)) {
+      std::stable_sort(commands.begin(), commands.end(), before);
+    }
+  };
   // Transparent 3D draws far to near so that blending sees what lies behind.
-  std::stable_sort(
-      _commands[TRANSPARENT_3D].begin(), _commands[TRANSPARENT_3D].end(),
-      [](const RenderCommand* a, const RenderCommand* b) { return a->getDepth() > b->getDepth(); });
+  sortStable(_commands[TRANSPARENT_3D],
+             [](const RenderCommand* a, const RenderCommand* b) { return a->getDepth() > b->getDepth(); });
   const auto byGlobalOrder = [](const RenderCommand* a, const RenderCommand* b) {
     return a->getGlobalOrder() < b->getGlobalOrder();
   };
-  std::stable_sort(_commands[GLOBALZ_NEG].begin(), _commands[GLOBALZ_NEG].end(), byGlobalOrder);
-  std::stable_sort(_commands[GLOBALZ_POS].begin(), _commands[GLOBALZ_POS].end(), byGlobalOrder);
+  sortStable(_commands[GLOBALZ_NEG], byGlobalOrder);
+  sortStable(_commands[GLOBALZ_POS], byGlobalOrder);
 }
 
 void RenderQueue::clear() {

@@ -127,8 +127,8 @@ void Renderer::clean() {
     queue.clear();
   }
   _queuedTriangleCommands.clear();
-  // No queue refers to a clear's command any more.
-  _clearCommands.clear();
+  // No queue refers to a clear's command any more, so each can serve again.
+  _clearCommandsUsed = 0;
 }
 
 void Renderer::flush() { drawBatchedTriangles(); }
@@ -391,12 +391,22 @@ void Renderer::clear(ClearFlag flags, const Color4F& color, float depth, unsigne
                      float globalOrder) {
   noteCall("clear");
   _clearFlag = flags;
-  // The renderer keeps the command until the queues are cleaned: a clear that
-  // lands in a queue no render reaches is freed all the same.
-  auto& command = _clearCommands.emplace_back(std::make_unique<CallbackCommand>());
+  // The renderer keeps the commands and reuses them once the queues are
+  // cleaned, so a frame's clear allocates nothing after the first frames.
+  if (_clearCommandsUsed == _clearCommands.size()) {
+    const std::size_t index = _clearCommands.size();
+    auto& made = _clearCommands.emplace_back(std::make_unique<CallbackCommand>());
+    made->func = [this, index]() {
+      const ClearRequest& request = _clearRequests[index];
+      runClear(request.flags, request.color, request.depth, request.stencil);
+    };
+    _clearRequests.emplace_back();
+  }
+  const std::size_t index = _clearCommandsUsed++;
+  _clearRequests[index] = {flags, color, depth, stencil};
+  CallbackCommand* command = _clearCommands[index].get();
   command->init(globalOrder);
-  command->func = [this, flags, color, depth, stencil]() { runClear(flags, color, depth, stencil); };
-  addCommand(command.get());
+  addCommand(command);
 }
 
 void Renderer::runClear(ClearFlag flags, const Color4F& color, float depth, unsigned int stencil) {

@@ -206,8 +206,19 @@ class Renderer : public CallProbe {
   std::vector<int> _commandGroupStack;
   std::vector<RenderQueue> _renderGroups;
   std::vector<TrianglesCommand*> _queuedTriangleCommands;
-  // The commands made by clear, queued but not yet cleaned.
+  // What one clear asks for, run when its command's turn comes.
+  struct ClearRequest {
+    ClearFlag flags = ClearFlag::NONE;
+    Color4F color;
+    float depth = 1.0f;
+    unsigned int stencil = 0;
+  };
+  // The commands made by clear, reused from frame to frame: the first
+  // _clearCommandsUsed are queued and not yet cleaned, each running the
+  // request of the same index.
   std::vector<std::unique_ptr<CallbackCommand>> _clearCommands;
+  std::vector<ClearRequest> _clearRequests;
+  std::size_t _clearCommandsUsed = 0;
 
   // Staging arrays: one flush never holds more than a buffer pair.
   std::unique_ptr<V3F_C4B_T2F[]> _verts;

@@ -15,9 +15,13 @@ void CommandBuffer::enqueue() {
 std::shared_ptr<RenderCommandEncoder> CommandBuffer::renderCommandEncoderWithDescriptor(
     const RenderPassDescriptor& pass) {
   endOpenEncoder();
-  auto encoder = std::make_shared<RenderCommandEncoder>(resources_, pass);
-  openEncoder_ = encoder;
-  return encoder;
+  if (spareEncoder_ && spareEncoder_.use_count() == 1) {
+    spareEncoder_->begin(pass);
+  } else {
+    spareEncoder_ = std::make_shared<RenderCommandEncoder>(resources_, pass);
+  }
+  openEncoder_ = spareEncoder_;
+  return spareEncoder_;
 }
 
 std::shared_ptr<BlitCommandEncoder> CommandBuffer::blitCommandEncoder() {
@@ -45,9 +49,18 @@ void CommandBuffer::commit() {
   for (const auto& drawable : drawables_) drawable->present();
   drawables_.clear();
   status_ = CommandBufferStatus::Completed;
-  auto handlers = std::move(handlers_);
+  // Handlers run from a second list, so one that adds a handler (run at once,
+  // the buffer being complete) never changes the list being walked.
+  running_.swap(handlers_);
+  for (auto& handler : running_) handler(*this);
+  running_.clear();
+}
+
+void CommandBuffer::reset() {
+  status_ = CommandBufferStatus::NotEnqueued;
+  openEncoder_.reset();
+  drawables_.clear();
   handlers_.clear();
-  for (auto& handler : handlers) handler(*this);
 }
 
 void CommandBuffer::endOpenEncoder() {

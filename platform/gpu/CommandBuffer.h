@@ -3,7 +3,8 @@
 // Encoders made from it issue their GL calls at once. commit flushes GL, presents the
 // drawables asked for, and then runs the completion handlers in the order they were
 // added, on the calling thread, before it returns: when commit returns, the work is
-// complete and read-backs hold their bytes.
+// complete and read-backs hold their bytes. A buffer and its render encoder are
+// reused by their queue once nobody else holds them, so steady frames allocate nothing.
 #pragma once
 
 #include <functional>
@@ -39,9 +40,16 @@ class CommandBuffer {
   CommandBufferStatus status() const { return status_; }
 
  private:
+  friend class CommandQueue;
+  // Back to a new buffer's state, keeping the storage of its lists.
+  void reset();
   void endOpenEncoder();
 
   std::shared_ptr<GlResources> resources_;
+  // The last render encoder made; begun again for the next pass when only
+  // this buffer holds it.
+  std::shared_ptr<RenderCommandEncoder> spareEncoder_;
+  std::vector<CompletedHandler> running_;
   CommandBufferStatus status_ = CommandBufferStatus::NotEnqueued;
   std::weak_ptr<RenderCommandEncoder> openEncoder_;
   std::vector<std::shared_ptr<Drawable>> drawables_;

@@ -5,7 +5,12 @@
 namespace mtl {
 
 std::shared_ptr<CommandBuffer> CommandQueue::commandBuffer() {
-  return std::make_shared<CommandBuffer>(resources_);
+  if (spare_ && spare_.use_count() == 1 && spare_->status() == CommandBufferStatus::Completed) {
+    spare_->reset();
+    return spare_;
+  }
+  spare_ = std::make_shared<CommandBuffer>(resources_);
+  return spare_;
 }
 
 }  // namespace mtl

@@ -15,6 +15,9 @@ class CommandQueue {
 
  private:
   std::shared_ptr<GlResources> resources_;
+  // The last buffer handed out; given again, emptied, once only the queue
+  // holds it and its work is complete, so a frame makes no new one.
+  std::shared_ptr<CommandBuffer> spare_;
 };
 
 }  // namespace mtl

@@ -1,6 +1,7 @@
 #include "platform/gpu/Device.h"
 
 #include <epoxy/gl.h>
+#include <malloc.h>
 
 #include "platform/gpu/Buffer.h"
 #include "platform/gpu/CommandQueue.h"
@@ -32,8 +33,31 @@ std::string shaderLog(GLuint shader) {
 
 }  // namespace
 
+namespace {
+
+// The software rasteriser takes megabytes of working memory from the heap for
+// every frame and gives them back at its end. With the C library's default
+// policy those bytes go back to the kernel each time (trimmed or unmapped) and
+// come back as fresh zeroed pages, so a frame spent a fifth of its time in page
+// faults. Keeping up to these sizes inside the heap lets frames reuse them.
+constexpr int kKeptHeapBytes = 64 << 20;
+constexpr int kLargestHeapBlock = 32 << 20;
+
+void keepFrameMemoryInHeap() {
+  static const bool done = [] {
+    mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
+    mallopt(M_TRIM_THRESHOLD, kKeptHeapBytes);
+    mallopt(M_TOP_PAD, 1 << 20);
+    return true;
+  }();
+  (void)done;
+}
+
+}  // namespace
+
 std::shared_ptr<Device> Device::createSystemDefaultDevice() {
   if (epoxy_gl_version() < 33 || !epoxy_is_desktop_gl()) return nullptr;
+  keepFrameMemoryInHeap();
   // Metal's point primitives take their size from the vertex shader, and its cube
   // maps filter across faces.
   glEnable(GL_PROGRAM_POINT_SIZE);

@@ -12,22 +12,26 @@ namespace mtl {
 void Layer::setDevice(std::shared_ptr<Device> device) {
   device_ = std::move(device);
   textures_ = {};
+  drawables_ = {};
 }
 
 void Layer::setPixelFormat(PixelFormat format) {
   pixelFormat_ = format;
   textures_ = {};
+  drawables_ = {};
 }
 
 void Layer::setDrawableSize(double width, double height) {
   size_ = {width, height};
   textures_ = {};
+  drawables_ = {};
 }
 
 std::shared_ptr<Drawable> Layer::nextDrawable() {
   const auto width = static_cast<size_t>(size_.width), height = static_cast<size_t>(size_.height);
   if (!device_ || width == 0 || height == 0) return nullptr;
   auto& texture = textures_[next_];
+  auto& drawable = drawables_[next_];
   next_ = (next_ + 1) % kDrawableCount;
   if (!texture) {
     auto descriptor = TextureDescriptor::texture2DDescriptor(pixelFormat_, width, height, false);
@@ -35,7 +39,10 @@ std::shared_ptr<Drawable> Layer::nextDrawable() {
     texture = device_->newTexture(descriptor);
     if (!texture) return nullptr;
   }
-  return std::make_shared<Drawable>(*this, texture);
+  if (!drawable || drawable.use_count() != 1 || drawable->texture() != texture) {
+    drawable = std::make_shared<Drawable>(*this, texture);
+  }
+  return drawable;
 }
 
 void Layer::present(const Drawable& drawable) {

@@ -50,6 +50,8 @@ class Layer {
   bool framebufferOnly_ = true;
   std::function<void()> presentHandler_;
   std::array<std::shared_ptr<Texture>, kDrawableCount> textures_;
+  // The drawable of each texture, handed out again when nobody else holds it.
+  std::array<std::shared_ptr<Drawable>, kDrawableCount> drawables_;
   size_t next_ = 0;
 };
 

@@ -35,11 +35,39 @@ GlAttachment attachmentOf(const std::shared_ptr<Texture>& texture, size_t level 
 
 RenderCommandEncoder::RenderCommandEncoder(std::shared_ptr<GlResources> resources,
                                            const RenderPassDescriptor& pass)
-    : resources_(std::move(resources)), token_(resources_->newOwnerToken()) {
+    : resources_(std::move(resources)) {
+  begin(pass);
+}
+
+void RenderCommandEncoder::begin(const RenderPassDescriptor& pass) {
+  // A new owner token makes the first draw apply every state again.
+  token_ = resources_->newOwnerToken();
+  framebuffer_ = 0;
+  open_ = true;
+  complete_ = false;
+  width_ = height_ = 0;
+  dirty_ = kAll;
+  pipeline_.reset();
+  cullMode_ = CullMode::None;
+  winding_ = Winding::Clockwise;
+  depthStencil_.reset();
+  frontReference_ = backReference_ = 0;
+  for (auto& binding : vertexBuffers_) binding = {};
+  vertexUniforms_.clear();
+  fragmentUniforms_.clear();
+  vertexTextures_.clear();
+  fragmentTextures_.clear();
+  attachments_.clear();
   makeFramebuffer(pass);
   viewport_ = {0, 0, static_cast<double>(width_), static_cast<double>(height_), 0, 1};
   scissor_ = {0, 0, width_, height_};
   if (complete_) clear(pass);
+}
+
+void RenderCommandEncoder::StageTextures::clear() {
+  for (auto& texture : textures) texture.reset();
+  for (auto& sampler : samplers) sampler.reset();
+  dirty = 0;
 }
 
 RenderCommandEncoder::~RenderCommandEncoder() = default;
@@ -108,27 +136,32 @@ void RenderCommandEncoder::clear(const RenderPassDescriptor& pass) {
 }
 
 void RenderCommandEncoder::setRenderPipelineState(std::shared_ptr<RenderPipelineState> state) {
+  if (state == pipeline_) return;
   pipeline_ = std::move(state);
   dirty_ |= kPipeline | kVertexInputs;
 }
 
 void RenderCommandEncoder::setViewport(const Viewport& viewport) {
+  if (viewport == viewport_) return;
   viewport_ = viewport;
   dirty_ |= kViewport;
 }
 
 void RenderCommandEncoder::setCullMode(CullMode mode) {
+  if (mode == cullMode_) return;
   cullMode_ = mode;
   dirty_ |= kRaster;
 }
 
 void RenderCommandEncoder::setFrontFacingWinding(Winding winding) {
+  if (winding == winding_) return;
   winding_ = winding;
   dirty_ |= kRaster;
 }
 
 void RenderCommandEncoder::setVertexBuffer(std::shared_ptr<Buffer> buffer, size_t offset, size_t index) {
   if (index >= vertexBuffers_.size()) return;
+  if (vertexBuffers_[index].buffer == buffer && vertexBuffers_[index].offset == offset) return;
   vertexBuffers_[index] = {std::move(buffer), offset};
   dirty_ |= kVertexInputs;
 }
@@ -144,13 +177,13 @@ void RenderCommandEncoder::setFragmentBytes(const void* bytes, size_t length, si
 }
 
 void RenderCommandEncoder::StageTextures::setTexture(std::shared_ptr<Texture> texture, size_t index) {
-  if (index >= kMaxTextures) return;
+  if (index >= kMaxTextures || textures[index] == texture) return;
   textures[index] = std::move(texture);
   dirty |= 1u << index;
 }
 
 void RenderCommandEncoder::StageTextures::setSampler(std::shared_ptr<SamplerState> sampler, size_t index) {
-  if (index >= kMaxTextures) return;
+  if (index >= kMaxTextures || samplers[index] == sampler) return;
   samplers[index] = std::move(sampler);
   dirty |= 1u << index;
 }
@@ -172,6 +205,7 @@ void RenderCommandEncoder::setFragmentSamplerState(std::shared_ptr<SamplerState>
 }
 
 void RenderCommandEncoder::setDepthStencilState(std::shared_ptr<DepthStencilState> state) {
+  if (state == depthStencil_) return;
   depthStencil_ = std::move(state);
   dirty_ |= kDepthStencil;
 }
@@ -181,12 +215,14 @@ void RenderCommandEncoder::setStencilReferenceValue(uint32_t value) {
 }
 
 void RenderCommandEncoder::setStencilFrontReferenceValue(uint32_t front, uint32_t back) {
+  if (front == frontReference_ && back == backReference_) return;
   frontReference_ = front;
   backReference_ = back;
   dirty_ |= kDepthStencil;
 }
 
 void RenderCommandEncoder::setScissorRect(const ScissorRect& rect) {
+  if (rect == scissor_) return;
   scissor_ = rect;
   dirty_ |= kScissor;
 }
@@ -208,7 +244,13 @@ void RenderCommandEncoder::drawIndexedPrimitives(PrimitiveType type, size_t inde
 
 void RenderCommandEncoder::endEncoding() {
   open_ = false;
+  // An ended encoder may wait for reuse: it holds on to no object of the pass.
   attachments_.clear();
+  pipeline_.reset();
+  depthStencil_.reset();
+  for (auto& binding : vertexBuffers_) binding = {};
+  vertexTextures_.clear();
+  fragmentTextures_.clear();
 }
 
 bool RenderCommandEncoder::prepareDraw() {

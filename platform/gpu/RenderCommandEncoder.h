@@ -3,7 +3,9 @@
 // Creation binds the pass's framebuffer and performs its clears at once, ignoring
 // masks and scissor as Metal's load actions do. Setters only record state; a draw
 // applies what changed (or everything, after other GL work took the context) and
-// issues the GL draw immediately. Every new encoder starts from Metal's defaults:
+// issues the GL draw immediately. A setter given the value already set changes
+// nothing, so a renderer that sets its whole state before each draw sends GL
+// only what differs. Every new encoder starts from Metal's defaults:
 // the whole target as viewport and scissor, no culling, clockwise front faces, no
 // depth or stencil test, stencil references 0 and no pipeline. A draw without a
 // pipeline state is skipped.
@@ -86,8 +88,13 @@ class RenderCommandEncoder {
 
     void setTexture(std::shared_ptr<Texture> texture, size_t index);
     void setSampler(std::shared_ptr<SamplerState> sampler, size_t index);
+    void clear();
   };
 
+  friend class CommandBuffer;
+  // Starts a pass from Metal's defaults: the work of the constructor, which a
+  // command buffer also uses to reuse an ended encoder.
+  void begin(const RenderPassDescriptor& pass);
   void makeFramebuffer(const RenderPassDescriptor& pass);
   void clear(const RenderPassDescriptor& pass);
   bool prepareDraw();
@@ -95,7 +102,7 @@ class RenderCommandEncoder {
   void applyTextures(StageTextures& stage, GLenum firstUnit);
 
   std::shared_ptr<GlResources> resources_;
-  uint64_t token_;
+  uint64_t token_ = 0;
   GLuint framebuffer_ = 0;
   bool open_ = true;
   bool complete_ = false;

@@ -192,10 +192,12 @@ struct ClearColor {
 // Origin at the top left of the render target, y growing downwards.
 struct Viewport {
   double originX = 0, originY = 0, width = 0, height = 0, znear = 0, zfar = 1;
+  bool operator==(const Viewport&) const = default;
 };
 
 struct ScissorRect {
   size_t x = 0, y = 0, width = 0, height = 0;
+  bool operator==(const ScissorRect&) const = default;
 };
 
 }  // namespace mtl

@@ -13,6 +13,8 @@
 #include "engine/renderer/Etc1Header.h"
 #include "tests/app/utils/translation/CatalogueImage.h"
 #include "platform/HandOverReader.h"
+#include "platform/gpu/ShaderReflection.h"
+#include "platform/gpu/TranslationCacheEntry.h"
 #include "tests/engine/renderer/FixtureBytes.h"
 #include "tests/engine/renderer/FixtureDeflate.h"
 #include "tests/support/ZipArchiveWriter.h"
@@ -404,6 +406,28 @@ void programJsonSeeds(const fs::path& folder) {
             R"({"attributes":{"blockType":"defineAction","argumentOrder":[1,{}]},"input":[{"type":3,"value":[]}]},7,"text"])");
 }
 
+// A cache entry for the fuzz target's GLSL text, holding a vertex stage's
+// reflection lines and a body, and the lines alone.
+void shaderCacheSeeds(const fs::path& folder) {
+  mtl::ShaderReflection reflection;
+  mtl::ShaderVariable position;
+  position.name = position.bindingName = "a_position";
+  position.vectorSize = 4;
+  position.location = 0;
+  reflection.inputs.push_back(position);
+  mtl::ShaderVariable matrix;
+  matrix.name = "u_MVPMatrix";
+  matrix.bindingName = "xlatVu.u_MVPMatrix";
+  matrix.vectorSize = matrix.matrixSize = 4;
+  matrix.location = 0;
+  reflection.uniforms.push_back(matrix);
+  reflection.uniformBlockSize = 64;
+  const std::string text = reflection.toHeader() + "#version 330\nvoid main() {}\n";
+  const std::string entry = mtl::encodeTranslationCacheEntry({0, 1, "void main() {}"}, text);
+  write(folder, "entry", std::vector<unsigned char>(entry.begin(), entry.end()));
+  write(folder, "header", std::vector<unsigned char>(text.begin(), text.end()));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -429,5 +453,6 @@ int main(int argc, char** argv) {
   ninePatchSeeds(root / "nine_patch");
   projectListSeeds(root / "project_list");
   programJsonSeeds(root / "program_json");
+  shaderCacheSeeds(root / "shader_cache");
   return 0;
 }

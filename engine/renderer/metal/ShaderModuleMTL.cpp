@@ -5,9 +5,34 @@
 #include "platform/gpu/Error.h"
 #include "platform/gpu/Function.h"
 #include "platform/gpu/Library.h"
+#include "platform/gpu/ShaderReflection.h"
 #include "platform/gpu/ShaderTranslator.h"
+#include "platform/gpu/TranslationCache.h"
 
 namespace engine::backend {
+
+namespace {
+
+// The translation of source from the disk cache when it holds a sound one;
+// otherwise a fresh translation, which then replaces the entry.
+std::unique_ptr<mtl::TranslatedShader> translateCached(mtl::ShaderTranslator::ShaderKind kind,
+                                                       const std::string& source) {
+  mtl::TranslationCache& cache = mtl::TranslationCache::shared();
+  if (std::optional<std::string> cached = cache.load(kind, source)) {
+    if (std::optional<mtl::ShaderReflection> reflection = mtl::ShaderReflection::fromHeader(*cached)) {
+      if (reflection->stage == (kind == mtl::ShaderTranslator::Vertex ? mtl::ShaderStage::Vertex
+                                                                      : mtl::ShaderStage::Fragment)) {
+        return std::make_unique<mtl::TranslatedShader>(std::move(*cached), std::move(*reflection));
+      }
+    }
+  }
+  mtl::ShaderTranslator translator(mtl::ShaderTranslator::kTargetMetal);
+  std::unique_ptr<mtl::TranslatedShader> shader = translator.translate(kind, source, 0);
+  if (shader && !shader->metalSource().empty()) cache.store(kind, source, shader->metalSource());
+  return shader;
+}
+
+}  // namespace
 
 ShaderModuleMTL::ShaderModuleMTL(const std::shared_ptr<mtl::Device>& device, ShaderStage stage,
                                  const std::string& source)
@@ -15,10 +40,9 @@ ShaderModuleMTL::ShaderModuleMTL(const std::shared_ptr<mtl::Device>& device, Sha
   _builtinUniformLocations.fill(-1);
   _builtinAttributeLocations.fill(-1);
 
-  mtl::ShaderTranslator translator(mtl::ShaderTranslator::kTargetMetal);
   const auto kind =
       stage == ShaderStage::VERTEX ? mtl::ShaderTranslator::Vertex : mtl::ShaderTranslator::Fragment;
-  const std::unique_ptr<mtl::TranslatedShader> shader = translator.translate(kind, source, 0);
+  const std::unique_ptr<mtl::TranslatedShader> shader = translateCached(kind, source);
   if (!shader) {
     systemLog("Can not translate GLSL shader to metal shader:");
     systemLog("%s", source.c_str());

@@ -1,0 +1,110 @@
+// Wall time from starting the application to the end of its first drawn frame:
+// `halcy --frames 1` in a 1280 x 800 window (Xvfb under tools/startup-bench or
+// any display), each run with its own fresh data, config and runtime folders.
+// "warm" runs find the shader caches filled by an earlier run; "cold" runs start
+// with an empty cache folder. Five repetitions each; read the median.
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Folders {
+  fs::path root;
+  fs::path cache;
+
+  Folders() {
+    char pattern[] = "/tmp/halcy-startup-XXXXXX";
+    const char* made = ::mkdtemp(pattern);
+    root = made != nullptr ? made : "/tmp/halcy-startup";
+    cache = root / "cache";
+  }
+  ~Folders() {
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+  }
+};
+
+// Runs the application once with its folders under root; the seconds it took,
+// or a negative number when it did not end well.
+double runOnce(const Folders& folders) {
+  std::vector<std::string> variables;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string entry = *e;
+    if (entry.rfind("XDG_", 0) != 0) variables.push_back(entry);
+  }
+  std::error_code ignored;
+  for (const char* name : {"data", "config", "runtime"}) {
+    fs::remove_all(folders.root / name, ignored);
+    fs::create_directories(folders.root / name, ignored);
+  }
+  fs::permissions(folders.root / "runtime", fs::perms::owner_all, ignored);
+  variables.push_back("XDG_DATA_HOME=" + (folders.root / "data").string());
+  variables.push_back("XDG_CONFIG_HOME=" + (folders.root / "config").string());
+  variables.push_back("XDG_RUNTIME_DIR=" + (folders.root / "runtime").string());
+  variables.push_back("XDG_CACHE_HOME=" + folders.cache.string());
+  std::vector<char*> environment;
+  for (auto& v : variables) environment.push_back(v.data());
+  environment.push_back(nullptr);
+
+  std::string program = HALCY_EXECUTABLE;
+  std::string frames = "--frames", one = "1";
+  char* arguments[] = {program.data(), frames.data(), one.data(), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  // The demo logs every frame event; the timing wants none of it on the terminal.
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+
+  const auto start = std::chrono::steady_clock::now();
+  pid_t child = 0;
+  const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, arguments, environment.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1;
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child) return -1;
+  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? elapsed.count() : -1;
+}
+
+void measure(benchmark::State& state, bool warm) {
+  Folders folders;
+  // A warm start finds what an earlier start of the same version stored.
+  if (warm && runOnce(folders) < 0) {
+    state.SkipWithError("the application did not start (no display?)");
+    return;
+  }
+  for (auto _ : state) {
+    if (!warm) {
+      std::error_code ignored;
+      fs::remove_all(folders.cache, ignored);
+    }
+    const double seconds = runOnce(folders);
+    if (seconds < 0) {
+      state.SkipWithError("the application did not end well");
+      return;
+    }
+    state.SetIterationTime(seconds);
+  }
+}
+
+void BM_StartToFirstFrameWarm(benchmark::State& state) { measure(state, true); }
+void BM_StartToFirstFrameCold(benchmark::State& state) { measure(state, false); }
+
+BENCHMARK(BM_StartToFirstFrameWarm)->UseManualTime()->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToFirstFrameCold)->UseManualTime()->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
+
+}  // namespace

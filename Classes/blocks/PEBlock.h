@@ -265,6 +265,16 @@ class PEBlock : public PEObject {
   void addToLayer(engine::Node* layer, bool withSuccessors);
   void createSprites(engine::Node* layer);
   void moveSpritesTo(engine::Node* layer);
+  // Takes the sprites out of their parent, keeping them for a later layer.
+  void detachSprites();
+  void detachSpritesRecursive();
+  // Hands the sprites of a chain over to a copy of the same shape, in layer.
+  static void transferSprites(PEBlock* source, PEBlock* destination, engine::Node* layer);
+  // The block's lower-left corner in world space, or (0, 0) while not shown.
+  engine::Vec2 getWorldBottomLeft() const;
+  // Prepares a definition header for editing; answers the first block of its
+  // call line, or the block itself for a VALUE or VARIABLE block.
+  PEBlock* setPartsDeleteMode(bool on);
   // The node that holds the frame (or the label); null while not shown.
   engine::Node* getSpriteParent() const;
   // The frame's value and variable labels; null while the block is not shown.

@@ -8,8 +8,10 @@
 #include "engine/2d/Node.h"
 #include "engine/2d/Sprite.h"
 #include "engine/ui/Scale9Sprite.h"
+#include "online/PEUser.h"
 #include "script/PEValue.h"
 #include "script/PEVariable.h"
+#include "shell/AppDelegate.h"
 #include "ui/PEButton.h"
 #include "ui/PELabel.h"
 #include "utils/PESpriteUtils.h"
@@ -344,4 +346,61 @@ void PEBlock::placeSprites() {
     if (_sprites[slot] != nullptr) _sprites[slot]->setLocalZOrder(_depth);
   }
   if (_sprites[DELETE_BUTTON_SPRITE] != nullptr) _sprites[DELETE_BUTTON_SPRITE]->setLocalZOrder(_depth + 1);
+}
+
+void PEBlock::detachSprites() {
+  if (!_spritesCreated) return;
+  for (engine::Node* sprite : _sprites) {
+    if (sprite == nullptr || sprite->getParent() == nullptr) continue;
+    // The block keeps the sprite alive until a layer takes it again.
+    sprite->retain();
+    sprite->removeFromParent();
+  }
+}
+
+void PEBlock::detachSpritesRecursive() {
+  for (PEBlock* block = this; block != nullptr; block = block->_next) {
+    block->detachSprites();
+    for (PEBlock* head : {block->_argumentLine, block->_elseLabelLine, block->_children, block->_elseChain}) {
+      if (head != nullptr) head->detachSpritesRecursive();
+    }
+  }
+}
+
+void PEBlock::transferSprites(PEBlock* source, PEBlock* destination, engine::Node* layer) {
+  while (source != nullptr && destination != nullptr) {
+    if (source->_spritesCreated) {
+      source->moveSpritesTo(layer);
+      if (source != destination) {
+        destination->removeSprites();
+        destination->_sprites = source->_sprites;
+        destination->_spritesCreated = true;
+        source->_sprites = {};
+        source->_spritesCreated = false;
+        if (engine::Node* button = destination->_sprites[DELETE_BUTTON_SPRITE]) button->setUserData(destination);
+      }
+    }
+    transferSprites(source->_argumentLine, destination->_argumentLine, layer);
+    transferSprites(source->_elseLabelLine, destination->_elseLabelLine, layer);
+    transferSprites(source->_children, destination->_children, layer);
+    transferSprites(source->_elseChain, destination->_elseChain, layer);
+    source = source->_next;
+    destination = destination->_next;
+  }
+}
+
+engine::Vec2 PEBlock::getWorldBottomLeft() const {
+  engine::Node* frame = _sprites[FRAME_SPRITE];
+  if (frame == nullptr || frame->getParent() == nullptr) return engine::Vec2::ZERO;
+  return frame->getParent()->convertToWorldSpace(
+      engine::Vec2(frame->getPositionX(), frame->getPositionY() - _height));
+}
+
+PEBlock* PEBlock::setPartsDeleteMode(bool on) {
+  PEUser* user = AppDelegate::getInstance()->getCurrentUser();
+  if (_hideLevel == 0 || (user != nullptr && user->getRole() != 0)) setDeleteMode(!on);
+  if (is(PEBlockKind::VALUE) || is(PEBlockKind::VARIABLE)) return this;
+  PEBlock* line = is(PEBlockKind::FUNCTION) ? _children : _argumentLine;
+  for (PEBlock* part = line; part != nullptr; part = part->_next) part->setDeleteMode(on);
+  return line;
 }

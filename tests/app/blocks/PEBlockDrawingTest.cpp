@@ -152,4 +152,30 @@ TEST_F(PEBlockDrawingTest, ProgramsAreDrawnWhereLayoutPutsThem) {
   screenshot("blocks_programs_faded");
 }
 
+TEST_F(PEBlockDrawingTest, SpritesAreDetachedShownAgainAndHandedToACopy) {
+  PEBlock* original = command("jump");
+  show(original, 400, -330);
+  engine::Node* drawn = original->getSprite(PEBlock::FRAME_SPRITE);
+  EXPECT_EQ(original->getWorldBottomLeft(), engine::Vec2(400, kHeight - 330 - original->getHeight()));
+
+  original->detachSpritesRecursive();
+  EXPECT_EQ(drawn->getParent(), nullptr);
+  EXPECT_EQ(original->getSpriteParent(), nullptr);
+  EXPECT_EQ(original->getWorldBottomLeft(), engine::Vec2::ZERO);
+  original->addToLayer(canvas, true);
+  EXPECT_EQ(drawn->getParent(), canvas);
+  EXPECT_EQ(original->getSprite(PEBlock::FRAME_SPRITE), drawn);
+
+  PEBlock* copy = original->cloneChain();
+  copy->retain();
+  held.push_back(copy);
+  engine::Node* word = original->getArgumentLine()->getSprite(PEBlock::LABEL_SPRITE);
+  PEBlock::transferSprites(original, copy, canvas);
+  EXPECT_EQ(copy->getSprite(PEBlock::FRAME_SPRITE), drawn);
+  EXPECT_EQ(copy->getArgumentLine()->getSprite(PEBlock::LABEL_SPRITE), word);
+  EXPECT_FALSE(original->areSpritesCreated());
+  EXPECT_EQ(original->getSprite(PEBlock::FRAME_SPRITE), nullptr);
+  frame();
+}
+
 }  // namespace

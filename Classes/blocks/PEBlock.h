@@ -28,6 +28,7 @@ class PEProcessor;
 class PEValue;
 class PEVariable;
 namespace engine {
+class Action;
 class Node;
 }
 
@@ -207,11 +208,9 @@ class PEBlock : public PEObject {
   bool isBuiltIn() const { return _builtIn; }
   void setBuiltIn(bool builtIn) { _builtIn = builtIn; }
   bool isDeleteMode() const { return _deleteMode; }
-  // Delete mode widens the spacing beside the block for its delete button.
-  void setDeleteMode(bool on) {
-    _deleteMode = on;
-    _spacingX = on ? 14.0f : 6.0f;
-  }
+  // Delete mode widens the spacing beside the block for its delete button; a
+  // shown block gets the button and its chain is laid out again.
+  void setDeleteMode(bool on);
   bool isInseparable() const { return _inseparable; }
   void setInseparable(bool inseparable) { _inseparable = inseparable; }
   int getDefinitionOrder() const { return _definitionOrder; }
@@ -236,6 +235,79 @@ class PEBlock : public PEObject {
   void setTextColor(const engine::Color3B& color) { _textColor = color; }
   int getExecutingCount() const { return _executingCount; }
   void setExecutingCount(int count) { _executingCount = count; }
+
+  // ---- Measuring and layout -------------------------------------------------------
+  // FUNCTION and VARIABLE blocks line their children up side by side.
+  bool isHorizontal() const;
+  // Sizes of the chain that starts here, bottom-up.
+  void measure();
+  void measureChain(bool horizontal);
+  // This block again from its texts and its chains' current sizes, then every
+  // enclosing block up to the root.
+  void measureSelf();
+  // Places the chain that starts here; depth -1 keeps the current depth.
+  // Answers the deepest depth reached plus one.
+  int layout(int depth);
+  int layoutChain(int depth, bool horizontal);
+  void moveTo(const engine::Vec2& point);
+  void moveBy(const engine::Vec2& offset);
+  // Moves and sizes the sprites to the block's place.
+  void placeSprites();
+  // The text a VALUE block shows for its value.
+  std::string getDisplayText() const;
+  // Sizes of 12-unit texts and of images, cached for the whole process.
+  static engine::Size getTextSize(const std::string& text);
+  static engine::Size getImageSize(const std::string& name);
+
+  // ---- Showing ---------------------------------------------------------------------------
+  // Creates or moves the sprites into layer, for the block's chains and, with
+  // withSuccessors, for the blocks after it.
+  void addToLayer(engine::Node* layer, bool withSuccessors);
+  void createSprites(engine::Node* layer);
+  void moveSpritesTo(engine::Node* layer);
+  // Takes the sprites out of their parent, keeping them for a later layer.
+  void detachSprites();
+  void detachSpritesRecursive();
+  // Hands the sprites of a chain over to a copy of the same shape, in layer.
+  static void transferSprites(PEBlock* source, PEBlock* destination, engine::Node* layer);
+  // The block's lower-left corner in world space, or (0, 0) while not shown.
+  engine::Vec2 getWorldBottomLeft() const;
+  // Prepares a definition header for editing; answers the first block of its
+  // call line, or the block itself for a VALUE or VARIABLE block.
+  PEBlock* setPartsDeleteMode(bool on);
+  // The node that holds the frame (or the label); null while not shown.
+  engine::Node* getSpriteParent() const;
+  // The frame's value and variable labels; null while the block is not shown.
+  engine::Node* getValueLabel() const;
+  engine::Node* getVariableLabel() const;
+  void setPlaceholderVisible(bool visible);
+  void updateVariableBox();
+
+  // ---- Hit testing and drop targets ---------------------------------------------------
+  // The block under the point: with direct set the blocks themselves, otherwise
+  // the blocks of the programs headed by them.
+  static PEBlock* findBlockAt(const std::set<PEBlock*>& blocks, bool direct, const engine::Vec2& point);
+  // Where the chain from dragged would attach with its origin moved to origin.
+  static PEBlock* findDropTarget(const std::set<PEBlock*>& programs, PEBlock* dragged, int32_t* position,
+                                 const engine::Vec2& origin);
+  // True when the chain from this block lets nothing follow it.
+  bool endsFlow();
+
+  // ---- Execution highlight and chain actions ----------------------------------------------
+  int beginExecuting();
+  int endExecuting();
+  void updateTint(bool step);
+  // One fade step for every block in the countdown map; the editor calls it
+  // once a frame.
+  static void stepTintFade();
+  // The block's sprites, its header lines with their reporters, and the
+  // reporters that follow them.
+  void forEachPart(const std::function<void(engine::Node*)>& nodeFunction,
+                   const std::function<void(PEBlock*)>& blockFunction);
+  void runAction(engine::Action* action, PEBlock* exclude);
+  void stopAllActions(PEBlock* exclude);
+  void setVisible(bool visible);
+  void setOpacity(uint8_t opacity);
 
   // ---- Geometry (kept here, computed by layout) ---------------------------------------
   float getX() const { return _x; }
@@ -332,6 +404,16 @@ class PEBlock : public PEObject {
   static void cloneChainsInto(const PEBlock* source, PEBlock* copy);
   // Where the chains are laid out and measured again after an edit.
   static void chainChanged(PEBlock* root, PEBlock* formerParent);
+  // Own size from the chain sizes already computed; fresh measures texts
+  // without the caches.
+  void measureOwnSize(bool fresh);
+  // The four chain sizes from the current sizes of their blocks.
+  void computeChainSizes(bool horizontal);
+  // Places this block and its chains (not its successors); answers the deepest
+  // depth reached.
+  int layoutOne(int depth, bool horizontal);
+  void createValueLabel();
+  void createDeleteButton(engine::Node* parent);
 
   int32_t _kind = static_cast<int32_t>(PEBlockKind::ACTION);
   int32_t _subtype = 0;

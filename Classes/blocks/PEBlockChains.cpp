@@ -191,7 +191,10 @@ void PEBlock::deleteBlock() {
   _parent = nullptr;
   _previous = nullptr;
   _next = nullptr;
-  if (formerParent != nullptr) chainChanged(formerParent, formerParent);
+  if (formerParent != nullptr) {
+    formerParent->measureChain(formerParent->isHorizontal());
+    formerParent->layout(-1);
+  }
   destroyChains();
   release();
 }
@@ -211,8 +214,4 @@ void PEBlock::releaseLinks() {
     head->release();
     *slot = nullptr;
   }
-}
-
-void PEBlock::chainChanged(PEBlock* /*root*/, PEBlock* /*formerParent*/) {
-  // Blocks are not drawn yet, so there is no layout to bring up to date.
 }

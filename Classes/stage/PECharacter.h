@@ -136,6 +136,15 @@ class PECharacter : public PEObject {
   int32_t countListeners(int level) const;
   bool exceedsMaxBlocks(int level, int max) const;
 
+  // Aligns the programs the user sees in one column from the top-left corner;
+  // answers the canvas they need (its height is where a further one would start).
+  engine::Rect rearrangePrograms();
+  // Breaks every separable student program into single blocks laid out in rows
+  // of two below its first block; answers how many pieces there are.
+  uint32_t scrapPrograms();
+  // What takes the place of a block taken out of an argument slot, or null.
+  PEBlock* createSlotPlaceholder(PEBlock* block);
+
   int32_t getHitEnterListenerCount() const { return _hitEnterListenerCount; }
   int32_t getHitStayListenerCount() const { return _hitStayListenerCount; }
   int32_t getHitExitListenerCount() const { return _hitExitListenerCount; }

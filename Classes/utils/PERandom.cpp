@@ -20,6 +20,8 @@ bool seedRandom() {
   return true;
 }
 
+void seedRandom(unsigned int seed) { generator().seed(seed); }
+
 int randomInt(int a, int b) {
   std::uniform_int_distribution<int> distribution(std::min(a, b), std::max(a, b));
   return distribution(generator());

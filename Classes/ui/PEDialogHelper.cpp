@@ -12,6 +12,7 @@
 #include "translation/Tr.h"
 #include "ui/PEButton.h"
 #include "ui/PEDialogBox.h"
+#include "ui/PEInputBox.h"
 #include "ui/PELabel.h"
 #include "ui/PEScrollingLayer.h"
 #include "utils/PELog.h"
@@ -140,6 +141,36 @@ bool PEDialogHelper::beginDialog(const std::string& title, const std::string& me
 bool PEDialogHelper::beginErrorDialog(const std::string& title, const std::string& message, const Callback& callback,
                                       const std::vector<std::string>& labels) {
   return beginInSlot(errorDialogBox, errorDialogCallback, 300, title, 16, message, 14, 0, callback, labels);
+}
+
+bool PEDialogHelper::editTextFieldDialog(const std::string& title, const std::string& message,
+                                         const std::string& text, const std::string& placeholder,
+                                         const std::function<void(const std::string&)>& callback, int maxLength) {
+  const float inputWidth = std::min(static_cast<float>(maxLength + 4) * 20, 440.0f);
+  PEInputBox* input = PEInputBox::createEmpty();
+  // The label stays "OK" in every language.
+  const bool opened = beginDialog(inputWidth + 160, title, 24, message, 20, 70, [this, input](int) {
+    if (textFieldCallback) {
+      const auto entered = std::move(textFieldCallback);
+      textFieldCallback = nullptr;
+      entered(input->getText());
+    }
+    if (dialogBox != nullptr) dialogBox->dismiss(0);
+  }, {"OK"});
+  if (!opened) return false;
+  dialogBox->setCloseButton(30);
+  input->init(getRootLayer(), dialogBox->frameLayer, engine::Size(inputWidth, 60), 20, text, nullptr);
+  input->setPlaceholder(placeholder);
+  input->setTextMargins(20, 20);
+  input->maxLength = maxLength;
+  input->setAnchorPoint(engine::Vec2(0, 1));
+  const engine::Layer* content = dialogBox->contentLayer;
+  input->setPosition(dialogBox->frameLayer->getContentSize().width / 2 - inputWidth / 2,
+                     content->getPositionY() + content->getContentSize().height - 10);
+  dialogBox->frameLayer->addChild(input);
+  inputBox = input;
+  textFieldCallback = callback;
+  return true;
 }
 
 bool PEDialogHelper::beginLoadingDialog(const std::string& text) {

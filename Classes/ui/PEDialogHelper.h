@@ -36,6 +36,11 @@ class PEDialogHelper : public PEBaseLayerDelegate {
                    const std::vector<std::string>& labels);
   bool beginErrorDialog(const std::string& title, const std::string& message, const Callback& callback,
                         const std::vector<std::string>& labels);
+  // A text entry with one "OK" button: the callback gets the text once and the
+  // dialog closes; the close button and Escape close it without a call.
+  bool editTextFieldDialog(const std::string& title, const std::string& message, const std::string& text,
+                           const std::string& placeholder, const std::function<void(const std::string&)>& callback,
+                           int maxLength);
   bool beginLoadingDialog(const std::string& text);
   void endDialog();
   void endLoadingDialog();

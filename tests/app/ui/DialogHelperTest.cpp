@@ -2,7 +2,7 @@
 // messages, busy slots, the callback contract and the loading dialog.
 #include <memory>
 
-#include "AppWindowFixture.h"
+#include "ScreenFixture.h"
 #include "engine/2d/Label.h"
 #include "engine/2d/Sprite.h"
 #include "ui/PEButton.h"
@@ -12,16 +12,6 @@
 
 namespace uitest {
 namespace {
-
-class Screen : public PEDialogHelper {
- public:
-  explicit Screen(engine::Layer* root) : root_(root) {}
-  engine::Layer* getContentLayer() override { return root_; }
-  engine::Layer* getRootLayer() override { return root_; }
-
- private:
-  engine::Layer* root_;
-};
 
 class DialogHelperTest : public AppWindowTest {
  protected:

@@ -3,7 +3,7 @@
 // built on it.
 #include <memory>
 
-#include "AppWindowFixture.h"
+#include "ScreenFixture.h"
 #include "engine/2d/Label.h"
 #include "ui/PEButton.h"
 #include "ui/PEDialogBox.h"
@@ -17,35 +17,17 @@ namespace {
 
 using Key = engine::EventKeyboard::KeyCode;
 
-class Screen : public PEDialogHelper {
- public:
-  explicit Screen(engine::Layer* root) : root_(root) {}
-  engine::Layer* getContentLayer() override { return root_; }
-  engine::Layer* getRootLayer() override { return root_; }
-
- private:
-  engine::Layer* root_;
-};
-
-class InputBoxTest : public AppWindowTest {
+class InputBoxTest : public ScreenTest {
  protected:
   void SetUp() override {
-    AppWindowTest::SetUp();
+    ScreenTest::SetUp();
     if (HasFatalFailure()) return;
-    host = engine::Layer::create();
-    host->setContentSize(Size(kWidth, kHeight));
-    scene->addChild(host);
-    content = engine::Layer::create();
-    content->setContentSize(Size(kWidth, kHeight));
-    host->addChild(content);
     frame();
   }
   void TearDown() override {
     PEKeyboard::dismissCurrent(0);
-    frame();
     screen.reset();
-    PEDialogBox::openDialogBoxes.clear();
-    AppWindowTest::TearDown();
+    ScreenTest::TearDown();
   }
 
   PEInputBox* makeBox(const std::string& text, const Size& size = Size(200, 40)) {
@@ -72,8 +54,6 @@ class InputBoxTest : public AppWindowTest {
     return box->getScrollingArea()->convertToNodeSpace(world).x;
   }
 
-  engine::Layer* host = nullptr;
-  engine::Layer* content = nullptr;
   std::unique_ptr<Screen> screen;
   int touchId = 0;
 };

@@ -3,7 +3,7 @@
 // closing, sliding the content and the system text field.
 #include <fstream>
 
-#include "AppWindowFixture.h"
+#include "ScreenFixture.h"
 #include "engine/2d/Label.h"
 #include "engine/base/EventListenerKeyboard.h"
 #include "engine/ui/EditBox.h"
@@ -29,17 +29,11 @@ class Client : public PEKeyboardDelegate {
   std::vector<std::string> dismissed;
 };
 
-class KeyboardTest : public AppWindowTest {
+class KeyboardTest : public ScreenTest {
  protected:
   void SetUp() override {
-    AppWindowTest::SetUp();
+    ScreenTest::SetUp();
     if (HasFatalFailure()) return;
-    host = engine::Layer::create();
-    host->setContentSize(Size(kWidth, kHeight));
-    scene->addChild(host);
-    content = engine::Layer::create();
-    content->setContentSize(Size(kWidth, kHeight));
-    host->addChild(content);
     label = PELabel::create("abc", 20);
     label->setAnchorPoint(Vec2(0, 0));
     label->setPosition(100, 300);
@@ -53,7 +47,7 @@ class KeyboardTest : public AppWindowTest {
     frame();
     client.reset();
     AppDelegate::getInstance()->setJapanese(false);
-    AppWindowTest::TearDown();
+    ScreenTest::TearDown();
   }
 
   void open(int kind) {
@@ -98,8 +92,6 @@ class KeyboardTest : public AppWindowTest {
     return reached;
   }
 
-  engine::Layer* host = nullptr;
-  engine::Layer* content = nullptr;
   engine::Label* label = nullptr;
   std::unique_ptr<Client> client;
   PEKeyboard* keyboard = nullptr;

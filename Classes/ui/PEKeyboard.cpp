@@ -95,7 +95,10 @@ void PEKeyboard::forgetDelegate(PEKeyboardDelegate* delegate) {
 void PEKeyboard::open(int kind, PEKeyboardDelegate* delegate, engine::Layer* host, engine::Node* moveTarget,
                       void* userData, engine::Label* label, engine::Label* placeholder) {
   dismissCurrent(0);
-  if (host == nullptr || moveTarget == nullptr || label == nullptr) return;
+  if (host == nullptr || moveTarget == nullptr || moveTarget->getParent() == nullptr || label == nullptr ||
+      label->getParent() == nullptr) {
+    return;
+  }
   auto* keyboard = new PEKeyboard();
   keyboard->m_delegate = delegate;
   keyboard->m_hostLayer = host;

@@ -2,15 +2,18 @@
 // broken ones), typing with on-screen and physical keys, kana conversions,
 // closing, sliding the content and the system text field.
 #include <fstream>
+#include <sstream>
 
 #include "ScreenFixture.h"
 #include "engine/2d/Label.h"
 #include "engine/base/EventListenerKeyboard.h"
 #include "engine/ui/EditBox.h"
+#include "platform/SystemLog.h"
 #include "ui/PEKeyboard.h"
 #include "ui/PEKeyboardButton.h"
 #include "ui/PEKeyboardDelegate.h"
 #include "ui/PELabel.h"
+#include "utils/PELog.h"
 
 namespace uitest {
 namespace {
@@ -285,6 +288,10 @@ TEST_F(KeyboardTest, SystemTextFieldTypesAndEndsAndAClientDismissShowsTheLabelAg
   PEKeyboard::open(1, client.get(), host, content, nullptr, label, placeholder);
   keyboard = PEKeyboard::getCurrent();
   frames(8);
+  const std::string logPath = std::string(::testing::TempDir()) + "/keyboard.log";
+  std::remove(logPath.c_str());
+  ::setenv(platform::kSystemLogFileVariable, logPath.c_str(), 1);
+  PELog_SetEnabled(true);
   tapKey(PEKeyboardButton::SYSTEM);
   ASSERT_NE(keyboard->getEditBox(), nullptr);
   EXPECT_EQ(keyboard->getPanel(), nullptr);
@@ -294,7 +301,14 @@ TEST_F(KeyboardTest, SystemTextFieldTypesAndEndsAndAClientDismissShowsTheLabelAg
   frames(2);
   for (unsigned int c : {'x', 'y'}) view->onGLFWCharCallback(view->getWindow(), c);
   frames(2);
+  PELog_SetEnabled(false);
+  ::unsetenv(platform::kSystemLogFileVariable);
   EXPECT_EQ(label->getString(), "abcxy");
+  // Sign-in and password fields type here: the event is logged, the text never.
+  std::stringstream log;
+  log << std::ifstream(logPath).rdbuf();
+  EXPECT_NE(log.str().find("editBoxTextChanged"), std::string::npos);
+  EXPECT_EQ(log.str().find("abcx"), std::string::npos);
   EXPECT_EQ(client->texts.back(), "abcxy");
   screenshot("keyboard-system-field");
   // A client ends it: the field goes at once and the label comes back.
@@ -303,6 +317,22 @@ TEST_F(KeyboardTest, SystemTextFieldTypesAndEndsAndAClientDismissShowsTheLabelAg
   EXPECT_TRUE(label->isVisible());
   EXPECT_TRUE(placeholder->isVisible());
   EXPECT_EQ(client->dismissed, (std::vector<std::string>{"abcxy"}));
+}
+
+TEST_F(KeyboardTest, ReturnInTheSystemTextFieldEndsTheKeyboardOnTheNextPass) {
+  open(1);
+  tapKey(PEKeyboardButton::SYSTEM);
+  ASSERT_NE(keyboard->getEditBox(), nullptr);
+  frames(2);
+  view->onGLFWCharCallback(view->getWindow(), 'z');
+  frame();
+  key(Key::KEY_ENTER);
+  // Not inside the field's own callback: the dismissal waits for the scheduler.
+  EXPECT_EQ(PEKeyboard::getCurrent(), keyboard);
+  EXPECT_TRUE(label->isVisible());
+  frames(3);
+  EXPECT_EQ(PEKeyboard::getCurrent(), nullptr);
+  EXPECT_EQ(client->dismissed, (std::vector<std::string>{"abcz"}));
 }
 
 TEST_F(KeyboardTest, ADestroyedDelegateIsNeverCalled) {

@@ -1,0 +1,64 @@
+// The mix-in through which screens and layers open the application's message
+// dialogs on their root layer. It has three independent slots, each holding at
+// most one dialog: the normal dialog (also the text-entry form), the error
+// dialog (so an error can show over a normal one) and the loading dialog. A
+// request for a busy slot is refused.
+//
+// A dialog's callback receives the 0-based index of the tapped button. Tapping
+// does not close the dialog: the callback ends it with endDialog (or
+// endErrorDialog), and until then every tap calls it again.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ui/PEBaseLayerDelegate.h"
+
+class PEDialogBox;
+class PEInputBox;
+class PEScrollingLayer;
+
+class PEDialogHelper : public PEBaseLayerDelegate {
+ public:
+  using Callback = std::function<void(int)>;
+  // The tag of the scrolling layer holding a message too long for the box.
+  static constexpr int kMessageScrollingLayerTag = 1000;
+
+  PEDialogHelper() = default;
+  PEDialogHelper(const PEDialogHelper&) = delete;
+  PEDialogHelper& operator=(const PEDialogHelper&) = delete;
+  ~PEDialogHelper() override;
+
+  bool beginDialog(float width, const std::string& title, float titleFontSize, const std::string& message,
+                   float messageFontSize, float extraHeight, const Callback& callback,
+                   const std::vector<std::string>& labels);
+  bool beginDialog(const std::string& title, const std::string& message, const Callback& callback,
+                   const std::vector<std::string>& labels);
+  bool beginErrorDialog(const std::string& title, const std::string& message, const Callback& callback,
+                        const std::vector<std::string>& labels);
+  // A text entry with one "OK" button: the callback gets the text once and the
+  // dialog closes; the close button and Escape close it without a call.
+  bool editTextFieldDialog(const std::string& title, const std::string& message, const std::string& text,
+                           const std::string& placeholder, const std::function<void(const std::string&)>& callback,
+                           int maxLength);
+  bool beginLoadingDialog(const std::string& text);
+  void endDialog();
+  void endLoadingDialog();
+  void endErrorDialog();
+
+  PEDialogBox* dialogBox = nullptr;
+  PEDialogBox* loadingDialogBox = nullptr;
+  PEDialogBox* errorDialogBox = nullptr;
+  Callback dialogCallback;
+  Callback errorDialogCallback;
+  PEInputBox* inputBox = nullptr;
+  std::function<void(const std::string&)> textFieldCallback;
+  // The layer holding the message of the last normal or error dialog whose
+  // message did not fit, else null.
+  PEScrollingLayer* messageScrollingLayer = nullptr;
+
+ private:
+  bool beginInSlot(PEDialogBox*& slot, Callback& slotCallback, float width, const std::string& title,
+                   float titleFontSize, const std::string& message, float messageFontSize, float extraHeight,
+                   const Callback& callback, const std::vector<std::string>& labels);
+};

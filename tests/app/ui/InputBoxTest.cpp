@@ -1,0 +1,221 @@
+// The input box in the window: opening, scrolling with the cursor, trimming,
+// the length check and its dialog, a disabled box, and the text-entry dialog
+// built on it.
+#include <memory>
+
+#include "ScreenFixture.h"
+#include "engine/2d/Label.h"
+#include "ui/PEButton.h"
+#include "ui/PEDialogBox.h"
+#include "ui/PEDialogHelper.h"
+#include "ui/PEInputBox.h"
+#include "ui/PEKeyboard.h"
+#include "ui/PEScrollingLayer.h"
+
+namespace uitest {
+namespace {
+
+using Key = engine::EventKeyboard::KeyCode;
+
+class InputBoxTest : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    if (HasFatalFailure()) return;
+    frame();
+  }
+  void TearDown() override {
+    PEKeyboard::dismissCurrent(0);
+    screen.reset();
+    ScreenTest::TearDown();
+  }
+
+  PEInputBox* makeBox(const std::string& text, const Size& size = Size(200, 40)) {
+    PEInputBox* box = PEInputBox::create(host, content, size, 20, text, nullptr);
+    box->setPosition(100, 330);
+    content->addChild(box);
+    frame();
+    return box;
+  }
+  void touch(const Vec2& p) {
+    began(p, touchId);
+    ended(p, touchId);
+    ++touchId;
+    frame();
+  }
+  void press(Key code) {
+    engine::EventKeyboard pressed(code, true);
+    director->getEventDispatcher()->dispatchEvent(&pressed);
+  }
+  // The cursor's x inside the box's visible area.
+  static float cursorInArea(const PEInputBox* box) {
+    const engine::Node* cursor = PEKeyboard::getCurrentCursor();
+    const Vec2 world = cursor->getParent()->convertToWorldSpace(cursor->getPosition());
+    return box->getScrollingArea()->convertToNodeSpace(world).x;
+  }
+
+  std::unique_ptr<Screen> screen;
+  int touchId = 0;
+};
+
+TEST_F(InputBoxTest, ATouchOrOnTapOpensAndADisabledBoxIgnoresTouches) {
+  PEInputBox* box = makeBox("text");
+  box->setPlaceholder("name");
+  EXPECT_FALSE(box->getPlaceholderLabel()->isVisible());
+  ASSERT_NE(box->getEditIcon(), nullptr);
+  screenshot("input-box");
+  touch(Vec2(150, 350));
+  PEKeyboard* keyboard = PEKeyboard::getCurrent();
+  ASSERT_NE(keyboard, nullptr);
+  EXPECT_EQ(keyboard->getDelegate(), box);
+  PEKeyboard::dismissCurrent(0);
+
+  int taps = 0;
+  box->onTap = [&taps] { ++taps; };
+  touch(Vec2(150, 350));
+  EXPECT_EQ(taps, 1);
+  EXPECT_EQ(PEKeyboard::getCurrent(), nullptr);
+
+  box->setEnabled(false, 60);
+  EXPECT_EQ(box->getTextLabel()->getOpacity(), 60);
+  EXPECT_EQ(box->getBackground()->getOpacity(), 60);
+  EXPECT_FALSE(box->getEditIcon()->isVisible());
+  touch(Vec2(150, 350));
+  EXPECT_EQ(taps, 1);
+  EXPECT_EQ(PEKeyboard::getCurrent(), nullptr);
+}
+
+TEST_F(InputBoxTest, TheTextScrollsSoTheCursorStaysFivePointsInside) {
+  PEInputBox* box = makeBox("");
+  box->openKeyboard();
+  frames(8);
+  for (int i = 0; i < 30; ++i) press(Key::KEY_0);
+  frames(2);
+  const float w = box->getScrollingArea()->getContentSize().width;
+  EXPECT_LT(box->getScrollingArea()->innerNode->getPositionX(), 0);
+  EXPECT_NEAR(cursorInArea(box), w - 5, 1);
+  screenshot("input-box-scrolled");
+  for (int i = 0; i < 30; ++i) press(Key::KEY_LEFT_ARROW);
+  EXPECT_NEAR(cursorInArea(box), 5, 1);
+  // The placeholder does not scroll.
+  EXPECT_EQ(box->getPlaceholderLabel()->getParent(), box->getScrollingArea());
+}
+
+TEST_F(InputBoxTest, AMultiLineBoxScrollsVertically) {
+  PEInputBox* box = makeBox("a", Size(200, 60));
+  box->keyboardKind = PEKeyboard::kMultiLine;
+  box->setTextVerticalAlignment(0);  // multi-line text starts at the top
+  box->openKeyboard();
+  frames(8);
+  EXPECT_FLOAT_EQ(box->getScrollingArea()->innerNode->getPositionY(), 0);
+  for (int i = 0; i < 4; ++i) {
+    press(Key::KEY_ENTER);
+    press(Key::KEY_1);
+  }
+  frames(2);
+  EXPECT_LT(box->getScrollingArea()->innerNode->getPositionY(), 0);  // the text grows upward
+  const engine::Node* cursor = PEKeyboard::getCurrentCursor();
+  const Vec2 world = cursor->getParent()->convertToWorldSpace(cursor->getPosition());
+  const float y = box->getScrollingArea()->convertToNodeSpace(world).y;
+  EXPECT_GE(y, 0);
+  EXPECT_LE(y, 60);
+  screenshot("input-box-multi-line");
+}
+
+TEST_F(InputBoxTest, ClosingTrimsTheTextIncludingIdeographicSpaces) {
+  struct Case {
+    std::string text;
+    std::string trimmed;
+  };
+  const Case cases[] = {{"\u3000 ab c \t\u3000", "ab c"}, {"   ", ""}, {"\u3000", ""}, {"x", "x"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(PEInputBox::trimText(c.text), c.trimmed);
+  }
+  PEInputBox* box = makeBox("  \u3000 ");
+  box->setPlaceholder("name");
+  int closed = 0;
+  box->onKeyboardDismissed = [&closed] { ++closed; };
+  box->openKeyboard();
+  frames(4);
+  PEKeyboard::dismissCurrent(0);
+  EXPECT_EQ(box->getText(), "");
+  EXPECT_TRUE(box->getPlaceholderLabel()->isVisible());
+  EXPECT_EQ(closed, 1);
+}
+
+TEST_F(InputBoxTest, TooLongShowsTheMessageAndReopensTheKeyboard) {
+  PEInputBox* box = makeBox("abcde");
+  box->maxLength = 4;
+  int closed = 0;
+  box->onKeyboardDismissed = [&closed] { ++closed; };
+  box->openKeyboard();
+  frames(4);
+  PEKeyboard::dismissCurrent(0);
+  EXPECT_EQ(closed, 1);  // the owner is told and sees the long text
+  EXPECT_EQ(box->getText(), "abcde");
+  ASSERT_EQ(PEDialogBox::openDialogBoxes.size(), 1u);
+  PEDialogBox* dialog = PEDialogBox::openDialogBoxes.back();
+  EXPECT_EQ(dialog->messageLabel->getString(), "Too long (maximum is 4 characters)");
+  EXPECT_TRUE(dialog->modal);
+  frames(2);
+  screenshot("input-box-too-long");
+  PEButton* ok = nullptr;
+  for (engine::Node* child : dialog->contentLayer->getChildren()) {
+    if (auto* button = dynamic_cast<PEButton*>(child)) ok = button;
+  }
+  ASSERT_NE(ok, nullptr);
+  touch(ok->getParent()->convertToWorldSpace(ok->getPosition()));
+  EXPECT_TRUE(PEDialogBox::openDialogBoxes.empty());
+  ASSERT_NE(PEKeyboard::getCurrent(), nullptr);
+  EXPECT_EQ(PEKeyboard::getCurrent()->getDelegate(), box);
+  EXPECT_EQ(PEKeyboard::getCurrent()->getCursorIndex(), 5);
+
+  // Characters, not bytes: four kana fit.
+  box->setText("あいうえ");
+  PEKeyboard::dismissCurrent(0);
+  EXPECT_EQ(closed, 2);
+  EXPECT_TRUE(PEDialogBox::openDialogBoxes.empty());
+}
+
+TEST_F(InputBoxTest, TextEntryDialogCallsOnceOnOkAndNothingOnClose) {
+  screen = std::make_unique<Screen>(host);
+  struct Case {
+    int maxLength;
+    float input;
+    float dialog;
+  };
+  for (const Case& c : {Case{10, 280, 440}, Case{0, 80, 240}, Case{30, 440, 600}}) {
+    ASSERT_TRUE(screen->editTextFieldDialog("Name", "", "x", "", nullptr, c.maxLength));
+    EXPECT_FLOAT_EQ(screen->inputBox->getContentSize().width, c.input);
+    EXPECT_FLOAT_EQ(screen->dialogBox->frameLayer->getContentSize().width, c.dialog);
+    screen->endDialog();
+  }
+
+  std::vector<std::string> entered;
+  ASSERT_TRUE(screen->editTextFieldDialog("Name", "Your name", "Ada", "name",
+                                          [&entered](const std::string& text) { entered.push_back(text); }, 10));
+  EXPECT_FALSE(screen->editTextFieldDialog("Name", "", "", "", nullptr, 10));
+  frames(2);
+  screenshot("text-entry-dialog");
+  PEButton* ok = nullptr;
+  for (engine::Node* child : screen->dialogBox->contentLayer->getChildren()) {
+    if (auto* button = dynamic_cast<PEButton*>(child)) ok = button;
+  }
+  ASSERT_NE(ok, nullptr);
+  const Vec2 at = ok->getParent()->convertToWorldSpace(ok->getPosition());
+  touch(at);
+  touch(at);
+  EXPECT_EQ(entered, std::vector<std::string>{"Ada"});
+  EXPECT_EQ(screen->dialogBox, nullptr);
+
+  ASSERT_TRUE(screen->editTextFieldDialog("Name", "", "Bob", "",
+                                          [&entered](const std::string& text) { entered.push_back(text); }, 10));
+  frame();
+  const PEButton* close = screen->dialogBox->closeButton;
+  touch(close->getParent()->convertToWorldSpace(close->getPosition()));
+  EXPECT_EQ(screen->dialogBox, nullptr);
+  EXPECT_EQ(entered.size(), 1u);
+}
+
+}  // namespace
+}  // namespace uitest

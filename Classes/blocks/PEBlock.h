@@ -255,6 +255,8 @@ class PEBlock : public PEObject {
   void placeSprites();
   // The text a VALUE block shows for its value.
   std::string getDisplayText() const;
+  // Whether the value's text is written dark (what its input expects) or grey.
+  bool isValueTextDark() const;
   // Sizes of 12-unit texts and of images, cached for the whole process.
   static engine::Size getTextSize(const std::string& text);
   static engine::Size getImageSize(const std::string& name);

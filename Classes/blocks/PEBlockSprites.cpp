@@ -59,22 +59,6 @@ engine::Label* makeLabel(const std::string& text, engine::Node* layer, const eng
   return label;
 }
 
-bool isTextDark(const PEValue* value) {
-  switch (value->getInputType()) {
-    case PEInputType::MESSAGE:
-    case PEInputType::CHARACTER:
-    case PEInputType::POSE:
-    case PEInputType::VARIABLE:
-      return false;
-    case PEInputType::SOUND:
-      return value->getLiteralKind() == PELiteralKind::SOUND;
-    case PEInputType::PROJECT:
-      return value->getLiteralKind() == PELiteralKind::PROJECT;
-    default:
-      return true;
-  }
-}
-
 }  // namespace
 
 engine::Node* PEBlock::getSpriteParent() const {
@@ -186,7 +170,7 @@ void PEBlock::createValueLabel() {
   if (label == nullptr) return;
   label->setAnchorPoint(engine::Vec2(0, 0));
   label->setPosition(4 / scale, 6 / scale);
-  label->setColor(isTextDark(_value) ? kDarkText : kGreyText);
+  label->setColor(isValueTextDark() ? kDarkText : kGreyText);
   label->setTag(kValueLabelTag);
   frame->addChild(label);
   if (text.empty() && !_value->getPlaceholder().empty()) {

@@ -183,16 +183,17 @@ void PEBlock::createValueLabel() {
     placeholder->setTag(kPlaceholderLabelTag);
     frame->addChild(placeholder);
   }
-  if (_value->getLiteralKind() == PELiteralKind::COLOR) {
-    // The swatch stands in for the text, which stays in place but unseen.
-    auto* swatch = engine::Sprite::create();
-    swatch->setTextureRect(engine::Rect(0, 0, 32, 32));
-    swatch->setColor(_value->getColor());
-    swatch->setPosition(20 / scale, 20 / scale);
-    frame->addChild(swatch);
-  }
-  if (_value->getLiteralKind() == PELiteralKind::COLOR || _value->getLiteralKind() == PELiteralKind::CHARACTER ||
-      _value->getLiteralKind() == PELiteralKind::POSE) {
+  const PELiteralKind kind = _value->getLiteralKind();
+  if (kind == PELiteralKind::COLOR || kind == PELiteralKind::CHARACTER || kind == PELiteralKind::POSE) {
+    // The picture stands in for the text, which stays in place but unseen even
+    // when the character or pose is gone.
+    if (engine::Sprite* picture = createValuePicture(32 / scale)) {
+      picture->setPosition(20 / scale, 20 / scale);
+      frame->addChild(picture);
+    }
+    // The label lays its text out lazily; that must happen now, or the text's own
+    // size would later replace the 1 x 1 the hidden label is given.
+    label->getContentSize();
     label->setContentSize(engine::Size(1, 1));
     label->setOpacity(0);
   }

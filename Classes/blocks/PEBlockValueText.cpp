@@ -5,11 +5,13 @@
 
 #include "blocks/PEBlock.h"
 #include "editor/PEProgramEditor.h"
+#include "engine/2d/Sprite.h"
 #include "script/PEListenerManager.h"
 #include "script/PEValue.h"
 #include "sound/PENotePicker.h"
 #include "sound/PESound.h"
 #include "stage/PECharacter.h"
+#include "stage/PEPoseImage.h"
 
 namespace {
 
@@ -67,5 +69,32 @@ bool PEBlock::isValueTextDark() const {
       return _value->getLiteralKind() == PELiteralKind::PROJECT;
     default:
       return true;
+  }
+}
+
+engine::Sprite* PEBlock::createValuePicture(float side) const {
+  if (_value == nullptr) return nullptr;
+  const std::string& text = _value->getText();
+  switch (_value->getLiteralKind()) {
+    case PELiteralKind::CHARACTER: {
+      const int id = PEValue::parseCharacterId(text);
+      PEProgramEditor* editor = PEProgramEditor::getInstance();
+      PECharacter* character =
+          editor != nullptr ? editor->findCharacter(id) : PECharacter::getCharacterById(id);
+      return character != nullptr ? character->createIconSprite(side, side) : nullptr;
+    }
+    case PELiteralKind::POSE: {
+      PECharacter* character = editedCharacter();
+      PEPoseImage* pose = character != nullptr ? character->getPoseImageById(PEValue::parsePoseId(text)) : nullptr;
+      return pose != nullptr ? pose->createIconSprite(side, side) : nullptr;
+    }
+    case PELiteralKind::COLOR: {
+      auto* swatch = engine::Sprite::create();
+      swatch->setTextureRect(engine::Rect(0, 0, 32, 32));
+      swatch->setColor(_value->getColor());
+      return swatch;
+    }
+    default:
+      return nullptr;
   }
 }

@@ -7,6 +7,7 @@
 #include "engine/2d/Label.h"
 #include "engine/2d/Node.h"
 #include "engine/2d/Sprite.h"
+#include "editor/PEProgramEditor.h"
 #include "engine/ui/Scale9Sprite.h"
 #include "online/PEUser.h"
 #include "script/PEValue.h"
@@ -230,6 +231,8 @@ void PEBlock::createDeleteButton(engine::Node* parent) {
   button->consumesTouch = true;
   button->setTag(kDeleteButtonTag);
   button->setUserData(this);
+  // Blocks shown outside the program editor (the palette) have nobody to tell.
+  button->delegate = PEProgramEditor::getInstance();
   parent->addChild(button);
   _sprites[DELETE_BUTTON_SPRITE] = button;
 }

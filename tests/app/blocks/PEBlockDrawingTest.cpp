@@ -12,6 +12,7 @@
 #include "script/PEVariable.h"
 #include "stage/PECharacter.h"
 #include "stage/PEPoseImage.h"
+#include "ui/PEButton.h"
 
 namespace {
 
@@ -100,6 +101,7 @@ TEST_F(PEBlockDrawingTest, ProgramsAreDrawnWhereLayoutPutsThem) {
 
   PEBlock* doomed = command("jump");
   show(doomed, 400, -330);
+  PEProgramEditor editor;
   doomed->setDeleteMode(true);
   doomed->setDeleteMode(true);
   frame();
@@ -130,6 +132,11 @@ TEST_F(PEBlockDrawingTest, ProgramsAreDrawnWhereLayoutPutsThem) {
   EXPECT_EQ(buttons, 1);
   ASSERT_NE(doomed->getSprite(PEBlock::DELETE_BUTTON_SPRITE), nullptr);
   EXPECT_EQ(doomed->getSprite(PEBlock::DELETE_BUTTON_SPRITE)->getLocalZOrder(), doomed->getDepth() + 1);
+  // Its taps go to the program editor.
+  auto* button = dynamic_cast<PEButton*>(doomed->getSprite(PEBlock::DELETE_BUTTON_SPRITE));
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->delegate, &editor);
+  EXPECT_EQ(button->getUserData(), doomed);
 
   // The loop's frame is drawn in its own colour, then green while it runs, and
   // fades back to exactly the first picture.

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "blocks/PEBlock.h"
+#include "editor/PEProgramEditor.h"
 #include "engine/2d/Label.h"
 #include "engine/2d/Node.h"
 #include "engine/2d/Sprite.h"
-#include "editor/PEProgramEditor.h"
 #include "engine/ui/Scale9Sprite.h"
 #include "online/PEUser.h"
 #include "script/PEValue.h"

@@ -30,6 +30,7 @@ class PEVariable;
 namespace engine {
 class Action;
 class Node;
+class Sprite;
 }
 
 class PEBlock : public PEObject {
@@ -255,6 +256,12 @@ class PEBlock : public PEObject {
   void placeSprites();
   // The text a VALUE block shows for its value.
   std::string getDisplayText() const;
+  // Whether the value's text is written dark (what its input expects) or grey.
+  bool isValueTextDark() const;
+  // The picture that stands in for a character, pose or colour value: an icon
+  // fitted into `side` × `side`, or a 32 × 32 colour swatch; null for other values
+  // and for characters or poses that cannot be found.
+  engine::Sprite* createValuePicture(float side) const;
   // Sizes of 12-unit texts and of images, cached for the whole process.
   static engine::Size getTextSize(const std::string& text);
   static engine::Size getImageSize(const std::string& name);

@@ -105,11 +105,6 @@ engine::Size PEBlock::getImageSize(const std::string& name) {
   return size;
 }
 
-std::string PEBlock::getDisplayText() const {
-  if (_value == nullptr) return "";
-  return _value->getText();
-}
-
 void PEBlock::measure() { measureChain(isHorizontal()); }
 
 void PEBlock::measureChain(bool horizontal) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "blocks/PEBlock.h"
+#include "editor/PEProgramEditor.h"
 #include "engine/2d/Label.h"
 #include "engine/2d/Node.h"
 #include "engine/2d/Sprite.h"
@@ -57,22 +58,6 @@ engine::Label* makeLabel(const std::string& text, engine::Node* layer, const eng
   label->setColor(color);
   layer->addChild(label);
   return label;
-}
-
-bool isTextDark(const PEValue* value) {
-  switch (value->getInputType()) {
-    case PEInputType::MESSAGE:
-    case PEInputType::CHARACTER:
-    case PEInputType::POSE:
-    case PEInputType::VARIABLE:
-      return false;
-    case PEInputType::SOUND:
-      return value->getLiteralKind() == PELiteralKind::SOUND;
-    case PEInputType::PROJECT:
-      return value->getLiteralKind() == PELiteralKind::PROJECT;
-    default:
-      return true;
-  }
 }
 
 }  // namespace
@@ -186,7 +171,7 @@ void PEBlock::createValueLabel() {
   if (label == nullptr) return;
   label->setAnchorPoint(engine::Vec2(0, 0));
   label->setPosition(4 / scale, 6 / scale);
-  label->setColor(isTextDark(_value) ? kDarkText : kGreyText);
+  label->setColor(isValueTextDark() ? kDarkText : kGreyText);
   label->setTag(kValueLabelTag);
   frame->addChild(label);
   if (text.empty() && !_value->getPlaceholder().empty()) {
@@ -199,16 +184,17 @@ void PEBlock::createValueLabel() {
     placeholder->setTag(kPlaceholderLabelTag);
     frame->addChild(placeholder);
   }
-  if (_value->getLiteralKind() == PELiteralKind::COLOR) {
-    // The swatch stands in for the text, which stays in place but unseen.
-    auto* swatch = engine::Sprite::create();
-    swatch->setTextureRect(engine::Rect(0, 0, 32, 32));
-    swatch->setColor(_value->getColor());
-    swatch->setPosition(20 / scale, 20 / scale);
-    frame->addChild(swatch);
-  }
-  if (_value->getLiteralKind() == PELiteralKind::COLOR || _value->getLiteralKind() == PELiteralKind::CHARACTER ||
-      _value->getLiteralKind() == PELiteralKind::POSE) {
+  const PELiteralKind kind = _value->getLiteralKind();
+  if (kind == PELiteralKind::COLOR || kind == PELiteralKind::CHARACTER || kind == PELiteralKind::POSE) {
+    // The picture stands in for the text, which stays in place but unseen even
+    // when the character or pose is gone.
+    if (engine::Sprite* picture = createValuePicture(32 / scale)) {
+      picture->setPosition(20 / scale, 20 / scale);
+      frame->addChild(picture);
+    }
+    // The label lays its text out lazily; that must happen now, or the text's own
+    // size would later replace the 1 x 1 the hidden label is given.
+    label->getContentSize();
     label->setContentSize(engine::Size(1, 1));
     label->setOpacity(0);
   }
@@ -245,6 +231,8 @@ void PEBlock::createDeleteButton(engine::Node* parent) {
   button->consumesTouch = true;
   button->setTag(kDeleteButtonTag);
   button->setUserData(this);
+  // Blocks shown outside the program editor (the palette) have nobody to tell.
+  button->delegate = PEProgramEditor::getInstance();
   parent->addChild(button);
   _sprites[DELETE_BUTTON_SPRITE] = button;
 }

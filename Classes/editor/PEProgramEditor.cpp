@@ -23,6 +23,8 @@ PEProgramEditor::~PEProgramEditor() {
   if (instance == this) instance = nullptr;
 }
 
+void PEProgramEditor::onButtonTapped(PEButton* /*button*/) {}
+
 void PEProgramEditor::addCharacter(PECharacter* character) {
   character->retain();
   _characters.push_back(character);

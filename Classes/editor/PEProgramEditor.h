@@ -3,17 +3,20 @@
 // Stand-in: at most one lives at a time behind a process-wide pointer; it keeps
 // the character list it finds characters in, the character whose programs are
 // open and the project table that names "@project:" values. The programming
-// scene code replaces it with the editor itself.
+// scene code replaces it with the editor itself. Taps on the blocks' delete
+// buttons come here; the stand-in does not act on them yet.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <vector>
 
+#include "ui/PEButtonDelegate.h"
+
 class PECharacter;
 class PEProjectRef;
 
-class PEProgramEditor {
+class PEProgramEditor : public PEButtonDelegate {
  public:
   // The editor that exists, or null.
   static PEProgramEditor* getInstance();
@@ -24,6 +27,9 @@ class PEProgramEditor {
   ~PEProgramEditor();
   PEProgramEditor(const PEProgramEditor&) = delete;
   PEProgramEditor& operator=(const PEProgramEditor&) = delete;
+
+  // A delete button of a block (its user data) was tapped.
+  void onButtonTapped(PEButton* button) override;
 
   // The character list holds one reference on each character.
   void addCharacter(PECharacter* character);

@@ -5,10 +5,14 @@
 
 #include "../ui/AppWindowFixture.h"
 #include "blocks/PEBlock.h"
+#include "editor/PEProgramEditor.h"
 #include "engine/2d/Node.h"
 #include "script/PEObject.h"
 #include "script/PEValue.h"
 #include "script/PEVariable.h"
+#include "stage/PECharacter.h"
+#include "stage/PEPoseImage.h"
+#include "ui/PEButton.h"
 
 namespace {
 
@@ -97,6 +101,7 @@ TEST_F(PEBlockDrawingTest, ProgramsAreDrawnWhereLayoutPutsThem) {
 
   PEBlock* doomed = command("jump");
   show(doomed, 400, -330);
+  PEProgramEditor editor;
   doomed->setDeleteMode(true);
   doomed->setDeleteMode(true);
   frame();
@@ -127,6 +132,11 @@ TEST_F(PEBlockDrawingTest, ProgramsAreDrawnWhereLayoutPutsThem) {
   EXPECT_EQ(buttons, 1);
   ASSERT_NE(doomed->getSprite(PEBlock::DELETE_BUTTON_SPRITE), nullptr);
   EXPECT_EQ(doomed->getSprite(PEBlock::DELETE_BUTTON_SPRITE)->getLocalZOrder(), doomed->getDepth() + 1);
+  // Its taps go to the program editor.
+  auto* button = dynamic_cast<PEButton*>(doomed->getSprite(PEBlock::DELETE_BUTTON_SPRITE));
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->delegate, &editor);
+  EXPECT_EQ(button->getUserData(), doomed);
 
   // The loop's frame is drawn in its own colour, then green while it runs, and
   // fades back to exactly the first picture.
@@ -176,6 +186,89 @@ TEST_F(PEBlockDrawingTest, SpritesAreDetachedShownAgainAndHandedToACopy) {
   EXPECT_FALSE(original->areSpritesCreated());
   EXPECT_EQ(original->getSprite(PEBlock::FRAME_SPRITE), nullptr);
   frame();
+}
+
+TEST_F(PEBlockDrawingTest, CharacterPoseAndColourValuesShowPicturesInsteadOfText) {
+  auto valueBlock = [&](const std::string& text) {
+    PEBlock* block = make(PEBlockKind::VALUE, "");
+    PEValue* value = PEValue::create();
+    value->setText(text);
+    block->setValue(value);
+    return block;
+  };
+  // The one picture a value frame holds besides its text, or null.
+  auto pictureOf = [](PEBlock* block) -> engine::Node* {
+    engine::Node* frame = block->getSprite(PEBlock::FRAME_SPRITE);
+    engine::Node* found = nullptr;
+    int pictures = 0;
+    for (engine::Node* child : frame->getChildren()) {
+      if (child == block->getValueLabel()) continue;
+      found = child;
+      ++pictures;
+    }
+    EXPECT_LE(pictures, 1);
+    return found;
+  };
+
+  // Without an editor a character is found among the live ones.
+  PECharacter* dog = PECharacter::create(10000007, "Dog");
+  dog->retain();
+  PEBlock* lone = valueBlock(PEValue::makeCharacterLiteral(10000007));
+  show(lone, 20, -20);
+
+  PEBlock* colour = nullptr;
+  PEBlock* character = nullptr;
+  PEBlock* pose = nullptr;
+  PEBlock* missing = nullptr;
+  PEBlock* missingPose = nullptr;
+  {
+    PEProgramEditor editor;
+    PECharacter* cat = PECharacter::create(10000001, "Cat");
+    PEPoseImage* sitting = PEPoseImage::create("", 10000003, "Sitting", true);
+    sitting->size = engine::Size(5, 5);
+    cat->setPoseImage(sitting);
+    editor.addCharacter(cat);
+    editor.setCurrentCharacter(cat);
+    colour = valueBlock(PEValue::makeColorLiteral(engine::Color3B(200, 30, 30)));
+    character = valueBlock(PEValue::makeCharacterLiteral(10000001));
+    pose = valueBlock(PEValue::makePoseLiteral(10000003));
+    missing = valueBlock(PEValue::makeCharacterLiteral(10000007));  // not in the editor's list
+    missingPose = valueBlock(PEValue::makePoseLiteral(10000004));
+    show(colour, 20, -80);
+    show(character, 80, -80);
+    show(pose, 140, -80);
+    show(missing, 200, -80);
+    show(missingPose, 260, -80);
+
+    const float scale = colour->getSprite(PEBlock::FRAME_SPRITE)->getScaleX();
+    for (PEBlock* block : {lone, colour, character, pose, missing, missingPose}) {
+      SCOPED_TRACE(block->getValue()->getText());
+      EXPECT_EQ(block->getWidth(), 40);
+      EXPECT_EQ(block->getHeight(), 40);
+      engine::Node* text = block->getValueLabel();
+      ASSERT_NE(text, nullptr);
+      EXPECT_EQ(text->getOpacity(), 0);
+      EXPECT_EQ(text->getContentSize(), engine::Size(1, 1));
+      engine::Node* picture = pictureOf(block);
+      if (block == missing || block == missingPose) {
+        EXPECT_EQ(picture, nullptr);
+        continue;
+      }
+      ASSERT_NE(picture, nullptr);
+      EXPECT_EQ(picture->getPosition(), engine::Vec2(20 / scale, 20 / scale));
+    }
+    EXPECT_EQ(pictureOf(lone)->getTag(), 10000007);
+    EXPECT_EQ(pictureOf(character)->getTag(), 10000001);
+    EXPECT_EQ(pictureOf(colour)->getContentSize(), engine::Size(32, 32));
+    EXPECT_EQ(pictureOf(colour)->getColor(), engine::Color3B(200, 30, 30));
+    // The pose has no image, so its icon is a rectangle in the pose's colour.
+    EXPECT_EQ(pictureOf(pose)->getColor(), sitting->getColor());
+    frame();
+    // Drawing does not give the hidden text its size back.
+    EXPECT_EQ(colour->getValueLabel()->getContentSize(), engine::Size(1, 1));
+    screenshot("blocks_value_pictures");
+  }
+  dog->release();
 }
 
 }  // namespace

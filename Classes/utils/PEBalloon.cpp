@@ -5,10 +5,13 @@
 #include <filesystem>
 
 #include "character_editor/PEImage.h"
+#include "engine/2d/Label.h"
 #include "engine/2d/Node.h"
 #include "engine/2d/Sprite.h"
+#include "engine/platform/FileUtils.h"
 #include "platform/Bundle.h"
 #include "script/PEValue.h"
+#include "ui/PELabel.h"
 #include "utils/PEPathUtils.h"
 #include "utils/PESpriteUtils.h"
 #include "utils/PEStringUtils.h"
@@ -45,21 +48,41 @@ std::string localFileFor(const std::string& text, const std::string& projectFold
 // yet, so an image gives an empty node and no image gives no content.
 engine::Node* codeContent(PEImage* image) { return image != nullptr ? engine::Node::create() : nullptr; }
 
-engine::Node* makeContent(const std::string& text, int fontSize, float scale,
-                          const std::string& projectFolder) {
+// What the balloon holds and the size it takes: a code image, a picture, or
+// the text itself.
+engine::Node* makeContent(const std::string& text, int fontSize, float scale, const std::string& projectFolder,
+                          engine::Size* size) {
   const int codeSize = static_cast<int>(fontSize * scale);
   const engine::Color4B black(0, 0, 0, 255);
   const engine::Color4B white(255, 255, 255, 255);
-  if (startsWith(text, "@qrcode:"))
-    return codeContent(PEValue::createQRCodeImage(text, codeSize, black, white));
-  if (startsWith(text, "@barcode:")) {
-    return codeContent(PEValue::createBarcodeImage(text, codeSize, black, white));
+  engine::Node* content = nullptr;
+  std::string shown = text;
+  if (startsWith(text, "@qrcode:")) {
+    content = codeContent(PEValue::createQRCodeImage(text, codeSize, black, white));
+  } else if (startsWith(text, "@barcode:")) {
+    content = codeContent(PEValue::createBarcodeImage(text, codeSize, black, white));
+  } else {
+    const std::string path = text.find('/') != std::string::npos ? localFileFor(text, projectFolder) : "";
+    if (!path.empty()) {
+      content = engine::Sprite::create(path);
+      // A file that is no picture is shown as the text it holds.
+      if (content == nullptr) shown = engine::FileUtils::getInstance()->getStringFromFile(path);
+    }
+    if (content == nullptr) {
+      engine::Label* label = PELabel::create(shown, fontSize);
+      if (label != nullptr) {
+        label->setTextColor(engine::Color4B(30, 40, 34, 255));
+        label->setScale(label->getScale() * scale);
+        const engine::Size labelSize = label->getContentSize();
+        const float minimum = static_cast<float>(fontSize);
+        *size = engine::Size(std::max(labelSize.width * label->getScaleX(), minimum),
+                             std::max(labelSize.height * label->getScaleY(), minimum));
+        return label;
+      }
+    }
   }
-  if (text.find('/') != std::string::npos) {
-    const std::string path = localFileFor(text, projectFolder);
-    if (!path.empty()) return engine::Sprite::create(path);
-  }
-  return nullptr;
+  *size = content != nullptr ? content->getContentSize() : engine::Size::ZERO;
+  return content;
 }
 
 }  // namespace
@@ -82,8 +105,8 @@ engine::Node* showBalloon(engine::Node* node, const std::string& text, int fontS
     sprite->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
   }
 
-  engine::Node* content = makeContent(text, fontSize, scale, projectFolder);
-  const engine::Size contentSize = content != nullptr ? content->getContentSize() : engine::Size::ZERO;
+  engine::Size contentSize;
+  engine::Node* content = makeContent(text, fontSize, scale, projectFolder, &contentSize);
   const float padding = static_cast<float>(std::clamp(fontSize / 2, 10, 20)) * scale;
   const float width = std::max(contentSize.width + 2 * padding, 60 * scale);
   const float height = std::max(contentSize.height + 2 * padding, 30 * scale);

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "PngFiles.h"
+#include "engine/2d/Label.h"
 #include "engine/2d/SpriteFrame.h"
 #include "engine/2d/SpriteFrameCache.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/scene/SpriteFixture.h"
 #include "support/TestEnvironment.h"
 #include "utils/PEBalloon.h"
@@ -168,6 +172,41 @@ TEST_F(BalloonTest, PaddingFollowsTheFontSize) {
     engine::Node* balloon = showBalloon(node, "./pose.png", c.fontSize, c.scale, project);
     EXPECT_FLOAT_EQ(balloon->getContentSize().width, c.width) << c.fontSize << " at " << c.scale;
   }
+}
+
+// With the bundle font, a plain text is shown as a label in the balloon's
+// text colour, at least the font size in each direction; a file that is no
+// picture shows the text it holds.
+TEST_F(BalloonTest, TextsAreShownAsLabels) {
+  ::setenv("HALCY_RESOURCES", HALCY_BUILD_RESOURCES_DIR, 1);
+  engine::FileUtils::destroyInstance();
+  const std::string project = halcytest::makeTemporaryFolder("project");
+  {
+    std::ofstream(project + "note.txt") << "from the file";
+  }
+  const struct {
+    std::string text;
+    std::string shown;
+    float scale;
+  } cases[] = {{"i", "i", 1.0f}, {"Hello there, stage!", "Hello there, stage!", 1.0f},
+               {"Hello there, stage!", "Hello there, stage!", 2.0f}, {"./note.txt", "from the file", 1.0f}};
+  for (const auto& c : cases) {
+    engine::Node* node = nodeIn({800, 600}, {300, 100, 50, 50});
+    engine::Node* balloon = showBalloon(node, c.text, 16, c.scale, project);
+    ASSERT_EQ(balloon->getChildrenCount(), 3u) << c.text;
+    auto* label = dynamic_cast<engine::Label*>(balloon->getChildren().at(1));
+    ASSERT_NE(label, nullptr) << c.text;
+    EXPECT_EQ(label->getString(), c.shown);
+    EXPECT_EQ(label->getTextColor(), engine::Color4B(30, 40, 34, 255));
+    const float width = std::max(label->getContentSize().width * label->getScaleX(), 16.0f);
+    const float height = std::max(label->getContentSize().height * label->getScaleY(), 16.0f);
+    const float padding = 10 * c.scale;
+    EXPECT_FLOAT_EQ(balloon->getContentSize().width, std::max(width + 2 * padding, 60 * c.scale)) << c.text;
+    EXPECT_FLOAT_EQ(balloon->getContentSize().height, std::max(height + 2 * padding, 30 * c.scale)) << c.text;
+    EXPECT_GE(height, 16.0f);
+  }
+  engine::FileUtils::destroyInstance();
+  ::unsetenv("HALCY_RESOURCES");
 }
 
 }  // namespace

@@ -440,7 +440,7 @@ std::vector<PEProjectDatabase::Project> PEProjectDatabase::getProjectsOlderThanI
 }
 
 std::vector<PEProjectDatabase::Project> PEProjectDatabase::getProjectsOlderThan(int date, int limit) {
-  return getProjectsOlderThanInRange(dateOrDaysAgo(date), kFirstWorkId, kLastWorkId, limit);
+  return getProjectsOlderThanInRange(date, kFirstWorkId, kLastWorkId, limit);
 }
 
 // ---- The id sequence ----

@@ -263,7 +263,6 @@ void PhysicsWorld::doRemoveShape(PhysicsShape* shape) {
   for (cpShape* library : shape->getCpShapes()) {
     if (cpSpaceContainsShape(_space, library)) cpSpaceRemoveShape(_space, library);
   }
-  shape->bindLibraryShapes();
 }
 
 // ---- Joints ----

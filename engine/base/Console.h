@@ -43,6 +43,9 @@ class Console : public Ref {
     static std::vector<std::string> split(const std::string& text, char delimiter);
     // The whole text is one floating-point number, nothing around it.
     static bool isFloat(const std::string& text);
+    // The arguments of "resolution": two finite positive sizes and a known
+    // policy, or false (and the outputs untouched) for anything else.
+    static bool parseResolution(const std::string& args, float& width, float& height, int& policy);
 
     // Chunks of at most 512 bytes; a buffer equal to the prompt is refused,
     // since the prompt only ever goes out through sendPrompt. Sends never block

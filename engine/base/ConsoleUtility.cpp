@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "engine/base/Console.h"
+#include "engine/platform/GLView.h"
 
 namespace engine {
 
@@ -94,6 +96,20 @@ bool Console::Utility::isFloat(const std::string& text) {
   char* end = nullptr;
   std::strtod(text.c_str(), &end);
   return end != text.c_str() && *end == '\0';
+}
+
+bool Console::Utility::parseResolution(const std::string& args, float& width, float& height, int& policy) {
+  float w = 0.0f;
+  float h = 0.0f;
+  int p = 0;
+  if (std::sscanf(args.c_str(), "%f %f %d", &w, &h, &p) != 3) return false;
+  // "nan" and "inf" read as numbers, and a window scaled by them is lost.
+  if (!std::isfinite(w) || !std::isfinite(h) || w <= 0.0f || h <= 0.0f) return false;
+  if (p < 0 || p >= static_cast<int>(ResolutionPolicy::UNKNOWN)) return false;
+  width = w;
+  height = h;
+  policy = p;
+  return true;
 }
 
 ssize_t Console::Utility::sendToConsole(int fd, const void* buffer, size_t length, int flags) {

@@ -83,9 +83,8 @@ void Console::commandResolution(int, const std::string& args) {
   float width = 0.0f;
   float height = 0.0f;
   int policy = 0;
-  // Anything but two numbers and a known policy changes nothing.
-  if (std::sscanf(args.c_str(), "%f %f %d", &width, &height, &policy) != 3) return;
-  if (policy < 0 || policy >= static_cast<int>(ResolutionPolicy::UNKNOWN)) return;
+  // Anything but two sizes and a known policy changes nothing.
+  if (!Utility::parseResolution(args, width, height, policy)) return;
   runOnMainThread([width, height, policy] {
     if (GLView* view = Director::getInstance()->getOpenGLView()) {
       view->setDesignResolutionSize(width, height, static_cast<ResolutionPolicy>(policy));

@@ -335,7 +335,8 @@ void textSeeds(const fs::path& root) {
             "{\"name\": {\"ja\": \"x\", \"en\": \"y\"}, \"n\": 1.5e300, \"t\": true, \"z\": null, "
             "\"a\": [1, [2, {\"b\": \"\\u00e9\"}]]}");
   writeText(root / "json", "array", "[\"1\", 2, false]");
-  // Console lines: a swipe far off the window, taps, help and malformed numbers.
+  // Console lines: a swipe far off the window, taps, help, resolutions and
+  // malformed numbers.
   const char* const consoleLines[] = {"touch swipe 0 0 1e30 0",
                                       "touch swipe 10 10 200 40 | touch tap 5 5",
                                       "touch tap 1.5 -2e-3",
@@ -344,7 +345,8 @@ void textSeeds(const fs::path& root) {
                                       "touch tap nan inf",
                                       "touch swipe 0x1p3 1e 0 +",
                                       "touch   tap  3  4",
-                                      "resolution 1280 800 2 | unknown thing"};
+                                      "resolution 1280 800 2 | unknown thing",
+                                      "resolution nan 1e39 4 | resolution 0x10 -0 3"};
   for (size_t i = 0; i < std::size(consoleLines); ++i) {
     writeText(root / "console", "line" + std::to_string(i), consoleLines[i]);
   }

@@ -1,7 +1,9 @@
 // The debug console's command lines: the input is one line as a client sends
 // it, split into commands at the separator and run through a table with the
 // built-in commands' names and sub-commands. The touch commands read their
-// numbers and plan their swipes as the console does; the others only answer.
+// numbers and plan their swipes as the console does, "resolution" reads its
+// sizes and policy as the console does; the others only answer.
+#include <cmath>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -59,7 +61,17 @@ Console::Command::Map& table() {
     }, {});
     add("projection", "projection", answer,
         {Console::Command("2d", "2d", answer), Console::Command("3d", "3d", answer)});
-    add("resolution", "resolution", answer, {Console::Command("", "", answer)});
+    add("resolution", "resolution", [](int, const std::string& args) {
+      float width = -1.0f;
+      float height = -1.0f;
+      int policy = -1;
+      if (!Console::Utility::parseResolution(args, width, height, policy)) return;
+      // Whatever is accepted is a size a window can be scaled to.
+      if (!std::isfinite(width) || !std::isfinite(height) || !(width > 0.0f) || !(height > 0.0f) ||
+          policy < 0 || policy > 4) {
+        std::abort();
+      }
+    }, {Console::Command("", "", answer)});
     add("scenegraph", "scenegraph", answer, {});
     add("texture", "texture", answer, {Console::Command("flush", "flush", answer)});
     add("touch", "touch", {},

@@ -129,8 +129,11 @@ TEST_F(ConsoleWindowTest, ResolutionReportsAndChangesTheWindow) {
   EXPECT_EQ(touches->getDesignResolutionSize(), engine::Size(240, 160));
   EXPECT_EQ(touches->getResolutionPolicy(), engine::ResolutionPolicy::SHOW_ALL);
   // Words that are not two sizes and a policy change nothing.
-  EXPECT_EQ(ask(*client, "resolution 100 x 2"), "> ");
-  EXPECT_EQ(ask(*client, "resolution 100 100 9"), "> ");
+  for (const char* line : {"resolution 100 x 2", "resolution 100 100 9", "resolution 100 100 -1",
+                           "resolution nan 100 2", "resolution 100 inf 2", "resolution -100 100 2",
+                           "resolution 0 100 2"}) {
+    EXPECT_EQ(ask(*client, line), "> ") << line;
+  }
   runMainThreadTasks();
   EXPECT_EQ(touches->getDesignResolutionSize(), engine::Size(240, 160));
 }

@@ -26,6 +26,7 @@ void PEInstance::updateLabel(bool removeWhenEmpty) {
       return;
     }
     _labelNode = PELabel::create(labelText, static_cast<int>(labelFontSize));
+    if (!_labelNode) return;
     _labelNode->setColor(labelColor);
     const engine::Size& size = _sprite->getContentSize();
     _labelNode->setPosition(engine::Vec2(size.width / 2, size.height / 2));

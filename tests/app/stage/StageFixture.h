@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
+#include "engine/platform/FileUtils.h"
 #include "script/PEObject.h"
 #include "script/PETimerManager.h"
 #include "sound/PESynthesizer.h"
@@ -29,6 +31,9 @@ inline constexpr float kFrame = 1.0f / 60.0f;
 class StageTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Labels read the bundle font the build lays out.
+    ::setenv("HALCY_RESOURCES", HALCY_BUILD_RESOURCES_DIR, 1);
+    engine::FileUtils::destroyInstance();
     director = engine::Director::getInstance();
     director->setAnimationInterval(kFrame);
     PETimerManager::destroyInstance();

@@ -20,6 +20,13 @@ constexpr int kInstanceScope = static_cast<int>(PEVariableScope::INSTANCE);
 constexpr float kMaxCoordinate = 10000.0f;
 constexpr int kMaxZ = 2000000000;
 
+// Reads of "x" and the like run for every block that uses them: a variable
+// that already holds the number is left as it is instead of being formatted again.
+void store(PEVariable* variable, double x) {
+  if (variable->getKind() == PEValueKind::NUMBER && variable->getNumber() == x) return;
+  variable->setNumber(x);
+}
+
 float numberOf(const PEValue* value) { return static_cast<float>(value->getNumber()); }
 
 float limited(const PEValue* value, float lo, float hi) { return std::clamp(numberOf(value), lo, hi); }
@@ -38,7 +45,7 @@ PEVariableSetter degreesSetter(void (PEInstance::*apply)(float)) {
     const double a = normalizedDegrees(value);
     if (!std::isfinite(static_cast<float>(a))) return;
     (instance->*apply)(static_cast<float>(a));
-    variable->setNumber(a);
+    store(variable, a);
   };
 }
 
@@ -57,61 +64,61 @@ void PEInstance::initVariableAccessors() {
   auto& get = s_variableGetters;
   auto& set = s_variableSetters;
 
-  get["x"] = [](PEInstance* i, PEVariable* v) { v->setNumber(i->_x); };
+  get["x"] = [](PEInstance* i, PEVariable* v) { store(v, i->_x); };
   set["x"] = guarded([](PEInstance* i, PEVariable* v, PEValue* value) {
     const float x = limited(value, -kMaxCoordinate, kMaxCoordinate);
     i->setPositionX(x);
-    v->setNumber(x);
+    store(v, x);
   });
-  get["y"] = [](PEInstance* i, PEVariable* v) { v->setNumber(i->_y); };
+  get["y"] = [](PEInstance* i, PEVariable* v) { store(v, i->_y); };
   set["y"] = guarded([](PEInstance* i, PEVariable* v, PEValue* value) {
     const float y = limited(value, -kMaxCoordinate, kMaxCoordinate);
     i->setPositionY(y);
-    v->setNumber(y);
+    store(v, y);
   });
-  get["z"] = [](PEInstance* i, PEVariable* v) { v->setNumber(i->_z); };
+  get["z"] = [](PEInstance* i, PEVariable* v) { store(v, i->_z); };
   set["z"] = guarded([](PEInstance* i, PEVariable* v, PEValue* value) {
     const int z = std::clamp(value->getInt(), 0, kMaxZ);
-    v->setNumber(z);
+    store(v, z);
     i->setZ(z);
   });
-  get["scale"] = [](PEInstance* i, PEVariable* v) { v->setNumber(i->_scaleX); };
+  get["scale"] = [](PEInstance* i, PEVariable* v) { store(v, i->_scaleX); };
   set["scale"] = guarded([](PEInstance* i, PEVariable* v, PEValue* value) {
     i->setScale(numberOf(value), numberOf(value));
-    v->setNumber(i->_scaleX);
+    store(v, i->_scaleX);
   });
-  get["scaleX"] = [](PEInstance* i, PEVariable* v) { v->setNumber(i->_scaleX); };
+  get["scaleX"] = [](PEInstance* i, PEVariable* v) { store(v, i->_scaleX); };
   set["scaleX"] = guarded([](PEInstance* i, PEVariable* v, PEValue* value) {
     i->setScale(numberOf(value), i->_scaleY);
-    v->setNumber(i->_scaleX);
+    store(v, i->_scaleX);
   });
-  get["scaleY"] = [](PEInstance* i, PEVariable* v) { v->setNumber(i->_scaleY); };
+  get["scaleY"] = [](PEInstance* i, PEVariable* v) { store(v, i->_scaleY); };
   set["scaleY"] = guarded([](PEInstance* i, PEVariable* v, PEValue* value) {
     i->setScale(i->_scaleX, numberOf(value));
-    v->setNumber(i->_scaleY);
+    store(v, i->_scaleY);
   });
-  get["angle"] = [](PEInstance* i, PEVariable* v) { v->setNumber(i->_angle); };
+  get["angle"] = [](PEInstance* i, PEVariable* v) { store(v, i->_angle); };
   set["angle"] = guarded(degreesSetter(&PEInstance::setAngle));
-  get["rotation"] = [](PEInstance* i, PEVariable* v) { v->setNumber(i->_rotation); };
+  get["rotation"] = [](PEInstance* i, PEVariable* v) { store(v, i->_rotation); };
   set["rotation"] = guarded(degreesSetter(&PEInstance::setRotation));
-  get["alpha"] = [](PEInstance* i, PEVariable* v) { v->setNumber(i->_alpha); };
+  get["alpha"] = [](PEInstance* i, PEVariable* v) { store(v, i->_alpha); };
   set["alpha"] = [](PEInstance* i, PEVariable* v, PEValue* value) {
     float alpha = limited(value, 0.0f, 255.0f);
     if (std::isnan(alpha)) alpha = 0.0f;
     i->setAlpha(static_cast<uint8_t>(alpha));
-    v->setNumber(alpha);
+    store(v, alpha);
   };
-  get["speed"] = [](PEInstance* i, PEVariable* v) { v->setNumber(i->speed); };
+  get["speed"] = [](PEInstance* i, PEVariable* v) { store(v, i->speed); };
   set["speed"] = guarded([](PEInstance* i, PEVariable* v, PEValue* value) {
     i->speed = limited(value, 1.0f, 320.0f);
-    v->setNumber(i->speed);
+    store(v, i->speed);
   });
-  get["fontSize"] = [](PEInstance* i, PEVariable* v) { v->setNumber(static_cast<int>(i->fontSize)); };
+  get["fontSize"] = [](PEInstance* i, PEVariable* v) { store(v, static_cast<int>(i->fontSize)); };
   set["fontSize"] = [](PEInstance* i, PEVariable* v, PEValue* value) {
     i->fontSize = limited(value, 1.0f, 255.0f);
-    v->setNumber(i->fontSize);
+    store(v, i->fontSize);
   };
-  get["stealth"] = [](PEInstance* i, PEVariable* v) { v->setNumber(i->stealth ? 1 : 0); };
+  get["stealth"] = [](PEInstance* i, PEVariable* v) { store(v, i->stealth ? 1 : 0); };
   set["stealth"] = [](PEInstance* i, PEVariable*, PEValue* value) {
     i->stealth = !value->isNumber() || value->getNumber() != 0;
     i->updatePhysicsBody();
@@ -123,24 +130,24 @@ void PEInstance::initVariableAccessors() {
     i->labelText = text;
     i->updateLabel(true);
   };
-  get["labelFontSize"] = [](PEInstance* i, PEVariable* v) { v->setNumber(i->labelFontSize); };
+  get["labelFontSize"] = [](PEInstance* i, PEVariable* v) { store(v, i->labelFontSize); };
   set["labelFontSize"] = [](PEInstance* i, PEVariable* v, PEValue* value) {
     i->labelFontSize = limited(value, 1.0f, 255.0f);
-    v->setNumber(i->labelFontSize);
+    store(v, i->labelFontSize);
   };
-  get["poseIndex"] = [](PEInstance* i, PEVariable* v) { v->setNumber(i->_poseIndex + 1); };
+  get["poseIndex"] = [](PEInstance* i, PEVariable* v) { store(v, i->_poseIndex + 1); };
   set["poseIndex"] = [](PEInstance* i, PEVariable*, PEValue* value) {
     const int n = value->getInt();
     if (n >= 1) i->setPoseIndex(n - 1);
   };
-  get["tempo"] = [](PEInstance* i, PEVariable* v) { v->setNumber(i->getSynthesizer()->tempo); };
+  get["tempo"] = [](PEInstance* i, PEVariable* v) { store(v, i->getSynthesizer()->tempo); };
   set["tempo"] = [](PEInstance* i, PEVariable*, PEValue* value) { i->getSynthesizer()->setTempo(numberOf(value)); };
   get["tag"] = [](PEInstance* i, PEVariable* v) { v->setText(i->tag); };
   set["tag"] = [](PEInstance* i, PEVariable*, PEValue* value) {
     const std::string& text = value->getText();
     i->tag = text.starts_with("@tag:") ? PEValue::parseTag(text) : text;
   };
-  get["manualPose"] = [](PEInstance* i, PEVariable* v) { v->setNumber(i->manualPose ? 1 : 0); };
+  get["manualPose"] = [](PEInstance* i, PEVariable* v) { store(v, i->manualPose ? 1 : 0); };
   set["manualPose"] = [](PEInstance* i, PEVariable*, PEValue* value) { i->manualPose = value->toBool(); };
   set["useMusicThread"] = [](PEInstance* i, PEVariable*, PEValue* value) {
     PESynthesizer* synthesizer = i->getSynthesizer();
@@ -162,12 +169,12 @@ void PEInstance::initVariableAccessors() {
     v->setText(i->_pose ? PEValue::makePoseLiteral(i->_pose->getId()) : std::string());
   };
   get["poseName"] = [](PEInstance* i, PEVariable* v) { v->setText(i->_pose ? i->_pose->getName() : std::string()); };
-  get["poseQuality"] = [](PEInstance* i, PEVariable* v) { v->setNumber(i->_pose ? i->_pose->quality : 1.0f); };
+  get["poseQuality"] = [](PEInstance* i, PEVariable* v) { store(v, i->_pose ? i->_pose->quality : 1.0f); };
   get["characterName"] = [](PEInstance* i, PEVariable* v) {
     v->setText(i->_character ? i->_character->getName() : std::string());
   };
   get["fps"] = [](PEInstance*, PEVariable* v) {
-    v->setNumber(std::clamp(PETimerManager::getInstance()->getFps(), 4.0f, 60.0f));
+    store(v, std::clamp(PETimerManager::getInstance()->getFps(), 4.0f, 60.0f));
   };
 }
 

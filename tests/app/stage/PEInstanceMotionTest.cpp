@@ -9,6 +9,7 @@
 
 #include "StageFixture.h"
 #include "engine/2d/Sprite.h"
+#include "engine/physics/PhysicsBody.h"
 #include "script/PEValue.h"
 #include "sound/PESound.h"
 #include "support/TestEnvironment.h"
@@ -361,6 +362,42 @@ TEST_F(PEInstanceMotionTest, VolumesAndInstrument) {
   name->setText("05-violin");
   instance->setInstrument(name);
   EXPECT_EQ(instance->instrument, "05-violin");
+}
+
+}  // namespace
+}  // namespace stagetest
+
+namespace stagetest {
+namespace {
+
+TEST_F(PEInstanceMotionTest, BodiesExistOnlyWhileRunningAndNotStealthy) {
+  PEInstance* instance = create(cat, 100, 100);
+  instance->updatePhysicsBody();
+  EXPECT_EQ(instance->getSprite()->getPhysicsBody(), nullptr) << "no bodies while editing";
+  stage->setRunning(true);
+  const struct {
+    int shape;
+    bool body;
+  } cases[] = {{0, true}, {1, true}, {2, true}, {5, true}, {6, false}, {-1, false}};
+  for (const auto& c : cases) {
+    cat->getPoseImages()[0]->hitShape = c.shape;
+    instance->updatePhysicsBody();
+    engine::PhysicsBody* body = instance->getSprite()->getPhysicsBody();
+    EXPECT_EQ(body != nullptr, c.body) << c.shape;
+    if (body) {
+      EXPECT_EQ(body->getShapes().size(), 1u) << c.shape;
+    }
+  }
+  cat->getPoseImages()[0]->hitShape = 0;
+  instance->stealth = 1;
+  instance->updatePhysicsBody();
+  EXPECT_EQ(instance->getSprite()->getPhysicsBody(), nullptr);
+  instance->stealth = 0;
+  instance->updatePhysicsBody();
+  EXPECT_NE(instance->getSprite()->getPhysicsBody(), nullptr);
+  stage->setRunning(false);
+  instance->updatePhysicsBody();
+  EXPECT_EQ(instance->getSprite()->getPhysicsBody(), nullptr);
 }
 
 }  // namespace

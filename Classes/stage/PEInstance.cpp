@@ -122,6 +122,8 @@ PEInstance::~PEInstance() {
     // must not step actions that point back here.
     stopFadeAction();
     stopScaleAction();
+    _sprite->stopAllActions();
+    _sprite->setUserData(nullptr);
     _sprite->release();
     _sprite = nullptr;
   }

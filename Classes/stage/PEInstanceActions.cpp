@@ -110,7 +110,9 @@ void PEInstance::attachSprite(engine::Node* parent) {
   stopFadeAction();
   stopScaleAction();
   if (!_sprite) return;
-  _sprite->removeFromParentAndCleanup(false);
+  // A sprite taken off the stage for good drops its waits too: the action
+  // manager would otherwise keep it, paused, with them.
+  _sprite->removeFromParentAndCleanup(parent == nullptr);
   if (parent) parent->addChild(_sprite);
 }
 

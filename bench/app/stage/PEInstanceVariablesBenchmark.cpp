@@ -5,6 +5,8 @@
 // the interpreter drains it, after a pass of many blocks.
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
 #include "script/PEObject.h"
@@ -72,12 +74,21 @@ void BM_GetVariableValue(benchmark::State& state, const char* name) {
 
 void BM_SetVariableValue(benchmark::State& state, const char* name) {
   StageSetup setup;
-  double x = 0;
-  for (auto _ : state) {
-    x = x > 700 ? 0 : x + 1;
-    setup.value->setNumber(x);
-    benchmark::DoNotOptimize(setup.instance->setVariableValue(name, setup.value));
+  // Values made beforehand, each a different number, so every call stores a
+  // new one as a moving instance does.
+  std::vector<PEValue*> values;
+  for (int i = 0; i < 64; ++i) {
+    PEValue* value = PEValue::create();
+    value->setNumber(i * 10.5);
+    value->retain();
+    values.push_back(value);
   }
+  size_t next = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(setup.instance->setVariableValue(name, values[next]));
+    next = (next + 1) % values.size();
+  }
+  for (PEValue* value : values) value->release();
   state.SetItemsProcessed(state.iterations());
 }
 

@@ -32,7 +32,8 @@ class PEStage : public PEClippingLayer {
 
   using PEClippingLayer::init;
   bool init(const engine::Size& size);
-  // Called every frame: advances the pose animation of every instance in the set.
+  // Called every frame: while running, instances in contact hear "~onHitStay";
+  // every instance in the set advances its pose animation.
   void update(float dt) override;
 
   void setRunning(bool running);

@@ -64,21 +64,21 @@ class StageTest : public ::testing::Test {
     PETimerManager::destroyInstance();
   }
 
-  struct PoseSpec {
+  struct PoseSize {
     float width;
     float height;
     float quality;
   };
 
-  // A character of the program editor's list with one placeholder pose per spec.
-  PECharacter* character(int32_t id, const std::string& name, std::initializer_list<PoseSpec> poses) {
+  // A character of the program editor's list with one placeholder pose per entry.
+  PECharacter* character(int32_t id, const std::string& name, std::initializer_list<PoseSize> poses) {
     PECharacter* made = PECharacter::create(id, name);
     int32_t n = 0;
-    for (const PoseSpec& spec : poses) {
+    for (const PoseSize& entry : poses) {
       ++n;
       PEPoseImage* pose = PEPoseImage::create("", id * 10 + n, "pose" + std::to_string(n), true);
-      pose->size = engine::Size(spec.width, spec.height);
-      pose->quality = spec.quality;
+      pose->size = engine::Size(entry.width, entry.height);
+      pose->quality = entry.quality;
       made->setPoseImage(pose);
     }
     editor->addCharacter(made);

@@ -3,6 +3,7 @@
 #include "blocks/PEBlock.h"
 #include "stage/PECharacter.h"
 #include "stage/PEPoseImage.h"
+#include "utils/PELog.h"
 
 namespace {
 
@@ -35,4 +36,14 @@ PECharacter* PEProgramEditor::findCharacter(int32_t id) const {
     if (character->getId() == id) return character;
   }
   return nullptr;
+}
+
+int32_t PEProgramEditor::setTopZOrder(int32_t z) {
+  _topZOrder = z;
+  return _topZOrder;
+}
+
+void PEProgramEditor::showTooManyInstancesAlert(PECharacter* character) {
+  PELog("max_instance_character=%d", character->getId());
+  _tooManyInstancesAlerts.push_back(character->getId());
 }

@@ -43,8 +43,22 @@ class PEProgramEditor : public PEButtonDelegate {
   // Projects by id, for the names of "@project:" values; not owned.
   std::map<int, PEProjectRef*>& getProjects() { return _projects; }
 
+  // The project's cap on live instances ("maxInstances"), 100 unless set.
+  int32_t maxInstances = 100;
+  // The z order last given to an instance brought to the front.
+  int32_t getTopZOrder() const { return _topZOrder; }
+  // Stores and answers the new top z order.
+  int32_t setTopZOrder(int32_t z);
+
+  // Tells the child that no more instances of the character can be made.
+  // Stand-in: logs and records the character id of every alert shown.
+  void showTooManyInstancesAlert(PECharacter* character);
+  const std::vector<int32_t>& getTooManyInstancesAlerts() const { return _tooManyInstancesAlerts; }
+
  private:
   std::vector<PECharacter*> _characters;
   PECharacter* _currentCharacter = nullptr;
   std::map<int, PEProjectRef*> _projects;
+  int32_t _topZOrder = 0;
+  std::vector<int32_t> _tooManyInstancesAlerts;
 };

@@ -9,6 +9,7 @@
 #include "utils/PEPathUtils.h"
 
 int32_t PESound::lastId = 0;
+float PESound::backgroundMusicVolume = 1.0f;
 
 namespace {
 
@@ -77,4 +78,17 @@ PESound* PESound::duplicate() const {
   copy->_resource = _resource;
   platform::copyFile(getResourcePath(), copy->getResourcePath());
   return copy;
+}
+
+void PESound::setInstanceVolume(PEInstance* instance, float volume) {
+  if (bgm) {
+    backgroundMusicVolume = volume;
+    return;
+  }
+  _instanceVolumes[instance] = volume;
+}
+
+float PESound::getInstanceVolume(const PEInstance* instance) const {
+  auto found = _instanceVolumes.find(instance);
+  return found == _instanceVolumes.end() ? -1.0f : found->second;
 }

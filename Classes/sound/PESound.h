@@ -6,9 +6,12 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "script/PEObject.h"
+
+class PEInstance;
 
 class PESound : public PEObject {
  public:
@@ -35,6 +38,13 @@ class PESound : public PEObject {
   void preload() { ++_preloadCount; }
   int getPreloadCount() const { return _preloadCount; }
 
+  // Background music sets the music volume; any other sound the volume of its
+  // plays the instance started. Stand-in: the volumes are recorded.
+  void setInstanceVolume(PEInstance* instance, float volume);
+  // The volume last set for the instance's plays, or -1.
+  float getInstanceVolume(const PEInstance* instance) const;
+  static float getBackgroundMusicVolume() { return backgroundMusicVolume; }
+
   int32_t getId() const { return _id; }
   const std::string& getFolder() const { return _folder; }
   const std::string& getName() const { return _name; }
@@ -56,6 +66,7 @@ class PESound : public PEObject {
   PESound(const std::string& folder, int32_t id, const std::string& name);
 
   static int32_t lastId;
+  static float backgroundMusicVolume;
 
   std::string _folder;
   int32_t _id;
@@ -65,4 +76,5 @@ class PESound : public PEObject {
   std::string _metadataPath;
   std::string _resource;
   int _preloadCount = 0;
+  std::map<const PEInstance*, float> _instanceVolumes;
 };

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "script/PEValue.h"
+#include "utils/PELog.h"
 
 namespace {
 
@@ -80,4 +81,30 @@ void PESynthesizer::markDrumRendered(const std::string& drum) { renderedDrums().
 void PESynthesizer::clearRenderedCache() {
   renderedNotes().clear();
   renderedDrums().clear();
+}
+
+PESynthesizer* PESynthesizer::getInstance() {
+  static auto* synthesizer = new PESynthesizer();
+  return synthesizer;
+}
+
+void PESynthesizer::setTempo(float bpm) {
+  tempo = std::clamp(bpm, 20.0f, 500.0f);
+  tickLength = 60.0f / tempo * 1000.0f * 0.03125f;
+}
+
+void PESynthesizer::start() {
+  if (!useMusicThread || _sequencerRunning) return;
+  PELog("PESynthesizer::start");
+  _sequencerRunning = true;
+  ++_sequencerStartCount;
+}
+
+void PESynthesizer::stop() {
+  tempo = 120.0f;
+  tickLength = 15.625f;
+  if (!useMusicThread || !_sequencerRunning) return;
+  PELog("PESynthesizer::stop");
+  _sequencerRunning = false;
+  musicContextSwitchTime = 0.03f;
 }

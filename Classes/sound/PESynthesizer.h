@@ -32,4 +32,30 @@ class PESynthesizer {
   static void markNoteRendered(const std::string& instrument, float note, float seconds);
   static void markDrumRendered(const std::string& drum);
   static void clearRenderedCache();
+
+  // The shared synthesizer, made on first use.
+  static PESynthesizer* getInstance();
+
+  // Beats per minute, shared by every instance.
+  float tempo = 120.0f;
+  // A thirty-second of a beat, in milliseconds.
+  float tickLength = 15.625f;
+  // Notes and waits are timed by the sequencer thread.
+  bool useMusicThread = false;
+  // How much earlier the sequencer wakes waiting notes, drums and rests, in seconds.
+  float musicContextSwitchTime = 0.03f;
+
+  // Stores bpm limited to 20 … 500 and the tick length that follows from it.
+  void setTempo(float bpm);
+  // Starts the sequencer when the music thread is in use and it is not running.
+  void start();
+  // Back to tempo 120; ends a running sequencer.
+  void stop();
+  // Stand-in: the sequencer runs between start and stop; counts the starts.
+  bool isSequencerRunning() const { return _sequencerRunning; }
+  int getSequencerStartCount() const { return _sequencerStartCount; }
+
+ private:
+  bool _sequencerRunning = false;
+  int _sequencerStartCount = 0;
 };

@@ -63,6 +63,7 @@ PECharacter::~PECharacter() {
   clearDefinitionsAndPrograms(true);
   removeAllPoseImages();
   removeAllSounds();
+  leaveAllInstances();
   registry().erase(this);
 }
 

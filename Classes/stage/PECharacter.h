@@ -27,8 +27,10 @@ class PEBlock;
 namespace engine {
 class Sprite;
 }
+class PEInstance;
 class PEPoseImage;
 class PESound;
+class PEStage;
 class PEValue;
 class PEVariable;
 
@@ -166,6 +168,8 @@ class PECharacter : public PEObject {
   PEPoseImage* getPoseImageById(int32_t id) const;
   const std::vector<PEPoseImage*>& getPoseImages() const { return _poses; }
   bool hasSeveralPoseImages() const;
+  // Takes the pose out of the list; instances showing it move off it.
+  void removePoseImage(PEPoseImage* pose);
   // The first pose's icon fitted into width × height, or a white rectangle of that
   // size without poses; tagged with the character id, local z order 100.
   engine::Sprite* createIconSprite(float width, float height) const;
@@ -179,8 +183,19 @@ class PECharacter : public PEObject {
   PESound* getSoundAt(int32_t index) const;
   const std::vector<PESound*>& getSounds() const { return _sounds; }
   bool hasPlayableSound() const;
+  void removeSound(PESound* sound);
   // Preloads each sound the programs name, once, in id order.
   void preloadSounds();
+
+  // ---- Instances ------------------------------------------------------------------------
+  // A new instance on the stage, or null when the instance cap is reached.
+  PEInstance* createInstance(PEStage* stage);
+  // Holds the instance once; null is ignored.
+  void addInstance(PEInstance* instance);
+  void removeInstance(PEInstance* instance);
+  // Every instance leaves the stage, in address order.
+  void leaveAllInstances();
+  const std::set<PEInstance*>& getInstances() const { return _instances; }
 
   // ---- Other fields --------------------------------------------------------------------
   std::string tag;
@@ -226,6 +241,7 @@ class PECharacter : public PEObject {
   std::set<std::string> _functionNamesRead;
   std::vector<PEPoseImage*> _poses;
   std::vector<PESound*> _sounds;
+  std::set<PEInstance*> _instances;
   std::unique_ptr<PECharacterEditorState> _editorState;
   std::unordered_map<int64_t, PEBlock*> _blocksById;
   int32_t _lastBlockId = 0;

@@ -1,40 +1,292 @@
-// A running instance of a character on the stage.
+// A running copy of a character on the stage: what block programs move, turn,
+// scale, fade and animate, with its own instance variables.
 //
-// Stand-in: the character and the process-wide registry of live instances that
-// literals need; the characters and stage code replaces the rest. Literal texts
+// An instance is alive from `enterStage` until `leave`; while alive it is held
+// by its character and (unless it is the backdrop's) by the stage. Holders of
+// an instance pointer across frames test `isAlive` before use. Literal texts
 // name an instance by a serial number that is never given out twice, so a text
 // kept after its instance is gone cannot name a newer instance that happens to
-// occupy the same memory.
+// occupy the same memory. Main thread only.
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
+#include "engine/base/Color.h"
+#include "engine/math/Vec2.h"
 #include "script/PEObject.h"
+#include "ui/PEKeyboardDelegate.h"
+
+namespace engine {
+class Action;
+class DrawNode;
+class FiniteTimeAction;
+class Label;
+class Node;
+class Sprite;
+}  // namespace engine
 
 class PECharacter;
+class PEPoseImage;
+class PEProcessor;
+class PESynthesizer;
+class PEStage;
+class PEValue;
+class PEVariable;
 
-class PEInstance : public PEObject {
+class PEInstance;
+// Writes the instance's current value of one built-in name into the variable.
+using PEVariableGetter = std::function<void(PEInstance*, PEVariable*)>;
+// Applies a new value of one built-in name to the instance.
+using PEVariableSetter = std::function<void(PEInstance*, PEVariable*, PEValue*)>;
+
+class PEInstance : public PEObject, public PEKeyboardDelegate {
  public:
-  // A live instance of the character (retained), autoreleased.
-  static PEInstance* create(PECharacter* character);
+  using Callback = std::function<void()>;
+  using TextCallback = std::function<void(const std::string&)>;
 
+  // Axis-aligned box of the scaled sprite in stage points.
+  struct Bounds {
+    float left = 100001.0f;
+    float bottom = 100000.0f;
+    float right = 100000.0f;
+    float top = 100000.0f;
+    bool operator==(const Bounds&) const = default;
+  };
+
+  static constexpr int kDefaultMaxInstances = 100;
+
+  // ---- Lifecycle ----------------------------------------------------------------------
+  // A new instance on the stage, autoreleased; null (and the too-many alert on
+  // the next frame) when the live instances already reach the cap.
+  static PEInstance* create(PECharacter* character, PEStage* stage = nullptr);
   // True when the pointer is a live instance; the pointer is never dereferenced.
   static bool isAlive(const PEInstance* instance);
   // The live instance with that serial number, or null.
   static PEInstance* findBySerialNumber(uint64_t serialNumber);
+  static const std::set<PEInstance*>& getLiveInstances();
+  // Every live instance leaves, in address order.
+  static void leaveAll();
 
   const char* className() const override { return "PEInstance"; }
-  PECharacter* getCharacter() const { return _character; }
+  bool recycle() override { return false; }
+
   // Unique within the process, starting at 1.
   uint64_t getSerialNumber() const { return _serialNumber; }
 
-  // The instance leaves the stage: it is no longer alive, though still referenced.
-  void removeFromStage();
+  void enterStage();
+  // Puts this snapshot on the stage in place of the instance it was taken of.
+  PEInstance* restore();
+  // Takes the instance off the stage; a second call does nothing.
+  void leave();
+  // Makes and keeps a full copy of this instance that is not on the stage.
+  PEInstance* snapshot();
+  void copyVariablesFrom(const PEInstance* other, bool persistentOnly);
+  // Called for every live instance when a run begins (true) and at Stop (false).
+  void resetForPlay(bool running);
+  std::vector<PEVariable*> variablesAtHideLevel(int hideLevel);
+
+  // ---- Re-entrant lock of synchronized blocks ----------------------------------------
+  bool tryLock(const void* owner);
+  // True when the lock became free.
+  bool unlock(const void* owner);
+  void enqueueWaiter(PEProcessor* processor);
+  PEProcessor* dequeueWaiter();
+
+  // The closest other live instance (of the filter character when given);
+  // among equal distances the lowest address wins.
+  PEInstance* findNearestInstance(PECharacter* filter) const;
+  PEInstance* findNearestInstanceIn(const std::set<PEInstance*>& candidates) const;
+
+  // ---- Motion ------------------------------------------------------------------------
+  void setPosition(float x, float y);
+  bool containsPoint(const engine::Vec2& point) const;
+  void forward(float distance);
+  void moveTo(const engine::Vec2& point);
+  bool moveToInsideStage(bool whole);
+  bool warpStage();
+  bool bounceAtEdge();
+  void pointTowards(const PEInstance* other);
+  void setZ(int z);
+  void setScale(float sx, float sy);
+  void setScaleX(float s) { setScale(s, _scaleY); }
+  void setScaleY(float s) { setScale(_scaleX, s); }
+  void setAngle(float degrees);
+  void setOutlineVisible(bool visible);
+  // The horizontal or vertical half of setPosition.
+  void setPositionX(float x);
+  void setPositionY(float y);
+  void setRotation(float degrees);
+  void setAlpha(uint8_t alpha);
+
+  // ---- Poses -------------------------------------------------------------------------
+  bool setPoseIndex(int index);
+  bool resetPose();
+  bool nextPose();
+  bool setPoseById(int id);
+  bool setPoseByName(const std::string& name);
+  void stepPose();
+  void applyPose();
+  void onDeletePoseImage(PEPoseImage* pose);
+
+  // ---- Timed actions -----------------------------------------------------------------
+  void runAfterDelay(const Callback& callback, int tag, float seconds);
+  void stopActionsByTag(int tag);
+  void actionFadeTo(float duration, uint8_t opacity, const Callback& callback, int tag);
+  void actionScaleTo(float duration, float sx, float sy, const Callback& callback, int tag);
+  void actionScaleBy(float duration, float dx, float dy, const Callback& callback, int tag);
+  void attachSprite(engine::Node* parent);
+  void stopFadeAction();
+  void stopScaleAction();
+
+  // ---- Music and sound ---------------------------------------------------------------
+  PESynthesizer* getSynthesizer() const;
+  void setInstrument(const PEValue* value);
+  void setBgmVolume(float volume);
+  void setSoundVolume(float volume);
+
+  // ---- Label, balloons and prompts ---------------------------------------------------
+  void updateLabel(bool removeWhenEmpty);
+  // Ends every pending prompt; with answer each waiting callback receives "".
+  void cancelPrompts(bool answer);
+  void dismissSpeechLayer();
+
+  // ---- Hit shape ---------------------------------------------------------------------
+  void updatePhysicsBody();
+  void redrawOutline();
+
+  // ---- Variables ---------------------------------------------------------------------
+  static void initVariableAccessors();
+  static const std::unordered_map<std::string, PEVariableGetter>& getVariableGetters() { return s_variableGetters; }
+  static const std::unordered_map<std::string, PEVariableSetter>& getVariableSetters() { return s_variableSetters; }
+  PEVariable* findOrCreateVariable(const std::string& name);
+  PEValue* getVariableValue(const std::string& name);
+  PEVariable* setVariableValue(const std::string& name, PEValue* value);
+  const std::map<std::string, PEVariable*>& getVariables() const { return _variables; }
+
+  // ---- State -------------------------------------------------------------------------
+  PECharacter* getCharacter() const { return _character; }
+  PEStage* getStage() const { return _stage; }
+  engine::Sprite* getSprite() const { return _sprite; }
+  engine::DrawNode* getOutlineNode() const { return _outlineNode; }
+  PEPoseImage* getPose() const { return _pose; }
+  int32_t getPoseIndex() const { return _poseIndex; }
+  float getX() const { return _x; }
+  float getY() const { return _y; }
+  int32_t getZ() const { return _z; }
+  float getWidth() const { return _width; }
+  float getHeight() const { return _height; }
+  float getScaleX() const { return _scaleX; }
+  float getScaleY() const { return _scaleY; }
+  float getAngle() const { return _angle; }
+  float getRotation() const { return _rotation; }
+  uint8_t getAlpha() const { return _alpha; }
+  const Bounds& getBounds() const { return _bounds; }
+  bool hasLeft() const { return _hasLeft; }
+  PEInstance* getPlaySnapshot() const { return _playSnapshot; }
+  engine::Action* getFadeAction() const { return _fadeAction; }
+  engine::Action* getScaleAction() const { return _scaleAction; }
+  const void* getLockOwner() const { return _lockOwner; }
+  int32_t getLockCount() const { return _lockCount; }
+  int32_t getPoseFrameCounter() const { return _poseFrameCounter; }
+  int32_t getNextPoseFrame() const { return _nextPoseFrame; }
+  engine::Label* getLabelNode() const { return _labelNode; }
+  engine::DrawNode* getPenNode() const { return _penNode; }
+
+  std::set<PEInstance*> contactSet;
+  std::string tag;
+  float speed = 4.0f;
+  bool manualPose = true;
+  float fontSize = 24.0f;
+  int8_t stealth = 0;
+  bool hitEventsSuppressed = false;
+  TextCallback askCallback;
+  TextCallback inputCallback;
+  TextCallback selectCallback;
+  std::unordered_map<std::string, int64_t> callCounts;
+  bool penDown = false;
+  int32_t penSegmentCount = 0;
+  engine::Vec2 penLastQuad[4];
+  float penSize = 1.0f;
+  engine::Color3B penColor{0, 0, 0};
+  engine::Vec2 penShift;
+  float penFontSize = 24.0f;
+  int32_t penAlignment = 1;
+  engine::Vec2 penAnchorPoint{0.5f, 0.5f};
+  uint8_t penAlpha = 255;
+  std::string labelText;
+  float labelFontSize = 24.0f;
+  engine::Color3B labelColor{0, 0, 0};
+  float bgmVolume = -1.0f;
+  float soundVolume = -1.0f;
+  std::string instrument;
 
  private:
-  explicit PEInstance(PECharacter* character);
+  friend class PEInstanceFadeTo;
+  friend class PEInstanceScaleTo;
+
+  PEInstance(PECharacter* character, PEStage* stage);
+  // The Play snapshot: a copy that shares nothing mutable with the source.
+  explicit PEInstance(const PEInstance& source);
   ~PEInstance() override;
 
+  // Both bounds of one axis from the position, the scaled size and the anchor.
+  void updateBoundsX();
+  void updateBoundsY();
+  void placeSprite();
+  // Moves the box to a new left and bottom edge (NaN: that axis stays), the
+  // position and the sprite following; true when anything moved.
+  bool moveBoxTo(float left, float bottom);
+  // Selects the first pose the test accepts.
+  bool selectFirstPose(const std::function<bool(const PEPoseImage*)>& accepts);
+  // Runs the timed action followed by the callback, kept in the field until it ends.
+  void runStoredAction(engine::FiniteTimeAction* action, const Callback& callback, engine::Action** field, int tag);
+  void selectPose(int index);
+  // max(2, the pose's duration in measured frames).
+  int32_t poseFrames() const;
+  engine::Vec2 stageSize() const;
+  // The scale brought within the limits of the current pose and character;
+  // a value that is not a number becomes the upper limit.
+  float limitScale(float s) const;
+  bool isBackdropInstance() const;
+
+  static std::unordered_map<std::string, PEVariableGetter> s_variableGetters;
+  static std::unordered_map<std::string, PEVariableSetter> s_variableSetters;
+
+  std::map<std::string, PEVariable*> _variables;
+  engine::Sprite* _sprite = nullptr;
+  engine::DrawNode* _outlineNode = nullptr;
+  float _x = 0.0f;
+  float _y = 0.0f;
+  int32_t _z = 0;
+  float _width = 0.0f;
+  float _height = 0.0f;
+  float _scaleX = 1.0f;
+  float _scaleY = 1.0f;
+  float _angle = 0.0f;
+  float _rotation = 0.0f;
+  uint8_t _alpha = 255;
+  int32_t _poseFrameCounter = 0;
+  int32_t _nextPoseFrame = 0;
+  bool _hasLeft = false;
+  Bounds _bounds;
+  PEPoseImage* _pose = nullptr;
+  int32_t _poseIndex = 0;
   PECharacter* _character;
+  PEStage* _stage;
+  PEInstance* _playSnapshot = nullptr;
+  engine::DrawNode* _penNode = nullptr;
+  std::deque<PEProcessor*> _lockWaiters;
+  const void* _lockOwner = nullptr;
+  int32_t _lockCount = 0;
+  engine::Label* _labelNode = nullptr;
+  engine::Action* _fadeAction = nullptr;
+  engine::Action* _scaleAction = nullptr;
   uint64_t _serialNumber;
 };

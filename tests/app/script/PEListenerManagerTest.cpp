@@ -150,7 +150,7 @@ TEST_F(PEListenerManagerTest, EventsArePoppedInPostingOrderWithTheirTargetsAndAr
   EXPECT_TRUE(registry->postEvent("~onTapStage", nullptr, {}));
   EXPECT_TRUE(registry->postEvent("~onTap", tapped, {argument}));
   EXPECT_TRUE(registry->postEvent("~onTapSomewhereExit", nullptr, {}));
-  EXPECT_EQ(tapped->getRefCount(), 2);
+  EXPECT_EQ(tapped->getRefCount(), 3) << "the test's, the character's and the queued event's";
   EXPECT_EQ(argument->getRefCount(), 2);
 
   std::vector<Item> items = popAll();
@@ -163,7 +163,7 @@ TEST_F(PEListenerManagerTest, EventsArePoppedInPostingOrderWithTheirTargetsAndAr
 
   // Deleting an item gives back what it held.
   items.clear();
-  EXPECT_EQ(tapped->getRefCount(), 1);
+  EXPECT_EQ(tapped->getRefCount(), 2);
   EXPECT_EQ(argument->getRefCount(), 1);
 }
 
@@ -190,7 +190,7 @@ TEST_F(PEListenerManagerTest, TargetedPostsWithoutAListenerLeaveNoTrace) {
     EXPECT_FALSE(registry->postEvent(post.name, post.target, {argument}));
   }
   EXPECT_EQ(registry->popEvent(), nullptr);
-  EXPECT_EQ(instance->getRefCount(), 1);
+  EXPECT_EQ(instance->getRefCount(), 2) << "the test's and the character's";
   EXPECT_EQ(argument->getRefCount(), 1);
 
   // Without a target the same post is queued even though it starts nothing.
@@ -305,7 +305,7 @@ TEST_F(PEListenerManagerTest, ClearDeletesTheQueueAndForgetsEverything) {
 
   registry->clear();
   EXPECT_EQ(registry->popEvent(), nullptr);
-  EXPECT_EQ(instance->getRefCount(), 1);
+  EXPECT_EQ(instance->getRefCount(), 2);
   EXPECT_TRUE(registry->getListeners("~onTap").empty());
   EXPECT_TRUE(registry->getMessageNames().empty());
   // The index went too: filing the block again and removing it works as new.
@@ -319,9 +319,9 @@ TEST_F(PEListenerManagerTest, DestroyingTheRegistryLetsGoOfQueuedTargets) {
   registry->addListener(cat, "~onTap", blocks[0]);
   PEInstance* instance = PEInstance::create(cat);
   registry->postEvent("~onTap", instance, {});
-  EXPECT_EQ(instance->getRefCount(), 2);
+  EXPECT_EQ(instance->getRefCount(), 3);
   PEListenerManager::destroyInstance();
-  EXPECT_EQ(instance->getRefCount(), 1);
+  EXPECT_EQ(instance->getRefCount(), 2);
 }
 
 }  // namespace

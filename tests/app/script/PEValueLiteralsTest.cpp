@@ -224,6 +224,7 @@ TEST_F(PEValueLiteralsTest, InstanceLiteralNamesOnlyTheInstanceItWasMadeFor) {
 
   // Once the first instance is gone, its literal names nothing, even when new
   // instances take its memory.
+  first->leave();
   PEObject::drainAutoreleasePool();
   for (int i = 0; i < 50; ++i) {
     PEInstance* later = PEInstance::create(character);
@@ -231,6 +232,7 @@ TEST_F(PEValueLiteralsTest, InstanceLiteralNamesOnlyTheInstanceItWasMadeFor) {
     EXPECT_EQ(PEValue::parseInstance(firstLiteral), nullptr);
     EXPECT_EQ(PEValue::expandLiterals(firstLiteral), "");
     EXPECT_EQ(PEValue::parseInstance(PEValue::makeInstanceLiteral(later)), later);
+    later->leave();
     PEObject::drainAutoreleasePool();
   }
   character->release();
@@ -240,7 +242,7 @@ TEST_F(PEValueLiteralsTest, InstanceRemovedFromStageIsNotFound) {
   PEInstance* instance = PEInstance::create(PECharacter::create(10000002, "Dog"));
   std::string literal = PEValue::makeInstanceLiteral(instance);
   EXPECT_TRUE(PEInstance::isAlive(instance));
-  instance->removeFromStage();
+  instance->leave();
   EXPECT_FALSE(PEInstance::isAlive(instance));
   EXPECT_EQ(PEValue::parseInstance(literal), nullptr);
   EXPECT_EQ(PEValue::expandLiterals(literal), "");

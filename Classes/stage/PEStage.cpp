@@ -1,0 +1,106 @@
+#include "stage/PEStage.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/2d/Layer.h"
+#include "engine/2d/Node.h"
+#include "script/PEListenerManager.h"
+#include "stage/PECharacter.h"
+#include "stage/PEInstance.h"
+
+namespace {
+
+PEStage* currentStage = nullptr;
+
+}  // namespace
+
+PEStage* PEStage::create(engine::Layer* rootLayer, const engine::Size& size) {
+  auto* stage = new PEStage(rootLayer);
+  currentStage = stage;
+  stage->init(size);
+  stage->autorelease();
+  return stage;
+}
+
+PEStage* PEStage::getInstance() { return currentStage; }
+
+bool PEStage::init(const engine::Size& size) {
+  if (!PEClippingLayer::init()) return false;
+  setContentSize(size);
+  _backdropLayer = makeLayer(kBackdropZ);
+  _spriteLayer = makeLayer(kSpriteZ);
+  scheduleUpdate();
+  return true;
+}
+
+engine::Node* PEStage::makeLayer(int z) {
+  engine::Node* layer = engine::Node::create();
+  layer->setContentSize(getContentSize());
+  addChild(layer, z);
+  return layer;
+}
+
+PEStage::~PEStage() {
+  if (_spriteLayer) removeChild(_spriteLayer);
+  if (_backdropLayer) removeChild(_backdropLayer);
+  // Releasing may destroy an instance, which must not find itself in the set.
+  std::set<PEInstance*> instances;
+  instances.swap(_instances);
+  for (PEInstance* instance : instances) instance->release();
+  if (currentStage == this) currentStage = nullptr;
+}
+
+void PEStage::update(float /*dt*/) {
+  // Posting and pose changes may add or remove instances: walk a copy.
+  std::vector<PEInstance*> instances(_instances.begin(), _instances.end());
+  for (PEInstance* instance : instances) {
+    if (!hasInstance(instance)) continue;
+    PECharacter* character = instance->getCharacter();
+    if (_running && !instance->contactSet.empty() && character && character->getHitStayListenerCount() > 0)
+      PEListenerManager::getInstance()->postEvent("~onHitStay", instance, {});
+    instance->stepPose();
+  }
+}
+
+void PEStage::setRunning(bool running) { _running = running; }
+
+void PEStage::addInstance(PEInstance* instance) {
+  if (!instance || !_instances.insert(instance).second) return;
+  instance->attachSprite(_spriteLayer);
+  instance->retain();
+}
+
+void PEStage::removeInstance(PEInstance* instance) {
+  if (!instance || _instances.erase(instance) == 0) return;
+  instance->attachSprite(nullptr);
+  instance->release();
+}
+
+void PEStage::setBackdrop(engine::Node* node, bool fill) {
+  if (!node) {
+    _backdropLayer->removeAllChildren();
+    return;
+  }
+  bool adopted = node->getParent() != nullptr;
+  if (!adopted) _backdropLayer->removeAllChildren();
+  const engine::Size& size = getContentSize();
+  node->setPosition(engine::Vec2(size.width / 2, size.height / 2));
+  if (fill) {
+    const engine::Size& content = node->getContentSize();
+    node->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    if (content.width > 0 && content.height > 0)
+      node->setScale(std::max(size.width / content.width, size.height / content.height));
+  }
+  if (!adopted) _backdropLayer->addChild(node);
+}
+
+engine::Node* PEStage::getPenBackLayer() {
+  if (!_penBackLayer) _penBackLayer = makeLayer(kPenBackZ);
+  return _penBackLayer;
+}
+
+engine::Node* PEStage::getPenFrontLayer() {
+  if (!_penFrontLayer) _penFrontLayer = makeLayer(kPenFrontZ);
+  return _penFrontLayer;
+}

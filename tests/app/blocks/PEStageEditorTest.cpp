@@ -86,6 +86,7 @@ class PEStageEditorTest : public uitest::ScreenTest {
     ASSERT_TRUE(writeRgbaPng(picture, 400, 200, rgba));
   }
   void TearDown() override {
+    ::unsetenv("HALCY_OPEN_PANEL");
     PEStageEditor::setImageWriterForTesting(nullptr);
     PEStageEditor::setWriteStartFailsForTesting(false);
     if (editor != nullptr) {
@@ -474,7 +475,6 @@ TEST_F(PEStageEditorTest, PicksRotatesZoomsAndSavesByTouch) {
   EXPECT_NEAR(pose->anchor.x, shown.x / 400, 1e-3);
   EXPECT_NEAR(pose->anchor.y, shown.y / 200, 1e-3);
   EXPECT_EQ(pose->scroll, canvas->innerNode->getPosition());
-  ::unsetenv("HALCY_OPEN_PANEL");
 }
 
 }  // namespace

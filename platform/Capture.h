@@ -62,6 +62,10 @@ namespace platform {
 // True exactly for the types 1 to 6.
 bool canCapture(int type);
 
+// True when a video device node (/dev/video0 … /dev/video9) exists; it is not
+// opened, so a camera the user may not open still counts.
+bool hasCamera();
+
 // Starts one capture request; the delegate is answered exactly once, on the main
 // thread, with the result's path or "". A request while another is pending is
 // answered at once with "".

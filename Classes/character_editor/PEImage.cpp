@@ -1,5 +1,13 @@
 #include "character_editor/PEImage.h"
 
+#include <algorithm>
+
+#include "engine/base/Director.h"
+#include "engine/renderer/Image.h"
+#include "engine/renderer/Texture2D.h"
+#include "engine/renderer/TextureCache.h"
+#include "utils/PELog.h"
+
 namespace {
 
 // Bytes the largest QR code holds at the lowest error correction level.
@@ -24,4 +32,118 @@ PEImage* PEImage::createBarcode(const std::string& digits, int size, const engin
   PEImage* image = new PEImage(Content::BARCODE, digits, size, foreground, background);
   image->autorelease();
   return image;
+}
+
+namespace {
+
+// Straight RGBA from a decoded file of one of the uncompressed formats.
+bool toStraightRgba(engine::Image* image, std::vector<uint8_t>& out) {
+  using engine::backend::PixelFormat;
+  const size_t count = static_cast<size_t>(image->getWidth()) * static_cast<size_t>(image->getHeight());
+  const uint8_t* data = image->getData();
+  if (data == nullptr || count == 0) return false;
+  out.resize(count * 4);
+  switch (image->getPixelFormat()) {
+    case PixelFormat::RGBA8888:
+      if (static_cast<size_t>(image->getDataLen()) < count * 4) return false;
+      if (image->hasPremultipliedAlpha()) image->reversePremultipliedAlpha();
+      std::copy(image->getData(), image->getData() + count * 4, out.begin());
+      return true;
+    case PixelFormat::RGB888:
+      if (static_cast<size_t>(image->getDataLen()) < count * 3) return false;
+      for (size_t i = 0; i < count; ++i) {
+        out[i * 4] = data[i * 3];
+        out[i * 4 + 1] = data[i * 3 + 1];
+        out[i * 4 + 2] = data[i * 3 + 2];
+        out[i * 4 + 3] = 255;
+      }
+      return true;
+    case PixelFormat::I8:
+      if (static_cast<size_t>(image->getDataLen()) < count) return false;
+      for (size_t i = 0; i < count; ++i) {
+        out[i * 4] = out[i * 4 + 1] = out[i * 4 + 2] = data[i];
+        out[i * 4 + 3] = 255;
+      }
+      return true;
+    case PixelFormat::AI88:
+      if (static_cast<size_t>(image->getDataLen()) < count * 2) return false;
+      for (size_t i = 0; i < count; ++i) {
+        out[i * 4] = out[i * 4 + 1] = out[i * 4 + 2] = data[i * 2];
+        out[i * 4 + 3] = data[i * 2 + 1];
+      }
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Box-filtered reduction: every target pixel averages the source pixels it covers.
+std::vector<uint8_t> scaleDown(const std::vector<uint8_t>& source, int width, int height, int newWidth,
+                               int newHeight) {
+  std::vector<uint8_t> out(static_cast<size_t>(newWidth) * newHeight * 4);
+  for (int y = 0; y < newHeight; ++y) {
+    const int y0 = y * height / newHeight;
+    const int y1 = std::max(y0 + 1, (y + 1) * height / newHeight);
+    for (int x = 0; x < newWidth; ++x) {
+      const int x0 = x * width / newWidth;
+      const int x1 = std::max(x0 + 1, (x + 1) * width / newWidth);
+      uint64_t sum[4] = {0, 0, 0, 0};
+      for (int sy = y0; sy < y1; ++sy) {
+        const uint8_t* row = &source[(static_cast<size_t>(sy) * width + x0) * 4];
+        for (int sx = x0; sx < x1; ++sx, row += 4) {
+          for (int c = 0; c < 4; ++c) sum[c] += row[c];
+        }
+      }
+      const uint64_t n = static_cast<uint64_t>(y1 - y0) * static_cast<uint64_t>(x1 - x0);
+      uint8_t* target = &out[(static_cast<size_t>(y) * newWidth + x) * 4];
+      for (int c = 0; c < 4; ++c) target[c] = static_cast<uint8_t>((sum[c] + n / 2) / n);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+PEImage* PEImage::readImageFromFile(const std::string& path, bool evictCached, const engine::Size* maxSize) {
+  if (evictCached) {
+    if (engine::Director* director = engine::Director::existingInstance()) {
+      if (director->getTextureCache() != nullptr) director->getTextureCache()->removeTextureForKey(path);
+    }
+  }
+  auto* decoded = new engine::Image();
+  std::vector<uint8_t> pixels;
+  const bool ok = decoded->initWithImageFile(path) && toStraightRgba(decoded, pixels);
+  const int width = decoded->getWidth();
+  const int height = decoded->getHeight();
+  decoded->release();
+  if (!ok) return nullptr;
+
+  auto* image = new PEImage(Content::PICTURE, "", 0, engine::Color4B(), engine::Color4B());
+  image->_width = width;
+  image->_height = height;
+  image->_pixels = std::move(pixels);
+  if (maxSize != nullptr && (width > maxSize->width || height > maxSize->height)) {
+    const double scale = std::min(static_cast<double>(maxSize->width) / width,
+                                  static_cast<double>(maxSize->height) / height);
+    const int newWidth = std::max(1, static_cast<int>(width * scale));
+    const int newHeight = std::max(1, static_cast<int>(height * scale));
+    image->_pixels = scaleDown(image->_pixels, width, height, newWidth, newHeight);
+    image->_width = newWidth;
+    image->_height = newHeight;
+  }
+  PELog("readImageFromFile: w=%d h=%d", image->_width, image->_height);
+  return image;
+}
+
+engine::Texture2D* PEImage::makeTexture(PEImage* image) {
+  if (image == nullptr || image->_pixels.empty()) return nullptr;
+  auto* texture = new engine::Texture2D();
+  if (!texture->initWithData(image->_pixels.data(), static_cast<int64_t>(image->_pixels.size()),
+                             engine::backend::PixelFormat::RGBA8888, engine::backend::PixelFormat::RGBA8888,
+                             image->_width, image->_height,
+                             engine::Size(static_cast<float>(image->_width), static_cast<float>(image->_height)))) {
+    texture->release();
+    return nullptr;
+  }
+  return texture;
 }

@@ -14,6 +14,7 @@
 #include "ui/PEButtonDelegate.h"
 
 class PECharacter;
+class PEPoseImage;
 class PEProjectRef;
 
 class PEProgramEditor : public PEButtonDelegate {
@@ -40,6 +41,18 @@ class PEProgramEditor : public PEButtonDelegate {
   PECharacter* getCurrentCharacter() const { return _currentCharacter; }
   void setCurrentCharacter(PECharacter* character) { _currentCharacter = character; }
 
+  // A pose editor changed a pose of the character; imageUnchanged tells that no
+  // new image was written. The stand-in keeps a record of each call.
+  struct CharacterChange {
+    PECharacter* character;
+    PEPoseImage* pose;
+    bool imageUnchanged;
+  };
+  void onCharacterChanged(PECharacter* character, PEPoseImage* pose, bool imageUnchanged) {
+    _characterChanges.push_back({character, pose, imageUnchanged});
+  }
+  const std::vector<CharacterChange>& getCharacterChanges() const { return _characterChanges; }
+
   // Projects by id, for the names of "@project:" values; not owned.
   std::map<int, PEProjectRef*>& getProjects() { return _projects; }
 
@@ -61,4 +74,5 @@ class PEProgramEditor : public PEButtonDelegate {
   std::map<int, PEProjectRef*> _projects;
   int32_t _topZOrder = 0;
   std::vector<int32_t> _tooManyInstancesAlerts;
+  std::vector<CharacterChange> _characterChanges;
 };

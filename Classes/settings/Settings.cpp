@@ -30,6 +30,16 @@ FontChoice& fontChoice() {
   return choice;
 }
 
+struct LevelTable {
+  std::map<int, std::vector<std::string>> names;
+  std::vector<std::string> teacherNames;
+};
+
+LevelTable& levelTable() {
+  static LevelTable table;
+  return table;
+}
+
 }  // namespace
 
 std::string Settings::getFontName() {
@@ -73,3 +83,21 @@ void Settings::setSelectors(std::vector<SelectorInfo> selectors) {
 }
 
 SelectorInfo Settings::getWorksSelectorInfo() { return SelectorInfo{"works", SHARED, {}, 0, ""}; }
+
+std::vector<std::string> Settings::getAllowedNames(int level, int role) {
+  std::lock_guard<std::mutex> lock(settingsMutex());
+  const LevelTable& table = levelTable();
+  std::vector<std::string> names;
+  for (const auto& [tableLevel, levelNames] : table.names) {
+    if (level <= 998 && tableLevel > level) break;
+    names.insert(names.end(), levelNames.begin(), levelNames.end());
+  }
+  if (role > 0) names.insert(names.end(), table.teacherNames.begin(), table.teacherNames.end());
+  return names;
+}
+
+void Settings::setLevelTable(const std::map<int, std::vector<std::string>>& names,
+                             const std::vector<std::string>& teacherNames) {
+  std::lock_guard<std::mutex> lock(settingsMutex());
+  levelTable() = LevelTable{names, teacherNames};
+}

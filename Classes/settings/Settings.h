@@ -7,6 +7,7 @@
 // from the configuration files.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -37,4 +38,13 @@ class Settings {
   // Whether the parental controls let the user's chosen font be used.
   static bool getAllowChangeFont();
   static void setAllowChangeFont(bool allow);
+
+  // The event, control, variable and built-in names offered at the content
+  // level for the role, in table order: the names of every level up to the
+  // given one (levels above 998 give every level), then, for a role above 0,
+  // the teachers' names.
+  static std::vector<std::string> getAllowedNames(int level, int role);
+  // Stand-in setter until the level table is read from its file.
+  static void setLevelTable(const std::map<int, std::vector<std::string>>& names,
+                            const std::vector<std::string>& teacherNames);
 };

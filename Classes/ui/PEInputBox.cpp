@@ -168,6 +168,7 @@ bool PEInputBox::onTouchBegan(PEScrollingLayer* /*layer*/, engine::Touch* /*touc
 
 void PEInputBox::onKeyboardTextChanged(void* /*userData*/, engine::Label* label) {
   if (label->isVisible()) placeholderLabel_->setVisible(label->getStringLength() == 0);
+  if (onTextChanged) onTextChanged(this);
 }
 
 void PEInputBox::onKeyboardCursorMoved(void* /*userData*/, engine::Label* label, int previousIndex, int index) {

@@ -55,6 +55,8 @@ class PEInputBox : public engine::Node, public PEKeyboardDelegate, public PEScro
   int keyboardKind = 1;
   std::function<void()> onKeyboardDismissed;
   std::function<void()> onTap;
+  // Told after every change the keyboard makes to the text.
+  std::function<void(PEInputBox*)> onTextChanged;
   bool trimOnDismiss = true;
   // 0 or less: no limit.
   int maxLength = 0;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/CameraSource.h"
+#include "platform/Capture.h"
 
 namespace platform {
 namespace {
@@ -143,5 +144,13 @@ class V4l2Camera final : public CameraSource {
 }  // namespace
 
 std::unique_ptr<CameraSource> makeDefaultCamera() { return std::make_unique<V4l2Camera>(); }
+
+bool hasCamera() {
+  for (int index = 0; index < 10; ++index) {
+    const std::string path = "/dev/video" + std::to_string(index);
+    if (::access(path.c_str(), F_OK) == 0) return true;
+  }
+  return false;
+}
 
 }  // namespace platform

@@ -73,3 +73,37 @@ void Settings::setSelectors(std::vector<SelectorInfo> selectors) {
 }
 
 SelectorInfo Settings::getWorksSelectorInfo() { return SelectorInfo{"works", SHARED, {}, 0, ""}; }
+
+namespace {
+
+struct ServerChoice {
+  std::string defaultServerURL;
+  int useCloud = 1;
+};
+
+ServerChoice& serverChoice() {
+  static ServerChoice choice;
+  return choice;
+}
+
+}  // namespace
+
+bool Settings::hasDefaultServer() {
+  std::lock_guard<std::mutex> guard(settingsMutex());
+  return serverChoice().defaultServerURL.rfind("http", 0) == 0;
+}
+
+void Settings::setDefaultServerURL(const std::string& url) {
+  std::lock_guard<std::mutex> guard(settingsMutex());
+  serverChoice().defaultServerURL = url;
+}
+
+int Settings::getUseCloud() {
+  std::lock_guard<std::mutex> guard(settingsMutex());
+  return serverChoice().useCloud;
+}
+
+void Settings::setUseCloud(int useCloud) {
+  std::lock_guard<std::mutex> guard(settingsMutex());
+  serverChoice().useCloud = useCloud;
+}

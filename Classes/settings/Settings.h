@@ -37,4 +37,11 @@ class Settings {
   // Whether the parental controls let the user's chosen font be used.
   static bool getAllowChangeFont();
   static void setAllowChangeFont(bool allow);
+  // True when the default server address of the configuration starts with
+  // "http". Stand-in setter until the configuration file is read.
+  static bool hasDefaultServer();
+  static void setDefaultServerURL(const std::string& url);
+  // Above 0 when the user chose to use the server; stand-in value, not saved.
+  static int getUseCloud();
+  static void setUseCloud(int useCloud);
 };

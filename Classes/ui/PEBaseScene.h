@@ -184,6 +184,9 @@ class PEBaseScene : public engine::Layer, public PEDialogHelper {
 
   // ---- Hidden role gesture. ----
   bool onUnlockTouchBegan(engine::Touch* touch, engine::Event* event);
+  // The quadrant of a point of the content layer; the centre lines count as
+  // right and top.
+  static int unlockQuadrant(const engine::Vec2& point, const engine::Size& size);
   const std::vector<int>& getUnlockTaps() const { return unlockTaps; }
 
   // Set by the screens that offer the role gesture, in their init.

@@ -16,6 +16,12 @@ constexpr int64_t kGestureWindowSeconds = 9;
 
 }  // namespace
 
+int PEBaseScene::unlockQuadrant(const engine::Vec2& point, const engine::Size& size) {
+  const bool left = point.x < size.width / 2;
+  const bool bottom = point.y < size.height / 2;
+  return (bottom ? 3 : 1) + (left ? 0 : 1);
+}
+
 bool PEBaseScene::onUnlockTouchBegan(engine::Touch* touch, engine::Event* /*event*/) {
   if (!unlockGestureEnabled) return true;
   const engine::Vec2 p = contentLayer->convertTouchToNodeSpace(touch);
@@ -25,10 +31,7 @@ bool PEBaseScene::onUnlockTouchBegan(engine::Touch* touch, engine::Event* /*even
     unlockStartTime = now;
     unlockTaps.clear();
   }
-  const bool left = p.x < size.width / 2;
-  const bool bottom = p.y < size.height / 2;
-  const int quadrant = (bottom ? 3 : 1) + (left ? 0 : 1);
-  if (unlockTaps.size() < kUnlockSequence.size()) unlockTaps.push_back(quadrant);
+  if (unlockTaps.size() < kUnlockSequence.size()) unlockTaps.push_back(unlockQuadrant(p, size));
   if (unlockTaps.size() == kUnlockSequence.size() &&
       std::equal(unlockTaps.begin(), unlockTaps.end(), kUnlockSequence.begin())) {
     onUnlock();

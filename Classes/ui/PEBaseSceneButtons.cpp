@@ -170,9 +170,17 @@ bool PEBaseScene::initBackButton(const std::function<void()>& action, PEButton* 
     engine::EventKeyboard released(engine::EventKeyboard::KeyCode::KEY_ESCAPE, false);
     engine::Director::getInstance()->getEventDispatcher()->dispatchEvent(&released);
   };
-  button->setLocalZOrder(kButtonZOrder);
   button->consumesTouch = true;
-  getRootLayer()->addChild(button);
+  // A button handed in again (a screen renewing its back action) is already
+  // on the root layer; adding it twice would list it twice among the children.
+  if (button->getParent() != getRootLayer()) {
+    button->retain();
+    button->removeFromParent();
+    getRootLayer()->addChild(button, kButtonZOrder);
+    button->release();
+  } else {
+    button->setLocalZOrder(kButtonZOrder);
+  }
   button->setPosition(25, 25);
   const engine::Vec2 shift = placeButton(button);
   if (shift.x < 0) button->touchMargin = -shift.x;

@@ -5,6 +5,7 @@
 #include "platform/Platform.h"
 #include "script/PEObject.h"
 #include "script/PEValue.h"
+#include "ui/PEBaseLayer.h"
 
 namespace uitest {
 namespace {
@@ -48,8 +49,11 @@ TEST_F(BaseSceneButtonsTest, BackButtonAndEscapeRunTheBackActionOnce) {
   screen->initBackButton([&runs] { runs.push_back("second"); });
   escape(false);
   EXPECT_EQ(runs, (std::vector<std::string>{"first", "first", "second"}));
-  // An empty action keeps the one stored.
+  // An empty action keeps the one stored; the button handed in again stays
+  // one child of the root layer.
+  const size_t children = screen->getRootLayer()->getChildrenCount();
   screen->initBackButton(nullptr, screen->getBackButton());
+  EXPECT_EQ(screen->getRootLayer()->getChildrenCount(), children);
   tapOn(screen->getBackButton(), 2);
   EXPECT_EQ(runs.back(), "second");
   EXPECT_EQ(runs.size(), 4u);
@@ -123,6 +127,39 @@ TEST_F(BaseSceneButtonsTest, CloudIconFollowsTheUseCloudSetting) {
   // Text-less settings are refused: only an http address counts as a server.
   Settings::setDefaultServerURL("ftp://api.example.test/");
   EXPECT_FALSE(runScreen()->initCloudButtons());
+}
+
+TEST_F(BaseSceneButtonsTest, IconButtonsOpenTheirMenusAndCloseQuits) {
+  Settings::setDefaultServerURL("http://127.0.0.1:1/");
+  TestScreen* screen = runScreen();
+  screen->initLanguageButton();
+  ASSERT_TRUE(screen->initCloudButtons());
+  screen->initTuningButton();
+  screen->initCloseButton();
+  int quits = 0;
+  platform::setQuitHandler([&quits] { ++quits; });
+  tapOn(screen->getLanguageButton(), 1);
+  tapOn(screen->getCloudOnButton(), 2);
+  tapOn(screen->getTuningButton(), 3);
+  EXPECT_EQ(screen->menus, (std::vector<std::string>{"language", "cloud", "tuning"}));
+  EXPECT_EQ(screen->getCloseButton()->longPressMillis, 3000);
+  tapOn(screen->getCloseButton(), 4);
+  EXPECT_EQ(quits, 1);
+  platform::setQuitHandler(nullptr);
+}
+
+TEST_F(BaseSceneButtonsTest, BaseLayersJoinTheHostsContentLayer) {
+  TestScreen* screen = runScreen();
+  auto* layer = new PEBaseLayer(screen->getRootLayer(), screen->getContentLayer());
+  ASSERT_TRUE(layer->init(Size(300, 200)));
+  layer->autorelease();
+  EXPECT_EQ(layer->getParent(), screen->getContentLayer());
+  EXPECT_EQ(layer->getRootLayer(), screen->getRootLayer());
+  EXPECT_EQ(layer->getContentLayer(), screen->getContentLayer());
+  EXPECT_TRUE(layer->getContentSize().equals(Size(300, 200)));
+  EXPECT_TRUE(layer->getPosition().equals(Vec2::ZERO));
+  layer->resize(Size(10, 10));  // nothing to follow
+  EXPECT_TRUE(layer->getContentSize().equals(Size(300, 200)));
 }
 
 TEST_F(BaseSceneButtonsTest, EveryFrameDrainsScriptObjectsNativeMessagesAndTheTouchConsumer) {

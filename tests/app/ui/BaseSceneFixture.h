@@ -34,6 +34,9 @@ class TestScreen : public PEBaseScene {
     PEBaseScene::relayout();
   }
   void reload() override { ++reloads; }
+  void showLanguageMenu() override { menus.push_back("language"); }
+  void showCloudMenu() override { menus.push_back("cloud"); }
+  void showTuningMenu() override { menus.push_back("tuning"); }
   void onUnlock() override {
     ++unlocks;
     PEBaseScene::onUnlock();
@@ -42,6 +45,7 @@ class TestScreen : public PEBaseScene {
   int relayouts = 0;
   int reloads = 0;
   int unlocks = 0;
+  std::vector<std::string> menus;
 };
 
 inline bool near(const Rgb& a, const Rgb& b, int tolerance = 12) {

@@ -136,6 +136,18 @@ void PEBaseScene::avoidDisplayCorners(engine::Node* node, engine::Node* referenc
   if (node == nullptr) return;
   if (reference == nullptr) reference = node->getParent();
   if (reference == nullptr) return;
-  const engine::Vec2 offset = getDisplayCornerOffset(reference, node->getBoundingBox(), true);
+  // The edge to keep clear is the one nearer the node's centre.
+  PEBaseScene* host = nullptr;
+  for (engine::Node* up = reference; up != nullptr && host == nullptr; up = up->getParent()) {
+    host = dynamic_cast<PEBaseScene*>(up);
+  }
+  bool top = true;
+  if (host != nullptr && node->getParent() != nullptr) {
+    const engine::Rect box = node->getBoundingBox();
+    const engine::Vec2 centre =
+        host->convertToNodeSpace(node->getParent()->convertToWorldSpace(engine::Vec2(box.getMidX(), box.getMidY())));
+    top = centre.y >= host->getContentSize().height / 2;
+  }
+  const engine::Vec2 offset = getDisplayCornerOffset(reference, node->getBoundingBox(), top);
   node->setPosition(node->getPosition() + offset);
 }

@@ -177,6 +177,10 @@ TEST_F(BaseSceneLayoutTest, PlaceButtonShiftsByTheRoomTheWindowLeaves) {
     EXPECT_FLOAT_EQ(shift.y, 0);
     EXPECT_FLOAT_EQ(button->getPositionX(), c.x + c.shift);
     EXPECT_TRUE(corner.equals(Vec2::ZERO));
+    // Desktop displays have square corners: nothing moves out of their way.
+    const Vec2 placed = button->getPosition();
+    PEBaseScene::avoidDisplayCorners(button);
+    EXPECT_TRUE(button->getPosition().equals(placed));
     button->removeFromParent();
   }
   // The content layer made with a size is centred in the column.

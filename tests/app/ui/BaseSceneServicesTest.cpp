@@ -3,6 +3,7 @@
 #include "BaseSceneFixture.h"
 #include "engine/2d/RenderTexture.h"
 #include "engine/2d/Sprite.h"
+#include "engine/renderer/Image.h"
 
 namespace uitest {
 namespace {
@@ -19,15 +20,39 @@ TEST_F(BaseSceneServicesTest, CaptureRunsAtTheNextFrameOncePerRequest) {
       sizes.push_back(texture != nullptr ? texture->getSprite()->getContentSize() : Size::ZERO);
     };
   };
-  screen->capture(record("first"));
+  engine::LayerColor* mark = block({220, 30, 30, 255}, Size(50, 50));
+  mark->setPosition(100, 100);
+  screen->getContentLayer()->addChild(mark);
+  std::vector<Rgb> captured;  // inside the mark, then on the root colour
+  screen->capture([&](engine::RenderTexture* texture) {
+    record("first")(texture);
+    texture->newImage(
+        [&captured](engine::Image* image) {
+          const unsigned char* data = image->getData();
+          const int width = image->getWidth();
+          const int height = image->getHeight();
+          for (const Vec2& p : {Vec2(125, 125), Vec2(400, 300)}) {
+            // The image's first row is the top of the screen.
+            const size_t at = (static_cast<size_t>(height - 1 - static_cast<int>(p.y)) * width + static_cast<int>(p.x)) * 4;
+            captured.push_back({data[at], data[at + 1], data[at + 2]});
+          }
+          ::mkdir(HALCY_ARTIFACT_DIR, 0755);
+          image->saveToFile(std::string(HALCY_ARTIFACT_DIR) + "/base-scene-capture.png", true);
+          image->release();
+        },
+        true);
+  });
   screen->capture(record("dropped"));
   EXPECT_TRUE(calls.empty());
   EXPECT_TRUE(screen->isCapturePending());
   frame();
   ASSERT_EQ(calls, std::vector<std::string>{"first"});
   EXPECT_TRUE(sizes[0].equals(Size(800, 431)));
-  EXPECT_FALSE(screen->isCapturePending());
   frame();
+  ASSERT_EQ(captured.size(), 2u);
+  EXPECT_TRUE(near(captured[0], Rgb{220, 30, 30})) << captured[0];
+  EXPECT_TRUE(near(captured[1], Rgb{255, 255, 255})) << captured[1];
+  EXPECT_FALSE(screen->isCapturePending());
   EXPECT_EQ(calls.size(), 1u);
 
   // A new request after one completed runs, also one made from inside the callback.

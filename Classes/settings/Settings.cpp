@@ -101,3 +101,37 @@ void Settings::setLevelTable(const std::map<int, std::vector<std::string>>& name
   std::lock_guard<std::mutex> lock(settingsMutex());
   levelTable() = LevelTable{names, teacherNames};
 }
+
+namespace {
+
+struct ServerChoice {
+  std::string defaultServerURL;
+  int useCloud = 1;
+};
+
+ServerChoice& serverChoice() {
+  static ServerChoice choice;
+  return choice;
+}
+
+}  // namespace
+
+bool Settings::hasDefaultServer() {
+  std::lock_guard<std::mutex> guard(settingsMutex());
+  return serverChoice().defaultServerURL.rfind("http", 0) == 0;
+}
+
+void Settings::setDefaultServerURL(const std::string& url) {
+  std::lock_guard<std::mutex> guard(settingsMutex());
+  serverChoice().defaultServerURL = url;
+}
+
+int Settings::getUseCloud() {
+  std::lock_guard<std::mutex> guard(settingsMutex());
+  return serverChoice().useCloud;
+}
+
+void Settings::setUseCloud(int useCloud) {
+  std::lock_guard<std::mutex> guard(settingsMutex());
+  serverChoice().useCloud = useCloud;
+}

@@ -47,4 +47,12 @@ class Settings {
   // Stand-in setter until the level table is read from its file.
   static void setLevelTable(const std::map<int, std::vector<std::string>>& names,
                             const std::vector<std::string>& teacherNames);
+
+  // True when the default server address of the configuration starts with
+  // "http". Stand-in setter until the configuration file is read.
+  static bool hasDefaultServer();
+  static void setDefaultServerURL(const std::string& url);
+  // Above 0 when the user chose to use the server; stand-in value, not saved.
+  static int getUseCloud();
+  static void setUseCloud(int useCloud);
 };

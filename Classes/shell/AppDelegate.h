@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/base/LanguageType.h"
+#include "engine/math/Size.h"
 
 class PEUser;
 class PEKpiManager;
@@ -77,6 +78,14 @@ class AppDelegate {
 
   // Forgets every user (closing their stores) and closes the shared store.
   void clearUsers();
+
+  // The window's new frame size in points: the design resolution is fitted to
+  // it, then the running screen and every open dialog box lay themselves out
+  // again.
+  void onWindowResized(float width, float height);
+  // The design resolution for a window frame: the 800 × 431 design area
+  // stretched along one axis to the window's shape.
+  static engine::Size designResolutionFor(float width, float height);
 
  private:
   std::string currentUserName_;

@@ -10,18 +10,13 @@
 #include <string>
 #include <vector>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libavutil/mem.h>
-#include <libswresample/swresample.h>
-}
-
 #include "engine/audio/AudioLog.h"
+#include "platform/Ffmpeg.h"
 
 namespace engine {
 namespace {
+
+using platform::ffmpeg;
 
 constexpr int kIoBufferSize = 32768;
 // Sound formats the decoder accepts; anything else (playlists, images, video
@@ -135,52 +130,52 @@ struct AudioDecoder::Stream {
   // Opens the container and the decoder of its best audio stream. The error
   // code is FFmpeg's, 0 on success.
   int openDecoding() {
-    auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferSize));
+    auto* buffer = static_cast<unsigned char*>(ffmpeg().av_malloc(kIoBufferSize));
     if (buffer == nullptr) return AVERROR(ENOMEM);
-    io = avio_alloc_context(buffer, kIoBufferSize, 0, this, &Stream::readBytes, nullptr, &Stream::seekBytes);
+    io = ffmpeg().avio_alloc_context(buffer, kIoBufferSize, 0, this, &Stream::readBytes, nullptr, &Stream::seekBytes);
     if (io == nullptr) {
-      av_free(buffer);
+      ffmpeg().av_free(buffer);
       return AVERROR(ENOMEM);
     }
-    format = avformat_alloc_context();
+    format = ffmpeg().avformat_alloc_context();
     if (format == nullptr) return AVERROR(ENOMEM);
     format->pb = io;
     format->flags |= AVFMT_FLAG_CUSTOM_IO;
     AVDictionary* options = nullptr;
-    av_dict_set(&options, "format_whitelist", kFormatWhitelist, 0);
-    av_dict_set(&options, "protocol_whitelist", "", 0);
-    int status = avformat_open_input(&format, nullptr, nullptr, &options);
-    av_dict_free(&options);
+    ffmpeg().av_dict_set(&options, "format_whitelist", kFormatWhitelist, 0);
+    ffmpeg().av_dict_set(&options, "protocol_whitelist", "", 0);
+    int status = ffmpeg().avformat_open_input(&format, nullptr, nullptr, &options);
+    ffmpeg().av_dict_free(&options);
     if (status < 0) return status;  // the context is freed by FFmpeg
-    status = avformat_find_stream_info(format, nullptr);
+    status = ffmpeg().avformat_find_stream_info(format, nullptr);
     if (status < 0) return status;
     const AVCodec* decoder = nullptr;
-    streamIndex = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
+    streamIndex = ffmpeg().av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
     if (streamIndex < 0) return streamIndex;
     if (decoder == nullptr) return AVERROR_DECODER_NOT_FOUND;
-    codec = avcodec_alloc_context3(decoder);
+    codec = ffmpeg().avcodec_alloc_context3(decoder);
     if (codec == nullptr) return AVERROR(ENOMEM);
-    status = avcodec_parameters_to_context(codec, format->streams[streamIndex]->codecpar);
+    status = ffmpeg().avcodec_parameters_to_context(codec, format->streams[streamIndex]->codecpar);
     if (status < 0) return status;
-    status = avcodec_open2(codec, decoder, nullptr);
+    status = ffmpeg().avcodec_open2(codec, decoder, nullptr);
     if (status < 0) return status;
-    packet = av_packet_alloc();
-    frame = av_frame_alloc();
+    packet = ffmpeg().av_packet_alloc();
+    frame = ffmpeg().av_frame_alloc();
     if (packet == nullptr || frame == nullptr) return AVERROR(ENOMEM);
     return 0;
   }
 
   void closeDecoding() {
-    av_frame_free(&frame);
-    av_packet_free(&packet);
-    avcodec_free_context(&codec);
-    if (format != nullptr) avformat_close_input(&format);
+    ffmpeg().av_frame_free(&frame);
+    ffmpeg().av_packet_free(&packet);
+    ffmpeg().avcodec_free_context(&codec);
+    if (format != nullptr) ffmpeg().avformat_close_input(&format);
     if (io != nullptr) {
-      av_freep(&io->buffer);
-      avio_context_free(&io);
+      ffmpeg().av_freep(&io->buffer);
+      ffmpeg().avio_context_free(&io);
     }
-    swr_free(&resampler);
-    av_channel_layout_uninit(&inputLayout);
+    ffmpeg().swr_free(&resampler);
+    ffmpeg().av_channel_layout_uninit(&inputLayout);
     inputRate = 0;
     inputFormat = -1;
     streamIndex = -1;
@@ -209,23 +204,23 @@ struct AudioDecoder::Stream {
   bool setUpResampler(const AVFrame* input) {
     AVChannelLayout layout{};
     if (input->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) {
-      av_channel_layout_default(&layout, input->ch_layout.nb_channels);
-    } else if (av_channel_layout_copy(&layout, &input->ch_layout) < 0) {
+      ffmpeg().av_channel_layout_default(&layout, input->ch_layout.nb_channels);
+    } else if (ffmpeg().av_channel_layout_copy(&layout, &input->ch_layout) < 0) {
       return false;
     }
     AVChannelLayout output{};
-    av_channel_layout_default(&output, static_cast<int>(outChannels));
-    swr_free(&resampler);
+    ffmpeg().av_channel_layout_default(&output, static_cast<int>(outChannels));
+    ffmpeg().swr_free(&resampler);
     int status =
-        swr_alloc_set_opts2(&resampler, &output, AV_SAMPLE_FMT_S16, static_cast<int>(outRate), &layout,
+        ffmpeg().swr_alloc_set_opts2(&resampler, &output, AV_SAMPLE_FMT_S16, static_cast<int>(outRate), &layout,
                             static_cast<AVSampleFormat>(input->format), input->sample_rate, 0, nullptr);
-    av_channel_layout_uninit(&output);
-    if (status < 0 || swr_init(resampler) < 0) {
-      av_channel_layout_uninit(&layout);
-      swr_free(&resampler);
+    ffmpeg().av_channel_layout_uninit(&output);
+    if (status < 0 || ffmpeg().swr_init(resampler) < 0) {
+      ffmpeg().av_channel_layout_uninit(&layout);
+      ffmpeg().swr_free(&resampler);
       return false;
     }
-    av_channel_layout_uninit(&inputLayout);
+    ffmpeg().av_channel_layout_uninit(&inputLayout);
     inputLayout = layout;
     inputRate = input->sample_rate;
     inputFormat = input->format;
@@ -239,10 +234,10 @@ struct AudioDecoder::Stream {
       return;
     }
     if (resampler == nullptr || decoded->sample_rate != inputRate || decoded->format != inputFormat ||
-        av_channel_layout_compare(&decoded->ch_layout, &inputLayout) != 0) {
+        ffmpeg().av_channel_layout_compare(&decoded->ch_layout, &inputLayout) != 0) {
       if (!setUpResampler(decoded)) return;
     }
-    int room = swr_get_out_samples(resampler, decoded->nb_samples);
+    int room = ffmpeg().swr_get_out_samples(resampler, decoded->nb_samples);
     if (room <= 0) return;
     if (pendingOffset > 0) {
       pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(pendingOffset));
@@ -251,7 +246,7 @@ struct AudioDecoder::Stream {
     size_t start = pending.size();
     pending.resize(start + static_cast<size_t>(room) * bytesPerFrame);
     uint8_t* out = pending.data() + start;
-    int got = swr_convert(resampler, &out, room, const_cast<const uint8_t**>(decoded->extended_data),
+    int got = ffmpeg().swr_convert(resampler, &out, room, const_cast<const uint8_t**>(decoded->extended_data),
                           decoded->nb_samples);
     pending.resize(start + static_cast<size_t>(std::max(got, 0)) * bytesPerFrame);
     if (syncPending && got > 0) {
@@ -259,7 +254,7 @@ struct AudioDecoder::Stream {
       int64_t pts = decoded->best_effort_timestamp;
       if (pts != AV_NOPTS_VALUE) {
         int64_t begin = stream()->start_time == AV_NOPTS_VALUE ? 0 : stream()->start_time;
-        position = av_rescale_q(pts - begin, stream()->time_base, AVRational{1, static_cast<int>(outRate)});
+        position = ffmpeg().av_rescale_q(pts - begin, stream()->time_base, AVRational{1, static_cast<int>(outRate)});
       }
     }
   }
@@ -268,24 +263,24 @@ struct AudioDecoder::Stream {
   bool fill() {
     while (pendingFrames() == 0) {
       if (drained) return false;
-      int status = avcodec_receive_frame(codec, frame);
+      int status = ffmpeg().avcodec_receive_frame(codec, frame);
       if (status == 0) {
         append(frame);
-        av_frame_unref(frame);
+        ffmpeg().av_frame_unref(frame);
         continue;
       }
       if (status != AVERROR(EAGAIN) || inputEnded) {
         drained = true;
         return false;
       }
-      if (av_read_frame(format, packet) < 0) {
+      if (ffmpeg().av_read_frame(format, packet) < 0) {
         inputEnded = true;
-        avcodec_send_packet(codec, nullptr);
+        ffmpeg().avcodec_send_packet(codec, nullptr);
         continue;
       }
       // A packet the decoder refuses is skipped, as a damaged stretch of sound.
-      if (packet->stream_index == streamIndex) avcodec_send_packet(codec, packet);
-      av_packet_unref(packet);
+      if (packet->stream_index == streamIndex) ffmpeg().avcodec_send_packet(codec, packet);
+      ffmpeg().av_packet_unref(packet);
     }
     return true;
   }
@@ -322,7 +317,7 @@ bool AudioDecoder::openMemory(const unsigned char* data, size_t size) {
 }
 
 bool AudioDecoder::openStream(const char* name) {
-  int status = _file->openDecoding();
+  int status = ffmpeg().loaded ? _file->openDecoding() : AVERROR(ENOSYS);
   if (status < 0) {
     audioLog(
         "E/AudioDecoder (65): (status != noErr) failed, message: ExtAudioFileOpenURL FAILED, Error = %d\n",
@@ -359,9 +354,9 @@ bool AudioDecoder::openStream(const char* name) {
   const AVRational perFrame{1, parameters->sample_rate};
   int64_t frames = 0;
   if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0) {
-    frames = av_rescale_q(stream->duration, stream->time_base, perFrame);
+    frames = ffmpeg().av_rescale_q(stream->duration, stream->time_base, perFrame);
   } else if (_file->format->duration != AV_NOPTS_VALUE && _file->format->duration > 0) {
-    frames = av_rescale_q(_file->format->duration, AV_TIME_BASE_Q, perFrame);
+    frames = ffmpeg().av_rescale_q(_file->format->duration, AV_TIME_BASE_Q, perFrame);
   }
   if (frames <= 0) {
     audioLog(
@@ -451,9 +446,9 @@ bool AudioDecoder::seek(uint32_t frameOffset) {
     AVStream* stream = _file->stream();
     int64_t begin = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
     int64_t timestamp =
-        begin + av_rescale_q(target, AVRational{1, static_cast<int>(_sampleRate)}, stream->time_base);
-    if (av_seek_frame(_file->format, _file->streamIndex, timestamp, AVSEEK_FLAG_BACKWARD) >= 0) {
-      avcodec_flush_buffers(_file->codec);
+        begin + ffmpeg().av_rescale_q(target, AVRational{1, static_cast<int>(_sampleRate)}, stream->time_base);
+    if (ffmpeg().av_seek_frame(_file->format, _file->streamIndex, timestamp, AVSEEK_FLAG_BACKWARD) >= 0) {
+      ffmpeg().avcodec_flush_buffers(_file->codec);
       _file->dropPending();
       _file->inputEnded = false;
       _file->drained = false;

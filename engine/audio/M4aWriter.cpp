@@ -7,17 +7,13 @@
 #include <cstdio>
 #include <vector>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libswresample/swresample.h>
-}
-
 #include "engine/audio/AudioLog.h"
+#include "platform/Ffmpeg.h"
 
 namespace engine {
 namespace {
+
+using platform::ffmpeg;
 
 constexpr int64_t kBitRate = 96000;
 
@@ -47,13 +43,13 @@ struct M4aWriter::State {
   int64_t nextPts = 0;
 
   ~State() {
-    av_packet_free(&packet);
-    av_frame_free(&frame);
-    swr_free(&resampler);
-    avcodec_free_context(&codec);
+    ffmpeg().av_packet_free(&packet);
+    ffmpeg().av_frame_free(&frame);
+    ffmpeg().swr_free(&resampler);
+    ffmpeg().avcodec_free_context(&codec);
     if (format != nullptr) {
-      if (format->pb != nullptr) avio_closep(&format->pb);
-      avformat_free_context(format);
+      if (format->pb != nullptr) ffmpeg().avio_closep(&format->pb);
+      ffmpeg().avformat_free_context(format);
     }
   }
 };
@@ -68,60 +64,64 @@ bool M4aWriter::open(const std::string& path, uint32_t sampleRate, uint32_t chan
   if (_state != nullptr) discard();
   _failed = false;
   if (path.empty() || sampleRate == 0 || channels < 1 || channels > 2) return false;
+  if (!ffmpeg().loaded) {
+    audioLog("M4aWriter: FFmpeg could not be loaded");
+    return false;
+  }
   _path = path;
   _temporaryPath = path + ".tmp";
   auto state = std::make_unique<State>();
   state->channels = channels;
 
-  const AVCodec* encoder = avcodec_find_encoder_by_name("aac");
+  const AVCodec* encoder = ffmpeg().avcodec_find_encoder_by_name("aac");
   if (encoder == nullptr) {
     audioLog("M4aWriter: no AAC encoder");
     return false;
   }
   // "ipod" is FFmpeg's name for the M4A flavour of the MP4 container.
-  if (avformat_alloc_output_context2(&state->format, nullptr, "ipod", _temporaryPath.c_str()) < 0 ||
+  if (ffmpeg().avformat_alloc_output_context2(&state->format, nullptr, "ipod", _temporaryPath.c_str()) < 0 ||
       state->format == nullptr) {
     return false;
   }
-  state->codec = avcodec_alloc_context3(encoder);
+  state->codec = ffmpeg().avcodec_alloc_context3(encoder);
   if (state->codec == nullptr) return false;
   state->codec->sample_fmt = AV_SAMPLE_FMT_FLTP;
   state->codec->sample_rate = static_cast<int>(sampleRate);
   state->codec->bit_rate = kBitRate;
-  av_channel_layout_default(&state->codec->ch_layout, static_cast<int>(channels));
+  ffmpeg().av_channel_layout_default(&state->codec->ch_layout, static_cast<int>(channels));
   state->codec->time_base = AVRational{1, static_cast<int>(sampleRate)};
   if (state->format->oformat->flags & AVFMT_GLOBALHEADER) state->codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-  if (avcodec_open2(state->codec, encoder, nullptr) < 0) {
+  if (ffmpeg().avcodec_open2(state->codec, encoder, nullptr) < 0) {
     audioLog("M4aWriter: the AAC encoder refused %u Hz, %u channels", sampleRate, channels);
     return false;
   }
 
-  state->stream = avformat_new_stream(state->format, nullptr);
+  state->stream = ffmpeg().avformat_new_stream(state->format, nullptr);
   if (state->stream == nullptr ||
-      avcodec_parameters_from_context(state->stream->codecpar, state->codec) < 0) {
+      ffmpeg().avcodec_parameters_from_context(state->stream->codecpar, state->codec) < 0) {
     return false;
   }
   state->stream->time_base = state->codec->time_base;
 
-  if (swr_alloc_set_opts2(&state->resampler, &state->codec->ch_layout, AV_SAMPLE_FMT_FLTP,
+  if (ffmpeg().swr_alloc_set_opts2(&state->resampler, &state->codec->ch_layout, AV_SAMPLE_FMT_FLTP,
                           state->codec->sample_rate, &state->codec->ch_layout, AV_SAMPLE_FMT_S16,
                           state->codec->sample_rate, 0, nullptr) < 0 ||
-      swr_init(state->resampler) < 0) {
+      ffmpeg().swr_init(state->resampler) < 0) {
     return false;
   }
 
-  state->frame = av_frame_alloc();
-  state->packet = av_packet_alloc();
+  state->frame = ffmpeg().av_frame_alloc();
+  state->packet = ffmpeg().av_packet_alloc();
   if (state->frame == nullptr || state->packet == nullptr) return false;
 
   // The file is opened by name through avio only here, for a path the
   // application chose; nothing read from outside picks the protocol.
-  if (avio_open(&state->format->pb, _temporaryPath.c_str(), AVIO_FLAG_WRITE) < 0) {
+  if (ffmpeg().avio_open(&state->format->pb, _temporaryPath.c_str(), AVIO_FLAG_WRITE) < 0) {
     audioLog("M4aWriter: cannot write %s", _temporaryPath.c_str());
     return false;
   }
-  if (avformat_write_header(state->format, nullptr) < 0) {
-    avio_closep(&state->format->pb);
+  if (ffmpeg().avformat_write_header(state->format, nullptr) < 0) {
+    ffmpeg().avio_closep(&state->format->pb);
     std::remove(_temporaryPath.c_str());
     return false;
   }
@@ -144,23 +144,23 @@ bool M4aWriter::encodePending(bool flush) {
   while (state.pending.size() - offset >= frameSize * state.channels ||
          (flush && state.pending.size() > offset)) {
     const size_t count = std::min(frameSize, (state.pending.size() - offset) / state.channels);
-    av_frame_unref(state.frame);
+    ffmpeg().av_frame_unref(state.frame);
     state.frame->format = AV_SAMPLE_FMT_FLTP;
     state.frame->sample_rate = state.codec->sample_rate;
     state.frame->nb_samples = static_cast<int>(count);
-    if (av_channel_layout_copy(&state.frame->ch_layout, &state.codec->ch_layout) < 0 ||
-        av_frame_get_buffer(state.frame, 0) < 0) {
+    if (ffmpeg().av_channel_layout_copy(&state.frame->ch_layout, &state.codec->ch_layout) < 0 ||
+        ffmpeg().av_frame_get_buffer(state.frame, 0) < 0) {
       return false;
     }
     const uint8_t* input = reinterpret_cast<const uint8_t*>(state.pending.data() + offset);
-    if (swr_convert(state.resampler, state.frame->data, static_cast<int>(count), &input,
+    if (ffmpeg().swr_convert(state.resampler, state.frame->data, static_cast<int>(count), &input,
                     static_cast<int>(count)) != static_cast<int>(count)) {
       return false;
     }
     state.frame->pts = state.nextPts;
     state.nextPts += static_cast<int64_t>(count);
     offset += count * state.channels;
-    if (avcodec_send_frame(state.codec, state.frame) < 0 || !drainPackets()) return false;
+    if (ffmpeg().avcodec_send_frame(state.codec, state.frame) < 0 || !drainPackets()) return false;
   }
   state.pending.erase(state.pending.begin(), state.pending.begin() + static_cast<std::ptrdiff_t>(offset));
   return true;
@@ -169,22 +169,22 @@ bool M4aWriter::encodePending(bool flush) {
 bool M4aWriter::drainPackets() {
   State& state = *_state;
   for (;;) {
-    const int received = avcodec_receive_packet(state.codec, state.packet);
+    const int received = ffmpeg().avcodec_receive_packet(state.codec, state.packet);
     if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) return true;
     if (received < 0) return false;
-    av_packet_rescale_ts(state.packet, state.codec->time_base, state.stream->time_base);
+    ffmpeg().av_packet_rescale_ts(state.packet, state.codec->time_base, state.stream->time_base);
     state.packet->stream_index = state.stream->index;
-    if (av_interleaved_write_frame(state.format, state.packet) < 0) return false;
+    if (ffmpeg().av_interleaved_write_frame(state.format, state.packet) < 0) return false;
   }
 }
 
 bool M4aWriter::finish() {
   if (_state == nullptr) return false;
   bool ok = !_failed && encodePending(true);
-  ok = ok && avcodec_send_frame(_state->codec, nullptr) >= 0 && drainPackets();
-  ok = ok && av_write_trailer(_state->format) >= 0;
+  ok = ok && ffmpeg().avcodec_send_frame(_state->codec, nullptr) >= 0 && drainPackets();
+  ok = ok && ffmpeg().av_write_trailer(_state->format) >= 0;
   // Closing flushes the file; a failure there is a failed write as well.
-  ok = avio_closep(&_state->format->pb) >= 0 && ok;
+  ok = ffmpeg().avio_closep(&_state->format->pb) >= 0 && ok;
   _state.reset();
   ok = ok && flushToDisk(_temporaryPath);
   if (ok && std::rename(_temporaryPath.c_str(), _path.c_str()) != 0) ok = false;

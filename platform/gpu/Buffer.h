@@ -9,7 +9,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 namespace mtl {
 
@@ -22,8 +21,8 @@ class Buffer {
   Buffer(const Buffer&) = delete;
   Buffer& operator=(const Buffer&) = delete;
 
-  size_t length() const { return shadow_.size(); }
-  void* contents() { return shadow_.data(); }
+  size_t length() const { return length_; }
+  void* contents() { return shadow_.get(); }
   // Sends bytes [offset, offset + length) of contents to the GPU; a range past the
   // end is cut at the end.
   void didModifyRange(size_t offset, size_t length);
@@ -31,8 +30,14 @@ class Buffer {
   GLuint glBuffer() const { return name_; }
 
  private:
+  struct Free {
+    void operator()(uint8_t* bytes) const;
+  };
+
   std::shared_ptr<GlResources> resources_;
-  std::vector<uint8_t> shadow_;
+  size_t length_ = 0;
+  // Zeroed by the system: a large copy costs no page until it is written.
+  std::unique_ptr<uint8_t[], Free> shadow_;
   GLuint name_ = 0;
 };
 

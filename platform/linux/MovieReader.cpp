@@ -4,11 +4,10 @@
 #include <cstring>
 
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
 #include <libavutil/imgutils.h>
-#include <libswscale/swscale.h>
 }
+
+#include "platform/Ffmpeg.h"
 
 namespace platform {
 namespace {
@@ -73,14 +72,14 @@ struct MovieReader::State {
   bool draining = false;
 
   ~State() {
-    sws_freeContext(scaler);
-    av_packet_free(&packet);
-    av_frame_free(&decoded);
-    avcodec_free_context(&codec);
-    avformat_close_input(&format);
+    ffmpeg().sws_freeContext(scaler);
+    ffmpeg().av_packet_free(&packet);
+    ffmpeg().av_frame_free(&decoded);
+    ffmpeg().avcodec_free_context(&codec);
+    ffmpeg().avformat_close_input(&format);
     if (io != nullptr) {
-      av_freep(&io->buffer);
-      avio_context_free(&io);
+      ffmpeg().av_freep(&io->buffer);
+      ffmpeg().avio_context_free(&io);
     }
   }
 };
@@ -92,8 +91,10 @@ int MovieReader::videoStreamCount() const { return _state ? _state->videoStreams
 int MovieReader::audioStreamCount() const { return _state ? _state->audioStreams : 0; }
 
 bool MovieReader::open(const std::string& path) {
+  _state.reset();
+  if (!ffmpeg().loaded) return false;
   _state = std::make_unique<State>();
-  if (avformat_open_input(&_state->format, path.c_str(), nullptr, nullptr) < 0) {
+  if (ffmpeg().avformat_open_input(&_state->format, path.c_str(), nullptr, nullptr) < 0) {
     _state.reset();
     return false;
   }
@@ -101,19 +102,21 @@ bool MovieReader::open(const std::string& path) {
 }
 
 bool MovieReader::openMemory(const uint8_t* data, size_t size) {
+  _state.reset();
+  if (!ffmpeg().loaded) return false;
   _state = std::make_unique<State>();
   _state->memory = MemorySource{data, size, 0};
   constexpr int kBufferSize = 4096;
-  auto* buffer = static_cast<uint8_t*>(av_malloc(kBufferSize));
-  _state->io = avio_alloc_context(buffer, kBufferSize, 0, &_state->memory, readMemory, nullptr, seekMemory);
-  _state->format = avformat_alloc_context();
+  auto* buffer = static_cast<uint8_t*>(ffmpeg().av_malloc(kBufferSize));
+  _state->io = ffmpeg().avio_alloc_context(buffer, kBufferSize, 0, &_state->memory, readMemory, nullptr, seekMemory);
+  _state->format = ffmpeg().avformat_alloc_context();
   if (_state->io == nullptr || _state->format == nullptr) {
-    if (_state->io == nullptr) av_free(buffer);
+    if (_state->io == nullptr) ffmpeg().av_free(buffer);
     _state.reset();
     return false;
   }
   _state->format->pb = _state->io;
-  if (avformat_open_input(&_state->format, nullptr, nullptr, nullptr) < 0) {
+  if (ffmpeg().avformat_open_input(&_state->format, nullptr, nullptr, nullptr) < 0) {
     _state.reset();
     return false;
   }
@@ -122,7 +125,7 @@ bool MovieReader::openMemory(const uint8_t* data, size_t size) {
 
 bool MovieReader::openInput() {
   State& state = *_state;
-  if (avformat_find_stream_info(state.format, nullptr) < 0) {
+  if (ffmpeg().avformat_find_stream_info(state.format, nullptr) < 0) {
     _state.reset();
     return false;
   }
@@ -131,24 +134,24 @@ bool MovieReader::openInput() {
     if (type == AVMEDIA_TYPE_VIDEO) ++state.videoStreams;
     if (type == AVMEDIA_TYPE_AUDIO) ++state.audioStreams;
   }
-  state.stream = av_find_best_stream(state.format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+  state.stream = ffmpeg().av_find_best_stream(state.format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
   if (state.stream < 0) {
     _state.reset();
     return false;
   }
   const AVCodecParameters* parameters = state.format->streams[state.stream]->codecpar;
-  const AVCodec* decoder = avcodec_find_decoder(parameters->codec_id);
+  const AVCodec* decoder = ffmpeg().avcodec_find_decoder(parameters->codec_id);
   if (decoder == nullptr || parameters->width <= 0 || parameters->height <= 0 ||
       parameters->width > kMaxSide || parameters->height > kMaxSide) {
     _state.reset();
     return false;
   }
-  state.codec = avcodec_alloc_context3(decoder);
-  state.decoded = av_frame_alloc();
-  state.packet = av_packet_alloc();
+  state.codec = ffmpeg().avcodec_alloc_context3(decoder);
+  state.decoded = ffmpeg().av_frame_alloc();
+  state.packet = ffmpeg().av_packet_alloc();
   if (state.codec == nullptr || state.decoded == nullptr || state.packet == nullptr ||
-      avcodec_parameters_to_context(state.codec, parameters) < 0 ||
-      avcodec_open2(state.codec, decoder, nullptr) < 0) {
+      ffmpeg().avcodec_parameters_to_context(state.codec, parameters) < 0 ||
+      ffmpeg().avcodec_open2(state.codec, decoder, nullptr) < 0) {
     _state.reset();
     return false;
   }
@@ -159,13 +162,13 @@ bool MovieReader::readFrame(RgbaImage& frame, double& seconds) {
   if (!_state) return false;
   State& state = *_state;
   for (int attempts = 0; attempts < kPacketsPerPicture; ++attempts) {
-    int result = avcodec_receive_frame(state.codec, state.decoded);
+    int result = ffmpeg().avcodec_receive_frame(state.codec, state.decoded);
     if (result == 0) {
       const int width = state.decoded->width;
       const int height = state.decoded->height;
       if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return false;
       state.scaler =
-          sws_getCachedContext(state.scaler, width, height, static_cast<AVPixelFormat>(state.decoded->format),
+          ffmpeg().sws_getCachedContext(state.scaler, width, height, static_cast<AVPixelFormat>(state.decoded->format),
                                width, height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
       if (state.scaler == nullptr) return false;
       frame.width = width;
@@ -173,25 +176,25 @@ bool MovieReader::readFrame(RgbaImage& frame, double& seconds) {
       frame.pixels.assign(static_cast<size_t>(width) * height * 4, 0);
       uint8_t* target[1] = {frame.pixels.data()};
       const int stride[1] = {width * 4};
-      sws_scale(state.scaler, state.decoded->data, state.decoded->linesize, 0, height, target, stride);
+      ffmpeg().sws_scale(state.scaler, state.decoded->data, state.decoded->linesize, 0, height, target, stride);
       const AVRational base = state.format->streams[state.stream]->time_base;
       const int64_t pts = state.decoded->best_effort_timestamp;
       seconds = pts == AV_NOPTS_VALUE ? 0.0 : static_cast<double>(pts) * av_q2d(base);
-      av_frame_unref(state.decoded);
+      ffmpeg().av_frame_unref(state.decoded);
       return true;
     }
     if (result != AVERROR(EAGAIN) || state.draining) return false;
-    result = av_read_frame(state.format, state.packet);
+    result = ffmpeg().av_read_frame(state.format, state.packet);
     if (result < 0) {
       state.draining = true;
-      if (avcodec_send_packet(state.codec, nullptr) < 0) return false;
+      if (ffmpeg().avcodec_send_packet(state.codec, nullptr) < 0) return false;
       continue;
     }
     if (state.packet->stream_index == state.stream) {
       // A packet the decoder refuses is skipped; the next key picture recovers.
-      avcodec_send_packet(state.codec, state.packet);
+      ffmpeg().avcodec_send_packet(state.codec, state.packet);
     }
-    av_packet_unref(state.packet);
+    ffmpeg().av_packet_unref(state.packet);
   }
   return false;
 }

@@ -1,11 +1,10 @@
 #include "platform/MovieWriter.h"
 
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
 #include <libavutil/imgutils.h>
-#include <libswscale/swscale.h>
 }
+
+#include "platform/Ffmpeg.h"
 
 namespace platform {
 
@@ -22,26 +21,26 @@ struct MovieWriter::State {
   bool failed = false;
 
   ~State() {
-    sws_freeContext(scaler);
-    av_packet_free(&packet);
-    av_frame_free(&picture);
-    avcodec_free_context(&codec);
+    ffmpeg().sws_freeContext(scaler);
+    ffmpeg().av_packet_free(&packet);
+    ffmpeg().av_frame_free(&picture);
+    ffmpeg().avcodec_free_context(&codec);
     if (format != nullptr) {
-      if (format->pb != nullptr) avio_closep(&format->pb);
-      avformat_free_context(format);
+      if (format->pb != nullptr) ffmpeg().avio_closep(&format->pb);
+      ffmpeg().avformat_free_context(format);
     }
   }
 
   // Hands the encoder's finished packets to the file; `frame` null drains it.
   bool encode(AVFrame* frame) {
-    if (avcodec_send_frame(codec, frame) < 0) return false;
+    if (ffmpeg().avcodec_send_frame(codec, frame) < 0) return false;
     for (;;) {
-      int result = avcodec_receive_packet(codec, packet);
+      int result = ffmpeg().avcodec_receive_packet(codec, packet);
       if (result == AVERROR(EAGAIN) || result == AVERROR_EOF) return true;
       if (result < 0) return false;
-      av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
+      ffmpeg().av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
       packet->stream_index = stream->index;
-      if (av_interleaved_write_frame(format, packet) < 0) return false;
+      if (ffmpeg().av_interleaved_write_frame(format, packet) < 0) return false;
     }
   }
 };
@@ -56,15 +55,15 @@ bool MovieWriter::open(const std::string& path, int width, int height, int frame
   _state.reset();
   width &= ~1;
   height &= ~1;
-  if (width < 2 || height < 2 || framesPerSecond <= 0) return false;
+  if (width < 2 || height < 2 || framesPerSecond <= 0 || !ffmpeg().loaded) return false;
   auto state = std::make_unique<State>();
-  if (avformat_alloc_output_context2(&state->format, nullptr, "mov", path.c_str()) < 0) return false;
-  const AVCodec* encoder = avcodec_find_encoder_by_name("mpeg4");
+  if (ffmpeg().avformat_alloc_output_context2(&state->format, nullptr, "mov", path.c_str()) < 0) return false;
+  const AVCodec* encoder = ffmpeg().avcodec_find_encoder_by_name("mpeg4");
   if (encoder == nullptr) return false;
-  state->stream = avformat_new_stream(state->format, nullptr);
-  state->codec = avcodec_alloc_context3(encoder);
-  state->picture = av_frame_alloc();
-  state->packet = av_packet_alloc();
+  state->stream = ffmpeg().avformat_new_stream(state->format, nullptr);
+  state->codec = ffmpeg().avcodec_alloc_context3(encoder);
+  state->picture = ffmpeg().av_frame_alloc();
+  state->packet = ffmpeg().av_packet_alloc();
   if (state->stream == nullptr || state->codec == nullptr || state->picture == nullptr ||
       state->packet == nullptr) {
     return false;
@@ -77,15 +76,15 @@ bool MovieWriter::open(const std::string& path, int width, int height, int frame
   state->codec->bit_rate = static_cast<int64_t>(width) * height * 4;
   state->codec->gop_size = framesPerSecond;
   if (state->format->oformat->flags & AVFMT_GLOBALHEADER) state->codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-  if (avcodec_open2(state->codec, encoder, nullptr) < 0) return false;
-  if (avcodec_parameters_from_context(state->stream->codecpar, state->codec) < 0) return false;
+  if (ffmpeg().avcodec_open2(state->codec, encoder, nullptr) < 0) return false;
+  if (ffmpeg().avcodec_parameters_from_context(state->stream->codecpar, state->codec) < 0) return false;
   state->stream->time_base = state->codec->time_base;
   state->picture->format = AV_PIX_FMT_YUV420P;
   state->picture->width = width;
   state->picture->height = height;
-  if (av_frame_get_buffer(state->picture, 0) < 0) return false;
-  if (avio_open(&state->format->pb, path.c_str(), AVIO_FLAG_WRITE) < 0) return false;
-  if (avformat_write_header(state->format, nullptr) < 0) return false;
+  if (ffmpeg().av_frame_get_buffer(state->picture, 0) < 0) return false;
+  if (ffmpeg().avio_open(&state->format->pb, path.c_str(), AVIO_FLAG_WRITE) < 0) return false;
+  if (ffmpeg().avformat_write_header(state->format, nullptr) < 0) return false;
   state->headerWritten = true;
   _state = std::move(state);
   return true;
@@ -97,12 +96,12 @@ bool MovieWriter::writeFrame(const RgbaImage& frame, int64_t index) {
   if (index <= _state->lastIndex) return true;
   State& state = *_state;
   state.scaler =
-      sws_getCachedContext(state.scaler, frame.width, frame.height, AV_PIX_FMT_RGBA, state.codec->width,
+      ffmpeg().sws_getCachedContext(state.scaler, frame.width, frame.height, AV_PIX_FMT_RGBA, state.codec->width,
                            state.codec->height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
-  if (state.scaler == nullptr || av_frame_make_writable(state.picture) < 0) return false;
+  if (state.scaler == nullptr || ffmpeg().av_frame_make_writable(state.picture) < 0) return false;
   const uint8_t* source[1] = {frame.pixels.data()};
   const int stride[1] = {frame.width * 4};
-  sws_scale(state.scaler, source, stride, 0, frame.height, state.picture->data, state.picture->linesize);
+  ffmpeg().sws_scale(state.scaler, source, stride, 0, frame.height, state.picture->data, state.picture->linesize);
   state.picture->pts = index;
   if (!state.encode(state.picture)) {
     state.failed = true;
@@ -116,8 +115,8 @@ bool MovieWriter::writeFrame(const RgbaImage& frame, int64_t index) {
 bool MovieWriter::finish() {
   if (!_state) return false;
   bool whole = !_state->failed && _state->encode(nullptr);
-  if (_state->headerWritten) whole = av_write_trailer(_state->format) == 0 && whole;
-  whole = avio_closep(&_state->format->pb) == 0 && whole;
+  if (_state->headerWritten) whole = ffmpeg().av_write_trailer(_state->format) == 0 && whole;
+  whole = ffmpeg().avio_closep(&_state->format->pb) == 0 && whole;
   _state.reset();
   return whole;
 }

@@ -74,6 +74,10 @@ engine::Texture2D* createSpriteTexture() {
     texture->release();
     return nullptr;
   }
+  // The sprites are drawn at their own size on whole or fractional pixels, as
+  // testsprite2 draws its sprites: both sample the nearest texel, so both do
+  // the same work per pixel.
+  texture->setAliasTexParameters();
   return texture;
 }
 

@@ -62,11 +62,14 @@ const std::array<BuiltinProgram, ProgramType::CUSTOM_PROGRAM> kBuiltinPrograms =
     {VS_PARTICLE_3D, FS_PARTICLE_COLOR_3D, kNoPrefix},
 }};
 
-// The order in which the cache compiles the built-in programs.
+// The built-in programs the cache offers.
 constexpr std::array<uint64_t, ProgramType::CUSTOM_PROGRAM> kInitOrder = {
     6,  13, 11, 8,  9,  10, 0,  1,  2,  3,  12, 5,  7,  4,  14,
     15, 18, 16, 19, 20, 21, 22, 24, 25, 23, 26, 27, 17, 28, 29,
 };
+
+// One bit per built-in program marks those offered but not compiled yet.
+static_assert(ProgramType::CUSTOM_PROGRAM <= 64);
 
 constexpr const char* kNormalMapPrefix = "\n#define USE_NORMAL_MAPPING 1 \n";
 
@@ -100,8 +103,9 @@ ProgramCache::~ProgramCache() {
 }
 
 bool ProgramCache::init() {
+  _offered = 0;
   for (const uint64_t type : kInitOrder) {
-    addProgram(type);
+    if (_cachedPrograms.count(type) == 0) _offered |= uint64_t{1} << type;
   }
   return true;
 }
@@ -115,10 +119,14 @@ std::string ProgramCache::getShaderMacrosForLight() const {
   return text;
 }
 
-void ProgramCache::addProgram(uint64_t type) {
+void ProgramCache::addProgram(uint64_t type) { make(type); }
+
+void ProgramCache::make(uint64_t type) const {
   if (type >= kBuiltinPrograms.size() || _cachedPrograms.count(type) != 0) {
     return;
   }
+  // Compiled or failed, the type is no longer waiting for its first request.
+  _offered &= ~(uint64_t{1} << type);
   auto* device = Device::getInstance();
   if (!device) {
     return;
@@ -140,7 +148,11 @@ void ProgramCache::addProgram(uint64_t type) {
 }
 
 Program* ProgramCache::getBuiltinProgram(uint64_t type) const {
-  const auto found = _cachedPrograms.find(type);
+  auto found = _cachedPrograms.find(type);
+  if (found == _cachedPrograms.end() && type < kBuiltinPrograms.size() && (_offered >> type & 1u) != 0) {
+    make(type);
+    found = _cachedPrograms.find(type);
+  }
   return found == _cachedPrograms.end() ? nullptr : found->second;
 }
 
@@ -158,6 +170,8 @@ void ProgramCache::removeProgram(Program* program) {
 }
 
 void ProgramCache::removeUnusedProgram() {
+  // A program never asked for is unused too.
+  _offered = 0;
   for (auto it = _cachedPrograms.begin(); it != _cachedPrograms.end();) {
     if (it->second->getReferenceCount() == 1) {
       it->second->release();
@@ -169,6 +183,7 @@ void ProgramCache::removeUnusedProgram() {
 }
 
 void ProgramCache::removeAllPrograms() {
+  _offered = 0;
   for (auto& entry : _cachedPrograms) {
     entry.second->release();
   }

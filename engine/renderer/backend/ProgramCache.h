@@ -17,7 +17,9 @@ struct ShaderLightLimits {
   int spot = 1;
 };
 
-// The thirty built-in programs, all compiled at the first request.
+// The thirty built-in programs. The cache offers all of them from the start
+// but compiles each one only when it is first asked for, so a start-up pays
+// only for the programs its first frames draw with.
 class ProgramCache : public Ref {
  public:
   // Creates and fills the cache on the first call.
@@ -29,10 +31,13 @@ class ProgramCache : public Ref {
   static void setLightLimits(const ShaderLightLimits& limits);
   static const ShaderLightLimits& getLightLimits();
 
+  // Offers every built-in program again; none is compiled yet.
   bool init();
   // Compiles the built-in program of that type (0 to 29) unless it is cached.
   void addProgram(uint64_t type);
-  // No new reference; null for a type that is not cached.
+  // No new reference; compiles an offered program on its first request. Null
+  // for a type that is not offered (removed, or past the built-ins) or that
+  // did not compile.
   Program* getBuiltinProgram(uint64_t type) const;
   void removeProgram(Program* program);
   // Drops the programs nobody but the cache holds.
@@ -46,8 +51,14 @@ class ProgramCache : public Ref {
 
  private:
   ProgramCache() = default;
+  // Compiles the built-in program of that type unless it is cached.
+  void make(uint64_t type) const;
 
-  std::unordered_map<uint64_t, Program*> _cachedPrograms;
+  // Built once per type, on its first request; a request is no change the
+  // caller can see, hence the const lookup that fills these.
+  mutable std::unordered_map<uint64_t, Program*> _cachedPrograms;
+  // The types offered but not compiled yet, one bit each.
+  mutable uint64_t _offered = 0;
 };
 
 }  // namespace engine::backend

@@ -24,10 +24,9 @@ BufferMTL::BufferMTL(const std::shared_ptr<mtl::Device>& device, std::size_t siz
                      BufferUsage usage)
     : Buffer(size, type, usage) {
   if (usage == BufferUsage::DYNAMIC) {
+    _device = device;
     if (device) {
-      for (auto& buffer : _frameBuffers) {
-        buffer = device->newBuffer(size, kSharedStorage);
-      }
+      _frameBuffers[0] = device->newBuffer(size, kSharedStorage);
     }
     _mtlBuffer = _frameBuffers[0];
     registerDynamic(this);
@@ -60,7 +59,11 @@ void BufferMTL::advanceFrameBuffer() {
     return;
   }
   _currentIndex = (_currentIndex + 1) % kFrameBufferCount;
-  _mtlBuffer = _frameBuffers[static_cast<std::size_t>(_currentIndex)];
+  auto& next = _frameBuffers[static_cast<std::size_t>(_currentIndex)];
+  if (!next && _device) {
+    next = _device->newBuffer(_size, kSharedStorage);
+  }
+  _mtlBuffer = next;
   _advancedThisFrame = true;
 }
 

@@ -2,7 +2,9 @@
 //
 // A dynamic buffer keeps three GPU buffers and moves to the next one at its
 // first write of each frame, so the CPU never overwrites memory that one of the
-// up to three frames in flight may still read.
+// up to three frames in flight may still read. The second and third are made
+// when the buffer first moves on to them, so a start-up makes only what its
+// first frame writes.
 #pragma once
 
 #include <array>
@@ -47,6 +49,7 @@ class BufferMTL : public Buffer {
 
   void advanceFrameBuffer();
 
+  std::shared_ptr<mtl::Device> _device;
   std::shared_ptr<mtl::Buffer> _mtlBuffer;
   std::array<std::shared_ptr<mtl::Buffer>, kFrameBufferCount> _frameBuffers;
   int _currentIndex = 0;

@@ -10,17 +10,22 @@
 namespace be = engine::backend;
 using be::ProgramType::CUSTOM_PROGRAM;
 
-TEST(ProgramCacheTest, FirstRequestCompilesAllThirtyOnce) {
+TEST(ProgramCacheTest, EachOfTheThirtyIsCompiledOnceAtItsFirstRequest) {
   halcytest::ScopedRecordingDevice device;
   be::Program* sprite = be::Program::getBuiltinProgram(be::ProgramType::POSITION_TEXTURE_COLOR);
   ASSERT_NE(sprite, nullptr);
   EXPECT_EQ(sprite->getProgramType(), be::ProgramType::POSITION_TEXTURE_COLOR);
-  EXPECT_EQ(device->programsMade, 30);
+  // A start-up pays only for what it draws with.
+  EXPECT_EQ(device->programsMade, 1);
+  EXPECT_EQ(be::Program::getBuiltinProgram(be::ProgramType::POSITION_TEXTURE_COLOR), sprite);
+  EXPECT_EQ(device->programsMade, 1);
   for (uint64_t type = 0; type < CUSTOM_PROGRAM; ++type) {
     be::Program* program = be::Program::getBuiltinProgram(type);
     ASSERT_NE(program, nullptr) << type;
     EXPECT_EQ(program->getProgramType(), type);
   }
+  EXPECT_EQ(device->programsMade, 30);
+  for (uint64_t type = 0; type < CUSTOM_PROGRAM; ++type) be::Program::getBuiltinProgram(type);
   EXPECT_EQ(device->programsMade, 30);
   EXPECT_EQ(be::Program::getBuiltinProgram(CUSTOM_PROGRAM), nullptr);
   // The nine programs on the textured-colour vertex stage share one module.
@@ -67,10 +72,14 @@ TEST(ProgramCacheTest, RemoveUnusedKeepsProgramsHeldElsewhere) {
   halcytest::ScopedRecordingDevice device;
   be::Program* sprite = be::Program::getBuiltinProgram(be::ProgramType::POSITION_TEXTURE_COLOR);
   auto* state = new be::ProgramState(sprite);
+  be::Program* unused = be::Program::getBuiltinProgram(be::ProgramType::POSITION_UNIFORM_COLOR);
+  ASSERT_NE(unused, nullptr);
   be::ProgramCache::getInstance()->removeUnusedProgram();
   EXPECT_EQ(be::Program::getBuiltinProgram(be::ProgramType::POSITION_TEXTURE_COLOR), sprite);
+  // Dropped: one compiled but held by nobody else, and one never asked for.
+  EXPECT_EQ(be::Program::getBuiltinProgram(be::ProgramType::POSITION_UNIFORM_COLOR), nullptr);
   EXPECT_EQ(be::Program::getBuiltinProgram(be::ProgramType::POSITION_COLOR), nullptr);
-  EXPECT_EQ(device->programsMade, 30);
+  EXPECT_EQ(device->programsMade, 2);
 
   be::ProgramCache::getInstance()->removeProgram(sprite);
   be::ProgramCache::getInstance()->removeProgram(nullptr);

@@ -197,6 +197,22 @@ class PECharacter : public PEObject {
   void leaveAllInstances();
   const std::set<PEInstance*>& getInstances() const { return _instances; }
 
+  // ---- Project file --------------------------------------------------------------------
+  // The character's object of the project file. Only a student's writes carry
+  // time stamps; a stamp still 0 then takes the current time and keeps it. With
+  // dropEntriesWithoutFiles, poses without an image and sounds without a
+  // playable file are left out.
+  picojson::value writeJson(bool dropEntriesWithoutFiles);
+  // The settings of an "attributes" object; "name" and "id" are the loader's.
+  void readAttributesJson(const picojson::value& attributes);
+  // Poses from an "images" array, each in folderRoot + id (backdrop poses in
+  // folderRoot itself); an entry replaces the pose of the same id in place.
+  void readPoseImagesJson(const std::string& folderRoot, const picojson::value& images, bool backdrop);
+  // Sounds from a "sounds" array, each in folderRoot + id; replaced by id as poses are.
+  void readSoundsJson(const std::string& folderRoot, const picojson::value& sounds);
+  // The character's name, followed by "-" and id - 10,000,000 for a project's own poses.
+  std::string getAutoPoseName(int32_t poseId) const;
+
   // ---- Other fields --------------------------------------------------------------------
   std::string tag;
   bool noManualMove = false;

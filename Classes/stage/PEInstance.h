@@ -9,6 +9,8 @@
 // occupy the same memory. Main thread only.
 #pragma once
 
+#include <picojson.h>
+
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -169,6 +171,14 @@ class PEInstance : public PEObject, public PEKeyboardDelegate {
   PEValue* getVariableValue(const std::string& name);
   PEVariable* setVariableValue(const std::string& name, PEValue* value);
   const std::map<std::string, PEVariable*>& getVariables() const { return _variables; }
+
+  // ---- Project file ------------------------------------------------------------------
+  // The instance's entry in its character's "instances" array: position, z order,
+  // scales, label, tag, persistent variables and pose index.
+  picojson::value writeJson() const;
+  // A new instance from an entry as parseJson gives it; null when the entry lacks
+  // "x", "y" or "z" as texts or the instance cap refuses the instance.
+  static PEInstance* readJson(PECharacter* character, PEStage* stage, const picojson::value& entry);
 
   // ---- State -------------------------------------------------------------------------
   PECharacter* getCharacter() const { return _character; }

@@ -408,6 +408,23 @@ void programJsonSeeds(const fs::path& folder) {
             R"({"attributes":{"blockType":"defineAction","argumentOrder":[1,{}]},"input":[{"type":3,"value":[]}]},7,"text"])");
 }
 
+// Character objects: a sprite with every kind of entry, and a damaged one.
+void characterJsonSeeds(const fs::path& folder) {
+  writeText(folder, "sprite",
+            R"({"attributes":{"editorOriginX":1,"editorOriginY":2,"editorWidth":3,"editorHeight":4,"editorScale":0.5,)"
+            R"("enableCallCounts":1,"id":10000002,"manualScale":"0","name":"Cat","pickableCharacters":["1","x"],)"
+            R"("tag":"t","updatedAt":"1700000000"},"images":[{"anchorX":0.5,"anchorY":0.5,"hitShape":"3","id":10000003,)"
+            R"("name":"","resource":"sprites/logo.png","canFlipX":"1","duration":2},{"id":10000003,"quality":0.5}],)"
+            R"("instances":[{"label":"Hi","labelColor":"@color:ff0000","poseIndex":1,"scale":2,"scaleX":2,"scaleY":0.5,)"
+            R"("tag":"x","variables":{"$score":7,"$alpha":"128","$_n":[1]},"x":12.5,"y":-40,"z":3}],"maxblocks":{"@say":"2"},)"
+            R"("programs":[{"attributes":{"type":"program"},"program":[{"call":"~onStart","callArgs":[]},)"
+            R"({"call":"@forward","callArgs":["10"]}]}],"showblocks":["@forward"],)"
+            R"("sounds":[{"bgm":"1","endTime":-1,"id":10000005,"name":"","resource":"../x.m4a","startTime":0}]})");
+  writeText(folder, "damaged",
+            R"({"attributes":{"id":"7","noManualMove":{},"pickableCharacters":"1"},"id":"3","images":[7,{"id":[]}],)"
+            R"("sounds":{},"instances":[1,{"x":1,"y":2},{"x":"a","y":"b","z":"c","poseIndex":"1e300"}],"programs":"x"})");
+}
+
 // A cache entry for the fuzz target's GLSL text, holding a vertex stage's
 // reflection lines and a body, and the lines alone.
 void shaderCacheSeeds(const fs::path& folder) {
@@ -455,6 +472,7 @@ int main(int argc, char** argv) {
   ninePatchSeeds(root / "nine_patch");
   projectListSeeds(root / "project_list");
   programJsonSeeds(root / "program_json");
+  characterJsonSeeds(root / "character_json");
   shaderCacheSeeds(root / "shader_cache");
   return 0;
 }

@@ -159,6 +159,8 @@ class PEInstance : public PEObject, public PEKeyboardDelegate {
 
   // ---- Hit shape ---------------------------------------------------------------------
   void updatePhysicsBody();
+  // True when any shape of this instance's body still touches one of the other's.
+  bool isTouching(const PEInstance* other) const;
   void redrawOutline();
 
   // ---- Variables ---------------------------------------------------------------------

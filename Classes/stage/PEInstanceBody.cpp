@@ -4,6 +4,7 @@
 #include "engine/2d/DrawNode.h"
 #include "engine/2d/Sprite.h"
 #include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsShape.h"
 #include "stage/PECharacter.h"
 #include "stage/PEInstance.h"
 #include "stage/PEPoseImage.h"
@@ -59,4 +60,17 @@ void PEInstance::redrawOutline() {
   if (!_outlineNode || !_pose) return;
   drawShape(_outlineNode, _pose->hitShape, _width * _pose->hitShapeScaleX, _height * _pose->hitShapeScaleY);
   _outlineNode->setPosition(engine::Vec2(_width / 2, _height / 2));
+}
+
+bool PEInstance::isTouching(const PEInstance* other) const {
+  if (!other || !_sprite || !other->_sprite) return false;
+  engine::PhysicsBody* mine = _sprite->getPhysicsBody();
+  engine::PhysicsBody* theirs = other->_sprite->getPhysicsBody();
+  if (!mine || !theirs) return false;
+  for (engine::PhysicsShape* a : mine->getShapes()) {
+    for (engine::PhysicsShape* b : theirs->getShapes()) {
+      if (a->collidesWith(b)) return true;
+    }
+  }
+  return false;
 }

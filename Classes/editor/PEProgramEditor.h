@@ -63,6 +63,8 @@ class PEProgramEditor : public PEButtonDelegate {
   // The project options "lock" (no edits by hand) and "gridSize" (0: no grid).
   bool lock = false;
   int32_t gridSize = 0;
+  // The open project's folder; balloons and pen pictures may show files in it.
+  std::string projectFolder;
 
   // Stand-in: records the tutorial steps reported, oldest first.
   void completeTutorialStep(int32_t step) { _completedTutorialSteps.push_back(step); }

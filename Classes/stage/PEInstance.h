@@ -152,6 +152,23 @@ class PEInstance : public PEObject, public PEKeyboardDelegate {
   void setSoundVolume(float volume);
 
   // ---- Label, balloons and prompts ---------------------------------------------------
+  // Speaks for that many seconds; the balloon then fades and goes.
+  void say(const std::string& text, float seconds);
+  // The callback receives the answer typed into the stage's prompt.
+  void ask(const std::string& text, const TextCallback& callback);
+  // The callback receives the label text the child types.
+  void enterLabel(const engine::Color3B& colour, const TextCallback& callback, float fontSize);
+  // The callback receives the chosen item, or "" when there is nothing to choose.
+  void selectLabel(const std::vector<std::string>& items, const engine::Color3B& colour, float fontSize,
+                   const TextCallback& callback);
+  // Ends the question without an answer.
+  void cancelAsk();
+  // A balloon named "speech" on the parent, or null when none can be made.
+  engine::Node* createSpeechBalloon(engine::Node* parent, const std::string& text);
+  void onKeyboardTextChanged(void* userData, engine::Label* label) override;
+  void onDismissKeyboard(void* userData, engine::Label* label) override;
+  // The select box's choice.
+  void onSelect(engine::Node* anchor, PEObject* owner, const std::string& value);
   void updateLabel(bool removeWhenEmpty);
   // Ends every pending prompt; with answer each waiting callback receives "".
   void cancelPrompts(bool answer);

@@ -178,6 +178,18 @@ class PEInstance : public PEObject, public PEKeyboardDelegate {
   void updatePhysicsBody();
   // True when any shape of this instance's body still touches one of the other's.
   bool isTouching(const PEInstance* other) const;
+  // The instances this one touches (of the filter character when given), in
+  // contact-set order; entries that no longer touch are dropped from the set.
+  std::vector<PEInstance*> hitInstances(PECharacter* filter);
+  std::vector<PEInstance*> hitInstancesNamed(const std::string& tagName);
+  // The instances this one would touch at the position; it stays where it is.
+  std::vector<PEInstance*> instancesAt(PECharacter* filter, const engine::Vec2& position);
+  // Turns away from the first instance it touches; false when it touches none.
+  bool bounceAtHit();
+  // One tiny step of the running scene's physics, so new or moved bodies report contacts.
+  static void stepPhysics();
+  // The same step, recording the contacts of the two instances without hit events.
+  static void stepPhysicsQuietly(PEInstance* a, PEInstance* b);
   void redrawOutline();
 
   // ---- Variables ---------------------------------------------------------------------

@@ -174,6 +174,22 @@ class PEInstance : public PEObject, public PEKeyboardDelegate {
   void cancelPrompts(bool answer);
   void dismissSpeechLayer();
 
+  // ---- Pen ---------------------------------------------------------------------------
+  void setPenDown(bool down);
+  void drawPenLine(const engine::Vec2& from, const engine::Vec2& to);
+  // The pen's draw node, made on first use behind all sprites.
+  engine::DrawNode* getPenNode();
+  void clearPen();
+  void stamp();
+  void drawText(const std::string& text);
+  void drawTextAt(const std::string& text, const engine::Vec2& position, float scale);
+  void setPenFontSize(float size);
+  void setPenAlignment(int alignment) { penAlignment = alignment; }
+  void setPenAnchorPoint(const engine::Vec2& anchor) { penAnchorPoint = anchor; }
+  // 0 or less: behind all sprites; above 2,000,000,000: in front of all; else among them.
+  void setPenZOrder(int z);
+  void bringPenToFront() { setPenZOrder(2000000001); }
+
   // ---- Hit shape ---------------------------------------------------------------------
   void updatePhysicsBody();
   // True when any shape of this instance's body still touches one of the other's.
@@ -228,7 +244,7 @@ class PEInstance : public PEObject, public PEKeyboardDelegate {
   int32_t getPoseFrameCounter() const { return _poseFrameCounter; }
   int32_t getNextPoseFrame() const { return _nextPoseFrame; }
   engine::Label* getLabelNode() const { return _labelNode; }
-  engine::DrawNode* getPenNode() const { return _penNode; }
+  engine::DrawNode* findPenNode() const { return _penNode; }
 
   std::set<PEInstance*> contactSet;
   std::string tag;

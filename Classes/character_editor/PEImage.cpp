@@ -1,5 +1,8 @@
 #include "character_editor/PEImage.h"
 
+#include "engine/2d/Node.h"
+#include "engine/2d/Sprite.h"
+
 namespace {
 
 // Bytes the largest QR code holds at the lowest error correction level.
@@ -24,4 +27,21 @@ PEImage* PEImage::createBarcode(const std::string& digits, int size, const engin
   PEImage* image = new PEImage(Content::BARCODE, digits, size, foreground, background);
   image->autorelease();
   return image;
+}
+
+engine::Sprite* PEImage::createSprite(PEImage* image) {
+  if (image == nullptr) return nullptr;
+  engine::Sprite* sprite = engine::Sprite::create();
+  if (sprite == nullptr) return nullptr;
+  sprite->setContentSize(engine::Size(static_cast<float>(image->_size), static_cast<float>(image->_size)));
+  sprite->setName(image->_encodedText);
+  return sprite;
+}
+
+engine::Node* PEImage::createCodeNode(PEImage* image) {
+  if (image == nullptr) return nullptr;
+  engine::Node* node = engine::Node::create();
+  node->setContentSize(engine::Size(static_cast<float>(image->_size), static_cast<float>(image->_size)));
+  node->setName(image->_encodedText);
+  return node;
 }

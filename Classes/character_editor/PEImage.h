@@ -9,6 +9,11 @@
 #include "engine/base/Color.h"
 #include "engine/base/Ref.h"
 
+namespace engine {
+class Node;
+class Sprite;
+}  // namespace engine
+
 class PEImage : public engine::Ref {
  public:
   enum class Content { QR_CODE, BARCODE };
@@ -20,6 +25,13 @@ class PEImage : public engine::Ref {
   // An image of an EAN-13 barcode of the digits, autoreleased.
   static PEImage* createBarcode(const std::string& digits, int size, const engine::Color4B& foreground,
                                 const engine::Color4B& background);
+
+  // A sprite showing the image. Stand-in: an empty sprite of the image's size
+  // named after the encoded text.
+  static engine::Sprite* createSprite(PEImage* image);
+  // The code with its caption below it. Stand-in: a node of the image's size
+  // named after the encoded text.
+  static engine::Node* createCodeNode(PEImage* image);
 
   Content getContent() const { return _content; }
   const std::string& getEncodedText() const { return _encodedText; }

@@ -1,15 +1,15 @@
 // The physics body and the outline an instance gets from its pose's hit shape.
+#include <chipmunk/chipmunk.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include <chipmunk/chipmunk.h>
-
 #include "engine/2d/DrawNode.h"
-#include "engine/2d/Sprite.h"
-#include "engine/physics/PhysicsBody.h"
 #include "engine/2d/Scene.h"
+#include "engine/2d/Sprite.h"
 #include "engine/base/Director.h"
+#include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsShape.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "stage/PECharacter.h"
@@ -174,7 +174,8 @@ bool PEInstance::bounceAtHit() {
   const float top = pick(_bounds.top, o->_bounds.top, false);
   const float aspect = (right - left) / (top - bottom);
   const engine::Vec2 mine((_bounds.left + _bounds.right) / 2, (_bounds.bottom + _bounds.top) / 2);
-  const engine::Vec2 theirs((o->_bounds.left + o->_bounds.right) / 2, (o->_bounds.bottom + o->_bounds.top) / 2);
+  const engine::Vec2 theirs((o->_bounds.left + o->_bounds.right) / 2,
+                            (o->_bounds.bottom + o->_bounds.top) / 2);
   engine::Vec2 v = mine - theirs;
   // A flat overlap is a hit from above or below, a tall one a hit from the side.
   if (aspect > 3) {

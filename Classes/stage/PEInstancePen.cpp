@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "character_editor/PEImage.h"
 #include "editor/PEProgramEditor.h"
 #include "engine/2d/DrawNode.h"
 #include "engine/2d/Label.h"
 #include "engine/2d/Sprite.h"
+#include "script/PEValue.h"
 #include "shell/AppDelegate.h"
 #include "stage/PEInstance.h"
 #include "stage/PEStage.h"
@@ -28,7 +30,8 @@ engine::Color4F penColour(const engine::Color3B& colour, uint8_t alpha) {
   return engine::Color4F(colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f, alpha / 255.0f);
 }
 
-void fillTriangle(engine::DrawNode* node, const Vec2& a, const Vec2& b, const Vec2& c, const engine::Color4F& colour) {
+void fillTriangle(engine::DrawNode* node, const Vec2& a, const Vec2& b, const Vec2& c,
+                  const engine::Color4F& colour) {
   const Vec2 points[] = {a, b, c};
   node->drawPolygon(points, 3, colour, 0, colour);
 }
@@ -68,8 +71,7 @@ void PEInstance::setPenDown(bool down) {
 void PEInstance::drawPenLine(const Vec2& from, const Vec2& to) {
   const engine::Color4F colour = penColour(penColor, penAlpha);
   engine::DrawNode* node = getPenNode();
-  const float w =
-      static_cast<float>(roundTo(penSize * AppDelegate::getInstance()->getFontScaleFactor(), 0));
+  const float w = static_cast<float>(roundTo(penSize * AppDelegate::getInstance()->getFontScaleFactor(), 0));
   const Vec2 a = from + penShift;
   const Vec2 b = to + penShift;
   if (w <= kHairlineWidth) {
@@ -151,13 +153,28 @@ void PEInstance::drawTextAt(const std::string& text, const Vec2& position, float
   // A program's text picks the picture, so only names inside the project or
   // the application are read; any other text is written as it stands.
   PEProgramEditor* editor = PEProgramEditor::getInstance();
-  const std::string picture =
-      text.find('/') != std::string::npos ? localPicturePath(text, editor ? editor->projectFolder : "") : "";
-  if (!picture.empty()) {
+  const std::string picture = text.find('/') != std::string::npos && !PEValue::isQRCodeLiteral(text) &&
+                                      !PEValue::isBarcodeLiteral(text)
+                                  ? localPicturePath(text, editor ? editor->projectFolder : "")
+                                  : "";
+  if (PEValue::isQRCodeLiteral(text)) {
+    PEImage* image =
+        PEValue::createQRCodeImage(text, static_cast<int>(penFontSize), colour, engine::Color4B(0, 0, 0, 0));
+    if (!image) return;
+    node = PEImage::createSprite(image);
+    if (!node) return;
+  } else if (PEValue::isBarcodeLiteral(text)) {
+    PEImage* image =
+        PEValue::createBarcodeImage(text, static_cast<int>(penFontSize), colour, engine::Color4B(0, 0, 0, 0));
+    if (!image) return;
+    node = PEImage::createCodeNode(image);
+    if (!node) return;
+  } else if (!picture.empty()) {
     node = engine::Sprite::create(picture);
     if (!node) return;
   } else {
-    engine::Label* label = PELabel::create(text, static_cast<int>(penFontSize), engine::Size(), penAlignment, 0);
+    engine::Label* label =
+        PELabel::create(text, static_cast<int>(penFontSize), engine::Size(), penAlignment, 0);
     if (!label) return;
     label->setTextColor(colour);
     const engine::Size& content = label->getContentSize();

@@ -37,7 +37,8 @@ engine::Node* PEInstance::createSpeechBalloon(engine::Node* parent, const std::s
   if (!parent || !_character) return nullptr;
   float quality = 1.0f;
   const std::vector<PEPoseImage*>& poses = _character->getPoseImages();
-  if (_poseIndex >= 0 && _poseIndex < static_cast<int32_t>(poses.size())) quality = poses[_poseIndex]->quality;
+  if (_poseIndex >= 0 && _poseIndex < static_cast<int32_t>(poses.size()))
+    quality = poses[_poseIndex]->quality;
   PEProgramEditor* editor = PEProgramEditor::getInstance();
   engine::Node* balloon =
       showBalloon(parent, text, static_cast<int>(fontSize), quality, editor ? editor->projectFolder : "");
@@ -48,8 +49,8 @@ engine::Node* PEInstance::createSpeechBalloon(engine::Node* parent, const std::s
     // The backdrop's sprite covers the stage: speak from its centre, upright.
     balloon->setRotation(-parent->getRotation());
     const engine::Size& size = _stage->getContentSize();
-    balloon->setPosition(
-        parent->convertToNodeSpace(_stage->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2))));
+    balloon->setPosition(parent->convertToNodeSpace(
+        _stage->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2))));
   }
   return balloon;
 }

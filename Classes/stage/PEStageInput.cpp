@@ -35,7 +35,9 @@ constexpr float kTapSlop = 5.0f;
 // The finger must have moved more than this outward for a drop near an edge.
 constexpr float kDropMotion = 4.0f;
 
-void post(const char* event, PEInstance* target) { PEListenerManager::getInstance()->postEvent(event, target, {}); }
+void post(const char* event, PEInstance* target) {
+  PEListenerManager::getInstance()->postEvent(event, target, {});
+}
 
 // The game pad's direction keys act as the arrow keys.
 const std::unordered_map<int, int>& keyTranslation() {
@@ -63,19 +65,30 @@ float length(const engine::Vec2& v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 void PEStage::addListeners() {
   engine::EventDispatcher* dispatcher = getEventDispatcher();
   auto* touches = engine::EventListenerTouchAllAtOnce::create();
-  touches->onTouchesBegan = [this](const std::vector<engine::Touch*>& t, engine::Event* e) { onTouchesBegan(t, e); };
-  touches->onTouchesMoved = [this](const std::vector<engine::Touch*>& t, engine::Event* e) { onTouchesMoved(t, e); };
-  touches->onTouchesEnded = [this](const std::vector<engine::Touch*>& t, engine::Event* e) { onTouchesEnded(t, e); };
+  touches->onTouchesBegan = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
+    onTouchesBegan(t, e);
+  };
+  touches->onTouchesMoved = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
+    onTouchesMoved(t, e);
+  };
+  touches->onTouchesEnded = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
+    onTouchesEnded(t, e);
+  };
   touches->onTouchesCancelled = touches->onTouchesEnded;
   auto* mouse = engine::EventListenerMouse::create();
   mouse->onMouseScroll = [this](engine::EventMouse* e) { onMouseScroll(e); };
   auto* keys = engine::EventListenerKeyboard::create();
-  keys->onKeyPressed = [this](engine::EventKeyboard::KeyCode code, engine::Event* e) { onKeyPressed(code, e); };
-  keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* e) { onKeyReleased(code, e); };
+  keys->onKeyPressed = [this](engine::EventKeyboard::KeyCode code, engine::Event* e) {
+    onKeyPressed(code, e);
+  };
+  keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* e) {
+    onKeyReleased(code, e);
+  };
   auto* contacts = engine::EventListenerPhysicsContact::create();
   contacts->onContactBegin = [this](engine::PhysicsContact& contact) { return onContactBegin(contact); };
   contacts->onContactSeparate = [this](engine::PhysicsContact& contact) { onContactSeparate(contact); };
-  for (engine::EventListener* listener : std::initializer_list<engine::EventListener*>{touches, mouse, keys, contacts}) {
+  for (engine::EventListener* listener :
+       std::initializer_list<engine::EventListener*>{touches, mouse, keys, contacts}) {
     dispatcher->addEventListenerWithSceneGraphPriority(listener, this);
     _listeners.push_back(listener);
   }
@@ -110,7 +123,8 @@ bool PEStage::isDroppedOutside(const engine::Vec2& point, const engine::Vec2& pr
   if (point.x < 0 || point.x > size.width || point.y < 0 || point.y > size.height) return true;
   const bool nearEdge = point.x < kDropEdge || point.x > size.width - kDropEdge || point.y < kDropEdge ||
                         point.y > size.height - kDropEdge;
-  const bool moving = std::abs(point.x - previous.x) > kDropMotion || std::abs(point.y - previous.y) > kDropMotion;
+  const bool moving =
+      std::abs(point.x - previous.x) > kDropMotion || std::abs(point.y - previous.y) > kDropMotion;
   return nearEdge && moving;
 }
 
@@ -204,7 +218,8 @@ void PEStage::onTouchesMoved(const std::vector<engine::Touch*>& touches, engine:
 void PEStage::pinchScale(const engine::Vec2& cur1, const engine::Vec2& cur2) {
   const int32_t mode = _touchedInstance->getCharacter() ? _touchedInstance->getCharacter()->manualScale : 0;
   if (mode == 0) return;
-  const double ratio = static_cast<double>(length(cur1 - cur2)) / length(_pinchStartFirst - _pinchStartSecond);
+  const double ratio =
+      static_cast<double>(length(cur1 - cur2)) / length(_pinchStartFirst - _pinchStartSecond);
   // A dead zone of 20 % keeps a two-finger move from changing the size.
   double factor = 1.0;
   if (ratio > 1.2) {
@@ -276,7 +291,8 @@ void PEStage::onTouchesEnded(const std::vector<engine::Touch*>& touches, engine:
 
   if (!_running && state == 1) {
     // Snapping moves the instance, which only those who may move it can do.
-    if (editable && _movable && editor && editor->gridSize != 0) snapToGrid(_touchedInstance, editor->gridSize);
+    if (editable && _movable && editor && editor->gridSize != 0)
+      snapToGrid(_touchedInstance, editor->gridSize);
     PELog("move_instance=%d(%s)(%.0f,%.0f)", id, name, _touchedInstance->getX(), _touchedInstance->getY());
   }
   if (state == 2) PELog("scale_instance=%d(%s)(%.2f)", id, name, _touchedInstance->getScaleX());
@@ -350,12 +366,14 @@ void PEStage::onMouseScroll(engine::EventMouse* event) {
 
 void PEStage::onKeyPressed(engine::EventKeyboard::KeyCode code, engine::Event* event) {
   if (!_running) return;
-  if (PEListenerManager::getInstance()->postKeyPressed(translateKey(code), nullptr) && event) event->stopPropagation();
+  if (PEListenerManager::getInstance()->postKeyPressed(translateKey(code), nullptr) && event)
+    event->stopPropagation();
 }
 
 void PEStage::onKeyReleased(engine::EventKeyboard::KeyCode code, engine::Event* event) {
   if (!_running) return;
-  if (PEListenerManager::getInstance()->postKeyReleased(translateKey(code), nullptr) && event) event->stopPropagation();
+  if (PEListenerManager::getInstance()->postKeyReleased(translateKey(code), nullptr) && event)
+    event->stopPropagation();
 }
 
 bool PEStage::onContactBegin(engine::PhysicsContact& contact) {

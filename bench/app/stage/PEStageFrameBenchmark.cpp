@@ -42,8 +42,12 @@ void BM_StageFrame(benchmark::State& state) {
   const bool dispatcherWasEnabled = dispatcher->isEnabled();
   dispatcher->setEnabled(true);
   auto* forward = engine::EventListenerPhysicsContact::create();
-  forward->onContactBegin = [stage](engine::PhysicsContact& contact) { return stage->onContactBegin(contact); };
-  forward->onContactSeparate = [stage](engine::PhysicsContact& contact) { stage->onContactSeparate(contact); };
+  forward->onContactBegin = [stage](engine::PhysicsContact& contact) {
+    return stage->onContactBegin(contact);
+  };
+  forward->onContactSeparate = [stage](engine::PhysicsContact& contact) {
+    stage->onContactSeparate(contact);
+  };
   dispatcher->addEventListenerWithFixedPriority(forward, 1);
 
   PECharacter* character = PECharacter::create(10000001, "Cat");

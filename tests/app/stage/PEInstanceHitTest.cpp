@@ -39,8 +39,12 @@ class PEInstanceHitTest : public StageTest {
     // headless test has none of: the world's contacts reach the stage's
     // handlers through a listener of fixed priority instead.
     forward = engine::EventListenerPhysicsContact::create();
-    forward->onContactBegin = [this](engine::PhysicsContact& contact) { return stage->onContactBegin(contact); };
-    forward->onContactSeparate = [this](engine::PhysicsContact& contact) { stage->onContactSeparate(contact); };
+    forward->onContactBegin = [this](engine::PhysicsContact& contact) {
+      return stage->onContactBegin(contact);
+    };
+    forward->onContactSeparate = [this](engine::PhysicsContact& contact) {
+      stage->onContactSeparate(contact);
+    };
     dispatcherWasEnabled = director->getEventDispatcher()->isEnabled();
     director->getEventDispatcher()->setEnabled(true);
     director->getEventDispatcher()->addEventListenerWithFixedPriority(forward, 1);
@@ -148,9 +152,9 @@ TEST_F(PEInstanceHitTest, BounceAtHitTurnsAwayFromTheHit) {
     float angle;
     float expected;
   } cases[] = {
-      {100, 85, -45, 45},    // flat overlap below: only the vertical part turns
-      {70, 100, 180, 0},     // tall overlap at the left: only the horizontal part turns
-      {100, 85, 45, 45},     // already moving away: unchanged
+      {100, 85, -45, 45},  // flat overlap below: only the vertical part turns
+      {70, 100, 180, 0},   // tall overlap at the left: only the horizontal part turns
+      {100, 85, 45, 45},   // already moving away: unchanged
   };
   for (const auto& c : cases) {
     PEInstance* a = body(cat, 100, 100);

@@ -79,8 +79,12 @@ class PEStageInputTest : public StageTest {
     setTouchConsumer(nullptr);
     stage->onTouchesBegan(touches(p), nullptr);
   }
-  void move(std::initializer_list<std::tuple<int, float, float>> p) { stage->onTouchesMoved(touches(p), nullptr); }
-  void up(std::initializer_list<std::tuple<int, float, float>> p) { stage->onTouchesEnded(touches(p), nullptr); }
+  void move(std::initializer_list<std::tuple<int, float, float>> p) {
+    stage->onTouchesMoved(touches(p), nullptr);
+  }
+  void up(std::initializer_list<std::tuple<int, float, float>> p) {
+    stage->onTouchesEnded(touches(p), nullptr);
+  }
   // A one-finger drag from a to b.
   void drag(engine::Vec2 a, engine::Vec2 b) {
     down({{1, a.x, a.y}});
@@ -126,8 +130,16 @@ TEST_F(PEStageInputTest, TouchesOutsideOrTakenByOthersAreIgnored) {
     bool held;
   };
   const std::vector<Case> cases = {
-      {"on the left border", [&] { s->onTouchesBegan(touches({{1, 0, 10}}), nullptr); }, true},
-      {"one of two outside", [&] { s->onTouchesBegan(touches({{1, 10, 10}, {2, 801, 10}}), nullptr); }, false},
+      {"on the left border",
+       [&] {
+         s->onTouchesBegan(touches({{1, 0, 10}}), nullptr);
+       },
+       true},
+      {"one of two outside",
+       [&] {
+         s->onTouchesBegan(touches({{1, 10, 10}, {2, 801, 10}}), nullptr);
+       },
+       false},
       {"taken by another node",
        [&] {
          setTouchConsumer(cat1->getSprite());
@@ -274,7 +286,8 @@ TEST_F(PEStageInputTest, APinchScalesOutsideItsDeadZoneWithinLimits) {
     float sx;
     float sy;
   } cases[] = {
-      {1, 1.1f, 1, 1},     {1, 1.5f, 1.3f, 1.3f}, {1, 0.5f, 0.7f, 0.7f}, {1, 0.01f, 0.25f, 0.25f}, {2, 1.5f, 1.3f, 1},    {3, 1.5f, 1, 1.3f},    {0, 1.5f, 1, 1},
+      {1, 1.1f, 1, 1},    {1, 1.5f, 1.3f, 1.3f}, {1, 0.5f, 0.7f, 0.7f}, {1, 0.01f, 0.25f, 0.25f},
+      {2, 1.5f, 1.3f, 1}, {3, 1.5f, 1, 1.3f},    {0, 1.5f, 1, 1},
   };
   for (const auto& c : cases) {
     cat->manualScale = c.mode;
@@ -329,14 +342,14 @@ TEST_F(PEStageInputTest, WhileRunningTouchesBecomeEventsInOrder) {
   EXPECT_EQ(cat1->getX(), 100) << "programs move instances while running, not fingers";
   EXPECT_EQ(stage->lastTouchLocation, engine::Vec2(150, 150));
   up({{1, 150, 150}});
-  EXPECT_EQ(takeEvents(), (std::vector<std::string>{at("~onTapEnter", cat1), "~onTapSomewhere", at("~onTap", cat1),
-                                                    "~onTapSomewhereExit"}));
+  EXPECT_EQ(takeEvents(), (std::vector<std::string>{at("~onTapEnter", cat1), "~onTapSomewhere",
+                                                    at("~onTap", cat1), "~onTapSomewhereExit"}));
   EXPECT_EQ(editor->getCompletedTutorialSteps(), std::vector<int32_t>{5});
 
   down({{1, 500, 300}});
   up({{1, 500, 300}});
-  EXPECT_EQ(takeEvents(),
-            (std::vector<std::string>{"~onTapStage", "~onTapSomewhere", "~onTapStageExit", "~onTapSomewhereExit"}));
+  EXPECT_EQ(takeEvents(), (std::vector<std::string>{"~onTapStage", "~onTapSomewhere", "~onTapStageExit",
+                                                    "~onTapSomewhereExit"}));
 }
 
 TEST_F(PEStageInputTest, ChangingTheModeEndsAnOpenGesture) {
@@ -352,8 +365,8 @@ TEST_F(PEStageInputTest, ChangingTheModeEndsAnOpenGesture) {
   EXPECT_EQ(stage->getTouchState(), 0);
   down({{3, 500, 300}});
   up({{3, 500, 300}});
-  EXPECT_EQ(takeEvents(),
-            (std::vector<std::string>{"~onTapStage", "~onTapSomewhere", "~onTapStageExit", "~onTapSomewhereExit"}));
+  EXPECT_EQ(takeEvents(), (std::vector<std::string>{"~onTapStage", "~onTapSomewhere", "~onTapStageExit",
+                                                    "~onTapSomewhereExit"}));
 }
 
 TEST_F(PEStageInputTest, KeysArePostedOnlyWhileRunningWithGamePadArrows) {
@@ -372,7 +385,8 @@ TEST_F(PEStageInputTest, KeysArePostedOnlyWhileRunningWithGamePadArrows) {
   ASSERT_EQ(fromPad.size(), 2u);
   EXPECT_EQ(fromPad[0], "~onKeyPressed:@keycode:Any");
   stage->onKeyReleased(static_cast<Key>(160), nullptr);
-  EXPECT_EQ(takeEvents(), (std::vector<std::string>{"~onKeyReleased:@keycode:Any", "~onKeyReleased:@keycode:RightArrow"}));
+  EXPECT_EQ(takeEvents(),
+            (std::vector<std::string>{"~onKeyReleased:@keycode:Any", "~onKeyReleased:@keycode:RightArrow"}));
 }
 
 TEST_F(PEStageInputTest, ContactsGiveOneEnterEachStayEveryFrameAndOneExitEach) {

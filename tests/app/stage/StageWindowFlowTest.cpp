@@ -97,7 +97,8 @@ TEST_F(StageWindowFlowTest, DragPinchPenAndDropOff) {
   painter->penColor = engine::Color3B(255, 0, 0);
   painter->setPosition(300, 60);
   painter->setPenDown(true);
-  for (const Vec2& corner : {Vec2(450, 60), Vec2(450, 210), Vec2(300, 210), Vec2(300, 60)}) painter->moveTo(corner);
+  for (const Vec2& corner : {Vec2(450, 60), Vec2(450, 210), Vec2(300, 210), Vec2(300, 60)})
+    painter->moveTo(corner);
   painter->setPenDown(false);
   painter->setPosition(600, 380);
   stage->setRunning(false);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/2d/Node.h"
+#include "engine/2d/Sprite.h"
 #include "engine/base/Director.h"
 #include "engine/renderer/Image.h"
 #include "engine/renderer/Texture2D.h"
@@ -146,4 +148,21 @@ engine::Texture2D* PEImage::makeTexture(PEImage* image) {
     return nullptr;
   }
   return texture;
+}
+
+engine::Sprite* PEImage::createSprite(PEImage* image) {
+  if (image == nullptr) return nullptr;
+  engine::Sprite* sprite = engine::Sprite::create();
+  if (sprite == nullptr) return nullptr;
+  sprite->setContentSize(engine::Size(static_cast<float>(image->_size), static_cast<float>(image->_size)));
+  sprite->setName(image->_encodedText);
+  return sprite;
+}
+
+engine::Node* PEImage::createCodeNode(PEImage* image) {
+  if (image == nullptr) return nullptr;
+  engine::Node* node = engine::Node::create();
+  node->setContentSize(engine::Size(static_cast<float>(image->_size), static_cast<float>(image->_size)));
+  node->setName(image->_encodedText);
+  return node;
 }

@@ -14,6 +14,8 @@
 #include "engine/math/Size.h"
 
 namespace engine {
+class Node;
+class Sprite;
 class Texture2D;
 }  // namespace engine
 
@@ -43,6 +45,13 @@ class PEImage : public engine::Ref {
   int getHeight() const { return _height; }
   std::vector<uint8_t>& getPixels() { return _pixels; }
   const std::vector<uint8_t>& getPixels() const { return _pixels; }
+
+  // A sprite showing the image. Stand-in: an empty sprite of the image's size
+  // named after the encoded text.
+  static engine::Sprite* createSprite(PEImage* image);
+  // The code with its caption below it. Stand-in: a node of the image's size
+  // named after the encoded text.
+  static engine::Node* createCodeNode(PEImage* image);
 
   Content getContent() const { return _content; }
   const std::string& getEncodedText() const { return _encodedText; }

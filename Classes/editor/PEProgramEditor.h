@@ -9,11 +9,14 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/PEButtonDelegate.h"
 
 class PECharacter;
+class PEInstance;
 class PEPoseImage;
 class PEProjectRef;
 
@@ -68,7 +71,29 @@ class PEProgramEditor : public PEButtonDelegate {
   void showTooManyInstancesAlert(PECharacter* character);
   const std::vector<int32_t>& getTooManyInstancesAlerts() const { return _tooManyInstancesAlerts; }
 
+  // 1 while the scripts area is open; the stage ignores touches then.
+  int32_t layoutMode = 0;
+  // The project options "lock" (no edits by hand) and "gridSize" (0: no grid).
+  bool lock = false;
+  int32_t gridSize = 0;
+  // The open project's folder; balloons and pen pictures may show files in it.
+  std::string projectFolder;
+
+  // Stand-in: records the tutorial steps reported, oldest first.
+  void completeTutorialStep(int32_t step) { _completedTutorialSteps.push_back(step); }
+  const std::vector<int32_t>& getCompletedTutorialSteps() const { return _completedTutorialSteps; }
+  // Runs the instance's listener programs for the event, beginning a run when
+  // none is going on. Stand-in: records the instance and the event.
+  void startInstanceListeners(PEInstance* instance, const std::string& event) {
+    _startedInstanceListeners.emplace_back(instance, event);
+  }
+  const std::vector<std::pair<PEInstance*, std::string>>& getStartedInstanceListeners() const {
+    return _startedInstanceListeners;
+  }
+
  private:
+  std::vector<int32_t> _completedTutorialSteps;
+  std::vector<std::pair<PEInstance*, std::string>> _startedInstanceListeners;
   std::vector<PECharacter*> _characters;
   PECharacter* _currentCharacter = nullptr;
   std::map<int, PEProjectRef*> _projects;

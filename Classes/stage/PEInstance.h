@@ -154,13 +154,60 @@ class PEInstance : public PEObject, public PEKeyboardDelegate {
   void setSoundVolume(float volume);
 
   // ---- Label, balloons and prompts ---------------------------------------------------
+  // Speaks for that many seconds; the balloon then fades and goes.
+  void say(const std::string& text, float seconds);
+  // The callback receives the answer typed into the stage's prompt.
+  void ask(const std::string& text, const TextCallback& callback);
+  // The callback receives the label text the child types.
+  void enterLabel(const engine::Color3B& colour, const TextCallback& callback, float fontSize);
+  // The callback receives the chosen item, or "" when there is nothing to choose.
+  void selectLabel(const std::vector<std::string>& items, const engine::Color3B& colour, float fontSize,
+                   const TextCallback& callback);
+  // Ends the question without an answer.
+  void cancelAsk();
+  // A balloon named "speech" on the parent, or null when none can be made.
+  engine::Node* createSpeechBalloon(engine::Node* parent, const std::string& text);
+  void onKeyboardTextChanged(void* userData, engine::Label* label) override;
+  void onDismissKeyboard(void* userData, engine::Label* label) override;
+  // The select box's choice.
+  void onSelect(engine::Node* anchor, PEObject* owner, const std::string& value);
   void updateLabel(bool removeWhenEmpty);
   // Ends every pending prompt; with answer each waiting callback receives "".
   void cancelPrompts(bool answer);
   void dismissSpeechLayer();
 
+  // ---- Pen ---------------------------------------------------------------------------
+  void setPenDown(bool down);
+  void drawPenLine(const engine::Vec2& from, const engine::Vec2& to);
+  // The pen's draw node, made on first use behind all sprites.
+  engine::DrawNode* getPenNode();
+  void clearPen();
+  void stamp();
+  void drawText(const std::string& text);
+  void drawTextAt(const std::string& text, const engine::Vec2& position, float scale);
+  void setPenFontSize(float size);
+  void setPenAlignment(int alignment) { penAlignment = alignment; }
+  void setPenAnchorPoint(const engine::Vec2& anchor) { penAnchorPoint = anchor; }
+  // 0 or less: behind all sprites; above 2,000,000,000: in front of all; else among them.
+  void setPenZOrder(int z);
+  void bringPenToFront() { setPenZOrder(2000000001); }
+
   // ---- Hit shape ---------------------------------------------------------------------
   void updatePhysicsBody();
+  // True when any shape of this instance's body still touches one of the other's.
+  bool isTouching(const PEInstance* other) const;
+  // The instances this one touches (of the filter character when given), in
+  // contact-set order; entries that no longer touch are dropped from the set.
+  std::vector<PEInstance*> hitInstances(PECharacter* filter);
+  std::vector<PEInstance*> hitInstancesNamed(const std::string& tagName);
+  // The instances this one would touch at the position; it stays where it is.
+  std::vector<PEInstance*> instancesAt(PECharacter* filter, const engine::Vec2& position);
+  // Turns away from the first instance it touches; false when it touches none.
+  bool bounceAtHit();
+  // One tiny step of the running scene's physics, so new or moved bodies report contacts.
+  static void stepPhysics();
+  // The same step, recording the contacts of the two instances without hit events.
+  static void stepPhysicsQuietly(PEInstance* a, PEInstance* b);
   void redrawOutline();
 
   // ---- Variables ---------------------------------------------------------------------
@@ -207,7 +254,7 @@ class PEInstance : public PEObject, public PEKeyboardDelegate {
   int32_t getPoseFrameCounter() const { return _poseFrameCounter; }
   int32_t getNextPoseFrame() const { return _nextPoseFrame; }
   engine::Label* getLabelNode() const { return _labelNode; }
-  engine::DrawNode* getPenNode() const { return _penNode; }
+  engine::DrawNode* findPenNode() const { return _penNode; }
 
   std::set<PEInstance*> contactSet;
   std::string tag;

@@ -87,11 +87,13 @@ void PEInstance::forward(float distance) {
 }
 
 void PEInstance::moveTo(const engine::Vec2& point) {
+  const engine::Vec2 start(_x, _y);
   PEValue* value = PEValue::create();
   value->setNumber(point.x);
   setVariableValue("x", value);
   value->setNumber(point.y);
   setVariableValue("y", value);
+  if (penDown) drawPenLine(start, engine::Vec2(_x, _y));
 }
 
 namespace {

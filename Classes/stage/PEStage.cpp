@@ -5,6 +5,9 @@
 
 #include "engine/2d/Layer.h"
 #include "engine/2d/Node.h"
+#include "engine/2d/RemoveSelf.h"
+#include "engine/base/EventDispatcher.h"
+#include "ui/PEInputBox.h"
 #include "script/PEListenerManager.h"
 #include "stage/PECharacter.h"
 #include "stage/PEInstance.h"
@@ -30,6 +33,7 @@ bool PEStage::init(const engine::Size& size) {
   setContentSize(size);
   _backdropLayer = makeLayer(kBackdropZ);
   _spriteLayer = makeLayer(kSpriteZ);
+  addListeners();
   scheduleUpdate();
   return true;
 }
@@ -44,6 +48,8 @@ engine::Node* PEStage::makeLayer(int z) {
 PEStage::~PEStage() {
   if (_spriteLayer) removeChild(_spriteLayer);
   if (_backdropLayer) removeChild(_backdropLayer);
+  for (engine::EventListener* listener : _listeners) getEventDispatcher()->removeEventListener(listener);
+  if (_touchedInstance) _touchedInstance->release();
   // Releasing may destroy an instance, which must not find itself in the set.
   std::set<PEInstance*> instances;
   instances.swap(_instances);
@@ -63,7 +69,37 @@ void PEStage::update(float /*dt*/) {
   }
 }
 
-void PEStage::setRunning(bool running) { _running = running; }
+void PEStage::setRunning(bool running) {
+  // A gesture begun in the other mode would otherwise stay open and keep
+  // posting events for the instance it held.
+  if (running != _running) endGesture();
+  _running = running;
+  if (!running) dismissAsk();
+}
+
+void PEStage::ask(const std::function<void(const std::string&)>& callback) {
+  const engine::Size& size = getContentSize();
+  PEInputBox* box = PEInputBox::create(_rootLayer, this, engine::Size(size.width * 0.5f, 48), 24, "", nullptr);
+  if (!box) {
+    if (callback) callback("");
+    return;
+  }
+  box->setPosition(engine::Vec2(size.width * 0.25f, 24));
+  box->setName("ask");
+  box->onKeyboardDismissed = [box, callback]() {
+    if (callback) callback(box->getText());
+    box->runAction(engine::RemoveSelf::create(true));
+  };
+  addChild(box, kAskZ);
+}
+
+void PEStage::dismissAsk() {
+  enumerateChildren("//ask", [](engine::Node* node) {
+    if (auto* box = dynamic_cast<PEInputBox*>(node)) box->onKeyboardDismissed = nullptr;
+    node->runAction(engine::RemoveSelf::create(true));
+    return false;
+  });
+}
 
 void PEStage::addInstance(PEInstance* instance) {
   if (!instance || !_instances.insert(instance).second) return;

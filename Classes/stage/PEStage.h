@@ -6,14 +6,25 @@
 // its set; the backdrop's instance is named apart and not held. Main thread only.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <set>
+#include <string>
+#include <vector>
 
+#include "engine/base/EventKeyboard.h"
 #include "engine/math/Size.h"
+#include "engine/math/Vec2.h"
 #include "ui/PEClippingLayer.h"
 
 namespace engine {
+class Event;
+class EventListener;
+class EventMouse;
 class Layer;
 class Node;
+class PhysicsContact;
+class Touch;
 }  // namespace engine
 
 class PEInstance;
@@ -25,6 +36,9 @@ class PEStage : public PEClippingLayer {
   static constexpr int kPenBackZ = 1;
   static constexpr int kSpriteZ = 2;
   static constexpr int kPenFrontZ = 3;
+  static constexpr int kAskZ = 4;
+  // A release this close to an edge, still moving outward, drops the instance off.
+  static constexpr float kDropEdge = 16.0f;
 
   // The new current stage, autoreleased.
   static PEStage* create(engine::Layer* rootLayer, const engine::Size& size);
@@ -36,6 +50,8 @@ class PEStage : public PEClippingLayer {
   // every instance in the set advances its pose animation.
   void update(float dt) override;
 
+  // Stores the mode; stopping removes the open prompts, and either change ends
+  // a touch gesture that is still open, so it cannot outlive the mode it began in.
   void setRunning(bool running);
   bool isRunning() const { return _running; }
 
@@ -61,11 +77,52 @@ class PEStage : public PEClippingLayer {
   engine::Node* findPenBackLayer() const { return _penBackLayer; }
   engine::Node* findPenFrontLayer() const { return _penFrontLayer; }
 
+ // ---- Input ---------------------------------------------------------------------------
+  // The handlers of the stage's listeners, public so that the built-ins and
+  // tests can drive them directly. Locations are in the world's coordinates.
+  void onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event);
+  void onTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event* event);
+  void onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* event);
+  void onMouseScroll(engine::EventMouse* event);
+  // A null event simulates a key press ("@pressKey").
+  void onKeyPressed(engine::EventKeyboard::KeyCode code, engine::Event* event);
+  void onKeyReleased(engine::EventKeyboard::KeyCode code, engine::Event* event);
+  bool onContactBegin(engine::PhysicsContact& contact);
+  void onContactSeparate(engine::PhysicsContact& contact);
+  // The contact rules between two instances, as the physics world reports them.
+  void beginContact(PEInstance* a, PEInstance* b);
+  void separateContact(PEInstance* a, PEInstance* b);
+
+  // The front-most instance whose sprite contains the stage point, or null.
+  PEInstance* hitTest(const engine::Vec2& point) const;
+  // True when a drop at the point, last seen at previous, lands off the stage.
+  bool isDroppedOutside(const engine::Vec2& point, const engine::Vec2& previous) const;
+
+  PEInstance* getTouchedInstance() const { return _touchedInstance; }
+  int32_t getTouchState() const { return _touchState; }
+  engine::Vec2 lastTouchLocation;
+
+  // ---- Text prompt ---------------------------------------------------------------------
+  // Opens the stage's text box; a confirmed text goes to the callback.
+  void ask(const std::function<void(const std::string&)>& callback);
+  // Removes every open prompt without calling its callback.
+  void dismissAsk();
+
  private:
   explicit PEStage(engine::Layer* rootLayer) : _rootLayer(rootLayer) {}
   ~PEStage() override;
 
   engine::Node* makeLayer(int z);
+  void addListeners();
+  // Ends the touch gesture and lets the held instance go.
+  void endGesture();
+  void raiseIfBehind(PEInstance* instance);
+  void snapToGrid(PEInstance* instance, int32_t grid);
+  void pinchScale(const engine::Vec2& cur1, const engine::Vec2& cur2);
+  // True when the current user may move, scale and remove the character's instances.
+  static bool mayEditByHand(const PEInstance* instance);
+  static bool isLayoutMode();
+  static bool isLocked();
 
   PEInstance* _backdropInstance = nullptr;
   std::set<PEInstance*> _instances;
@@ -75,4 +132,18 @@ class PEStage : public PEClippingLayer {
   engine::Node* _penBackLayer = nullptr;
   engine::Node* _penFrontLayer = nullptr;
   bool _running = false;
+
+  PEInstance* _touchedInstance = nullptr;
+  engine::Vec2 _pinchStartScale{1.0f, 1.0f};
+  engine::Vec2 _touchStartLocation;
+  engine::Vec2 _pinchStartFirst;
+  engine::Vec2 _pinchStartSecond;
+  engine::Vec2 _firstTouchLocation;
+  engine::Vec2 _secondTouchLocation;
+  int32_t _firstTouchId = -1;
+  int32_t _secondTouchId = -1;
+  int32_t _touchState = 0;
+  bool _pinched = false;
+  bool _movable = false;
+  std::vector<engine::EventListener*> _listeners;
 };

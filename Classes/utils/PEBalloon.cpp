@@ -87,6 +87,10 @@ engine::Node* makeContent(const std::string& text, int fontSize, float scale, co
 
 }  // namespace
 
+std::string localPicturePath(const std::string& text, const std::string& projectFolder) {
+  return localFileFor(text, projectFolder);
+}
+
 engine::Node* showBalloon(engine::Node* node, const std::string& text, int fontSize, float scale,
                           const std::string& projectFolder) {
   if (node == nullptr) return nullptr;

@@ -21,3 +21,7 @@ constexpr int kBalloonTag = 999;
 // no other file on the machine is read.
 engine::Node* showBalloon(engine::Node* node, const std::string& text, int fontSize, float scale,
                           const std::string& projectFolder = "");
+
+// The file a program's text names as a picture: a relative name without ".."
+// found inside `projectFolder` or the application's resources; "" otherwise.
+std::string localPicturePath(const std::string& text, const std::string& projectFolder);

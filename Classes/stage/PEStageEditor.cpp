@@ -28,6 +28,7 @@
 #include "shell/AppDelegate.h"
 #include "sound/PEAudio.h"
 #include "stage/PECharacter.h"
+#include "stage/PEInstance.h"
 #include "stage/PEPoseImage.h"
 #include "stage/PEPoseMetadata.h"
 #include "translation/Tr.h"
@@ -749,6 +750,10 @@ void PEStageEditor::countDown_() {
   }
   capturedImagePath.clear();
   pose->reloadTexture();
+  // Backdrops showing this pose take its new framing and picture.
+  for (PEInstance* instance : character->getInstances()) {
+    if (instance->getPose() == pose) instance->applyPose();
+  }
   if (PEProgramEditor* editor = PEProgramEditor::getInstance()) {
     editor->onCharacterChanged(character, pose, imageUnchanged);
   }

@@ -25,6 +25,7 @@
 #include "shell/AppDelegate.h"
 #include "sound/PEAudio.h"
 #include "stage/PECharacter.h"
+#include "stage/PEInstance.h"
 #include "stage/PEPoseImage.h"
 #include "stage/PEStageEditor.h"
 #include "support/StandInCamera.h"
@@ -285,6 +286,36 @@ TEST_F(PEStageEditorTest, SavesWriteAnImageFileOnlyForANewPicture) {
   ASSERT_EQ(programEditor->getCharacterChanges().size(), 2u);
   EXPECT_FALSE(programEditor->getCharacterChanges()[1].imageUnchanged);
   EXPECT_FALSE(editor->isEdited());
+}
+
+TEST_F(PEStageEditorTest, ASaveReappliesThePoseToTheBackdropsShowingIt) {
+  PEPoseImage* other = addPose(10000002);
+  PEInstance* showing = PEInstance::create(character);
+  ASSERT_NE(showing, nullptr);
+  showing->retain();
+  PEInstance* elsewhere = PEInstance::create(character);
+  ASSERT_NE(elsewhere, nullptr);
+  elsewhere->retain();
+  ASSERT_TRUE(elsewhere->setPoseById(other->getId()));
+  ASSERT_EQ(showing->getPose(), pose);
+  ASSERT_NE(showing->getSprite(), nullptr);
+  ASSERT_NE(elsewhere->getSprite(), nullptr);
+  showing->getSprite()->setScale(0.25f);
+  elsewhere->getSprite()->setScale(0.25f);
+
+  openWithPicture();
+  engine::Node* inner = editor->getScrollingLayer()->innerNode;
+  inner->setScale(1.28f);
+  save();
+  ASSERT_NEAR(pose->scale, 2.0, 1e-6);
+  // The backdrop with the edited pose shows its new scale; the other is left alone.
+  EXPECT_FLOAT_EQ(showing->getSprite()->getScale(), 2.0f);
+  EXPECT_FLOAT_EQ(elsewhere->getSprite()->getScale(), 0.25f);
+
+  showing->leave();
+  elsewhere->leave();
+  showing->release();
+  elsewhere->release();
 }
 
 TEST_F(PEStageEditorTest, DeveloperResourceSaveWritesNoFileAndUnsafeNamesAreRefused) {

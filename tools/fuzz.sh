@@ -9,7 +9,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${HALCY_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 seconds="${HALCY_FUZZ_SECONDS:-8}"
 targets=(pvr etc dds ktx tga ezc zip unzip fnt audio animations plist bplist legacy_defaults mo i18n_format url json hand_over
-         console key_paths pose_metadata nine_patch waveform project_list program_json character_json movie shader_cache)
+         console key_paths pose_metadata nine_patch waveform project_list program_json character_json picture_file movie shader_cache)
 
 export CCACHE_BASEDIR="$root"
 CC=clang CXX=clang++ cmake -S "$root/tests/fuzz" -B "$build" -G Ninja \
@@ -38,6 +38,15 @@ if command -v ffmpeg >/dev/null; then
   for format in png jpg; do
     ffmpeg -hide_banner -loglevel error -nostdin -y -f lavfi -i testsrc=size=16x12 -frames:v 1 \
       "$build/seeds/movie/still.$format" || true
+  done
+fi
+
+# The picture reader starts from small pictures of each kind a child may pick.
+mkdir -p "$build/seeds/picture_file"
+if command -v ffmpeg >/dev/null; then
+  for kind in rgba:png rgb24:png gray:png ya8:png pal8:png yuvj420p:jpg yuva420p:webp bgra:tga; do
+    ffmpeg -hide_banner -loglevel error -nostdin -y -f lavfi -i testsrc=size=16x12 -frames:v 1 \
+      -pix_fmt "${kind%%:*}" "$build/seeds/picture_file/${kind%%:*}.${kind##*:}" || true
   done
 fi
 

@@ -23,6 +23,13 @@ class Image : public Ref {
   using MipmapInfo = engine::MipmapInfo;
 
   static constexpr int kMaxMipmaps = 16;
+  // Pictures of more pixels than this are refused before their pixels are
+  // allocated: a few bytes of header can claim gigabytes, and nothing drawn
+  // needs more than a large photo's worth (8192 × 8192).
+  static constexpr int64_t kMaxDecodedPixels = int64_t{1} << 26;
+  static bool isDecodableSize(int64_t width, int64_t height) {
+    return width > 0 && height > 0 && width <= kMaxDecodedPixels / height;
+  }
 
   Image();
   ~Image() override;

@@ -42,6 +42,10 @@ bool Image::initWithJpgData(const unsigned char* data, int64_t dataLen) {
   jpeg_create_decompress(&decoder);
   jpeg_mem_src(&decoder, data, static_cast<unsigned long>(dataLen));
   jpeg_read_header(&decoder, TRUE);
+  if (!isDecodableSize(decoder.image_width, decoder.image_height)) {
+    jpeg_destroy_decompress(&decoder);
+    return false;
+  }
   if (decoder.jpeg_color_space == JCS_GRAYSCALE) {
     _pixelFormat = backend::PixelFormat::I8;
   } else {

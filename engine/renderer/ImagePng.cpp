@@ -82,6 +82,10 @@ bool Image::initWithPngData(const unsigned char* data, int64_t dataLen) {
   png_set_read_fn(png, &source, pngReaderCallback);
   png_read_info(png, info);
 
+  if (!isDecodableSize(png_get_image_width(png, info), png_get_image_height(png, info))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return false;
+  }
   _width = static_cast<int>(png_get_image_width(png, info));
   _height = static_cast<int>(png_get_image_height(png, info));
   int bitDepth = png_get_bit_depth(png, info);

@@ -11,7 +11,7 @@ bool Image::initWithWebpData(const unsigned char* data, int64_t dataLen) {
   WebPDecoderConfig config;
   if (!WebPInitDecoderConfig(&config)) return false;
   if (WebPGetFeatures(data, static_cast<size_t>(dataLen), &config.input) != VP8_STATUS_OK) return false;
-  if (config.input.width == 0 || config.input.height == 0) return false;
+  if (!isDecodableSize(config.input.width, config.input.height)) return false;
 
   const bool alpha = config.input.has_alpha != 0;
   const int bytesPerPixel = alpha ? 4 : 3;

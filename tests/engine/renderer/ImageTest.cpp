@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <string>
 #include <vector>
@@ -201,6 +202,47 @@ TEST_F(ImageTest, UndecodableBytesFail) {
   EXPECT_FALSE(broken.initWithImageData(badJpeg.data(), static_cast<int64_t>(badJpeg.size())));
   Image missing;
   EXPECT_FALSE(missing.initWithImageFile(folder + "none.png"));
+}
+
+// Headers of real small files made to claim 10,000 × 10,000 pixels: refused
+// before anything of that size is allocated, while the sizes just inside the
+// limit still count as decodable.
+TEST_F(ImageTest, PicturesClaimingMorePixelsThanAnyPhotoAreRefused) {
+  EXPECT_TRUE(Image::isDecodableSize(8192, 8192));
+  EXPECT_TRUE(Image::isDecodableSize(Image::kMaxDecodedPixels, 1));
+  EXPECT_FALSE(Image::isDecodableSize(8192, 8193));
+  EXPECT_FALSE(Image::isDecodableSize(0, 10));
+  EXPECT_FALSE(Image::isDecodableSize(1LL << 40, 1LL << 40));
+
+  const auto putBigEndian = [](Bytes& bytes, size_t at, uint32_t value, int width) {
+    for (int i = 0; i < width; ++i) bytes[at + i] = static_cast<uint8_t>(value >> (8 * (width - 1 - i)));
+  };
+  Bytes png = enginetest::readBytes(makeImageFile(folder, "big.png", kStraight, 2, 1, "rgba", "PNG32:"));
+  ASSERT_GT(png.size(), 33u);
+  putBigEndian(png, 16, 10000, 4);
+  putBigEndian(png, 20, 10000, 4);
+  // The header's checksum covers its type and fields.
+  putBigEndian(png, 29, static_cast<uint32_t>(crc32(0, png.data() + 12, 17)), 4);
+  Image bigPng;
+  EXPECT_FALSE(bigPng.initWithImageData(png.data(), static_cast<int64_t>(png.size())));
+  EXPECT_EQ(bigPng.getData(), nullptr);
+
+  Bytes pixels;
+  for (int i = 0; i < 64; ++i) pixels.insert(pixels.end(), {200, 100, 50});
+  Bytes jpeg = enginetest::readBytes(makeImageFile(folder, "big.jpg", pixels, 8, 8, "rgb", "", "-quality 95"));
+  size_t frame = 0;
+  for (size_t i = 0; i + 8 < jpeg.size(); ++i) {
+    if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC2)) {
+      frame = i;
+      break;
+    }
+  }
+  ASSERT_NE(frame, 0u);
+  putBigEndian(jpeg, frame + 5, 10000, 2);
+  putBigEndian(jpeg, frame + 7, 10000, 2);
+  Image bigJpeg;
+  EXPECT_FALSE(bigJpeg.initWithImageData(jpeg.data(), static_cast<int64_t>(jpeg.size())));
+  EXPECT_EQ(bigJpeg.getData(), nullptr);
 }
 
 TEST_F(ImageTest, PremultiplicationAndItsReverse) {

@@ -1,14 +1,15 @@
 #!/usr/bin/python3
 """Writes the application's generated resources: both sprite sheets, the colour
 picker sheet and the dial images, the logo, the keyboard layouts, the text
-documents and the configuration of an offline installation.
+documents, the configuration of an offline installation and the sound effects.
 
     make_resources.py [--out DIR]   write into DIR (default: the repository's Resources/)
     make_resources.py --check       write into a temporary folder and compare every file
                                     byte for byte with the committed Resources/
 
-The output depends only on this code, the icon font and the bundle font, so two
-runs on machines with the same Debian packages give identical bytes.
+The output depends only on this code, the icon font, the bundle font and
+ffmpeg's AAC encoder, so two runs on machines with the same Debian packages give
+identical bytes.
 """
 
 import argparse
@@ -24,6 +25,7 @@ from control_images import write_control_images  # noqa: E402
 from documents import write_documents  # noqa: E402
 from frames import DARK, ROOT, WHITE, Frame, sheet_frames  # noqa: E402
 from sheets import save_png, write_sheet  # noqa: E402
+from sounds import write_sounds  # noqa: E402
 
 SHEET_WIDTH = 1024  # points; the 2x texture is 2048 pixels wide
 
@@ -62,6 +64,7 @@ def generate(out):
     render_file(LOGO, 2, os.path.join(out, "custom", "sprites", "logo.png"))
     render_file(LOGO, 1, os.path.join(out, "custom", "sprites-1x", "logo.png"))
     write_documents(out)
+    write_sounds(out)
 
 
 def generated_files(folder):

@@ -13,7 +13,9 @@
 
 #include "ui/PEButtonDelegate.h"
 
+class PEBlock;
 class PECharacter;
+class PEProcessor;
 class PEProjectRef;
 
 class PEProgramEditor : public PEButtonDelegate {
@@ -43,8 +45,24 @@ class PEProgramEditor : public PEButtonDelegate {
   // Projects by id, for the names of "@project:" values; not owned.
   std::map<int, PEProjectRef*>& getProjects() { return _projects; }
 
+  // The breakpoint handler the editor installs on blocks: holds the processor
+  // (one at a time; a second break is refused) until it resumes.
+  bool onBreak(PEProcessor* processor, PEBlock* block);
+  // The processor held at a breakpoint, or null.
+  PEProcessor* getBreakProcessor() const { return _breakProcessor; }
+  // The Stop button: every live processor ends at the next pass.
+  void pressStop();
+  // The Step button: the processor at the breakpoint runs to its next statement.
+  void pressStep();
+  // 0 closed, 1 the code area of a character is open, 2 closing.
+  int getEditingState() const { return _editingState; }
+
  private:
+  void onResume();
+
   std::vector<PECharacter*> _characters;
   PECharacter* _currentCharacter = nullptr;
   std::map<int, PEProjectRef*> _projects;
+  PEProcessor* _breakProcessor = nullptr;
+  int _editingState = 0;
 };

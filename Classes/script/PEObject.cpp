@@ -23,6 +23,9 @@ std::set<PEObject*>& leakRegistry() {
 
 bool leakTracking = false;
 
+// The objects of the running drain that it has not released yet.
+std::set<PEObject*>* drainingSet = nullptr;
+
 }  // namespace
 
 PEObject::PEObject() {
@@ -55,11 +58,21 @@ void PEObject::drainAutoreleasePool() {
   // a destructor or a recycle) wait in the fresh set for the next drain.
   std::set<PEObject*> draining;
   draining.swap(autoreleaseSet());
-  for (PEObject* object : draining) {
+  std::set<PEObject*>* outer = drainingSet;
+  drainingSet = &draining;
+  while (!draining.empty()) {
+    PEObject* object = *draining.begin();
+    draining.erase(draining.begin());
     // Once per object, however many times it was autoreleased since the last drain.
     --object->_autoreleaseCount;
     if (--object->_refCount == 0) object->dispose();
   }
+  drainingSet = outer;
+}
+
+bool PEObject::isAutoreleasePending(const PEObject* object) {
+  PEObject* key = const_cast<PEObject*>(object);
+  return autoreleaseSet().count(key) > 0 || (drainingSet != nullptr && drainingSet->count(key) > 0);
 }
 
 int PEObject::autoreleasedObjectCount() { return static_cast<int>(autoreleaseSet().size()); }

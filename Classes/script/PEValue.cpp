@@ -3,6 +3,7 @@
 
 #include <locale.h>
 
+#include <cassert>
 #include <climits>
 #include <clocale>
 #include <cmath>
@@ -63,6 +64,9 @@ PEValue* PEValue::clone() const {
 }
 
 bool PEValue::recycle() {
+  // Back on the free list with a release still owed by the autorelease set, the
+  // object would be released again while someone else uses it.
+  assert(!isAutoreleasePending(this));
   clearContent();
   return PEObjectPool<PEValue>::putBack(this);
 }

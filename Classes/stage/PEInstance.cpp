@@ -3,6 +3,8 @@
 #include <map>
 #include <set>
 
+#include "engine/2d/Sprite.h"
+#include "script/PEVariable.h"
 #include "stage/PECharacter.h"
 
 namespace {
@@ -35,7 +37,67 @@ PEInstance::PEInstance(PECharacter* character) : _character(character), _serialN
 
 PEInstance::~PEInstance() {
   removeFromStage();
+  for (auto& [name, variable] : _variables) variable->release();
+  setSprite(nullptr);
   if (_character) _character->release();
+}
+
+void PEInstance::setSprite(engine::Sprite* sprite) {
+  if (sprite) sprite->retain();
+  if (_sprite) _sprite->release();
+  _sprite = sprite;
+}
+
+void PEInstance::stopActionsByTag(int tag) {
+  if (_sprite) _sprite->stopAllActionsByTag(tag);
+}
+
+PEVariable* PEInstance::findOrCreateVariable(const std::string& name) {
+  PEVariable*& stored = _variables[name];
+  if (stored == nullptr) {
+    stored = PEVariable::create(name, static_cast<int>(PEVariableScope::INSTANCE));
+    stored->retain();
+  }
+  return stored;
+}
+
+PEValue* PEInstance::getVariableValue(const std::string& name) {
+  PEVariable* variable = findOrCreateVariable(name);
+  if (variable->isContainer()) return variable;
+  return variable->clone();
+}
+
+PEVariable* PEInstance::setVariableValue(const std::string& name, PEValue* value) {
+  PEVariable* variable = findOrCreateVariable(name);
+  if (value) {
+    variable->setJson(value->getJson());
+  } else {
+    variable->setText(std::string());
+  }
+  return variable;
+}
+
+bool PEInstance::tryLock(PEProcessor* owner) {
+  if (_lockOwner != nullptr && _lockOwner != owner) return false;
+  _lockOwner = owner;
+  ++_lockCount;
+  return true;
+}
+
+bool PEInstance::unlock(PEProcessor* owner) {
+  if (_lockOwner == nullptr || _lockOwner != owner) return false;
+  if (--_lockCount > 0) return false;
+  _lockOwner = nullptr;
+  return true;
+}
+
+void PEInstance::enqueueWaiter(PEProcessor* processor) { _lockWaiters.push_back(processor); }
+
+PEProcessor* PEInstance::dequeueWaiter() {
+  if (_lockWaiters.empty()) return nullptr;
+  PEProcessor* oldest = _lockWaiters.front();
+  _lockWaiters.pop_front();
+  return oldest;
 }
 
 void PEInstance::removeFromStage() {

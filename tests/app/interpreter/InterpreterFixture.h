@@ -102,6 +102,18 @@ class InterpreterTest : public enginetest::DirectorTest {
     instance = stage->addInstance(character);
   }
 
+  // Ends every processor and drops the character, for a table of cases that
+  // loads one program after another.
+  void unload() {
+    notes.clear();
+    stage.reset();
+    character->release();
+    character = nullptr;
+    PEListenerManager::destroyInstance();
+    PEObject::drainAutoreleasePool();
+    stage = std::make_unique<halcytest::StageStandIn>();
+  }
+
   // The listener program of the event.
   PEBlock* program(const std::string& event) const {
     for (PEBlock* block : character->getPrograms()) {

@@ -45,13 +45,7 @@ TEST_F(PEProcessorPassTest, LoopsRunTheirBodiesAsOftenAsTheirConditionsSay) {
     runPasses();
     EXPECT_EQ(text("n"), c.passes == 0 ? "" : std::to_string(c.passes));
     EXPECT_EQ(notes, std::vector<std::string>{"end"});
-    notes.clear();
-    stage.reset();
-    character->release();
-    character = nullptr;
-    PEListenerManager::destroyInstance();
-    PEObject::drainAutoreleasePool();
-    stage = std::make_unique<halcytest::StageStandIn>();
+    unload();
   }
 }
 

@@ -42,12 +42,20 @@ PEValue* cat(PEProcessor*, Name, Args& args, Frame*) {
   return A::text(joined);
 }
 
-PEValue* logicalAnd(PEProcessor*, Name, Args& args, Frame*) { return A::truth(A::read(args, 1)->toBool() && A::read(args, 2)->toBool()); }
-PEValue* logicalOr(PEProcessor*, Name, Args& args, Frame*) { return A::truth(A::read(args, 1)->toBool() || A::read(args, 2)->toBool()); }
+PEValue* logicalAnd(PEProcessor*, Name, Args& args, Frame*) {
+  return A::truth(A::read(args, 1)->toBool() && A::read(args, 2)->toBool());
+}
+PEValue* logicalOr(PEProcessor*, Name, Args& args, Frame*) {
+  return A::truth(A::read(args, 1)->toBool() || A::read(args, 2)->toBool());
+}
 PEValue* logicalNot(PEProcessor*, Name, Args& args, Frame*) { return A::truth(!A::read(args, 1)->toBool()); }
 
-PEValue* equal(PEProcessor*, Name, Args& args, Frame*) { return A::truth(PEValue::equals(A::read(args, 1), A::read(args, 2))); }
-PEValue* notEqual(PEProcessor*, Name, Args& args, Frame*) { return A::truth(!PEValue::equals(A::read(args, 1), A::read(args, 2))); }
+PEValue* equal(PEProcessor*, Name, Args& args, Frame*) {
+  return A::truth(PEValue::equals(A::read(args, 1), A::read(args, 2)));
+}
+PEValue* notEqual(PEProcessor*, Name, Args& args, Frame*) {
+  return A::truth(!PEValue::equals(A::read(args, 1), A::read(args, 2)));
+}
 
 // Comparisons read the numbers whether or not the texts are valid numbers; any
 // comparison with NaN is false.
@@ -73,8 +81,12 @@ PEValue* maximum(PEProcessor*, Name, Args& args, Frame*) {
   return A::number(b > a ? b : a);
 }
 
-PEValue* floorValue(PEProcessor*, Name, Args& args, Frame*) { return A::number(std::floor(A::read(args, 1)->getNumber())); }
-PEValue* ceilValue(PEProcessor*, Name, Args& args, Frame*) { return A::number(std::ceil(A::read(args, 1)->getNumber())); }
+PEValue* floorValue(PEProcessor*, Name, Args& args, Frame*) {
+  return A::number(std::floor(A::read(args, 1)->getNumber()));
+}
+PEValue* ceilValue(PEProcessor*, Name, Args& args, Frame*) {
+  return A::number(std::ceil(A::read(args, 1)->getNumber()));
+}
 
 bool isRoundingMode(const std::string& text) { return text == "round" || text == "ceil" || text == "floor"; }
 

@@ -14,8 +14,22 @@
 #include "interpreter/builtins/PEArrayBuiltins.h"
 #include "interpreter/builtins/PEOperatorBuiltins.h"
 #include "interpreter/builtins/PETextBuiltins.h"
+#include "script/PEObjectPool.h"
 #include "script/PEValue.h"
 #include "script/PEVariable.h"
+
+struct BuiltinCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::string result;
+};
+
+// The call as a trace line.
+inline std::string describeCall(const BuiltinCase& c) {
+  std::string text = std::string(c.name) + "(";
+  for (size_t i = 0; i < c.args.size(); ++i) text += (i ? ", " : "") + c.args[i];
+  return text + ")";
+}
 
 class BuiltinTest : public ::testing::Test {
  protected:
@@ -24,6 +38,14 @@ class BuiltinTest : public ::testing::Test {
     PEArrayBuiltins::registerAll(table);
     PETextBuiltins::registerAll(table);
     PEObject::setLeakTracking(true);
+    // Values made before tracking began are not in the leak registry. Those on
+    // the free list are held for the whole test, so that every value the test
+    // and the built-ins use is made, and checked, under tracking.
+    for (size_t n = PEObjectPool<PEValue>::freeCount(); n > 0; --n) {
+      PEValue* value = PEValue::create();
+      value->retain();
+      untracked.push_back(value);
+    }
   }
 
   void TearDown() override {
@@ -31,6 +53,7 @@ class BuiltinTest : public ::testing::Test {
     // Results and arguments are all back on their free lists once drained.
     EXPECT_FALSE(PEObject::reportLeaks());
     PEObject::setLeakTracking(false);
+    for (PEValue* value : untracked) value->release();
   }
 
   static PEValue* make(const std::string& written) {
@@ -61,18 +84,21 @@ class BuiltinTest : public ::testing::Test {
     return valuenotation::describe(call(name, makeAll(written)));
   }
 
+  // Runs each case and checks that built-ins that only read leave their
+  // arguments alone.
+  void expectResults(std::initializer_list<BuiltinCase> cases) {
+    for (const BuiltinCase& c : cases) {
+      SCOPED_TRACE(describeCall(c));
+      std::vector<PEValue*> args = makeAll(c.args);
+      std::vector<std::string> before;
+      for (PEValue* a : args) before.push_back(valuenotation::describe(a));
+      EXPECT_EQ(valuenotation::describe(call(c.name, args)), c.result);
+      for (size_t i = 0; i < args.size(); ++i) EXPECT_EQ(valuenotation::describe(args[i]), before[i]);
+    }
+  }
+
   PEBuiltinTable table;
-};
 
-struct BuiltinCase {
-  const char* name;
-  std::vector<std::string> args;
-  const char* result;
+ private:
+  std::vector<PEValue*> untracked;
 };
-
-// Runs each case and checks that reading built-ins leave their arguments alone.
-inline std::string describeCall(const BuiltinCase& c) {
-  std::string text = std::string(c.name) + "(";
-  for (size_t i = 0; i < c.args.size(); ++i) text += (i ? ", " : "") + c.args[i];
-  return text + ")";
-}

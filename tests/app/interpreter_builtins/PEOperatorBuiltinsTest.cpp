@@ -10,19 +10,7 @@ namespace {
 
 using valuenotation::describe;
 
-class PEOperatorBuiltinsTest : public BuiltinTest {
- protected:
-  void expectCases(std::initializer_list<BuiltinCase> cases) {
-    for (const BuiltinCase& c : cases) {
-      SCOPED_TRACE(describeCall(c));
-      std::vector<PEValue*> args = makeAll(c.args);
-      std::vector<std::string> before;
-      for (PEValue* a : args) before.push_back(describe(a));
-      EXPECT_EQ(describe(call(c.name, args)), c.result);
-      for (size_t i = 0; i < args.size(); ++i) EXPECT_EQ(describe(args[i]), before[i]);
-    }
-  }
-};
+using PEOperatorBuiltinsTest = BuiltinTest;
 
 TEST_F(PEOperatorBuiltinsTest, RegistersTheOperatorsInTheirOrder) {
   PEBuiltinTable own;
@@ -35,7 +23,7 @@ TEST_F(PEOperatorBuiltinsTest, RegistersTheOperatorsInTheirOrder) {
 }
 
 TEST_F(PEOperatorBuiltinsTest, Arithmetic) {
-  expectCases({
+  expectResults({
       {"@add", {"t:2", "t:3"}, "n:5"},
       {"@add", {"t:2", "t:x"}, "t:2x"},
       {"@add", {"t:", "n:5"}, "n:5"},
@@ -66,7 +54,7 @@ TEST_F(PEOperatorBuiltinsTest, RepeatedTextStopsBelowTheLimit) {
 }
 
 TEST_F(PEOperatorBuiltinsTest, LogicAndComparison) {
-  expectCases({
+  expectResults({
       {"@and", {"t:0", "n:1"}, "n:0"},
       {"@and", {"t:a", "n:1"}, "n:1"},
       {"@or", {"t:0", "none"}, "n:0"},
@@ -90,7 +78,7 @@ TEST_F(PEOperatorBuiltinsTest, LogicAndComparison) {
 }
 
 TEST_F(PEOperatorBuiltinsTest, MinimumMaximumAndRounding) {
-  expectCases({
+  expectResults({
       {"@min", {"n:3", "n:2"}, "n:2"},
       {"@min", {"t:nan", "n:2"}, "none"},
       {"@min", {"n:2", "t:nan"}, "n:2"},
@@ -131,7 +119,7 @@ TEST_F(PEOperatorBuiltinsTest, RoundingAVariableStandingForAnotherLeavesBothAlon
 }
 
 TEST_F(PEOperatorBuiltinsTest, BitwiseOperations) {
-  expectCases({
+  expectResults({
       {"@bitwiseNot", {"n:0"}, "n:-1"},
       {"@bitwiseAnd", {"n:6.9", "n:3"}, "n:2"},
       {"@bitwiseOr", {"n:4", "t:1"}, "n:5"},
@@ -141,7 +129,7 @@ TEST_F(PEOperatorBuiltinsTest, BitwiseOperations) {
 }
 
 TEST_F(PEOperatorBuiltinsTest, ElementaryFunctions) {
-  expectCases({
+  expectResults({
       {"@sqrt", {"n:-1"}, "null"},
       {"@sqrt", {"n:2"}, "n:1.4142135623730951"},
       {"@abs", {"t:-3.5"}, "n:3.5"},
@@ -161,7 +149,7 @@ TEST_F(PEOperatorBuiltinsTest, ElementaryFunctions) {
 TEST_F(PEOperatorBuiltinsTest, MissingArgumentsReadAsEmpty) {
   // A slot without a value and a position the call did not supply both count
   // as the empty value: 0 as a number, false as a truth, "" as a text.
-  expectCases({
+  expectResults({
       {"@add", {"null", "n:5"}, "n:5"},
       {"@add", {"n:5"}, "n:5"},
       {"@add", {}, "t:"},
@@ -177,7 +165,7 @@ TEST_F(PEOperatorBuiltinsTest, MissingArgumentsReadAsEmpty) {
 }
 
 TEST_F(PEOperatorBuiltinsTest, JoiningShowsLiteralsAsTheirDisplayText) {
-  expectCases({
+  expectResults({
       {"@cat", {"t:1", "t:2"}, "t:12"},
       {"@cat", {"t:@pose:3"}, "t:3"},
       {"@cat", {"t:@qrcode:x", "t: ", "t:a@b"}, "t:@qrcode:x a@b"},

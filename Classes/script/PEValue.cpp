@@ -79,6 +79,7 @@ bool PEValue::clear() {
   _kind = PEValueKind::NONE;
   _literalKind = PELiteralKind::NONE;
   _text.clear();
+  _textPending = false;
   _placeholder.clear();
   _number = 0;
   _numberValid = false;
@@ -100,6 +101,7 @@ void PEValue::clearContent() {
     held->release();
   }
   _text.clear();
+  _textPending = false;
   _number = 0;
   _numberValid = false;
   _json = picojson::value();
@@ -111,6 +113,7 @@ bool PEValue::copyValueFrom(const PEValue* source) {
   _kind = source->_kind;
   _literalKind = source->_literalKind;
   _text = source->_text;
+  _textPending = source->_textPending;
   _number = source->_number;
   _numberValid = source->_numberValid;
   _json = source->_json;
@@ -205,8 +208,14 @@ void PEValue::updateTextFromJson() {
   } else if (_json.is<double>()) {
     setNumber(_json.get<double>(), false);
   } else {
-    _text = _json.serialize();
+    _text.clear();
+    _textPending = true;
   }
+}
+
+void PEValue::serializeText() const {
+  _text = _json.serialize();
+  _textPending = false;
 }
 
 void PEValue::setReference(PEObject* target) {

@@ -65,7 +65,11 @@ class PEValue : public PEReusableObject {
   // ---- Reading (every reader follows references) --------------------------------
   const PEValue* resolve() const;
   PEValue* resolve();
-  const std::string& getText() const { return resolve()->_text; }
+  const std::string& getText() const {
+    const PEValue* value = resolve();
+    if (value->_textPending) value->serializeText();
+    return value->_text;
+  }
   double getNumber() const { return resolve()->_number; }
   bool isNumber() const { return resolve()->_numberValid; }
   const picojson::value& getJson() const { return resolve()->_json; }
@@ -186,10 +190,16 @@ class PEValue : public PEReusableObject {
   using Rounder = double (*)(double, int);
   PEValue* roundInPlace(Rounder rounder, int places);
   void setNumberText(double x, bool precise);
+  // Writes the compact JSON text of an array, object or boolean payload, which
+  // is left unwritten until it is read: a program that appends to a list again
+  // and again would otherwise serialise the whole list at every step.
+  void serializeText() const;
 
   PEValueKind _kind;
   PELiteralKind _literalKind;
-  std::string _text;
+  mutable std::string _text;
+  // The payload changed and its text is written at the next read.
+  mutable bool _textPending = false;
   std::string _placeholder;
   double _number;
   bool _numberValid;

@@ -5,25 +5,15 @@
 #include "blocks/PEBlock.h"
 #include "interpreter/PEProcessor.h"
 #include "interpreter/PEProcessorStackState.h"
+#include "interpreter/builtins/PEArrayBuiltins.h"
+#include "interpreter/builtins/PEOperatorBuiltins.h"
+#include "interpreter/builtins/PETextBuiltins.h"
 #include "interpreter/builtins/PEVariableBuiltins.h"
 #include "script/PEValue.h"
 #include "script/PEVariable.h"
 #include "stage/PECharacter.h"
 #include "stage/PEInstance.h"
 #include "utils/PELog.h"
-
-#if __has_include("interpreter/builtins/PEOperatorBuiltins.h")
-#include "interpreter/builtins/PEOperatorBuiltins.h"
-#define HALCY_HAS_OPERATOR_BUILTINS 1
-#endif
-#if __has_include("interpreter/builtins/PEArrayBuiltins.h")
-#include "interpreter/builtins/PEArrayBuiltins.h"
-#define HALCY_HAS_ARRAY_BUILTINS 1
-#endif
-#if __has_include("interpreter/builtins/PETextBuiltins.h")
-#include "interpreter/builtins/PETextBuiltins.h"
-#define HALCY_HAS_TEXT_BUILTINS 1
-#endif
 
 namespace {
 
@@ -78,16 +68,10 @@ void PEProcessor::initInternalFunctions() {
   PEBuiltinTable& table = builtinTable();
   if (!table.empty()) return;
   table["@return"] = returnBuiltin;
-#ifdef HALCY_HAS_OPERATOR_BUILTINS
   PEOperatorBuiltins::registerAll(table);
-#endif
   PEVariableBuiltins::registerAll(table);
-#ifdef HALCY_HAS_ARRAY_BUILTINS
   PEArrayBuiltins::registerAll(table);
-#endif
-#ifdef HALCY_HAS_TEXT_BUILTINS
   PETextBuiltins::registerAll(table);
-#endif
 }
 
 void PEProcessor::pushCallFrame(PEBlock* block) {

@@ -1,6 +1,5 @@
 #include "interpreter/builtins/PEVariableBuiltins.h"
 
-#include "interpreter/PEBuiltinArguments.h"
 #include "interpreter/PEProcessor.h"
 #include "script/PEValue.h"
 #include "script/PEVariable.h"
@@ -13,14 +12,14 @@ constexpr int kLocalScope = static_cast<int>(PEVariableScope::LOCAL);
 // The variable argument 1 finally stands for, or null when argument 1 is no
 // variable (a literal, an operator's result) or missing.
 PEVariable* targetVariable(const std::vector<PEValue*>& args) {
-  auto* given = dynamic_cast<PEVariable*>(argumentAt(args, 1));
+  auto* given = dynamic_cast<PEVariable*>(args.empty() ? nullptr : args[0]);
   if (given == nullptr) return nullptr;
   return dynamic_cast<PEVariable*>(given->resolve());
 }
 
 // An empty value stands in for a missing argument 2.
 PEValue* valueArgument(const std::vector<PEValue*>& args) {
-  PEValue* value = argumentAt(args, 2);
+  PEValue* value = args.size() >= 2 ? args[1] : nullptr;
   return value ? value : PEValue::create();
 }
 

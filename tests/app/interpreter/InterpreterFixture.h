@@ -58,9 +58,11 @@ inline const char* kDefinitions = R"(
 class InterpreterTest : public enginetest::DirectorTest {
  protected:
   void SetUp() override {
+    // The table lives for the whole process, with the values its built-ins
+    // share: filled before the leak registry starts counting.
+    PEProcessor::initInternalFunctions();
     PEObject::setLeakTracking(true);
     DirectorTest::SetUp();
-    PEProcessor::initInternalFunctions();
     PEBuiltinTable& table = PEProcessor::getBuiltinTable();
     // Probes: "@note" writes its argument's text into the notes, "@wait" makes
     // its processor wait, "@echo" gives back a copy of its argument.

@@ -97,6 +97,9 @@ class PEProcessor : public PEObject {
 
   // The live processors, ordered by address.
   static const std::set<PEProcessor*>& getLiveProcessors();
+  // Blocks executed by all processors since the process began; benchmarks
+  // report their rate.
+  static uint64_t getExecutedBlockCount();
   // How many processors exist for the pair, counting ended ones not yet destroyed.
   static int getRunningCount(PEInstance* instance, PEBlock* program);
 

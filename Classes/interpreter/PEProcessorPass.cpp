@@ -34,7 +34,11 @@ PEValue* emptyText() {
   return value;
 }
 
+uint64_t executedBlocks = 0;
+
 }  // namespace
+
+uint64_t PEProcessor::getExecutedBlockCount() { return executedBlocks; }
 
 int PEProcessor::updateAll() {
   std::vector<PEProcessor*> collected;
@@ -119,6 +123,7 @@ int PEProcessor::step() {
 }
 
 void PEProcessor::executeBlock(PEProcessorStackState* frame, PEBlock* block) {
+  ++executedBlocks;
   switch (static_cast<PEBlockKind>(block->getKind())) {
     case PEBlockKind::ACTION:
     case PEBlockKind::FUNCTION:

@@ -98,7 +98,8 @@ int PEProcessor::completeCall(int pausedNow) {
   // Held through the call: "@return" and the built-ins that end processors may
   // take the frame off the stack while it is in use.
   frame->retain();
-  const std::string name = call->getName();
+  // The call block stays with its character while the call runs.
+  const std::string& name = call->getName();
   countCall(call, innermostScope()->getHideLevel());
   int result = pausedNow;
   if (!name.empty() && name[0] == '@') {

@@ -34,6 +34,17 @@ PEValue* emptyText() {
   return value;
 }
 
+// The same for conditions, which only read it: one value for the whole process.
+PEValue* sharedEmptyText() {
+  static PEValue* value = [] {
+    PEValue* made = PEValue::create();
+    made->setText(std::string());
+    made->retain();
+    return made;
+  }();
+  return value;
+}
+
 uint64_t executedBlocks = 0;
 
 }  // namespace
@@ -41,8 +52,12 @@ uint64_t executedBlocks = 0;
 uint64_t PEProcessor::getExecutedBlockCount() { return executedBlocks; }
 
 int PEProcessor::updateAll() {
+  // The storage is kept from round to round; a round started from inside a
+  // round (nothing does that) would get storage of its own.
+  static std::vector<PEProcessor*> spare;
   std::vector<PEProcessor*> collected;
-  collected.reserve(getLiveProcessors().size());
+  collected.swap(spare);
+  collected.clear();
   for (PEProcessor* processor : getLiveProcessors()) {
     if (processor->_waiting && !processor->_finished) continue;
     engine::Sprite* sprite = processor->_instance->getSprite();
@@ -90,6 +105,7 @@ int PEProcessor::updateAll() {
     }
   }
   for (PEProcessor* processor : collected) processor->release();
+  collected.swap(spare);
   int runnable = 0;
   for (PEProcessor* processor : getLiveProcessors()) {
     if (!processor->_waiting) ++runnable;
@@ -241,9 +257,18 @@ int PEProcessor::popFrames(int result) {
     finish();
     return STEP_STOP;
   }
-  PEValue* value = top->getResult() ? top->getResult() : emptyText();
-  value->retain();
   const PEFrameKind kind = top->getKind();
+  // Only a returning reporter and a condition use the frame's value; a fresh
+  // empty text is made only for a reporter that gave none.
+  PEValue* value = top->getResult();
+  if (value == nullptr) {
+    if (kind == PEFrameKind::FUNCTION_ARGS || kind == PEFrameKind::FUNCTION_CALL) {
+      value = emptyText();
+    } else {
+      value = sharedEmptyText();
+    }
+  }
+  value->retain();
   // A returning user function: its body frame goes first, then the argument
   // frame of the call below it.
   if (top == _scopeStack.back()) popFrame();

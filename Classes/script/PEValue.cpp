@@ -114,6 +114,7 @@ bool PEValue::copyValueFrom(const PEValue* source) {
   _literalKind = source->_literalKind;
   _text = source->_text;
   _textPending = source->_textPending;
+  _pendingPrecise = source->_pendingPrecise;
   _number = source->_number;
   _numberValid = source->_numberValid;
   _json = source->_json;
@@ -166,7 +167,7 @@ void PEValue::setText(const std::string& given) {
   _json = picojson::value(std::move(text));
 }
 
-void PEValue::setNumberText(double x, bool precise) {
+void PEValue::setNumberText(double x, bool precise) const {
   std::string printed;
   if (precise) {
     // Printed whole: a text cut to a fixed length would read back as another number.
@@ -184,7 +185,10 @@ void PEValue::setNumber(double x, bool precise) {
   _literalKind = PELiteralKind::NONE;
   _number = x;
   _numberValid = true;
-  setNumberText(x, precise);
+  // Written when read: most numbers a program computes are only computed with.
+  _text.clear();
+  _textPending = true;
+  _pendingPrecise = precise;
   _json = picojson::value(x);
 }
 
@@ -214,7 +218,11 @@ void PEValue::updateTextFromJson() {
 }
 
 void PEValue::serializeText() const {
-  _text = _json.serialize();
+  if (_kind == PEValueKind::NUMBER) {
+    setNumberText(_number, _pendingPrecise);
+  } else {
+    _text = _json.serialize();
+  }
   _textPending = false;
 }
 

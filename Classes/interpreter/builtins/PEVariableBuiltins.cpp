@@ -46,7 +46,14 @@ PEValue* addToVariable(PEProcessor* processor, const std::string&, std::vector<P
                        PEProcessorStackState*) {
   PEVariable* variable = targetVariable(args);
   if (variable == nullptr) return nullptr;
-  PEValue* sum = PEValue::add(variable, valueArgument(args));
+  PEValue* amount = valueArgument(args);
+  if (variable->getScope() == kLocalScope && variable->getKind() == PEValueKind::NUMBER && amount->isNumber()) {
+    // The counting loop's case, without a value for the sum: a finite sum is
+    // stored, any other leaves the variable as it was, as the general sum does.
+    variable->setNumber(variable->getNumber() + amount->getNumber(), false);
+    return nullptr;
+  }
+  PEValue* sum = PEValue::add(variable, amount);
   // No sum (not finite, or JSON of different kinds): the variable stays.
   if (sum == nullptr) return nullptr;
   if (variable->getScope() == kLocalScope) {

@@ -15,9 +15,11 @@
 
 #include "ui/PEButtonDelegate.h"
 
+class PEBlock;
 class PECharacter;
 class PEInstance;
 class PEPoseImage;
+class PEProcessor;
 class PEProjectRef;
 
 class PEProgramEditor : public PEButtonDelegate {
@@ -91,7 +93,21 @@ class PEProgramEditor : public PEButtonDelegate {
     return _startedInstanceListeners;
   }
 
+  // The breakpoint handler the editor installs on blocks: holds the processor
+  // (one at a time; a second break is refused) until it resumes.
+  bool onBreak(PEProcessor* processor, PEBlock* block);
+  // The processor held at a breakpoint, or null.
+  PEProcessor* getBreakProcessor() const { return _breakProcessor; }
+  // The Stop button: every live processor ends at the next pass.
+  void pressStop();
+  // The Step button: the processor at the breakpoint runs to its next statement.
+  void pressStep();
+  // 0 closed, 1 the code area of a character is open, 2 closing.
+  int getEditingState() const { return _editingState; }
+
  private:
+  void onResume();
+
   std::vector<int32_t> _completedTutorialSteps;
   std::vector<std::pair<PEInstance*, std::string>> _startedInstanceListeners;
   std::vector<PECharacter*> _characters;
@@ -100,4 +116,6 @@ class PEProgramEditor : public PEButtonDelegate {
   int32_t _topZOrder = 0;
   std::vector<int32_t> _tooManyInstancesAlerts;
   std::vector<CharacterChange> _characterChanges;
+  PEProcessor* _breakProcessor = nullptr;
+  int _editingState = 0;
 };

@@ -1,7 +1,164 @@
+// Creating, starting, stopping and ending processors, and the state they share.
 #include "interpreter/PEProcessor.h"
 
-PEProcessor* PEProcessor::create() {
-  PEProcessor* processor = new PEProcessor();
-  processor->autorelease();
+#include <unordered_map>
+
+#include "blocks/PEBlock.h"
+#include "engine/2d/Sprite.h"
+#include "interpreter/PEProcessorStackState.h"
+#include "script/PEVariable.h"
+#include "stage/PECharacter.h"
+#include "stage/PEInstance.h"
+
+namespace {
+
+using RunningCounts = std::unordered_map<PEInstance*, std::unordered_map<PEBlock*, int>>;
+
+std::set<PEProcessor*>& liveSet() {
+  static std::set<PEProcessor*>* set = new std::set<PEProcessor*>();
+  return *set;
+}
+
+RunningCounts& runningCounts() {
+  static RunningCounts* counts = new RunningCounts();
+  return *counts;
+}
+
+// Never reset, so an id names one processor for the life of the process.
+int lastId = 0;
+
+bool isOnStage(const PEInstance* instance) {
+  engine::Sprite* sprite = instance->getSprite();
+  return sprite != nullptr && sprite->getParent() != nullptr;
+}
+
+}  // namespace
+
+const std::set<PEProcessor*>& PEProcessor::getLiveProcessors() { return liveSet(); }
+
+int PEProcessor::getRunningCount(PEInstance* instance, PEBlock* program) {
+  auto found = runningCounts().find(instance);
+  if (found == runningCounts().end()) return 0;
+  auto pair = found->second.find(program);
+  return pair == found->second.end() ? 0 : pair->second;
+}
+
+PEProcessor* PEProcessor::create(PEInstance* instance, PEBlock* program, const std::vector<PEVariable*>& args) {
+  if (program == nullptr || !PEInstance::isAlive(instance) || !isOnStage(instance)) return nullptr;
+  if (getRunningCount(instance, program) >= 1) return nullptr;
+  auto* processor = new PEProcessor(instance);
+  processor->start(program);
+  ++runningCounts()[instance][program];
+  PEProcessorStackState* programFrame = processor->_frameStack.front();
+  for (PEVariable* variable : args) {
+    if (variable == nullptr) continue;
+    // The queued variable itself: every listener started for one event shares it.
+    variable->setScope(static_cast<int>(PEVariableScope::LOCAL));
+    programFrame->setLocal(variable->getName(), variable);
+  }
   return processor;
+}
+
+PEProcessor::PEProcessor(PEInstance* instance) : _id(++lastId), _instance(instance) {
+  _instance->retain();
+  _scopeStack.reserve(10);
+  _frameStack.reserve(100);
+}
+
+PEProcessor::~PEProcessor() {
+  while (!_frameStack.empty()) popFrame();
+  _scopeStack.clear();
+  auto found = runningCounts().find(_instance);
+  if (found != runningCounts().end()) {
+    auto pair = found->second.find(_programBlock);
+    if (pair != found->second.end() && --pair->second <= 0) found->second.erase(pair);
+    if (found->second.empty()) runningCounts().erase(found);
+  }
+  _instance->release();
+  detachWaiterLinks();
+  liveSet().erase(this);
+}
+
+void PEProcessor::start(PEBlock* program) {
+  PEProcessorStackState* frame = pushFrame(PEFrameKind::PROGRAM, program);
+  frame->setHideLevel(program->getHideLevel());
+  _programBlock = program;
+  liveSet().insert(this);
+  if (program->is(PEBlockKind::LISTENER)) countCall(program, program->getHideLevel());
+}
+
+void PEProcessor::countCall(PEBlock* block, int hideLevel) {
+  if (block->getId() == 0 || hideLevel != 0) return;
+  PECharacter* character = _instance->getCharacter();
+  if (character == nullptr || !character->enableCallCounts) return;
+  const std::string& key = block->getCallName().empty() ? block->getName() : block->getCallName();
+  ++_instance->callCounts[key];
+}
+
+void PEProcessor::stop() {
+  if (_finished) return;
+  _instance->stopActionsByTag(_id);
+  _waiting = true;
+  _finished = true;
+}
+
+void PEProcessor::setWaiter(PEProcessor* waiter) {
+  _waiter = waiter;
+  if (waiter) waiter->_awaited.insert(this);
+}
+
+void PEProcessor::detachWaiterLinks() {
+  if (_waiter) {
+    _waiter->_awaited.erase(this);
+    _waiter = nullptr;
+  }
+  for (PEProcessor* awaited : _awaited) awaited->_waiter = nullptr;
+  _awaited.clear();
+}
+
+void PEProcessor::finish() {
+  if (_ended) return;
+  _ended = true;
+  if (_waiter) {
+    PEProcessor* waiter = _waiter;
+    waiter->_awaited.erase(this);
+    if (waiter->_awaited.empty()) waiter->_waiting = false;
+    _waiter = nullptr;
+  }
+  detachWaiterLinks();
+  giveUpLock();
+  liveSet().erase(this);
+  autorelease();
+}
+
+void PEProcessor::destroyAll() {
+  // A copy: ending processors must not change the set being walked.
+  const std::set<PEProcessor*> processors = liveSet();
+  for (PEProcessor* processor : processors) {
+    processor->_ended = true;
+    processor->autorelease();
+  }
+  for (PEProcessor* processor : processors) {
+    processor->detachWaiterLinks();
+    // Every processor ends here, so no lock is handed to anyone: the locks are
+    // freed and their queues emptied.
+    processor->giveUpLock();
+  }
+  liveSet().clear();
+  runningCounts().clear();
+}
+
+PEProcessorStackState* PEProcessor::pushFrame(PEFrameKind kind, PEBlock* frameBlock) {
+  // The stack takes over the reference the frame is obtained with.
+  PEProcessorStackState* frame = PEProcessorStackState::obtain(this, kind, frameBlock);
+  _frameStack.push_back(frame);
+  if (frame->opensScope()) _scopeStack.push_back(frame);
+  return frame;
+}
+
+void PEProcessor::popFrame() {
+  PEProcessorStackState* frame = _frameStack.back();
+  _frameStack.pop_back();
+  if (!_scopeStack.empty() && _scopeStack.back() == frame) _scopeStack.pop_back();
+  frame->release();
 }

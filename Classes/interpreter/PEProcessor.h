@@ -1,25 +1,174 @@
-// A running script of one instance.
+// One running script: a program block run for one instance, stepped
+// cooperatively on the main thread, one step per call of `updateAll`.
 //
-// Stand-in: only the waiting flag that frame timers set and clear; the
-// interpreter code replaces the rest. The interpreter does not step a processor
-// while it waits.
+// Each processor keeps a stack of frames, one for every construct it is inside
+// of. Three pieces of state are shared by all processors: the live set that the
+// pass walks, the count of processors per (instance, program) that keeps a
+// program from running twice on one instance, and the built-in table. None of
+// them is locked; they belong to the main thread.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "interpreter/PEBuiltinFunction.h"
+#include "interpreter/PEFrameKind.h"
+#include "interpreter/PEStepResult.h"
 #include "script/PEObject.h"
+
+class PEBlock;
+class PEInstance;
+class PEProcessorStackState;
+class PEValue;
+class PEVariable;
 
 class PEProcessor : public PEObject {
  public:
-  // Autoreleased, not waiting.
-  static PEProcessor* create();
+  // User function calls nested deeper than this stop the processor: a runaway
+  // recursion must not take all memory.
+  static constexpr int kMaxCallDepth = 10000;
 
+  // ---- Life --------------------------------------------------------------------
+  // A started processor in the live set, or null when the instance is gone or
+  // off the stage or already runs the program. The live set holds the one
+  // reference it is born with; the caller owns nothing. The variables become
+  // locals of the program (shared, not copied).
+  static PEProcessor* create(PEInstance* instance, PEBlock* program, const std::vector<PEVariable*>& args);
+  // Ends the processor at the next pass; its tagged actions stop at once.
+  void stop();
+  // Ends every live processor at once (when the scene switches projects).
+  static void destroyAll();
+  // Ends the processor once: it leaves the live set and its reference goes to
+  // the autorelease pool.
+  void finish();
+
+  // ---- The pass ---------------------------------------------------------------
+  // Gives every runnable processor one step; answers how many live processors
+  // do not wait.
+  static int updateAll();
+  int step();
+  // The program editor's Step while paused at a breakpoint.
+  void resetFrameCountdown();
+  // Debugging aids: one log line per frame or scope, innermost first.
+  void dumpFrames() const;
+  void dumpScopes() const;
+  void pauseAt(PEBlock* block);
+
+  // ---- Calls --------------------------------------------------------------------
+  // Fills the built-in table once; later calls do nothing.
+  static void initInternalFunctions();
+  // Written at start-up (and by tests adding their own probes), read afterwards.
+  static PEBuiltinTable& getBuiltinTable() { return builtinTable(); }
+  // The named local of the nearest scope written by the user, created on first
+  // use; null when there is no such scope.
+  PEValue* getVariable(const std::string& name);
+  // What "@return" does: drops every frame above the innermost scope and ends
+  // the scope with the value as its result.
+  void returnFromScope(PEValue* value);
+
+  // ---- State ----------------------------------------------------------------------
   const char* className() const override { return "PEProcessor"; }
-
+  int getId() const { return _id; }
+  PEInstance* getInstance() const { return _instance; }
+  PEBlock* getProgramBlock() const { return _programBlock; }
+  bool isFinished() const { return _finished; }
+  bool isEnded() const { return _ended; }
+  int getStepCount() const { return _stepCount; }
   bool isWaiting() const { return _waiting; }
   void setWaiting(bool waiting) { _waiting = waiting; }
+  bool isPaused() const { return _paused; }
+  int getPauseDepth() const { return _pauseDepth; }
+  int getLastResult() const { return _lastResult; }
+  int getFrameCountdown() const { return _frameCountdown; }
+  void setResumeHandler(const std::function<void(PEProcessor*)>& handler) { _resumeHandler = handler; }
+  const std::string& getEndEventName() const { return _endEventName; }
+  void setEndEventName(const std::string& name) { _endEventName = name; }
+  PEProcessor* getWaiter() const { return _waiter; }
+  const std::set<PEProcessor*>& getAwaited() const { return _awaited; }
+  // Links this processor to one that waits for it to end.
+  void setWaiter(PEProcessor* waiter);
+
+  const std::vector<PEProcessorStackState*>& getFrameStack() const { return _frameStack; }
+  const std::vector<PEProcessorStackState*>& getScopeStack() const { return _scopeStack; }
+  PEProcessorStackState* getTopFrame() const { return _frameStack.empty() ? nullptr : _frameStack.back(); }
+
+  // The live processors, ordered by address.
+  static const std::set<PEProcessor*>& getLiveProcessors();
+  // Blocks executed by all processors since the process began; benchmarks
+  // report their rate.
+  static uint64_t getExecutedBlockCount();
+  // How many processors exist for the pair, counting ended ones not yet destroyed.
+  static int getRunningCount(PEInstance* instance, PEBlock* program);
 
  private:
-  PEProcessor() = default;
-  ~PEProcessor() override = default;
+  explicit PEProcessor(PEInstance* instance);
+  ~PEProcessor() override;
 
+  static PEBuiltinTable& builtinTable();
+
+  void start(PEBlock* program);
+  // Counts a call of the block on the instance when the character counts calls
+  // and the innermost scope is the user's own.
+  void countCall(PEBlock* block, int hideLevel);
+  void detachWaiterLinks();
+
+  // ---- Frames ----
+  PEProcessorStackState* pushFrame(PEFrameKind kind, PEBlock* frameBlock);
+  void popFrame();
+  PEProcessorStackState* innermostScope() const { return _scopeStack.back(); }
+  // The frame moves to the block after `block`; loop counts start again there.
+  static void movePast(PEProcessorStackState* frame, PEBlock* block);
+
+  // ---- Block execution ----
+  void executeBlock(PEProcessorStackState* frame, PEBlock* block);
+  void executeValue(PEProcessorStackState* frame, PEBlock* block);
+  void executeVariable(PEProcessorStackState* frame, PEBlock* block);
+  void executeLoop(PEProcessorStackState* frame, PEBlock* block);
+  void executeCondition(PEProcessorStackState* frame, PEBlock* block);
+  int popFrames(int result);
+  void continueLoop(PEProcessorStackState* frame, PEBlock* loop);
+  void continueWhile(PEProcessorStackState* frame, PEBlock* loop, PEValue* condition);
+  void continueFor(PEProcessorStackState* frame, PEBlock* loop, PEValue* condition);
+  void continueIf(PEProcessorStackState* frame, PEBlock* block, PEValue* condition);
+  static void deliverValue(PEProcessorStackState* frame, PEValue* value);
+  void exitSynchronized(PEProcessorStackState* frame, PEBlock* block);
+
+  // ---- Calls ----
+  void pushCallFrame(PEBlock* block);
+  int completeCall(int pausedNow);
+  bool callInternalFunction(PEProcessorStackState* frame, const std::string& name);
+  void callUserFunction(PEProcessorStackState* frame, PEBlock* defineBlock);
+
+  // ---- The instance's lock ----
+  // Gives the free lock to the oldest waiter that still runs, which goes on.
+  void passLockOn();
+  // Lets go of every entry of the lock this processor holds and leaves the
+  // lock's queue, passing the lock on; for a processor that ends.
+  void giveUpLock();
+  // One entry less; passes the lock on when it became free.
+  void leaveLock();
+
+  int _id;
+  PEInstance* _instance;
+  PEBlock* _programBlock = nullptr;
+  std::vector<PEProcessorStackState*> _scopeStack;
+  std::vector<PEProcessorStackState*> _frameStack;
+  bool _finished = false;
+  bool _ended = false;
+  int _stepCount = 0;
   bool _waiting = false;
+  bool _paused = false;
+  int _pauseDepth = 0;
+  int _lastResult = STEP_VALUE;
+  int _frameCountdown = 0;
+  std::function<void(PEProcessor*)> _resumeHandler;
+  std::string _endEventName;
+  PEProcessor* _waiter = nullptr;
+  std::set<PEProcessor*> _awaited;
+  // In the queue of the instance's lock, with a SYNCHRONIZED frame that does
+  // not hold the lock yet.
+  bool _lockQueued = false;
 };

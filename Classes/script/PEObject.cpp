@@ -1,19 +1,28 @@
 #include "script/PEObject.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "script/PEReusableObject.h"
 #include "utils/PELog.h"
 
 namespace {
 
-// Ordered by address: a drain releases in ascending address order, and an object
-// is listed once however often it was autoreleased.
-std::set<PEObject*>& autoreleaseSet() {
-  static std::set<PEObject*>* set = new std::set<PEObject*>();
-  return *set;
+// Objects in the order they were autoreleased, an object as often as it was: an
+// append is all the interpreter pays per value. The drain sorts the list by
+// address and drops the repeats, so it releases in ascending address order and
+// each object once.
+std::vector<PEObject*>& autoreleaseList() {
+  static std::vector<PEObject*>* list = new std::vector<PEObject*>();
+  return *list;
+}
+
+void sortUnique(std::vector<PEObject*>& objects) {
+  std::sort(objects.begin(), objects.end());
+  objects.erase(std::unique(objects.begin(), objects.end()), objects.end());
 }
 
 std::set<PEObject*>& leakRegistry() {
@@ -22,6 +31,10 @@ std::set<PEObject*>& leakRegistry() {
 }
 
 bool leakTracking = false;
+
+// The running drain's sorted objects and how many of them it released so far.
+std::vector<PEObject*>* drainingList = nullptr;
+size_t drainingDone = 0;
 
 }  // namespace
 
@@ -45,24 +58,46 @@ void PEObject::release() {
 
 void PEObject::autorelease() {
   ++_autoreleaseCount;
-  // A set: a second call before the drain adds no second entry, so code that
+  // A second call before the drain adds an entry the drain drops, so code that
   // autoreleases a value already waiting there cannot release it twice.
-  autoreleaseSet().insert(this);
+  autoreleaseList().push_back(this);
 }
 
 void PEObject::drainAutoreleasePool() {
-  // The set is swapped out first: objects autoreleased while this drain runs (by
-  // a destructor or a recycle) wait in the fresh set for the next drain.
-  std::set<PEObject*> draining;
-  draining.swap(autoreleaseSet());
-  for (PEObject* object : draining) {
+  // The list is swapped out first: objects autoreleased while this drain runs (by
+  // a destructor or a recycle) wait in the fresh list for the next drain.
+  std::vector<PEObject*> draining;
+  draining.swap(autoreleaseList());
+  sortUnique(draining);
+  std::vector<PEObject*>* outerList = drainingList;
+  const size_t outerDone = drainingDone;
+  drainingList = &draining;
+  for (drainingDone = 0; drainingDone < draining.size();) {
+    PEObject* object = draining[drainingDone++];
     // Once per object, however many times it was autoreleased since the last drain.
     --object->_autoreleaseCount;
     if (--object->_refCount == 0) object->dispose();
   }
+  drainingList = outerList;
+  drainingDone = outerDone;
+  // The storage is kept for the next passes when nothing new is waiting.
+  draining.clear();
+  if (autoreleaseList().empty()) autoreleaseList().swap(draining);
 }
 
-int PEObject::autoreleasedObjectCount() { return static_cast<int>(autoreleaseSet().size()); }
+bool PEObject::isAutoreleasePending(const PEObject* object) {
+  PEObject* key = const_cast<PEObject*>(object);
+  const std::vector<PEObject*>& waiting = autoreleaseList();
+  if (std::find(waiting.begin(), waiting.end(), key) != waiting.end()) return true;
+  return drainingList != nullptr &&
+         std::binary_search(drainingList->begin() + static_cast<std::ptrdiff_t>(drainingDone), drainingList->end(), key);
+}
+
+int PEObject::autoreleasedObjectCount() {
+  std::vector<PEObject*> distinct = autoreleaseList();
+  sortUnique(distinct);
+  return static_cast<int>(distinct.size());
+}
 
 void PEObject::setLeakTracking(bool enabled) { leakTracking = enabled; }
 

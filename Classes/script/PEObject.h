@@ -33,6 +33,10 @@ class PEObject {
   static void drainAutoreleasePool();
   // Number of distinct objects waiting for the next drain.
   static int autoreleasedObjectCount();
+  // True while a drain still owes the object a release: it is in the set, or in
+  // the part of a running drain not yet reached. Pooled objects check it before
+  // going back to their free list.
+  static bool isAutoreleasePending(const PEObject* object);
 
   // While tracking is on, constructed objects enter the leak registry and leave
   // it when destroyed. Off at start: the report is a debugging aid.

@@ -3,6 +3,7 @@
 
 #include <locale.h>
 
+#include <cassert>
 #include <climits>
 #include <clocale>
 #include <cmath>
@@ -63,6 +64,9 @@ PEValue* PEValue::clone() const {
 }
 
 bool PEValue::recycle() {
+  // Back on the free list with a release still owed by the autorelease set, the
+  // object would be released again while someone else uses it.
+  assert(!isAutoreleasePending(this));
   clearContent();
   return PEObjectPool<PEValue>::putBack(this);
 }
@@ -75,6 +79,7 @@ bool PEValue::clear() {
   _kind = PEValueKind::NONE;
   _literalKind = PELiteralKind::NONE;
   _text.clear();
+  _textPending = false;
   _placeholder.clear();
   _number = 0;
   _numberValid = false;
@@ -96,6 +101,7 @@ void PEValue::clearContent() {
     held->release();
   }
   _text.clear();
+  _textPending = false;
   _number = 0;
   _numberValid = false;
   _json = picojson::value();
@@ -107,6 +113,8 @@ bool PEValue::copyValueFrom(const PEValue* source) {
   _kind = source->_kind;
   _literalKind = source->_literalKind;
   _text = source->_text;
+  _textPending = source->_textPending;
+  _pendingPrecise = source->_pendingPrecise;
   _number = source->_number;
   _numberValid = source->_numberValid;
   _json = source->_json;
@@ -159,7 +167,7 @@ void PEValue::setText(const std::string& given) {
   _json = picojson::value(std::move(text));
 }
 
-void PEValue::setNumberText(double x, bool precise) {
+void PEValue::setNumberText(double x, bool precise) const {
   std::string printed;
   if (precise) {
     // Printed whole: a text cut to a fixed length would read back as another number.
@@ -177,7 +185,10 @@ void PEValue::setNumber(double x, bool precise) {
   _literalKind = PELiteralKind::NONE;
   _number = x;
   _numberValid = true;
-  setNumberText(x, precise);
+  // Written when read: most numbers a program computes are only computed with.
+  _text.clear();
+  _textPending = true;
+  _pendingPrecise = precise;
   _json = picojson::value(x);
 }
 
@@ -201,8 +212,18 @@ void PEValue::updateTextFromJson() {
   } else if (_json.is<double>()) {
     setNumber(_json.get<double>(), false);
   } else {
+    _text.clear();
+    _textPending = true;
+  }
+}
+
+void PEValue::serializeText() const {
+  if (_kind == PEValueKind::NUMBER) {
+    setNumberText(_number, _pendingPrecise);
+  } else {
     _text = _json.serialize();
   }
+  _textPending = false;
 }
 
 void PEValue::setReference(PEObject* target) {

@@ -65,7 +65,11 @@ class PEValue : public PEReusableObject {
   // ---- Reading (every reader follows references) --------------------------------
   const PEValue* resolve() const;
   PEValue* resolve();
-  const std::string& getText() const { return resolve()->_text; }
+  const std::string& getText() const {
+    const PEValue* value = resolve();
+    if (value->_textPending) value->serializeText();
+    return value->_text;
+  }
   double getNumber() const { return resolve()->_number; }
   bool isNumber() const { return resolve()->_numberValid; }
   const picojson::value& getJson() const { return resolve()->_json; }
@@ -185,11 +189,20 @@ class PEValue : public PEReusableObject {
  private:
   using Rounder = double (*)(double, int);
   PEValue* roundInPlace(Rounder rounder, int places);
-  void setNumberText(double x, bool precise);
+  void setNumberText(double x, bool precise) const;
+  // Writes the text of a number, or the compact JSON text of an array, object or
+  // boolean payload, which is left unwritten until it is read: a program that
+  // appends to a list again and again would otherwise serialise the whole list
+  // at every step, and one that counts would print every number it counts.
+  void serializeText() const;
 
   PEValueKind _kind;
   PELiteralKind _literalKind;
-  std::string _text;
+  mutable std::string _text;
+  // The payload changed and its text is written at the next read.
+  mutable bool _textPending = false;
+  // How a number whose text is pending is written: up to 16 decimals or 6.
+  bool _pendingPrecise = false;
   std::string _placeholder;
   double _number;
   bool _numberValid;

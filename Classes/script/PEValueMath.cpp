@@ -108,5 +108,6 @@ PEValue* PEValue::roundInPlace(Rounder rounder, int places) {
     if (keep < text.size()) text.resize(keep);
   }
   value->_text = std::move(text);
+  value->_textPending = false;
   return value;
 }

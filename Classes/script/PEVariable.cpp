@@ -1,5 +1,7 @@
 #include "script/PEVariable.h"
 
+#include <cassert>
+
 #include "script/PEObjectPool.h"
 #include "translation/Tr.h"
 
@@ -17,6 +19,9 @@ PEVariable* PEVariable::obtain() {
 }
 
 bool PEVariable::recycle() {
+  // Back on the free list with a release still owed by the autorelease set, the
+  // object would be released again while someone else uses it.
+  assert(!isAutoreleasePending(this));
   clearContent();
   return PEObjectPool<PEVariable>::putBack(this);
 }

@@ -25,6 +25,8 @@ class PEVariable : public PEValue {
   PEVariable* clone() const override;
 
   bool set(const std::string& name, int scope);
+  // Changes the scope alone; the name, label and value stay.
+  void setScope(int scope) { _scope = scope; }
   bool copyVariable(const PEVariable* other);
 
   void setLabel(const std::string& label) { _label = label; }

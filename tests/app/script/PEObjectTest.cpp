@@ -188,6 +188,9 @@ TEST_F(PEObjectTest, FirstTakeRefillsHundredAndHandsOutLastConstructed) {
   first->release();
   EXPECT_EQ(first->getRefCount(), 0);
   EXPECT_EQ(PEObjectPool<Numbered>::obtain(), first);
+  // Both go back, so the leak checker of sanitized runs finds nothing lost.
+  first->release();
+  second->release();
 }
 
 TEST_F(PEObjectTest, FreeListKeepsAtMostThousandObjects) {

@@ -5,6 +5,7 @@
 #include "script/PEScriptServices.h"
 #include "script/PETimerManager.h"
 #include "stage/PECharacter.h"
+#include "support/StageStandIn.h"
 
 namespace {
 
@@ -24,8 +25,8 @@ TEST_F(PEScriptServicesTest, ReleaseWaitsForTheNextSchedulerUpdate) {
   PEListenerManager* registry = PEListenerManager::getInstance();
   PEBlock* block = PEBlock::create(PEBlockKind::LISTENER, 1);
   registry->addListener(PECharacter::create(10000001, "cat"), "~onTap", block);
-  PEProcessor* processor = PEProcessor::create();
-  processor->retain();
+  halcytest::StageStandIn stage;
+  PEProcessor* processor = stage.idleProcessor();
   timers->schedule(processor, 5);
   timers->setFps(20.0f);
   timers->measureFrame(0.05f);

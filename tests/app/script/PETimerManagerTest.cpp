@@ -1,10 +1,12 @@
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include "engine/base/Scheduler.h"
 #include "engine/core/DirectorFixture.h"
 #include "interpreter/PEProcessor.h"
 #include "script/PETimerManager.h"
+#include "support/StageStandIn.h"
 
 namespace {
 
@@ -21,6 +23,9 @@ class PETimerManagerTest : public enginetest::DirectorTest {
   void TearDown() override {
     PETimerManager::destroyInstance();
     PEObject::drainAutoreleasePool();
+    for (PEProcessor* processor : held) processor->release();
+    held.clear();
+    stage.reset();
     DirectorTest::TearDown();
   }
 
@@ -43,16 +48,12 @@ class PETimerManagerTest : public enginetest::DirectorTest {
 
   // A processor held by the test, so its count can be watched.
   PEProcessor* heldProcessor() {
-    PEProcessor* processor = PEProcessor::create();
-    processor->retain();
+    PEProcessor* processor = stage->idleProcessor();
     held.push_back(processor);
     return processor;
   }
 
-  ~PETimerManagerTest() override {
-    for (PEProcessor* processor : held) processor->release();
-  }
-
+  std::unique_ptr<halcytest::StageStandIn> stage = std::make_unique<halcytest::StageStandIn>();
   std::vector<PEProcessor*> held;
 };
 
@@ -84,7 +85,7 @@ TEST_F(PETimerManagerTest, WaitsOfLessThanTwoFramesEndInTheNextFrame) {
     PEProcessor* processor = heldProcessor();
     timers->schedule(processor, c.frames);
     EXPECT_TRUE(processor->isWaiting());
-    EXPECT_EQ(processor->getRefCount(), 3);  // autoreleased, the test's, the timer's
+    EXPECT_EQ(processor->getRefCount(), 3);  // the live set's, the test's, the timer's
     processors.push_back(processor);
   }
   // Nothing is due in the frame in which the waits were filed.

@@ -182,6 +182,29 @@ TEST_F(PEValueTest, SettingOwnPayloadOrTextIsSafe) {
   EXPECT_EQ(describe(text), "t:hello");
 }
 
+TEST_F(PEValueTest, ContainerTextFollowsInPlaceChangesWhereverItIsRead) {
+  // The text of an array or object is written when it is read, so every reader
+  // (copies, references, comparisons, the payload set anew) sees the latest one.
+  PEValue* list = make("j:[1]");
+  list->getJson().get<picojson::array>().push_back(picojson::value(2.0));
+  list->updateTextFromJson();
+  PEValue* copy = list->clone();
+  PEValue* referrer = PEValue::create();
+  referrer->setReference(list);
+  EXPECT_EQ(referrer->getText(), "[1,2]");
+  EXPECT_EQ(copy->getText(), "[1,2]");
+  EXPECT_TRUE(PEValue::equals(copy, make("j:[1,2]")));
+  list->getJson().get<picojson::array>().pop_back();
+  list->updateTextFromJson();
+  EXPECT_EQ(describe(list), "j:[1]");
+  EXPECT_EQ(copy->getText(), "[1,2]");
+  list->setText("plain");
+  EXPECT_EQ(describe(list), "t:plain");
+  list->setJson(copy->getJson());
+  list->setNumber(3);
+  EXPECT_EQ(describe(list), "n:3");
+}
+
 TEST_F(PEValueTest, JsonTextGoesThroughTheScalarToTextParser) {
   PEValue* value = PEValue::create();
   value->setJsonText("[1,true,null]");

@@ -1,0 +1,20 @@
+// The interpreter's share of a drawn frame, as the programming scene runs it
+// once the frame timers have fired and the queued events have become
+// processors: steps for every runnable processor, again and again while some
+// processor can go on and the 14 ms budget lasts, then the autorelease drain.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+class PEInterpreterPass {
+ public:
+  // Milliseconds from the start of a pass after which no further round begins.
+  static constexpr int64_t kBudgetMillis = 14;
+
+  using Clock = std::function<int64_t()>;
+
+  // One pass measured by the clock (milliseconds); answers how many rounds of
+  // `PEProcessor::updateAll` it made.
+  static int run(const Clock& clock);
+};

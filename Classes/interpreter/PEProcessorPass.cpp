@@ -1,0 +1,422 @@
+// The interpreter pass: one step for every runnable processor, how each kind of
+// block is executed, and how finished frames hand their values outwards and let
+// loops, conditions and synchronized bodies go on.
+#include <cmath>
+#include <vector>
+
+#include "blocks/PEBlock.h"
+#include "editor/PEProgramEditor.h"
+#include "engine/2d/Sprite.h"
+#include "interpreter/PEProcessor.h"
+#include "interpreter/PEProcessorStackState.h"
+#include "script/PEValue.h"
+#include "script/PEVariable.h"
+#include "stage/PEInstance.h"
+#include "utils/PELog.h"
+
+namespace {
+
+constexpr int kLocalScope = static_cast<int>(PEVariableScope::LOCAL);
+constexpr int kInstanceScope = static_cast<int>(PEVariableScope::INSTANCE);
+
+bool isSkipped(const PEBlock* block) {
+  return block->is(PEBlockKind::LABEL) || block->is(PEBlockKind::LABEL_IMG) || block->is(PEBlockKind::ADD_VALUE);
+}
+
+bool isLoop(const PEBlock* block, PELoopType type) {
+  return block->is(PEBlockKind::LOOP) && block->getSubtype() == static_cast<int>(type);
+}
+
+// A value holding the empty text: what a frame that produced nothing delivers.
+PEValue* emptyText() {
+  PEValue* value = PEValue::create();
+  value->setText(std::string());
+  return value;
+}
+
+// The same for conditions, which only read it: one value for the whole process.
+PEValue* sharedEmptyText() {
+  static PEValue* value = [] {
+    PEValue* made = PEValue::create();
+    made->setText(std::string());
+    made->retain();
+    return made;
+  }();
+  return value;
+}
+
+uint64_t executedBlocks = 0;
+
+}  // namespace
+
+uint64_t PEProcessor::getExecutedBlockCount() { return executedBlocks; }
+
+int PEProcessor::updateAll() {
+  // The storage is kept from round to round; a round started from inside a
+  // round (nothing does that) would get storage of its own.
+  static std::vector<PEProcessor*> spare;
+  std::vector<PEProcessor*> collected;
+  collected.swap(spare);
+  collected.clear();
+  for (PEProcessor* processor : getLiveProcessors()) {
+    if (processor->_waiting && !processor->_finished) continue;
+    engine::Sprite* sprite = processor->_instance->getSprite();
+    if (sprite == nullptr || sprite->getParent() == nullptr) {
+      processor->stop();
+    } else if (processor->_paused) {
+      const int last = processor->_lastResult;
+      if (last == STEP_STATEMENT || last == STEP_RETURN) {
+        if (processor->_pauseDepth == 0) {
+          if (processor->_frameCountdown <= 0) continue;
+          --processor->_frameCountdown;
+        }
+      } else if (last == STEP_STOP) {
+        processor->_paused = false;
+        if (processor->_resumeHandler) processor->_resumeHandler(processor);
+        continue;
+      }
+    }
+    collected.push_back(processor);
+  }
+  // Held through the walk: a built-in may stop, end or destroy any processor,
+  // and a drain in the middle of the walk must not delete one still listed.
+  for (PEProcessor* processor : collected) processor->retain();
+  for (PEProcessor* processor : collected) {
+    if (processor->_ended) continue;
+    if (processor->_finished) {
+      processor->finish();
+      continue;
+    }
+    int result = processor->step();
+    if (processor->_finished) {
+      processor->finish();
+    } else if (!processor->_waiting) {
+      processor->_lastResult = result;
+      if (processor->_paused) {
+        if (result == STEP_RETURN_VALUE || result == STEP_RETURN) {
+          --processor->_pauseDepth;
+        } else if (result == STEP_STOP) {
+          processor->_paused = false;
+          if (processor->_resumeHandler) processor->_resumeHandler(processor);
+        } else if (result == STEP_ENTER) {
+          ++processor->_pauseDepth;
+        }
+      }
+    }
+  }
+  for (PEProcessor* processor : collected) processor->release();
+  collected.swap(spare);
+  int runnable = 0;
+  for (PEProcessor* processor : getLiveProcessors()) {
+    if (!processor->_waiting) ++runnable;
+  }
+  return runnable;
+}
+
+int PEProcessor::step() {
+  ++_stepCount;
+  PEProcessorStackState* frame = _frameStack.back();
+  PEBlock* block = frame->getCurrentBlock();
+  int pausedNow = 0;
+  if (block) {
+    if (!_paused && block->getBreakPointHandler()) {
+      // A copy: the handler may replace the block's own.
+      const PEBlock::BreakPointHandler handler = block->getBreakPointHandler();
+      if (handler(this, block)) {
+        _paused = true;
+        pausedNow = 1;
+      }
+    }
+    while (block && isSkipped(block)) {
+      block = block->getNext();
+      frame->setCurrentBlock(block);
+    }
+    if (block) executeBlock(frame, block);
+  }
+  const int result = completeCall(pausedNow);
+  if (_waiting) return STEP_STOP;
+  return popFrames(result);
+}
+
+void PEProcessor::executeBlock(PEProcessorStackState* frame, PEBlock* block) {
+  ++executedBlocks;
+  switch (static_cast<PEBlockKind>(block->getKind())) {
+    case PEBlockKind::ACTION:
+    case PEBlockKind::FUNCTION:
+      pushCallFrame(block);
+      break;
+    case PEBlockKind::VALUE:
+      executeValue(frame, block);
+      break;
+    case PEBlockKind::VARIABLE:
+      executeVariable(frame, block);
+      break;
+    case PEBlockKind::LOOP:
+      executeLoop(frame, block);
+      break;
+    case PEBlockKind::IF:
+    case PEBlockKind::IFELSE:
+      executeCondition(frame, block);
+      break;
+    case PEBlockKind::DEFINE:
+    case PEBlockKind::LISTENER:
+      movePast(frame, block);
+      break;
+    default:
+      // The frame stays: the block is tried again at every step.
+      PELog("unhandled type: %d", block->getKind());
+      break;
+  }
+}
+
+void PEProcessor::movePast(PEProcessorStackState* frame, PEBlock* block) {
+  frame->setLoopCounter(0);
+  frame->setCurrentBlock(block ? block->getNext() : nullptr);
+}
+
+void PEProcessor::executeValue(PEProcessorStackState* frame, PEBlock* block) {
+  PEValue* value = block->getValue();
+  if (value == nullptr) value = emptyText();
+  if (frame->getKind() == PEFrameKind::CONDITION) {
+    frame->setResult(value);
+  } else {
+    frame->appendValue(value);
+  }
+  movePast(frame, block);
+}
+
+void PEProcessor::executeVariable(PEProcessorStackState* frame, PEBlock* block) {
+  PEVariable* variable = block->getVariable();
+  PEValue* found = nullptr;
+  bool fresh = false;
+  if (variable == nullptr) {
+    found = PEValue::create();
+    fresh = true;
+  } else if (variable->getScope() == kInstanceScope) {
+    found = _instance->getVariableValue(variable->getName());
+    if (found == nullptr) {
+      found = PEValue::create();
+      fresh = true;
+    }
+  } else if (variable->getScope() == kLocalScope) {
+    PEProcessorStackState* scope = innermostScope();
+    found = scope->findLocal(variable->getName());
+    if (found == nullptr) found = scope->findLocal(variable->getLabel());
+    if (found == nullptr) {
+      // The first use of a local creates it.
+      PEVariable* copy = variable->clone();
+      scope->setLocal(copy->getName(), copy);
+      found = copy;
+    }
+  } else {
+    found = variable;
+  }
+  if (frame->getKind() == PEFrameKind::CONDITION) {
+    frame->setResult(fresh ? found : found->clone());
+  } else {
+    // The variable object itself, so that built-ins can assign through it.
+    frame->appendValue(found);
+  }
+  movePast(frame, block);
+}
+
+void PEProcessor::executeLoop(PEProcessorStackState* frame, PEBlock* block) {
+  switch (static_cast<PELoopType>(block->getSubtype())) {
+    case PELoopType::WHILE:
+    case PELoopType::UNTIL:
+    case PELoopType::FOR:
+      pushFrame(PEFrameKind::CONDITION, block->getArgumentLine())->setExpectedCount(1);
+      break;
+    case PELoopType::SYNCHRONIZED:
+      pushFrame(PEFrameKind::SYNCHRONIZED, block->getChildren());
+      if (!_instance->tryLock(this)) {
+        _instance->enqueueWaiter(this);
+        _lockQueued = true;
+        _waiting = true;
+      }
+      break;
+    case PELoopType::ENDLESS:
+      if (block->getChildren()) pushFrame(PEFrameKind::LOOP_BODY, block->getChildren());
+      // The first pass of a plain loop is counted once.
+      if (frame->getLoopCounter() == 0) countCall(block, innermostScope()->getHideLevel());
+      break;
+    default:
+      break;
+  }
+}
+
+void PEProcessor::executeCondition(PEProcessorStackState* /*frame*/, PEBlock* block) {
+  pushFrame(PEFrameKind::CONDITION, block->getArgumentLine())->setExpectedCount(1);
+}
+
+int PEProcessor::popFrames(int result) {
+  PEProcessorStackState* top = _frameStack.back();
+  if (top->getCurrentBlock()) return result;
+  if (_frameStack.size() == 1) {
+    popFrame();
+    finish();
+    return STEP_STOP;
+  }
+  const PEFrameKind kind = top->getKind();
+  // Only a returning reporter and a condition use the frame's value; a fresh
+  // empty text is made only for a reporter that gave none.
+  PEValue* value = top->getResult();
+  if (value == nullptr) {
+    if (kind == PEFrameKind::FUNCTION_ARGS || kind == PEFrameKind::FUNCTION_CALL) {
+      value = emptyText();
+    } else {
+      value = sharedEmptyText();
+    }
+  }
+  value->retain();
+  // A returning user function: its body frame goes first, then the argument
+  // frame of the call below it.
+  if (top == _scopeStack.back()) popFrame();
+  popFrame();
+  PEProcessorStackState* frame = _frameStack.back();
+  PEBlock* block = frame->getCurrentBlock();
+  switch (kind) {
+    case PEFrameKind::ACTION_ARGS:
+    case PEFrameKind::ACTION_CALL:
+      if (block && block->is(PEBlockKind::ACTION) && block->getSubtype() == static_cast<int>(PELoopType::RETURN)) {
+        frame->setCurrentBlock(nullptr);
+      } else {
+        movePast(frame, block);
+      }
+      result = kind == PEFrameKind::ACTION_CALL ? STEP_RETURN : STEP_STATEMENT;
+      break;
+    case PEFrameKind::FUNCTION_ARGS:
+    case PEFrameKind::FUNCTION_CALL:
+      deliverValue(frame, value);
+      movePast(frame, block);
+      result = kind == PEFrameKind::FUNCTION_CALL ? STEP_RETURN_VALUE : STEP_VALUE;
+      break;
+    case PEFrameKind::LOOP_BODY:
+      if (block && isLoop(block, PELoopType::FOR)) result = STEP_STATEMENT;
+      continueLoop(frame, block);
+      break;
+    case PEFrameKind::CONDITION:
+      if (block) {
+        if (block->is(PEBlockKind::IF) || block->is(PEBlockKind::IFELSE)) {
+          continueIf(frame, block, value);
+        } else if (isLoop(block, PELoopType::WHILE) || isLoop(block, PELoopType::UNTIL)) {
+          continueWhile(frame, block, value);
+        } else if (isLoop(block, PELoopType::FOR)) {
+          continueFor(frame, block, value);
+        }
+      }
+      result = STEP_STATEMENT;
+      break;
+    case PEFrameKind::BRANCH:
+      movePast(frame, block);
+      result = STEP_STATEMENT;
+      break;
+    case PEFrameKind::SYNCHRONIZED:
+      exitSynchronized(frame, block);
+      break;
+    default:
+      break;
+  }
+  value->release();
+  return result;
+}
+
+void PEProcessor::deliverValue(PEProcessorStackState* frame, PEValue* value) {
+  if (frame->getKind() == PEFrameKind::CONDITION) {
+    frame->setResult(value);
+  } else {
+    frame->appendValue(value);
+  }
+}
+
+void PEProcessor::continueLoop(PEProcessorStackState* frame, PEBlock* loop) {
+  if (loop == nullptr) return;
+  if (!isLoop(loop, PELoopType::FOR)) {
+    frame->setLoopCounter(frame->getLoopCounter() + 1);
+    return;
+  }
+  const int64_t count = frame->getLoopCounter();
+  frame->setLoopCounter(count - 1);
+  if (count < 2) {
+    movePast(frame, loop);
+  } else {
+    pushFrame(PEFrameKind::LOOP_BODY, loop->getChildren());
+  }
+}
+
+void PEProcessor::continueWhile(PEProcessorStackState* frame, PEBlock* loop, PEValue* condition) {
+  const bool truth = condition->toBool();
+  const bool runs = isLoop(loop, PELoopType::WHILE) ? truth : !truth;
+  if (!runs) {
+    movePast(frame, loop);
+  } else if (loop->getChildren()) {
+    pushFrame(PEFrameKind::LOOP_BODY, loop->getChildren());
+  }
+}
+
+void PEProcessor::continueFor(PEProcessorStackState* frame, PEBlock* loop, PEValue* condition) {
+  const double number = condition->getNumber();
+  // NaN, negative and huge counts must not reach an undefined conversion.
+  int64_t count = 0;
+  if (number >= 9.2e18) {
+    count = INT64_MAX;
+  } else if (number > 0) {
+    count = static_cast<int64_t>(number);
+  }
+  if (count > 0 && loop->getChildren()) {
+    frame->setLoopCounter(count);
+    pushFrame(PEFrameKind::LOOP_BODY, loop->getChildren());
+  } else {
+    movePast(frame, loop);
+  }
+}
+
+void PEProcessor::continueIf(PEProcessorStackState* frame, PEBlock* block, PEValue* condition) {
+  PEBlock* branch = nullptr;
+  if (condition->toBool()) {
+    branch = block->getChildren();
+  } else if (block->is(PEBlockKind::IFELSE)) {
+    branch = block->getElseChain();
+  }
+  if (branch) {
+    pushFrame(PEFrameKind::BRANCH, branch);
+  } else {
+    movePast(frame, block);
+  }
+}
+
+void PEProcessor::exitSynchronized(PEProcessorStackState* frame, PEBlock* block) {
+  leaveLock();
+  movePast(frame, block);
+}
+
+void PEProcessor::resetFrameCountdown() {
+  if (_lastResult != STEP_STATEMENT && _lastResult != STEP_RETURN) return;
+  _lastResult = STEP_VALUE;
+  PEBlock* current = _frameStack.empty() ? nullptr : _frameStack.back()->getCurrentBlock();
+  _frameCountdown = current ? current->countEndingConditionals() : 0;
+}
+
+void PEProcessor::dumpFrames() const {
+  for (size_t i = _frameStack.size(); i > 0; --i) {
+    const PEBlock* block = _frameStack[i - 1]->getCurrentBlock();
+    if (block) PELog("[%d] %s", static_cast<int>(i), block->getName().c_str());
+  }
+}
+
+void PEProcessor::dumpScopes() const {
+  for (size_t i = _scopeStack.size(); i > 0; --i) {
+    const PEBlock* block = _scopeStack[i - 1]->getCurrentBlock();
+    if (block) PELog("[%d] %s", static_cast<int>(i), block->getName().c_str());
+  }
+}
+
+void PEProcessor::pauseAt(PEBlock* block) {
+  if (_paused || block == nullptr) return;
+  if (PEProgramEditor* editor = PEProgramEditor::getInstance()) {
+    block->setBreakPointHandler(
+        [editor](PEProcessor* processor, PEBlock* at) { return editor->onBreak(processor, at); });
+  }
+  if (const PEBlock::BreakPointHandler handler = block->getBreakPointHandler()) handler(this, block);
+  _paused = true;
+}

@@ -1,0 +1,79 @@
+#include "interpreter/PEProcessorStackState.h"
+
+#include <cassert>
+
+#include "blocks/PEBlock.h"
+#include "script/PEObjectPool.h"
+#include "script/PEValue.h"
+
+PEProcessorStackState* PEProcessorStackState::obtain(PEProcessor* processor, PEFrameKind kind, PEBlock* frameBlock) {
+  PEProcessorStackState* frame = PEObjectPool<PEProcessorStackState>::obtain();
+  frame->_processor = processor;
+  frame->_frameBlock = frameBlock;
+  frame->_kind = kind;
+  frame->_expectedCount = 0;
+  frame->setCurrentBlock(frameBlock);
+  return frame;
+}
+
+PEProcessorStackState::~PEProcessorStackState() { clearFields(); }
+
+bool PEProcessorStackState::recycle() {
+  // Back on the free list with a release still owed by the autorelease set, the
+  // frame would be released again while another processor uses it.
+  assert(!isAutoreleasePending(this));
+  clearFields();
+  return PEObjectPool<PEProcessorStackState>::putBack(this);
+}
+
+void PEProcessorStackState::clearFields() {
+  setCurrentBlock(nullptr);
+  setResult(nullptr);
+  for (PEValue* value : _values) value->release();
+  _values.clear();
+  // Taken out first: releasing a local may release another frame's value, never
+  // this map, but the map must be empty before anything can look at it again.
+  std::map<std::string, PEValue*> locals;
+  locals.swap(_locals);
+  for (auto& [name, value] : locals) value->release();
+  _processor = nullptr;
+  _frameBlock = nullptr;
+  _kind = PEFrameKind::PROGRAM;
+  _expectedCount = -1;
+  _loopCounter = 0;
+  _callDone = false;
+  _hideLevel = 0;
+}
+
+void PEProcessorStackState::setCurrentBlock(PEBlock* block) {
+  if (block == _currentBlock) return;
+  if (block) block->beginExecuting();
+  PEBlock* former = _currentBlock;
+  _currentBlock = block;
+  if (former) former->endExecuting();
+}
+
+PEValue* PEProcessorStackState::findLocal(const std::string& name) const {
+  auto found = _locals.find(name);
+  return found == _locals.end() ? nullptr : found->second;
+}
+
+void PEProcessorStackState::setLocal(const std::string& name, PEValue* value) {
+  value->retain();
+  PEValue*& stored = _locals[name];
+  PEValue* former = stored;
+  stored = value;
+  if (former) former->release();
+}
+
+void PEProcessorStackState::appendValue(PEValue* value) {
+  value->retain();
+  _values.push_back(value);
+}
+
+void PEProcessorStackState::setResult(PEValue* result) {
+  if (result) result->retain();
+  PEValue* former = _result;
+  _result = result;
+  if (former) former->release();
+}

@@ -1,0 +1,165 @@
+#include "interpreter/builtins/PEOperatorBuiltins.h"
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "interpreter/builtins/PEBuiltinArguments.h"
+#include "script/PEValue.h"
+
+namespace {
+
+using Args = std::vector<PEValue*>;
+using A = PEBuiltinArguments;
+
+// A joined text stops growing once it passes this many bytes.
+constexpr size_t kMaxJoinedBytes = 1000000;
+
+// Every operator reads its arguments only; the processor, the name and the
+// frame play no part.
+using Name = const std::string&;
+using Frame = PEProcessorStackState;
+
+using BinaryOperation = PEValue* (*)(const PEValue*, const PEValue*);
+using UnaryOperation = PEValue* (*)(const PEValue*);
+
+template <BinaryOperation operation>
+PEValue* binary(PEProcessor*, Name, Args& args, Frame*) {
+  return operation(A::read(args, 1), A::read(args, 2));
+}
+
+template <UnaryOperation operation>
+PEValue* unary(PEProcessor*, Name, Args& args, Frame*) {
+  return operation(A::read(args, 1));
+}
+
+PEValue* cat(PEProcessor*, Name, Args& args, Frame*) {
+  std::string joined;
+  for (const PEValue* argument : args) {
+    if (argument) A::appendDisplayText(joined, argument->getText());
+    if (joined.size() > kMaxJoinedBytes) break;
+  }
+  return A::text(joined);
+}
+
+PEValue* logicalAnd(PEProcessor*, Name, Args& args, Frame*) {
+  return A::truth(A::read(args, 1)->toBool() && A::read(args, 2)->toBool());
+}
+PEValue* logicalOr(PEProcessor*, Name, Args& args, Frame*) {
+  return A::truth(A::read(args, 1)->toBool() || A::read(args, 2)->toBool());
+}
+PEValue* logicalNot(PEProcessor*, Name, Args& args, Frame*) { return A::truth(!A::read(args, 1)->toBool()); }
+
+PEValue* equal(PEProcessor*, Name, Args& args, Frame*) {
+  return A::truth(PEValue::equals(A::read(args, 1), A::read(args, 2)));
+}
+PEValue* notEqual(PEProcessor*, Name, Args& args, Frame*) {
+  return A::truth(!PEValue::equals(A::read(args, 1), A::read(args, 2)));
+}
+
+// Comparisons read the numbers whether or not the texts are valid numbers; any
+// comparison with NaN is false.
+template <bool (*compare)(double, double)>
+PEValue* comparison(PEProcessor*, Name, Args& args, Frame*) {
+  return A::truth(compare(A::read(args, 1)->getNumber(), A::read(args, 2)->getNumber()));
+}
+bool greater(double a, double b) { return a > b; }
+bool less(double a, double b) { return a < b; }
+bool greaterOrEqual(double a, double b) { return a >= b; }
+bool lessOrEqual(double a, double b) { return a <= b; }
+
+// NaN passes through as the first argument does: the result then stays empty.
+PEValue* minimum(PEProcessor*, Name, Args& args, Frame*) {
+  double a = A::read(args, 1)->getNumber();
+  double b = A::read(args, 2)->getNumber();
+  return A::number(b < a ? b : a);
+}
+
+PEValue* maximum(PEProcessor*, Name, Args& args, Frame*) {
+  double a = A::read(args, 1)->getNumber();
+  double b = A::read(args, 2)->getNumber();
+  return A::number(b > a ? b : a);
+}
+
+PEValue* floorValue(PEProcessor*, Name, Args& args, Frame*) {
+  return A::number(std::floor(A::read(args, 1)->getNumber()));
+}
+PEValue* ceilValue(PEProcessor*, Name, Args& args, Frame*) {
+  return A::number(std::ceil(A::read(args, 1)->getNumber()));
+}
+
+bool isRoundingMode(const std::string& text) { return text == "round" || text == "ceil" || text == "floor"; }
+
+PEValue* roundValue(PEProcessor*, Name, Args& args, Frame*) {
+  const PEValue* modeArgument = A::read(args, 1);
+  const std::string* mode = &modeArgument->getText();
+  if (!isRoundingMode(*mode) && modeArgument->getJson().is<std::string>()) {
+    mode = &modeArgument->getJson().get<std::string>();
+  }
+  const PEValue* x = A::read(args, 2)->resolve();
+  if (!x->isNumber()) return nullptr;
+  // A copy of the resolved value: rounding a copy of a reference would round
+  // the variable it stands for.
+  PEValue* result = PEValue::create();
+  result->copyValueFrom(x);
+  int places = A::read(args, 3)->getInt();
+  if (*mode == "round") {
+    result->roundToPlaces(places);
+  } else if (*mode == "floor") {
+    result->floorToPlaces(places);
+  } else if (*mode == "ceil") {
+    result->ceilToPlaces(places);
+  }
+  return result;
+}
+
+template <int32_t (*combine)(int32_t, int32_t)>
+PEValue* bitwise(PEProcessor*, Name, Args& args, Frame*) {
+  return A::number(combine(A::read(args, 1)->getInt(), A::read(args, 2)->getInt()));
+}
+int32_t bitAnd(int32_t a, int32_t b) { return a & b; }
+int32_t bitOr(int32_t a, int32_t b) { return a | b; }
+int32_t bitXor(int32_t a, int32_t b) { return a ^ b; }
+
+PEValue* bitwiseNot(PEProcessor*, Name, Args& args, Frame*) { return A::number(~A::read(args, 1)->getInt()); }
+
+}  // namespace
+
+void PEOperatorBuiltins::registerAll(PEBuiltinTable& table) {
+  A::empty();
+  // "@return" comes first in the language's list but ends a function, so the
+  // processor registers it together with the calls.
+  table.emplace("@cat", cat);
+  table.emplace("@add", binary<PEValue::add>);
+  table.emplace("@sub", binary<PEValue::subtract>);
+  table.emplace("@mult", binary<PEValue::multiply>);
+  table.emplace("@div", binary<PEValue::divide>);
+  table.emplace("@mod", binary<PEValue::modulo>);
+  table.emplace("@and", logicalAnd);
+  table.emplace("@or", logicalOr);
+  table.emplace("@eq", equal);
+  table.emplace("@ne", notEqual);
+  table.emplace("@gt", comparison<greater>);
+  table.emplace("@lt", comparison<less>);
+  table.emplace("@gte", comparison<greaterOrEqual>);
+  table.emplace("@lte", comparison<lessOrEqual>);
+  table.emplace("@min", minimum);
+  table.emplace("@max", maximum);
+  table.emplace("@floor", floorValue);
+  table.emplace("@ceil", ceilValue);
+  table.emplace("@round", roundValue);
+  table.emplace("@not", logicalNot);
+  table.emplace("@bitwiseAnd", bitwise<bitAnd>);
+  table.emplace("@bitwiseNot", bitwiseNot);
+  table.emplace("@bitwiseOr", bitwise<bitOr>);
+  table.emplace("@bitwiseXor", bitwise<bitXor>);
+  table.emplace("@sqrt", unary<PEValue::sqrt>);
+  table.emplace("@abs", unary<PEValue::abs>);
+  table.emplace("@log", unary<PEValue::log>);
+  table.emplace("@log10", unary<PEValue::log10>);
+  table.emplace("@pow", binary<PEValue::pow>);
+  table.emplace("@sin", unary<PEValue::sinDegrees>);
+  table.emplace("@cos", unary<PEValue::cosDegrees>);
+  table.emplace("@tan", unary<PEValue::tanDegrees>);
+  table.emplace("@atan2", binary<PEValue::atan2Degrees>);
+}

@@ -1,0 +1,88 @@
+#include "interpreter/builtins/PEVariableBuiltins.h"
+
+#include "interpreter/PEProcessor.h"
+#include "script/PEValue.h"
+#include "script/PEVariable.h"
+#include "stage/PEInstance.h"
+
+namespace {
+
+constexpr int kLocalScope = static_cast<int>(PEVariableScope::LOCAL);
+
+// The variable argument 1 finally stands for, or null when argument 1 is no
+// variable (a literal, an operator's result) or missing.
+PEVariable* targetVariable(const std::vector<PEValue*>& args) {
+  auto* given = dynamic_cast<PEVariable*>(args.empty() ? nullptr : args[0]);
+  if (given == nullptr) return nullptr;
+  return dynamic_cast<PEVariable*>(given->resolve());
+}
+
+// An empty value stands in for a missing argument 2.
+PEValue* valueArgument(const std::vector<PEValue*>& args) {
+  PEValue* value = args.size() >= 2 ? args[1] : nullptr;
+  return value ? value : PEValue::create();
+}
+
+// Writes the instance's variable and makes the argument agree with it.
+void setOnInstance(PEProcessor* processor, PEVariable* variable, PEValue* value) {
+  PEVariable* stored = processor->getInstance()->setVariableValue(variable->getName(), value);
+  if (stored && stored != variable) variable->assign(stored);
+}
+
+PEValue* setVariable(PEProcessor* processor, const std::string&, std::vector<PEValue*>& args,
+                     PEProcessorStackState*) {
+  PEVariable* variable = targetVariable(args);
+  if (variable == nullptr) return nullptr;
+  PEValue* value = valueArgument(args);
+  if (variable->getScope() == kLocalScope) {
+    variable->setJson(value->getJson());
+  } else {
+    setOnInstance(processor, variable, value);
+  }
+  return nullptr;
+}
+
+PEValue* addToVariable(PEProcessor* processor, const std::string&, std::vector<PEValue*>& args,
+                       PEProcessorStackState*) {
+  PEVariable* variable = targetVariable(args);
+  if (variable == nullptr) return nullptr;
+  PEValue* amount = valueArgument(args);
+  if (variable->getScope() == kLocalScope && variable->getKind() == PEValueKind::NUMBER && amount->isNumber()) {
+    // The counting loop's case, without a value for the sum: a finite sum is
+    // stored, any other leaves the variable as it was, as the general sum does.
+    variable->setNumber(variable->getNumber() + amount->getNumber(), false);
+    return nullptr;
+  }
+  PEValue* sum = PEValue::add(variable, amount);
+  // No sum (not finite, or JSON of different kinds): the variable stays.
+  if (sum == nullptr) return nullptr;
+  if (variable->getScope() == kLocalScope) {
+    variable->assign(sum);
+  } else {
+    setOnInstance(processor, variable, sum);
+  }
+  return nullptr;
+}
+
+PEValue* evalVariable(PEProcessor* processor, const std::string&, std::vector<PEValue*>& args,
+                      PEProcessorStackState*) {
+  PEVariable* variable = targetVariable(args);
+  if (variable == nullptr) return nullptr;
+  PEValue* text = valueArgument(args);
+  if (variable->getScope() == kLocalScope) {
+    variable->setJsonText(text->getText());
+  } else {
+    PEValue* copy = text->clone();
+    copy->setJsonText(text->getText());
+    processor->getInstance()->setVariableValue(variable->getName(), copy);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void PEVariableBuiltins::registerAll(PEBuiltinTable& table) {
+  table["@setVariable"] = setVariable;
+  table["@addToVariable"] = addToVariable;
+  table["@evalVariable"] = evalVariable;
+}

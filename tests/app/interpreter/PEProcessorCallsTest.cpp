@@ -1,0 +1,158 @@
+// Calls: the "@" fallback, user functions with their parameters and returns,
+// argument orders, the named result variables and call counting.
+#include "app/interpreter/InterpreterFixture.h"
+
+namespace interpretertest {
+namespace {
+
+using PEProcessorCallsTest = InterpreterTest;
+
+// A user function entry: kind "defineFunction" or "defineAction", its name, its
+// inputs (JSON objects) and its body.
+std::string function(const char* kind, const char* name, const std::string& inputs, const std::string& body,
+                     const char* hideLevel = "0") {
+  return std::string(R"({"attributes":{"blockType":")") + kind + R"(","definitionId":")" + name +
+         R"(","hideLevel":")" + hideLevel + R"(","x":"0","y":"0"},"input":[{"type":"inLabel","value":")" + name +
+         "\"}" + (inputs.empty() ? "" : ",") + inputs + R"(],"program":[)" + body + "]}";
+}
+
+TEST_F(PEProcessorCallsTest, ACallWithoutAtRunsTheBuiltInUnlessAUserFunctionHasThatName) {
+  // Two built-ins without definitions of their own, so the call blocks keep the
+  // names without "@"; a user function is named like the second.
+  PEBuiltinTable& table = PEProcessor::getBuiltinTable();
+  table["@shout"] = table["@note"];
+  table["@whisper"] = table["@note"];
+  load(function("defineAction", "whisper", "", R"({"call":"@note","callArgs":["user whisper"]})") + "," +
+       listener("~onStart", R"({"call":"shout","callArgs":["built-in shout"]},{"call":"whisper","callArgs":["built-in whisper"]})"));
+  start();
+  runPasses();
+  EXPECT_EQ(notes, (std::vector<std::string>{"built-in shout", "user whisper"}));
+}
+
+TEST_F(PEProcessorCallsTest, UnknownNamesCallNothingAndAFunctionBlockDeliversTheEmptyText) {
+  load(listener("~onStart", R"({"call":"@nothingHere"},{"call":"nothingEither"},
+    {"call":"@note","callArgs":[{"call":"@unknownReporter"}]},{"call":"@note","callArgs":["end"]})"));
+  start();
+  runPasses();
+  EXPECT_EQ(notes, (std::vector<std::string>{"", "end"}));
+}
+
+TEST_F(PEProcessorCallsTest, ReturnEndsTheFunctionFromInsideLoopsAndAFunctionWithoutItGivesTheEmptyText) {
+  load(function("defineFunction", "firstOver", R"({"type":"inValue","value":"$_limit","picker":"number"})",
+                R"({"call":"@forever","children":[
+                     {"call":"@addToVariable","callArgs":["$_i","1"]},
+                     {"call":"@for","callArgs":["3"],"children":[
+                        {"call":"@if","callArgs":["$_i"],"children":[{"call":"@return","callArgs":["$_i"]}]}]}]},
+                   {"call":"@note","callArgs":["never"]})") +
+       "," + function("defineFunction", "silent", "", R"({"call":"@note","callArgs":["silent ran"]})") + "," +
+       listener("~onStart", R"({"call":"@note","callArgs":[{"call":"firstOver","callArgs":["5"]}]},
+         {"call":"@note","callArgs":[{"call":"silent"}]})"));
+  PEProcessor* processor = start();
+  processor->retain();
+  runPasses();
+  EXPECT_EQ(notes, (std::vector<std::string>{"1", "silent ran", ""}));
+  EXPECT_TRUE(processor->isEnded());
+  processor->release();
+}
+
+TEST_F(PEProcessorCallsTest, ReturnInAListenerEndsTheWholeProgram) {
+  load(listener("~onStart", R"({"call":"@forever","children":[{"call":"@note","callArgs":["once"]},
+    {"call":"@return","callArgs":["done"]}]},{"call":"@note","callArgs":["never"]})"));
+  PEProcessor* processor = start();
+  processor->retain();
+  runPasses();
+  EXPECT_EQ(notes, std::vector<std::string>{"once"});
+  EXPECT_TRUE(processor->isEnded());
+  processor->release();
+}
+
+TEST_F(PEProcessorCallsTest, ArgumentOrderReordersTheValuesTheBuiltInReceives) {
+  // "@putVariable" shows (value, variable) and runs "@setVariable" with (variable, value).
+  PEProcessor::getBuiltinTable()["@putVariable"] = PEProcessor::getBuiltinTable()["@setVariable"];
+  load(listener("~onStart", R"({"call":"@putVariable","callArgs":["$n","42"]})"));
+  // Written order is (variable, value); the reader displays it as (value, variable).
+  start();
+  runPasses();
+  EXPECT_EQ(text("n"), "42");
+}
+
+TEST_F(PEProcessorCallsTest, VariableInputsAndArraysArePassedByReferenceOtherValuesByCopy) {
+  load(function("defineAction", "byVariable", R"({"type":"inValue","value":"$_p","picker":"variable"})",
+                R"({"call":"@setVariable","callArgs":["$_p","changed"]})") +
+       "," + function("defineAction", "byValue", R"({"type":"inValue","value":"$_p","picker":"number"})",
+                      R"({"call":"@setVariable","callArgs":["$_p","changed"]})") +
+       "," + function("defineAction", "push", R"({"type":"inValue","value":"$_p","picker":"number"})",
+                      R"({"call":"@evalVariable","callArgs":["$_p","[1,2,3]"]})") +
+       "," + function("defineAction", "pushInto", R"({"type":"inValue","value":"$_p","picker":"number"})",
+                      R"({"call":"@addToVariable","callArgs":["$_p",{"call":"@echo","callArgs":["$_p"]}]})") +
+       "," + listener("~onStart", R"({"call":"@setVariable","callArgs":["$_a","a"]},{"call":"byVariable","callArgs":["$_a"]},
+         {"call":"@setVariable","callArgs":["$_b","b"]},{"call":"byValue","callArgs":["$_b"]},
+         {"call":"@evalVariable","callArgs":["$_list","[1]"]},{"call":"pushInto","callArgs":["$_list"]},
+         {"call":"@note","callArgs":["$_a"]},{"call":"@note","callArgs":["$_b"]},{"call":"@note","callArgs":["$_list"]})"));
+  start();
+  runPasses();
+  EXPECT_EQ(notes, (std::vector<std::string>{"changed", "b", R"(["1","1"])"}));
+}
+
+TEST_F(PEProcessorCallsTest, AParameterWithoutAValueStaysUnboundAndStartsEmpty) {
+  load(function("defineAction", "two", R"({"type":"inValue","value":"$_x","picker":"number"},{"type":"inValue","value":"$_y","picker":"number"})",
+                R"({"call":"@note","callArgs":["$_x"]},{"call":"@note","callArgs":["$_y"]})") +
+       "," + listener("~onStart", ""));
+  // A call block with its second slot taken out.
+  PEBlock* call = character->findDefinition("two")->cloneChain();
+  PEBlock* secondSlot = call->getArgumentLine()->getNext()->getNext();
+  ASSERT_TRUE(secondSlot->is(PEBlockKind::VALUE));
+  secondSlot->removeSingle();
+  call->getArgumentLine()->getNext()->getValue()->setText("x given");
+  program("~onStart")->insertNext(call);
+  start();
+  runPasses();
+  EXPECT_EQ(notes, (std::vector<std::string>{"x given", ""}));
+}
+
+TEST_F(PEProcessorCallsTest, NamedResultsOfLibraryFunctionsReachTheUsersScope) {
+  // A built-in library function (from the include files) calls a built-in that
+  // hands its result through "answer": the user's calling scope sees it.
+  PEProcessor::getBuiltinTable()["@answer"] = [](PEProcessor* processor, const std::string&,
+                                                 std::vector<PEValue*>&, PEProcessorStackState*) {
+    processor->getVariable("answer")->setText("42");
+    return static_cast<PEValue*>(nullptr);
+  };
+  character = PECharacter::create(10000001, "Cat");
+  character->retain();
+  character->loadProgramsFromJson(
+      parseJson(std::string("[") + kDefinitions + "," +
+                function("defineAction", "library", "", R"({"call":"@answer"},{"call":"@note","callArgs":["$_answer"]})") +
+                "]"),
+      true);
+  character->loadProgramsFromJson(parseJson(std::string("[") + kDefinitions + "," +
+                                            listener("~onStart", R"({"call":"library"},{"call":"@note","callArgs":["$_answer"]})") + "]"),
+                                  false);
+  instance = stage->addInstance(character);
+  start();
+  runPasses();
+  EXPECT_EQ(notes, (std::vector<std::string>{"", "42"}));
+}
+
+TEST_F(PEProcessorCallsTest, CallsAreCountedPerCallKeyOnlyAtTheStudentsLevel) {
+  load(function("defineAction", "hidden", "", R"({"call":"@note","callArgs":["x"]})", "1") + "," +
+           function("defineAction", "open", "", R"({"call":"@note","callArgs":["x"]})") + "," +
+           listener("~onStart", R"({"call":"@for","callArgs":["2"],"children":[{"call":"@note","callArgs":["x"]},{"call":"hidden"},{"call":"open"}]},
+             {"call":"@forever","children":[{"call":"@return","callArgs":[""]}]})"),
+       true);
+  start();
+  runPasses();
+  auto& counts = instance->callCounts;
+  EXPECT_EQ(counts["~onStart"], 1);
+  EXPECT_EQ(counts["@for"], 1);
+  // The note inside "hidden" runs at hide level 1 and counts nothing; the one
+  // inside "open" counts with the two in the loop.
+  EXPECT_EQ(counts["@note"], 4);
+  EXPECT_EQ(counts["hidden"], 2);
+  EXPECT_EQ(counts["open"], 2);
+  EXPECT_EQ(counts["@forever"], 1);
+  EXPECT_EQ(counts["@return"], 1);
+}
+
+}  // namespace
+}  // namespace interpretertest

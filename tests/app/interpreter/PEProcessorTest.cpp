@@ -1,0 +1,164 @@
+// Processors: creation and its refusals, event arguments, stop, destroyAll, and
+// the lifetime of the (instance, program) pair through the drain.
+#include "app/interpreter/InterpreterFixture.h"
+#include "engine/2d/DelayTime.h"
+
+namespace interpretertest {
+namespace {
+
+using PEProcessorTest = InterpreterTest;
+
+TEST_F(PEProcessorTest, FirstProcessorHasIdOneAndOnePerInstanceAndProgramUntilDrained) {
+  load(listener("~onStart", R"({"call":"@note","callArgs":["ran"]})"));
+  PEProcessor* first = start();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(start(), nullptr);
+  // A second instance of the character runs the same program at the same time.
+  PEInstance* other = stage->addInstance(character);
+  PEProcessor* second = start("~onStart", other);
+  ASSERT_NE(second, nullptr);
+  // Ids count up by one from 1 for the whole process (each case runs alone).
+  EXPECT_EQ(second->getId(), first->getId() + 1);
+  if (::testing::UnitTest::GetInstance()->test_to_run_count() == 1) {
+    EXPECT_EQ(first->getId(), 1);
+  }
+
+  // Pass the listener, push the call, collect its value and call, find the end.
+  rounds(3);
+  EXPECT_EQ(notes, (std::vector<std::string>{"ran", "ran"}));
+  EXPECT_FALSE(first->isEnded());
+  rounds(1);
+  EXPECT_TRUE(first->isEnded());
+  // Ended but not destroyed: the pair still counts as running until the drain.
+  EXPECT_EQ(PEProcessor::getRunningCount(instance, program("~onStart")), 1);
+  EXPECT_EQ(start(), nullptr);
+  PEObject::drainAutoreleasePool();
+  EXPECT_EQ(PEProcessor::getRunningCount(instance, program("~onStart")), 0);
+  EXPECT_NE(start(), nullptr);
+}
+
+TEST_F(PEProcessorTest, CreateRefusesInstancesThatCannotRun) {
+  load(listener("~onStart", ""));
+  PEInstance* withoutSprite = PEInstance::create(character);
+  withoutSprite->retain();
+  EXPECT_EQ(start("~onStart", withoutSprite), nullptr);
+  withoutSprite->release();
+
+  PEInstance* offStage = stage->addInstance(character);
+  halcytest::StageStandIn::takeOffStage(offStage);
+  EXPECT_EQ(start("~onStart", offStage), nullptr);
+
+  PEInstance* gone = stage->addInstance(character);
+  gone->leave();
+  EXPECT_EQ(start("~onStart", gone), nullptr);
+  EXPECT_EQ(PEProcessor::create(instance, nullptr, {}), nullptr);
+  EXPECT_TRUE(PEProcessor::getLiveProcessors().empty());
+}
+
+TEST_F(PEProcessorTest, EventArgumentsAreSharedLocalsOfEveryListenerStartedForTheEvent) {
+  load(listener("~onStart", R"({"call":"@note","callArgs":["$_key"]},{"call":"@setVariable","callArgs":["$_key","changed"]})") +
+       "," + listener("~onTap", R"({"call":"@wait"},{"call":"@note","callArgs":["$_key"]})"));
+  PEVariable* key = PEVariable::create("key", static_cast<int>(PEVariableScope::INSTANCE));
+  key->setText("a");
+  PEProcessor* tapped = start("~onTap", instance, {key});
+  PEProcessor* started = start("~onStart", instance, {key});
+  ASSERT_NE(tapped, nullptr);
+  ASSERT_NE(started, nullptr);
+  EXPECT_EQ(key->getScope(), static_cast<int>(PEVariableScope::LOCAL));
+  rounds(6);
+  EXPECT_TRUE(tapped->isWaiting());
+  tapped->setWaiting(false);
+  rounds(6);
+  // The second listener reads the change the first one made to the shared argument.
+  EXPECT_EQ(notes, (std::vector<std::string>{"a", "changed"}));
+  runPasses();
+}
+
+TEST_F(PEProcessorTest, StopEndsAWaitingProcessorAtTheNextPassAndStopsItsTaggedActions) {
+  load(listener("~onStart", R"({"call":"@wait"},{"call":"@note","callArgs":["after"]})"));
+  PEProcessor* processor = start();
+  rounds(3);
+  ASSERT_TRUE(processor->isWaiting());
+  auto* action = engine::DelayTime::create(10);
+  action->setTag(processor->getId());
+  instance->getSprite()->runAction(action);
+  processor->retain();
+  processor->stop();
+  EXPECT_EQ(instance->getSprite()->getNumberOfRunningActionsByTag(processor->getId()), 0);
+  EXPECT_FALSE(processor->isEnded());
+  EXPECT_EQ(PEProcessor::updateAll(), 0);
+  EXPECT_TRUE(processor->isEnded());
+  EXPECT_TRUE(notes.empty());
+  processor->release();
+  PEObject::drainAutoreleasePool();
+  EXPECT_EQ(PEProcessor::getRunningCount(instance, program("~onStart")), 0);
+}
+
+TEST_F(PEProcessorTest, DestroyAllEmptiesTheLiveSetAndEveryProgramCanStartAgainAtOnce) {
+  load(listener("~onStart", R"({"call":"@forever","children":[{"call":"@note","callArgs":["x"]}]})"));
+  start();
+  rounds(5);
+  EXPECT_EQ(PEProcessor::updateAll(), 1);
+  PEProcessor::destroyAll();
+  EXPECT_TRUE(PEProcessor::getLiveProcessors().empty());
+  EXPECT_EQ(PEProcessor::updateAll(), 0);
+  EXPECT_NE(start(), nullptr);
+  PEProcessor::destroyAll();
+  PEObject::drainAutoreleasePool();
+}
+
+TEST_F(PEProcessorTest, AProcessorWhoseInstanceLeftTheStageEndsInThePass) {
+  load(listener("~onStart", R"({"call":"@forever","children":[{"call":"@note","callArgs":["x"]}]})"));
+  PEProcessor* processor = start();
+  processor->retain();
+  rounds(4);
+  halcytest::StageStandIn::takeOffStage(instance);
+  PEProcessor::updateAll();
+  EXPECT_TRUE(processor->isEnded());
+  processor->release();
+}
+
+TEST_F(PEProcessorTest, ThePassKeepsItsBudgetAndStepsNewProcessorsFromTheNextRoundOn) {
+  // An endless loop keeps every pass busy for its whole budget: the clock is read
+  // once at the start and once after every round, one millisecond apiece.
+  load(listener("~onStart", R"({"call":"@forever","children":[{"call":"@note","callArgs":["x"]}]})"));
+  start();
+  clock = 0;
+  EXPECT_EQ(PEInterpreterPass::run([this] { return ++clock; }), 15);
+  EXPECT_EQ(PEProcessor::updateAll(), 1);
+  EXPECT_EQ(PEProcessor::getLiveProcessors().size(), 1u);
+}
+
+TEST_F(PEProcessorTest, AProcessorCreatedDuringARoundTakesItsFirstStepInTheNext) {
+  PEProcessor* late = nullptr;
+  PEProcessor::getBuiltinTable()["@spawn"] = [&](PEProcessor*, const std::string&, std::vector<PEValue*>&,
+                                                 PEProcessorStackState*) {
+    late = start("~onTap");
+    return static_cast<PEValue*>(nullptr);
+  };
+  load(listener("~onStart", R"({"call":"spawn"})") + "," + listener("~onTap", ""));
+  start();
+  rounds(2);
+  ASSERT_NE(late, nullptr);
+  EXPECT_EQ(late->getStepCount(), 0);
+  rounds(1);
+  EXPECT_EQ(late->getStepCount(), 1);
+}
+
+TEST_F(PEProcessorTest, AProgramOfOnlyItsListenerEndsInItsFirstStep) {
+  load(listener("~onStart", ""));
+  PEProcessor* processor = start();
+  processor->retain();
+  EXPECT_EQ(PEProcessor::updateAll(), 0);
+  EXPECT_TRUE(processor->isEnded());
+  EXPECT_EQ(processor->getStepCount(), 1);
+  processor->release();
+}
+
+TEST_F(PEProcessorTest, UpdateAllOnNoProcessorsAnswersZero) {
+  EXPECT_EQ(PEProcessor::updateAll(), 0);
+  EXPECT_EQ(PEInterpreterPass::run([this] { return ++clock; }), 1);
+}
+
+}  // namespace
+}  // namespace interpretertest

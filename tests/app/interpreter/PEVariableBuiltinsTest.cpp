@@ -1,0 +1,75 @@
+// "@setVariable", "@addToVariable" and "@evalVariable" on locals and on
+// instance variables, run through real call blocks.
+#include "app/interpreter/InterpreterFixture.h"
+
+namespace interpretertest {
+namespace {
+
+using PEVariableBuiltinsTest = InterpreterTest;
+
+struct VariableCase {
+  const char* name;
+  // Statements that leave their result in $_v (locals) or $v (instance).
+  const char* statements;
+  const char* expected;
+};
+
+// The statements are written for a local "$_v"; each case also runs with "$v".
+const VariableCase kCases[] = {
+    {"set to a text", R"({"call":"@setVariable","callArgs":["$_v","hello"]})", "hello"},
+    {"set from a value block changes nothing", R"({"call":"@setVariable","callArgs":["$_v","a"]},
+      {"call":"@setVariable","callArgs":["literal","b"]})", "a"},
+    {"add a number to a digit text", R"({"call":"@setVariable","callArgs":["$_v","5"]},
+      {"call":"@addToVariable","callArgs":["$_v","3"]})", "8"},
+    {"add two texts", R"({"call":"@setVariable","callArgs":["$_v","ab"]},
+      {"call":"@addToVariable","callArgs":["$_v","cd"]})", "abcd"},
+    {"add two arrays", R"({"call":"@evalVariable","callArgs":["$_v","[1]"]},
+      {"call":"@addToVariable","callArgs":["$_v",{"call":"@echo","callArgs":["$_v"]}]})", R"(["1","1"])"},
+    {"add an object to an array changes nothing", R"({"call":"@evalVariable","callArgs":["$_v","[1]"]},
+      {"call":"@setVariable","callArgs":["$_o","x"]},{"call":"@evalVariable","callArgs":["$_o","{\"a\":1}"]},
+      {"call":"@addToVariable","callArgs":["$_v","$_o"]})", R"(["1"])"},
+    {"a sum past the largest number changes nothing", R"({"call":"@setVariable","callArgs":["$_v","1e308"]},
+      {"call":"@addToVariable","callArgs":["$_v","1e308"]})", "1e308"},
+    {"eval an object keeps its number as a text", R"({"call":"@evalVariable","callArgs":["$_v","{\"a\":2}"]})",
+     R"({"a":"2"})"},
+    {"eval a bare number", R"({"call":"@evalVariable","callArgs":["$_v","12"]})", "12"},
+    {"eval an empty text leaves the empty text", R"({"call":"@setVariable","callArgs":["$_v","old"]},
+      {"call":"@evalVariable","callArgs":["$_v",""]})", ""},
+};
+
+std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+TEST_F(PEVariableBuiltinsTest, LocalsAndInstanceVariablesTakeTheirValues) {
+  std::string entries;
+  for (const VariableCase& c : kCases) {
+    for (bool local : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (local ? " (local)" : " (instance)"));
+      const std::string statements = local ? std::string(c.statements) : replaceAll(c.statements, "$_v", "$v");
+      load(listener("~onStart", statements + R"(,{"call":"@note","callArgs":[")" + (local ? "$_v" : "$v") + "\"]}"));
+      ASSERT_NE(start(), nullptr);
+      runPasses();
+      ASSERT_EQ(notes.size(), 1u);
+      EXPECT_EQ(notes[0], c.expected);
+      if (!local) {
+        EXPECT_EQ(text("v"), c.expected);
+      }
+      unload();
+    }
+  }
+}
+
+TEST_F(PEVariableBuiltinsTest, AnArrayInstanceVariableIsChangedInPlaceThroughItsOwnObject) {
+  load(listener("~onStart", R"({"call":"@evalVariable","callArgs":["$list","[1,2]"]},
+    {"call":"@addToVariable","callArgs":["$list",{"call":"@echo","callArgs":["$list"]}]})"));
+  start();
+  runPasses();
+  EXPECT_EQ(text("list"), R"(["1","2","1","2"])");
+}
+
+}  // namespace
+}  // namespace interpretertest

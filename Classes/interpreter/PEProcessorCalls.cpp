@@ -8,6 +8,7 @@
 #include "interpreter/builtins/PEArrayBuiltins.h"
 #include "interpreter/builtins/PEOperatorBuiltins.h"
 #include "interpreter/builtins/PETextBuiltins.h"
+#include "interpreter/builtins/PETimeBuiltins.h"
 #include "interpreter/builtins/PEVariableBuiltins.h"
 #include "script/PEValue.h"
 #include "script/PEVariable.h"
@@ -72,6 +73,7 @@ void PEProcessor::initInternalFunctions() {
   PEVariableBuiltins::registerAll(table);
   PEArrayBuiltins::registerAll(table);
   PETextBuiltins::registerAll(table);
+  PETimeBuiltins::registerAll(table);
 }
 
 void PEProcessor::pushCallFrame(PEBlock* block) {

@@ -30,6 +30,17 @@ class PETimeBuiltinsTest : public InterpreterTest {
   static PEValue* txt(const std::string& t) { return PEBuiltinArguments::text(t); }
 };
 
+TEST_F(PETimeBuiltinsTest, ACallBlockDrawsFromTheSameSequence) {
+  seedRandom(99u);
+  const double first = call("@random", {num(1), num(1000000)});
+  seedRandom(99u);
+  load(listener("~onStart", R"({"call":"@note","callArgs":[{"call":"@random","callArgs":["1","1000000"]}]})"));
+  start();
+  runPasses();
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(std::atof(notes[0].c_str()), first);
+}
+
 TEST_F(PETimeBuiltinsTest, RandomCoversTheRangeInEitherOrderAndTruncatesTowardZero) {
   seedRandom(1234u);
   std::set<int> drawn, reversed;

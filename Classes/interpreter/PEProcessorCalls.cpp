@@ -6,6 +6,7 @@
 #include "interpreter/PEProcessor.h"
 #include "interpreter/PEProcessorStackState.h"
 #include "interpreter/builtins/PEArrayBuiltins.h"
+#include "interpreter/builtins/PECloneBuiltins.h"
 #include "interpreter/builtins/PEOperatorBuiltins.h"
 #include "interpreter/builtins/PETextBuiltins.h"
 #include "interpreter/builtins/PETimeBuiltins.h"
@@ -74,6 +75,7 @@ void PEProcessor::initInternalFunctions() {
   PEArrayBuiltins::registerAll(table);
   PETextBuiltins::registerAll(table);
   PETimeBuiltins::registerAll(table);
+  PECloneBuiltins::registerAll(table);
 }
 
 void PEProcessor::pushCallFrame(PEBlock* block) {

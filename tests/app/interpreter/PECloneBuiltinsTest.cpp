@@ -3,6 +3,7 @@
 // the project's instance limit, random placement and the instance counts.
 #include <cmath>
 #include <memory>
+#include <tuple>
 
 #include "app/interpreter/InterpreterFixture.h"
 #include "editor/PEProgramEditor.h"
@@ -44,12 +45,16 @@ class PECloneBuiltinsTest : public InterpreterTest {
 
   // The character with the entries, in the editor's list, with one instance on
   // the stage at (x, y) turned by angle.
-  void loadOnStage(const std::string& entries, float x = 100, float y = 50, float angle = 30) {
+  void loadOnStage(const std::string& entries, float x = 100, float y = 50, float angle = 30, bool backdrop = false) {
     load(entries);
+    if (backdrop) character->setBackdrop(true);
     editor->addCharacter(character);
     maker = character->createInstance(stage);
     maker->setPosition(x, y);
     maker->setAngle(angle);
+    // The backdrop's sprite belongs to the scene's root layer, which this stage
+    // has none of: it stands on the stage node instead, so its programs run.
+    if (backdrop && maker->getSprite()->getParent() == nullptr) stage->addChild(maker->getSprite());
   }
 
   PECharacter* other(int32_t id, bool backdrop = false) {
@@ -115,6 +120,106 @@ TEST_F(PECloneBuiltinsTest, EachFormPlacesAndTurnsTheCloneAndStartsItsCloneListe
     PEObject::drainAutoreleasePool();
     editor = std::make_unique<PEProgramEditor>();
     unload();
+  }
+}
+
+TEST_F(PECloneBuiltinsTest, TheBackdropIsNeverClonedAndClonesWhatItClonesAtTheStageCentre) {
+  loadOnStage(listener("~onStart", R"({"call":"@clone2","callArgs":["@character:20000002"]},
+    {"call":"@clone2","callArgs":["@instance:987654"]},{"call":"@clone2","callArgs":["@character:20000001"]},
+    {"call":"@clone","callArgs":["x"]},{"call":"@note","callArgs":["$_clonedInstance"]})"),
+              100, 50, 30, true);
+  PECharacter* dog = other(20000001);
+  other(20000002, true);
+  PEProcessor::create(maker, program("~onStart"), {});
+  runPasses();
+  EXPECT_TRUE(clonesOf(character).empty());
+  ASSERT_EQ(dog->getInstances().size(), 1u);
+  PEInstance* clone = *dog->getInstances().begin();
+  EXPECT_FLOAT_EQ(clone->getX(), 400.0f);
+  EXPECT_FLOAT_EQ(clone->getY(), 215.5f);
+  EXPECT_FLOAT_EQ(clone->getAngle(), 0.0f);
+  // Only the one clone made is named; the refused calls kept the variable.
+  EXPECT_EQ(notes, (std::vector<std::string>{PEValue::makeInstanceLiteral(clone)}));
+}
+
+TEST_F(PECloneBuiltinsTest, AtTheInstanceLimitNoCloneIsMadeAndTheVariableKeepsItsValue) {
+  loadOnStage(std::string(kCloneListener) + "," + listener("~onClone", R"({"call":"@note","callArgs":["started"]})") +
+              "," + listener("~onStart", R"({"call":"@setVariable","callArgs":["$_clonedInstance","before"]},
+                {"call":"@clone","callArgs":["x"]},{"call":"@note","callArgs":["$_clonedInstance"]})"));
+  editor->maxInstances = static_cast<int32_t>(PEInstance::getLiveInstances().size());
+  PEProcessor::create(maker, program("~onStart"), {});
+  runPasses();
+  EXPECT_TRUE(clonesOf(character).empty());
+  EXPECT_EQ(notes, (std::vector<std::string>{"before"}));
+}
+
+TEST_F(PECloneBuiltinsTest, RandomClonesStayOnTheStageAndANarrowStageKeepsTheDrawnValue) {
+  struct StageCase {
+    float width, height;
+    float makerX, makerY;
+  };
+  for (const StageCase& c : {StageCase{800, 431, 100, 50}, StageCase{0.5f, 300, 100, 20}, StageCase{300, 0.25f, 7.9f, 40}}) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    seedRandom(4321u);
+    stage->setContentSize(engine::Size(c.width, c.height));
+    loadOnStage(listener("~onStart", R"({"call":"@for","callArgs":["40"],"children":[
+      {"call":"@clone2random","callArgs":["@character:10000001"]}]})"), c.makerX, c.makerY);
+    PEProcessor::create(maker, program("~onStart"), {});
+    runPasses();
+    const std::vector<PEInstance*> clones = clonesOf(character);
+    ASSERT_EQ(clones.size(), 40u);
+    for (PEInstance* clone : clones) {
+      EXPECT_EQ(clone->getAngle(), 0.0f);
+      for (auto [value, extent, start] : {std::tuple{clone->getX(), c.width, c.makerX},
+                                          std::tuple{clone->getY(), c.height, c.makerY}}) {
+        EXPECT_EQ(value, std::trunc(value));
+        if (extent < 1.0f) {
+          // Nothing to wrap by: the maker's whole coordinate plus the only draw, 0.
+          EXPECT_EQ(value, std::trunc(start));
+        } else {
+          EXPECT_GE(value, 0.0f);
+          EXPECT_LE(value, extent);
+        }
+      }
+    }
+    PEProcessor::destroyAll();
+    PEInstance::leaveAll();
+    PEObject::drainAutoreleasePool();
+    editor = std::make_unique<PEProgramEditor>();
+    unload();
+  }
+}
+
+TEST_F(PECloneBuiltinsTest, InstanceNumberCountsByCharacterInstanceAndTag) {
+  loadOnStage(listener("~onStart", ""));
+  PECharacter* dog = other(20000001);
+  PEInstance* dogInstance = dog->createInstance(stage);
+  dogInstance->tag = "red";
+  maker->tag = "red";
+  PEInstance* gone = dog->createInstance(stage);
+  const std::string goneLiteral = PEValue::makeInstanceLiteral(gone);
+  gone->leave();
+  struct Count {
+    std::string target;
+    double expected;
+  };
+  // The cat has the fixture's instance and the maker.
+  const Count counts[] = {{literal(character), 2},
+                          {literal(dog), 1},
+                          {PEValue::makeInstanceLiteral(maker), 2},
+                          {PEValue::makeInstanceLiteral(dogInstance), 1},
+                          {goneLiteral, 0},
+                          {"@tag:red", 2},
+                          {"@tag:blue", 0},
+                          {"@character:5", 0},
+                          {"red", 0},
+                          {"", 0}};
+  for (const Count& c : counts) {
+    SCOPED_TRACE(c.target);
+    std::vector<PEValue*> args{PEBuiltinArguments::text(c.target)};
+    PEValue* answer = PEProcessor::getBuiltinTable().at("@instanceNumber")(nullptr, "@instanceNumber", args, nullptr);
+    ASSERT_NE(answer, nullptr);
+    EXPECT_EQ(answer->getNumber(), c.expected);
   }
 }
 

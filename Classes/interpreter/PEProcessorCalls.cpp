@@ -8,6 +8,7 @@
 #include "interpreter/builtins/PEArrayBuiltins.h"
 #include "interpreter/builtins/PECloneBuiltins.h"
 #include "interpreter/builtins/PEOperatorBuiltins.h"
+#include "interpreter/builtins/PESensingBuiltins.h"
 #include "interpreter/builtins/PETextBuiltins.h"
 #include "interpreter/builtins/PETimeBuiltins.h"
 #include "interpreter/builtins/PEVariableBuiltins.h"
@@ -76,6 +77,7 @@ void PEProcessor::initInternalFunctions() {
   PETextBuiltins::registerAll(table);
   PETimeBuiltins::registerAll(table);
   PECloneBuiltins::registerAll(table);
+  PESensingBuiltins::registerAll(table);
 }
 
 void PEProcessor::pushCallFrame(PEBlock* block) {

@@ -7,6 +7,8 @@
 #include "script/PEValue.h"
 #include "stage/PECharacter.h"
 #include "stage/PEInstance.h"
+#include "stage/PEPoseImage.h"
+#include "engine/2d/Sprite.h"
 #include "stage/PEStage.h"
 #include "utils/PEJsonUtils.h"
 
@@ -111,6 +113,16 @@ PEValue* outsideMask(PEProcessor* processor, bool fully) {
   return PEBuiltinArguments::number(mask);
 }
 
+// The instance's extent as drawn, rotation included; before its sprite exists,
+// its stored lower-left corner with the unscaled pose size.
+engine::Rect drawnBox(const PEInstance* instance) {
+  if (const engine::Sprite* sprite = instance->getSprite()) return sprite->getBoundingBox();
+  const PEInstance::Bounds& b = instance->getBounds();
+  const std::vector<PEPoseImage*>* poses = instance->getCharacter() ? &instance->getCharacter()->getPoseImages() : nullptr;
+  const engine::Size size = poses && !poses->empty() ? poses->front()->size : engine::Size();
+  return engine::Rect(b.left, b.bottom, size.width, size.height);
+}
+
 PEValue* bringToFront(PEProcessor* processor, const std::string&, std::vector<PEValue*>&, PEProcessorStackState*) {
   PEProgramEditor* editor = PEProgramEditor::getInstance();
   if (editor) processor->getInstance()->setZ(editor->setTopZOrder(editor->getTopZOrder() + 1));
@@ -136,6 +148,22 @@ void PESensingBuiltins::registerAll(PEBuiltinTable& table) {
   };
   table["@screenTop"] = [](PEProcessor*, const std::string&, std::vector<PEValue*>&, PEProcessorStackState*) {
     return PEBuiltinArguments::number(stageSize().height);
+  };
+  table["@characterLeft"] = [](PEProcessor* processor, const std::string&, std::vector<PEValue*>&,
+                               PEProcessorStackState*) {
+    return PEBuiltinArguments::number(drawnBox(processor->getInstance()).getMinX());
+  };
+  table["@characterRight"] = [](PEProcessor* processor, const std::string&, std::vector<PEValue*>&,
+                                PEProcessorStackState*) {
+    return PEBuiltinArguments::number(drawnBox(processor->getInstance()).getMaxX());
+  };
+  table["@characterBottom"] = [](PEProcessor* processor, const std::string&, std::vector<PEValue*>&,
+                                 PEProcessorStackState*) {
+    return PEBuiltinArguments::number(drawnBox(processor->getInstance()).getMinY());
+  };
+  table["@characterTop"] = [](PEProcessor* processor, const std::string&, std::vector<PEValue*>&,
+                              PEProcessorStackState*) {
+    return PEBuiltinArguments::number(drawnBox(processor->getInstance()).getMaxY());
   };
   table["@hitWith"] = hitWith;
   table["@hitWithSomething"] = hitWithSomething;

@@ -58,6 +58,12 @@ TEST_F(PESensingBuiltinsTest, EdgeMasksCountEdgesOnTheBorderAsInside) {
   EXPECT_EQ(call(processor, "@screenRight")->getNumber(), 800);
   EXPECT_EQ(call(processor, "@screenTop")->getNumber(), 431);
   EXPECT_EQ(call(processor, "@screenLeft")->getNumber(), 0);
+  // The drawn extent follows the position.
+  maker->setPosition(100, 50);
+  EXPECT_FLOAT_EQ(call(processor, "@characterLeft")->getNumber(), 80);
+  EXPECT_FLOAT_EQ(call(processor, "@characterRight")->getNumber(), 120);
+  EXPECT_FLOAT_EQ(call(processor, "@characterBottom")->getNumber(), 40);
+  EXPECT_FLOAT_EQ(call(processor, "@characterTop")->getNumber(), 60);
 }
 
 TEST_F(PESensingBuiltinsTest, HitOnPositionWithComparesStoredBoundsAndNeverFindsTheCaller) {

@@ -6,8 +6,11 @@
 #include "interpreter/PEProcessor.h"
 #include "interpreter/PEProcessorStackState.h"
 #include "interpreter/builtins/PEArrayBuiltins.h"
+#include "interpreter/builtins/PECloneBuiltins.h"
 #include "interpreter/builtins/PEOperatorBuiltins.h"
+#include "interpreter/builtins/PESensingBuiltins.h"
 #include "interpreter/builtins/PETextBuiltins.h"
+#include "interpreter/builtins/PETimeBuiltins.h"
 #include "interpreter/builtins/PEVariableBuiltins.h"
 #include "script/PEValue.h"
 #include "script/PEVariable.h"
@@ -72,6 +75,9 @@ void PEProcessor::initInternalFunctions() {
   PEVariableBuiltins::registerAll(table);
   PEArrayBuiltins::registerAll(table);
   PETextBuiltins::registerAll(table);
+  PETimeBuiltins::registerAll(table);
+  PECloneBuiltins::registerAll(table);
+  PESensingBuiltins::registerAll(table);
 }
 
 void PEProcessor::pushCallFrame(PEBlock* block) {

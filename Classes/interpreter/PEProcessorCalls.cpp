@@ -6,7 +6,9 @@
 #include "interpreter/PEProcessor.h"
 #include "interpreter/PEProcessorStackState.h"
 #include "interpreter/builtins/PEArrayBuiltins.h"
+#include "interpreter/builtins/PEMessageBuiltins.h"
 #include "interpreter/builtins/PEOperatorBuiltins.h"
+#include "interpreter/builtins/PESpeechBuiltins.h"
 #include "interpreter/builtins/PETextBuiltins.h"
 #include "interpreter/builtins/PEVariableBuiltins.h"
 #include "script/PEValue.h"
@@ -72,6 +74,8 @@ void PEProcessor::initInternalFunctions() {
   PEVariableBuiltins::registerAll(table);
   PEArrayBuiltins::registerAll(table);
   PETextBuiltins::registerAll(table);
+  PEMessageBuiltins::registerAll(table);
+  PESpeechBuiltins::registerAll(table);
 }
 
 void PEProcessor::pushCallFrame(PEBlock* block) {

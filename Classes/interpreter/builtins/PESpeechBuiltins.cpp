@@ -34,9 +34,9 @@ PEValue* ask(PEProcessor* processor, Name, Args& args, Frame* frame) {
   std::shared_ptr<PEProcessor> hold(processor, [](PEProcessor* held) { held->release(); });
   processor->getInstance()->ask(A::read(args, 1)->getText(), [hold, frame](const std::string& answer) {
     PEProcessor* processor = hold.get();
-    // A stopped processor's frames belong to nobody any more: the answer is
-    // dropped, and the processor stays waiting until the pass ends it.
-    if (!processor->isFinished()) {
+    // A stopped or ended processor's frames belong to nobody any more: the
+    // answer is dropped, and the processor stays waiting until it goes.
+    if (!processor->isFinished() && !processor->isEnded()) {
       PEValue* variable = processor->getVariable("answer");
       if (variable) {
         variable->setText(answer);

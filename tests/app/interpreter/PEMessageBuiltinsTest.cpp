@@ -176,6 +176,8 @@ TEST_F(PEMessageBuiltinsTest, LeaveEndsEveryScriptOfTheInstanceButNotOfTheBackdr
     ASSERT_NE(other, nullptr);
     ASSERT_NE(start(), nullptr);
     runPasses();
+    // A script stopped after its turn in the last pass is ended by the next one.
+    rounds(1);
     EXPECT_EQ(PEInstance::isAlive(instance), backdrop);
     EXPECT_EQ(notes, backdrop ? std::vector<std::string>{"after"} : std::vector<std::string>{});
     EXPECT_EQ(PEProcessor::getLiveProcessors().size(), backdrop ? 1u : 0u);

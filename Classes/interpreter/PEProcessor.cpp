@@ -6,6 +6,7 @@
 #include "blocks/PEBlock.h"
 #include "engine/2d/Sprite.h"
 #include "interpreter/PEProcessorStackState.h"
+#include "script/PEListenerManager.h"
 #include "script/PEVariable.h"
 #include "stage/PECharacter.h"
 #include "stage/PEInstance.h"
@@ -119,6 +120,11 @@ void PEProcessor::detachWaiterLinks() {
 void PEProcessor::finish() {
   if (_ended) return;
   _ended = true;
+  if (!_endEventName.empty() && PEInstance::isAlive(_instance) && _instance->getCharacter()) {
+    const PEListenerManager::BlockSet listeners =
+        PEListenerManager::getInstance()->getCharacterListeners(_instance->getCharacter(), _endEventName);
+    startListeners(listeners, _instance, {}, 0, false);
+  }
   if (_waiter) {
     PEProcessor* waiter = _waiter;
     waiter->_awaited.erase(this);

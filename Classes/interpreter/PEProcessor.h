@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <picojson.h>
 #include <set>
 #include <string>
 #include <vector>
@@ -68,6 +69,29 @@ class PEProcessor : public PEObject {
   // What "@return" does: drops every frame above the innermost scope and ends
   // the scope with the value as its result.
   void returnFromScope(PEValue* value);
+
+  // ---- Waits and messages -------------------------------------------------------------
+  // Waits that long: one frame for nothing, a frame timer for a few frames, a
+  // timed wake-up on the instance's sprite (cancelled by `stop`) for longer.
+  void sleep(float seconds);
+  // Starts the message's listeners on every listening instance on the stage.
+  void broadcastMessage(const std::string& message, const std::vector<PEValue*>& args, int argIndex, bool andWait);
+  // A target literal, or a JSON array of them (nested arrays too).
+  void sendMessageToTargets(const picojson::value& target, const std::string& message,
+                            const std::vector<PEValue*>& args, int argIndex, bool andWait);
+  void sendMessageToTarget(const std::string& target, const std::string& message, const std::vector<PEValue*>& args,
+                           int argIndex, bool andWait);
+  // One processor per listener block on the instance; with `andWait` this
+  // processor waits until each of them has ended.
+  void startListeners(const std::set<PEBlock*>& listeners, PEInstance* instance, const std::vector<PEValue*>& args,
+                      int argIndex, bool andWait);
+  // The arguments from `argIndex` on become locals of the program frame, by value.
+  static void bindMessageArguments(PEInstance* senderInstance, const std::vector<PEValue*>& args, int argIndex,
+                                   PEProcessorStackState* programFrame, PEBlock* listener);
+  // "responses" becomes the empty JSON array.
+  void resetResponses();
+  // Appends the ended program's result to the waiter's "responses".
+  void deliverResponse(PEValue* result);
 
   // ---- State ----------------------------------------------------------------------
   const char* className() const override { return "PEProcessor"; }

@@ -7,8 +7,10 @@
 #include "interpreter/PEProcessorStackState.h"
 #include "interpreter/builtins/PEArrayBuiltins.h"
 #include "interpreter/builtins/PECloneBuiltins.h"
+#include "interpreter/builtins/PEMessageBuiltins.h"
 #include "interpreter/builtins/PEOperatorBuiltins.h"
 #include "interpreter/builtins/PESensingBuiltins.h"
+#include "interpreter/builtins/PESpeechBuiltins.h"
 #include "interpreter/builtins/PETextBuiltins.h"
 #include "interpreter/builtins/PETimeBuiltins.h"
 #include "interpreter/builtins/PEVariableBuiltins.h"
@@ -78,6 +80,8 @@ void PEProcessor::initInternalFunctions() {
   PETimeBuiltins::registerAll(table);
   PECloneBuiltins::registerAll(table);
   PESensingBuiltins::registerAll(table);
+  PEMessageBuiltins::registerAll(table);
+  PESpeechBuiltins::registerAll(table);
 }
 
 void PEProcessor::pushCallFrame(PEBlock* block) {

@@ -253,6 +253,7 @@ int PEProcessor::popFrames(int result) {
   PEProcessorStackState* top = _frameStack.back();
   if (top->getCurrentBlock()) return result;
   if (_frameStack.size() == 1) {
+    deliverResponse(top->getResult());
     popFrame();
     finish();
     return STEP_STOP;

@@ -6,6 +6,8 @@
 #include "interpreter/PEProcessor.h"
 #include "interpreter/PEProcessorStackState.h"
 #include "interpreter/builtins/PEArrayBuiltins.h"
+#include "interpreter/builtins/PEControlBuiltins.h"
+#include "interpreter/builtins/PEEditorBuiltins.h"
 #include "interpreter/builtins/PEOperatorBuiltins.h"
 #include "interpreter/builtins/PETextBuiltins.h"
 #include "interpreter/builtins/PEVariableBuiltins.h"
@@ -72,6 +74,8 @@ void PEProcessor::initInternalFunctions() {
   PEVariableBuiltins::registerAll(table);
   PEArrayBuiltins::registerAll(table);
   PETextBuiltins::registerAll(table);
+  PEControlBuiltins::registerAll(table);
+  PEEditorBuiltins::registerAll(table);
 }
 
 void PEProcessor::pushCallFrame(PEBlock* block) {

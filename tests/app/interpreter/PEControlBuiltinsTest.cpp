@@ -1,7 +1,12 @@
-// "@setStar", "@getStar", "@steps", "@openProject", "@stopProcessor" and
-// "@isProcessorAlmostFinished" run from block programs.
+// "@setStar", "@getStar", "@steps", "@openProject", "@startProject",
+// "@stopProject", "@stopProcessor" and "@isProcessorAlmostFinished" run from
+// block programs.
+#include <algorithm>
+
 #include "app/interpreter/RunBuiltinsFixture.h"
 #include "projects/PEProjectRef.h"
+#include "ui/PEBaseScene.h"
+#include "ui/PEButton.h"
 
 namespace interpretertest {
 namespace {
@@ -103,6 +108,62 @@ TEST_F(PEControlBuiltinsTest, StopProcessorStopsTheScriptsItNames) {
     other->release();
     unload();
   }
+}
+
+}  // namespace
+}  // namespace interpretertest
+
+namespace interpretertest {
+namespace {
+
+class PEProjectButtonsTest : public RunBuiltinsTest {
+ protected:
+  void SetUp() override {
+    RunBuiltinsTest::SetUp();
+    screen = new PEBaseScene();
+    ASSERT_TRUE(screen->init(engine::Size::ZERO));
+    screen->autorelease();
+    director->runWithScene(PEBaseScene::createScene(screen));
+    frame();
+    ASSERT_EQ(PEBaseScene::getRunningBaseScene(), screen);
+  }
+
+  PEBaseScene* screen = nullptr;
+};
+
+TEST_F(PEProjectButtonsTest, StartAndStopProjectPressTheScreensButtonsEvenWhenDisabled) {
+  loadRun(listener("~onStart", R"({"call":"@startProject"},{"call":"@stopProject"},{"call":"@note","callArgs":["after"]})") +
+          "," + listener("~onTap", R"({"call":"@wait"})") + "," +
+          listener("~onOther", R"({"call":"@note","callArgs":["played"]},{"call":"@wait"})"));
+  std::vector<std::string> taps;
+  PEButton* play = screen->getPlayButton();
+  PEButton* stop = screen->getStopButton();
+  play->onTap = [&](PEButton*) {
+    taps.push_back("play");
+    start("~onOther");
+  };
+  stop->onTap = [&](PEButton*) {
+    taps.push_back("stop");
+    editor->pressStop();
+  };
+  play->setEnabled(false);
+  stop->setEnabled(false);
+  PEProcessor* waiting = start("~onTap");
+  PEProcessor* caller = start();
+  waiting->retain();
+  caller->retain();
+  runPasses();
+  // Stopped scripts wait for the next pass to be finished.
+  rounds(1);
+  EXPECT_EQ(taps, (std::vector<std::string>{"play", "stop"}));
+  // Play started a script before Stop ended the run, the caller with the rest:
+  // the caller never reached the block after its "@stopProject".
+  EXPECT_TRUE(waiting->isEnded());
+  EXPECT_TRUE(caller->isEnded());
+  EXPECT_EQ(std::count(notes.begin(), notes.end(), "after"), 0);
+  EXPECT_TRUE(PEProcessor::getLiveProcessors().empty());
+  waiting->release();
+  caller->release();
 }
 
 }  // namespace

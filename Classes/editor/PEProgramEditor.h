@@ -17,6 +17,7 @@
 
 class PEBlock;
 class PECharacter;
+class PEDialogHelper;
 class PEInstance;
 class PEPoseImage;
 class PEProcessor;
@@ -123,6 +124,10 @@ class PEProgramEditor : public PEButtonDelegate {
   const std::vector<PEProjectRef*>& getOpenRequests() const { return _openRequests; }
   // The open project, or null; not owned.
   PEProjectRef* currentProject = nullptr;
+
+  // Opens the dialogs of running programs: the programming scene's base
+  // scene. Stand-in: set by whoever hosts the editor; not owned.
+  PEDialogHelper* dialogHelper = nullptr;
 
   // Set once the programs of all characters were taken apart into pieces.
   bool scrapped = false;

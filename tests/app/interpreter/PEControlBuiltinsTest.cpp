@@ -5,7 +5,6 @@
 
 #include "app/interpreter/RunBuiltinsFixture.h"
 #include "projects/PEProjectRef.h"
-#include "ui/PEBaseScene.h"
 #include "ui/PEButton.h"
 
 namespace interpretertest {
@@ -116,20 +115,7 @@ TEST_F(PEControlBuiltinsTest, StopProcessorStopsTheScriptsItNames) {
 namespace interpretertest {
 namespace {
 
-class PEProjectButtonsTest : public RunBuiltinsTest {
- protected:
-  void SetUp() override {
-    RunBuiltinsTest::SetUp();
-    screen = new PEBaseScene();
-    ASSERT_TRUE(screen->init(engine::Size::ZERO));
-    screen->autorelease();
-    director->runWithScene(PEBaseScene::createScene(screen));
-    frame();
-    ASSERT_EQ(PEBaseScene::getRunningBaseScene(), screen);
-  }
-
-  PEBaseScene* screen = nullptr;
-};
+using PEProjectButtonsTest = RunningScreenTest;
 
 TEST_F(PEProjectButtonsTest, StartAndStopProjectPressTheScreensButtonsEvenWhenDisabled) {
   loadRun(listener("~onStart", R"({"call":"@startProject"},{"call":"@stopProject"},{"call":"@note","callArgs":["after"]})") +

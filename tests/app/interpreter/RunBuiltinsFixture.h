@@ -4,6 +4,7 @@
 
 #include "app/interpreter/InterpreterFixture.h"
 #include "editor/PEProgramEditor.h"
+#include "ui/PEBaseScene.h"
 
 namespace interpretertest {
 
@@ -52,6 +53,23 @@ class RunBuiltinsTest : public InterpreterTest {
   }
 
   std::unique_ptr<PEProgramEditor> editor;
+};
+
+// The same with a base scene running, whose Play and Stop buttons the
+// programs press.
+class RunningScreenTest : public RunBuiltinsTest {
+ protected:
+  void SetUp() override {
+    RunBuiltinsTest::SetUp();
+    screen = new PEBaseScene();
+    ASSERT_TRUE(screen->init(engine::Size::ZERO));
+    screen->autorelease();
+    director->runWithScene(PEBaseScene::createScene(screen));
+    frame();
+    ASSERT_EQ(PEBaseScene::getRunningBaseScene(), screen);
+  }
+
+  PEBaseScene* screen = nullptr;
 };
 
 }  // namespace interpretertest

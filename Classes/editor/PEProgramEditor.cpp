@@ -1,9 +1,12 @@
 #include "editor/PEProgramEditor.h"
 
+#include <algorithm>
 #include <set>
 
 #include "blocks/PEBlock.h"
 #include "interpreter/PEProcessor.h"
+#include "projects/PEProjectRef.h"
+#include "script/PEValue.h"
 #include "stage/PECharacter.h"
 #include "stage/PEPoseImage.h"
 #include "utils/PELog.h"
@@ -23,6 +26,7 @@ PEProgramEditor::PEProgramEditor() {
 
 PEProgramEditor::~PEProgramEditor() {
   if (_breakProcessor) _breakProcessor->release();
+  for (PEProjectRef* project : _madeProjects) project->release();
   for (PECharacter* character : _characters) character->release();
   PEBlock::clearSizeCaches();
   if (instance == this) instance = nullptr;
@@ -84,4 +88,31 @@ void PEProgramEditor::pressStop() {
 
 void PEProgramEditor::pressStep() {
   if (_breakProcessor) _breakProcessor->resetFrameCountdown();
+}
+
+void PEProgramEditor::setStar(int star) {
+  star = std::clamp(star, 0, 3);
+  if (star > _star || teacher) _star = star;
+  if (star >= 1) _starDialogs.push_back(std::string(star < 3 ? "Very good" : "Excellent") + "!!");
+}
+
+PEProjectRef* PEProgramEditor::findProjectRef(const std::string& literal) {
+  const int id = PEValue::parseProjectId(literal);
+  if (id == 0) return nullptr;
+  auto known = _projects.find(id);
+  if (known != _projects.end()) return known->second;
+  PEProjectRef* project = PEValue::createProjectRef(literal);
+  if (project == nullptr) return nullptr;
+  project->retain();
+  _madeProjects.push_back(project);
+  _projects[id] = project;
+  return project;
+}
+
+void PEProgramEditor::openProject(PEProjectRef* project, PEProcessor* /*caller*/) {
+  if (!_openRequests.empty()) {
+    PELog("skip open project");
+    return;
+  }
+  _openRequests.push_back(project);
 }

@@ -17,6 +17,7 @@
 
 class PEBlock;
 class PECharacter;
+class PEDialogHelper;
 class PEInstance;
 class PEPoseImage;
 class PEProcessor;
@@ -104,6 +105,38 @@ class PEProgramEditor : public PEButtonDelegate {
   void pressStep();
   // 0 closed, 1 the code area of a character is open, 2 closing.
   int getEditingState() const { return _editingState; }
+  void setEditingState(int state) { _editingState = state; }
+
+  // The lesson result, 0 to 3 stars. A higher count than the recorded one is
+  // kept (any count for a teacher); 1 or more stars show the result dialog.
+  // Stand-in: the dialog's text is recorded instead of shown.
+  void setStar(int star);
+  int getStar() const { return _star; }
+  bool teacher = false;
+  const std::vector<std::string>& getStarDialogs() const { return _starDialogs; }
+
+  // The project a "@project:" literal names: a known id gives the kept
+  // reference, a new one is made and kept; null for a text that names none.
+  PEProjectRef* findProjectRef(const std::string& literal);
+  // Switches to the project. Stand-in: records the request; while one is
+  // pending, further requests only log "skip open project".
+  void openProject(PEProjectRef* project, PEProcessor* caller);
+  const std::vector<PEProjectRef*>& getOpenRequests() const { return _openRequests; }
+  // The open project, or null; not owned.
+  PEProjectRef* currentProject = nullptr;
+
+  // Opens the dialogs of running programs: the programming scene's base
+  // scene. Stand-in: set by whoever hosts the editor; not owned.
+  PEDialogHelper* dialogHelper = nullptr;
+
+  // Set once the programs of all characters were taken apart into pieces.
+  bool scrapped = false;
+  // A movie started from the programming scene is playing / has ever started.
+  bool playingMovies = false;
+  bool hasPlayedMovies = false;
+  // Stand-in: records the tutorials started.
+  void startTutorial(int number) { _startedTutorials.push_back(number); }
+  const std::vector<int>& getStartedTutorials() const { return _startedTutorials; }
 
  private:
   void onResume();
@@ -118,4 +151,10 @@ class PEProgramEditor : public PEButtonDelegate {
   std::vector<CharacterChange> _characterChanges;
   PEProcessor* _breakProcessor = nullptr;
   int _editingState = 0;
+  int _star = 0;
+  std::vector<std::string> _starDialogs;
+  // References made by findProjectRef, one reference held on each.
+  std::vector<PEProjectRef*> _madeProjects;
+  std::vector<PEProjectRef*> _openRequests;
+  std::vector<int> _startedTutorials;
 };

@@ -93,6 +93,20 @@ class PEProcessor : public PEObject {
   // Appends the ended program's result to the waiter's "responses".
   void deliverResponse(PEValue* result);
 
+  // ---- Dialogs ------------------------------------------------------------------------
+  // Opens a dialog through the program editor's dialog helper and makes the
+  // processor wait, held by the dialog, with a stop button that ends the run.
+  // The callback gets the tapped button's index and must clear the waiting
+  // flag, release the processor and end the dialog itself. False, without
+  // waiting, when there is no editor or another dialog is open.
+  bool beginDialog(float width, const std::string& title, float titleSize, const std::string& message,
+                   float messageSize, float extraHeight, const std::function<void(int)>& callback,
+                   const std::vector<std::string>& buttons);
+  bool beginDialog(const std::string& title, const std::string& message, const std::function<void(int)>& callback,
+                   const std::vector<std::string>& buttons) {
+    return beginDialog(300, title, 16, message, 14, 0, callback, buttons);
+  }
+
   // ---- State ----------------------------------------------------------------------
   const char* className() const override { return "PEProcessor"; }
   int getId() const { return _id; }

@@ -7,6 +7,8 @@
 #include "interpreter/PEProcessorStackState.h"
 #include "interpreter/builtins/PEArrayBuiltins.h"
 #include "interpreter/builtins/PECloneBuiltins.h"
+#include "interpreter/builtins/PEControlBuiltins.h"
+#include "interpreter/builtins/PEEditorBuiltins.h"
 #include "interpreter/builtins/PEMessageBuiltins.h"
 #include "interpreter/builtins/PEOperatorBuiltins.h"
 #include "interpreter/builtins/PESensingBuiltins.h"
@@ -82,6 +84,8 @@ void PEProcessor::initInternalFunctions() {
   PESensingBuiltins::registerAll(table);
   PEMessageBuiltins::registerAll(table);
   PESpeechBuiltins::registerAll(table);
+  PEControlBuiltins::registerAll(table);
+  PEEditorBuiltins::registerAll(table);
 }
 
 void PEProcessor::pushCallFrame(PEBlock* block) {

@@ -413,11 +413,16 @@ void PEProcessor::dumpScopes() const {
 }
 
 void PEProcessor::pauseAt(PEBlock* block) {
-  if (_paused || block == nullptr) return;
-  if (PEProgramEditor* editor = PEProgramEditor::getInstance()) {
-    block->setBreakPointHandler(
-        [editor](PEProcessor* processor, PEBlock* at) { return editor->onBreak(processor, at); });
+  if (_paused) return;
+  if (block) {
+    if (PEProgramEditor* editor = PEProgramEditor::getInstance()) {
+      block->setBreakPointHandler(
+          [editor](PEProcessor* processor, PEBlock* at) { return editor->onBreak(processor, at); });
+    }
+    // A handler that refuses the break (the editor already holds another
+    // processor) has installed no way to resume this one: it must not pause.
+    const PEBlock::BreakPointHandler handler = block->getBreakPointHandler();
+    if (handler && !handler(this, block)) return;
   }
-  if (const PEBlock::BreakPointHandler handler = block->getBreakPointHandler()) handler(this, block);
   _paused = true;
 }

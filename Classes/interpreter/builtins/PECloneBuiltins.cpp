@@ -80,7 +80,13 @@ void makeClone(PEProcessor* processor, PECharacter* character, Placement placeme
   const auto& programs = listeners->getCharacterListeners(character, "~onClone");
   // Copied: a started listener may register or drop listeners.
   const std::vector<PEBlock*> started(programs.begin(), programs.end());
-  for (PEBlock* program : started) PEProcessor::create(clone, program, {});
+  // The listener arguments follow the target, and x and y when they are given.
+  const int firstArgument = placement == Placement::POSITION ? 3 : 1;
+  for (PEBlock* program : started) {
+    PEProcessor* listener = PEProcessor::create(clone, program, {});
+    if (listener == nullptr || listener->getFrameStack().empty()) continue;
+    PEProcessor::bindMessageArguments(maker, args, firstArgument, listener->getFrameStack().front(), program);
+  }
   if (PEValue* made = processor->getVariable("clonedInstance")) made->setText(PEValue::makeInstanceLiteral(clone));
 }
 

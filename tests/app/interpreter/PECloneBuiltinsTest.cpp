@@ -52,6 +52,37 @@ TEST_F(PECloneBuiltinsTest, EachFormPlacesAndTurnsTheCloneAndStartsItsCloneListe
   }
 }
 
+TEST_F(PECloneBuiltinsTest, CloneListenersGetTheArgumentsAfterTheTargetAndPosition) {
+  struct Form {
+    const char* name;
+    const char* call;
+  };
+  const Form forms[] = {
+      {"clone", R"({"call":"@clone","callArgs":["x","hello","$score"]})"},
+      {"clone2", R"({"call":"@clone2","callArgs":["@character:10000001","hello","$score"]})"},
+      {"clone2position", R"({"call":"@clone2position","callArgs":["@character:10000001","1","2","hello","$score"]})"},
+      {"clone2random", R"({"call":"@clone2random","callArgs":["@character:10000001","hello","$score"]})"},
+  };
+  for (const Form& form : forms) {
+    SCOPED_TRACE(form.name);
+    loadOnStage(std::string(kCloneListener) + "," +
+                listener("~onClone", R"({"call":"@note","callArgs":["$_Argument1"]},
+                                        {"call":"@note","callArgs":["$_Argument2"]})") +
+                "," + listener("~onStart", form.call));
+    // An instance variable given as argument is read from the maker.
+    maker->setVariableValue("score", PEBuiltinArguments::text("7"));
+    PEProcessor::create(maker, program("~onStart"), {});
+    runPasses();
+    ASSERT_EQ(clonesOf(character).size(), 1u);
+    EXPECT_EQ(notes, (std::vector<std::string>{"hello", "7"}));
+    PEProcessor::destroyAll();
+    PEInstance::leaveAll();
+    PEObject::drainAutoreleasePool();
+    editor = std::make_unique<PEProgramEditor>();
+    unload();
+  }
+}
+
 TEST_F(PECloneBuiltinsTest, TheBackdropIsNeverClonedAndClonesWhatItClonesAtTheStageCentre) {
   loadOnStage(listener("~onStart", R"({"call":"@clone2","callArgs":["@character:20000002"]},
     {"call":"@clone2","callArgs":["@instance:987654"]},{"call":"@clone2","callArgs":["@character:20000001"]},

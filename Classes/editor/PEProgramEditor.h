@@ -74,6 +74,11 @@ class PEProgramEditor : public PEButtonDelegate {
   void showTooManyInstancesAlert(PECharacter* character);
   const std::vector<int32_t>& getTooManyInstancesAlerts() const { return _tooManyInstancesAlerts; }
 
+  // How programs are running: stopped, started with Play, a tapped block, or an
+  // event's listeners started while stopped.
+  enum RunMode { RUN_STOPPED = 0, RUN_PLAY = 1, RUN_TAPPED_BLOCK = 2, RUN_EVENT_LISTENERS = 3 };
+  int runMode = RUN_STOPPED;
+
   // 1 while the scripts area is open; the stage ignores touches then.
   int32_t layoutMode = 0;
   // The project options "lock" (no edits by hand) and "gridSize" (0: no grid).

@@ -1,6 +1,7 @@
 #include "interpreter/builtins/PESensingBuiltins.h"
 
 #include "editor/PEProgramEditor.h"
+#include "engine/2d/Sprite.h"
 #include "interpreter/PEProcessor.h"
 #include "interpreter/builtins/PEBuiltinArguments.h"
 #include "interpreter/builtins/PECloneBuiltins.h"
@@ -8,11 +9,16 @@
 #include "stage/PECharacter.h"
 #include "stage/PEInstance.h"
 #include "stage/PEPoseImage.h"
-#include "engine/2d/Sprite.h"
 #include "stage/PEStage.h"
 #include "utils/PEJsonUtils.h"
 
 namespace {
+
+// Where the stage was last touched while running; (0, 0) before any touch.
+engine::Vec2 latestTouch() {
+  PEStage* stage = PEStage::getInstance();
+  return stage ? stage->lastTouchLocation : engine::Vec2();
+}
 
 engine::Size stageSize() {
   PEStage* stage = PEStage::getInstance();
@@ -177,6 +183,25 @@ void PESensingBuiltins::registerAll(PEBuiltinTable& table) {
   table["@selfInstance"] = [](PEProcessor* processor, const std::string&, std::vector<PEValue*>&,
                               PEProcessorStackState*) {
     return PEBuiltinArguments::text(PEValue::makeInstanceLiteral(processor->getInstance()));
+  };
+  table["@touchX"] = [](PEProcessor*, const std::string&, std::vector<PEValue*>&, PEProcessorStackState*) {
+    return PEBuiltinArguments::number(latestTouch().x);
+  };
+  table["@touchY"] = [](PEProcessor*, const std::string&, std::vector<PEValue*>&, PEProcessorStackState*) {
+    return PEBuiltinArguments::number(latestTouch().y);
+  };
+  table["@gotToTouchPoint"] = [](PEProcessor* processor, const std::string&, std::vector<PEValue*>& args,
+                                 PEProcessorStackState*) {
+    const engine::Vec2 touch = latestTouch();
+    PEInstance* instance = processor->getInstance();
+    const float dx = instance->getX() - touch.x;
+    const float dy = instance->getY() - touch.y;
+    const auto distance = static_cast<float>(PEBuiltinArguments::read(args, 1)->getNumber());
+    return PEBuiltinArguments::number(dx * dx + dy * dy < distance * distance ? 1 : 0);
+  };
+  table["@isStarted"] = [](PEProcessor*, const std::string&, std::vector<PEValue*>&, PEProcessorStackState*) {
+    const PEProgramEditor* editor = PEProgramEditor::getInstance();
+    return PEBuiltinArguments::number(editor && editor->runMode == PEProgramEditor::RUN_PLAY ? 1 : 0);
   };
   table["@moveTo"] = [](PEProcessor* processor, const std::string&, std::vector<PEValue*>& args,
                         PEProcessorStackState*) -> PEValue* {

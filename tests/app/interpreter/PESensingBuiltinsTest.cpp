@@ -172,5 +172,28 @@ TEST_F(PESensingBuiltinsTest, MoveToInsideStageAndWarpStageOnLargeAndHalfOutside
   }
 }
 
+TEST_F(PESensingBuiltinsTest, TouchPointAndRunModeQueries) {
+  PEProcessor* processor = setUpCat(40, 20, 100, 50);
+  ASSERT_NE(processor, nullptr);
+  // Before any touch the point is the origin.
+  EXPECT_EQ(callText(processor, "@touchX"), "0");
+  EXPECT_EQ(callText(processor, "@gotToTouchPoint", {"112"}), "1");
+  EXPECT_EQ(callText(processor, "@gotToTouchPoint", {"111"}), "0");
+  stage->lastTouchLocation = engine::Vec2(103, 54);
+  EXPECT_EQ(callText(processor, "@touchX"), "103");
+  EXPECT_EQ(callText(processor, "@touchY"), "54");
+  // The distance is 5: nearer than it counts, equal does not, the sign plays no part.
+  for (auto [distance, expected] : {std::pair{"5.01", "1"}, std::pair{"5", "0"}, std::pair{"-6", "1"},
+                                    std::pair{"0", "0"}}) {
+    EXPECT_EQ(callText(processor, "@gotToTouchPoint", {distance}), expected) << distance;
+  }
+  for (auto [mode, expected] : {std::pair{PEProgramEditor::RUN_STOPPED, "0"}, std::pair{PEProgramEditor::RUN_PLAY, "1"},
+                                std::pair{PEProgramEditor::RUN_TAPPED_BLOCK, "0"},
+                                std::pair{PEProgramEditor::RUN_EVENT_LISTENERS, "0"}}) {
+    editor->runMode = mode;
+    EXPECT_EQ(callText(processor, "@isStarted"), expected) << mode;
+  }
+}
+
 }  // namespace
 }  // namespace interpretertest

@@ -1,6 +1,7 @@
 #include "character_editor/PEImage.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/2d/Node.h"
 #include "engine/2d/Sprite.h"
@@ -8,6 +9,7 @@
 #include "engine/renderer/Image.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
+#include "engine/renderer/backend/PixelFormatUtils.h"
 #include "utils/PELog.h"
 
 namespace {
@@ -38,45 +40,28 @@ PEImage* PEImage::createBarcode(const std::string& digits, int size, const engin
 
 namespace {
 
-// Straight RGBA from a decoded file of one of the uncompressed formats.
+// Straight RGBA from a decoded file of one of the uncompressed formats a
+// picture file decodes to.
 bool toStraightRgba(engine::Image* image, std::vector<uint8_t>& out) {
   using engine::backend::PixelFormat;
   const size_t count = static_cast<size_t>(image->getWidth()) * static_cast<size_t>(image->getHeight());
-  const uint8_t* data = image->getData();
-  if (data == nullptr || count == 0) return false;
-  out.resize(count * 4);
-  switch (image->getPixelFormat()) {
-    case PixelFormat::RGBA8888:
-      if (static_cast<size_t>(image->getDataLen()) < count * 4) return false;
-      if (image->hasPremultipliedAlpha()) image->reversePremultipliedAlpha();
-      std::copy(image->getData(), image->getData() + count * 4, out.begin());
-      return true;
-    case PixelFormat::RGB888:
-      if (static_cast<size_t>(image->getDataLen()) < count * 3) return false;
-      for (size_t i = 0; i < count; ++i) {
-        out[i * 4] = data[i * 3];
-        out[i * 4 + 1] = data[i * 3 + 1];
-        out[i * 4 + 2] = data[i * 3 + 2];
-        out[i * 4 + 3] = 255;
-      }
-      return true;
-    case PixelFormat::I8:
-      if (static_cast<size_t>(image->getDataLen()) < count) return false;
-      for (size_t i = 0; i < count; ++i) {
-        out[i * 4] = out[i * 4 + 1] = out[i * 4 + 2] = data[i];
-        out[i * 4 + 3] = 255;
-      }
-      return true;
-    case PixelFormat::AI88:
-      if (static_cast<size_t>(image->getDataLen()) < count * 2) return false;
-      for (size_t i = 0; i < count; ++i) {
-        out[i * 4] = out[i * 4 + 1] = out[i * 4 + 2] = data[i * 2];
-        out[i * 4 + 3] = data[i * 2 + 1];
-      }
-      return true;
-    default:
-      return false;
+  const PixelFormat format = image->getPixelFormat();
+  if (image->getData() == nullptr || count == 0) return false;
+  if (format != PixelFormat::RGBA8888 && format != PixelFormat::RGB888 && format != PixelFormat::I8 &&
+      format != PixelFormat::AI88) {
+    return false;
   }
+  if (image->hasPremultipliedAlpha()) image->reversePremultipliedAlpha();
+  unsigned char* converted = nullptr;
+  size_t convertedLength = 0;
+  const PixelFormat made = engine::backend::PixelFormatUtils::convertDataToFormat(
+      image->getData(), static_cast<size_t>(image->getDataLen()), format, PixelFormat::RGBA8888, &converted,
+      &convertedLength);
+  const bool whole = made == PixelFormat::RGBA8888 && converted != nullptr && convertedLength >= count * 4;
+  if (whole) out.assign(converted, converted + count * 4);
+  // An RGBA picture is handed back as it is; anything else was made for us.
+  if (converted != image->getData()) std::free(converted);
+  return whole;
 }
 
 // Box-filtered reduction: every target pixel averages the source pixels it covers.

@@ -8,14 +8,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioDecoder.h"
+#include "support/ApplicationSources.h"
 
 namespace {
 
@@ -31,19 +30,11 @@ const std::set<std::string> kEffects = {
 std::set<std::string> effectsNamedInTheCode() {
   const std::regex quoted("\"(se/[^\"]*)\"");
   std::set<std::string> names;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(HALCY_SOURCE_DIR "/Classes")) {
-    const std::string extension = entry.path().extension().string();
-    if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h")) {
-      continue;
-    }
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string source = text.str();
+  halcytest::forEachApplicationSource([&](const std::string&, const std::string& source) {
     for (std::sregex_iterator it(source.begin(), source.end(), quoted), end; it != end; ++it) {
       names.insert((*it)[1].str());
     }
-  }
+  });
   return names;
 }
 

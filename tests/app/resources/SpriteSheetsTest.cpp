@@ -7,10 +7,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <regex>
-#include <sstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,6 +17,7 @@
 #include "engine/2d/Sprite.h"
 #include "engine/2d/SpriteFrame.h"
 #include "engine/2d/SpriteFrameCache.h"
+#include "support/ApplicationSources.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/SpriteFixture.h"
 #include "utils/PESpriteFrameNames.h"
@@ -134,13 +133,8 @@ TEST(SpriteFrameNamesTest, EveryImageNameInTheApplicationsSourceIsInTheList) {
   allowed.insert({"logo.png", "logo-en.png", "logo-ja.png"});
   const std::regex literal("\"([A-Za-z][A-Za-z0-9_-]*\\.png)\"");
   int found = 0;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(HALCY_SOURCE_DIR "/Classes")) {
-    const std::string path = entry.path().string();
-    if (!entry.is_regular_file() || entry.path().filename() == "PESpriteFrameNames.cpp") continue;
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string source = text.str();
+  halcytest::forEachApplicationSource([&](const std::string& path, const std::string& source) {
+    if (std::filesystem::path(path).filename() == "PESpriteFrameNames.cpp") return;
     for (std::sregex_iterator match(source.begin(), source.end(), literal), end; match != end; ++match) {
       // The tail of a name joined from parts ("prefix" + colour + "1.png") is not a name.
       const size_t before = source.find_last_not_of(" \t\n", static_cast<size_t>(match->position(0)) - 1);
@@ -152,7 +146,7 @@ TEST(SpriteFrameNamesTest, EveryImageNameInTheApplicationsSourceIsInTheList) {
       ++found;
       EXPECT_EQ(allowed.count((*match)[1].str()), 1u) << (*match)[1].str() << " in " << path;
     }
-  }
+  });
   EXPECT_GT(found, 0);
 }
 

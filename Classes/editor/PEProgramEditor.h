@@ -143,6 +143,9 @@ class PEProgramEditor : public PEButtonDelegate {
   void startTutorial(int number) { _startedTutorials.push_back(number); }
   const std::vector<int>& getStartedTutorials() const { return _startedTutorials; }
 
+  // Ends every play of every sound of the characters in the list.
+  void stopAllSounds();
+
  private:
   void onResume();
 

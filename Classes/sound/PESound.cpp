@@ -1,19 +1,32 @@
 #include "sound/PESound.h"
 
 #include <algorithm>
+#include <chrono>
+#include <utility>
 
 #include "engine/platform/FileUtils.h"
 #include "platform/Platform.h"
+#include "sound/PEAudio.h"
 #include "translation/Tr.h"
 #include "utils/PELog.h"
 #include "utils/PEPathUtils.h"
 
 int32_t PESound::lastId = 0;
-float PESound::backgroundMusicVolume = 1.0f;
 
 namespace {
 
 constexpr int32_t kFirstProjectId = 10000000;
+// More plays of one effect at once would only pile up noise and audio voices.
+constexpr size_t kMaxEffectPlays = 100;
+
+double steadySeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+PESound::Clock& playClock() {
+  static PESound::Clock current = steadySeconds;
+  return current;
+}
 
 bool fileExists(const std::string& path) {
   return !path.empty() && engine::FileUtils::getInstance()->isFileExist(path);
@@ -76,19 +89,45 @@ PESound* PESound::duplicate() const {
   platform::copyFile(_recordingPath, copy->_recordingPath);
   platform::copyFile(_editedPath, copy->_editedPath);
   copy->_resource = _resource;
+  copy->_playDuration = _playDuration;
   platform::copyFile(getResourcePath(), copy->getResourcePath());
   return copy;
 }
 
-void PESound::setInstanceVolume(PEInstance* instance, float volume) {
+void PESound::setClock(Clock source) { playClock() = source ? std::move(source) : steadySeconds; }
+
+float PESound::getPlayDuration() const { return hasPlayableFile() ? _playDuration : 0.0f; }
+
+void PESound::play(PEInstance* instance, float volume) {
+  if (!hasPlayableFile()) return;
+  const std::string path = getPlayablePath();
   if (bgm) {
-    backgroundMusicVolume = volume;
+    _musicId = PEAudio::playMusic(path, loop, volume);
     return;
   }
-  _instanceVolumes[instance] = volume;
+  const double now = playClock()();
+  while (!_effectPlays.empty() && _effectPlays.front().endTime <= now) _effectPlays.pop_front();
+  if (_effectPlays.size() >= kMaxEffectPlays) return;
+  const int id = PEAudio::playEffect(path, false, volume);
+  _effectPlays.push_back({id, now + getPlayDuration(), instance});
 }
 
-float PESound::getInstanceVolume(const PEInstance* instance) const {
-  auto found = _instanceVolumes.find(instance);
-  return found == _instanceVolumes.end() ? -1.0f : found->second;
+void PESound::setVolume(PEInstance* instance, float volume) {
+  if (bgm) {
+    if (_musicId >= 0) PEAudio::setMusicVolume(_musicId, volume);
+    return;
+  }
+  for (const EffectPlay& effect : _effectPlays) {
+    if (instance == nullptr || effect.instance == instance) PEAudio::setEffectVolume(effect.id, volume);
+  }
+}
+
+void PESound::stop() {
+  if (bgm) {
+    if (_musicId >= 0) PEAudio::stopMusic(_musicId);
+    _musicId = -1;
+    return;
+  }
+  for (const EffectPlay& effect : _effectPlays) PEAudio::stopEffect(effect.id);
+  _effectPlays.clear();
 }

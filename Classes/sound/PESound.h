@@ -2,11 +2,14 @@
 // with its trim and playing flags.
 //
 // Stand-in: the fields, files and copies that characters use; preloading is only
-// counted. The sound code replaces it with playing, trimming and volumes.
+// counted, the length of the file is set rather than read, and plays go to the
+// recording audio facade. The sound code replaces it with trimming and the
+// files' own lengths.
 #pragma once
 
 #include <cstdint>
-#include <map>
+#include <deque>
+#include <functional>
 #include <string>
 
 #include "script/PEObject.h"
@@ -38,12 +41,34 @@ class PESound : public PEObject {
   void preload() { ++_preloadCount; }
   int getPreloadCount() const { return _preloadCount; }
 
-  // Background music sets the music volume; any other sound the volume of its
-  // plays the instance started. Stand-in: the volumes are recorded.
-  void setInstanceVolume(PEInstance* instance, float volume);
-  // The volume last set for the instance's plays, or -1.
-  float getInstanceVolume(const PEInstance* instance) const;
-  static float getBackgroundMusicVolume() { return backgroundMusicVolume; }
+  // ---- Playing ----
+  // The time in seconds that effect plays are timed by; null goes back to the
+  // system's steady clock.
+  using Clock = std::function<double()>;
+  static void setClock(Clock clock);
+  // How long the file that plays lasts, in seconds; 0 when the sound has no
+  // file. Stand-in: the length is the one last set.
+  float getPlayDuration() const;
+  void setPlayDuration(float seconds) { _playDuration = seconds; }
+  // Music replaces the play it keeps with a new one, repeating while the loop
+  // flag is set. Any other sound adds one more effect play, unless 100 of its
+  // plays are still sounding. A negative volume means the settings' volume of
+  // the family. A sound without a file plays nothing.
+  void play(PEInstance* instance, float volume);
+  // Music changes the volume of the play it keeps; any other sound that of its
+  // plays the instance started (all of them for a null instance).
+  void setVolume(PEInstance* instance, float volume);
+  // Ends the kept music play or every effect play, whoever started them.
+  void stop();
+  // The kept music play, -1 when none.
+  int getMusicId() const { return _musicId; }
+  // The effect plays still counted, oldest first.
+  struct EffectPlay {
+    int id;
+    double endTime;
+    const PEInstance* instance;
+  };
+  const std::deque<EffectPlay>& getEffectPlays() const { return _effectPlays; }
 
   int32_t getId() const { return _id; }
   const std::string& getFolder() const { return _folder; }
@@ -66,7 +91,6 @@ class PESound : public PEObject {
   PESound(const std::string& folder, int32_t id, const std::string& name);
 
   static int32_t lastId;
-  static float backgroundMusicVolume;
 
   std::string _folder;
   int32_t _id;
@@ -76,5 +100,7 @@ class PESound : public PEObject {
   std::string _metadataPath;
   std::string _resource;
   int _preloadCount = 0;
-  std::map<const PEInstance*, float> _instanceVolumes;
+  float _playDuration = 0;
+  int _musicId = -1;
+  std::deque<EffectPlay> _effectPlays;
 };

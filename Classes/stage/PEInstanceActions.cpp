@@ -136,7 +136,7 @@ void PEInstance::setBgmVolume(float volume) {
   bgmVolume = volumeOf(volume);
   if (!_character) return;
   for (PESound* sound : _character->getSounds()) {
-    if (sound->bgm) sound->setInstanceVolume(this, bgmVolume);
+    if (sound->bgm) sound->setVolume(this, bgmVolume);
   }
 }
 
@@ -144,6 +144,6 @@ void PEInstance::setSoundVolume(float volume) {
   soundVolume = volumeOf(volume);
   if (!_character) return;
   for (PESound* sound : _character->getSounds()) {
-    if (!sound->bgm) sound->setInstanceVolume(this, soundVolume);
+    if (!sound->bgm) sound->setVolume(this, soundVolume);
   }
 }

@@ -6,6 +6,7 @@
 
 #include "BundleFolder.h"
 #include "CharacterFixture.h"
+#include "sound/PEAudio.h"
 #include "sound/PESound.h"
 #include "support/TestEnvironment.h"
 #include "translation/Tr.h"
@@ -100,6 +101,53 @@ TEST_F(PESoundTest, CharactersKeepSoundsByIdAndPreloadTheOnesTheirProgramsName) 
   ASSERT_EQ(copy->getSounds().size(), 2u);
   EXPECT_EQ(copy->getSounds()[1]->getName(), "b");
   EXPECT_NE(copy->getSounds()[1]->getId(), b->getId());
+}
+
+TEST_F(PESoundTest, MusicKeepsItsLatestPlayAndEffectsAllOfTheirs) {
+  PESound* music = PESound::create(sounds_ + "1", 10000001, "m", true);
+  music->bgm = true;
+  PESound* effect = PESound::create(sounds_ + "2", 10000002, "e", true);
+  effect->setPlayDuration(3);
+  // Without a file nothing plays and nothing lasts.
+  music->play(nullptr, -1);
+  effect->play(nullptr, -1);
+  EXPECT_EQ(effect->getPlayDuration(), 0);
+  EXPECT_TRUE(PEAudio::takeEvents().empty());
+
+  writeText(music->getRecordingPath(), "rec");
+  writeText(effect->getRecordingPath(), "rec");
+  writeText(effect->getEditedPath(), "edited");
+  EXPECT_EQ(effect->getPlayDuration(), 3);
+  EXPECT_EQ(effect->duplicate()->getPlayDuration(), 3);
+  for (int i = 0; i < 2; ++i) {
+    music->play(nullptr, 0.5f);
+    effect->play(nullptr, 0.5f);
+  }
+  std::vector<PEAudio::Event> events = PEAudio::takeEvents();
+  ASSERT_EQ(events.size(), 4u);
+  EXPECT_EQ(events[1].path, effect->getEditedPath());
+  EXPECT_EQ(music->getMusicId(), events[2].id);
+
+  // Volume and stop reach the latest music play only, and every effect play.
+  music->setVolume(nullptr, 0.25f);
+  effect->setVolume(nullptr, 0.75f);
+  music->stop();
+  effect->stop();
+  music->stop();
+  const struct {
+    PEAudio::Event::Kind kind;
+    int id;
+  } expected[] = {{PEAudio::Event::VOLUME, events[2].id}, {PEAudio::Event::VOLUME, events[1].id},
+                  {PEAudio::Event::VOLUME, events[3].id}, {PEAudio::Event::STOP, events[2].id},
+                  {PEAudio::Event::STOP, events[1].id},   {PEAudio::Event::STOP, events[3].id}};
+  events = PEAudio::takeEvents();
+  ASSERT_EQ(events.size(), std::size(expected));
+  for (size_t i = 0; i < events.size(); ++i) {
+    EXPECT_EQ(events[i].kind, expected[i].kind) << i;
+    EXPECT_EQ(events[i].id, expected[i].id) << i;
+  }
+  EXPECT_EQ(music->getMusicId(), -1);
+  EXPECT_TRUE(effect->getEffectPlays().empty());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/2d/Sprite.h"
 #include "engine/physics/PhysicsBody.h"
 #include "script/PEValue.h"
+#include "sound/PEAudio.h"
 #include "sound/PESound.h"
 #include "support/TestEnvironment.h"
 #include "utils/PELog.h"
@@ -340,23 +341,43 @@ TEST_F(PEInstanceMotionTest, DeletingTheLastPoseRemovesTheInstanceAtTheEndOfTheF
 }
 
 TEST_F(PEInstanceMotionTest, VolumesAndInstrument) {
-  PESound* music = PESound::create("", 10000001, "m", true);
+  // Sounds with a file, so that they play.
+  const std::string folder = halcytest::makeTemporaryFolder("instance-volumes");
+  std::ofstream(folder + "voice.m4a") << "sound";
+  PESound* music = PESound::create(folder.substr(0, folder.size() - 1), 10000001, "m", true);
   music->bgm = true;
-  PESound* voice = PESound::create("", 10000002, "v", true);
+  PESound* voice = PESound::create(folder.substr(0, folder.size() - 1), 10000002, "v", true);
+  voice->setPlayDuration(10);
   cat->setSound(music);
   cat->setSound(voice);
   PEInstance* instance = at(0, 0);
+  PEInstance* other = at(50, 0);
+  music->play(instance, -1);
+  voice->play(instance, -1);
+  voice->play(other, -1);
+  const int mine = voice->getEffectPlays()[0].id;
+  PEAudio::takeEvents();
+  // Each volume goes to the music play and to the effect plays the instance started.
   instance->setSoundVolume(2);
   EXPECT_EQ(instance->soundVolume, 1);
-  EXPECT_EQ(voice->getInstanceVolume(instance), 1);
   instance->setSoundVolume(0.25f);
-  EXPECT_EQ(voice->getInstanceVolume(instance), 0.25f);
   instance->setBgmVolume(-1);
   EXPECT_EQ(instance->bgmVolume, 0);
-  EXPECT_EQ(PESound::getBackgroundMusicVolume(), 0);
-  EXPECT_EQ(voice->getInstanceVolume(instance), 0.25f);
   instance->setBgmVolume(NAN);
   EXPECT_EQ(instance->bgmVolume, 1);
+  const std::vector<PEAudio::Event> events = PEAudio::takeEvents();
+  ASSERT_EQ(events.size(), 4u);
+  const struct {
+    bool music;
+    int id;
+    float volume;
+  } expected[] = {{false, mine, 1}, {false, mine, 0.25f}, {true, music->getMusicId(), 0}, {true, music->getMusicId(), 1}};
+  for (size_t i = 0; i < events.size(); ++i) {
+    EXPECT_EQ(events[i].kind, PEAudio::Event::VOLUME);
+    EXPECT_EQ(events[i].music, expected[i].music);
+    EXPECT_EQ(events[i].id, expected[i].id);
+    EXPECT_EQ(events[i].volume, expected[i].volume);
+  }
 
   PEValue* name = PEValue::create();
   name->setText("05-violin");

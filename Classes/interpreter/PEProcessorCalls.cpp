@@ -11,6 +11,7 @@
 #include "interpreter/builtins/PEEditorBuiltins.h"
 #include "interpreter/builtins/PEMessageBuiltins.h"
 #include "interpreter/builtins/PEOperatorBuiltins.h"
+#include "interpreter/builtins/PEPenBuiltins.h"
 #include "interpreter/builtins/PESensingBuiltins.h"
 #include "interpreter/builtins/PESpeechBuiltins.h"
 #include "interpreter/builtins/PETextBuiltins.h"
@@ -86,6 +87,7 @@ void PEProcessor::initInternalFunctions() {
   PESpeechBuiltins::registerAll(table);
   PEControlBuiltins::registerAll(table);
   PEEditorBuiltins::registerAll(table);
+  PEPenBuiltins::registerAll(table);
 }
 
 void PEProcessor::pushCallFrame(PEBlock* block) {

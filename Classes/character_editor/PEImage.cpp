@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <new>
 
 #include "engine/2d/Label.h"
 #include "engine/2d/Node.h"
@@ -39,6 +40,22 @@ PEImage::PEImage(Content content, const std::string& text, int size, const engin
                  const engine::Color4B& background)
     : _content(content), _encodedText(text), _size(size), _foreground(foreground), _background(background) {}
 
+PEImage* PEImage::newCode(Content content, const std::string& text, int size,
+                          const engine::Color4B& foreground, const engine::Color4B& background, int width,
+                          int height) {
+  auto* image = new PEImage(content, text, size, foreground, background);
+  try {
+    image->_pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  } catch (const std::bad_alloc&) {
+    // A large code at a large scale may not fit in memory: no image then.
+    image->release();
+    return nullptr;
+  }
+  image->_width = width;
+  image->_height = height;
+  return image;
+}
+
 PEImage* PEImage::createQRCode(const std::string& text, int size, const engine::Color4B& foreground,
                                const engine::Color4B& background) {
   std::vector<uint8_t> temporary(qrcodegen_BUFFER_LEN_MAX);
@@ -52,10 +69,8 @@ PEImage* PEImage::createQRCode(const std::string& text, int size, const engine::
   // One light module of quiet border on every side; the library answers
   // light for modules outside the symbol.
   const int side = (n + 2) * m;
-  PEImage* image = new PEImage(Content::QR_CODE, text, size, foreground, background);
-  image->_width = side;
-  image->_height = side;
-  image->_pixels.resize(static_cast<size_t>(side) * side * 4);
+  PEImage* image = newCode(Content::QR_CODE, text, size, foreground, background, side, side);
+  if (image == nullptr) return nullptr;
   for (int y = 0; y < side; ++y) {
     for (int x = 0; x < side; ++x) {
       const bool dark = qrcodegen_getModule(code.data(), x / m - 1, y / m - 1);
@@ -78,10 +93,8 @@ PEImage* PEImage::createBarcode(const std::string& digits, int size, const engin
   const int m = moduleScale(size, 12);
   const int width = getEan13ModuleCount() * m;
   const int height = static_cast<int>(width * 0.4);
-  PEImage* image = new PEImage(Content::BARCODE, digits, size, foreground, background);
-  image->_width = width;
-  image->_height = height;
-  image->_pixels.resize(static_cast<size_t>(width) * height * 4);
+  PEImage* image = newCode(Content::BARCODE, digits, size, foreground, background, width, height);
+  if (image == nullptr) return nullptr;
   for (int x = 0; x < width; ++x)
     putColour(&image->_pixels[static_cast<size_t>(x) * 4], row[x / m] ? foreground : background);
   // Every row of bars is the same as the first.

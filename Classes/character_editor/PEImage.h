@@ -2,8 +2,7 @@
 //
 // QR codes and EAN-13 barcodes are drawn into straight RGBA pixels at a whole
 // number of pixels per module, and pictures are read from files; each image
-// also remembers what it was made of. The character editor's own operations on
-// images (levels, resampling) are still to come.
+// also remembers what it was made of.
 #pragma once
 
 #include <cstdint>
@@ -68,6 +67,11 @@ class PEImage : public engine::Ref {
  private:
   PEImage(Content content, const std::string& text, int size, const engine::Color4B& foreground,
           const engine::Color4B& background);
+  // A code image with room for its pixels, not yet autoreleased; null when
+  // the pixels cannot be allocated.
+  static PEImage* newCode(Content content, const std::string& text, int size,
+                          const engine::Color4B& foreground, const engine::Color4B& background, int width,
+                          int height);
 
   Content _content;
   std::string _encodedText;

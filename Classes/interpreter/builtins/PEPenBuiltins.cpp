@@ -76,7 +76,8 @@ PEBuiltinFunction penAction(Action action) {
 }
 
 void setPenZ(PEInstance* instance, double z) {
-  // A number that is none has no place among the instances: it goes behind, like 0.
+  // Written so that a value that is not a number goes behind as well instead of
+  // reaching the integer conversion, which has no answer for it.
   if (!(z >= 1)) {
     instance->setPenZOrder(0);
   } else if (z > kFrontPenZ) {

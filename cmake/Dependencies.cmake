@@ -56,3 +56,6 @@ foreach(lib glslang-default-resource-limits SPIRV glslang MachineIndependent OSD
   find_library(HALCY_LIB_${lib} NAMES ${lib} REQUIRED)
   list(APPEND HALCY_GLSLANG_LIBRARIES "${HALCY_LIB_${lib}}")
 endforeach()
+
+# QR code images of the block language's code values.
+pkg_check_modules(QRCODEGEN REQUIRED IMPORTED_TARGET qrcodegen)

@@ -31,6 +31,8 @@ packages=(
   # Resource tools: the sprite sheets are drawn with cairo and packed with Pillow,
   # icons come from the Material Icons font
   python3-cairo python3-pil fonts-material-design-icons-iconfont
+  # Application: QR code images
+  libqrcodegen-dev
 )
 
 missing=()

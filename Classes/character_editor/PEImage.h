@@ -1,8 +1,8 @@
 // An image made by the program rather than loaded from a file.
 //
-// Stand-in: records what a QR code or barcode image is made of, and holds the
-// decoded pixels of image files; the character editor code replaces it with
-// the encoder that draws the pixels.
+// QR codes and EAN-13 barcodes are drawn into straight RGBA pixels at a whole
+// number of pixels per module, and pictures are read from files; each image
+// also remembers what it was made of.
 #pragma once
 
 #include <cstdint>
@@ -24,10 +24,13 @@ class PEImage : public engine::Ref {
   enum class Content { QR_CODE, BARCODE, PICTURE };
 
   // An image of a QR code of the text, autoreleased; null when the text is too
-  // long for the largest QR code.
+  // long for the largest QR code. One module is size / 8 pixels (1 to 100),
+  // with one module of light border around the symbol.
   static PEImage* createQRCode(const std::string& text, int size, const engine::Color4B& foreground,
                                const engine::Color4B& background);
-  // An image of an EAN-13 barcode of the digits, autoreleased.
+  // An image of an EAN-13 barcode of the first twelve digits (padded on the
+  // left with zeros) and their check digit, autoreleased; null when any of
+  // them is not a digit. One module is size / 12 pixels (1 to 100).
   static PEImage* createBarcode(const std::string& digits, int size, const engine::Color4B& foreground,
                                 const engine::Color4B& background);
 
@@ -40,17 +43,16 @@ class PEImage : public engine::Ref {
   // owns; null when there are no pixels or the texture cannot be made.
   static engine::Texture2D* makeTexture(PEImage* image);
 
-  // A picture's pixels, straight RGBA rows from the top; empty for code images.
+  // The pixels, straight RGBA rows from the top.
   int getWidth() const { return _width; }
   int getHeight() const { return _height; }
   std::vector<uint8_t>& getPixels() { return _pixels; }
   const std::vector<uint8_t>& getPixels() const { return _pixels; }
 
-  // A sprite showing the image. Stand-in: an empty sprite of the image's size
-  // named after the encoded text.
+  // An autoreleased sprite over a new texture of the pixels; null without pixels.
   static engine::Sprite* createSprite(PEImage* image);
-  // The code with its caption below it. Stand-in: a node of the image's size
-  // named after the encoded text.
+  // An autoreleased node with the code's sprite above its caption, the caption
+  // in the foreground colour; null without pixels.
   static engine::Node* createCodeNode(PEImage* image);
 
   Content getContent() const { return _content; }
@@ -58,10 +60,18 @@ class PEImage : public engine::Ref {
   int getSize() const { return _size; }
   const engine::Color4B& getForeground() const { return _foreground; }
   const engine::Color4B& getBackground() const { return _background; }
+  // The text shown under a code: a QR code's text, or all thirteen digits of a barcode.
+  const std::string& getCaption() const { return _caption; }
+  int getCaptionFontSize() const { return _captionFontSize; }
 
  private:
   PEImage(Content content, const std::string& text, int size, const engine::Color4B& foreground,
           const engine::Color4B& background);
+  // A code image with room for its pixels, not yet autoreleased; null when
+  // the pixels cannot be allocated.
+  static PEImage* newCode(Content content, const std::string& text, int size,
+                          const engine::Color4B& foreground, const engine::Color4B& background, int width,
+                          int height);
 
   Content _content;
   std::string _encodedText;
@@ -71,4 +81,6 @@ class PEImage : public engine::Ref {
   int _width = 0;
   int _height = 0;
   std::vector<uint8_t> _pixels;
+  std::string _caption;
+  int _captionFontSize = 0;
 };

@@ -11,6 +11,7 @@
 #include "interpreter/builtins/PEEditorBuiltins.h"
 #include "interpreter/builtins/PEMessageBuiltins.h"
 #include "interpreter/builtins/PEOperatorBuiltins.h"
+#include "interpreter/builtins/PEPenBuiltins.h"
 #include "interpreter/builtins/PEPoseSoundBuiltins.h"
 #include "interpreter/builtins/PESensingBuiltins.h"
 #include "interpreter/builtins/PESpeechBuiltins.h"
@@ -88,6 +89,7 @@ void PEProcessor::initInternalFunctions() {
   PEControlBuiltins::registerAll(table);
   PEEditorBuiltins::registerAll(table);
   PEPoseSoundBuiltins::registerAll(table);
+  PEPenBuiltins::registerAll(table);
 }
 
 void PEProcessor::pushCallFrame(PEBlock* block) {

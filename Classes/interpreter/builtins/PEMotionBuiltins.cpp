@@ -24,7 +24,9 @@ PEInstance::Callback resumeOf(PEProcessor* processor) {
   const int id = processor->getId();
   return [id] {
     for (PEProcessor* live : PEProcessor::getLiveProcessors()) {
-      if (live->getId() == id) live->setWaiting(false);
+      if (live->getId() != id) continue;
+      live->setWaiting(false);
+      return;
     }
   };
 }

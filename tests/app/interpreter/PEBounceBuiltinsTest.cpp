@@ -233,10 +233,10 @@ TEST_F(PEBounceBuiltinsTest, AngleToNearest2TurnsTowardTheTargetOrTheNearestOfSe
   ASSERT_NE(processor, nullptr);
   PECharacter* dog = other(20000001);
   PECharacter* stageCharacter = other(20000002, true);
-  place(dog, 100, 200);                               // 100 away, at 90
-  PEInstance* dogRight = place(dog, 300, 100);        // 200 away, at 0
-  PEInstance* catBelow = place(character, 100, 40);   // 60 away, at -90
-  PEInstance* catLeft = place(character, -50, 100);   // 150 away, at 180
+  place(dog, 100, 200);                              // 100 away, at 90
+  PEInstance* dogRight = place(dog, 300, 100);       // 200 away, at 0
+  PEInstance* catBelow = place(character, 100, 40);  // 60 away, at -90
+  PEInstance* catLeft = place(character, -50, 100);  // 150 away, at 180
   PEInstance* backdrop = place(stageCharacter, 200, 200);
   PEInstance* gone = place(dog, 0, 0);
   const std::string goneLiteral = PEValue::makeInstanceLiteral(gone);
@@ -270,7 +270,8 @@ TEST_F(PEBounceBuiltinsTest, AngleToNearest2TurnsTowardTheTargetOrTheNearestOfSe
       {"an unknown character", PEBuiltinArguments::text("@character:999"), 30},
       {"a tag", PEBuiltinArguments::text("@tag:pet"), 30},
       {"a plain text", PEBuiltinArguments::text("dog"), 30},
-      {"a text that reads as an array is one text", PEBuiltinArguments::text("[" + quoted(lit(dogRight)) + "]"), 30},
+      {"a text that reads as an array is one text",
+       PEBuiltinArguments::text("[" + quoted(lit(dogRight)) + "]"), 30},
       {"a number", PEBuiltinArguments::number(5), 30},
       {"an object", jsonValue("{\"a\":" + quoted(lit(dogRight)) + "}"), 30},
       {"nothing", nullptr, 30},

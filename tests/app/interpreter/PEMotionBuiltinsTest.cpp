@@ -115,12 +115,8 @@ TEST_F(PEMotionBuiltinsTest, ForwardNMovesTheDistanceEvenBackwardsAndOffTheStage
     float heading;
     float x, y;
   } cases[] = {
-      {"-10", 0, 90, 50},
-      {"10", 180, 90, 50},
-      {"5", 30, 100 + 5 * std::sqrt(3.0f) / 2, 52.5f},
-      {"1000", 0, 1100, 50},
-      {"-60", 90, 100, -10},
-      {"ten", 0, 100, 50},
+      {"-10", 0, 90, 50},    {"10", 180, 90, 50},   {"5", 30, 100 + 5 * std::sqrt(3.0f) / 2, 52.5f},
+      {"1000", 0, 1100, 50}, {"-60", 90, 100, -10}, {"ten", 0, 100, 50},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.distance) + " at " + std::to_string(c.heading));

@@ -93,6 +93,16 @@ class PEProcessor : public PEObject {
   // Appends the ended program's result to the waiter's "responses".
   void deliverResponse(PEValue* result);
 
+  // ---- Targets of aiming ----------------------------------------------------------------
+  // The instance a target form names: a text as `resolveTargetText` reads it;
+  // for an array (nested ones too), the candidate nearest to this processor's
+  // instance among what its elements name; null for anything else.
+  PEInstance* resolveTargetInstance(const picojson::value& target);
+  // A character literal: that character's candidate nearest to this processor's
+  // instance; an instance literal: that instance while it is alive, this
+  // processor's own included; null for any other text.
+  PEInstance* resolveTargetText(const std::string& text);
+
   // ---- Dialogs ------------------------------------------------------------------------
   // Opens a dialog through the program editor's dialog helper and makes the
   // processor wait, held by the dialog, with a stop button that ends the run.

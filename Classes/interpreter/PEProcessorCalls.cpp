@@ -6,10 +6,12 @@
 #include "interpreter/PEProcessor.h"
 #include "interpreter/PEProcessorStackState.h"
 #include "interpreter/builtins/PEArrayBuiltins.h"
+#include "interpreter/builtins/PEBounceBuiltins.h"
 #include "interpreter/builtins/PECloneBuiltins.h"
 #include "interpreter/builtins/PEControlBuiltins.h"
 #include "interpreter/builtins/PEEditorBuiltins.h"
 #include "interpreter/builtins/PEMessageBuiltins.h"
+#include "interpreter/builtins/PEMotionBuiltins.h"
 #include "interpreter/builtins/PEOperatorBuiltins.h"
 #include "interpreter/builtins/PEPenBuiltins.h"
 #include "interpreter/builtins/PEPoseSoundBuiltins.h"
@@ -90,6 +92,8 @@ void PEProcessor::initInternalFunctions() {
   PEEditorBuiltins::registerAll(table);
   PEPoseSoundBuiltins::registerAll(table);
   PEPenBuiltins::registerAll(table);
+  PEMotionBuiltins::registerAll(table);
+  PEBounceBuiltins::registerAll(table);
 }
 
 void PEProcessor::pushCallFrame(PEBlock* block) {

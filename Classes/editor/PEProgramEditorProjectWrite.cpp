@@ -2,6 +2,8 @@
 // hint movies, the backdrop and the other characters, serialised compactly.
 // The file is written only when the text's hash differs from the last one
 // written, by atomic replacement, so frequent save requests cost no disk writes.
+#include <utility>
+
 #include "blocks/PEBlock.h"
 #include "blocks/PEBlockKind.h"
 #include "editor/PEProgramEditor.h"
@@ -29,7 +31,7 @@ const picojson::value kSet("1");
 picojson::value texts(const std::vector<std::string>& list) {
   picojson::array array;
   for (const std::string& text : list) array.emplace_back(text);
-  return picojson::value(array);
+  return picojson::value(std::move(array));
 }
 
 }  // namespace
@@ -76,13 +78,13 @@ std::string PEProgramEditor::serializeProject() {
   if (compatMode != 0) attributes["compatMode"] = projectJsonIntegerText(compatMode);
 
   picojson::object project;
-  project["attributes"] = picojson::value(attributes);
+  project["attributes"] = picojson::value(std::move(attributes));
   if (!movies.empty()) {
     picojson::array list;
     for (const std::string& movie : movies) {
       list.emplace_back(startsWith(movie, "custom/") ? movie.substr(7) : movie);
     }
-    project["movies"] = picojson::value(list);
+    project["movies"] = picojson::value(std::move(list));
   }
 
   // Links to other own projects carry the linked project's shared work id,
@@ -107,7 +109,7 @@ std::string PEProgramEditor::serializeProject() {
   for (PECharacter* character : getCharacters()) {
     if (character != background.get()) characters.push_back(character->writeJson(dropEntriesWithoutFiles));
   }
-  project["characters"] = picojson::value(characters);
+  project["characters"] = picojson::value(std::move(characters));
   return picojson::value(project).serialize();
 }
 

@@ -11,6 +11,7 @@
 #include "EditorProjectFixture.h"
 #include "blocks/PEBlock.h"
 #include "blocks/PEBlockKind.h"
+#include "engine/2d/Label.h"
 #include "script/PEValue.h"
 #include "stage/PEPoseImage.h"
 
@@ -372,6 +373,26 @@ TEST_F(ProjectFileTest, InstancesOfTheFileSetTheBackdropAndTheFrontOrder) {
   ASSERT_EQ(editor->getCharacters().size(), 3u);
   EXPECT_LT(editor->getTopZOrder(), 2000000000);
   EXPECT_GE(editor->getTopZOrder(), 5);
+}
+
+TEST_F(ProjectFileTest, AfterReadingTheWatermarkShowsAndTheResetOptionTakesTheSnapshot) {
+  PEProjectRef* own = project(kOwnId);
+  const std::string characters = R"(,"characters":[{"attributes":{"id":"10000003"},)"
+                                 R"("instances":[{"x":1,"y":2,"z":1},{"x":3,"y":4,"z":2}]}]})";
+  const std::string plain = R"({"attributes":{},)" + kBackdrop + characters;
+  ASSERT_TRUE(openText(own, plain));
+  EXPECT_EQ(stage->getChildByName("watermark"), nullptr);
+  EXPECT_TRUE(editor->instanceSnapshots.empty());
+
+  ASSERT_TRUE(openText(own, R"({"attributes":{"watermark":"Class 3","resetInstancesOnStop":"1"},)" + kBackdrop +
+                                characters));
+  auto* label = dynamic_cast<engine::Label*>(stage->getChildByName("watermark"));
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->getString(), "Class 3");
+  EXPECT_EQ(label->getLocalZOrder(), 5);
+  // The backdrop's instance and the character's two.
+  ASSERT_EQ(editor->instanceSnapshots.size(), 3u);
+  for (const auto& snapshot : editor->instanceSnapshots) EXPECT_FALSE(stage->hasInstance(snapshot.get()));
 }
 
 TEST_F(ProjectFileTest, LinksToOwnProjectsCarryTheSharedWorkIdWhenWritten) {

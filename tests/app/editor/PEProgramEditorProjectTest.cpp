@@ -12,6 +12,7 @@
 #include "blocks/PEBlock.h"
 #include "blocks/PEBlockKind.h"
 #include "engine/2d/Label.h"
+#include "projects/PEProjectManager.h"
 #include "script/PEValue.h"
 #include "stage/PEPoseImage.h"
 
@@ -352,9 +353,24 @@ TEST_F(ProjectFileTest, TheFileOfTheLanguageIsReadAndOverwrittenInPlace) {
   EXPECT_EQ(parseJson(readFile(folder + "/project-ja.json")).get("attributes").get("description").to_str(),
             "changed");
   EXPECT_EQ(readFile(folder + "/project.json"), plain);
+
+  // The backup of the language's file is made once and then left alone.
+  PEProjectManager* manager = AppDelegate::getInstance()->getProjectManager();
   EXPECT_EQ(AppDelegate::getInstance()->findProjectBackupJsonPath(folder), folder + "/project_backup.json");
-  writeFile(folder + "/project_backup-ja.json", japanese);
+  ASSERT_TRUE(manager->ensureBackupJson(own));
   EXPECT_EQ(AppDelegate::getInstance()->findProjectBackupJsonPath(folder), folder + "/project_backup-ja.json");
+  const std::string backup = readFile(folder + "/project_backup-ja.json");
+  EXPECT_EQ(backup, readFile(folder + "/project-ja.json"));
+  editor->description = "changed again";
+  ASSERT_TRUE(editor->saveProject());
+  ASSERT_TRUE(manager->ensureBackupJson(own));
+  EXPECT_EQ(readFile(folder + "/project_backup-ja.json"), backup);
+  EXPECT_FALSE(exists(folder + "/project_backup.json"));
+
+  AppDelegate::getInstance()->setJapanese(false);
+  ASSERT_TRUE(manager->ensureBackupJson(own));
+  EXPECT_EQ(readFile(folder + "/project_backup.json"), plain);
+  EXPECT_FALSE(manager->ensureBackupJson(project(kOwnId + 5)));
 }
 
 TEST_F(ProjectFileTest, InstancesOfTheFileSetTheBackdropAndTheFrontOrder) {

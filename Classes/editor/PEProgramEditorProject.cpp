@@ -108,7 +108,8 @@ bool PEProgramEditor::loadProject(const std::string& path) {
 
 void PEProgramEditor::loadProjectAttributes(const picojson::value& attributes) {
   PEUser* user = currentUser();
-  if (const std::string* text = option(attributes, "showVAList")) user->setSetting("showVAList", *text == "1" ? "1" : "0");
+  if (const std::string* text = option(attributes, "showVAList"))
+    user->setSetting("showVAList", *text == "1" ? "1" : "0");
   if (const std::string* text = option(attributes, "makeLocalVariable")) {
     user->setSetting("makeLocalVariable", *text == "1" ? "1" : "0");
   }
@@ -119,10 +120,12 @@ void PEProgramEditor::loadProjectAttributes(const picojson::value& attributes) {
     for (const picojson::value& element : includes.get<picojson::array>()) {
       if (!element.is<std::string>()) continue;
       const std::string& name = element.get<std::string>();
-      if (std::find(includeList.begin(), includeList.end(), name) == includeList.end()) includeList.push_back(name);
+      if (std::find(includeList.begin(), includeList.end(), name) == includeList.end())
+        includeList.push_back(name);
     }
   }
-  PECharacter* library = PECharacter::createFromIncludes(PECharacter::kIncludeId, includeList, projectFolder + "/include/");
+  PECharacter* library =
+      PECharacter::createFromIncludes(PECharacter::kIncludeId, includeList, projectFolder + "/include/");
   library->retain();
   includeCharacter.reset(library);
 
@@ -139,7 +142,8 @@ void PEProgramEditor::loadProjectAttributes(const picojson::value& attributes) {
       if (!element.is<std::string>()) continue;
       const std::string& name = element.get<std::string>();
       if (name.find("Sound") != std::string::npos) showblocksHasSound = true;
-      if (name.find("Pose") != std::string::npos || name.find("pose") != std::string::npos) showblocksHasPose = true;
+      if (name.find("Pose") != std::string::npos || name.find("pose") != std::string::npos)
+        showblocksHasPose = true;
       if (showblocksHasSound && showblocksHasPose) break;
     }
   }
@@ -189,7 +193,9 @@ void PEProgramEditor::loadProjectMovies(const picojson::value& list) {
     return;
   }
   // A lesson template copy without its own hints shows the first lesson's help.
-  if (currentUser()->getLessonNo() > 19 || currentProject == nullptr || !currentProject->shouldAdjustShowBlocks()) return;
+  if (currentUser()->getLessonNo() > 19 || currentProject == nullptr ||
+      !currentProject->shouldAdjustShowBlocks())
+    return;
   if (AppDelegate::getInstance()->getLanguageCode() == "ja") {
     movies = {"custom/help_0/lesson0-ja-2.png", "custom/help_0/lesson0-ja-3.png"};
   } else {
@@ -199,7 +205,8 @@ void PEProgramEditor::loadProjectMovies(const picojson::value& list) {
 
 void PEProgramEditor::loadProjectBackground(const picojson::value& object) {
   if (!object.is<picojson::object>()) return;
-  PECharacterLoader loader(includeCharacter.get(), {charactersFolder, backgroundsFolder, soundsFolder}, stage, this);
+  PECharacterLoader loader(includeCharacter.get(), {charactersFolder, backgroundsFolder, soundsFolder}, stage,
+                           this);
   PECharacter* backdrop = loader.readBackdrop(object);
   backdrop->retain();
   background.reset(backdrop);
@@ -207,6 +214,7 @@ void PEProgramEditor::loadProjectBackground(const picojson::value& object) {
 
 void PEProgramEditor::loadProjectCharacters(const picojson::value& list) {
   if (!list.is<picojson::array>()) return;
-  PECharacterLoader loader(includeCharacter.get(), {charactersFolder, backgroundsFolder, soundsFolder}, stage, this);
+  PECharacterLoader loader(includeCharacter.get(), {charactersFolder, backgroundsFolder, soundsFolder}, stage,
+                           this);
   for (const picojson::value& entry : list.get<picojson::array>()) loader.readCharacter(entry);
 }

@@ -62,7 +62,8 @@ std::string PEProgramEditor::serializeProject() {
   } else if (currentProject) {
     // Where scrapping is allowed unless the file says otherwise, a refusal is written.
     const PEProjectSelectorType type = currentProject->getSelectorInfo().type;
-    if (type == SAMPLE || type == SCHOOL || type == COLLABORATION) attributes["canScrap"] = picojson::value("0");
+    if (type == SAMPLE || type == SCHOOL || type == COLLABORATION)
+      attributes["canScrap"] = picojson::value("0");
   }
   if (scrapped) attributes["scrapped"] = kSet;
   if (disableAllowRemix) attributes["disableAllowRemix"] = kSet;
@@ -94,16 +95,19 @@ std::string PEProgramEditor::serializeProject() {
     for (PECharacter* character : getCharacters()) {
       for (const auto& [id, block] : character->getBlocksById()) {
         PEValue* value = block->getValue();
-        if (!block->is(PEBlockKind::VALUE) || value == nullptr || value->getLiteralKind() != PELiteralKind::PROJECT) {
+        if (!block->is(PEBlockKind::VALUE) || value == nullptr ||
+            value->getLiteralKind() != PELiteralKind::PROJECT) {
           continue;
         }
         auto linked = known.find(PEValue::parseProjectId(value->getText()));
-        if (linked != known.end() && linked->second) value->setText(PEValue::makeProjectLiteral(linked->second));
+        if (linked != known.end() && linked->second)
+          value->setText(PEValue::makeProjectLiteral(linked->second));
       }
     }
   }
 
-  const bool dropEntriesWithoutFiles = engine::FileUtils::getInstance()->isDirectoryExist(projectFolder + "/backgrounds/");
+  const bool dropEntriesWithoutFiles =
+      engine::FileUtils::getInstance()->isDirectoryExist(projectFolder + "/backgrounds/");
   if (background) project["background"] = background->writeJson(dropEntriesWithoutFiles);
   picojson::array characters;
   for (PECharacter* character : getCharacters()) {

@@ -8,7 +8,8 @@
 void PEProgramEditor::saveInstanceState() {
   instanceSnapshots.clear();
   // A copy of the set: taking a snapshot must not disturb the walk.
-  const std::vector<PEInstance*> live(PEInstance::getLiveInstances().begin(), PEInstance::getLiveInstances().end());
+  const std::vector<PEInstance*> live(PEInstance::getLiveInstances().begin(),
+                                      PEInstance::getLiveInstances().end());
   for (PEInstance* instance : live) {
     engine::Sprite* sprite = instance->getSprite();
     if (sprite == nullptr || sprite->getParent() == nullptr) continue;

@@ -43,7 +43,7 @@ std::string PEProjectRef::getContentUrlPath() const {
 
 bool PEProjectRef::shouldAdjustShowBlocks() const {
   // 10,000,301 is the blank template: a copy of it is an ordinary new project.
-  const bool templateCopy = originalProjectId >= 10000300 && originalProjectId <= 10000399 &&
-                            originalProjectId != 10000301;
+  const bool templateCopy =
+      originalProjectId >= 10000300 && originalProjectId <= 10000399 && originalProjectId != 10000301;
   return _selector.type == MINE && templateCopy && !lock;
 }

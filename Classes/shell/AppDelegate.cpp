@@ -73,7 +73,8 @@ std::string AppDelegate::getProjectDirPath(int projectId, const std::string& sel
 namespace {
 
 // The folder's file of that base name in the language, when there is one, else the plain one.
-std::string findLocalizedJson(const std::string& folder, const std::string& baseName, const std::string& language) {
+std::string findLocalizedJson(const std::string& folder, const std::string& baseName,
+                              const std::string& language) {
   const std::string localized = folder + "/" + baseName + "-" + language + ".json";
   if (engine::FileUtils::getInstance()->isFileExist(localized)) return localized;
   return folder + "/" + baseName + ".json";

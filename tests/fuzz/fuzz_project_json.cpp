@@ -56,8 +56,8 @@ PEProjectRef* project() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PEProjectRef* handle = project();
   const std::string path = AppDelegate::getInstance()->getProjectDirPath(kProjectId, "") + "/project.json";
-  std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
-                                                                static_cast<std::streamsize>(size));
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   {
     PEProgramEditor editor;
     editor.setProjectFolders(handle);

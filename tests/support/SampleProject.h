@@ -44,8 +44,9 @@ bool writePicture(const std::string& path, int width, int height, Paint paint) {
     }
   }
   auto* image = new engine::Image();
-  const bool written = image->initWithRawData(pixels.data(), static_cast<int64_t>(pixels.size()), width, height, 8) &&
-                       image->saveToFile(path, false);
+  const bool written =
+      image->initWithRawData(pixels.data(), static_cast<int64_t>(pixels.size()), width, height, 8) &&
+      image->saveToFile(path, false);
   image->release();
   return written;
 }
@@ -86,7 +87,8 @@ inline void installSampleIncludes() {
 // Copies the sample project into the folder of the project of that id and list
 // of the current user, draws its poses and installs the include library.
 // Answers the project folder, or "" when a pose could not be written.
-inline std::string installSampleProject(int projectId = kSampleProjectId, const std::string& selector = "projects") {
+inline std::string installSampleProject(int projectId = kSampleProjectId,
+                                        const std::string& selector = "projects") {
   using sampleproject::Rgba;
   const std::string folder = AppDelegate::getInstance()->getProjectDirPath(projectId, selector);
   platform::removeFile(folder);
@@ -95,16 +97,15 @@ inline std::string installSampleProject(int projectId = kSampleProjectId, const 
   installSampleIncludes();
 
   const std::string poses = folder + "/characters/";
-  const bool drawn =
-      sampleproject::writePicture(folder + "/backgrounds/10000001.png", 160, 86,
-                                  [](int, int y) {
-                                    const auto shade = static_cast<uint8_t>(150 + y);
-                                    return Rgba{90, shade, 230, 255};
-                                  }) &&
-      sampleproject::writeDisc(poses + "10000101/image.png", 48, Rgba{220, 40, 40, 255}) &&
-      sampleproject::writeDisc(poses + "10000102/image.png", 48, Rgba{240, 150, 30, 255}) &&
-      sampleproject::writeBox(poses + "10000201/image.png", 40, Rgba{40, 90, 220, 255}) &&
-      sampleproject::writeBox(poses + "10000202/image.png", 40, Rgba{40, 180, 90, 255});
+  const bool drawn = sampleproject::writePicture(folder + "/backgrounds/10000001.png", 160, 86,
+                                                 [](int, int y) {
+                                                   const auto shade = static_cast<uint8_t>(150 + y);
+                                                   return Rgba{90, shade, 230, 255};
+                                                 }) &&
+                     sampleproject::writeDisc(poses + "10000101/image.png", 48, Rgba{220, 40, 40, 255}) &&
+                     sampleproject::writeDisc(poses + "10000102/image.png", 48, Rgba{240, 150, 30, 255}) &&
+                     sampleproject::writeBox(poses + "10000201/image.png", 40, Rgba{40, 90, 220, 255}) &&
+                     sampleproject::writeBox(poses + "10000202/image.png", 40, Rgba{40, 180, 90, 255});
   return drawn ? folder : std::string();
 }
 

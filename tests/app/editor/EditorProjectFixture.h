@@ -89,7 +89,8 @@ class EditorProjectTest : public ::testing::Test {
   PEProjectRef* project(int id, PEProjectSelectorType type = MINE, const std::string& name = "") {
     PEProjectRef* made = PEProjectRef::create(id, name);
     made->retain();
-    made->setSelectorInfo(SelectorInfo{type == MINE ? "projects" : "list" + std::to_string(type), type, {}, 0, ""});
+    made->setSelectorInfo(
+        SelectorInfo{type == MINE ? "projects" : "list" + std::to_string(type), type, {}, 0, ""});
     projects.push_back(made);
     return made;
   }
@@ -103,7 +104,8 @@ class EditorProjectTest : public ::testing::Test {
   bool open(PEProjectRef* of) {
     editor->setProjectFolders(of);
     if (!editor->loadProject(editor->projectJsonPath)) return false;
-    if (!editor->lock) editor->savedHash = editor->openedHash = PEProgramEditor::hashProjectText(editor->serializeProject());
+    if (!editor->lock)
+      editor->savedHash = editor->openedHash = PEProgramEditor::hashProjectText(editor->serializeProject());
     return true;
   }
 

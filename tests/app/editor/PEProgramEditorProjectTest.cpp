@@ -47,7 +47,8 @@ TEST_F(ProjectFileTest, OptionsAreWrittenOnlyWhenTheyDifferFromTheirDefaultsAndI
       {R"({"include":["default","physics",{},"physics"],"noThumbnailUpdate":true,"resetInstancesOnStop":"1"})",
        R"({"include":["default","physics"],"noThumbnailUpdate":"1","resetInstancesOnStop":"1"})"},
       // Settings of the user and unknown keys do not stay in the file.
-      {R"({"showVAList":"1","makeLocalVariable":true,"unknown":"x","lock":"0"})", R"({"include":["default"]})"},
+      {R"({"showVAList":"1","makeLocalVariable":true,"unknown":"x","lock":"0"})",
+       R"({"include":["default"]})"},
       {R"({"showblocks":["@forward","@playSound"],"scrapped":"1","disableShare":true})",
        R"({"disableShare":"1","include":["default"],"scrapped":"1","showblocks":["@forward","@playSound"]})"},
       // A number where a text is expected reads as 0.
@@ -78,13 +79,13 @@ TEST_F(ProjectFileTest, BooleanOptionsAreSetExactlyByTrueOrTheTextOne) {
     std::string value;
     bool set;
   };
-  const Case cases[] = {{"true", true}, {R"("1")", true}, {"false", false}, {R"("0")", false},
-                        {R"("yes")", false}, {"2", false}, {"null", false}, {"[1]", false}};
+  const Case cases[] = {{"true", true},      {R"("1")", true}, {"false", false}, {R"("0")", false},
+                        {R"("yes")", false}, {"2", false},     {"null", false},  {"[1]", false}};
   PEProjectRef* own = project(kOwnId);
   for (const Case& each : cases) {
     SCOPED_TRACE(each.value);
-    ASSERT_TRUE(openText(own, projectWith(R"({"noThumbnailUpdate":)" + each.value + R"(,"scrapped":)" + each.value +
-                                          R"(,"hasTeacherEdited":)" + each.value + "}")));
+    ASSERT_TRUE(openText(own, projectWith(R"({"noThumbnailUpdate":)" + each.value + R"(,"scrapped":)" +
+                                          each.value + R"(,"hasTeacherEdited":)" + each.value + "}")));
     EXPECT_EQ(editor->noThumbnailUpdate, each.set);
     EXPECT_EQ(editor->scrapped, each.set);
     EXPECT_EQ(editor->hasTeacherEdited, each.set);
@@ -144,8 +145,10 @@ TEST_F(ProjectFileTest, TopLevelMembersComeInByteOrderAndAttributesThatAreNoObje
   PEProjectRef* own = project(kOwnId);
   const std::string program =
       R"({"attributes":{"type":"program","x":0,"y":0},"program":[{"call":"~onStart","callArgs":[]}]})";
-  ASSERT_TRUE(openText(own, R"({"movies":["m.mp4"],"characters":[{"attributes":{"id":"10000003","name":"Cat"},)"
-                            R"("programs":[)" + program + R"(]}],"attributes":"broken",)" + kBackdrop + "}"));
+  ASSERT_TRUE(
+      openText(own, R"({"movies":["m.mp4"],"characters":[{"attributes":{"id":"10000003","name":"Cat"},)"
+                    R"("programs":[)" +
+                        program + R"(]}],"attributes":"broken",)" + kBackdrop + "}"));
   ASSERT_NE(editor->includeCharacter, nullptr);
   EXPECT_EQ(editor->includeList, std::vector<std::string>{"default"});
   const std::string written = editor->serializeProject();
@@ -162,10 +165,12 @@ TEST_F(ProjectFileTest, TopLevelMembersComeInByteOrderAndAttributesThatAreNoObje
 
 TEST_F(ProjectFileTest, MoviesGainAndLoseTheirFolderAndTemplateCopiesGetTheFirstLessonsHelp) {
   PEProjectRef* own = project(kOwnId);
-  ASSERT_TRUE(openText(own, projectWith("{}", R"(,"movies":["a.mp4","https://example.test/b.mp4",{},"help_1/c.png"])")));
+  ASSERT_TRUE(openText(
+      own, projectWith("{}", R"(,"movies":["a.mp4","https://example.test/b.mp4",{},"help_1/c.png"])")));
   EXPECT_EQ(editor->movies,
             (std::vector<std::string>{"custom/a.mp4", "https://example.test/b.mp4", "custom/help_1/c.png"}));
-  EXPECT_EQ(written().get("movies").serialize(), canonical(R"(["a.mp4","https://example.test/b.mp4","help_1/c.png"])"));
+  EXPECT_EQ(written().get("movies").serialize(),
+            canonical(R"(["a.mp4","https://example.test/b.mp4","help_1/c.png"])"));
 
   struct Case {
     int original;
@@ -175,10 +180,14 @@ TEST_F(ProjectFileTest, MoviesGainAndLoseTheirFolderAndTemplateCopiesGetTheFirst
     std::vector<std::string> expected;
   };
   const std::vector<std::string> english = {"custom/help_0/lesson0-2.png", "custom/help_0/lesson0-3.png"};
-  const std::vector<std::string> japanese = {"custom/help_0/lesson0-ja-2.png", "custom/help_0/lesson0-ja-3.png"};
+  const std::vector<std::string> japanese = {"custom/help_0/lesson0-ja-2.png",
+                                             "custom/help_0/lesson0-ja-3.png"};
   const Case cases[] = {
-      {10000305, 19, false, "", english},  {10000305, 19, true, "", japanese}, {10000305, 20, false, "", {}},
-      {10000301, 1, false, "", {}},        {10000305, 1, false, R"(,"movies":[])", {}},
+      {10000305, 19, false, "", english},
+      {10000305, 19, true, "", japanese},
+      {10000305, 20, false, "", {}},
+      {10000301, 1, false, "", {}},
+      {10000305, 1, false, R"(,"movies":[])", {}},
       {0, 1, false, "", {}},
   };
   for (const Case& each : cases) {
@@ -208,8 +217,8 @@ TEST_F(ProjectFileTest, ASaveWithoutAnEditWritesNothingAndEachChangeIsWrittenOnc
   PEProjectRef* own = project(kOwnId);
   own->isNew = true;
   // Formatting of the file and defaults supplied by reading are not changes.
-  const std::string original = "{ \"attributes\" : { \"maxInstances\" : \"100\" },\n  " + kBackdrop +
-                               ",\n  \"characters\" : [ ] }\n";
+  const std::string original =
+      "{ \"attributes\" : { \"maxInstances\" : \"100\" },\n  " + kBackdrop + ",\n  \"characters\" : [ ] }\n";
   ASSERT_TRUE(openText(own, original));
   EXPECT_NE(editor->savedHash, 0u);
   EXPECT_EQ(editor->savedHash, editor->openedHash);
@@ -266,7 +275,8 @@ TEST_F(ProjectFileTest, AFailedWriteKeepsTheOldFileAndTheNextSaveWritesTheChange
 
   EXPECT_TRUE(editor->saveProject());
   EXPECT_EQ(readFile(editor->projectJsonPath), editor->serializeProject());
-  EXPECT_EQ(parseJson(readFile(editor->projectJsonPath)).get("attributes").get("description").to_str(), "changed");
+  EXPECT_EQ(parseJson(readFile(editor->projectJsonPath)).get("attributes").get("description").to_str(),
+            "changed");
   EXPECT_EQ(own->star, 1);
   EXPECT_FALSE(own->isNew);
   EXPECT_TRUE(editor->savedOnce);
@@ -308,10 +318,8 @@ TEST_F(ProjectFileTest, MissingEmptyAndDamagedFilesDoNotOpen) {
     const char* logged;
   };
   const Case cases[] = {
-      {nullptr, "project not found"},
-      {"", "project is empty"},
-      {"[1,2]", "project is null"},
-      {R"({"characters":[)", "project is null"},
+      {nullptr, "project not found"},  {"", "project is empty"},
+      {"[1,2]", "project is null"},    {R"({"characters":[)", "project is null"},
       {"\"text\"", "project is null"},
   };
   PEProjectRef* own = project(kOwnId);
@@ -358,7 +366,8 @@ TEST_F(ProjectFileTest, TheFileOfTheLanguageIsReadAndOverwrittenInPlace) {
   PEProjectManager* manager = AppDelegate::getInstance()->getProjectManager();
   EXPECT_EQ(AppDelegate::getInstance()->findProjectBackupJsonPath(folder), folder + "/project_backup.json");
   ASSERT_TRUE(manager->ensureBackupJson(own));
-  EXPECT_EQ(AppDelegate::getInstance()->findProjectBackupJsonPath(folder), folder + "/project_backup-ja.json");
+  EXPECT_EQ(AppDelegate::getInstance()->findProjectBackupJsonPath(folder),
+            folder + "/project_backup-ja.json");
   const std::string backup = readFile(folder + "/project_backup-ja.json");
   EXPECT_EQ(backup, readFile(folder + "/project-ja.json"));
   editor->description = "changed again";
@@ -376,11 +385,12 @@ TEST_F(ProjectFileTest, TheFileOfTheLanguageIsReadAndOverwrittenInPlace) {
 TEST_F(ProjectFileTest, InstancesOfTheFileSetTheBackdropAndTheFrontOrder) {
   PEProjectRef* own = project(kOwnId);
   editor->setTopZOrder(1);
-  ASSERT_TRUE(openText(own, R"({"attributes":{},)"
-                            R"("background":{"id":"10000009","instances":[{"x":0,"y":0,"z":0},{"x":5,"y":5,"z":0}]},)"
-                            R"("characters":[{"attributes":{"id":"10000003"},"instances":[{"x":1,"y":2,"z":5}]},)"
-                            R"({"attributes":{"id":"10000004"},"instances":[{"x":1,"y":2,"z":2100000000}]},)"
-                            R"({"attributes":{"name":"no id"}},7]})"));
+  ASSERT_TRUE(
+      openText(own, R"({"attributes":{},)"
+                    R"("background":{"id":"10000009","instances":[{"x":0,"y":0,"z":0},{"x":5,"y":5,"z":0}]},)"
+                    R"("characters":[{"attributes":{"id":"10000003"},"instances":[{"x":1,"y":2,"z":5}]},)"
+                    R"({"attributes":{"id":"10000004"},"instances":[{"x":1,"y":2,"z":2100000000}]},)"
+                    R"({"attributes":{"name":"no id"}},7]})"));
   ASSERT_NE(editor->background, nullptr);
   EXPECT_TRUE(editor->background->isBackdrop());
   EXPECT_EQ(editor->background->getInstances().size(), 1u);
@@ -400,8 +410,8 @@ TEST_F(ProjectFileTest, AfterReadingTheWatermarkShowsAndTheResetOptionTakesTheSn
   EXPECT_EQ(stage->getChildByName("watermark"), nullptr);
   EXPECT_TRUE(editor->instanceSnapshots.empty());
 
-  ASSERT_TRUE(openText(own, R"({"attributes":{"watermark":"Class 3","resetInstancesOnStop":"1"},)" + kBackdrop +
-                                characters));
+  ASSERT_TRUE(openText(
+      own, R"({"attributes":{"watermark":"Class 3","resetInstancesOnStop":"1"},)" + kBackdrop + characters));
   auto* label = dynamic_cast<engine::Label*>(stage->getChildByName("watermark"));
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->getString(), "Class 3");
@@ -415,15 +425,18 @@ TEST_F(ProjectFileTest, LinksToOwnProjectsCarryTheSharedWorkIdWhenWritten) {
   PEProjectRef* own = project(kOwnId);
   PEProjectRef* linked = project(20000077);
   linked->sharedProjectId = 31000001;
-  const std::string program = R"({"attributes":{"type":"program","x":0,"y":0},"program":[{"call":"~onStart",)"
-                              R"("callArgs":[]},{"call":"@setVariable","callArgs":["$p","@project:20000077"]}]})";
-  const std::string include = R"([{"attributes":{"blockType":"defineListener","definitionId":"~onStart"},"input":[]},)"
-                              R"({"attributes":{"blockType":"defineAction","definitionId":"@setVariable"},)"
-                              R"("input":[{"type":"inValue","value":"v","picker":"variable"},)"
-                              R"({"type":"inValue","value":"x","default":"0"}]}])";
+  const std::string program =
+      R"({"attributes":{"type":"program","x":0,"y":0},"program":[{"call":"~onStart",)"
+      R"("callArgs":[]},{"call":"@setVariable","callArgs":["$p","@project:20000077"]}]})";
+  const std::string include =
+      R"([{"attributes":{"blockType":"defineListener","definitionId":"~onStart"},"input":[]},)"
+      R"({"attributes":{"blockType":"defineAction","definitionId":"@setVariable"},)"
+      R"("input":[{"type":"inValue","value":"v","picker":"variable"},)"
+      R"({"type":"inValue","value":"x","default":"0"}]}])";
   writeFile(folderOf(own) + "/include/blocks.json", include);
   ASSERT_TRUE(openText(own, R"({"attributes":{},)" + kBackdrop +
-                                R"(,"characters":[{"attributes":{"id":"10000003"},"programs":[)" + program + "]}]}"));
+                                R"(,"characters":[{"attributes":{"id":"10000003"},"programs":[)" + program +
+                                "]}]}"));
   EXPECT_NE(editor->serializeProject().find(R"("@project:20000077")"), std::string::npos);
   editor->getProjects()[linked->id] = linked;
   EXPECT_NE(editor->serializeProject().find(R"("@project:20000077:31000001")"), std::string::npos);

@@ -9,7 +9,8 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${HALCY_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 seconds="${HALCY_FUZZ_SECONDS:-8}"
 targets=(pvr etc dds ktx tga ezc zip unzip fnt audio animations plist bplist legacy_defaults mo i18n_format url json hand_over
-         console key_paths pose_metadata nine_patch waveform project_list program_json character_json picture_file movie shader_cache)
+         console key_paths pose_metadata nine_patch waveform project_list program_json character_json picture_file movie shader_cache
+         project_json)
 
 export CCACHE_BASEDIR="$root"
 CC=clang CXX=clang++ cmake -S "$root/tests/fuzz" -B "$build" -G Ninja \
@@ -25,6 +26,8 @@ if command -v ffmpeg >/dev/null; then
       "$build/seeds/audio/stereo.$format" || true
   done
 fi
+# The project reader also starts from the tests' sample project.
+cp "$root/tests/fixtures/projects/sample/project.json" "$build/seeds/project_json/sample.json"
 # The waveform reader starts from the same sounds.
 cp -r "$build/seeds/audio" "$build/seeds/waveform"
 

@@ -2,6 +2,7 @@
 // "programs" array. Layout, sprites and ids are not stored: readers rebuild
 // every block from the character's definition of the same name.
 #include <cmath>
+#include <utility>
 
 #include "blocks/PEBlock.h"
 #include "script/PEValue.h"
@@ -140,7 +141,7 @@ picojson::object PEBlock::callToJson(PECharacter* character) const {
     }
   }
   if (!_argumentOrder.empty() && args.size() >= 2) args = reorderCallArgs(args);
-  object["callArgs"] = picojson::value(args);
+  object["callArgs"] = picojson::value(std::move(args));
   return object;
 }
 
@@ -170,7 +171,7 @@ picojson::array PEBlock::chainToJson(const PEBlock* first, PECharacter* characte
     if (block->is(PEBlockKind::IFELSE) && block->_elseChain != nullptr) {
       object["else"] = picojson::value(chainToJson(block->_elseChain, character));
     }
-    chain.push_back(picojson::value(object));
+    chain.push_back(picojson::value(std::move(object)));
   }
   return chain;
 }
@@ -186,9 +187,9 @@ picojson::value PEBlock::toEntryJson(PECharacter* character, bool asDefinition) 
     attributes["y"] = number(_y);
   }
   picojson::object entry;
-  entry["attributes"] = picojson::value(attributes);
+  entry["attributes"] = picojson::value(std::move(attributes));
   entry["program"] = picojson::value(chainToJson(this, character));
-  return picojson::value(entry);
+  return picojson::value(std::move(entry));
 }
 
 picojson::value PEBlock::definitionEntryJson(PECharacter* character) const {

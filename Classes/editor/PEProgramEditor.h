@@ -7,8 +7,11 @@
 // buttons come here; the stand-in does not act on them yet.
 #pragma once
 
+#include <picojson.h>
+
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +22,7 @@ class PEBlock;
 class PECharacter;
 class PEDialogHelper;
 class PEInstance;
+class PEStage;
 class PEPoseImage;
 class PEProcessor;
 class PEProjectRef;
@@ -165,4 +169,73 @@ class PEProgramEditor : public PEButtonDelegate {
   std::vector<PEProjectRef*> _madeProjects;
   std::vector<PEProjectRef*> _openRequests;
   std::vector<int> _startedTutorials;
+
+  // ---- The project file ----------------------------------------------------------
+ public:
+  // Takes the folders, the file path and the handle's flags of the project to
+  // open; a null project leaves every folder empty.
+  void setProjectFolders(PEProjectRef* project);
+  // Reads the file into the editor; false when it cannot be opened. A file
+  // without a "characters" array opens as an empty project.
+  bool loadProject(const std::string& path);
+  // The member readers; each takes the member's value (null when absent).
+  void loadProjectAttributes(const picojson::value& attributes);
+  void loadProjectMovies(const picojson::value& movies);
+  void loadProjectBackground(const picojson::value& background);
+  void loadProjectCharacters(const picojson::value& characters);
+  // The whole project as the file holds it, compact, keys in byte order.
+  std::string serializeProject();
+  // Writes the project when its text changed since the last write; true when
+  // it wrote the file or marked a locked project's handle. A failed write
+  // keeps the old file and the old hash, so the next save tries again.
+  bool saveProject();
+  // The hash that tells an unchanged project text.
+  static uint64_t hashProjectText(const std::string& text);
+  // Replaces the instance snapshots with copies of the instances on the stage.
+  void saveInstanceState();
+
+  // Releases its object when replaced and when the editor goes.
+  struct ObjectReleaser {
+    void operator()(PECharacter* character) const;
+    void operator()(PEInstance* instance) const;
+  };
+  using HeldCharacter = std::unique_ptr<PECharacter, ObjectReleaser>;
+  using HeldInstance = std::unique_ptr<PEInstance, ObjectReleaser>;
+
+  // The project file in use, and where poses, backdrop poses and sounds lie.
+  std::string projectJsonPath;
+  std::string charactersFolder;
+  std::string backgroundsFolder;
+  std::string soundsFolder;
+  // The stage instances are read onto; not owned.
+  PEStage* stage = nullptr;
+  // The include libraries' definitions, and the backdrop (null: an empty project).
+  HeldCharacter includeCharacter;
+  HeldCharacter background;
+  std::vector<HeldInstance> instanceSnapshots;
+  // Project options.
+  std::vector<std::string> includeList;
+  std::vector<std::string> movies;
+  bool noThumbnailUpdate = false;
+  bool resetInstancesOnStop = false;
+  int32_t tapBlockToPlay = 0;
+  int32_t cameraEnabled = -1;
+  int32_t recorderEnabled = -1;
+  int32_t compatMode = 0;
+  std::string hiddenMessagePrefix = ".";
+  std::string description;
+  std::string watermark;
+  picojson::value showblocks;
+  bool showblocksHasSound = false;
+  bool showblocksHasPose = false;
+  bool canScrap = false;
+  bool hasTeacherEdited = false;
+  bool disableAllowRemix = false;
+  bool disableShare = false;
+  bool hasLesson = false;
+  // Hashes of the project text at the last write and at open; 0 until set.
+  uint64_t savedHash = 0;
+  uint64_t openedHash = 0;
+  // A save wrote the file during this visit.
+  bool savedOnce = false;
 };

@@ -122,6 +122,10 @@ class PEProjectManager {
   bool touchProject(PEProjectRef* project, ResultCallback callback);
   bool insertProjects(const std::vector<PEProjectRef*>& projects, ResultCallback callback);
   bool updateProjects(const std::vector<PEProjectRef*>& projects, ResultCallback callback);
+  // Copies the project file to its backup name when there is no backup yet
+  // (the language's names when the project has a file of the language);
+  // false when the project has no file.
+  bool ensureBackupJson(PEProjectRef* project);
 
   // ---- List entries ----
   // Puts a new entry for the id first in the selector's list file, dropping

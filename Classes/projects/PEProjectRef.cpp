@@ -40,3 +40,10 @@ void PEProjectRef::setSelectorInfo(const SelectorInfo& selector) {
 std::string PEProjectRef::getContentUrlPath() const {
   return "/contents/" + _selector.name + "/" + std::to_string(id);
 }
+
+bool PEProjectRef::shouldAdjustShowBlocks() const {
+  // 10,000,301 is the blank template: a copy of it is an ordinary new project.
+  const bool templateCopy =
+      originalProjectId >= 10000300 && originalProjectId <= 10000399 && originalProjectId != 10000301;
+  return _selector.type == MINE && templateCopy && !lock;
+}

@@ -35,6 +35,9 @@ class PEProjectRef : public engine::Ref {
   std::string getContentUrlPath() const;
   // The server work id when there is one, else the local id.
   int getCurrentProjectId() const { return sharedProjectId != 0 ? sharedProjectId : id; }
+  // An unlocked copy of a lesson template in the own works, whose palette and
+  // hints the editor still adjusts for the lesson.
+  bool shouldAdjustShowBlocks() const;
 
   int id = 0;
   // The project it was copied from; 0 when none.

@@ -70,10 +70,24 @@ std::string AppDelegate::getProjectDirPath(int projectId, const std::string& sel
   return PEUser::getSharedUserDataFolder() + "/works/" + fanOut + "/project" + std::to_string(projectId);
 }
 
-std::string AppDelegate::findProjectJsonPath(const std::string& projectFolder) const {
-  const std::string localized = projectFolder + "/project-" + getLanguageCode() + ".json";
+namespace {
+
+// The folder's file of that base name in the language, when there is one, else the plain one.
+std::string findLocalizedJson(const std::string& folder, const std::string& baseName,
+                              const std::string& language) {
+  const std::string localized = folder + "/" + baseName + "-" + language + ".json";
   if (engine::FileUtils::getInstance()->isFileExist(localized)) return localized;
-  return projectFolder + "/project.json";
+  return folder + "/" + baseName + ".json";
+}
+
+}  // namespace
+
+std::string AppDelegate::findProjectJsonPath(const std::string& projectFolder) const {
+  return findLocalizedJson(projectFolder, "project", getLanguageCode());
+}
+
+std::string AppDelegate::findProjectBackupJsonPath(const std::string& projectFolder) const {
+  return findLocalizedJson(projectFolder, "project_backup", getLanguageCode());
 }
 
 std::string AppDelegate::getSnapshotPath(int projectId) {

@@ -53,6 +53,8 @@ class AppDelegate {
   std::string getProjectDirPath(int projectId, const std::string& selectorName);
   // The project file in the folder, in the current language when that exists.
   std::string findProjectJsonPath(const std::string& projectFolder) const;
+  // The project's backup file in the folder, chosen the same way.
+  std::string findProjectBackupJsonPath(const std::string& projectFolder) const;
   static std::string getProjectSavedataPath(const std::string& projectFolder) { return projectFolder + "/savedata/"; }
   std::string getSnapshotPath(int projectId);
   // "works", "favorites" and "featured".

@@ -4,6 +4,7 @@
 // ("enableCallCounts" only as "1"), "manualScale" 0 is left out and so reads
 // back as 1, and time stamps are written only by students but read always.
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "blocks/PEBlock.h"
@@ -63,21 +64,21 @@ picojson::value PECharacter::writeJson(bool dropEntriesWithoutFiles) {
   if (stamps) attributes["updatedAt"] = projectJsonIntegerText(stampOnWrite(updatedAt));
 
   picojson::object object;
-  object["attributes"] = picojson::value(attributes);
+  object["attributes"] = picojson::value(std::move(attributes));
 
   picojson::array images;
   for (PEPoseImage* pose : _poses) {
     if (dropEntriesWithoutFiles && !pose->getImageExists()) continue;
     images.push_back(poseEntryJson(*this, pose, stamps));
   }
-  object["images"] = picojson::value(images);
+  object["images"] = picojson::value(std::move(images));
 
   picojson::array sounds;
   for (PESound* sound : _sounds) {
     if (dropEntriesWithoutFiles && !sound->hasPlayableFile()) continue;
     sounds.push_back(soundEntryJson(sound, stamps));
   }
-  object["sounds"] = picojson::value(sounds);
+  object["sounds"] = picojson::value(std::move(sounds));
 
   picojson::array showBlocks;
   for (const PEBlock* definition : _showBlocks) showBlocks.push_back(picojson::value(definition->getName()));
@@ -104,7 +105,7 @@ picojson::value PECharacter::writeJson(bool dropEntriesWithoutFiles) {
     if (program->is(PEBlockKind::DEFINE) || program->isBuiltIn()) continue;
     programs.push_back(program->toEntryJson(this, false));
   }
-  object["programs"] = picojson::value(programs);
+  object["programs"] = picojson::value(std::move(programs));
 
   // Instances in the order they were made, which is the order they were read.
   std::vector<PEInstance*> instances(_instances.begin(), _instances.end());
@@ -113,8 +114,8 @@ picojson::value PECharacter::writeJson(bool dropEntriesWithoutFiles) {
   });
   picojson::array entries;
   for (const PEInstance* instance : instances) entries.push_back(instance->writeJson());
-  object["instances"] = picojson::value(entries);
-  return picojson::value(object);
+  object["instances"] = picojson::value(std::move(entries));
+  return picojson::value(std::move(object));
 }
 
 void PECharacter::readAttributesJson(const picojson::value& attributes) {

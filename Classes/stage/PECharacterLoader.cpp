@@ -14,6 +14,7 @@
 namespace {
 
 constexpr int32_t kDefaultBackdropPoseId = PEPoseImage::kFirstProjectId + 1;
+constexpr int32_t kHighestFollowedZOrder = 2000000000;
 
 }  // namespace
 
@@ -56,7 +57,11 @@ PECharacter* PECharacterLoader::readCharacter(const picojson::value& entry) {
   const picojson::array elements = instances.get<picojson::array>();
   for (const picojson::value& element : elements) {
     PEInstance* instance = PEInstance::readJson(character, _stage, element);
-    if (instance && _editor) _editor->setTopZOrder(std::max(_editor->getTopZOrder(), instance->getZ()));
+    // A z order near the top of the range is not followed: the next instance
+    // brought to the front would overflow it.
+    if (instance && _editor && instance->getZ() <= kHighestFollowedZOrder) {
+      _editor->setTopZOrder(std::max(_editor->getTopZOrder(), instance->getZ()));
+    }
   }
   return character;
 }

@@ -66,6 +66,9 @@ class PEStage : public PEClippingLayer {
   void setBackdropInstance(PEInstance* instance) { _backdropInstance = instance; }
   // Shows the node as the backdrop; with fill it is scaled to cover the stage.
   void setBackdrop(engine::Node* node, bool fill);
+  // Shows the text in the top-left corner above everything; a later text
+  // replaces it. An empty first text shows nothing.
+  void setWatermark(const std::string& text);
 
   engine::Layer* getRootLayer() const { return _rootLayer; }
   engine::Node* getSpriteLayer() const { return _spriteLayer; }

@@ -425,6 +425,25 @@ void characterJsonSeeds(const fs::path& folder) {
             R"("sounds":{},"instances":[1,{"x":1,"y":2},{"x":"a","y":"b","z":"c","poseIndex":"1e300"}],"programs":"x"})");
 }
 
+// Whole project files: every option in its written form, movies, a backdrop
+// and a character; then one whose members all have the wrong types.
+void projectJsonSeeds(const fs::path& folder) {
+  writeText(
+      folder, "options",
+      R"({"attributes":{"cameraEnabled":0,"canScrap":"1","compatMode":"1","description":"d","disableShare":"1",)"
+      R"("gridSize":20,"hasTeacherEdited":"1","hiddenMessagePrefix":"","include":["default","x/../y"],)"
+      R"("lesson":"3","lock":"0","maxInstances":"99","name":{"en":"A","ja":"B"},"noThumbnailUpdate":"1",)"
+      R"("resetInstancesOnStop":"1","showblocks":["@playSound","@setPose",1],"star":"2","tapBlockToPlay":2,)"
+      R"("watermark":"w","showVAList":true},"movies":["a.mp4","https://example.test/b.mp4"],)"
+      R"("background":{"id":"10000009","instances":[{"x":0,"y":0,"z":0},{"x":1,"y":1,"z":0}]},)"
+      R"("characters":[{"attributes":{"id":"10000002","name":"Cat"},"programs":[{"attributes":{"type":"program"},)"
+      R"("program":[{"call":"~onStart","callArgs":[]},{"call":"@forward","callArgs":["@project:20000002:3"]}]}],)"
+      R"("instances":[{"x":1,"y":2,"z":2100000000},{"x":1,"y":2,"z":5}]}]})");
+  writeText(folder, "damaged",
+            R"({"attributes":[1],"movies":{"a":1},"background":[],"characters":[7,{"attributes":"x"},)"
+            R"({"attributes":{"id":{}}},{"attributes":{"id":"x"},"images":{},"instances":"1"}]})");
+}
+
 // A cache entry for the fuzz target's GLSL text, holding a vertex stage's
 // reflection lines and a body, and the lines alone.
 void shaderCacheSeeds(const fs::path& folder) {
@@ -473,6 +492,7 @@ int main(int argc, char** argv) {
   projectListSeeds(root / "project_list");
   programJsonSeeds(root / "program_json");
   characterJsonSeeds(root / "character_json");
+  projectJsonSeeds(root / "project_json");
   shaderCacheSeeds(root / "shader_cache");
   return 0;
 }

@@ -16,6 +16,7 @@
 #include "interpreter/builtins/PETextBuiltins.h"
 #include "interpreter/builtins/PETimeBuiltins.h"
 #include "interpreter/builtins/PEVariableBuiltins.h"
+#include "interpreter/builtins/PEMusicBuiltins.h"
 #include "script/PEValue.h"
 #include "script/PEVariable.h"
 #include "stage/PECharacter.h"
@@ -86,6 +87,7 @@ void PEProcessor::initInternalFunctions() {
   PESpeechBuiltins::registerAll(table);
   PEControlBuiltins::registerAll(table);
   PEEditorBuiltins::registerAll(table);
+  PEMusicBuiltins::registerAll(table);
 }
 
 void PEProcessor::pushCallFrame(PEBlock* block) {

@@ -5,12 +5,15 @@
 
 #include "blocks/PEBlock.h"
 #include "engine/2d/Sprite.h"
+#include "engine/base/Director.h"
+#include "engine/base/Scheduler.h"
 #include "interpreter/PEProcessor.h"
 #include "interpreter/PEProcessorStackState.h"
 #include "script/PEListenerManager.h"
 #include "script/PETimerManager.h"
 #include "script/PEValue.h"
 #include "script/PEVariable.h"
+#include "sound/PESynthesizer.h"
 #include "stage/PECharacter.h"
 #include "stage/PEInstance.h"
 
@@ -58,6 +61,34 @@ void PEProcessor::sleep(float seconds) {
         if (PEProcessor* processor = findLive(id)) processor->setWaiting(false);
       },
       id, seconds);
+}
+
+void PEProcessor::rest(float seconds) {
+  PESynthesizer* synthesizer = _instance ? _instance->getSynthesizer() : nullptr;
+  if (synthesizer == nullptr) {
+    sleep(seconds);
+    return;
+  }
+  const float wait = seconds - synthesizer->musicContextSwitchTime;
+  if (!synthesizer->useMusicThread) {
+    sleep(wait);
+    return;
+  }
+  _waiting = true;
+  // The sequencer thread runs the job, possibly after this processor has been
+  // stopped and deleted, or drops it at the next start: the job carries only the
+  // id and hands the wake-up to the main thread, which looks the processor up in
+  // the live set. Nothing off the main thread touches a processor.
+  const int id = _id;
+  engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+  synthesizer->schedule(
+      [id, scheduler] {
+        scheduler->performFunctionInEngineThread([id] {
+          PEProcessor* processor = findLive(id);
+          if (processor && !processor->isFinished() && !processor->isEnded()) processor->setWaiting(false);
+        });
+      },
+      wait);
 }
 
 void PEProcessor::broadcastMessage(const std::string& message, const std::vector<PEValue*>& args, int argIndex,

@@ -3,7 +3,12 @@
 // results.
 #include <cmath>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "blocks/PEBlock.h"
+#include "editor/PEProgramEditor.h"
 #include "engine/2d/Sprite.h"
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
@@ -28,6 +33,23 @@ PEProcessor* findLive(int id) {
     if (processor->getId() == id) return processor;
   }
   return nullptr;
+}
+
+// The message's listeners grouped by character, in the order of the characters'
+// ids, so that every run starts them in one order whatever the addresses. A
+// copy: listeners started meanwhile may change the registry's maps.
+std::vector<std::pair<PECharacter*, PEListenerManager::BlockSet>> listenersByCharacterId(const std::string& message) {
+  const PEListenerManager::CharacterListeners& listeners = PEListenerManager::getInstance()->getListeners(message);
+  std::vector<std::pair<PECharacter*, PEListenerManager::BlockSet>> ordered(listeners.begin(), listeners.end());
+  std::stable_sort(ordered.begin(), ordered.end(),
+                   [](const auto& a, const auto& b) { return a.first->getId() < b.first->getId(); });
+  return ordered;
+}
+
+// The character of a literal's id: the program editor's while one exists.
+PECharacter* characterById(int32_t id) {
+  PEProgramEditor* editor = PEProgramEditor::getInstance();
+  return editor ? editor->findCharacter(id) : PECharacter::getCharacterById(id);
 }
 
 // The variables of the listener's own parameter slots, in order.
@@ -93,9 +115,7 @@ void PEProcessor::rest(float seconds) {
 
 void PEProcessor::broadcastMessage(const std::string& message, const std::vector<PEValue*>& args, int argIndex,
                                    bool andWait) {
-  // A copy: listeners started here may change the registry's maps.
-  const PEListenerManager::CharacterListeners listeners = PEListenerManager::getInstance()->getListeners(message);
-  for (const auto& [character, blocks] : listeners) {
+  for (const auto& [character, blocks] : listenersByCharacterId(message)) {
     const std::set<PEInstance*> instances = character->getInstances();
     for (PEInstance* instance : instances) startListeners(blocks, instance, args, argIndex, andWait);
   }
@@ -116,7 +136,7 @@ void PEProcessor::sendMessageToTarget(const std::string& target, const std::stri
                                       const std::vector<PEValue*>& args, int argIndex, bool andWait) {
   PEListenerManager* manager = PEListenerManager::getInstance();
   if (PEValue::isCharacterLiteral(target)) {
-    PECharacter* character = PECharacter::getCharacterById(PEValue::parseCharacterId(target));
+    PECharacter* character = characterById(PEValue::parseCharacterId(target));
     if (character == nullptr) return;
     const PEListenerManager::BlockSet blocks = manager->getCharacterListeners(character, message);
     const std::set<PEInstance*> instances = character->getInstances();
@@ -128,8 +148,7 @@ void PEProcessor::sendMessageToTarget(const std::string& target, const std::stri
     startListeners(blocks, instance, args, argIndex, andWait);
   } else if (PEValue::isTagLiteral(target)) {
     const std::string tag = PEValue::parseTag(target);
-    const PEListenerManager::CharacterListeners listeners = manager->getListeners(message);
-    for (const auto& [character, blocks] : listeners) {
+    for (const auto& [character, blocks] : listenersByCharacterId(message)) {
       const std::set<PEInstance*> instances = character->getInstances();
       for (PEInstance* instance : instances) {
         if (instance->tag == tag) startListeners(blocks, instance, args, argIndex, andWait);

@@ -149,6 +149,10 @@ class PEProcessor : public PEObject {
   ~PEProcessor() override;
 
   static PEBuiltinTable& builtinTable();
+  // The empty text a frame without a result hands to a reader that only reads
+  // it: one value for the process, made with the built-in table before any
+  // program runs.
+  static PEValue* sharedEmptyText();
 
   void start(PEBlock* program);
   // Counts a call of the block on the instance when the character counts calls

@@ -75,6 +75,8 @@ PEBuiltinTable& PEProcessor::builtinTable() {
 void PEProcessor::initInternalFunctions() {
   PEBuiltinTable& table = builtinTable();
   if (!table.empty()) return;
+  // Made now, with the table, rather than by the first program that needs it.
+  sharedEmptyText();
   table["@return"] = returnBuiltin;
   PEOperatorBuiltins::registerAll(table);
   PEVariableBuiltins::registerAll(table);

@@ -1,9 +1,8 @@
 // Timed waits, and messages that start the listener programs of other
 // instances, with the sender optionally waiting for them and collecting their
 // results.
-#include <cmath>
-
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -38,9 +37,11 @@ PEProcessor* findLive(int id) {
 // The message's listeners grouped by character, in the order of the characters'
 // ids, so that every run starts them in one order whatever the addresses. A
 // copy: listeners started meanwhile may change the registry's maps.
-std::vector<std::pair<PECharacter*, PEListenerManager::BlockSet>> listenersByCharacterId(const std::string& message) {
-  const PEListenerManager::CharacterListeners& listeners = PEListenerManager::getInstance()->getListeners(message);
-  std::vector<std::pair<PECharacter*, PEListenerManager::BlockSet>> ordered(listeners.begin(), listeners.end());
+using CharacterBlocks = std::vector<std::pair<PECharacter*, PEListenerManager::BlockSet>>;
+
+CharacterBlocks listenersByCharacterId(const std::string& message) {
+  const auto& listeners = PEListenerManager::getInstance()->getListeners(message);
+  CharacterBlocks ordered(listeners.begin(), listeners.end());
   std::stable_sort(ordered.begin(), ordered.end(),
                    [](const auto& a, const auto& b) { return a.first->getId() < b.first->getId(); });
   return ordered;

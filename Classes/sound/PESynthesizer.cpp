@@ -34,7 +34,8 @@ NoteKey noteKey(const std::string& instrument, float note, float seconds) {
   return {PESynthesizer::resolveInstrument(instrument), noteNumber(note), seconds};
 }
 
-std::string resolveName(const std::string& name, const std::set<std::string>& known, const std::string& fallback) {
+std::string resolveName(const std::string& name, const std::set<std::string>& known,
+                        const std::string& fallback) {
   if (known.count(name) > 0) return name;
   const long number = std::clamp(std::strtol(name.c_str(), nullptr, 10), 0L, 99L);
   char prefix[8];
@@ -119,7 +120,9 @@ bool PESynthesizer::isNoteRendered(const std::string& instrument, float note, fl
   return renderedNotes().count(noteKey(instrument, note, seconds)) > 0;
 }
 
-bool PESynthesizer::isDrumRendered(const std::string& drum) { return renderedDrums().count(resolveDrum(drum)) > 0; }
+bool PESynthesizer::isDrumRendered(const std::string& drum) {
+  return renderedDrums().count(resolveDrum(drum)) > 0;
+}
 
 void PESynthesizer::markNoteRendered(const std::string& instrument, float note, float seconds) {
   renderedNotes().insert(noteKey(instrument, note, seconds));
@@ -147,7 +150,8 @@ void PESynthesizer::setTempo(float bpm) {
 double PESynthesizer::now() const {
   if (_clock) return _clock();
   using Milliseconds = std::chrono::duration<double, std::milli>;
-  return std::chrono::duration_cast<Milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  return std::chrono::duration_cast<Milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 }
 
 void PESynthesizer::start() {
@@ -257,8 +261,8 @@ std::string PESynthesizer::renderNote(const std::string& instrument, float note,
   const int number = noteNumber(note);
   // The cache names a rendering by instrument, note and length in microseconds.
   const auto micros = static_cast<long long>(std::llround(static_cast<double>(seconds) * 1e6));
-  const std::string file = "synthesizer/" + resolved + "/" + std::to_string(number) + "-" + std::to_string(micros) +
-                           ".wav";
+  const std::string file =
+      "synthesizer/" + resolved + "/" + std::to_string(number) + "-" + std::to_string(micros) + ".wav";
   markNoteRendered(resolved, note, seconds);
   return file;
 }

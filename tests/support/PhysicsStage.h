@@ -29,8 +29,12 @@ class PhysicsStage {
     stage->release();
     stage->setRunning(true);
     _forward = engine::EventListenerPhysicsContact::create();
-    _forward->onContactBegin = [stage](engine::PhysicsContact& contact) { return stage->onContactBegin(contact); };
-    _forward->onContactSeparate = [stage](engine::PhysicsContact& contact) { stage->onContactSeparate(contact); };
+    _forward->onContactBegin = [stage](engine::PhysicsContact& contact) {
+      return stage->onContactBegin(contact);
+    };
+    _forward->onContactSeparate = [stage](engine::PhysicsContact& contact) {
+      stage->onContactSeparate(contact);
+    };
     engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
     _dispatcherWasEnabled = dispatcher->isEnabled();
     dispatcher->setEnabled(true);

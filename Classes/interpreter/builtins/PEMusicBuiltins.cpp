@@ -56,7 +56,8 @@ PEValue* loadNote(PEProcessor* processor, Name, Args& args, Frame*) {
   if (synthesizer == nullptr) return nullptr;
   const float seconds = beatsToSeconds(synthesizer, args, 2);
   const std::string& instrument = processor->getInstance()->instrument;
-  for (float note : PESynthesizer::notesOf(A::read(args, 1))) synthesizer->renderNote(instrument, note, seconds);
+  for (float note : PESynthesizer::notesOf(A::read(args, 1)))
+    synthesizer->renderNote(instrument, note, seconds);
   return nullptr;
 }
 
@@ -96,7 +97,8 @@ PEValue* playDrumAndWait(PEProcessor* processor, Name, Args& args, Frame*) {
 }
 
 PEValue* rest(PEProcessor* processor, Name, Args& args, Frame*) {
-  if (PESynthesizer* synthesizer = synthesizerOf(processor)) processor->rest(beatsToSeconds(synthesizer, args, 1));
+  if (PESynthesizer* synthesizer = synthesizerOf(processor))
+    processor->rest(beatsToSeconds(synthesizer, args, 1));
   return nullptr;
 }
 

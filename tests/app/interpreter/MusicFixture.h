@@ -58,7 +58,8 @@ class MusicTest : public InterpreterTest {
   // Loads a script running the statement and then noting "woke", and runs it
   // into its wait.
   PEProcessor* waitingScript(const std::string& statement) {
-    load(std::string(kMusicDefinitions) + "," + listener("~onStart", statement + R"(,{"call":"@note","callArgs":["woke"]})"));
+    load(std::string(kMusicDefinitions) + "," +
+         listener("~onStart", statement + R"(,{"call":"@note","callArgs":["woke"]})"));
     PEProcessor* processor = start();
     runPasses();
     EXPECT_TRUE(processor->isWaiting());

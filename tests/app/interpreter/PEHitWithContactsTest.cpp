@@ -47,7 +47,8 @@ class PEHitWithContactsTest : public StageInterpreterTest {
 
   static std::string literals(const std::vector<PEInstance*>& instances) {
     std::string list = "[";
-    for (PEInstance* each : instances) list += (list.size() > 1 ? ",\"" : "\"") + PEValue::makeInstanceLiteral(each) + "\"";
+    for (PEInstance* each : instances)
+      list += (list.size() > 1 ? ",\"" : "\"") + PEValue::makeInstanceLiteral(each) + "\"";
     return list + "]";
   }
 
@@ -78,7 +79,7 @@ TEST_F(PEHitWithContactsTest, CharacterAndTagTargetsNameTheTouchedInstancesOfThe
     std::string target;
     PEInstance* match;
   } cases[] = {
-      {literal(character), cat}, {literal(dog), pet}, {"@tag:pet", pet},
+      {literal(character), cat}, {literal(dog), pet},   {"@tag:pet", pet},
       {literal(bird), nullptr},  {"@tag:Pet", nullptr},
   };
   for (const auto& c : cases) {
@@ -91,8 +92,8 @@ TEST_F(PEHitWithContactsTest, CharacterAndTagTargetsNameTheTouchedInstancesOfThe
               c.match ? match : PEValue::makeInstanceLiteral(all.front()));
   }
   std::vector<PEValue*> none;
-  PEValue* something = PEProcessor::getBuiltinTable().at("@hitWithSomething")(processor, "@hitWithSomething", none,
-                                                                             nullptr);
+  PEValue* something =
+      PEProcessor::getBuiltinTable().at("@hitWithSomething")(processor, "@hitWithSomething", none, nullptr);
   EXPECT_EQ(something->getText(), PEValue::makeInstanceLiteral(all.front()));
 
   // Once the dog has moved away, a new step separates them and the tag misses.

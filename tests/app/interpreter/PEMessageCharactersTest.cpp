@@ -32,9 +32,9 @@ class PEMessageCharactersTest : public StageInterpreterTest {
     PECharacter* made = PECharacter::create(id, name);
     made->retain();
     others.push_back(made);
-    made->loadProgramsFromJson(parseJson(std::string("[") + kDefinitions + "," + kGreetDefinitions + "," +
-                                         greeter(name) + "]"),
-                               false);
+    made->loadProgramsFromJson(
+        parseJson(std::string("[") + kDefinitions + "," + kGreetDefinitions + "," + greeter(name) + "]"),
+        false);
     if (!stray) editor->addCharacter(made);
     made->createInstance(stage);
     return made;
@@ -56,7 +56,8 @@ class PEMessageCharactersTest : public StageInterpreterTest {
     runPasses();
     std::map<int, std::string> started;
     for (PEProcessor* processor : PEProcessor::getLiveProcessors()) {
-      if (processor != sender) started[processor->getId()] = processor->getInstance()->getCharacter()->getName();
+      if (processor != sender)
+        started[processor->getId()] = processor->getInstance()->getCharacter()->getName();
     }
     std::vector<std::string> names;
     for (const auto& [id, name] : started) names.push_back(name);

@@ -50,8 +50,8 @@ TEST_F(PEMusicBuiltinsTest, NoteLengthsFollowTheTempoWithinTheLimitsOfBeatsAndTe
     float tempo;
     double beats;
     float seconds;
-  } cases[] = {{120, 1, 0.5f},   {120, -3, 0.0f}, {120, 250, 50.0f}, {120, 100, 50.0f}, {60, 0.5, 0.5f},
-               {10, 1, 3.0f},    {20, 1, 3.0f},   {500, 1, 0.12f},   {600, 1, 0.12f}};
+  } cases[] = {{120, 1, 0.5f}, {120, -3, 0.0f}, {120, 250, 50.0f}, {120, 100, 50.0f}, {60, 0.5, 0.5f},
+               {10, 1, 3.0f},  {20, 1, 3.0f},   {500, 1, 0.12f},   {600, 1, 0.12f}};
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.beats << " beats at " << c.tempo);
     synthesizer->setTempo(c.tempo);
@@ -112,9 +112,12 @@ TEST_F(PEMusicBuiltinsTest, InstrumentsAreStoredAsNamedAndPlayedByNameOrNumber) 
     PEValue* value;
     const char* stored;
     const char* played;
-  } cases[] = {{A::number(3), "3", "03-guitar"},   {A::text("3"), "3", "03-guitar"},
-               {A::text("02-organ"), "02-organ", "02-organ"}, {A::number(14), "14", "14-marimba"},
-               {A::text("tuba"), "tuba", "01-piano"},        {A::number(15), "15", "01-piano"}};
+  } cases[] = {{A::number(3), "3", "03-guitar"},
+               {A::text("3"), "3", "03-guitar"},
+               {A::text("02-organ"), "02-organ", "02-organ"},
+               {A::number(14), "14", "14-marimba"},
+               {A::text("tuba"), "tuba", "01-piano"},
+               {A::number(15), "15", "01-piano"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored);
     call(processor, "@setInstrument", {c.value});
@@ -144,8 +147,12 @@ TEST_F(PEMusicBuiltinsTest, OnlyTheApplicationsOwnSoundEffectsPlay) {
   const struct {
     const char* path;
     bool plays;
-  } cases[] = {{"se/put.m4a", true},           {"se/cancel.m4a", true},        {"/etc/passwd", false},
-               {"se/../../etc/passwd", false}, {"../Resources/se/put.m4a", false}, {"se/missing.m4a", false},
+  } cases[] = {{"se/put.m4a", true},
+               {"se/cancel.m4a", true},
+               {"/etc/passwd", false},
+               {"se/../../etc/passwd", false},
+               {"../Resources/se/put.m4a", false},
+               {"se/missing.m4a", false},
                {"", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);

@@ -55,8 +55,11 @@ TEST_F(PESynthesizerTest, NamesAreKeptAsGivenAndResolvedByNumberWhenPlayed) {
 
 TEST_F(PESynthesizerTest, NotesOfAChordSkipWhatIsNeitherNumberNorText) {
   // Parsed JSON keeps its numbers as texts; arrays that programs build hold numbers.
-  picojson::array chord = {picojson::value(60.0), picojson::value("64"), picojson::value("67.9"),
-                           picojson::value(picojson::object()), picojson::value(picojson::array()),
+  picojson::array chord = {picojson::value(60.0),
+                           picojson::value("64"),
+                           picojson::value("67.9"),
+                           picojson::value(picojson::object()),
+                           picojson::value(picojson::array()),
                            picojson::value(72.4)};
   PEValue* built = PEValue::create();
   built->setJson(picojson::value(chord));

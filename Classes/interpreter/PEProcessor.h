@@ -74,6 +74,9 @@ class PEProcessor : public PEObject {
   // Waits that long: one frame for nothing, a frame timer for a few frames, a
   // timed wake-up on the instance's sprite (cancelled by `stop`) for longer.
   void sleep(float seconds);
+  // Waits that long less the synthesizer's latency, in step with the music: on
+  // the sequencer's ticks while its thread runs, else as `sleep`.
+  void rest(float seconds);
   // Starts the message's listeners on every listening instance on the stage.
   void broadcastMessage(const std::string& message, const std::vector<PEValue*>& args, int argIndex, bool andWait);
   // A target literal, or a JSON array of them (nested arrays too).
@@ -156,6 +159,10 @@ class PEProcessor : public PEObject {
   ~PEProcessor() override;
 
   static PEBuiltinTable& builtinTable();
+  // The empty text a frame without a result hands to a reader that only reads
+  // it: one value for the process, made with the built-in table before any
+  // program runs.
+  static PEValue* sharedEmptyText();
 
   void start(PEBlock* program);
   // Counts a call of the block on the instance when the character counts calls

@@ -12,6 +12,7 @@
 #include "interpreter/builtins/PEEditorBuiltins.h"
 #include "interpreter/builtins/PEMessageBuiltins.h"
 #include "interpreter/builtins/PEMotionBuiltins.h"
+#include "interpreter/builtins/PEMusicBuiltins.h"
 #include "interpreter/builtins/PEOperatorBuiltins.h"
 #include "interpreter/builtins/PEPenBuiltins.h"
 #include "interpreter/builtins/PEPoseSoundBuiltins.h"
@@ -78,6 +79,8 @@ PEBuiltinTable& PEProcessor::builtinTable() {
 void PEProcessor::initInternalFunctions() {
   PEBuiltinTable& table = builtinTable();
   if (!table.empty()) return;
+  // Made now, with the table, rather than by the first program that needs it.
+  sharedEmptyText();
   table["@return"] = returnBuiltin;
   PEOperatorBuiltins::registerAll(table);
   PEVariableBuiltins::registerAll(table);
@@ -94,6 +97,7 @@ void PEProcessor::initInternalFunctions() {
   PEPenBuiltins::registerAll(table);
   PEMotionBuiltins::registerAll(table);
   PEBounceBuiltins::registerAll(table);
+  PEMusicBuiltins::registerAll(table);
 }
 
 void PEProcessor::pushCallFrame(PEBlock* block) {

@@ -1,16 +1,23 @@
 // Timed waits, and messages that start the listener programs of other
 // instances, with the sender optionally waiting for them and collecting their
 // results.
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "blocks/PEBlock.h"
+#include "editor/PEProgramEditor.h"
 #include "engine/2d/Sprite.h"
+#include "engine/base/Director.h"
+#include "engine/base/Scheduler.h"
 #include "interpreter/PEProcessor.h"
 #include "interpreter/PEProcessorStackState.h"
 #include "script/PEListenerManager.h"
 #include "script/PETimerManager.h"
 #include "script/PEValue.h"
 #include "script/PEVariable.h"
+#include "sound/PESynthesizer.h"
 #include "stage/PECharacter.h"
 #include "stage/PEInstance.h"
 
@@ -25,6 +32,25 @@ PEProcessor* findLive(int id) {
     if (processor->getId() == id) return processor;
   }
   return nullptr;
+}
+
+// The message's listeners grouped by character, in the order of the characters'
+// ids, so that every run starts them in one order whatever the addresses. A
+// copy: listeners started meanwhile may change the registry's maps.
+using CharacterBlocks = std::vector<std::pair<PECharacter*, PEListenerManager::BlockSet>>;
+
+CharacterBlocks listenersByCharacterId(const std::string& message) {
+  const auto& listeners = PEListenerManager::getInstance()->getListeners(message);
+  CharacterBlocks ordered(listeners.begin(), listeners.end());
+  std::stable_sort(ordered.begin(), ordered.end(),
+                   [](const auto& a, const auto& b) { return a.first->getId() < b.first->getId(); });
+  return ordered;
+}
+
+// The character of a literal's id: the program editor's while one exists.
+PECharacter* characterById(int32_t id) {
+  PEProgramEditor* editor = PEProgramEditor::getInstance();
+  return editor ? editor->findCharacter(id) : PECharacter::getCharacterById(id);
 }
 
 // The variables of the listener's own parameter slots, in order.
@@ -60,11 +86,37 @@ void PEProcessor::sleep(float seconds) {
       id, seconds);
 }
 
+void PEProcessor::rest(float seconds) {
+  PESynthesizer* synthesizer = _instance ? _instance->getSynthesizer() : nullptr;
+  if (synthesizer == nullptr) {
+    sleep(seconds);
+    return;
+  }
+  const float wait = seconds - synthesizer->musicContextSwitchTime;
+  if (!synthesizer->useMusicThread) {
+    sleep(wait);
+    return;
+  }
+  _waiting = true;
+  // The sequencer thread runs the job, possibly after this processor has been
+  // stopped and deleted, or drops it at the next start: the job carries only the
+  // id and hands the wake-up to the main thread, which looks the processor up in
+  // the live set. Nothing off the main thread touches a processor.
+  const int id = _id;
+  engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+  synthesizer->schedule(
+      [id, scheduler] {
+        scheduler->performFunctionInEngineThread([id] {
+          PEProcessor* processor = findLive(id);
+          if (processor && !processor->isFinished() && !processor->isEnded()) processor->setWaiting(false);
+        });
+      },
+      wait);
+}
+
 void PEProcessor::broadcastMessage(const std::string& message, const std::vector<PEValue*>& args, int argIndex,
                                    bool andWait) {
-  // A copy: listeners started here may change the registry's maps.
-  const PEListenerManager::CharacterListeners listeners = PEListenerManager::getInstance()->getListeners(message);
-  for (const auto& [character, blocks] : listeners) {
+  for (const auto& [character, blocks] : listenersByCharacterId(message)) {
     const std::set<PEInstance*> instances = character->getInstances();
     for (PEInstance* instance : instances) startListeners(blocks, instance, args, argIndex, andWait);
   }
@@ -85,7 +137,7 @@ void PEProcessor::sendMessageToTarget(const std::string& target, const std::stri
                                       const std::vector<PEValue*>& args, int argIndex, bool andWait) {
   PEListenerManager* manager = PEListenerManager::getInstance();
   if (PEValue::isCharacterLiteral(target)) {
-    PECharacter* character = PECharacter::getCharacterById(PEValue::parseCharacterId(target));
+    PECharacter* character = characterById(PEValue::parseCharacterId(target));
     if (character == nullptr) return;
     const PEListenerManager::BlockSet blocks = manager->getCharacterListeners(character, message);
     const std::set<PEInstance*> instances = character->getInstances();
@@ -97,8 +149,7 @@ void PEProcessor::sendMessageToTarget(const std::string& target, const std::stri
     startListeners(blocks, instance, args, argIndex, andWait);
   } else if (PEValue::isTagLiteral(target)) {
     const std::string tag = PEValue::parseTag(target);
-    const PEListenerManager::CharacterListeners listeners = manager->getListeners(message);
-    for (const auto& [character, blocks] : listeners) {
+    for (const auto& [character, blocks] : listenersByCharacterId(message)) {
       const std::set<PEInstance*> instances = character->getInstances();
       for (PEInstance* instance : instances) {
         if (instance->tag == tag) startListeners(blocks, instance, args, argIndex, andWait);

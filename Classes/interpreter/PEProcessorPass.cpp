@@ -34,8 +34,13 @@ PEValue* emptyText() {
   return value;
 }
 
-// The same for conditions, which only read it: one value for the whole process.
-PEValue* sharedEmptyText() {
+uint64_t executedBlocks = 0;
+
+}  // namespace
+
+uint64_t PEProcessor::getExecutedBlockCount() { return executedBlocks; }
+
+PEValue* PEProcessor::sharedEmptyText() {
   static PEValue* value = [] {
     PEValue* made = PEValue::create();
     made->setText(std::string());
@@ -44,12 +49,6 @@ PEValue* sharedEmptyText() {
   }();
   return value;
 }
-
-uint64_t executedBlocks = 0;
-
-}  // namespace
-
-uint64_t PEProcessor::getExecutedBlockCount() { return executedBlocks; }
 
 int PEProcessor::updateAll() {
   // The storage is kept from round to round; a round started from inside a

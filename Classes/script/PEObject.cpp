@@ -99,7 +99,10 @@ int PEObject::autoreleasedObjectCount() {
   return static_cast<int>(distinct.size());
 }
 
-void PEObject::setLeakTracking(bool enabled) { leakTracking = enabled; }
+void PEObject::setLeakTracking(bool enabled) {
+  if (enabled && !leakTracking) leakRegistry().clear();
+  leakTracking = enabled;
+}
 
 bool PEObject::reportLeaks() {
   const std::set<PEObject*>& registry = leakRegistry();

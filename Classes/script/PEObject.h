@@ -39,7 +39,10 @@ class PEObject {
   static bool isAutoreleasePending(const PEObject* object);
 
   // While tracking is on, constructed objects enter the leak registry and leave
-  // it when destroyed. Off at start: the report is a debugging aid.
+  // it when destroyed. Off at start: the report is a debugging aid. Switching it
+  // on starts an empty registry: objects an earlier tracked stretch left on a
+  // free list, and values it made that the process keeps, are not this
+  // stretch's to answer for.
   static void setLeakTracking(bool enabled);
   // Logs "leak_<class>=<count>" per class name of the registered objects that are
   // not lying on a free list; true when any was counted.

@@ -244,4 +244,24 @@ TEST_F(PEObjectTest, LeakReportCountsLiveObjectsByClassButNotFreeLists) {
   EXPECT_EQ(lines.str(), "leak_Numbered=1\nleak_Probe=2\n");
 }
 
+TEST_F(PEObjectTest, EachTrackedStretchAnswersOnlyForItsOwnObjects) {
+  // An object of an earlier stretch, left on the free list, may be held for a
+  // whole later stretch (as fixtures hold the free values) without counting.
+  PEObject::setLeakTracking(true);
+  Numbered* earlier = PEObjectPool<Numbered>::obtain();
+  earlier->release();
+  PEObject::setLeakTracking(false);
+  PEObject::setLeakTracking(true);
+  Numbered* held = PEObjectPool<Numbered>::obtain();
+  EXPECT_EQ(held, earlier);
+  EXPECT_FALSE(PEObject::reportLeaks());
+  std::vector<int> destroyed;
+  auto* made = new Probe(&destroyed, 1);
+  EXPECT_TRUE(PEObject::reportLeaks()) << "what the stretch makes is counted";
+  made->release();
+  held->release();
+  EXPECT_FALSE(PEObject::reportLeaks());
+  PEObject::setLeakTracking(false);
+}
+
 }  // namespace

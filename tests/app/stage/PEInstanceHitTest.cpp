@@ -2,20 +2,19 @@
 // pruned by hit queries, tests at another place and bouncing off a hit.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "StageFixture.h"
 #include "blocks/PEBlock.h"
 #include "blocks/PEBlockKind.h"
 #include "engine/2d/Sprite.h"
-#include "engine/base/EventDispatcher.h"
-#include "engine/physics/EventListenerPhysicsContact.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsShape.h"
 #include "engine/physics/PhysicsShapeCircle.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "script/PEListenerManager.h"
 #include "script/PEMessageQueueItem.h"
+#include "support/PhysicsStage.h"
 
 namespace stagetest {
 namespace {
@@ -24,42 +23,13 @@ class PEInstanceHitTest : public StageTest {
  protected:
   void SetUp() override {
     StageTest::SetUp();
-    // The stage moves into a scene with a physics world, as in the programming scene.
-    physicsScene = engine::Scene::createWithPhysics();
-    physicsScene->retain();
-    physicsScene->onEnter();
-    physicsScene->getPhysicsWorld()->setGravity(engine::Vec2(0, 0));
-    stage->retain();
-    stage->removeFromParent();
-    physicsScene->addChild(stage);
-    stage->release();
     PEListenerManager::getInstance()->clear();
-    stage->setRunning(true);
-    // Scene-graph listeners hear only the director's running scene, which a
-    // headless test has none of: the world's contacts reach the stage's
-    // handlers through a listener of fixed priority instead.
-    forward = engine::EventListenerPhysicsContact::create();
-    forward->onContactBegin = [this](engine::PhysicsContact& contact) {
-      return stage->onContactBegin(contact);
-    };
-    forward->onContactSeparate = [this](engine::PhysicsContact& contact) {
-      stage->onContactSeparate(contact);
-    };
-    dispatcherWasEnabled = director->getEventDispatcher()->isEnabled();
-    director->getEventDispatcher()->setEnabled(true);
-    director->getEventDispatcher()->addEventListenerWithFixedPriority(forward, 1);
+    physics = std::make_unique<halcytest::PhysicsStage>(stage);
   }
   void TearDown() override {
-    director->getEventDispatcher()->removeEventListener(forward);
-    director->getEventDispatcher()->setEnabled(dispatcherWasEnabled);
-    stage->setRunning(false);
-    while (PEMessageQueueItem* item = PEListenerManager::getInstance()->popEvent()) delete item;
+    physics.reset();
     PEListenerManager::getInstance()->clear();
-    PEInstance::leaveAll();
     endFrame();
-    physicsScene->removeAllChildren();
-    physicsScene->onExit();
-    physicsScene->release();
     StageTest::TearDown();
   }
 
@@ -70,9 +40,7 @@ class PEInstanceHitTest : public StageTest {
   }
   engine::PhysicsBody* bodyOf(PEInstance* instance) { return instance->getSprite()->getPhysicsBody(); }
 
-  engine::Scene* physicsScene = nullptr;
-  engine::EventListenerPhysicsContact* forward = nullptr;
-  bool dispatcherWasEnabled = false;
+  std::unique_ptr<halcytest::PhysicsStage> physics;
 };
 
 TEST_F(PEInstanceHitTest, EachShapeTypeGivesItsBodyAndOthersNone) {

@@ -1,0 +1,128 @@
+// The shared synthesizer: instrument and drum names, the notes a value names,
+// and jobs run at once without the music thread or on the sequencer thread's
+// ticks with it.
+#include <thread>
+#include <vector>
+
+#include "app/interpreter/MusicFixture.h"
+
+namespace interpretertest {
+namespace {
+
+using PESynthesizerTest = MusicTest;
+
+PEValue* textValue(const std::string& text) {
+  PEValue* value = PEValue::create();
+  value->setText(text);
+  return value;
+}
+
+PEValue* jsonValue(const std::string& json) {
+  PEValue* value = PEValue::create();
+  value->setJsonText(json);
+  return value;
+}
+
+TEST_F(PESynthesizerTest, NamesAreKeptAsGivenAndResolvedByNumberWhenPlayed) {
+  const struct {
+    PEValue* value;
+    const char* stored;
+    const char* instrument;
+    const char* drum;
+  } cases[] = {
+      {textValue("03-guitar"), "03-guitar", "03-guitar", "03-side-stick"},
+      {textValue("3"), "3", "03-guitar", "03-side-stick"},
+      {textValue("14"), "14", "14-marimba", "14-conga"},
+      {textValue("20"), "20", "01-piano", "20-taiko-ka"},
+      {textValue("15.9"), "15.9", "01-piano", "15-cabasa"},
+      {textValue("-4"), "-4", "01-piano", "01-snare"},
+      {textValue("tuba"), "tuba", "01-piano", "01-snare"},
+      {textValue(""), "", "01-piano", "01-snare"},
+      {jsonValue(R"("05-bass")"), "05-bass", "05-bass", "05-open-hi-hat"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value->getText());
+    const std::string stored = PESynthesizer::instrumentNameOf(c.value);
+    EXPECT_EQ(stored, c.stored);
+    EXPECT_EQ(PESynthesizer::resolveInstrument(stored), c.instrument);
+    EXPECT_EQ(PESynthesizer::resolveDrum(PESynthesizer::drumNameOf(c.value)), c.drum);
+  }
+  // A drum name is known as a drum, not as an instrument: each keeps its own list.
+  PEValue* snare = textValue("01-snare");
+  EXPECT_EQ(PESynthesizer::drumNameOf(snare), "01-snare");
+  EXPECT_EQ(PESynthesizer::resolveInstrument(PESynthesizer::instrumentNameOf(snare)), "01-piano");
+}
+
+TEST_F(PESynthesizerTest, NotesOfAChordSkipWhatIsNeitherNumberNorText) {
+  // Parsed JSON keeps its numbers as texts; arrays that programs build hold numbers.
+  picojson::array chord = {picojson::value(60.0),
+                           picojson::value("64"),
+                           picojson::value("67.9"),
+                           picojson::value(picojson::object()),
+                           picojson::value(picojson::array()),
+                           picojson::value(72.4)};
+  PEValue* built = PEValue::create();
+  built->setJson(picojson::value(chord));
+  EXPECT_EQ(PESynthesizer::notesOf(built), (std::vector<float>{60, 64, 67, 72.4f}));
+  EXPECT_EQ(PESynthesizer::notesOf(jsonValue(R"([60, "x", 72.6, [61]])")), (std::vector<float>{60, 0, 72}));
+  EXPECT_EQ(PESynthesizer::notesOf(jsonValue("[]")), std::vector<float>{});
+  PEValue* single = PEValue::create();
+  single->setNumber(61.5);
+  EXPECT_EQ(PESynthesizer::notesOf(single), std::vector<float>{61.5f});
+}
+
+TEST_F(PESynthesizerTest, JobsRunAtOnceWithoutTheMusicThreadAndOnTicksWithIt) {
+  int ran = 0;
+  synthesizer->schedule([&ran] { ++ran; }, 5.0f);
+  EXPECT_EQ(ran, 1) << "without the music thread the delay plays no part";
+
+  startSequencer();
+  // Tick 15.625 ms at 120 beats a minute: due at the first tick after the delay.
+  synthesizer->schedule([] {}, 0.0f);
+  synthesizer->schedule([] {}, 0.47f);
+  synthesizer->schedule([] {}, -0.03f);
+  EXPECT_EQ(synthesizer->getQueuedDueTimes(), (std::vector<double>{-15.625, 15.625, 484.375}));
+  EXPECT_EQ(ran, 1);
+
+  // A stop sets the tempo back; a new tempo makes new ticks.
+  synthesizer->setTempo(500);
+  EXPECT_FLOAT_EQ(synthesizer->tickLength, 3.75f);
+  synthesizer->stop();
+  EXPECT_FALSE(synthesizer->isSequencerRunning());
+  EXPECT_EQ(synthesizer->tempo, 120);
+  EXPECT_FLOAT_EQ(synthesizer->tickLength, 15.625f);
+  EXPECT_EQ(synthesizer->getQueuedDueTimes().size(), 3u) << "dropped only when the sequencer starts again";
+  synthesizer->setTempo(500);
+  clockMs = 1000.0;
+  synthesizer->start();
+  EXPECT_TRUE(synthesizer->getQueuedDueTimes().empty());
+  clockMs = 1010.0;
+  synthesizer->schedule([] {}, 0.0f);
+  EXPECT_EQ(synthesizer->getQueuedDueTimes(), (std::vector<double>{15.0})) << "round(10 / 3.75) + 1 ticks";
+}
+
+TEST_F(PESynthesizerTest, TheSequencerThreadRunsDueJobsInTimeOrder) {
+  startSequencer();
+  const std::thread::id main = std::this_thread::get_id();
+  std::vector<int> order;
+  std::vector<std::thread::id> threads;
+  // The jobs are only read after the thread reported them run.
+  for (int k : {3, 1, 2}) {
+    synthesizer->schedule(
+        [k, &order, &threads] {
+          order.push_back(k);
+          threads.push_back(std::this_thread::get_id());
+        },
+        static_cast<float>(k) * 0.1f);
+  }
+  const uint64_t before = synthesizer->getSequencerJobCount();
+  ASSERT_TRUE(sequencerRunsTo(1000.0, before + 3));
+  EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+  for (std::thread::id id : threads) EXPECT_NE(id, main);
+  synthesizer->stop();
+  EXPECT_FALSE(synthesizer->isSequencerRunning());
+  EXPECT_FLOAT_EQ(synthesizer->musicContextSwitchTime, 0.03f);
+}
+
+}  // namespace
+}  // namespace interpretertest

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "script/PEObjectStorage.h"
 #include "script/PEReusableObject.h"
 #include "utils/PELog.h"
 
@@ -83,6 +84,8 @@ void PEObject::drainAutoreleasePool() {
   // The storage is kept for the next passes when nothing new is waiting.
   draining.clear();
   if (autoreleaseList().empty()) autoreleaseList().swap(draining);
+  // The outermost drain measures which kept memory the last pass left unused.
+  if (outerList == nullptr) PEObjectStorage::trim();
 }
 
 bool PEObject::isAutoreleasePending(const PEObject* object) {

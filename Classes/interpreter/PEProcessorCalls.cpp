@@ -57,10 +57,10 @@ bool takesVariable(const PEBlock* definition, size_t index) {
 
 // The built-ins found for recent call blocks, so that a call looks its name up
 // once rather than at every step. An entry answers only for the block it was
-// found for while the block still has that name. The table only ever gains
-// names, and its functions stay where they are when it grows or one of them is
-// replaced, so a function found once stays the one the name stands for; should
-// the table ever lose a name, its changed size empties every entry.
+// found for while the block still has that name. A table's functions stay where
+// they are when it grows or one of them is replaced, so a function found once
+// stays the one the name stands for; a table that gains or loses a name changes
+// its size, which empties every entry.
 struct FoundBuiltin {
   const PEBlock* call = nullptr;
   std::string name;
@@ -85,15 +85,22 @@ const PEBuiltinFunction* findBuiltin(const PEBuiltinTable& table, const PEBlock*
     for (FoundBuiltin& slot : found.slots) slot = FoundBuiltin();
     found.tableSize = table.size();
   }
-  const auto address = reinterpret_cast<uintptr_t>(call);
-  FoundBuiltin& slot = found.slots[((address >> 4) ^ (address >> 12)) % kFoundBuiltinSlots];
-  if (slot.call == call && slot.name == name) return slot.function;
+  // Two places per block, the newer entry first, so that two blocks of one
+  // loop that meet at a place do not push each other out at every step.
+  const uint64_t mixed = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(call)) * 0x9E3779B97F4A7C15ull;
+  const size_t place = static_cast<size_t>(mixed >> 56) % kFoundBuiltinSlots & ~size_t{1};
+  FoundBuiltin& newer = found.slots[place];
+  FoundBuiltin& older = found.slots[place + 1];
+  if (newer.call == call && newer.name == name) return newer.function;
+  if (older.call == call && older.name == name) return older.function;
+  // Names the table lacks are kept too: every condition of a loop or an "if"
+  // asks for its block's name at each pass.
   auto entry = table.find(name);
-  if (entry == table.end()) return nullptr;
-  slot.call = call;
-  slot.name = name;
-  slot.function = &entry->second;
-  return slot.function;
+  older = std::move(newer);
+  newer.call = call;
+  newer.name = name;
+  newer.function = entry == table.end() ? nullptr : &entry->second;
+  return newer.function;
 }
 
 PEValue* returnBuiltin(PEProcessor* processor, const std::string&, std::vector<PEValue*>& args,

@@ -38,22 +38,24 @@ TEST_F(PEProcessorCallsTest, ACallRunsWhatItsBlocksNameStandsForInTheTableAtTheT
     };
   };
   table["@first"] = noteAs("first");
-  load(listener("~onStart", R"({"call":"@first","callArgs":["a"]})"));
+  load(listener("~onStart", R"({"call":"@first","callArgs":["a"]},{"call":"@later","callArgs":["b"]})"));
   PEBlock* call = program("~onStart")->getNext();
   const auto runOnce = [this] {
     start();
     runPasses();
   };
   runOnce();
-  // The name given another function, the block renamed, a name added later.
+  // The name given another function, the block renamed to a name added since,
+  // and a name that was missing added.
   table["@first"] = noteAs("replaced");
   runOnce();
   table["@second"] = noteAs("second");
   call->setName("@second");
   runOnce();
   call->setName("@first");
+  table["@later"] = noteAs("later");
   runOnce();
-  EXPECT_EQ(notes, (std::vector<std::string>{"first a", "replaced a", "second a", "replaced a"}));
+  EXPECT_EQ(notes, (std::vector<std::string>{"first a", "replaced a", "second a", "replaced a", "later b"}));
 }
 
 TEST_F(PEProcessorCallsTest, UnknownNamesCallNothingAndAFunctionBlockDeliversTheEmptyText) {

@@ -23,9 +23,12 @@ constexpr bool kKeeps = true;
 
 struct Shelf {
   std::vector<void*> blocks;
-  // The fewest blocks the shelf held since the last trim: those were not needed.
+  // The fewest blocks the shelf held since the last give-back: those were not
+  // needed.
   size_t idle = 0;
 };
+
+int trimsSinceGiveBack = 0;
 
 constexpr size_t kShelfCount = PEObjectStorage::kLargestKept / PEObjectStorage::kGranule;
 
@@ -64,7 +67,8 @@ void PEObjectStorage::deallocate(void* memory, size_t size) {
 }
 
 void PEObjectStorage::trim() {
-  if (!kKeeps) return;
+  if (!kKeeps || ++trimsSinceGiveBack < kTrimsPerGiveBack) return;
+  trimsSinceGiveBack = 0;
   for (Shelf& shelf : shelves()) {
     // The unused blocks are the oldest, at the bottom of the shelf.
     const size_t surplus = (shelf.idle + 1) / 2;
@@ -73,6 +77,16 @@ void PEObjectStorage::trim() {
     if (shelf.blocks.empty()) shelf.blocks.shrink_to_fit();
     shelf.idle = shelf.blocks.size();
   }
+}
+
+void PEObjectStorage::giveBackAll() {
+  for (Shelf& shelf : shelves()) {
+    for (void* block : shelf.blocks) ::operator delete(block);
+    shelf.blocks.clear();
+    shelf.blocks.shrink_to_fit();
+    shelf.idle = 0;
+  }
+  trimsSinceGiveBack = 0;
 }
 
 size_t PEObjectStorage::keptCount() {

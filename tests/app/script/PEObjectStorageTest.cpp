@@ -10,9 +10,18 @@ class PEObjectStorageTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!PEObjectStorage::keepsMemory()) GTEST_SKIP() << "sanitized builds keep no memory";
-    // Trims with nothing used in between empty the storage.
-    while (PEObjectStorage::keptCount() > 0) PEObjectStorage::trim();
+    PEObjectStorage::giveBackAll();
+  }
+
+  // A stretch of drains: the storage stays as it was until the last of them.
+  static size_t trimStretch() {
+    const size_t before = PEObjectStorage::keptCount();
+    for (int i = 1; i < PEObjectStorage::kTrimsPerGiveBack; ++i) {
+      PEObjectStorage::trim();
+      EXPECT_EQ(PEObjectStorage::keptCount(), before);
+    }
     PEObjectStorage::trim();
+    return PEObjectStorage::keptCount();
   }
 
   static std::vector<void*> take(size_t count, size_t size) {
@@ -45,24 +54,20 @@ TEST_F(PEObjectStorageTest, MemoryGivenBackIsHandedOutAgainForObjectsOfItsSizeOn
   EXPECT_EQ(PEObjectStorage::keptCount(), 3u);
 }
 
-TEST_F(PEObjectStorageTest, TrimKeepsMemoryUsedSinceTheLastTrimAndHalvesWhatLayUnused) {
+TEST_F(PEObjectStorageTest, MemoryUsedDuringAStretchOfDrainsIsKeptAndWhatLayUnusedIsHalved) {
   giveBack(take(8, 64), 64);
-  PEObjectStorage::trim();
-  EXPECT_EQ(PEObjectStorage::keptCount(), 8u);
-  PEObjectStorage::trim();
-  EXPECT_EQ(PEObjectStorage::keptCount(), 4u);
+  EXPECT_EQ(trimStretch(), 8u);
+  EXPECT_EQ(trimStretch(), 4u);
   // One of the four was used: three lay unused and two of them go.
   giveBack(take(1, 64), 64);
-  PEObjectStorage::trim();
-  EXPECT_EQ(PEObjectStorage::keptCount(), 2u);
+  EXPECT_EQ(trimStretch(), 2u);
   // A busier stretch keeps all it used, however much more that is.
   giveBack(take(100, 64), 64);
-  PEObjectStorage::trim();
-  EXPECT_EQ(PEObjectStorage::keptCount(), 100u);
-  for (size_t expected : {50u, 25u, 12u, 6u, 3u, 1u, 0u}) {
-    PEObjectStorage::trim();
-    EXPECT_EQ(PEObjectStorage::keptCount(), expected);
-  }
+  EXPECT_EQ(trimStretch(), 100u);
+  for (size_t expected : {50u, 25u, 12u, 6u, 3u, 1u, 0u}) EXPECT_EQ(trimStretch(), expected);
+  giveBack(take(5, 64), 64);
+  PEObjectStorage::giveBackAll();
+  EXPECT_EQ(PEObjectStorage::keptCount(), 0u);
 }
 
 }  // namespace

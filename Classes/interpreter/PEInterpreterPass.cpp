@@ -5,12 +5,29 @@
 
 int PEInterpreterPass::run(const Clock& clock) {
   const int64_t start = clock();
+  int64_t lastReading = start;
   int rounds = 0;
-  int runnable = 0;
-  do {
-    runnable = PEProcessor::updateAll();
+  // Rounds to make before the next reading, and rounds made since the last one.
+  int group = 1;
+  int sinceReading = 0;
+  for (;;) {
+    const int runnable = PEProcessor::updateAll();
     ++rounds;
-  } while (runnable > 0 && clock() - start <= kBudgetMillis);
+    if (runnable == 0) break;
+    if (++sinceReading < group) continue;
+    sinceReading = 0;
+    const int64_t now = clock();
+    if (now - start > kBudgetMillis) break;
+    // A group that let no millisecond pass was short: the next one may be twice
+    // as long. Once time shows, the clock is read after every round again, so
+    // rounds that have become slow are soon measured one by one.
+    if (now == lastReading) {
+      if (group < kMaxRoundsPerReading) group *= 2;
+    } else {
+      group = 1;
+    }
+    lastReading = now;
+  }
   PEObject::drainAutoreleasePool();
   return rounds;
 }

@@ -1,5 +1,7 @@
 // Calls: argument frames, the dispatch by name to built-ins and user functions,
 // parameters, "@return", the named result variables and the built-in table.
+#include <array>
+#include <cstdint>
 #include <utility>
 
 #include "blocks/PEBlock.h"
@@ -56,6 +58,54 @@ bool takesVariable(const PEBlock* definition, size_t index) {
     if (found++ == index) return block->getValue() && block->getValue()->getInputType() == PEInputType::VARIABLE;
   }
   return false;
+}
+
+// The built-ins found for recent call blocks, so that a call looks its name up
+// once rather than at every step. An entry answers only for the block it was
+// found for while the block still has that name. A table's functions stay where
+// they are when it grows or one of them is replaced, so a function found once
+// stays the one the name stands for; a table that gains or loses a name changes
+// its size, which empties every entry.
+struct FoundBuiltin {
+  const PEBlock* call = nullptr;
+  std::string name;
+  const PEBuiltinFunction* function = nullptr;
+};
+
+constexpr size_t kFoundBuiltinSlots = 256;
+
+struct FoundBuiltins {
+  std::array<FoundBuiltin, kFoundBuiltinSlots> slots;
+  size_t tableSize = 0;
+};
+
+FoundBuiltins& foundBuiltins() {
+  static auto* found = new FoundBuiltins();
+  return *found;
+}
+
+const PEBuiltinFunction* findBuiltin(const PEBuiltinTable& table, const PEBlock* call, const std::string& name) {
+  FoundBuiltins& found = foundBuiltins();
+  if (found.tableSize != table.size()) {
+    for (FoundBuiltin& slot : found.slots) slot = FoundBuiltin();
+    found.tableSize = table.size();
+  }
+  // Two places per block, the newer entry first, so that two blocks of one
+  // loop that meet at a place do not push each other out at every step.
+  const uint64_t mixed = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(call)) * 0x9E3779B97F4A7C15ull;
+  const size_t place = static_cast<size_t>(mixed >> 56) % kFoundBuiltinSlots & ~size_t{1};
+  FoundBuiltin& newer = found.slots[place];
+  FoundBuiltin& older = found.slots[place + 1];
+  if (newer.call == call && newer.name == name) return newer.function;
+  if (older.call == call && older.name == name) return older.function;
+  // Names the table lacks are kept too: every condition of a loop or an "if"
+  // asks for its block's name at each pass.
+  auto entry = table.find(name);
+  older = std::move(newer);
+  newer.call = call;
+  newer.name = name;
+  newer.function = entry == table.end() ? nullptr : &entry->second;
+  return newer.function;
 }
 
 PEValue* returnBuiltin(PEProcessor* processor, const std::string&, std::vector<PEValue*>& args,
@@ -147,11 +197,10 @@ int PEProcessor::completeCall(int pausedNow) {
 }
 
 bool PEProcessor::callInternalFunction(PEProcessorStackState* frame, const std::string& name) {
-  const PEBuiltinTable& table = builtinTable();
-  auto found = table.find(name);
-  if (found == table.end()) return false;
-  std::vector<PEValue*>& values = frame->getValues();
   PEBlock* call = frame->getFrameBlock()->getParent();
+  const PEBuiltinFunction* function = findBuiltin(builtinTable(), call, name);
+  if (function == nullptr) return false;
+  std::vector<PEValue*>& values = frame->getValues();
   const std::vector<int32_t>& order = call->getArgumentOrder();
   const size_t count = values.size();
   if (!order.empty() && count >= 2) {
@@ -169,7 +218,7 @@ bool PEProcessor::callInternalFunction(PEProcessorStackState* frame, const std::
     values.swap(reordered);
   }
   const bool action = frame->getKind() == PEFrameKind::ACTION_ARGS;
-  PEValue* result = found->second(this, name, values, frame);
+  PEValue* result = (*function)(this, name, values, frame);
   // A built-in that gives no value leaves the frame's result as it is, so a
   // completion that ran inside the call keeps what it delivered.
   if (result) frame->setResult(result);

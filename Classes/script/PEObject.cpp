@@ -1,11 +1,15 @@
 #include "script/PEObject.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "script/PEObjectStorage.h"
 #include "script/PEReusableObject.h"
 #include "utils/PELog.h"
 
@@ -20,8 +24,41 @@ std::vector<PEObject*>& autoreleaseList() {
   return *list;
 }
 
+// A pass fills the list with a hundred thousand values and more. Their
+// addresses differ only in a few dozen bits, so they are sorted by those bits,
+// eleven at a time, each round a stable counting sort.
+void radixSort(std::vector<PEObject*>& objects) {
+  uintptr_t differing = 0;
+  const auto first = reinterpret_cast<uintptr_t>(objects.front());
+  for (PEObject* object : objects) differing |= reinterpret_cast<uintptr_t>(object) ^ first;
+  if (differing == 0) return;
+  constexpr int kDigitBits = 11;
+  constexpr size_t kDigits = size_t{1} << kDigitBits;
+  static std::vector<PEObject*>* spare = new std::vector<PEObject*>();
+  std::vector<PEObject*>& sorted = *spare;
+  sorted.resize(objects.size());
+  std::vector<size_t> starts(kDigits);
+  const int lowest = std::countr_zero(differing);
+  const int highest = std::bit_width(differing);
+  for (int shift = lowest; shift < highest; shift += kDigitBits) {
+    std::fill(starts.begin(), starts.end(), 0);
+    for (PEObject* object : objects) ++starts[(reinterpret_cast<uintptr_t>(object) >> shift) & (kDigits - 1)];
+    size_t place = 0;
+    for (size_t& start : starts) place += std::exchange(start, place);
+    for (PEObject* object : objects) {
+      sorted[starts[(reinterpret_cast<uintptr_t>(object) >> shift) & (kDigits - 1)]++] = object;
+    }
+    objects.swap(sorted);
+  }
+}
+
 void sortUnique(std::vector<PEObject*>& objects) {
-  std::sort(objects.begin(), objects.end());
+  constexpr size_t kFewForRadix = 1024;
+  if (objects.size() < kFewForRadix) {
+    std::sort(objects.begin(), objects.end());
+  } else {
+    radixSort(objects);
+  }
   objects.erase(std::unique(objects.begin(), objects.end()), objects.end());
 }
 
@@ -83,6 +120,8 @@ void PEObject::drainAutoreleasePool() {
   // The storage is kept for the next passes when nothing new is waiting.
   draining.clear();
   if (autoreleaseList().empty()) autoreleaseList().swap(draining);
+  // The outermost drain measures which kept memory the last pass left unused.
+  if (outerList == nullptr) PEObjectStorage::trim();
 }
 
 bool PEObject::isAutoreleasePending(const PEObject* object) {

@@ -29,6 +29,35 @@ TEST_F(PEProcessorCallsTest, ACallWithoutAtRunsTheBuiltInUnlessAUserFunctionHasT
   EXPECT_EQ(notes, (std::vector<std::string>{"built-in shout", "user whisper"}));
 }
 
+TEST_F(PEProcessorCallsTest, ACallRunsWhatItsBlocksNameStandsForInTheTableAtTheTimeOfTheCall) {
+  PEBuiltinTable& table = PEProcessor::getBuiltinTable();
+  auto noteAs = [this](const std::string& who) {
+    return [this, who](PEProcessor*, const std::string&, std::vector<PEValue*>& args, PEProcessorStackState*) {
+      notes.push_back(who + " " + args[0]->getText());
+      return static_cast<PEValue*>(nullptr);
+    };
+  };
+  table["@first"] = noteAs("first");
+  load(listener("~onStart", R"({"call":"@first","callArgs":["a"]},{"call":"@later","callArgs":["b"]})"));
+  PEBlock* call = program("~onStart")->getNext();
+  const auto runOnce = [this] {
+    start();
+    runPasses();
+  };
+  runOnce();
+  // The name given another function, the block renamed to a name added since,
+  // and a name that was missing added.
+  table["@first"] = noteAs("replaced");
+  runOnce();
+  table["@second"] = noteAs("second");
+  call->setName("@second");
+  runOnce();
+  call->setName("@first");
+  table["@later"] = noteAs("later");
+  runOnce();
+  EXPECT_EQ(notes, (std::vector<std::string>{"first a", "replaced a", "second a", "replaced a", "later b"}));
+}
+
 TEST_F(PEProcessorCallsTest, UnknownNamesCallNothingAndAFunctionBlockDeliversTheEmptyText) {
   load(listener("~onStart", R"({"call":"@nothingHere"},{"call":"nothingEither"},
     {"call":"@note","callArgs":[{"call":"@unknownReporter"}]},{"call":"@note","callArgs":["end"]})"));

@@ -129,6 +129,25 @@ TEST_F(PEProcessorTest, ThePassKeepsItsBudgetAndStepsNewProcessorsFromTheNextRou
   EXPECT_EQ(PEProcessor::getLiveProcessors().size(), 1u);
 }
 
+TEST_F(PEProcessorTest, FastRoundsShareReadingsOfTheClockAndStillEndThePassSoonAfterItsBudget) {
+  // Time that passes with the work: every step of the endless loop takes 10 µs,
+  // so a hundred rounds make a millisecond.
+  load(listener("~onStart", R"({"call":"@forever","children":[{"call":"@note","callArgs":["x"]}]})"));
+  PEProcessor* processor = start();
+  processor->retain();
+  int readings = 0;
+  const int rounds = PEInterpreterPass::run([&] {
+    ++readings;
+    return static_cast<int64_t>(processor->getStepCount() / 100);
+  });
+  const int budgetRounds = static_cast<int>(PEInterpreterPass::kBudgetMillis + 1) * 100;
+  EXPECT_GE(rounds, budgetRounds);
+  EXPECT_LE(rounds, budgetRounds + PEInterpreterPass::kMaxRoundsPerReading);
+  EXPECT_LT(readings, rounds / 10);
+  EXPECT_EQ(processor->getStepCount(), rounds);
+  processor->release();
+}
+
 TEST_F(PEProcessorTest, AProcessorCreatedDuringARoundTakesItsFirstStepInTheNext) {
   PEProcessor* late = nullptr;
   PEProcessor::getBuiltinTable()["@spawn"] = [&](PEProcessor*, const std::string&, std::vector<PEValue*>&,

@@ -123,8 +123,9 @@ TEST_F(BalloonDrawTest, BarcodeBarsAndDigitsShow) {
   EXPECT_GT(darkPixelsIn(worldBox(digits)), 50);
 }
 
-// The letters of a text stay visible where the tail overlaps them.
-TEST_F(BalloonDrawTest, TextIsDrawnAboveTheTail) {
+// The letters of a text stay visible where the tail overlaps them, and below
+// the body only the tail's point covers the speaker.
+TEST_F(BalloonDrawTest, TextIsDrawnAboveTheTailWhosePointShowsBelowTheBody) {
   engine::Node* balloon = drawBalloon("Hello there!", 24);
   screenshot("balloon-text");
   ASSERT_NE(balloon, nullptr);
@@ -132,6 +133,12 @@ TEST_F(BalloonDrawTest, TextIsDrawnAboveTheTail) {
   const engine::Rect overlap = overlapOf(worldBox(content), worldBox(tail));
   ASSERT_GT(overlap.size.width * overlap.size.height, 100);
   EXPECT_GT(darkPixelsIn(overlap), 20);
+
+  const float tailX = tail->getPositionX();
+  EXPECT_TRUE(light(pixelOf(balloon, tailX - 4, -6))) << pixelOf(balloon, tailX - 4, -6);
+  for (const Vec2& beside : {Vec2(tailX - 20, -10), Vec2(tailX + 20, -10), Vec2(tailX - 4, -30)}) {
+    EXPECT_EQ(pixelOf(balloon, beside.x, beside.y), (Rgb{250, 120, 0})) << beside.x << ", " << beside.y;
+  }
 }
 
 }  // namespace

@@ -20,9 +20,5 @@ nice cmake --build "$build" -j "$jobs" --target test_interpreter test_script
 # overflows and use after free anywhere in a case fail it.
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-# The three key-post cases of the listener registry are left out: the
-# undefined-behaviour checker reports their fixture at a bad address where they
-# call through a table of member function pointers (a report about the test
-# code, not about the script objects).
-ctest --test-dir "$build" -L "^(interpreter|script)$" -E "PEListenerManagerTest\..*Key" -j "$jobs" \
+ctest --test-dir "$build" -L "^(interpreter|script)$" -j "$jobs" \
   --output-on-failure --no-tests=error

@@ -44,9 +44,16 @@ std::string localFileFor(const std::string& text, const std::string& projectFold
   return path;
 }
 
-// The node a code image is shown through. The images made here carry no pixels
-// yet, so an image gives an empty node and no image gives no content.
-engine::Node* codeContent(PEImage* image) { return image != nullptr ? engine::Node::create() : nullptr; }
+// The node a code image is shown through: no content without an image, and an
+// empty node when the image gives no node, so a code that could not be drawn
+// still keeps its place in the balloon.
+engine::Node* codeContent(PEImage* image, engine::Node* (*show)(PEImage*)) {
+  if (image == nullptr) return nullptr;
+  engine::Node* node = show(image);
+  return node != nullptr ? node : engine::Node::create();
+}
+
+engine::Node* codeSprite(PEImage* image) { return PEImage::createSprite(image); }
 
 // What the balloon holds and the size it takes: a code image, a picture, or
 // the text itself.
@@ -58,9 +65,10 @@ engine::Node* makeContent(const std::string& text, int fontSize, float scale, co
   engine::Node* content = nullptr;
   std::string shown = text;
   if (startsWith(text, "@qrcode:")) {
-    content = codeContent(PEValue::createQRCodeImage(text, codeSize, black, white));
+    content = codeContent(PEValue::createQRCodeImage(text, codeSize, black, white), codeSprite);
   } else if (startsWith(text, "@barcode:")) {
-    content = codeContent(PEValue::createBarcodeImage(text, codeSize, black, white));
+    // A barcode is shown with its digits under it.
+    content = codeContent(PEValue::createBarcodeImage(text, codeSize, black, white), PEImage::createCodeNode);
   } else {
     const std::string path = text.find('/') != std::string::npos ? localFileFor(text, projectFolder) : "";
     if (!path.empty()) {
@@ -123,7 +131,9 @@ engine::Node* showBalloon(engine::Node* node, const std::string& text, int fontS
   if (content != nullptr) {
     content->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     content->setPosition(width / 2, height / 2);
-    balloon->addChild(content);
+    // The tail reaches into the body, so the content is drawn above it: it
+    // would otherwise hide part of a text or a code.
+    balloon->addChild(content, 1);
   }
   if (tail != nullptr) balloon->addChild(tail);
 

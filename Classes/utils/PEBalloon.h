@@ -16,7 +16,8 @@ constexpr int kBalloonTag = 999;
 // with the tail toward the node. Removes the node's previous balloon; the caller
 // adds the new one to the node. Null for a null node.
 //
-// A text that names a file (it holds a '/') shows that image when the name is a
+// A QR code or barcode literal shows its code, a barcode with its digits under
+// it. A text that names a file (it holds a '/') shows that image when the name is a
 // relative one found inside `projectFolder` or the application's resources;
 // no other file on the machine is read.
 engine::Node* showBalloon(engine::Node* node, const std::string& text, int fontSize, float scale,

@@ -316,13 +316,24 @@ def star_band(c):
 
 
 def balloon(c):
+    """The tail of a speech balloon. The balloon centres it on the edge of its
+    body, so the upper half lies inside the body and stays clear: only the
+    point below the middle shows, with a white base that covers the body's
+    edge where the two meet."""
     w, h = c.width, c.height
-    c.rounded_rect(0.5, 0.5, w - 1, h - 9, 10)
-    c.ctx.move_to(w * 0.3, h - 9)
-    c.ctx.line_to(w * 0.22, h - 0.5)
-    c.ctx.line_to(w * 0.45, h - 9)
-    c.ctx.close_path()
-    c.fill_stroke(WHITE, EDGE, 1.0)
+    mid = h / 2.0
+    ctx = c.ctx
+    ctx.move_to(w * 0.36, mid - 3)
+    ctx.line_to(w * 0.64, mid - 3)
+    ctx.line_to(w * 0.42, h - 0.5)
+    ctx.close_path()
+    c.fill_stroke(WHITE)
+    ctx.move_to(w * 0.36, mid)
+    ctx.line_to(w * 0.42, h - 0.5)
+    ctx.line_to(w * 0.64, mid)
+    c.rgb(EDGE)
+    ctx.set_line_width(1.0)
+    ctx.stroke()
 
 
 def finger(c):

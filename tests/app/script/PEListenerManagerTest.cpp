@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -210,6 +211,18 @@ const KeyPost kKeyPosts[] = {
     {"~onKeyReleased:", &PEListenerManager::postKeyReleased, &PEListenerManager::addKeyReleasedListener},
 };
 
+// The calls go through std::invoke: GCC 12 with -fsanitize=undefined
+// miscompiles the checks of a direct (registry->*member)(...) call on a fixture
+// member and reports a null fixture where there is none.
+bool post(PEListenerManager* registry, const KeyPost& kind, int code, PEInstance* target) {
+  return std::invoke(kind.post, registry, code, target);
+}
+
+void listen(PEListenerManager* registry, const KeyPost& kind, PECharacter* character, const std::string& key,
+            PEBlock* listener) {
+  std::invoke(kind.listen, registry, character, key, listener);
+}
+
 TEST_F(PEListenerManagerTest, KeyPostsQueueTheAnyKeyBeforeTheKeyItself) {
   for (const KeyPost& kind : kKeyPosts) {
     SCOPED_TRACE(kind.prefix);
@@ -228,7 +241,7 @@ TEST_F(PEListenerManagerTest, KeyPostsQueueTheAnyKeyBeforeTheKeyItself) {
     };
     for (const auto& c : cases) {
       SCOPED_TRACE(c.literal);
-      EXPECT_TRUE((registry->*kind.post)(c.code, nullptr));
+      EXPECT_TRUE(post(registry, kind, c.code, nullptr));
       std::vector<Item> items = popAll();
       EXPECT_EQ(namesOf(items), (std::vector<std::string>{prefix + "@keycode:Any", prefix + c.literal}));
       for (const Item& item : items) {
@@ -249,7 +262,7 @@ TEST_F(PEListenerManagerTest, UnknownKeyCodesPostNothing) {
   for (const KeyPost& kind : kKeyPosts) {
     for (int code : {-1, 1, 60, 999}) {
       SCOPED_TRACE(code);
-      EXPECT_FALSE((registry->*kind.post)(code, nullptr));
+      EXPECT_FALSE(post(registry, kind, code, nullptr));
     }
   }
   EXPECT_EQ(registry->popEvent(), nullptr);
@@ -261,12 +274,12 @@ TEST_F(PEListenerManagerTest, TargetedKeyPostAnswersForTheKeyItself) {
     SCOPED_TRACE(kind.prefix);
     const std::string prefix = kind.prefix;
     // Only the "Any" key is listened for: it is queued, but the answer is false.
-    (registry->*kind.listen)(cat, "@keycode:Any", blocks[0]);
-    EXPECT_FALSE((registry->*kind.post)(kLetterA, instance));
+    listen(registry, kind, cat, "@keycode:Any", blocks[0]);
+    EXPECT_FALSE(post(registry, kind, kLetterA, instance));
     EXPECT_EQ(namesOf(popAll()), (std::vector<std::string>{prefix + "@keycode:Any"}));
 
-    (registry->*kind.listen)(cat, "@keycode:a", blocks[1]);
-    EXPECT_TRUE((registry->*kind.post)(kLetterA, instance));
+    listen(registry, kind, cat, "@keycode:a", blocks[1]);
+    EXPECT_TRUE(post(registry, kind, kLetterA, instance));
     std::vector<Item> items = popAll();
     EXPECT_EQ(namesOf(items), (std::vector<std::string>{prefix + "@keycode:Any", prefix + "@keycode:a"}));
     EXPECT_EQ(items[1]->getTarget(), instance);

@@ -7,12 +7,15 @@
 
 #include "PngFiles.h"
 #include "engine/2d/Label.h"
+#include "engine/2d/Sprite.h"
 #include "engine/2d/SpriteFrame.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/renderer/Texture2D.h"
 #include "engine/scene/SpriteFixture.h"
 #include "support/TestEnvironment.h"
 #include "utils/PEBalloon.h"
+#include "utils/PEEan13.h"
 #include "utils/PESpriteUtils.h"
 
 namespace {
@@ -204,6 +207,50 @@ TEST_F(BalloonTest, TextsAreShownAsLabels) {
     EXPECT_FLOAT_EQ(balloon->getContentSize().width, std::max(width + 2 * padding, 60 * c.scale)) << c.text;
     EXPECT_FLOAT_EQ(balloon->getContentSize().height, std::max(height + 2 * padding, 30 * c.scale)) << c.text;
     EXPECT_GE(height, 16.0f);
+  }
+  engine::FileUtils::destroyInstance();
+  ::unsetenv("HALCY_RESOURCES");
+}
+
+// A QR code is shown as a sprite of the code's pixels and a barcode as the
+// bars over their digits; a literal that makes no code leaves the smallest
+// balloon without content.
+TEST_F(BalloonTest, CodesAreShownAsTheirImages) {
+  ::setenv("HALCY_RESOURCES", HALCY_BUILD_RESOURCES_DIR, 1);
+  engine::FileUtils::destroyInstance();
+  engine::Node* node = nodeIn({800, 600}, {300, 100, 50, 50});
+
+  // At font size 16 one module is two pixels: 21 modules and a border of one.
+  engine::Node* qr = showBalloon(node, "@qrcode:abc", 16, 1.0f);
+  ASSERT_EQ(qr->getChildrenCount(), 3u);
+  auto* code = dynamic_cast<engine::Sprite*>(qr->getChildren().at(1));
+  ASSERT_NE(code, nullptr);
+  ASSERT_NE(code->getTexture(), nullptr);
+  EXPECT_EQ(code->getTexture()->getPixelsWide(), 46);
+  EXPECT_EQ(code->getTexture()->getPixelsHigh(), 46);
+  EXPECT_FLOAT_EQ(qr->getContentSize().width, code->getContentSize().width + 20);
+  EXPECT_FLOAT_EQ(code->getPosition().x, qr->getContentSize().width / 2);
+
+  engine::Node* bar = showBalloon(node, "@barcode:490123456789", 24, 1.0f);
+  ASSERT_EQ(bar->getChildrenCount(), 3u);
+  engine::Node* codeNode = bar->getChildren().at(1);
+  ASSERT_EQ(codeNode->getChildrenCount(), 2u);
+  auto* bars = dynamic_cast<engine::Sprite*>(codeNode->getChildren().at(0));
+  auto* digits = dynamic_cast<engine::Label*>(codeNode->getChildren().at(1));
+  ASSERT_NE(bars, nullptr);
+  ASSERT_NE(digits, nullptr);
+  EXPECT_EQ(digits->getString(), "4901234567894");
+  // Two pixels a module at font size 24.
+  EXPECT_EQ(bars->getTexture()->getPixelsWide(), 2 * getEan13ModuleCount());
+  EXPECT_FLOAT_EQ(bar->getContentSize().width, codeNode->getContentSize().width + 24);
+  EXPECT_FLOAT_EQ(bar->getContentSize().height, codeNode->getContentSize().height + 24);
+
+  // Letters among the digits, and a text too long for the largest QR code.
+  for (const std::string& text : {std::string("@barcode:12ab"), "@qrcode:" + std::string(3000, 'x')}) {
+    engine::Node* empty = showBalloon(node, text, 16, 1.0f);
+    EXPECT_EQ(empty->getChildrenCount(), 2u) << text.substr(0, 12);
+    EXPECT_FLOAT_EQ(empty->getContentSize().width, 60) << text.substr(0, 12);
+    EXPECT_FLOAT_EQ(empty->getContentSize().height, 30) << text.substr(0, 12);
   }
   engine::FileUtils::destroyInstance();
   ::unsetenv("HALCY_RESOURCES");

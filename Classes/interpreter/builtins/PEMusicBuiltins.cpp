@@ -104,7 +104,7 @@ PEValue* rest(PEProcessor* processor, Name, Args& args, Frame*) {
 
 PEValue* playSystemSoundEffect(PEProcessor*, Name, Args& args, Frame*) {
   const std::string& path = A::read(args, 1)->getText();
-  // A program names the application's own effects ("se/…"); any other file of
+  // A program names the application's own effects, the files under se/; any other file of
   // the machine stays out of its reach.
   if (!PEMusicBuiltins::isSystemSoundPath(path) ||
       engine::FileUtils::getInstance()->fullPathForFilename(path).empty()) {

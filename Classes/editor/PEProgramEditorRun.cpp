@@ -102,8 +102,7 @@ bool PEProgramEditor::canStartPlayButton() {
   for (PECharacter* character : _characters) {
     const std::map<std::string, int32_t> exceeded = character->findExceededMaxBlocks();
     if (exceeded.empty()) continue;
-    const auto& [name, maximum] = *exceeded.begin();
-    const std::string label = character->getDefinitionLabel(name);
+    const auto& [label, maximum] = *exceeded.begin();
     const std::string title = I18N::format(tr("The Code of \"%s1\"").c_str(), character->getName().c_str());
     const std::string message =
         I18N::format(tr("\"%s1\" must be at most %d2.\nAlign programs?").c_str(), label.c_str(), maximum);

@@ -184,6 +184,8 @@ void ProgrammingScene::setWillFinish(bool askShare, bool keepReview) {
   const bool shareUpdate = project && project->sharedProjectId != 0 && project->sharedProjectId != project->id &&
                            project->review_status != 4 && !project->disableShare;
   if (askShare && user && user->isSignedIn() && user->getAllowSharing() && shareUpdate) {
+    // Asked already: the child's answer decides.
+    if (askingShare) return;
     const bool shown = beginDialog(
         500, tr("Share update"),
         26,
@@ -192,6 +194,7 @@ void ProgrammingScene::setWillFinish(bool askShare, bool keepReview) {
         20, 0,
         [this, keepReview](int index) {
           endDialog();
+          askingShare = false;
           if (index == 1) {
             willFinish = true;
           } else {
@@ -205,7 +208,10 @@ void ProgrammingScene::setWillFinish(bool askShare, bool keepReview) {
         {tr("Share"), tr("Later")});
     // Another dialog of the scene is open and refused the question: leaving
     // must not depend on it, or a child who quit could never get out.
-    if (shown) return;
+    if (shown) {
+      askingShare = true;
+      return;
+    }
   }
   willFinish = true;
 }

@@ -104,5 +104,7 @@ class ProgrammingScene : public PEBaseScene, public PEMovieDelegate {
   engine::EventListenerCustom* afterDrawListener = nullptr;
   // The scene has asked to be replaced; it does so once.
   bool leaving = false;
+  // The share-update question is open.
+  bool askingShare = false;
   bool keepReviewStatus = true;
 };

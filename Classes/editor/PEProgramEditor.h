@@ -327,6 +327,8 @@ class PEProgramEditor : public engine::Layer,
   void initProgramLattice();
   void initProgramNavigator();
   void fitStage(const engine::Size& size);
+  // The closed code view's look for the running state: name tab and stage size.
+  void refreshRunLayout();
   void setSceneButtonsPlaying(bool playing);
   void saveProjectFile();
   void finishPreload();

@@ -298,17 +298,22 @@ void PEProgramEditor::fitStage(const engine::Size& area) {
 void PEProgramEditor::onEditorClosed_() {
   setEditingState(0);
   layoutMode = 0;
-  if (_nameNode) _nameNode->setVisible(runMode == RUN_STOPPED || runMode == RUN_EVENT_LISTENERS);
   for (PEButton* button : {_closeButton, _undoButton, _redoButton}) {
     if (button) button->setEnabled(false);
   }
   clearEditing();
+  refreshRunLayout();
+  if (_panelClip) _editorPanel->setPosition(-10 - _editorPanel->getContentSize().width, 0);
+}
+
+void PEProgramEditor::refreshRunLayout() {
+  if (getEditingState() != 0) return;
+  if (_nameNode) _nameNode->setVisible(runMode == RUN_STOPPED || runMode == RUN_EVENT_LISTENERS);
   if (runMode != RUN_PLAY || tapBlockToPlay != 0) {
     fitStage(_editorPanel ? _editorPanel->getContentSize() : getContentSize());
   } else {
     fitStage(getContentSize());
   }
-  if (_panelClip) _editorPanel->setPosition(-10 - _editorPanel->getContentSize().width, 0);
 }
 
 void PEProgramEditor::onEditorOpened_() {

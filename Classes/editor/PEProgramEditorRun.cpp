@@ -150,7 +150,7 @@ void PEProgramEditor::startPlay(StartPlay state) {
   runMode = state;
   if (_stage) _stage->setRunning(true);
   setSceneButtonsPlaying(true);
-  if (getEditingState() == 0) onEditorClosed_();
+  refreshRunLayout();
   for (PEInstance* instance : liveInstances()) instance->callCounts.clear();
 }
 
@@ -326,7 +326,7 @@ void PEProgramEditor::stopPlay() {
   }
   if (_breakProcessor) onResume();
   runMode = RUN_STOPPED;
-  if (getEditingState() == 0) onEditorClosed_();
+  refreshRunLayout();
   if (getCurrentCharacter() && _settingsButton) _settingsButton->setEnabled(!lock);
   if (!draggingBlock && !draggingInstance && _framesSinceSave >= framesOf(10)) {
     _framesSinceSave = 0;

@@ -110,8 +110,9 @@ TEST_F(PEProgramEditorRunTest, StopWhileNothingRunsBringsLostCharactersBackVisib
   catInstance()->setAlpha(0);
   editor->onButtonTappedStopProgram();
   frame();
-  EXPECT_LT(catInstance()->getX(), 800);
-  EXPECT_LT(catInstance()->getY(), 431);
+  // Ten points of its 40-point pose show again at the corner.
+  EXPECT_EQ(catInstance()->getX(), 800 + 20 - 10);
+  EXPECT_EQ(catInstance()->getY(), 431 + 20 - 10);
   EXPECT_EQ(catInstance()->getAlpha(), 255);
   EXPECT_EQ(variable(catInstance(), "stopped"), 1);
 }
@@ -207,12 +208,16 @@ TEST_F(PEProgramEditorRunTest, PlayWaitsBehindLoadingForTheWorkerAndAGoneEditorI
   PESynthesizer::clearRenderedCache();
   ASSERT_TRUE(editor->onButtonTappedStartProgram());
   ASSERT_EQ(heldWorkers.size(), 1u);
+  // A mark the rebuilt editor does not carry.
+  editor->compatMode = -7;
   scene->reload();
   frames(2);
-  EXPECT_NE(scene->editor, editor);
+  ASSERT_NE(scene->editor, nullptr);
+  EXPECT_EQ(scene->editor->compatMode, 0);
   heldWorkers[0]();
   frames(2);
   EXPECT_EQ(scene->editor->runMode, PEProgramEditor::RUN_STOPPED);
+  EXPECT_FALSE(scene->editor->isPreloading());
 }
 
 TEST_F(PEProgramEditorRunTest, TheIdleEditorSavesAfterTenSecondsOfFrames) {

@@ -7,6 +7,7 @@
 #include "app/editor/EditorSceneFixture.h"
 #include "home/HomeScene.h"
 #include "projects/PEKpiManager.h"
+#include "settings/Settings.h"
 #include "ui/PEButton.h"
 
 namespace editortest {
@@ -26,6 +27,8 @@ std::vector<std::string> loggedActions() {
 
 TEST_F(ProgrammingSceneLifeTest, AnUnreadableProjectClosesTheSceneOnItsNextFrameWithBothLogEntries) {
   fixture.readable = false;
+  // Usage-log entries are queued only while the server is in use.
+  Settings::setApiBaseURL("http://127.0.0.1:9");
   const size_t logged = loggedActions().size();
   director->runWithScene(ProgrammingScene::createScene(project));
   ProgrammingScene* opened = ProgrammingScene::sharedObject();
@@ -39,6 +42,7 @@ TEST_F(ProgrammingSceneLifeTest, AnUnreadableProjectClosesTheSceneOnItsNextFrame
   EXPECT_EQ(actions[logged], "open_project");
   EXPECT_EQ(actions[logged + 1], "close_project");
   EXPECT_EQ(PEProgramEditor::getInstance(), nullptr);
+  Settings::setApiBaseURL("");
 }
 
 TEST_F(ProgrammingSceneLifeTest, TheBackButtonStopsTheRunAndLeaves) {

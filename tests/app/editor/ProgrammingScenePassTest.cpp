@@ -67,7 +67,7 @@ TEST_F(ProgrammingScenePassTest, RoundsGoOnWhileTheBudgetLastsAndAtLeastOnce) {
   const struct {
     int64_t step;
     int rounds;
-  } clocks[] = {{1, 15}, {5, 3}, {7, 2}, {20, 1}};
+  } clocks[] = {{1, 15}, {5, 3}, {7, 3}, {8, 2}, {20, 1}};
   for (const auto& clock : clocks) {
     int64_t now = 0;
     EXPECT_EQ(ProgrammingScene::executionPass(14, [&] { return now += clock.step; }), clock.rounds)

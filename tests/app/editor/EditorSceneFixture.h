@@ -52,9 +52,15 @@ class EditorSceneTest : public uitest::AppWindowTest {
   }
 
   void TearDown() override {
-    AppWindowTest::TearDown();
+    // The scene, its editor and their instances go while the window and its
+    // GPU context still exist.
+    director->replaceScene(engine::Scene::create());
+    frames(2);
     PEProcessor::destroyAll();
+    PEInstance::leaveAll();
+    frame();
     PEObject::drainAutoreleasePool();
+    AppWindowTest::TearDown();
     project->release();
     ProgrammingScene::setClock(nullptr);
     PETimerManager::destroyInstance();

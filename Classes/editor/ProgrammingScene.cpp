@@ -99,6 +99,7 @@ bool ProgrammingScene::init() {
   initPlayButtons();
   initMovieButtons();
   initLikeButton();
+  initScreenRecordButtons();
   PEBlock::getTintCountdowns().clear();
   hookDrawScene(true);
   AppDelegate::getInstance()->addMovieDelegate(this);
@@ -167,6 +168,35 @@ void ProgrammingScene::initLikeButton() {
   if (!PEProjectManager::isSharedProjectId(project->id)) return;
   createLikeButton();
   setLiked(project->liked);
+}
+
+void ProgrammingScene::initScreenRecordButtons() {
+  if (!createScreenRecordButtons()) return;
+  getScreenRecordStartButton()->onTap = [this](PEButton*) { startScreenRecording(); };
+  getScreenRecordStopButton()->onTap = [this](PEButton*) { stopScreenRecording(true); };
+  setScreenRecording(false);
+}
+
+void ProgrammingScene::startScreenRecording() {
+  setScreenRecording(true);
+  retain();
+  platform::startScreenRecording([this](bool started) {
+    if (!started) setScreenRecording(false);
+    release();
+  });
+}
+
+void ProgrammingScene::stopScreenRecording(bool showLoading) {
+  if (showLoading && beginLoadingDialog(tr("Loading"))) {
+    retain();
+    platform::stopScreenRecording([this](bool) {
+      endLoadingDialog();
+      release();
+    });
+  } else {
+    platform::stopScreenRecording(nullptr);
+  }
+  setScreenRecording(false);
 }
 
 void ProgrammingScene::setRunButtonsHidden(bool hidden) {

@@ -68,6 +68,8 @@ class ProgrammingScene : public PEBaseScene, public PEMovieDelegate {
   void setCaptureMode(bool on);
   PEStage* getStage() const;
   bool isHooked() const { return afterDrawListener != nullptr; }
+  void startScreenRecording();
+  void stopScreenRecording(bool showLoading);
 
   // One interpreter pass: due frame timers, every queued event turned into
   // processors, rounds of steps while some processor can go on and no more
@@ -91,6 +93,7 @@ class ProgrammingScene : public PEBaseScene, public PEMovieDelegate {
   void initScrapButtons();
   void initMovieButtons();
   void initLikeButton();
+  void initScreenRecordButtons();
   void onBeforeDrawScene();
   void onAfterDrawScene();
   void executionThreadMain(int64_t budget);

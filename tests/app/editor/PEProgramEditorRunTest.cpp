@@ -214,6 +214,7 @@ TEST_F(PEProgramEditorRunTest, PlayWaitsBehindLoadingForTheWorkerAndAGoneEditorI
   frames(2);
   ASSERT_NE(scene->editor, nullptr);
   EXPECT_EQ(scene->editor->compatMode, 0);
+  EXPECT_FALSE(scene->willFinish) << "the same project is not looked up again";
   heldWorkers[0]();
   frames(2);
   EXPECT_EQ(scene->editor->runMode, PEProgramEditor::RUN_STOPPED);

@@ -54,6 +54,19 @@ TEST_F(ProgrammingSceneLifeTest, TheBackButtonStopsTheRunAndLeaves) {
   EXPECT_TRUE(PEProcessor::getLiveProcessors().empty());
 }
 
+TEST_F(ProgrammingSceneLifeTest, AHiddenWorkAlwaysReturnsToTheHomeScene) {
+  project->hidden = true;
+  project->returnSelectorName = "works";
+  open();
+  const int selectorsOpened = AppDelegate::getInstance()->getOpenProjectSelectorCount();
+  scene->setWillFinish(false, true);
+  frames(3);
+  EXPECT_EQ(ProgrammingScene::sharedObject(), nullptr);
+  ASSERT_NE(PEBaseScene::getRunningBaseScene(), nullptr);
+  EXPECT_EQ(PEBaseScene::getRunningBaseScene()->getClassName(), "HomeScene");
+  EXPECT_EQ(AppDelegate::getInstance()->getOpenProjectSelectorCount(), selectorsOpened);
+}
+
 class ShareOnLeaveTest : public EditorSceneTest {
  protected:
   void SetUp() override {

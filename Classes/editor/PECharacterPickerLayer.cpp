@@ -14,8 +14,9 @@ constexpr uint8_t kDimmedOpacity = 60;
 
 }  // namespace
 
-PECharacterPickerLayer* PECharacterPickerLayer::create(engine::Layer* /*rootLayer*/, engine::Layer* /*contentLayer*/,
-                                                       float width, float height, float gap) {
+PECharacterPickerLayer* PECharacterPickerLayer::create(engine::Layer* /*rootLayer*/,
+                                                       engine::Layer* /*contentLayer*/, float width,
+                                                       float height, float gap) {
   auto* layer = new PECharacterPickerLayer();
   if (!layer->init()) {
     delete layer;

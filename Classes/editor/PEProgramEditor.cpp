@@ -61,10 +61,10 @@ PEProgramEditor* PEProgramEditor::create(PEProjectRef* project) {
   // The pose counter is the visit's, not the headless editor's.
   PEPoseImage::setLastId(kFirstVisitId);
   if (PEKpiManager* kpi = AppDelegate::getInstance()->getKpiManager()) {
-    kpi->enqueueLog(std::map<std::string, std::string>{{"action", "open_project"},
-                                                       {"project_id", std::to_string(project->id)},
-                                                       {"original_project_id",
-                                                        std::to_string(project->originalProjectId)}});
+    kpi->enqueueLog(std::map<std::string, std::string>{
+        {"action", "open_project"},
+        {"project_id", std::to_string(project->id)},
+        {"original_project_id", std::to_string(project->originalProjectId)}});
   }
   instance = editor;
   return editor;

@@ -121,7 +121,8 @@ void PEProgramEditor::initCharacterPicker() {
   _characterColumn->setPosition(0, 0);
   const float factor = AppDelegate::getInstance()->getResourceScaleFactor();
   engine::Node* frame = scale9("tolva_rect_navi.png", engine::Size(kColumnWidth + 4, height + 4));
-  if (frame->getScale() == 1.0f && factor != 1.0f) frame->setContentSize(engine::Size(kColumnWidth + 4, height + 4));
+  if (frame->getScale() == 1.0f && factor != 1.0f)
+    frame->setContentSize(engine::Size(kColumnWidth + 4, height + 4));
   frame->setAnchorPoint(engine::Vec2(0, 0));
   frame->setPosition(-2, -2);
   frame->setTag(kColumnFrameTag);
@@ -129,7 +130,8 @@ void PEProgramEditor::initCharacterPicker() {
   addChild(_characterColumn, 2);
 
   const float pickerY = _rootLayer && _rootLayer->getPositionX() > 27.5f ? 0.0f : 55.0f;
-  _characterPicker = PECharacterPickerLayer::create(_rootLayer, _contentLayer, kColumnWidth, height - pickerY, 15);
+  _characterPicker =
+      PECharacterPickerLayer::create(_rootLayer, _contentLayer, kColumnWidth, height - pickerY, 15);
   _characterPicker->setPosition(0, pickerY);
   _characterPicker->delegate = this;
   _characterColumn->addChild(_characterPicker);
@@ -139,7 +141,8 @@ void PEProgramEditor::initProjectNameNode() {
   const float widest = getContentSize().width - 200 - 28;
   const std::string& name = _project->getName("");
   engine::Label* label = PELabel::create(name, 14);
-  if (label != nullptr && label->getContentSize().width > widest) label = PELabel::createTruncated(name, 14, widest);
+  if (label != nullptr && label->getContentSize().width > widest)
+    label = PELabel::createTruncated(name, 14, widest);
   engine::Size panel(66, 38);
   if (label != nullptr) {
     label->setColor(kInk);
@@ -214,23 +217,27 @@ void PEProgramEditor::initEditorButtonLayer() {
   const float panelHeight = _editorPanel->getContentSize().height;
   auto* strip = PEClippingLayer::create();
   strip->setContentSize(engine::Size(kPaletteWidth, kButtonStripHeight));
-  strip->addChild(engine::LayerColor::create(engine::Color4B(255, 255, 255, 255), kPaletteWidth, kButtonStripHeight));
+  strip->addChild(
+      engine::LayerColor::create(engine::Color4B(255, 255, 255, 255), kPaletteWidth, kButtonStripHeight));
   strip->setPosition(0, panelHeight - kButtonStripHeight);
   _buttonLayer = strip;
   _editorPanel->addChild(strip, 99);
 
-  _pictureButton = createIconButton(engine::Size(96, 44), kGreen, "program_icon_camera_small.png", tr("Picture"));
+  _pictureButton =
+      createIconButton(engine::Size(96, 44), kGreen, "program_icon_camera_small.png", tr("Picture"));
   _pictureButton->setPosition(56, 32);
   _soundButton = createIconButton(engine::Size(96, 44), kGreen, "program_icon_voice.png", tr("Sound"));
   _soundButton->setPosition(160, 32);
-  _settingsButton = createIconButton(engine::Size(44, 44), engine::Color3B::WHITE, "program_icon_settings.png", "");
+  _settingsButton =
+      createIconButton(engine::Size(44, 44), engine::Color3B::WHITE, "program_icon_settings.png", "");
   _settingsButton->setPosition(238, 32);
   for (PEButton* button : {_pictureButton, _soundButton, _settingsButton}) strip->addChild(button);
 }
 
 void PEProgramEditor::initBlockPicker() {
   const float paletteHeight = _editorPanel->getContentSize().height - kButtonStripHeight;
-  _blockPicker = PEBlockPickerLayer::create(_editorPanel, engine::Size(kPaletteWidth, paletteHeight), false, false);
+  _blockPicker =
+      PEBlockPickerLayer::create(_editorPanel, engine::Size(kPaletteWidth, paletteHeight), false, false);
   if (_blockPicker != nullptr) {
     _blockPicker->setLocalZOrder(101);
     _editorPanel->addChild(_blockPicker);
@@ -268,9 +275,9 @@ void PEProgramEditor::initProgramNavigator() {
     arrow->setRotation(rotation);
     arrow->setLocalZOrder(1000);
     arrow->setVisible(false);
-    arrow->runAction(engine::RepeatForever::create(
-        engine::Sequence::create(engine::FadeTo::create(0.2f, 0), engine::DelayTime::create(0.8f),
-                                 engine::FadeTo::create(0.2f, 255), engine::DelayTime::create(0.8f), nullptr)));
+    arrow->runAction(engine::RepeatForever::create(engine::Sequence::create(
+        engine::FadeTo::create(0.2f, 0), engine::DelayTime::create(0.8f), engine::FadeTo::create(0.2f, 255),
+        engine::DelayTime::create(0.8f), nullptr)));
     _scriptsCanvas->addChild(arrow);
     rotation += 90;
   }

@@ -156,7 +156,8 @@ void PEProgramEditor::startPlay(StartPlay state) {
 
 void PEProgramEditor::dispatchMessage(const std::string& event) {
   // Copies: starting a processor may change the sets.
-  const PEListenerManager::CharacterListeners listeners = PEListenerManager::getInstance()->getListeners(event);
+  const PEListenerManager::CharacterListeners listeners =
+      PEListenerManager::getInstance()->getListeners(event);
   for (const auto& [character, blocks] : listeners) {
     const std::set<PEInstance*> instances = character->getInstances();
     for (PEInstance* instance : instances) {
@@ -247,7 +248,8 @@ void PEProgramEditor::onCharacterPickerLayerTapped(PECharacter* character) {
   if (_characterPicker) _characterPicker->selectCharacter(character);
 }
 
-void PEProgramEditor::preloadSounds(const std::vector<PECharacter*>& characters, const std::function<void()>& done) {
+void PEProgramEditor::preloadSounds(const std::vector<PECharacter*>& characters,
+                                    const std::function<void()>& done) {
   std::vector<PENoteRequest> notes;
   for (PECharacter* character : characters) {
     character->preloadSounds();

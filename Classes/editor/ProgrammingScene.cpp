@@ -86,8 +86,8 @@ bool ProgrammingScene::init() {
   if (!PEBaseScene::init()) return false;
   initBackButton([this] {
     PELog("tap_back");
-    runAction(engine::Sequence::create(engine::DelayTime::create(0.1f), engine::CallFunc::create([this] { back(); }),
-                                       nullptr));
+    runAction(engine::Sequence::create(engine::DelayTime::create(0.1f),
+                                       engine::CallFunc::create([this] { back(); }), nullptr));
   });
   if (project == nullptr) {
     setWillFinish(false, true);
@@ -211,16 +211,17 @@ void ProgrammingScene::setWillFinish(bool askShare, bool keepReview) {
   if (willFinish) return;
   keepReviewStatus = keepReview;
   PEUser* user = AppDelegate::getInstance()->getCurrentUser();
-  const bool shareUpdate = project && project->sharedProjectId != 0 && project->sharedProjectId != project->id &&
-                           project->review_status != 4 && !project->disableShare;
+  const bool shareUpdate = project && project->sharedProjectId != 0 &&
+                           project->sharedProjectId != project->id && project->review_status != 4 &&
+                           !project->disableShare;
   if (askShare && user && user->isSignedIn() && user->getAllowSharing() && shareUpdate) {
     // Asked already: the child's answer decides.
     if (askingShare) return;
     const bool shown = beginDialog(
-        500, tr("Share update"),
-        26,
+        500, tr("Share update"), 26,
         tr("There is a change from the previous share.\nCheck with an adult before sharing the update.\n\n"
-           "- Copyrights ok for images and audio?\n- Not a message for other users?\n- No personal information?\n"),
+           "- Copyrights ok for images and audio?\n- Not a message for other users?\n- No personal "
+           "information?\n"),
         20, 0,
         [this, keepReview](int index) {
           endDialog();
@@ -229,10 +230,11 @@ void ProgrammingScene::setWillFinish(bool askShare, bool keepReview) {
             willFinish = true;
           } else {
             retain();
-            engine::Director::getInstance()->getScheduler()->performFunctionInEngineThread([this, keepReview] {
-              shareAndFinish(keepReview);
-              release();
-            });
+            engine::Director::getInstance()->getScheduler()->performFunctionInEngineThread(
+                [this, keepReview] {
+                  shareAndFinish(keepReview);
+                  release();
+                });
           }
         },
         {tr("Share"), tr("Later")});
@@ -267,8 +269,8 @@ void ProgrammingScene::hookDrawScene(bool hook) {
           "director_before_draw", [this](engine::EventCustom*) { onBeforeDrawScene(); });
     }
     if (afterDrawListener == nullptr) {
-      afterDrawListener = dispatcher->addCustomEventListener("director_after_draw",
-                                                             [this](engine::EventCustom*) { onAfterDrawScene(); });
+      afterDrawListener = dispatcher->addCustomEventListener(
+          "director_after_draw", [this](engine::EventCustom*) { onAfterDrawScene(); });
     }
     return;
   }

@@ -73,7 +73,8 @@ void BM_PassOverAHundredInstancesInTightLoops(benchmark::State& state) {
   if (PEProcessor::getLiveProcessors().size() != static_cast<size_t>(kInstances)) {
     state.SkipWithError("not every instance was running");
   }
-  state.counters["blocks_per_s"] = benchmark::Counter(static_cast<double>(blocks), benchmark::Counter::kIsRate);
+  state.counters["blocks_per_s"] =
+      benchmark::Counter(static_cast<double>(blocks), benchmark::Counter::kIsRate);
   PEProcessor::destroyAll();
   stage.reset();
   character->release();

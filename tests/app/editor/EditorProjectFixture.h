@@ -59,8 +59,8 @@ inline std::string program(const std::string& event, const std::string& blocks =
 
 // Adds `amount` to the instance variable for ever.
 inline std::string foreverAdding(const std::string& variable, int amount) {
-  return R"({"call":"@forever","callArgs":[],"children":[{"call":"@addToVariable","callArgs":["$)" + variable +
-         R"(",")" + std::to_string(amount) + R"("]}]})";
+  return R"({"call":"@forever","callArgs":[],"children":[{"call":"@addToVariable","callArgs":["$)" +
+         variable + R"(",")" + std::to_string(amount) + R"("]}]})";
 }
 
 inline std::string setting(const std::string& variable, int value) {
@@ -68,7 +68,8 @@ inline std::string setting(const std::string& variable, int value) {
 }
 
 inline std::string addingOnce(const std::string& variable, int amount) {
-  return R"({"call":"@addToVariable","callArgs":["$)" + variable + R"(",")" + std::to_string(amount) + R"("]})";
+  return R"({"call":"@addToVariable","callArgs":["$)" + variable + R"(",")" + std::to_string(amount) +
+         R"("]})";
 }
 
 class EditorProject {

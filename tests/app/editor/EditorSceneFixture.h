@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/editor/EditorProjectFixture.h"
-#include "editor/ProgrammingScene.h"
 #include "app/ui/AppWindowFixture.h"
+#include "editor/ProgrammingScene.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/platform/FileUtils.h"
 #include "interpreter/PEProcessor.h"

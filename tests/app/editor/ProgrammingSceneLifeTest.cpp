@@ -20,7 +20,8 @@ std::vector<std::string> loggedActions() {
   AppDelegate::getInstance()->getKpiManager()->peekLog(entries, 100);
   std::vector<std::string> actions;
   for (const picojson::value& entry : entries) {
-    if (entry.is<picojson::object>() && entry.contains("action")) actions.push_back(entry.get("action").to_str());
+    if (entry.is<picojson::object>() && entry.contains("action"))
+      actions.push_back(entry.get("action").to_str());
   }
   return actions;
 }

@@ -41,10 +41,11 @@ TEST_F(ProgrammingScenePassTest, TapRunsStartTheirEndListenersOnlyWhileTapsOnBlo
   } cases[] = {{0, "~onTap", 0}, {1, "~onTap", 1}, {2, "~onTap", 1}, {1, "~onTapBlock", 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.event) + " with tapBlockToPlay " + std::to_string(c.tapBlockToPlay));
-    fixture.programs = {{kCatId,
-                         {program("~onTap", setting("tapped", 1)), program("~onTapBlock", setting("tapped", 1)),
-                          program("~onTapProcessorEnded", setting("ended", 1))}},
-                        {kDogId, {}}};
+    fixture.programs = {
+        {kCatId,
+         {program("~onTap", setting("tapped", 1)), program("~onTapBlock", setting("tapped", 1)),
+          program("~onTapProcessorEnded", setting("ended", 1))}},
+        {kDogId, {}}};
     fixture.options = [&c](PEProgramEditor* opened) { opened->tapBlockToPlay = c.tapBlockToPlay; };
     open();
     ASSERT_TRUE(PEListenerManager::getInstance()->postEvent(c.event, catInstance(), {}));

@@ -23,12 +23,13 @@ class ProgrammingSceneWindowTest : public EditorSceneTest {
  protected:
   // The colour at the centre of an instance, read from the presented frame.
   uitest::Rgb colourAt(PEInstance* instance) {
-    const Vec2 world = instance->getSprite()->getParent()->convertToWorldSpace(instance->getSprite()->getPosition());
-    return pixel(static_cast<int>(world.x * view->getScaleX()), static_cast<int>(world.y * view->getScaleY()));
+    const Vec2 world =
+        instance->getSprite()->getParent()->convertToWorldSpace(instance->getSprite()->getPosition());
+    return pixel(static_cast<int>(world.x * view->getScaleX()),
+                 static_cast<int>(world.y * view->getScaleY()));
   }
   static bool isRed(const uitest::Rgb& c) { return c.r > 180 && c.g < 80 && c.b < 80; }
   static bool isBlue(const uitest::Rgb& c) { return c.b > 180 && c.r < 80 && c.g < 80; }
-
 };
 
 TEST_F(ProgrammingSceneWindowTest, OpenPlayAndStopTheFixtureProjectByTouch) {

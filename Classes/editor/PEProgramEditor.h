@@ -230,6 +230,10 @@ class PEProgramEditor : public engine::Layer,
   PECharacter* getIncludeCharacter() const { return _includeCharacter; }
   PECharacter* getBackgroundCharacter() const { return _background; }
 
+  // The projects "@project:" values and the open-project block may name: the
+  // other projects of the open project's list and the liked works.
+  void loadProjects();
+
   // ---- Layout ----
   static constexpr float kColumnWidth = 80.0f;
   static constexpr float kPaletteWidth = 264.0f;
@@ -331,6 +335,8 @@ class PEProgramEditor : public engine::Layer,
   void refreshRunLayout();
   void setSceneButtonsPlaying(bool playing);
   void saveProjectFile();
+  // Holds one reference on the project and names it by its id.
+  void keepProject(PEProjectRef* project);
   void finishPreload();
   int framesOf(float seconds) const;
   int countStudentBlocks() const;

@@ -111,6 +111,7 @@ bool PEProgramEditor::init(ProgrammingScene* scene, engine::Layer* rootLayer, en
 
   // The open baseline: nothing has changed since opening.
   saveInstanceState();
+  loadProjects();
   dispatchMessage("~onLoad");
   return true;
 }

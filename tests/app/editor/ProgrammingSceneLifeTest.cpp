@@ -7,6 +7,8 @@
 #include "app/editor/EditorSceneFixture.h"
 #include "home/HomeScene.h"
 #include "projects/PEKpiManager.h"
+#include "projects/PEProjectDatabase.h"
+#include "projects/PEProjectRef.h"
 #include "settings/Settings.h"
 #include "ui/PEButton.h"
 
@@ -66,6 +68,30 @@ TEST_F(ProgrammingSceneLifeTest, AHiddenWorkAlwaysReturnsToTheHomeScene) {
   ASSERT_NE(PEBaseScene::getRunningBaseScene(), nullptr);
   EXPECT_EQ(PEBaseScene::getRunningBaseScene()->getClassName(), "HomeScene");
   EXPECT_EQ(AppDelegate::getInstance()->getOpenProjectSelectorCount(), selectorsOpened);
+}
+
+TEST_F(ProgrammingSceneLifeTest, TheOtherProjectsOfTheListAreOfferedToTheOpenProjectBlock) {
+  PEProjectDatabase* database = AppDelegate::getInstance()->getProjectDatabase();
+  ASSERT_NE(database, nullptr);
+  database->insertSelector("projects");
+  const int selector = database->findSelectorIdByName("projects");
+  for (const auto& [id, name] : std::vector<std::pair<int, std::string>>{
+           {kProjectId, "Fixture"}, {20000002, "Other"}, {10000350, "Template"}}) {
+    PEProjectDatabase::Project row;
+    row.id = id;
+    row.name = name;
+    row.selector_id = selector;
+    row.original_id = id == 20000002 ? 10000001 : 0;
+    ASSERT_TRUE(database->insertProject(row));
+  }
+  open();
+  const std::map<int, PEProjectRef*>& offered = editor->getProjects();
+  ASSERT_EQ(offered.size(), 1u);
+  PEProjectRef* other = offered.at(20000002);
+  EXPECT_EQ(other->getName(""), "Other");
+  EXPECT_EQ(other->originalProjectId, 10000001);
+  EXPECT_EQ(other->getSelectorName(), "projects");
+  EXPECT_EQ(editor->findProjectRef("@project:20000002"), other);
 }
 
 class ShareOnLeaveTest : public EditorSceneTest {

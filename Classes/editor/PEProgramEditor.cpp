@@ -5,30 +5,86 @@
 
 #include "blocks/PEBlock.h"
 #include "interpreter/PEProcessor.h"
+#include "platform/Platform.h"
+#include "projects/PEKpiManager.h"
 #include "projects/PEProjectRef.h"
+#include "script/PEListenerManager.h"
+#include "script/PETimerManager.h"
 #include "script/PEValue.h"
+#include "shell/AppDelegate.h"
+#include "sound/PESound.h"
 #include "stage/PECharacter.h"
+#include "stage/PEInstance.h"
 #include "stage/PEPoseImage.h"
 #include "utils/PELog.h"
+#include "utils/PETimeUtils.h"
 
 namespace {
 
 PEProgramEditor* instance = nullptr;
 
+// New poses and sounds of a visit number upwards from here.
+constexpr int32_t kFirstVisitId = 10000000;
+
 }  // namespace
 
 PEProgramEditor* PEProgramEditor::getInstance() { return instance; }
 
-PEProgramEditor::PEProgramEditor() {
+PEProgramEditor::PEProgramEditor() : _liveToken(std::make_shared<PEProgramEditor*>(this)) {
   instance = this;
   PEPoseImage::setLastId(PEPoseImage::kFirstProjectId);
 }
 
+PEProgramEditor::PEProgramEditor(PEProjectRef* project) : PEProgramEditor() {
+  _madeByCreate = true;
+  _topZOrder = 1;
+  _project = project;
+  _project->retain();
+  setProjectFolders(project);
+  _openTime = static_cast<int64_t>(getCurrentTime());
+}
+
+PEProgramEditor* PEProgramEditor::create(PEProjectRef* project) {
+  if (project == nullptr) return nullptr;
+  PEPoseImage::setLastId(kFirstVisitId);
+  PESound::setLastId(kFirstVisitId);
+  auto* editor = new PEProgramEditor(project);
+  editor->autorelease();
+  // The pose counter is the visit's, not the headless editor's.
+  PEPoseImage::setLastId(kFirstVisitId);
+  if (PEKpiManager* kpi = AppDelegate::getInstance()->getKpiManager()) {
+    kpi->enqueueLog(std::map<std::string, std::string>{
+        {"action", "open_project"},
+        {"project_id", std::to_string(project->id)},
+        {"original_project_id", std::to_string(project->originalProjectId)}});
+  }
+  instance = editor;
+  return editor;
+}
+
 PEProgramEditor::~PEProgramEditor() {
+  _liveToken.reset();
+  if (_madeByCreate) {
+    PEInstance::leaveAll();
+    instanceSnapshots.clear();
+    PEListenerManager::getInstance()->clear();
+    PETimerManager::getInstance()->clear();
+    if (PEKpiManager* kpi = AppDelegate::getInstance()->getKpiManager()) {
+      const int64_t elapsed = static_cast<int64_t>(getCurrentTime()) - _openTime;
+      kpi->enqueueLog(std::map<std::string, std::string>{
+          {"action", "close_project"},
+          {"project_id", std::to_string(_project->id)},
+          {"original_project_id", std::to_string(_project->originalProjectId)},
+          {"time_elapsed", std::to_string(elapsed)}});
+    }
+  }
+  includeCharacter.reset();
+  background.reset();
   if (_breakProcessor) _breakProcessor->release();
   for (PEProjectRef* project : _madeProjects) project->release();
   for (PECharacter* character : _characters) character->release();
   PEBlock::clearSizeCaches();
+  if (_project) _project->release();
   if (instance == this) instance = nullptr;
 }
 
@@ -54,40 +110,6 @@ int32_t PEProgramEditor::setTopZOrder(int32_t z) {
 void PEProgramEditor::showTooManyInstancesAlert(PECharacter* character) {
   PELog("max_instance_character=%d", character->getId());
   _tooManyInstancesAlerts.push_back(character->getId());
-}
-
-bool PEProgramEditor::onBreak(PEProcessor* processor, PEBlock* /*block*/) {
-  if (_breakProcessor) {
-    PELog("onBreak is busy");
-    return false;
-  }
-  processor->retain();
-  _breakProcessor = processor;
-  processor->setResumeHandler([this](PEProcessor*) { onResume(); });
-  _editingState = 1;
-  return true;
-}
-
-void PEProgramEditor::onResume() {
-  if (_breakProcessor == nullptr) {
-    PELog("onBreak is not called");
-    return;
-  }
-  PEProcessor* processor = _breakProcessor;
-  _breakProcessor = nullptr;
-  processor->release();
-}
-
-void PEProgramEditor::pressStop() {
-  // A copy: nothing ends here, but the set is not this editor's to walk while
-  // the processors change.
-  const std::set<PEProcessor*> processors = PEProcessor::getLiveProcessors();
-  for (PEProcessor* processor : processors) processor->stop();
-  if (_breakProcessor) onResume();
-}
-
-void PEProgramEditor::pressStep() {
-  if (_breakProcessor) _breakProcessor->resetFrameCountdown();
 }
 
 void PEProgramEditor::setStar(int star) {

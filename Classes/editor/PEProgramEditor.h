@@ -1,41 +1,64 @@
-// The program editor of the programming scene.
+// The program editor of the programming scene: one layer filling the scene's
+// content layer with the stage, the column of the project's characters, the
+// project name tab and the editor panel (button strip, block palette and
+// scripts canvas). It owns the open project's handle, paths and options and
+// runs its programs: Play, Stop, Step and Continue, tapped chains and
+// characters dropped on the stage.
 //
-// Stand-in: at most one lives at a time behind a process-wide pointer; it keeps
-// the character list it finds characters in, the character whose programs are
-// open and the project table that names "@project:" values. The programming
-// scene code replaces it with the editor itself. Taps on the blocks' delete
-// buttons come here; the stand-in does not act on them yet.
+// At most one lives at a time behind a process-wide pointer, which the
+// interpreter's built-ins, the stage and the blocks reach it through. Made with
+// `create` and `init` it is the scene's; made with the plain constructor it is a
+// headless editor without layout that tests and tools fill by hand. Its
+// implementation is spread over PEProgramEditor*.cpp by theme: the core, the
+// layout, and the run control. Main thread only, except the preload worker.
 #pragma once
 
 #include <picojson.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "editor/PECharacterPickerLayerDelegate.h"
+#include "engine/2d/Layer.h"
+#include "engine/base/Color.h"
 #include "ui/PEButtonDelegate.h"
+#include "ui/PEDialogHelper.h"
+#include "ui/PEScrollingLayerDelegate.h"
 
 class PEBlock;
+class PEBlockPickerLayer;
+class PEButton;
 class PECharacter;
-class PEDialogHelper;
+class PECharacterPickerLayer;
+class PEClippingLayer;
 class PEInstance;
-class PEStage;
 class PEPoseImage;
 class PEProcessor;
 class PEProjectRef;
+class PEScrollingLayer;
+class PEStage;
+class ProgrammingScene;
 
-class PEProgramEditor : public PEButtonDelegate {
+class PEProgramEditor : public engine::Layer,
+                        public PEScrollingLayerDelegate,
+                        public PEButtonDelegate,
+                        public PECharacterPickerLayerDelegate,
+                        public PEDialogHelper {
  public:
   // The editor that exists, or null.
   static PEProgramEditor* getInstance();
 
   // Becomes the editor; pose ids of the opened project count from 10,000,001.
   PEProgramEditor();
-  // Forgets the pointer and empties the block size caches.
-  ~PEProgramEditor();
+  // Forgets the pointer and empties the block size caches; an editor made by
+  // `create` also clears the stage, the interpreter's managers and logs the
+  // end of the visit.
+  ~PEProgramEditor() override;
   PEProgramEditor(const PEProgramEditor&) = delete;
   PEProgramEditor& operator=(const PEProgramEditor&) = delete;
 
@@ -170,6 +193,160 @@ class PEProgramEditor : public PEButtonDelegate {
   std::vector<PEProjectRef*> _openRequests;
   std::vector<int> _startedTutorials;
 
+  // ==== The scene's editor: construction, layout and run control ====
+ public:
+  // Running states: the values of `runMode`.
+  using StartPlay = int;
+
+  // The editor of the project for the scene, autoreleased: the open usage-log
+  // entry is queued and it becomes the current editor. `init` builds it.
+  static PEProgramEditor* create(PEProjectRef* project);
+  // Builds the layout on the content layer and loads the project; false when
+  // the project cannot be loaded, after asking the scene to finish.
+  bool init(ProgrammingScene* scene, engine::Layer* rootLayer, engine::Layer* contentLayer);
+
+  PEProjectRef* getProject() const { return _project; }
+  ProgrammingScene* getProgrammingScene() const { return _scene; }
+
+  // The projects "@project:" values and the open-project block may name: the
+  // other projects of the open project's list and the liked works.
+  void loadProjects();
+
+  // ---- Layout ----
+  static constexpr float kColumnWidth = 80.0f;
+  static constexpr float kPaletteWidth = 264.0f;
+  static constexpr float kButtonStripHeight = 60.0f;
+  static constexpr int kColumnFrameTag = 1007;
+  static constexpr int kCloseButtonTag = 1101;
+  // The current character list's new height and the panel's sizes follow the
+  // scene's new content size.
+  void onResized(const engine::Size& size);
+  // The code view's two resting layouts.
+  void onEditorClosed_();
+  void onEditorOpened_();
+  void clearEditing();
+  void drawProgramNavigator();
+  // A 44 × 44 canvas button (image over a small caption), disabled.
+  static PEButton* createCanvasButton(const std::string& image, const std::string& caption);
+  // A tinted rounded button with an icon and an optional caption.
+  static PEButton* createIconButton(const engine::Size& size, const engine::Color3B& color,
+                                    const std::string& image, const std::string& caption);
+  engine::Node* getCharacterColumn() const { return _characterColumn; }
+  PECharacterPickerLayer* getCharacterPicker() const { return _characterPicker; }
+  engine::Node* getNameNode() const { return _nameNode; }
+  engine::Layer* getEditorPanel() const { return _editorPanel; }
+  engine::Node* getButtonLayer() const { return _buttonLayer; }
+  PEBlockPickerLayer* getBlockPicker() const { return _blockPicker; }
+  PEBlockPickerLayer* getBlockChooser() const { return _blockChooser; }
+  PEScrollingLayer* getScriptsCanvas() const { return _scriptsCanvas; }
+  engine::Layer* getDragLayer() const { return _dragLayer; }
+  PEButton* getPictureButton() const { return _pictureButton; }
+  PEButton* getSoundButton() const { return _soundButton; }
+  PEButton* getSettingsButton() const { return _settingsButton; }
+
+  // PEBaseLayerDelegate, for the editor's own dialogs: the scene's layers.
+  engine::Layer* getRootLayer() override { return _rootLayer; }
+  engine::Layer* getContentLayer() override { return _contentLayer; }
+
+  // ---- Run control ----
+  bool onButtonTappedStartProgram();
+  // `byTouch`: the Stop button was pressed by a finger, not tapped by code.
+  void onButtonTappedStopProgram(bool byTouch = false);
+  void onButtonTappedStepProgram();
+  void onButtonTappedContinueProgram();
+  bool canStartPlayButton();
+  // 0 nothing, 1 start Play, 2 run the chain alone, for the chain just tapped.
+  int canStartPlayBlock(PEBlock* chain);
+  bool startPlayButton(bool closeCodeView);
+  void startPlayBlock(PEBlock* chain);
+  void startPlayBlockAtPlaying(PEBlock* chain);
+  void startPlay(StartPlay state);
+  // Starts the event's listeners on every live instance of every listening
+  // character, in map and set order.
+  static void dispatchMessage(const std::string& event);
+  bool startPlayMessage(const std::string& event, PEInstance* instance);
+  void stopPlay();
+  // Runs the continuation once every note, drum and sound the characters'
+  // programs use is ready: at once when nothing needs rendering, else after a
+  // worker has rendered them behind the "Loading" dialog.
+  void preloadSounds(const std::vector<PECharacter*>& characters, const std::function<void()>& done);
+  bool isPreloading() const { return static_cast<bool>(_preloadDone); }
+  // Starts the worker of a preload; tests run it in place.
+  static std::function<void(std::function<void()>)> preloadThreadStarter;
+  void onBreakEnd(PEProcessor* processor);
+  void setZOrderForInstance(int z) { _topZOrder = z < 2 ? 1 : z; }
+  // The per-frame update: highlights, the end of a drop run, the idle save.
+  void update(float delta) override;
+  int getFramesSinceSave() const { return _framesSinceSave; }
+  int getHintCountdown() const { return _hintCountdown; }
+  // The chain the canvas has just seen tapped.
+  PEBlock* tappedChain = nullptr;
+  // A block or an instance is being dragged: no save meanwhile.
+  bool draggingBlock = false;
+  bool draggingInstance = false;
+  // Set by quit: Stop takes no new snapshot.
+  bool closing = false;
+
+  // PECharacterPickerLayerDelegate
+  void onCharacterPickerLayerDragged(PECharacter* character) override;
+  void onCharacterPickerLayerDropped(PECharacter* character, const engine::Vec2& point,
+                                     const engine::Vec2& startPoint) override;
+  void onCharacterPickerLayerTapped(PECharacter* character) override;
+  void onCharacterPickerLayerScrolled(PECharacter* /*character*/) override {}
+  // The drop itself: the placed instance, or null when it was refused.
+  PEInstance* dropCharacter(PECharacter* character, const engine::Vec2& point,
+                            const engine::Vec2& startPoint);
+
+ private:
+  explicit PEProgramEditor(PEProjectRef* project);
+  void initCharacterPicker();
+  void initProjectNameNode();
+  void initEditor();
+  void initEditorButtonLayer();
+  void initBlockPicker();
+  void initProgramLattice();
+  void initProgramNavigator();
+  void fitStage(const engine::Size& size);
+  // The closed code view's look for the running state: name tab and stage size.
+  void refreshRunLayout();
+  void setSceneButtonsPlaying(bool playing);
+  void saveProjectFile();
+  // Holds one reference on the project and names it by its id.
+  void keepProject(PEProjectRef* project);
+  void finishPreload();
+  int framesOf(float seconds) const;
+  int countStudentBlocks() const;
+
+  PEProjectRef* _project = nullptr;
+  ProgrammingScene* _scene = nullptr;
+  engine::Layer* _rootLayer = nullptr;
+  engine::Layer* _contentLayer = nullptr;
+  int64_t _openTime = 0;
+  bool _madeByCreate = false;
+  engine::Layer* _characterColumn = nullptr;
+  PECharacterPickerLayer* _characterPicker = nullptr;
+  engine::Node* _nameNode = nullptr;
+  PEClippingLayer* _panelClip = nullptr;
+  engine::Layer* _editorPanel = nullptr;
+  engine::Node* _buttonLayer = nullptr;
+  PEBlockPickerLayer* _blockPicker = nullptr;
+  PEBlockPickerLayer* _blockChooser = nullptr;
+  PEScrollingLayer* _scriptsCanvas = nullptr;
+  engine::Layer* _dragLayer = nullptr;
+  PEButton* _closeButton = nullptr;
+  PEButton* _undoButton = nullptr;
+  PEButton* _redoButton = nullptr;
+  engine::Node* _pullTab = nullptr;
+  PEButton* _pictureButton = nullptr;
+  PEButton* _soundButton = nullptr;
+  PEButton* _settingsButton = nullptr;
+  int _framesSinceSave = 0;
+  int _hintCountdown = 0;
+  std::function<void()> _preloadDone;
+  // Lives exactly as long as the editor: work posted from other threads holds
+  // a weak reference and does nothing once the editor is gone.
+  std::shared_ptr<PEProgramEditor*> _liveToken;
+
   // ---- The project file ----------------------------------------------------------
  public:
   // Takes the folders, the file path and the handle's flags of the project to
@@ -191,7 +368,7 @@ class PEProgramEditor : public PEButtonDelegate {
   bool saveProject();
   // The hash that tells an unchanged project text.
   static uint64_t hashProjectText(const std::string& text);
-  // Replaces the instance snapshots with copies of the instances on the stage.
+  // Replaces the snapshots Stop restores with copies of the instances on the stage.
   void saveInstanceState();
 
   // Releases its object when replaced and when the editor goes.
@@ -207,9 +384,11 @@ class PEProgramEditor : public PEButtonDelegate {
   std::string charactersFolder;
   std::string backgroundsFolder;
   std::string soundsFolder;
-  // The stage instances are read onto; not owned.
+  // The stage instances are read onto; the scene's editor makes it in `init`,
+  // a headless one is given it. Not owned.
   PEStage* stage = nullptr;
-  // The include libraries' definitions, and the backdrop (null: an empty project).
+  // The include libraries' definitions, and the backdrop (null: an empty
+  // project); the editor holds one reference on each while it lives.
   HeldCharacter includeCharacter;
   HeldCharacter background;
   std::vector<HeldInstance> instanceSnapshots;
@@ -218,7 +397,9 @@ class PEProgramEditor : public PEButtonDelegate {
   std::vector<std::string> movies;
   bool noThumbnailUpdate = false;
   bool resetInstancesOnStop = false;
+  // 0 off; 1 tapping a chain runs it; 2 only tapping "~onStart" starts Play.
   int32_t tapBlockToPlay = 0;
+  // -1 when the file does not set them.
   int32_t cameraEnabled = -1;
   int32_t recorderEnabled = -1;
   int32_t compatMode = 0;

@@ -131,6 +131,8 @@ class PEProcessor : public PEObject {
   bool isWaiting() const { return _waiting; }
   void setWaiting(bool waiting) { _waiting = waiting; }
   bool isPaused() const { return _paused; }
+  // Continue at a breakpoint: the processor runs on from the next pass.
+  void clearPaused() { _paused = false; }
   int getPauseDepth() const { return _pauseDepth; }
   int getLastResult() const { return _lastResult; }
   int getFrameCountdown() const { return _frameCountdown; }

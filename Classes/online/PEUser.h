@@ -43,6 +43,8 @@ class PEUser {
   // The user's own settings by key; "" when unset.
   std::string getSetting(const std::string& key) const;
   void setSetting(const std::string& key, const std::string& value) { settings_[key] = value; }
+  // Whether the user may share works. Stand-in: the setting "allowSharing".
+  bool getAllowSharing() const { return getSetting("allowSharing") == "1"; }
   // Value lists are offered once the user asked for them ("showVAList") or has
   // passed lesson 9.
   bool isValueListShown() const { return getSetting("showVAList") == "1" || lessonNo_ > 9; }

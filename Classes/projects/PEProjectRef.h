@@ -83,6 +83,12 @@ class PEProjectRef : public engine::Ref {
   bool hasSavedata = false;
   // Created new; the first save clears it.
   bool isNew = false;
+  // A work the server lists as hidden: leaving it returns to the home scene.
+  bool hidden = false;
+  // The list to return to when the project closes; empty means its own list.
+  std::string returnSelectorName;
+  // The project service can restore the project's original files.
+  bool canRestore = false;
 
  private:
   PEProjectRef(int projectId, const std::string& name);

@@ -10,11 +10,13 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 
 #include "engine/base/LanguageType.h"
 #include "engine/math/Size.h"
 
+class PEMovieDelegate;
 class PEUser;
 class PEKpiManager;
 class PEProjectDatabase;
@@ -78,6 +80,20 @@ class AppDelegate {
   // A factor of 0 or less is taken as 1.
   void setCurrentFontScaleFactor(float factor) { fontScaleFactor_ = factor > 0 ? factor : 1.0f; }
 
+  // Stand-in: switches to the home screen; the name of the selector and the
+  // flag of the last call are kept for the callers' tests.
+  void openProjectSelector(const std::string& selectorName, bool flag);
+  const std::string& getLastOpenedSelector() const { return lastOpenedSelector_; }
+  int getOpenProjectSelectorCount() const { return openProjectSelectorCount_; }
+  // Pushes the time-over screen when the day's play time is used up.
+  // Stand-in: there is no limit yet, so it counts the checks only.
+  void checkTimeOver() { ++timeOverChecks_; }
+  int getTimeOverCheckCount() const { return timeOverChecks_; }
+  // The listeners the application hands every movie event to.
+  void addMovieDelegate(PEMovieDelegate* delegate) { movieDelegates_.insert(delegate); }
+  void removeMovieDelegate(PEMovieDelegate* delegate) { movieDelegates_.erase(delegate); }
+  const std::set<PEMovieDelegate*>& getMovieDelegates() const { return movieDelegates_; }
+
   // Forgets every user (closing their stores) and closes the shared store.
   void clearUsers();
 
@@ -101,4 +117,8 @@ class AppDelegate {
   // service ask for it too.
   std::mutex sharedDatabaseMutex_;
   std::unique_ptr<PEProjectDatabase> sharedProjectDatabase_;
+  std::string lastOpenedSelector_;
+  int openProjectSelectorCount_ = 0;
+  int timeOverChecks_ = 0;
+  std::set<PEMovieDelegate*> movieDelegates_;
 };

@@ -1,6 +1,13 @@
-// A program editor over a stage of 800 × 431 points in a running scene, for a
-// user of its own whose project folders lie under the test's XDG folders; the
-// project file is read and written on disk, and the application log is kept.
+// The program editor's test fixtures. `EditorProjectTest`: a headless program
+// editor over a stage of 800 × 431 points in a running scene, for a user of
+// its own whose project folders lie under the test's XDG folders; the project
+// file is read and written on disk, and the application log is kept.
+// `EditorProject`: the fixture project the programming scene tests open, a
+// backdrop and two characters, Cat and Dog, with generated PNG poses, each
+// with one instance on the stage, and programs given per test ("~onStart"
+// moving each of them in a loop, "~onStop" marking them, unless a test asks
+// for others), written as a project folder the editor's loader reads, with a
+// small include library of just the definitions the programs use.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,9 +15,12 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/utils/SystemLogCapture.h"
 #include "editor/PEProgramEditor.h"
@@ -28,11 +38,155 @@
 #include "shell/AppDelegate.h"
 #include "stage/PECharacter.h"
 #include "stage/PEInstance.h"
+#include "stage/PEPoseImage.h"
 #include "stage/PEStage.h"
+#include "support/SampleProject.h"
 #include "utils/PEJsonUtils.h"
 #include "utils/PELog.h"
 
 namespace editortest {
+
+inline constexpr int kProjectId = 20000001;
+inline constexpr int32_t kCatId = 10000002;
+inline constexpr int32_t kDogId = 10000003;
+inline const engine::Vec2 kCatStart(200, 150);
+inline const engine::Vec2 kDogStart(500, 250);
+
+// The definitions the fixture's programs are built from.
+inline const char* kFixtureInclude = R"([
+{"attributes":{"blockType":"defineListener","definitionId":"~onStart","group":"Message"},"input":[{"type":"inLabel","value":"when started"}]},
+{"attributes":{"blockType":"defineListener","definitionId":"~onStop","group":"Message"},"input":[{"type":"inLabel","value":"when stopped"}]},
+{"attributes":{"blockType":"defineListener","definitionId":"~onLoad","group":"Message"},"input":[{"type":"inLabel","value":"when loaded"}]},
+{"attributes":{"blockType":"defineListener","definitionId":"~onTap","group":"Message"},"input":[{"type":"inLabel","value":"when tapped"}]},
+{"attributes":{"blockType":"defineListener","definitionId":"~onTapBlock","group":"Message"},"input":[{"type":"inLabel","value":"when a block is tapped"}]},
+{"attributes":{"blockType":"defineListener","definitionId":"~onTapProcessorEnded","group":"Message"},"input":[{"type":"inLabel","value":"when a tap ended"}]},
+{"attributes":{"blockType":"defineListener","definitionId":"~onDrop","group":"Message"},"input":[{"type":"inLabel","value":"when dropped"}]},
+{"attributes":{"blockType":"defineListener","definitionId":"~onBell","group":"Message"},"input":[{"type":"inLabel","value":"when the bell rings"}]},
+{"attributes":{"blockType":"defineLoop","definitionId":"@forever","group":"Flow"},"input":[{"type":"inLabel","value":"forever"}]},
+{"attributes":{"blockType":"defineFor","definitionId":"@for","group":"Flow"},"input":[{"type":"inLabel","value":"repeat"},{"type":"inValue","value":"n","default":"3"}]},
+{"attributes":{"blockType":"defineAction","definitionId":"@setVariable","group":"Variable"},
+ "input":[{"type":"inLabel","value":"set"},{"type":"inValue","value":"v","picker":"variable"},{"type":"inLabel","value":"to"},{"type":"inValue","value":"x","default":"0"}]},
+{"attributes":{"blockType":"defineAction","definitionId":"@addToVariable","group":"Variable"},
+ "input":[{"type":"inLabel","value":"change"},{"type":"inValue","value":"v","picker":"variable"},{"type":"inLabel","value":"by"},{"type":"inValue","value":"x","default":"1"}]},
+{"attributes":{"blockType":"defineAction","definitionId":"@setBreakPoint","group":"Flow"},"input":[{"type":"inLabel","value":"break"}]},
+{"attributes":{"blockType":"defineAction","definitionId":"@playDrum","group":"Sound"},"input":[{"type":"inLabel","value":"drum"},{"type":"inValue","value":"d","default":"01-snare"}]}
+])";
+
+// A program: the listener's event and the blocks after it.
+inline std::string program(const std::string& event, const std::string& blocks = "") {
+  return R"({"attributes":{"type":"program","x":10,"y":10},"program":[{"call":")" + event +
+         R"(","callArgs":[]})" + (blocks.empty() ? "" : "," + blocks) + "]}";
+}
+
+// Adds `amount` to the instance variable for ever.
+inline std::string foreverAdding(const std::string& variable, int amount) {
+  return R"({"call":"@forever","callArgs":[],"children":[{"call":"@addToVariable","callArgs":["$)" +
+         variable + R"(",")" + std::to_string(amount) + R"("]}]})";
+}
+
+inline std::string setting(const std::string& variable, int value) {
+  return R"({"call":"@setVariable","callArgs":["$)" + variable + R"(",")" + std::to_string(value) + R"("]})";
+}
+
+inline std::string addingOnce(const std::string& variable, int amount) {
+  return R"({"call":"@addToVariable","callArgs":["$)" + variable + R"(",")" + std::to_string(amount) +
+         R"("]})";
+}
+
+// The fixture project written as a real project folder: the include library
+// of the definitions above as the user's "default" library, the backdrop and
+// Cat and Dog with their PNG poses, and project.json. Tests change the members
+// before the scene opens the project; `write` lays the files out.
+class EditorProject {
+ public:
+  // Programs of each character, as JSON array elements joined by commas.
+  std::map<int32_t, std::vector<std::string>> programs = {
+      {kCatId, {program("~onStart", foreverAdding("x", 3)), program("~onStop", setting("stopped", 1))}},
+      {kDogId, {program("~onStart", foreverAdding("y", 2)), program("~onStop", setting("stopped", 1))}},
+  };
+  // Block limits ("maxblocks") of each character, as a JSON object.
+  std::map<int32_t, std::string> maxBlocks;
+  // More members of the file's "attributes", e.g. "gridSize":20.
+  std::string attributes;
+
+  static PEProjectRef* makeProjectRef() {
+    PEProjectRef* project = PEProjectRef::create(kProjectId, "Fixture");
+    SelectorInfo selector;
+    selector.name = "projects";
+    project->setSelectorInfo(selector);
+    return project;
+  }
+
+  static std::string folder() {
+    return AppDelegate::getInstance()->getProjectDirPath(kProjectId, "projects");
+  }
+
+  // Writes the project folder and the include library; answers the file.
+  std::string write() const {
+    const std::string root = folder() + "/";
+    const std::string includes = AppDelegate::getInstance()->getUserdataDirPath("") + "/include/";
+    writeText(includes + "default.json", kFixtureInclude);
+    writeText(includes + "default-ja.json", kFixtureInclude);
+    writePng(root + "backgrounds/10000001.png", 80, 43, engine::Color3B(40, 120, 40));
+    const struct {
+      int32_t id;
+      const char* name;
+      int32_t poseId;
+      engine::Color3B color;
+      engine::Vec2 at;
+    } sprites[] = {{kCatId, "Cat", 10000004, engine::Color3B(230, 30, 30), kCatStart},
+                   {kDogId, "Dog", 10000005, engine::Color3B(30, 30, 230), kDogStart}};
+    std::string characters;
+    for (const auto& sprite : sprites) {
+      writePng(root + "characters/" + std::to_string(sprite.poseId) + "/image.png", 40, 40, sprite.color);
+      std::string list;
+      for (const std::string& each :
+           programs.count(sprite.id) ? programs.at(sprite.id) : std::vector<std::string>{})
+        list += (list.empty() ? "" : ",") + each;
+      const auto limits = maxBlocks.find(sprite.id);
+      characters += std::string(characters.empty() ? "" : ",") + R"({"attributes":{"id":")" +
+                    std::to_string(sprite.id) + R"(","name":")" + sprite.name + R"("},)" +
+                    (limits == maxBlocks.end() ? "" : R"("maxblocks":)" + limits->second + ",") +
+                    R"("images":[{"id":)" + std::to_string(sprite.poseId) +
+                    R"(,"name":"","sizeX":40,"sizeY":40,"anchorX":0.5,"anchorY":0.5,"scale":1}],)" +
+                    R"("sounds":[],"programs":[)" + list + R"(],"instances":[{"x":)" +
+                    std::to_string(static_cast<int>(sprite.at.x)) + R"(,"y":)" +
+                    std::to_string(static_cast<int>(sprite.at.y)) + R"(,"z":1}]})";
+    }
+    const std::string path = root + "project.json";
+    writeText(
+        path,
+        R"({"attributes":{"include":["default"])" + (attributes.empty() ? "" : "," + attributes) +
+            R"(},"background":{"attributes":{"id":"1","name":""},)" +
+            R"("images":[{"id":10000001,"name":"","sizeX":80,"sizeY":43,"anchorX":0.5,"anchorY":0.5,"scale":1}],)" +
+            R"("sounds":[],"programs":[],"instances":[{"x":0,"y":0,"z":0}]},"characters":[)" + characters +
+            "]}");
+    return path;
+  }
+
+  static void writeText(const std::string& path, const std::string& text) {
+    platform::createDirectories(path.substr(0, path.rfind('/')));
+    std::ofstream(path, std::ios::binary) << text;
+  }
+
+  static std::string readText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+  }
+
+  // A plain opaque picture of the colour.
+  static void writePng(const std::string& path, int width, int height, const engine::Color3B& color) {
+    const halcytest::sampleproject::Rgba colour{color.r, color.g, color.b, 255};
+    ASSERT_TRUE(
+        halcytest::sampleproject::writePicture(path, width, height, [&](int, int) { return colour; }));
+  }
+};
+
+inline PEInstance* onlyInstance(PECharacter* character) {
+  return character->getInstances().empty() ? nullptr : *character->getInstances().begin();
+}
 
 class EditorProjectTest : public ::testing::Test {
  protected:
@@ -132,16 +286,9 @@ class EditorProjectTest : public ::testing::Test {
   }
 
   static void writeFile(const std::string& path, const std::string& content) {
-    platform::createDirectories(path.substr(0, path.rfind('/')));
-    std::ofstream(path, std::ios::binary) << content;
+    EditorProject::writeText(path, content);
   }
-
-  static std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
-  }
+  static std::string readFile(const std::string& path) { return EditorProject::readText(path); }
 
   static bool exists(const std::string& path) {
     struct stat info {};

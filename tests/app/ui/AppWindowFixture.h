@@ -70,13 +70,16 @@ class AppWindowTest : public ::testing::Test {
 
     director = engine::Director::getInstance();
     director->setClock([this] { return now; });
-    view = engine::GLViewImpl::createWithRect("halcy ui test", engine::Rect(0, 0, kWidth, kHeight), 1.0f, false);
+    const Size windowPixels = windowSize();
+    view = engine::GLViewImpl::createWithRect(
+        "halcy ui test", engine::Rect(0, 0, windowPixels.width, windowPixels.height), 1.0f, false);
     ASSERT_NE(view, nullptr);
     // Kept until the director is gone: the renderer frees its GPU objects in
     // the window's context.
     view->retain();
     director->setOpenGLView(view);
-    view->setDesignResolutionSize(kWidth, kHeight, engine::ResolutionPolicy::SHOW_ALL);
+    const Size design = designSize();
+    view->setDesignResolutionSize(design.width, design.height, engine::ResolutionPolicy::SHOW_ALL);
     GLFWwindow* window = view->getWindow();
     view->getMetalLayer()->setPresentHandler([this, window] {
       int width = 0, height = 0;
@@ -113,6 +116,11 @@ class AppWindowTest : public ::testing::Test {
     PEAudio::takeRequests();
   }
 
+  // The window's size in pixels and the design resolution fitted to it;
+  // fixtures of other windows override them.
+  virtual Size windowSize() const { return Size(kWidth, kHeight); }
+  virtual Size designSize() const { return windowSize(); }
+
   // One frame of 1/60 s. The running base scene clears the touch consumer
   // every frame; these bare scenes do it here.
   void frame() {
@@ -138,7 +146,7 @@ class AppWindowTest : public ::testing::Test {
     for (const auto& [id, point] : points) {
       ids.push_back(id);
       xs.push_back(point.x);
-      ys.push_back(static_cast<float>(kHeight) - point.y);
+      ys.push_back(windowSize().height - point.y);
     }
     (view->*phase)(static_cast<int>(ids.size()), ids.data(), xs.data(), ys.data());
   }

@@ -1,0 +1,407 @@
+#include "editor/ProgrammingScene.h"
+
+#include "blocks/PEBlock.h"
+#include "editor/PEProgramEditor.h"
+#include "engine/2d/CallFunc.h"
+#include "engine/2d/DelayTime.h"
+#include "engine/2d/Scene.h"
+#include "engine/2d/Sequence.h"
+#include "engine/base/Director.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/EventListenerCustom.h"
+#include "engine/base/Scheduler.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "home/HomeScene.h"
+#include "interpreter/PEProcessor.h"
+#include "online/PEUser.h"
+#include "platform/Platform.h"
+#include "projects/PEProjectManager.h"
+#include "projects/PEProjectRef.h"
+#include "script/PEListenerManager.h"
+#include "script/PEObject.h"
+#include "script/PETimerManager.h"
+#include "shell/AppDelegate.h"
+#include "stage/PEStage.h"
+#include "translation/Tr.h"
+#include "ui/PEButton.h"
+#include "ui/PEKeyboard.h"
+#include "ui/PETouchConsumer.h"
+#include "utils/PELog.h"
+
+namespace {
+
+ProgrammingScene* liveScene = nullptr;
+
+}  // namespace
+
+ProgrammingScene* ProgrammingScene::sharedObject() { return liveScene; }
+
+ProgrammingScene::ProgrammingScene(PEProjectRef* project) : project(project) {
+  liveScene = this;
+  if (project) project->retain();
+}
+
+ProgrammingScene* ProgrammingScene::create(PEProjectRef* project) {
+  auto* scene = new ProgrammingScene(project);
+  // A scene whose editor cannot load its project is still shown: it has
+  // asked to finish and leaves on its first drawn frame.
+  scene->init();
+  scene->autorelease();
+  return scene;
+}
+
+engine::Scene* ProgrammingScene::createScene(PEProjectRef* project) {
+  engine::Scene* scene = engine::Scene::createWithPhysics();
+  if (scene == nullptr) return nullptr;
+  if (scene->getPhysicsWorld()) scene->getPhysicsWorld()->setGravity(engine::Vec2(0, 0));
+  if (project) {
+    if (PEProjectManager* manager = AppDelegate::getInstance()->getProjectManager()) {
+      manager->touchProject(project, nullptr);
+    }
+  }
+  scene->addChild(create(project));
+  return scene;
+}
+
+ProgrammingScene::~ProgrammingScene() {
+  if (liveScene == this) liveScene = nullptr;
+  hookDrawScene(false);
+  if (project) project->release();
+  project = nullptr;
+  platform::closeMovies();
+  AppDelegate::getInstance()->removeMovieDelegate(this);
+  if (isScreenRecording()) {
+    platform::stopScreenRecording(nullptr);
+    setScreenRecording(false);
+  }
+  // The managers live for one visit; they go once everything of this visit
+  // has been released.
+  engine::Director::getInstance()->getScheduler()->performFunctionInEngineThread([] {
+    PETimerManager::destroyInstance();
+    PEListenerManager::destroyInstance();
+  });
+}
+
+bool ProgrammingScene::init() {
+  if (!PEBaseScene::init()) return false;
+  initBackButton([this] {
+    PELog("tap_back");
+    runAction(engine::Sequence::create(engine::DelayTime::create(0.1f),
+                                       engine::CallFunc::create([this] { back(); }), nullptr));
+  });
+  if (project == nullptr) {
+    setWillFinish(false, true);
+    return false;
+  }
+  editor = PEProgramEditor::create(project);
+  if (!editor->init(this, getRootLayer(), getContentLayer())) return false;
+  initScrapButtons();
+  initPlayButtons();
+  initMovieButtons();
+  initLikeButton();
+  initScreenRecordButtons();
+  PEBlock::getTintCountdowns().clear();
+  hookDrawScene(true);
+  AppDelegate::getInstance()->addMovieDelegate(this);
+  return true;
+}
+
+void ProgrammingScene::back() {
+  // Until the editor has its own back operation: a run stops, the project is
+  // saved and the scene leaves.
+  if (editor == nullptr) {
+    setWillFinish(false, keepReviewStatus);
+    return;
+  }
+  if (editor->runMode != PEProgramEditor::RUN_STOPPED) getStopButton()->tap();
+  editor->closing = true;
+  editor->stopPlay();
+  editor->saveProject();
+  setWillFinish(true, keepReviewStatus);
+}
+
+void ProgrammingScene::initPlayButtons() {
+  PEButton* play = getPlayButton();
+  play->setTag(kPlayButtonTag);
+  play->onTap = [this](PEButton*) {
+    PELog("tap_play");
+    if (willFinish || editor == nullptr) return;
+    if (editor->onButtonTappedStartProgram()) setRunButtonsHidden(true);
+  };
+  PEButton* stop = getStopButton();
+  stop->setTag(kStopButtonTag);
+  stop->onTap = [this](PEButton*) {
+    PELog("tap_stop");
+    if (willFinish || editor == nullptr) return;
+    editor->onButtonTappedStopProgram(true);
+    setRunButtonsHidden(false);
+  };
+  PEButton* step = getStepButton();
+  step->setTag(kStepButtonTag);
+  step->onTap = [this](PEButton*) {
+    if (editor) editor->onButtonTappedStepProgram();
+  };
+  PEButton* resume = getResumeButton();
+  resume->setTag(kContinueButtonTag);
+  resume->onTap = [this](PEButton*) {
+    if (editor) editor->onButtonTappedContinueProgram();
+  };
+  setPlaying(false);
+}
+
+void ProgrammingScene::initScrapButtons() {
+  if (editor == nullptr || !editor->canScrap) return;
+  createScrapButtons();
+  getBuildButton()->setVisible(project->canRestore);
+}
+
+void ProgrammingScene::initMovieButtons() {
+  if (editor == nullptr || PEProjectManager::isSharedProjectId(project->id) || editor->movies.empty()) return;
+  PEButton* hint = getHintButton();
+  hint->onTap = [this](PEButton*) {
+    if (editor) platform::playMovies(editor->movies, this);
+    if (editor) editor->completeTutorialStep(0);
+  };
+}
+
+void ProgrammingScene::initLikeButton() {
+  if (!PEProjectManager::isSharedProjectId(project->id)) return;
+  createLikeButton();
+  setLiked(project->liked);
+}
+
+void ProgrammingScene::initScreenRecordButtons() {
+  if (!createScreenRecordButtons()) return;
+  getScreenRecordStartButton()->onTap = [this](PEButton*) { startScreenRecording(); };
+  getScreenRecordStopButton()->onTap = [this](PEButton*) { stopScreenRecording(true); };
+  setScreenRecording(false);
+}
+
+void ProgrammingScene::startScreenRecording() {
+  setScreenRecording(true);
+  retain();
+  platform::startScreenRecording([this](bool started) {
+    if (!started) setScreenRecording(false);
+    release();
+  });
+}
+
+void ProgrammingScene::stopScreenRecording(bool showLoading) {
+  if (showLoading && beginLoadingDialog(tr("Loading"))) {
+    retain();
+    platform::stopScreenRecording([this](bool) {
+      endLoadingDialog();
+      release();
+    });
+  } else {
+    platform::stopScreenRecording(nullptr);
+  }
+  setScreenRecording(false);
+}
+
+void ProgrammingScene::setRunButtonsHidden(bool hidden) {
+  if (hintButton) setHintButtonVisible(!hidden);
+  setLikeButtonVisible(!hidden);
+  setScreenRecordButtonsVisible(!hidden);
+  setBackButtonVisible(!hidden);
+  if (scrapButton) setScrapButtonsVisible(!hidden);
+}
+
+void ProgrammingScene::setWillFinish(bool askShare, bool keepReview) {
+  if (willFinish) return;
+  keepReviewStatus = keepReview;
+  PEUser* user = AppDelegate::getInstance()->getCurrentUser();
+  const bool shareUpdate = project && project->sharedProjectId != 0 &&
+                           project->sharedProjectId != project->id && project->review_status != 4 &&
+                           !project->disableShare;
+  if (askShare && user && user->isSignedIn() && user->getAllowSharing() && shareUpdate) {
+    // Asked already: the child's answer decides.
+    if (askingShare) return;
+    const bool shown = beginDialog(
+        500, tr("Share update"), 26,
+        tr("There is a change from the previous share.\nCheck with an adult before sharing the update.\n\n"
+           "- Copyrights ok for images and audio?\n- Not a message for other users?\n- No personal "
+           "information?\n"),
+        20, 0,
+        [this, keepReview](int index) {
+          endDialog();
+          askingShare = false;
+          if (index == 1) {
+            willFinish = true;
+          } else {
+            retain();
+            engine::Director::getInstance()->getScheduler()->performFunctionInEngineThread(
+                [this, keepReview] {
+                  shareAndFinish(keepReview);
+                  release();
+                });
+          }
+        },
+        {tr("Share"), tr("Later")});
+    // Another dialog of the scene is open and refused the question: leaving
+    // must not depend on it, or a child who quit could never get out.
+    if (shown) {
+      askingShare = true;
+      return;
+    }
+  }
+  willFinish = true;
+}
+
+void ProgrammingScene::shareAndFinish(bool keepReview) {
+  PEProjectManager* manager = AppDelegate::getInstance()->getProjectManager();
+  if (manager == nullptr || !beginLoadingDialog(tr("Sharing"))) {
+    willFinish = true;
+    return;
+  }
+  (void)keepReview;
+  // Sharing belongs to the online works; until it exists the scene leaves
+  // as after any share, whatever the outcome.
+  endLoadingDialog();
+  willFinish = true;
+}
+
+void ProgrammingScene::hookDrawScene(bool hook) {
+  engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+  if (hook) {
+    if (beforeDrawListener == nullptr) {
+      beforeDrawListener = dispatcher->addCustomEventListener(
+          "director_before_draw", [this](engine::EventCustom*) { onBeforeDrawScene(); });
+    }
+    if (afterDrawListener == nullptr) {
+      afterDrawListener = dispatcher->addCustomEventListener(
+          "director_after_draw", [this](engine::EventCustom*) { onAfterDrawScene(); });
+    }
+    return;
+  }
+  if (beforeDrawListener) dispatcher->removeEventListener(beforeDrawListener);
+  if (afterDrawListener) dispatcher->removeEventListener(afterDrawListener);
+  beforeDrawListener = nullptr;
+  afterDrawListener = nullptr;
+}
+
+void ProgrammingScene::onEnter() {
+  hookDrawScene(true);
+  PEBaseScene::onEnter();
+}
+
+void ProgrammingScene::onExit() {
+  PEBaseScene::onExit();
+  hookDrawScene(false);
+}
+
+void ProgrammingScene::onBeforeDrawScene() { setTouchConsumer(nullptr); }
+
+void ProgrammingScene::onAfterDrawScene() {
+  executionThreadMain(kBudgetMillis);
+  if (captureMode) return;
+  if (nextProjectId != 0) {
+    rebuildEditor();
+  } else if (willFinish && !leaving) {
+    leaving = true;
+    PEProcessor::destroyAll();
+    backToHomeSelector();
+  }
+}
+
+void ProgrammingScene::rebuildEditor() {
+  PEKeyboard::dismissCurrent(0);
+  if (editor) {
+    editor->stopPlay();
+    editor->removeFromParent();
+    editor = nullptr;
+  }
+  PEProcessor::destroyAll();
+  PEBlock::getTintCountdowns().clear();
+  PEObject::drainAutoreleasePool();
+  if (project == nullptr || nextProjectId != project->id) {
+    PEProjectRef* found = nullptr;
+    if (PEProjectManager* manager = AppDelegate::getInstance()->getProjectManager()) {
+      found = manager->getProjectById(nextProjectId);
+    }
+    if (found == nullptr) {
+      willFinish = true;
+      nextProjectId = 0;
+      playAfterOpen = false;
+      return;
+    }
+    found->retain();
+    if (project) project->release();
+    project = found;
+  }
+  editor = PEProgramEditor::create(project);
+  if (!editor->init(this, getRootLayer(), getContentLayer())) {
+    backToHomeSelector();
+  } else if (playAfterOpen) {
+    editor->startPlayButton(true);
+  }
+  nextProjectId = 0;
+  playAfterOpen = false;
+}
+
+void ProgrammingScene::backToHomeSelector() {
+  if (project && project->hidden) setNextScene(HomeScene::createScene());
+  if (replaceWithNextScene()) return;
+  if (project) {
+    const std::string name =
+        project->returnSelectorName.empty() ? project->getSelectorName() : project->returnSelectorName;
+    AppDelegate::getInstance()->openProjectSelector(name, !parentalControlChanged);
+    return;
+  }
+  if (engine::Scene* home = HomeScene::createScene()) engine::Director::getInstance()->replaceScene(home);
+}
+
+void ProgrammingScene::update(float delta) {
+  if (editor == nullptr) return;
+  PETimerManager::getInstance()->measureFrame(delta);
+  platform::processNativeMessages();
+  editor->update(delta);
+  AppDelegate::getInstance()->checkTimeOver();
+}
+
+void ProgrammingScene::reload() {
+  if (project == nullptr) return;
+  nextProjectId = project->id;
+  playAfterOpen = false;
+}
+
+void ProgrammingScene::relayout() {
+  const bool playing = getPlayButton()->getPositionY() == kParkedY;
+  PEBaseScene::relayout();
+  setPlaying(playing);
+  if (editor) editor->onResized(getContentLayer()->getContentSize());
+}
+
+void ProgrammingScene::onUnlock() {
+  if (editor && (editor->runMode != PEProgramEditor::RUN_STOPPED || editor->getEditingState() == 1)) return;
+  PEBaseScene::onUnlock();
+}
+
+std::string ProgrammingScene::getTitle() {
+  std::string title = tr("Programming") + "-";
+  if (project) {
+    const PEProjectSelectorType type = project->getSelectorInfo().type;
+    if (type == QUEST_BASIC) title += tr("Basic") + "-";
+    if (type == QUEST_ADVANCED) title += tr("Advanced") + "-";
+    title += project->getName("");
+  }
+  return title;
+}
+
+void ProgrammingScene::onMovieClosed() {
+  if (editor) editor->playingMovies = false;
+}
+
+void ProgrammingScene::onMovieStarted(const std::string& /*path*/) {
+  if (editor) {
+    editor->playingMovies = true;
+    editor->hasPlayedMovies = true;
+  }
+}
+
+void ProgrammingScene::setCaptureMode(bool on) {
+  captureMode = on;
+  if (scrapButton) setScrapButtonsVisible(!on);
+}
+
+PEStage* ProgrammingScene::getStage() const { return editor ? editor->stage : nullptr; }

@@ -1,0 +1,123 @@
+// The programming scene in a 1280 × 800 window stepped by hand: the fixture
+// project opened through `ProgrammingScene::createScene`, a pass clock that a
+// test moves, and preload workers run in place or kept for later.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+#include "app/editor/EditorProjectFixture.h"
+#include "app/ui/AppWindowFixture.h"
+#include "editor/ProgrammingScene.h"
+#include "engine/2d/SpriteFrameCache.h"
+#include "engine/platform/FileUtils.h"
+#include "interpreter/PEProcessor.h"
+#include "online/PEUser.h"
+#include "script/PEListenerManager.h"
+#include "script/PEObject.h"
+#include "script/PETimerManager.h"
+#include "script/PEValue.h"
+#include "shell/AppDelegate.h"
+#include "sound/PEAudio.h"
+#include "sound/PESynthesizer.h"
+#include "ui/PEButton.h"
+
+namespace editortest {
+
+class EditorSceneTest : public uitest::AppWindowTest {
+ protected:
+  engine::Size windowSize() const override { return engine::Size(1280, 800); }
+  engine::Size designSize() const override { return AppDelegate::designResolutionFor(1280, 800); }
+
+  void SetUp() override {
+    AppWindowTest::SetUp();
+    PEProcessor::initInternalFunctions();
+    PEInstance::initVariableAccessors();
+    PESynthesizer::clearRenderedCache();
+    ProgrammingScene::setClock([this] { return millis += clockStep; });
+    PEProgramEditor::preloadThreadStarter = [this](std::function<void()> work) {
+      if (holdWorkers) {
+        heldWorkers.push_back(std::move(work));
+      } else {
+        work();
+      }
+    };
+    project = EditorProject::makeProjectRef();
+    project->retain();
+    PEAudio::takeRequests();
+  }
+
+  void TearDown() override {
+    // The scene, its editor and their instances go while the window and its
+    // GPU context still exist.
+    director->replaceScene(engine::Scene::create());
+    frames(2);
+    PEProcessor::destroyAll();
+    PEInstance::leaveAll();
+    frame();
+    PEObject::drainAutoreleasePool();
+    AppWindowTest::TearDown();
+    project->release();
+    ProgrammingScene::setClock(nullptr);
+    PETimerManager::destroyInstance();
+    PEListenerManager::destroyInstance();
+    setRole(0);
+  }
+
+  // Writes the fixture project and opens it in a new running programming scene.
+  void open() {
+    fixture.write();
+    openScene();
+  }
+
+  // Opens the project on disk in a new running programming scene.
+  void openScene() {
+    engine::Scene* made = ProgrammingScene::createScene(project);
+    if (director->getRunningScene() != nullptr) {
+      director->replaceScene(made);
+    } else {
+      director->runWithScene(made);
+    }
+    frames(2);
+    scene = ProgrammingScene::sharedObject();
+    ASSERT_NE(scene, nullptr);
+    editor = scene->editor;
+    ASSERT_NE(editor, nullptr);
+    cat = editor->findCharacter(kCatId);
+    dog = editor->findCharacter(kDogId);
+  }
+
+  // A tap at a point of the design resolution, through the window.
+  void tap(const engine::Vec2& design) {
+    const engine::Vec2 at(design.x * view->getScaleX(), design.y * view->getScaleY());
+    began(at);
+    step();
+    ended(at);
+    frame();
+  }
+  void tap(PEButton* button) { tap(button->getParent()->convertToWorldSpace(button->getPosition())); }
+
+  static void setRole(int role) { AppDelegate::getInstance()->getCurrentUser()->setRole(role); }
+  PEInstance* catInstance() const { return onlyInstance(cat); }
+  PEInstance* dogInstance() const { return onlyInstance(dog); }
+  static double variable(PEInstance* instance, const char* name) {
+    PEValue* value = instance->getVariableValue(name);
+    return value ? value->getNumber() : 0;
+  }
+
+  EditorProject fixture;
+  PEProjectRef* project = nullptr;
+  ProgrammingScene* scene = nullptr;
+  PEProgramEditor* editor = nullptr;
+  PECharacter* cat = nullptr;
+  PECharacter* dog = nullptr;
+  int64_t millis = 0;
+  int64_t clockStep = 1;
+  bool holdWorkers = false;
+  std::vector<std::function<void()>> heldWorkers;
+};
+
+}  // namespace editortest

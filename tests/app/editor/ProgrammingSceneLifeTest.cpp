@@ -1,0 +1,183 @@
+// The programming scene's life: a project that cannot be opened closes the
+// scene on its next frame with the visit's usage-log entries, the back button
+// stops and leaves, and leaving a shared work asks once whether to share the
+// update, unless another dialog is in the way.
+#include <picojson.h>
+
+#include "app/editor/EditorSceneFixture.h"
+#include "home/HomeScene.h"
+#include "projects/PEKpiManager.h"
+#include "projects/PEProjectDatabase.h"
+#include "projects/PEProjectRef.h"
+#include "settings/Settings.h"
+#include "ui/PEButton.h"
+
+namespace editortest {
+namespace {
+
+using ProgrammingSceneLifeTest = EditorSceneTest;
+
+std::vector<std::string> loggedActions() {
+  std::vector<picojson::value> entries;
+  AppDelegate::getInstance()->getKpiManager()->peekLog(entries, 100);
+  std::vector<std::string> actions;
+  for (const picojson::value& entry : entries) {
+    if (entry.is<picojson::object>() && entry.contains("action"))
+      actions.push_back(entry.get("action").to_str());
+  }
+  return actions;
+}
+
+TEST_F(ProgrammingSceneLifeTest, AMissingOrInvalidProjectFileClosesTheSceneOnItsNextFrameWithBothLogEntries) {
+  // Usage-log entries are queued only while the server is in use.
+  Settings::setApiBaseURL("http://127.0.0.1:9");
+  const struct {
+    const char* name;
+    const char* text;  // null: no project file at all
+  } cases[] = {{"missing", nullptr},
+               {"empty", ""},
+               {"cut short", R"({"attributes":{"include":["default"]},"charac)"},
+               {"not an object", "[1,2]"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = fixture.write();
+    if (c.text) {
+      EditorProject::writeText(path, c.text);
+    } else {
+      platform::removeFile(path);
+    }
+    const size_t logged = loggedActions().size();
+    engine::Scene* made = ProgrammingScene::createScene(project);
+    if (director->getRunningScene() != nullptr) {
+      director->replaceScene(made);
+    } else {
+      director->runWithScene(made);
+    }
+    ProgrammingScene* opened = ProgrammingScene::sharedObject();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_TRUE(opened->willFinish);
+    frames(3);
+    EXPECT_EQ(ProgrammingScene::sharedObject(), nullptr);
+    EXPECT_EQ(AppDelegate::getInstance()->getLastOpenedSelector(), "projects");
+    const std::vector<std::string> actions = loggedActions();
+    ASSERT_EQ(actions.size(), logged + 2);
+    EXPECT_EQ(actions[logged], "open_project");
+    EXPECT_EQ(actions[logged + 1], "close_project");
+    EXPECT_EQ(PEProgramEditor::getInstance(), nullptr);
+  }
+  Settings::setApiBaseURL("");
+}
+
+TEST_F(ProgrammingSceneLifeTest, TheBackButtonStopsTheRunAndLeaves) {
+  open();
+  ASSERT_TRUE(editor->onButtonTappedStartProgram());
+  scene->getBackButton()->tap();
+  frames(12);
+  EXPECT_EQ(ProgrammingScene::sharedObject(), nullptr);
+  EXPECT_TRUE(PEProcessor::getLiveProcessors().empty());
+}
+
+TEST_F(ProgrammingSceneLifeTest, AHiddenWorkAlwaysReturnsToTheHomeScene) {
+  project->hidden = true;
+  project->returnSelectorName = "works";
+  open();
+  const int selectorsOpened = AppDelegate::getInstance()->getOpenProjectSelectorCount();
+  scene->setWillFinish(false, true);
+  frames(3);
+  EXPECT_EQ(ProgrammingScene::sharedObject(), nullptr);
+  ASSERT_NE(PEBaseScene::getRunningBaseScene(), nullptr);
+  EXPECT_EQ(PEBaseScene::getRunningBaseScene()->getClassName(), "HomeScene");
+  EXPECT_EQ(AppDelegate::getInstance()->getOpenProjectSelectorCount(), selectorsOpened);
+}
+
+TEST_F(ProgrammingSceneLifeTest, TheOtherProjectsOfTheListAreOfferedToTheOpenProjectBlock) {
+  PEProjectDatabase* database = AppDelegate::getInstance()->getProjectDatabase();
+  ASSERT_NE(database, nullptr);
+  database->insertSelector("projects");
+  const int selector = database->findSelectorIdByName("projects");
+  for (const auto& [id, name] : std::vector<std::pair<int, std::string>>{
+           {kProjectId, "Fixture"}, {20000002, "Other"}, {10000350, "Template"}}) {
+    PEProjectDatabase::Project row;
+    row.id = id;
+    row.name = name;
+    row.selector_id = selector;
+    row.original_id = id == 20000002 ? 10000001 : 0;
+    ASSERT_TRUE(database->insertProject(row));
+  }
+  open();
+  const std::map<int, PEProjectRef*>& offered = editor->getProjects();
+  ASSERT_EQ(offered.size(), 1u);
+  PEProjectRef* other = offered.at(20000002);
+  EXPECT_EQ(other->getName(""), "Other");
+  EXPECT_EQ(other->originalProjectId, 10000001);
+  EXPECT_EQ(other->getSelectorName(), "projects");
+  EXPECT_EQ(editor->findProjectRef("@project:20000002"), other);
+}
+
+class ShareOnLeaveTest : public EditorSceneTest {
+ protected:
+  void SetUp() override {
+    EditorSceneTest::SetUp();
+    project->sharedProjectId = 30000005;
+    PEUser* user = AppDelegate::getInstance()->getCurrentUser();
+    user->setSignedIn(true);
+    user->setSetting("allowSharing", "1");
+  }
+  void TearDown() override {
+    PEUser* user = AppDelegate::getInstance()->getCurrentUser();
+    user->setSignedIn(false);
+    user->setSetting("allowSharing", "");
+    EditorSceneTest::TearDown();
+  }
+};
+
+TEST_F(ShareOnLeaveTest, LeavingASharedWorkAsksOnceAndLaterLeavesOnTheNextFrame) {
+  open();
+  scene->setWillFinish(true, true);
+  ASSERT_NE(scene->dialogBox, nullptr);
+  EXPECT_FALSE(scene->willFinish);
+  // Asked again while the question is open: still the child's answer decides.
+  scene->setWillFinish(true, true);
+  EXPECT_FALSE(scene->willFinish);
+  scene->dialogCallback(1);
+  EXPECT_TRUE(scene->willFinish);
+  frames(2);
+  EXPECT_EQ(ProgrammingScene::sharedObject(), nullptr);
+}
+
+TEST_F(ShareOnLeaveTest, AnotherOpenDialogDoesNotKeepTheChildFromLeaving) {
+  open();
+  ASSERT_TRUE(scene->beginDialog("Busy", "A dialog of a program", [](int) {}, {"OK"}));
+  scene->setWillFinish(true, true);
+  EXPECT_TRUE(scene->willFinish);
+  frames(2);
+  EXPECT_EQ(ProgrammingScene::sharedObject(), nullptr);
+}
+
+TEST_F(ShareOnLeaveTest, NoQuestionForWorksThatCannotBeSharedAgain) {
+  const std::function<void()> unshareable[] = {
+      [this] { project->review_status = 4; },
+      [this] { project->disableShare = true; },
+      [this] { project->sharedProjectId = 0; },
+      [] { AppDelegate::getInstance()->getCurrentUser()->setSignedIn(false); },
+      [] { AppDelegate::getInstance()->getCurrentUser()->setSetting("allowSharing", ""); },
+  };
+  for (size_t i = 0; i < std::size(unshareable); ++i) {
+    SCOPED_TRACE("case " + std::to_string(i));
+    open();
+    unshareable[i]();
+    scene->setWillFinish(true, true);
+    EXPECT_EQ(scene->dialogBox, nullptr);
+    EXPECT_TRUE(scene->willFinish);
+    frames(2);
+    EXPECT_EQ(ProgrammingScene::sharedObject(), nullptr);
+    project->review_status = -1;
+    project->disableShare = false;
+    project->sharedProjectId = 30000005;
+    AppDelegate::getInstance()->getCurrentUser()->setSignedIn(true);
+    AppDelegate::getInstance()->getCurrentUser()->setSetting("allowSharing", "1");
+  }
+}
+
+}  // namespace
+}  // namespace editortest

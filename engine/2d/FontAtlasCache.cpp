@@ -101,15 +101,18 @@ bool FontAtlasCache::releaseFontAtlas(FontAtlas* atlas) {
 }
 
 void FontAtlasCache::purgeCachedData() {
-  const auto atlases = atlasMap;
+  // The cache is emptied first: labels told of a purge give their reference
+  // back and at once ask for a new atlas, which must land in the new cache
+  // and keep the reference it was created with.
+  std::unordered_map<std::string, FontAtlas*> atlases;
+  atlases.swap(atlasMap);
   for (const auto& entry : atlases) {
     FontAtlas* atlas = entry.second;
-    const uint32_t count = atlas->getReferenceCount();
-    atlas->release();
     // Atlases that labels still hold lose their pages; the labels hear of it.
-    if (count != 1) atlas->purgeTexturesAtlas();
+    // The cache's own reference keeps the atlas alive until that is done.
+    if (atlas->getReferenceCount() != 1) atlas->purgeTexturesAtlas();
+    atlas->release();
   }
-  atlasMap.clear();
 }
 
 void FontAtlasCache::reloadFontAtlasFNT(const std::string& fontFileName, const Vec2& imageOffset) {

@@ -144,8 +144,14 @@ Label::~Label() {
 void Label::releaseAtlasReference() {
   // After a purge the reference is already given back; the pointer only
   // waits for the reset.
-  if (_fontAtlas != nullptr && !_atlasPurged) FontAtlasCache::releaseFontAtlas(_fontAtlas);
+  if (_fontAtlas != nullptr && !_atlasPurged) giveBackAtlas();
   _atlasPurged = false;
+}
+
+void Label::giveBackAtlas() {
+  // An atlas the cache has forgotten (purged or unloaded) still carries this
+  // label's reference, which then goes back to the atlas itself.
+  if (!FontAtlasCache::releaseFontAtlas(_fontAtlas)) _fontAtlas->release();
 }
 
 void Label::resetBatchNodes() {
@@ -645,7 +651,7 @@ void Label::onFontAtlasPurged(FontAtlas* atlas) {
   for (BatchCommand* batch : _batchCommands) delete batch;
   _batchCommands.clear();
   // The pointer stays only to recognise the reset that follows the purge.
-  FontAtlasCache::releaseFontAtlas(_fontAtlas);
+  giveBackAtlas();
   _atlasPurged = true;
 }
 

@@ -208,6 +208,8 @@ class Label : public Node, public LabelProtocol, public BlendProtocol {
   bool useCharMapAtlas(FontAtlas* atlas);
   void resetBatchNodes();
   void releaseAtlasReference();
+  // Drops this label's reference to its atlas, through the cache while the cache holds it.
+  void giveBackAtlas();
   FontDefinition systemFontDefinition() const;
   void createSpriteForSystemFont(const FontDefinition& definition);
   void createShadowSpriteForSystemFont(const FontDefinition& definition);

@@ -72,7 +72,15 @@ class PESpeechBuiltinsTest : public InterpreterTest {
     speaker->setVariableValue("question", textValue(question));
   }
 
-  PEInputBox* prompt() const { return dynamic_cast<PEInputBox*>(peStage->getChildByName("ask")); }
+  // The newest prompt: an answered one stays on the stage until its removal
+  // runs on the next frame, which these tests never draw.
+  PEInputBox* prompt() const {
+    const auto& children = peStage->getChildren();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+      if ((*it)->getName() == "ask") return dynamic_cast<PEInputBox*>(*it);
+    }
+    return nullptr;
+  }
 
   void answer(const std::string& text) {
     PEInputBox* box = prompt();

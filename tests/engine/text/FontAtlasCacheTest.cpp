@@ -7,9 +7,13 @@
 
 #include "FntFixtures.h"
 #include "TextFixture.h"
+#include "engine/2d/Font.h"
+#include "engine/2d/Label.h"
 #include "engine/2d/TTFConfig.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventDispatcher.h"
+#include "engine/base/PoolManager.h"
 #include "engine/base/Value.h"
 #include "support/TestEnvironment.h"
 
@@ -119,6 +123,42 @@ TEST_F(FontAtlasCacheTest, ReleasingGivesBackOnlyReferencesTheCacheKnows) {
   EXPECT_EQ(other->getReferenceCount(), 1u);
   other->release();
   EXPECT_FALSE(FontAtlasCache::releaseFontAtlas(nullptr));
+}
+
+// A font is kept alive only by its atlas, so a font whose count falls back to
+// the test's own reference shows that its atlas was destroyed.
+TEST_F(FontAtlasCacheTest, PurgeWithLiveLabelsLeavesNoAtlasBehind) {
+  const TTFConfig shared = config(24);
+  std::vector<engine::Label*> labels;
+  for (int i = 0; i < 2; ++i) {
+    engine::Label* label = engine::Label::createWithTTF(shared, "abc");
+    ASSERT_NE(label, nullptr);
+    label->retain();
+    labels.push_back(label);
+  }
+  FontAtlas* before = labels[0]->getFontAtlas();
+  ASSERT_EQ(labels[1]->getFontAtlas(), before);
+  engine::Font* purgedFont = before->getFont();
+  purgedFont->retain();
+  engine::PoolManager::getInstance()->getCurrentPool()->clear();
+
+  FontAtlasCache::purgeCachedData();
+  EXPECT_EQ(purgedFont->getReferenceCount(), 1u) << "the purged atlas is destroyed";
+  // The labels moved to one new atlas, which the cache holds and shares.
+  FontAtlas* after = labels[0]->getFontAtlas();
+  ASSERT_NE(after, nullptr);
+  EXPECT_EQ(labels[1]->getFontAtlas(), after);
+  EXPECT_EQ(ttf(shared), after);
+  engine::Font* newFont = after->getFont();
+  newFont->retain();
+  engine::PoolManager::getInstance()->getCurrentPool()->clear();
+
+  for (engine::Label* label : labels) label->release();
+  engine::PoolManager::getInstance()->getCurrentPool()->clear();
+  FontAtlasCache::purgeCachedData();
+  EXPECT_EQ(newFont->getReferenceCount(), 1u) << "the atlas made at the purge is destroyed with its labels";
+  purgedFont->release();
+  newFont->release();
 }
 
 TEST_F(FontAtlasCacheTest, PurgeEmptiesHeldAtlasesAndTellsTheirLabels) {

@@ -1,6 +1,7 @@
 #include "stage/PEStage.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "engine/2d/Layer.h"
@@ -86,7 +87,13 @@ void PEStage::ask(const std::function<void(const std::string&)>& callback) {
   }
   box->setPosition(engine::Vec2(size.width * 0.25f, 24));
   box->setName("ask");
-  box->onKeyboardDismissed = [box, callback]() {
+  // A box answers once: until it leaves on the next frame the child can open
+  // its keyboard again, and a second answer would reach the instance's next
+  // question.
+  auto answered = std::make_shared<bool>(false);
+  box->onKeyboardDismissed = [box, callback, answered]() {
+    if (*answered) return;
+    *answered = true;
     if (callback) callback(box->getText());
     box->runAction(engine::RemoveSelf::create(true));
   };

@@ -86,10 +86,22 @@ TEST_F(PEInstanceSpeechTest, AQuestionIsAnsweredThroughTheStagePromptOnce) {
   EXPECT_NE(log.text().find("waiting preceding question"), std::string::npos);
   EXPECT_EQ(balloons().size(), 1u);
 
-  prompt()->setText("Mimi");
-  prompt()->onKeyboardDismissed();
+  PEInputBox* answeredBox = prompt();
+  answeredBox->setText("Mimi");
+  answeredBox->onKeyboardDismissed();
   EXPECT_EQ(answers, std::vector<std::string>{"Mimi"});
   EXPECT_FALSE(cat1->askCallback);
+
+  // Until the answered box leaves, its keyboard can be opened and closed again:
+  // that must not answer the next question.
+  cat1->ask("colour?", recorder(answers));
+  answeredBox->setText("Stale");
+  answeredBox->onKeyboardDismissed();
+  EXPECT_EQ(answers, std::vector<std::string>{"Mimi"});
+  EXPECT_TRUE(cat1->askCallback);
+  cat1->cancelPrompts(true);
+  stage->setRunning(false);
+  EXPECT_EQ(answers, (std::vector<std::string>{"Mimi", ""}));
   step();
   EXPECT_TRUE(balloons().empty());
   EXPECT_EQ(prompt(), nullptr);

@@ -15,6 +15,8 @@
 
 #include <picojson.h>
 
+#include <array>
+#include <cfloat>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -28,6 +30,7 @@
 #include "engine/base/Color.h"
 #include "ui/PEButtonDelegate.h"
 #include "ui/PEDialogHelper.h"
+#include "ui/PEKeyboardDelegate.h"
 #include "ui/PEScrollingLayerDelegate.h"
 
 class PEBlock;
@@ -36,6 +39,8 @@ class PEButton;
 class PECharacter;
 class PECharacterPickerLayer;
 class PEClippingLayer;
+class PEDialogBox;
+struct PEHistoryRecord;
 class PEInstance;
 class PEPoseImage;
 class PEProcessor;
@@ -43,12 +48,19 @@ class PEProjectRef;
 class PEScrollingLayer;
 class PEStage;
 class ProgrammingScene;
+class PEObject;
+namespace engine {
+class Label;
+class Ref;
+class Touch;
+}  // namespace engine
 
 class PEProgramEditor : public engine::Layer,
                         public PEScrollingLayerDelegate,
                         public PEButtonDelegate,
                         public PECharacterPickerLayerDelegate,
-                        public PEDialogHelper {
+                        public PEDialogHelper,
+                        public PEKeyboardDelegate {
  public:
   // The editor that exists, or null.
   static PEProgramEditor* getInstance();
@@ -419,4 +431,155 @@ class PEProgramEditor : public engine::Layer,
   uint64_t openedHash = 0;
   // A save wrote the file during this visit.
   bool savedOnce = false;
+
+  // ==== Scripts canvas (PEProgramEditorCanvas.cpp) ==============================
+ public:
+  // Lays out every program of the current character the user may see and puts
+  // its sprites on the canvas; unplaced programs are stacked at a small offset.
+  void refreshBlocks();
+  // Changes the current character (force: even when it is the current one)
+  // and tells the palettes and the editor's buttons.
+  void setCharacter(PECharacter* character, bool force);
+  // The canvas title: the character's icon and "The Code of ...".
+  void refreshSelectedSpriteLabel();
+  // Shows the character's scripts: title, history buttons, blocks, saved view.
+  void prepare(PECharacter* character);
+  // The canvas' scrollable rectangle from the blocks, on a 160 lattice.
+  void recalcProgramContentArea_();
+  bool isProgramLatticeVisible() const;
+  void setProgramLatticeVisible(bool visible);
+  void drawProgramLattice();
+  // The palette's list changed size (or slides): the canvas and its overlay follow.
+  void onScrollingLayerResized(PEScrollingLayer* layer);
+  // The canvas scrolled: lattice, arrows and the drag layer's scale follow.
+  void onScroll(PEScrollingLayer* layer);
+  // PEScrollingLayerDelegate
+  void onResized(PEScrollingLayer* layer) override { onScrollingLayerResized(layer); }
+  void onScrolled(PEScrollingLayer* layer) override { onScroll(layer); }
+  // Left, bottom, right and top of the block sprites on the canvas.
+  std::array<float, 4> blockBounds{FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX};
+  engine::Node* codeIcon = nullptr;
+  engine::Label* codeTitle = nullptr;
+
+  // ==== Block menus (PEProgramEditorMenus.cpp) ==================================
+ public:
+  // Deletes a block from its chain, or opens the definition menu of a palette block.
+  void editOrDeleteBlock(PEBlock* block);
+  // The canvas menu of a chain held still for one second.
+  void onBlockLongPressed(PEBlock* block);
+  void onBlockMenuTapped(engine::Ref* sender);
+  // The tapped add-value block adds an argument to its program.
+  void onTouchEndedAddValue();
+  // The press counter passed one second: the menu of what is pressed opens.
+  void onLongPress();
+
+  // ==== Delete button and tidying (PEProgramEditorTidy.cpp) =====================
+ public:
+  // Posts the deletion of the button's block to the next scheduler pass.
+  void onButtonTappedDeleteBlock(PEButton* button);
+  void clearPrograms(PECharacter* character);
+  void rearrangePrograms(PECharacter* character);
+  // Takes every program of the project apart; answers the number of pieces.
+  int scrapPrograms();
+  // Dims the editor where the display's brightness cannot be set; below 0 undims.
+  void simulateDisplayBrightness(float brightness);
+
+  // ==== Dragging blocks (PEProgramEditorTouch.cpp, PEProgramEditorDrag.cpp) ======
+ public:
+  // PEScrollingLayerDelegate: the touches of the canvas and the palette.
+  bool onTouchBegan(PEScrollingLayer* layer, engine::Touch* touch) override;
+  bool onSecondTouchBegan(PEScrollingLayer* layer, engine::Touch* touch) override;
+  bool onTouchMoved(PEScrollingLayer* layer, engine::Touch* touch) override;
+  bool onTouchEnded(PEScrollingLayer* layer, engine::Touch* touch) override;
+  // Starts dragging block (with end: only the blocks up to end; with out: the
+  // slot block to put back), recording the move.
+  bool setDraggingBlock(PEBlock* block, PEBlock* end, PEBlock* out);
+  // Puts the dragged chain where the preview is, or as a free program where it
+  // lies; answers the top block of the program that holds it now.
+  PEBlock* moveBlocksToProgramArea_(PEBlock* chain);
+  void tmpInsertBlocks_(PEBlock* target, int place);
+  void revertTmpInsertBlocks_();
+  // Shaking the dragged chain breaks off the blocks below it; true when it did.
+  bool shakeAndDropBlock(float dx, float dy);
+  // Deletes the dragged chain when it was dropped on the palette side.
+  bool discardDraggedBlock(const engine::Vec2& worldPosition);
+  // Slides the palette to x over duration, the canvas following every frame.
+  void moveBlockPickerLayerTo(float x, float duration);
+
+  // Drag state; positions are in the drag layer's space.
+  engine::Vec2 touchStart;
+  engine::Vec2 touchPrev;
+  engine::Vec2 touchMax;
+  engine::Vec2 touchMin;
+  PEBlock* pickedPaletteBlock = nullptr;
+  // Retained.
+  PEBlock* tappedValueBlock = nullptr;
+  // Retained.
+  PEBlock* draggedChain = nullptr;
+  bool isTap = false;
+  // 1 when a touch begins, counted up each frame; past one second the menus open.
+  int pressFrames = 0;
+  PEBlock* hoverTarget = nullptr;
+  int hoverPlace = 0;
+  PEBlock* lastPreviewTarget = nullptr;
+  // Retained.
+  PEBlock* previewChain = nullptr;
+  PEBlock* previewLast = nullptr;
+  // Retained.
+  PEBlock* replacedSlot = nullptr;
+  engine::Vec2 hoverPos;
+  engine::Node* grabbedPullTab = nullptr;
+  int shakeCount = 0;
+  int shakeDirection = 0;
+  int shakeTicks = 0;
+
+  // ==== Undo and redo (PEProgramEditorHistory.cpp) ===============================
+ public:
+  // Appends a record to the current character's history (redo: advances to
+  // the next one to replay) and updates the buttons.
+  PEHistoryRecord* pushHistoryRecord(bool redo);
+  void updateHistoryButtons();
+  // One step back (false) or forward (true).
+  void undoDraggedBlock(bool redo);
+
+  // ==== Definition dialogs (PEProgramEditorDefinitions.cpp) =====================
+ public:
+  // A new definition of that kind (ACTION, FUNCTION or VARIABLE) in the dialog.
+  void beginBlockDialogCreate(int kind);
+  // Opens the definition dialog for a new or an existing definition.
+  void beginBlockDialogUpdate(PEBlock* definition);
+  engine::Layer* createBlockDialogMandatoryLayer(PEBlock* definition, float width);
+  engine::Layer* createBlockDialogOptionLayer(PEBlock* definition, float width);
+  // The OK action.
+  void endBlockDialog();
+  // The open definition dialog, or null.
+  PEDialogBox* blockDialog = nullptr;
+
+  // ==== Value editors (PEProgramEditorValues.cpp, PEProgramEditorValueDialogs.cpp)
+ public:
+  // The choosers of `tappedValueBlock`, by input type.
+  void onTouchEndedValueMessage();
+  void onTouchEndedValueCharacter();
+  void onTouchEndedValuePose();
+  void onTouchEndedValueVariable();
+  void onTouchEndedValueSound();
+  void onTouchEndedValueProject();
+  void onTouchEndedValueSelect();
+  void onTouchEndedValueKey();
+  void onTouchEndedValueBlock();
+  // The colour, angle and note dialogs of `tappedValueBlock`.
+  void onTouchEndedValueColor();
+  void onTouchEndedValueAngle();
+  void onTouchEndedValueNote();
+  // The character with that id among all characters of the project, or null.
+  PECharacter* getCharacterById(int id);
+  // The choices of the definition dialog's rows; the user object is the row's button.
+  void onSelectGroup(engine::Node* sender, PEObject* userObject, const std::string& value);
+  void onSelectHideLevel(engine::Node* sender, PEObject* userObject, const std::string& value);
+  void onSelectVarPersistent(engine::Node* sender, PEObject* userObject, const std::string& value);
+  void onSelectVarType(engine::Node* sender, PEObject* userObject, const std::string& value);
+  void onSelectLoopType(engine::Node* sender, PEObject* userObject, const std::string& value);
+  // PEKeyboardDelegate: the target is the edited block.
+  void onKeyboardTextChanged(void* target, engine::Label* label) override;
+  void onDismissKeyboard(void* target, engine::Label* label) override;
 };

@@ -414,7 +414,18 @@ void PEProgramEditor::update(float /*delta*/) {
   PEBlock::stepTintFade();
   if (runMode == RUN_EVENT_LISTENERS && PEProcessor::getLiveProcessors().empty()) stopPlay();
   if (lock) return;
-  if (runMode != RUN_STOPPED || draggingBlock) return;
+  // While a run is on or something is pressed the press counters advance and
+  // nothing is saved; past one second a press opens its menu.
+  if (runMode != RUN_STOPPED || draggingBlock || pickedPaletteBlock != nullptr || draggedChain != nullptr ||
+      tappedValueBlock != nullptr) {
+    if (pressFrames > 0) ++pressFrames;
+    if (shakeTicks > 0) ++shakeTicks;
+    if (pressFrames > framesOf(1)) {
+      pressFrames = 0;
+      onLongPress();
+    }
+    return;
+  }
   if (_framesSinceSave >= framesOf(10) && !draggingInstance && !resetInstancesOnStop) {
     _framesSinceSave = 0;
     saveProjectFile();

@@ -21,6 +21,7 @@
 #include "engine/math/Rect.h"
 #include "engine/math/Vec2.h"
 #include "script/PEObject.h"
+#include "stage/PEHistoryRecord.h"
 
 struct PENoteRequest;
 class PEBlock;
@@ -224,6 +225,20 @@ class PECharacter : public PEObject {
   engine::Vec2 listPosition;
   int64_t updatedAt = 0;
   std::vector<int32_t> pickableCharacters;
+
+  // ---- Editing history ----------------------------------------------------------------
+  // The changes made to the scripts by hand, for undo and redo; never saved.
+  // `historyIndex` is the record undo would revert (-1: none), `historyEnd` one
+  // past the last record redo may replay.
+  std::vector<PEHistoryRecord> history;
+  int historyIndex = -1;
+  int historyEnd = 0;
+  // redo false: appends an emptied record after the current one, dropping what
+  // could have been redone. redo true: advances to the next record to replay,
+  // null when there is none. The pointer lives until the next push.
+  PEHistoryRecord* pushHistory(bool redo);
+  // The record undo would revert, or null.
+  PEHistoryRecord* getCurrentHistory();
 
   PECharacterEditorState* getEditorState() const { return _editorState.get(); }
   void setEditorState(PECharacterEditorState* state) { _editorState.reset(state); }

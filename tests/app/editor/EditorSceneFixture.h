@@ -100,6 +100,37 @@ class EditorSceneTest : public uitest::AppWindowTest {
   }
   void tap(PEButton* button) { tap(button->getParent()->convertToWorldSpace(button->getPosition())); }
 
+  // A touch of one finger through the window, at points of the design
+  // resolution: down at from, moved to `to` in `steps` equal moves with a
+  // frame after each, then up.
+  engine::Vec2 toWindow(const engine::Vec2& design) const {
+    return engine::Vec2(design.x * view->getScaleX(), design.y * view->getScaleY());
+  }
+  void drag(const engine::Vec2& from, const engine::Vec2& to, int steps = 8) {
+    began(toWindow(from));
+    frame();
+    for (int i = 1; i <= steps; ++i) {
+      moved(toWindow(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps))));
+      frame();
+    }
+    ended(toWindow(to));
+    frame();
+  }
+  // A finger held still at a point for that many frames, then lifted.
+  void press(const engine::Vec2& design, int heldFrames) {
+    began(toWindow(design));
+    frames(heldFrames);
+    ended(toWindow(design));
+    frame();
+  }
+  // Opens the code view on the character's scripts, as tapping its icon in the
+  // character list will once that lands.
+  void openCodeView(PECharacter* character) {
+    editor->prepare(character);
+    editor->onEditorOpened_();
+    frame();
+  }
+
   static void setRole(int role) { AppDelegate::getInstance()->getCurrentUser()->setRole(role); }
   PEInstance* catInstance() const { return onlyInstance(cat); }
   PEInstance* dogInstance() const { return onlyInstance(dog); }

@@ -11,6 +11,7 @@
 #include "sound/PESynthesizer.h"
 #include "stage/PEInstance.h"
 #include "utils/PELog.h"
+#include "utils/PEPathUtils.h"
 
 namespace {
 
@@ -106,7 +107,7 @@ PEValue* playSystemSoundEffect(PEProcessor*, Name, Args& args, Frame*) {
   const std::string& path = A::read(args, 1)->getText();
   // A program names the application's own effects, the files under se/; any other file of
   // the machine stays out of its reach.
-  if (!PEMusicBuiltins::isSystemSoundPath(path) ||
+  if (!isRelativePathInside(path) ||
       engine::FileUtils::getInstance()->fullPathForFilename(path).empty()) {
     PELog("@playSystemSoundEffect: ignored \"%s\", not a sound of the application's resources", path.c_str());
     return nullptr;
@@ -119,11 +120,6 @@ PEValue* playSystemSoundEffect(PEProcessor*, Name, Args& args, Frame*) {
 
 float PEMusicBuiltins::secondsOf(float beats, float tempo) {
   return static_cast<float>(limited(beats, 0.0, 100.0) * 60.0 / limited(tempo, 20.0, 500.0));
-}
-
-bool PEMusicBuiltins::isSystemSoundPath(const std::string& path) {
-  return !path.empty() && !engine::FileUtils::getInstance()->isAbsolutePath(path) &&
-         path.find("..") == std::string::npos;
 }
 
 void PEMusicBuiltins::registerAll(PEBuiltinTable& table) {

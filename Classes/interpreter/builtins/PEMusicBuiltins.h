@@ -13,7 +13,4 @@ class PEMusicBuiltins {
   // The length of that many beats at the tempo, in seconds: beats limited to
   // 0 … 100 and the tempo to 20 … 500, NaN counting as the upper limit.
   static float secondsOf(float beats, float tempo);
-  // Whether a program may play the effect: a path relative to the resources
-  // that never climbs out of them.
-  static bool isSystemSoundPath(const std::string& path);
 };

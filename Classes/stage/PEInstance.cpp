@@ -148,6 +148,12 @@ PEInstance* PEInstance::findBySerialNumber(uint64_t serialNumber) {
 
 const std::set<PEInstance*>& PEInstance::getLiveInstances() { return liveInstances(); }
 
+void PEInstance::forgetStage(const PEStage* stage) {
+  for (PEInstance* instance : liveInstances()) {
+    if (instance->_stage == stage) instance->_stage = nullptr;
+  }
+}
+
 bool PEInstance::isBackdropInstance() const { return _character && _character->isBackdrop(); }
 
 // ---- Entering and leaving the stage ------------------------------------------------------
@@ -203,6 +209,9 @@ void PEInstance::leave() {
   if (_hasLeft) return;
   _hasLeft = true;
   retain();
+  // A question still open holds its script, which holds this instance: neither
+  // would ever go.
+  askCallback = nullptr;
   if (_penNode) {
     _penNode->clear();
     _penNode->removeAllChildren();

@@ -73,6 +73,9 @@ class PEInstance : public PEObject, public PEKeyboardDelegate {
   // The live instance with that serial number, or null.
   static PEInstance* findBySerialNumber(uint64_t serialNumber);
   static const std::set<PEInstance*>& getLiveInstances();
+  // The stage is going: every live instance on it forgets it, so none that a
+  // script still holds reaches it afterwards.
+  static void forgetStage(const PEStage* stage);
   // Every live instance leaves, in address order.
   static void leaveAll();
 

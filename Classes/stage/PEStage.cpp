@@ -55,6 +55,7 @@ PEStage::~PEStage() {
   std::set<PEInstance*> instances;
   instances.swap(_instances);
   for (PEInstance* instance : instances) instance->release();
+  PEInstance::forgetStage(this);
   if (currentStage == this) currentStage = nullptr;
 }
 

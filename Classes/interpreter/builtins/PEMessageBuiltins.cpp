@@ -39,9 +39,6 @@ PEValue* leave(PEProcessor* processor, Name, Args&, Frame*) {
   PEInstance* instance = processor->getInstance();
   PECharacter* character = instance->getCharacter();
   if (character && character->isBackdrop()) return nullptr;
-  // A question still open holds its script, which holds the instance: dropped
-  // here, or neither would ever go.
-  instance->askCallback = nullptr;
   instance->leave();
   // A copy: stopping changes nothing in the set now, but the set is the
   // interpreter's and is walked elsewhere.

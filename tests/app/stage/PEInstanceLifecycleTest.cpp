@@ -8,6 +8,8 @@
 #include "StageFixture.h"
 #include "engine/2d/DrawNode.h"
 #include "engine/2d/Sprite.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/PoolManager.h"
 #include "script/PEVariable.h"
 
 namespace stagetest {
@@ -132,6 +134,32 @@ TEST_F(PEInstanceLifecycleTest, LeavingHappensOnceAndTakesTheInstanceOffEverySet
   EXPECT_TRUE(PEInstance::getLiveInstances().empty());
   EXPECT_TRUE(cat->getInstances().empty());
   EXPECT_TRUE(stage->getInstances().empty());
+}
+
+// A script that still holds an instance may outlive the stage, and an
+// instance that leaves with a question open must not keep its script alive.
+TEST_F(PEInstanceLifecycleTest, AnInstanceForgetsAGoneStageAndLeavingDropsItsQuestion) {
+  PEStage* other = PEStage::create(nullptr, engine::Size(400, 300));
+  other->retain();
+  PEInstance* held = PEInstance::create(cat, other);
+  held->retain();
+  ASSERT_EQ(held->getStage(), other);
+  PEInstance* onMain = create(cat);
+  engine::PoolManager::getInstance()->getCurrentPool()->clear();
+  other->release();
+  EXPECT_EQ(held->getStage(), nullptr);
+  EXPECT_EQ(onMain->getStage(), stage) << "instances of another stage keep theirs";
+  held->leave();  // would reach the freed stage without the reset
+  EXPECT_TRUE(held->hasLeft());
+  held->release();
+
+  auto script = std::make_shared<int>(0);
+  std::weak_ptr<int> watch = script;
+  onMain->askCallback = [script](const std::string&) {};
+  script.reset();
+  ASSERT_FALSE(watch.expired());
+  onMain->leave();
+  EXPECT_TRUE(watch.expired()) << "the question's callback went with the instance";
 }
 
 TEST_F(PEInstanceLifecycleTest, SnapshotCopiesTheStateAndResetsTheRest) {

@@ -40,6 +40,7 @@
 #include "stage/PEInstance.h"
 #include "stage/PEPoseImage.h"
 #include "stage/PEStage.h"
+#include "support/HeadlessStage.h"
 #include "support/SampleProject.h"
 #include "utils/PEJsonUtils.h"
 #include "utils/PELog.h"
@@ -188,7 +189,7 @@ inline PEInstance* onlyInstance(PECharacter* character) {
   return character->getInstances().empty() ? nullptr : *character->getInstances().begin();
 }
 
-class EditorProjectTest : public ::testing::Test {
+class EditorProjectTest : public ::testing::Test, protected testsupport::HeadlessStage {
  protected:
   void SetUp() override {
     ::setenv("HALCY_RESOURCES", HALCY_BUILD_RESOURCES_DIR, 1);
@@ -203,11 +204,7 @@ class EditorProjectTest : public ::testing::Test {
     director = engine::Director::getInstance();
     PETimerManager::destroyInstance();
     PEInstance::initVariableAccessors();
-    scene = engine::Scene::create();
-    scene->retain();
-    scene->onEnter();
-    stage = PEStage::create(nullptr, engine::Size(800, 431));
-    scene->addChild(stage);
+    openStage();
     newEditor();
   }
 
@@ -215,9 +212,7 @@ class EditorProjectTest : public ::testing::Test {
     PEInstance::leaveAll();
     endFrame();
     editor.reset();
-    scene->removeAllChildren();
-    scene->onExit();
-    scene->release();
+    closeStage();
     PEObject::drainAutoreleasePool();
     for (PEProjectRef* made : projects) made->release();
     engine::PoolManager::getInstance()->getCurrentPool()->clear();
@@ -299,8 +294,6 @@ class EditorProjectTest : public ::testing::Test {
 
   halcytest::SystemLogCapture log;
   engine::Director* director = nullptr;
-  engine::Scene* scene = nullptr;
-  PEStage* stage = nullptr;
   std::unique_ptr<PEProgramEditor> editor;
   PEUser* user = nullptr;
   std::vector<PEProjectRef*> projects;

@@ -11,20 +11,21 @@
 #include "engine/base/Scheduler.h"
 #include "script/PETimerManager.h"
 #include "stage/PEStage.h"
+#include "support/HeadlessStage.h"
 
 namespace interpretertest {
 
-class StageInterpreterTest : public InterpreterTest {
+class StageInterpreterTest : public InterpreterTest, protected testsupport::HeadlessStage {
  protected:
+  // The real stage and its scene, not the interpreter fixture's stand-ins.
+  using testsupport::HeadlessStage::scene;
+  using testsupport::HeadlessStage::stage;
+
   void SetUp() override {
     InterpreterTest::SetUp();
     PEInstance::initVariableAccessors();
     editor = std::make_unique<PEProgramEditor>();
-    scene = engine::Scene::create();
-    scene->retain();
-    scene->onEnter();
-    stage = PEStage::create(nullptr, engine::Size(800, 431));
-    scene->addChild(stage);
+    openStage();
   }
 
   void TearDown() override {
@@ -32,9 +33,7 @@ class StageInterpreterTest : public InterpreterTest {
     PEInstance::leaveAll();
     engine::Director::getInstance()->getScheduler()->update(0.0f);
     editor.reset();
-    scene->removeAllChildren();
-    scene->onExit();
-    scene->release();
+    closeStage();
     for (PECharacter* made : others) made->release();
     PETimerManager::destroyInstance();
     InterpreterTest::TearDown();
@@ -76,8 +75,6 @@ class StageInterpreterTest : public InterpreterTest {
   static std::string literal(PECharacter* of) { return PEValue::makeCharacterLiteral(of->getId()); }
 
   std::unique_ptr<PEProgramEditor> editor;
-  engine::Scene* scene = nullptr;
-  PEStage* stage = nullptr;
   PEInstance* maker = nullptr;
   std::vector<PECharacter*> others;
 };

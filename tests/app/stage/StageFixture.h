@@ -23,12 +23,13 @@
 #include "stage/PEInstance.h"
 #include "stage/PEPoseImage.h"
 #include "stage/PEStage.h"
+#include "support/HeadlessStage.h"
 
 namespace stagetest {
 
 inline constexpr float kFrame = 1.0f / 60.0f;
 
-class StageTest : public ::testing::Test {
+class StageTest : public ::testing::Test, protected testsupport::HeadlessStage {
  protected:
   void SetUp() override {
     // Labels read the bundle font the build lays out.
@@ -39,11 +40,7 @@ class StageTest : public ::testing::Test {
     PETimerManager::destroyInstance();
     PEInstance::initVariableAccessors();
     editor = std::make_unique<PEProgramEditor>();
-    scene = engine::Scene::create();
-    scene->retain();
-    scene->onEnter();
-    stage = PEStage::create(nullptr, engine::Size(800, 431));
-    scene->addChild(stage);
+    openStage();
     cat = character(10000001, "Cat", {{40, 20, 1}});
   }
 
@@ -51,9 +48,7 @@ class StageTest : public ::testing::Test {
     PEInstance::leaveAll();
     endFrame();
     editor.reset();
-    scene->removeAllChildren();
-    scene->onExit();
-    scene->release();
+    closeStage();
     PEObject::drainAutoreleasePool();
     EXPECT_TRUE(PEInstance::getLiveInstances().empty());
     PESynthesizer* synthesizer = PESynthesizer::getInstance();
@@ -98,8 +93,6 @@ class StageTest : public ::testing::Test {
 
   engine::Director* director = nullptr;
   std::unique_ptr<PEProgramEditor> editor;
-  engine::Scene* scene = nullptr;
-  PEStage* stage = nullptr;
   PECharacter* cat = nullptr;
 };
 

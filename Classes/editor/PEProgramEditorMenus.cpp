@@ -61,7 +61,8 @@ void PEProgramEditor::onLongPress() {
     editOrDeleteBlock(pickedPaletteBlock);
     return;
   }
-  if (draggedChain == nullptr || !draggingBlock) return;
+  // A chain is held on the canvas only while the finger that lifted it is down.
+  if (draggedChain == nullptr) return;
   const bool still = touchMax.x - touchStart.x < kStillDistance && touchStart.x - touchMin.x < kStillDistance &&
                      touchMax.y - touchStart.y < kStillDistance && touchStart.y - touchMin.y < kStillDistance;
   if (!still) return;

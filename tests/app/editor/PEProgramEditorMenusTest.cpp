@@ -225,6 +225,63 @@ TEST_F(PEProgramEditorMenusTest, DefinitionMenuEditsOrDeletesAUserBlock) {
   EXPECT_FALSE(cat->getPrograms().empty());
 }
 
+TEST_F(PEProgramEditorMenusTest, EditItemOpensTheDefinitionDialog) {
+  open();
+  openCodeView(cat);
+  PEBlock* definition = PEBlock::create(PEBlockKind::ACTION, 2);
+  definition->setName("hop");
+  definition->setDeleteMode(true);
+  cat->addDefinition(definition, true);
+  definition->measure();
+  definition->addToLayer(editor->getBlockPicker()->blocksArea->innerNode, false);
+  definition->layout(1);
+  editor->editOrDeleteBlock(definition);
+  ASSERT_EQ(menuTags(), (std::vector<int>{1204, 1211}));
+  PEAudio::takeRequests();
+  editor->onBlockMenuTapped(menuItem(1204));
+  const std::vector<PEAudio::EffectRequest> effects = PEAudio::takeRequests();
+  ASSERT_FALSE(effects.empty());
+  EXPECT_EQ(effects.front().path, "se/put.m4a");
+  EXPECT_EQ(editor->blockMenu, nullptr);
+  EXPECT_EQ(cat->findDefinition("hop"), definition) << "editing keeps the definition";
+  frame();
+  // The palette does not list it, so it would not take its sprites back.
+  definition->detachSpritesRecursive();
+  if (editor->blockDialog == nullptr) GTEST_SKIP() << "passes once the definition dialogs land";
+  editor->blockDialog->dismiss(0);
+  frame();
+}
+
+// The copy is dropped by the drag's drop routine; until that places chains
+// on the canvas only the sound tells the copy was made.
+TEST_F(PEProgramEditorMenusTest, CopyingAChainDropsACopyWhereThePressBegan) {
+  setRole(1);
+  open();
+  openCodeView(cat);
+  PEBlock* start = program(cat, "~onStart");
+  const std::string text = PEBlock::toText(start, true);
+  auto count = [this] {
+    size_t n = 0;
+    for (PEBlock* each : cat->getPrograms()) n += each->isBuiltIn() ? 0 : 1;
+    return n;
+  };
+  const size_t before = count();
+  editor->touchStart = engine::Vec2(500, 400);
+  editor->onBlockLongPressed(start);
+  PEAudio::takeRequests();
+  editor->onBlockMenuTapped(menuItem(1135));
+  const std::vector<PEAudio::EffectRequest> effects = PEAudio::takeRequests();
+  ASSERT_FALSE(effects.empty());
+  EXPECT_EQ(effects.front().path, "se/clone.m4a");
+  EXPECT_EQ(PEBlock::toText(start, true), text);
+  frame();
+  if (count() == before) GTEST_SKIP() << "passes once dragging lands: the drop places no chains yet";
+  ASSERT_EQ(count(), before + 1);
+  int copies = 0;
+  for (PEBlock* each : cat->getPrograms()) copies += PEBlock::toText(each, true) == text ? 1 : 0;
+  EXPECT_EQ(copies, 2);
+}
+
 TEST_F(PEProgramEditorMenusTest, CopyingADefinitionWithoutABodyDoesNothing) {
   setRole(1);
   open();

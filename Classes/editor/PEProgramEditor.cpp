@@ -16,6 +16,7 @@
 #include "stage/PECharacter.h"
 #include "stage/PEInstance.h"
 #include "stage/PEPoseImage.h"
+#include "ui/PEButton.h"
 #include "utils/PELog.h"
 #include "utils/PETimeUtils.h"
 
@@ -64,6 +65,9 @@ PEProgramEditor* PEProgramEditor::create(PEProjectRef* project) {
 
 PEProgramEditor::~PEProgramEditor() {
   _liveToken.reset();
+  // The canvas goes with the editor's children; the shown blocks must hold
+  // their sprites before that, as the characters may outlive it.
+  clearEditing();
   if (_madeByCreate) {
     PEInstance::leaveAll();
     instanceSnapshots.clear();
@@ -88,7 +92,9 @@ PEProgramEditor::~PEProgramEditor() {
   if (instance == this) instance = nullptr;
 }
 
-void PEProgramEditor::onButtonTapped(PEButton* /*button*/) {}
+void PEProgramEditor::onButtonTapped(PEButton* button) {
+  if (button != nullptr && button->getTag() == kDeleteButtonTag) onButtonTappedDeleteBlock(button);
+}
 
 void PEProgramEditor::addCharacter(PECharacter* character) {
   character->retain();

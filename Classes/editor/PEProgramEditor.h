@@ -460,6 +460,21 @@ class PEProgramEditor : public engine::Layer,
   std::array<float, 4> blockBounds{FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX};
   engine::Node* codeIcon = nullptr;
   engine::Label* codeTitle = nullptr;
+  // One more than the highest drawing depth the current character's programs
+  // use; a chain brought to the front is laid out from here.
+  int32_t topDepth = 1;
+  // The scroll rectangle (left, TOP, width, height) that covers the block boxes
+  // (x, y of the top-left corner, y up; width and height as drawn) on the
+  // 160 lattice; `bounds` gets their left, bottom, right and top.
+  static engine::Rect fitScrollRect(const engine::Rect& current, const std::vector<engine::Rect>& boxes,
+                                    std::array<float, 4>& bounds);
+
+ private:
+  // Keeps the canvas view with the current character and takes its title and
+  // block sprites off the canvas (the blocks keep theirs for the next showing).
+  void putAwayCharacterScripts();
+
+ public:
 
   // ==== Block menus (PEProgramEditorMenus.cpp) ==================================
  public:
@@ -472,6 +487,16 @@ class PEProgramEditor : public engine::Layer,
   void onTouchEndedAddValue();
   // The press counter passed one second: the menu of what is pressed opens.
   void onLongPress();
+  // The open block menu and the block it was opened for (retained), or null.
+  PEDialogBox* blockMenu = nullptr;
+  PEBlock* blockMenuBlock = nullptr;
+
+ private:
+  void openBlockMenu(PEBlock* block, const std::vector<struct DialogMenuItem>& items);
+  void closeBlockMenu();
+  void deleteUserBlock(PEBlock* definition);
+
+ public:
 
   // ==== Delete button and tidying (PEProgramEditorTidy.cpp) =====================
  public:
@@ -483,6 +508,19 @@ class PEProgramEditor : public engine::Layer,
   int scrapPrograms();
   // Dims the editor where the display's brightness cannot be set; below 0 undims.
   void simulateDisplayBrightness(float brightness);
+  static constexpr int kDeleteButtonTag = 1133;
+  static constexpr int kDimmingOverlayTag = 2004;
+
+ private:
+  // The deletion the delete button posted: the block of that id, when it
+  // still lies on the canvas of that character and the character is shown;
+  // a palette definition (no id) is found again by its name.
+  void deletePostedBlock(int32_t characterId, int64_t blockId, const std::string& definitionName);
+  // Saves the view of a canvas scrolled to its top-left at scale 1 with the
+  // rectangle, and shows it when the character is on display.
+  void resetCharacterView(PECharacter* character, const engine::Rect& rect);
+
+ public:
 
   // ==== Dragging blocks (PEProgramEditorTouch.cpp, PEProgramEditorDrag.cpp) ======
  public:

@@ -288,10 +288,27 @@ void PEProgramEditor::initProgramNavigator() {
 
 void PEProgramEditor::drawProgramNavigator() {
   if (_scriptsCanvas == nullptr) return;
-  // The canvas holds no blocks yet while closed, so the arrows stay hidden
-  // until the code view opens on blocks outside the visible part.
-  for (int tag : kArrowTags) {
-    if (engine::Node* arrow = _scriptsCanvas->getChildByTag(tag)) arrow->setVisible(false);
+  const engine::Size& canvas = _scriptsCanvas->getContentSize();
+  const float w = canvas.width;
+  const float h = canvas.height;
+  // The visible part of the canvas in the inner node's space.
+  engine::Node* inner = _scriptsCanvas->innerNode;
+  const engine::Vec2 low = inner->convertToNodeSpace(_scriptsCanvas->convertToWorldSpace(engine::Vec2(0, 0)));
+  const engine::Vec2 high = inner->convertToNodeSpace(_scriptsCanvas->convertToWorldSpace(engine::Vec2(w, h)));
+  const bool open = getEditingState() == 1 && blockBounds[0] <= blockBounds[2];
+  const struct {
+    int tag;
+    bool shown;
+    engine::Vec2 at;
+  } arrows[] = {{kArrowTags[0], blockBounds[2] >= high.x, engine::Vec2(w - 8 - 20, h / 2)},
+                {kArrowTags[1], blockBounds[1] <= low.y, engine::Vec2(w / 2 - 10, 28)},
+                {kArrowTags[2], blockBounds[0] <= low.x, engine::Vec2(48, h / 2)},
+                {kArrowTags[3], blockBounds[3] >= high.y, engine::Vec2(w / 2 - 10, h - 40)}};
+  for (const auto& arrow : arrows) {
+    engine::Node* node = _scriptsCanvas->getChildByTag(arrow.tag);
+    if (node == nullptr) continue;
+    node->setVisible(open && arrow.shown);
+    if (open && arrow.shown) node->setPosition(arrow.at);
   }
 }
 
@@ -343,7 +360,8 @@ void PEProgramEditor::onEditorOpened_() {
 void PEProgramEditor::clearEditing() {
   tappedChain = nullptr;
   draggingBlock = false;
-  setCurrentCharacter(nullptr);
+  putAwayCharacterScripts();
+  setCharacter(nullptr, false);
   if (_scriptsCanvas == nullptr) return;
   const float ew = getContentSize().width;
   _scriptsCanvas->resetScroll();

@@ -3,6 +3,7 @@
 // number fields with their clamping, writes only on OK, and no dialog over
 // another one.
 #include "app/editor/ValueEditorFixture.h"
+#include "blocks/PEBlockPickerLayer.h"
 #include "engine/2d/Label.h"
 #include "engine/2d/Sprite.h"
 #include "engine/extension/ControlColourPicker.h"
@@ -11,6 +12,8 @@
 #include "ui/PEButton.h"
 #include "ui/PEDialogBox.h"
 #include "ui/PEInputBox.h"
+#include "ui/PEKeyboard.h"
+#include "ui/PEKeyboardButton.h"
 #include "ui/PELabel.h"
 #include "utils/PELog.h"
 #include "utils/PETimeUtils.h"
@@ -62,6 +65,54 @@ class PEProgramEditorValueDialogsTest : public ValueEditorTest {
     EXPECT_EQ(editor->dialogBox, nullptr);
   }
 };
+
+TEST_F(PEProgramEditorValueDialogsTest, ANumberTypedOnTheKeyboardShowsInTheBlockAndFillsTheRecord) {
+  openValues();
+  PEBlock* number = slot(NUMBER);
+  PEHistoryRecord* pushed = tapValue(number);
+  auto* label = dynamic_cast<engine::Label*>(number->getValueLabel());
+  ASSERT_NE(label, nullptr);
+  // As the touch handler opens it for a number value.
+  PEKeyboard::open(7, editor, editor->getRootLayer(), editor->getContentLayer(), number, label, nullptr);
+  endTap();
+  frames(8);
+  PEKeyboard* keyboard = PEKeyboard::getCurrent();
+  ASSERT_NE(keyboard, nullptr);
+  for (const char* digit : {"4", "2"}) {
+    PEKeyboardButton* key = nullptr;
+    for (engine::Node* child : keyboard->getPanel()->getChildren()) {
+      auto* each = dynamic_cast<PEKeyboardButton*>(child);
+      if (each != nullptr && each->m_kind == PEKeyboardButton::CHARACTER && each->m_text == digit) key = each;
+    }
+    ASSERT_NE(key, nullptr) << digit;
+    tap(key->getParent()->convertToWorldSpace(key->getPosition() + engine::Vec2(key->m_size.width / 2, 22)));
+  }
+  EXPECT_EQ(number->getValue()->getText(), "742");
+  EXPECT_EQ(label->getString(), "742");
+  EXPECT_NE(text(pick).find(",742,"), std::string::npos) << text(pick);
+  EXPECT_EQ(pushed->fromValue, picojson::value("7"));
+  EXPECT_EQ(pushed->toValue, picojson::value("742"));
+  EXPECT_TRUE(editor->keepReviewStatus);
+  frame();
+  screenshot("number-keyboard");
+  PEKeyboard::dismissCurrent(0);
+  frames(2);
+  EXPECT_EQ(number->getValue()->getText(), "742");
+}
+
+// Passes once the palette slide of dragging lands (it is a stand-in here).
+TEST_F(PEProgramEditorValueDialogsTest, DISABLED_ClosingTheKeyboardSlidesAPaletteSlidAwayBack) {
+  openValues();
+  engine::Label* label = PELabel::create("text", 12);
+  editor->getBlockPicker()->setPositionX(-PEProgramEditor::kPaletteWidth);
+  editor->onDismissKeyboard(slot(NUMBER), label);
+  frames(30);
+  EXPECT_FLOAT_EQ(editor->getBlockPicker()->getPositionX(), 0);
+  editor->getBlockPicker()->setPositionX(12);
+  editor->onDismissKeyboard(slot(NUMBER), label);
+  frames(30);
+  EXPECT_FLOAT_EQ(editor->getBlockPicker()->getPositionX(), 12);
+}
 
 TEST_F(PEProgramEditorValueDialogsTest, TypedTextReachesTheValueTheProgramAndTheRecord) {
   openValues();

@@ -44,7 +44,8 @@ void showOnButton(PEButton* button, const std::string& text) {
 
 }  // namespace
 
-PESelectBoxItem* PEProgramEditor::createIconRow(const std::string& value, engine::Node* icon, float rowHeight) {
+PESelectBoxItem* PEProgramEditor::createIconRow(const std::string& value, engine::Node* icon,
+                                                float rowHeight) {
   return PESelectBoxItem::create(value, {icon}, "", rowHeight, 0);
 }
 
@@ -62,7 +63,8 @@ void PEProgramEditor::onSelectGroup(engine::Node* sender, PEObject* userObject, 
   PESelectBox::close();
 }
 
-void PEProgramEditor::onSelectHideLevel(engine::Node* sender, PEObject* userObject, const std::string& value) {
+void PEProgramEditor::onSelectHideLevel(engine::Node* sender, PEObject* userObject,
+                                        const std::string& value) {
   const RowChoice choice = rowChoice(sender, userObject);
   const int level = toInt(value);
   showOnButton(choice.button, PEBlock::getHideLevelName(level));
@@ -70,7 +72,8 @@ void PEProgramEditor::onSelectHideLevel(engine::Node* sender, PEObject* userObje
   PESelectBox::close();
 }
 
-void PEProgramEditor::onSelectVarPersistent(engine::Node* sender, PEObject* userObject, const std::string& value) {
+void PEProgramEditor::onSelectVarPersistent(engine::Node* sender, PEObject* userObject,
+                                            const std::string& value) {
   const RowChoice choice = rowChoice(sender, userObject);
   showOnButton(choice.button, value);
   if (choice.block != nullptr && choice.block->getVariable() != nullptr) {

@@ -40,11 +40,12 @@ bool hasHiddenPrefix(const std::string& name, const std::string& prefix) {
 
 void PEProgramEditor::showValueChooser(const std::vector<PESelectBoxItem*>& rows) {
   if (rows.empty() || tappedValueBlock == nullptr) return;
-  PESelectBox::show(_contentLayer, tappedValueBlock->getSprite(PEBlock::FRAME_SPRITE), tappedValueBlock, rows,
-                    [this](engine::Node* sender, PEObject* object, const std::string& value) {
-                      onSelectPicker(sender, object, value);
-                    },
-                    nullptr);
+  PESelectBox::show(
+      _contentLayer, tappedValueBlock->getSprite(PEBlock::FRAME_SPRITE), tappedValueBlock, rows,
+      [this](engine::Node* sender, PEObject* object, const std::string& value) {
+        onSelectPicker(sender, object, value);
+      },
+      nullptr);
 }
 
 void PEProgramEditor::onTouchEndedValueMessage() {
@@ -54,7 +55,8 @@ void PEProgramEditor::onTouchEndedValueMessage() {
     if (student && (hasHiddenPrefix(name, hiddenMessagePrefix) || name.rfind('@', 0) == 0)) continue;
     rows.push_back(PESelectBoxItem::create(name, {}, name, kRowHeight, kFontSize));
   }
-  rows.push_back(PESelectBoxItem::create("@newmessage", {}, tr("New Message") + "...", kRowHeight, kFontSize));
+  rows.push_back(
+      PESelectBoxItem::create("@newmessage", {}, tr("New Message") + "...", kRowHeight, kFontSize));
   showValueChooser(rows);
 }
 
@@ -67,8 +69,9 @@ void PEProgramEditor::onTouchEndedValueCharacter() {
     }
   } else {
     const PEBlock* holder = tappedValueBlock->getParent();
-    const std::string call =
-        holder == nullptr ? "" : holder->getCallName().empty() ? holder->getName() : holder->getCallName();
+    const std::string call = holder == nullptr               ? ""
+                             : holder->getCallName().empty() ? holder->getName()
+                                                             : holder->getCallName();
     if (background != nullptr && call.rfind("@send", 0) == 0) {
       characters.push_back(background.get());
     }
@@ -79,8 +82,8 @@ void PEProgramEditor::onTouchEndedValueCharacter() {
   std::vector<PESelectBoxItem*> rows;
   for (PECharacter* character : characters) {
     rows.push_back(PESelectBoxItem::create(PEValue::makeCharacterLiteral(character->getId()),
-                                           {character->createIconSprite(kIconSide, kIconSide)}, character->getName(),
-                                           kPictureRowHeight, kFontSize));
+                                           {character->createIconSprite(kIconSide, kIconSide)},
+                                           character->getName(), kPictureRowHeight, kFontSize));
   }
   showValueChooser(rows);
 }
@@ -115,7 +118,8 @@ std::vector<PEBlock*> PEProgramEditor::collectVariableChoices() {
   for (PEBlock* definition : _currentCharacter->getDefinitions()) {
     if (!definition->is(PEBlockKind::VARIABLE) || definition->getVariable() == nullptr) continue;
     if (definition->isHiddenFor(2)) continue;
-    if (definition->isHiddenFor(1) && hasHiddenPrefix(definition->getVariable()->getLabel(), hiddenMessagePrefix))
+    if (definition->isHiddenFor(1) &&
+        hasHiddenPrefix(definition->getVariable()->getLabel(), hiddenMessagePrefix))
       continue;
     chosen.push_back(definition);
   }
@@ -136,7 +140,8 @@ void PEProgramEditor::onTouchEndedValueVariable() {
     if (variable == nullptr) continue;
     const std::string key = std::to_string(rows.size());
     _variableChoices[key] = definition;
-    engine::Sprite* icon = createSprite(variable->getScope() == 1003 ? "block2_box_local.png" : "block2_box.png");
+    engine::Sprite* icon =
+        createSprite(variable->getScope() == 1003 ? "block2_box_local.png" : "block2_box.png");
     rows.push_back(PESelectBoxItem::create(key, {icon}, variable->getLabel(), kPictureRowHeight, kFontSize));
   }
   showValueChooser(rows);
@@ -147,8 +152,8 @@ void PEProgramEditor::onTouchEndedValueSound() {
   std::vector<PESelectBoxItem*> rows;
   for (PESound* sound : _currentCharacter->getSounds()) {
     // The sound's kind icon belongs to the sound code, which has none yet.
-    rows.push_back(PESelectBoxItem::create(PEValue::makeSoundLiteral(sound->getId()), {}, sound->getName(), kRowHeight,
-                                           kFontSize));
+    rows.push_back(PESelectBoxItem::create(PEValue::makeSoundLiteral(sound->getId()), {}, sound->getName(),
+                                           kRowHeight, kFontSize));
   }
   showValueChooser(rows);
 }
@@ -178,10 +183,11 @@ void PEProgramEditor::onTouchEndedValueProject() {
       }
     }
     const std::string thumbnail = app->getProjectDirPath(id, selector) + "/thumbnail.png";
-    if (engine::FileUtils::getInstance()->isFileExist(thumbnail)) icons.push_back(engine::Sprite::create(thumbnail));
+    if (engine::FileUtils::getInstance()->isFileExist(thumbnail))
+      icons.push_back(engine::Sprite::create(thumbnail));
     rows.push_back(PESelectBoxItem::create(PEValue::makeProjectLiteral(project), icons,
-                                           PEValue::projectDisplayName(id, project->getName(language)), kRowHeight,
-                                           kFontSize));
+                                           PEValue::projectDisplayName(id, project->getName(language)),
+                                           kRowHeight, kFontSize));
   }
   showValueChooser(rows);
 }
@@ -196,7 +202,9 @@ void PEProgramEditor::onTouchEndedValueSelect() {
   showValueChooser(rows);
 }
 
-void PEProgramEditor::onTouchEndedValueKey() { showValueChooser(PEValue::createKeyPickerItems(kRowHeight, kFontSize)); }
+void PEProgramEditor::onTouchEndedValueKey() {
+  showValueChooser(PEValue::createKeyPickerItems(kRowHeight, kFontSize));
+}
 
 void PEProgramEditor::onTouchEndedValueBlock() {
   if (_currentCharacter == nullptr) return;

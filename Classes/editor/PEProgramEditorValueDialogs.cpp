@@ -22,8 +22,8 @@
 
 using engine::extension::ControlColourPicker;
 using engine::extension::ControlEvent;
-using engine::extension::ControlPotentiometer;
 using engine::extension::controlHandler;
+using engine::extension::ControlPotentiometer;
 
 namespace {
 
@@ -59,17 +59,17 @@ void PEProgramEditor::keepUntilDismissed(const std::shared_ptr<PEBlock>& held) {
   };
 }
 
-bool PEProgramEditor::beginValueDialog(const std::shared_ptr<PEBlock>& held, float width, const std::string& title,
-                                       float contentHeight, const std::function<void(PEBlock*)>& write) {
-  const bool opened = beginDialog(
-      width, title, 24, "", 20, contentHeight,
-      [this, held, write](int) {
-        write(held.get());
-        relayValueBlock(held.get());
-        storeValueInHistory(held.get());
-        endDialog();
-      },
-      {"OK"});
+bool PEProgramEditor::beginValueDialog(const std::shared_ptr<PEBlock>& held, float width,
+                                       const std::string& title, float contentHeight,
+                                       const std::function<void(PEBlock*)>& write) {
+  const bool opened = beginDialog(width, title, 24, "", 20, contentHeight,
+                                  [this, held, write](int) {
+                                    write(held.get());
+                                    relayValueBlock(held.get());
+                                    storeValueInHistory(held.get());
+                                    endDialog();
+                                  },
+                                  {"OK"});
   if (!opened) return false;
   keepUntilDismissed(held);
   dialogBox->modal = false;
@@ -160,8 +160,9 @@ void PEProgramEditor::onTouchEndedValueAngle() {
   if (tappedValueBlock == nullptr || tappedValueBlock->getValue() == nullptr || dialogBox != nullptr) return;
   std::shared_ptr<PEBlock> held = holdValueBlock(tappedValueBlock);
   const double angle = held->getValue()->getNumber();
-  ControlPotentiometer* dial = ControlPotentiometer::create(
-      "extensions/potentiometerTrack.png", "extensions/potentiometerProgress.png", "extensions/potentiometerButton.png");
+  ControlPotentiometer* dial = ControlPotentiometer::create("extensions/potentiometerTrack.png",
+                                                            "extensions/potentiometerProgress.png",
+                                                            "extensions/potentiometerButton.png");
   if (dial == nullptr) return;
   if (engine::ProgressTimer* progress = dial->getProgressTimer()) {
     progress->setReverseDirection(true);

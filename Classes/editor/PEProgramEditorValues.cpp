@@ -34,12 +34,14 @@ PECharacter* PEProgramEditor::getCharacterById(int id) {
 
 void PEProgramEditor::relayValueBlock(PEBlock* block) {
   PEBlock* top = block->getRoot();
-  engine::Node* canvas = _scriptsCanvas != nullptr ? _scriptsCanvas->innerNode : nullptr;
-  // Only a block that was on show gets new sprites: a program of a character
+  // Only a block that was on show gets new sprites, where it was shown (the
+  // canvas, or a dialog that shows a definition): a program of a character
   // that is not shown stays without them.
   if (block->areSpritesCreated()) {
+    engine::Node* layer = block->getSpriteParent();
+    if (layer == nullptr && _scriptsCanvas != nullptr) layer = _scriptsCanvas->innerNode;
     block->removeSpritesRecursive();
-    if (canvas != nullptr) block->addToLayer(canvas, false);
+    if (layer != nullptr) block->addToLayer(layer, false);
   }
   block->measureSelf();
   top->layout(-1);
@@ -66,7 +68,8 @@ void PEProgramEditor::reregisterListener(PEBlock* block, const std::string& even
   }
 }
 
-void PEProgramEditor::onSelectPicker(engine::Node* /*sender*/, PEObject* userObject, const std::string& value) {
+void PEProgramEditor::onSelectPicker(engine::Node* /*sender*/, PEObject* userObject,
+                                     const std::string& value) {
   auto* block = dynamic_cast<PEBlock*>(userObject);
   if (block != nullptr && block->is(PEBlockKind::VALUE) && block->getValue() != nullptr) {
     switch (block->getValue()->getInputType()) {
@@ -126,7 +129,9 @@ void PEProgramEditor::onSelectPickerCharacter(PEBlock* block, const std::string&
   setLiteral(block, value, "@character:");
 }
 
-void PEProgramEditor::onSelectPickerPose(PEBlock* block, const std::string& value) { setLiteral(block, value, "@pose:"); }
+void PEProgramEditor::onSelectPickerPose(PEBlock* block, const std::string& value) {
+  setLiteral(block, value, "@pose:");
+}
 
 void PEProgramEditor::onSelectPickerSound(PEBlock* block, const std::string& value) {
   setLiteral(block, value, "@sound:");
@@ -147,12 +152,15 @@ void PEProgramEditor::onSelectPickerVariable(PEBlock* block, const std::string& 
   if (chosen == _variableChoices.end() || parent == nullptr) return;
   PEBlock* copy = chosen->second->clone();
   PEBlock* top = block->getRoot();
+  engine::Node* layer = block->getSpriteParent();
+  if (layer == nullptr && top->areSpritesCreated() && _scriptsCanvas != nullptr)
+    layer = _scriptsCanvas->innerNode;
   // The select box still holds the tapped block, so it outlives its slot here.
   block->removeSpritesRecursive();
   block->replaceWith(copy);
   if (_currentCharacter != nullptr) _currentCharacter->assignBlockId(copy);
   copy->setDeleteMode(false);
-  if (_scriptsCanvas != nullptr && top->areSpritesCreated()) copy->addToLayer(_scriptsCanvas->innerNode, false);
+  if (layer != nullptr) copy->addToLayer(layer, false);
   copy->measure();
   copy->measureSelf();
   top->layout(-1);

@@ -40,7 +40,8 @@ PENotePicker* PENotePicker::create(const engine::Size& size, PEDialogHelper* hel
 }
 
 PENotePicker::~PENotePicker() {
-  if (touchListener_ != nullptr && _eventDispatcher != nullptr) _eventDispatcher->removeEventListener(touchListener_);
+  if (touchListener_ != nullptr && _eventDispatcher != nullptr)
+    _eventDispatcher->removeEventListener(touchListener_);
 }
 
 bool PENotePicker::initPicker(const engine::Size& size, PEDialogHelper* helper) {
@@ -56,7 +57,9 @@ bool PENotePicker::initPicker(const engine::Size& size, PEDialogHelper* helper) 
   addChild(keyLayer_);
   touchListener_ = engine::EventListenerTouchOneByOne::create();
   touchListener_->setSwallowTouches(true);
-  touchListener_->onTouchBegan = [this](engine::Touch* touch, engine::Event*) { return onTouchBegan_(touch); };
+  touchListener_->onTouchBegan = [this](engine::Touch* touch, engine::Event*) {
+    return onTouchBegan_(touch);
+  };
   touchListener_->onTouchEnded = [this](engine::Touch* touch, engine::Event*) { onTouchEnded_(touch); };
   _eventDispatcher->addEventListenerWithSceneGraphPriority(touchListener_, this);
   setNote(note_);
@@ -71,7 +74,8 @@ int PENotePicker::setNote(int note) {
     firstNote_ = std::max(first, kLowestNote);
     buildKeys();
   }
-  for (Key& key : keys_) key.layer->setColor(engine::Color3B(key.note == note_ ? kChosenKey : key.black ? kBlackKey : kWhiteKey));
+  for (Key& key : keys_)
+    key.layer->setColor(engine::Color3B(key.note == note_ ? kChosenKey : key.black ? kBlackKey : kWhiteKey));
   noteLabel_->setString(getNoteName(note_));
   return note_;
 }
@@ -87,7 +91,8 @@ void PENotePicker::buildKeys() {
   std::vector<Key> blacks;
   for (int note = firstNote_; note <= std::min(firstNote_ + 12 * kOctaves, kHighestNote); ++note) {
     if (kBlack[note % 12]) {
-      blacks.push_back({note, true, engine::Rect(x - blackWidth / 2, height * 0.4f, blackWidth, height * 0.6f), nullptr});
+      blacks.push_back(
+          {note, true, engine::Rect(x - blackWidth / 2, height * 0.4f, blackWidth, height * 0.6f), nullptr});
       continue;
     }
     keys_.push_back({note, false, engine::Rect(x + 1, 0, whiteWidth - 2, height), nullptr});

@@ -28,8 +28,10 @@ const char* kDefinitions =
     R"({"type":"inValue","value":"d","picker":"select","options":{"l":"left","r":"right"}}]}])";
 
 std::string programJson() {
-  std::string text = R"([{"attributes":{"type":"program","x":"20","y":"0"},"program":[{"call":"~onStart","callArgs":[]})";
-  for (int b = 1; b < kBlocks; ++b) text += R"(,{"call":"@forward","callArgs":[")" + std::to_string(b) + R"("]})";
+  std::string text =
+      R"([{"attributes":{"type":"program","x":"20","y":"0"},"program":[{"call":"~onStart","callArgs":[]})";
+  for (int b = 1; b < kBlocks; ++b)
+    text += R"(,{"call":"@forward","callArgs":[")" + std::to_string(b) + R"("]})";
   return text + R"(,{"call":"@turn","callArgs":["l"]}]}])";
 }
 

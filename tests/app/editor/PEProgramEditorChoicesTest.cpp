@@ -47,8 +47,8 @@ TEST_F(PEProgramEditorChoicesTest, HideLevelChoicesNameTheLevelAndSetOnlyLevelsZ
     const char* row;
     const char* shown;
     int level;
-  } cases[] = {{"1", "Teacher", 1}, {"3", "Hide", 3}, {"0", "Student", 0}, {"2", "Developer", 2}, {"7", "Hide", 2},
-               {"-1", "Hide", 2}};
+  } cases[] = {{"1", "Teacher", 1},   {"3", "Hide", 3}, {"0", "Student", 0},
+               {"2", "Developer", 2}, {"7", "Hide", 2}, {"-1", "Hide", 2}};
   for (const auto& each : cases) {
     SCOPED_TRACE(each.row);
     editor->onSelectHideLevel(button, variable, each.row);

@@ -23,7 +23,8 @@ bool listensFor(PECharacter* character, const std::string& event, PEBlock* liste
 
 TEST_F(PEProgramEditorChoosersTest, MessageRowsHideThePrefixAndAtNamesFromStudentsOnly) {
   openValues();
-  for (const char* name : {".secret", "@internal", "zeta"}) PEListenerManager::getInstance()->retainMessageName(name);
+  for (const char* name : {".secret", "@internal", "zeta"})
+    PEListenerManager::getInstance()->retainMessageName(name);
   const std::pair<std::string, std::string> newMessage{"@newmessage", "New Message..."};
   const struct {
     int role;
@@ -33,8 +34,20 @@ TEST_F(PEProgramEditorChoosersTest, MessageRowsHideThePrefixAndAtNamesFromStuden
       {0, ".", {{"hello", "hello"}, {"zeta", "zeta"}, newMessage}},
       // An empty prefix hides nothing; "@" names stay hidden.
       {0, "", {{".secret", ".secret"}, {"hello", "hello"}, {"zeta", "zeta"}, newMessage}},
-      {1, ".", {{".secret", ".secret"}, {"@internal", "@internal"}, {"hello", "hello"}, {"zeta", "zeta"}, newMessage}},
-      {2, "z", {{".secret", ".secret"}, {"@internal", "@internal"}, {"hello", "hello"}, {"zeta", "zeta"}, newMessage}},
+      {1,
+       ".",
+       {{".secret", ".secret"},
+        {"@internal", "@internal"},
+        {"hello", "hello"},
+        {"zeta", "zeta"},
+        newMessage}},
+      {2,
+       "z",
+       {{".secret", ".secret"},
+        {"@internal", "@internal"},
+        {"hello", "hello"},
+        {"zeta", "zeta"},
+        newMessage}},
   };
   for (const auto& each : cases) {
     SCOPED_TRACE(std::to_string(each.role) + " '" + each.prefix + "'");
@@ -271,8 +284,9 @@ TEST_F(PEProgramEditorChoosersTest, ProjectRowsShowTheLikeBadgeOfLikedWorksAndAT
   for (PEProjectRef* each : {own, liked, plain}) each->retain();
   liked->liked = true;
   own->sharedProjectId = 30000012;
-  EditorProject::writePng(AppDelegate::getInstance()->getProjectDirPath(20000005, "projects") + "/thumbnail.png", 34,
-                          24, engine::Color3B(200, 200, 0));
+  EditorProject::writePng(
+      AppDelegate::getInstance()->getProjectDirPath(20000005, "projects") + "/thumbnail.png", 34, 24,
+      engine::Color3B(200, 200, 0));
   std::map<int, PEProjectRef*> saved = editor->getProjects();
   editor->getProjects() = {{20000005, own}, {30000010, liked}, {30000011, plain}};
   tapAndOpen(slot(PROJECT), &PEProgramEditor::onTouchEndedValueProject);
@@ -316,7 +330,10 @@ TEST_F(PEProgramEditorChoosersTest, SelectRowsAreTheTextOptionsAndStopProcessorT
     const char* key;
     const char* shown;
     int subtype;
-  } cases[] = {{"other", "other scripts", 4}, {"this", "this script", 5}, {"all", "all", 5}, {"other", "other scripts", 4}};
+  } cases[] = {{"other", "other scripts", 4},
+               {"this", "this script", 5},
+               {"all", "all", 5},
+               {"other", "other scripts", 4}};
   for (const auto& each : cases) {
     SCOPED_TRACE(each.key);
     tapAndOpen(stopSlot(), &PEProgramEditor::onTouchEndedValueSelect);

@@ -41,8 +41,9 @@ class PEProgramEditorValueDialogsTest : public ValueEditorTest {
 
   template <class T>
   T* content(int tag) const {
-    return editor->dialogBox == nullptr ? nullptr
-                                        : dynamic_cast<T*>(editor->dialogBox->contentLayer->getChildByTag(tag));
+    return editor->dialogBox == nullptr
+               ? nullptr
+               : dynamic_cast<T*>(editor->dialogBox->contentLayer->getChildByTag(tag));
   }
   template <class T>
   T* contentOfType() const {
@@ -126,13 +127,14 @@ TEST_F(PEProgramEditorValueDialogsTest, TypedTextReachesTheValueTheProgramAndThe
     const char* typed;
     bool keepsReview;
     bool marker;
-  } steps[] = {{"42", true, false}, {"", true, true}, {"4", true, false}, {"4.5", false, false}, {"x", false, false}};
+  } steps[] = {
+      {"42", true, false}, {"", true, true}, {"4", true, false}, {"4.5", false, false}, {"x", false, false}};
   for (const auto& step : steps) {
     SCOPED_TRACE(step.typed);
     label->setString(step.typed);
     editor->onKeyboardTextChanged(number, label);
     EXPECT_EQ(number->getValue()->getText(), step.typed);
-    EXPECT_NE(text(pick).find(std::string("@pick(") ), std::string::npos);
+    EXPECT_NE(text(pick).find(std::string("@pick(")), std::string::npos);
     EXPECT_EQ(pushed->toValue, picojson::value(std::string(step.typed)));
     EXPECT_EQ(editor->keepReviewStatus, step.keepsReview);
     if (step.keepsReview) {
@@ -153,7 +155,8 @@ TEST_F(PEProgramEditorValueDialogsTest, InADefinitionDialogTypingLeavesTheRecord
   PEBlock* number = slot(NUMBER);
   PEHistoryRecord* pushed = tapValue(number);
   endTap();
-  editor->blockDialog = PEDialogBox::create(editor->getRootLayer(), nullptr, engine::Size(300, 200), "", "", 16, 14, 16);
+  editor->blockDialog =
+      PEDialogBox::create(editor->getRootLayer(), nullptr, engine::Size(300, 200), "", "", 16, 14, 16);
   engine::Label* label = PELabel::create("12", 12);
   editor->onKeyboardTextChanged(number, label);
   EXPECT_EQ(number->getValue()->getText(), "12");
@@ -257,7 +260,8 @@ TEST_F(PEProgramEditorValueDialogsTest, TheAngleDialogClampsTheDialKeepsFraction
     const char* typed;
     float dial;
     const char* shown;
-  } steps[] = {{"400", 360, "360"}, {"90", 90, "90"}, {"-20", 0, "0"}, {"45.5", 45.5f, "45.5"}, {"x", 0, "x"}};
+  } steps[] = {
+      {"400", 360, "360"}, {"90", 90, "90"}, {"-20", 0, "0"}, {"45.5", 45.5f, "45.5"}, {"x", 0, "x"}};
   for (const auto& step : steps) {
     SCOPED_TRACE(step.typed);
     type(field, step.typed);
@@ -330,7 +334,8 @@ TEST_F(PEProgramEditorValueDialogsTest, TheNoteDialogKeepsFieldAndPickerWithin12
 TEST_F(PEProgramEditorValueDialogsTest, NoValueDialogOpensOverAnother) {
   openValues();
   using Opener = void (PEProgramEditor::*)();
-  const Opener openers[] = {&PEProgramEditor::onTouchEndedValueColor, &PEProgramEditor::onTouchEndedValueAngle,
+  const Opener openers[] = {&PEProgramEditor::onTouchEndedValueColor,
+                            &PEProgramEditor::onTouchEndedValueAngle,
                             &PEProgramEditor::onTouchEndedValueNote};
   const PickSlot slots[] = {COLOR, ANGLE, NOTE};
   for (int first = 0; first < 3; ++first) {

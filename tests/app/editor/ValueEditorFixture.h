@@ -138,7 +138,8 @@ class ValueEditorTest : public EditorSceneTest {
     PESelectBox* box = PESelectBox::getCurrent();
     if (box == nullptr) return found;
     for (engine::Node* child : box->getScrollingLayer()->innerNode->getChildren()) {
-      if (auto* row = dynamic_cast<PESelectBoxItem*>(child)) found.emplace_back(row->getValue(), row->getText());
+      if (auto* row = dynamic_cast<PESelectBoxItem*>(child))
+        found.emplace_back(row->getValue(), row->getText());
     }
     return found;
   }

@@ -20,6 +20,7 @@ constexpr bool kBlack[12] = {false, true, false, true, false, false, true, false
 const engine::Color4B kWhiteKey(255, 255, 255, 255);
 const engine::Color4B kBlackKey(40, 40, 40, 255);
 const engine::Color4B kChosenKey(2, 182, 135, 255);
+const engine::Color4B kKeyEdge(170, 170, 170, 255);
 
 }  // namespace
 
@@ -100,6 +101,8 @@ void PENotePicker::buildKeys() {
   }
   // Black keys lie over the white ones, so they are drawn and hit first.
   keys_.insert(keys_.begin(), blacks.begin(), blacks.end());
+  // The gaps between white keys show this edge colour.
+  keyLayer_->addChild(engine::LayerColor::create(kKeyEdge, x, height));
   for (auto key = keys_.rbegin(); key != keys_.rend(); ++key) {
     key->layer = engine::LayerColor::create(key->black ? kBlackKey : kWhiteKey, key->rect.size.width,
                                             key->rect.size.height);

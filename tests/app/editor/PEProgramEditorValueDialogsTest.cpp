@@ -310,9 +310,9 @@ TEST_F(PEProgramEditorValueDialogsTest, TheNoteDialogKeepsFieldAndPickerWithin12
     EXPECT_EQ(field->getText(), std::to_string(step.note));
   }
   // A key chosen on the picker.
-  const int key = picker->noteAt(engine::Vec2(5, 5));
-  ASSERT_GE(key, 12);
-  tap(picker->convertToWorldSpace(engine::Vec2(5, 5)));
+  const int key = picker->noteAt(engine::Vec2(350, 5));
+  ASSERT_GT(key, 12);
+  tap(picker->convertToWorldSpace(engine::Vec2(350, 5)));
   EXPECT_EQ(field->getText(), std::to_string(key));
   screenshot("note-dialog");
   EXPECT_EQ(note->getValue()->getText(), "5");

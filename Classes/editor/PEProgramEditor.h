@@ -28,6 +28,7 @@
 #include "editor/PECharacterPickerLayerDelegate.h"
 #include "engine/2d/Layer.h"
 #include "engine/base/Color.h"
+#include "engine/extension/ControlEvents.h"
 #include "ui/PEButtonDelegate.h"
 #include "ui/PEDialogHelper.h"
 #include "ui/PEKeyboardDelegate.h"
@@ -46,6 +47,7 @@ class PEPoseImage;
 class PEProcessor;
 class PEProjectRef;
 class PEScrollingLayer;
+class PESelectBoxItem;
 class PEStage;
 class ProgrammingScene;
 class PEObject;
@@ -620,4 +622,64 @@ class PEProgramEditor : public engine::Layer,
   // PEKeyboardDelegate: the target is the edited block.
   void onKeyboardTextChanged(void* target, engine::Label* label) override;
   void onDismissKeyboard(void* target, engine::Label* label) override;
+
+  // The select callback of every value chooser; the user object is the tapped
+  // block, which the box keeps alive until it closes.
+  void onSelectPicker(engine::Node* sender, PEObject* userObject, const std::string& value);
+  void onSelectPickerMessage(PEBlock* block, const std::string& value);
+  void onSelectPickerCharacter(PEBlock* block, const std::string& value);
+  void onSelectPickerPose(PEBlock* block, const std::string& value);
+  void onSelectPickerVariable(PEBlock* block, const std::string& value);
+  void onSelectPickerSound(PEBlock* block, const std::string& value);
+  void onSelectPickerProject(PEBlock* block, const std::string& value);
+  void onSelectPickerSelect(PEBlock* block, const std::string& value);
+  void onSelectPickerKey(PEBlock* block, const std::string& value);
+  void onSelectPickerBlock(PEBlock* block, const std::string& value);
+  // The dialog that names a new message; false when another dialog is open.
+  bool onSelectPickerNewMessage(PEBlock* block, const std::string& current);
+  // A row of the definition dialog's choosers: one icon, no text.
+  static PESelectBoxItem* createIconRow(const std::string& value, engine::Node* icon, float rowHeight);
+  // The colour picker and the dial of the open dialog report here.
+  void onColorChanged(engine::Ref* sender, engine::extension::ControlEvent event);
+  void onAngleChanged(engine::Ref* sender, engine::extension::ControlEvent event);
+
+  // Cleared by a typed text that is not a whole number: the edit is more than
+  // a tweak of numbers.
+  bool keepReviewStatus = true;
+
+  // Tags of the value dialogs' parts in the box's content.
+  static constexpr int kAngleBoxTag = 1002;
+  static constexpr int kRedBoxTag = 1003;
+  static constexpr int kGreenBoxTag = 1004;
+  static constexpr int kBlueBoxTag = 1005;
+  static constexpr int kColourSwatchTag = 1006;
+
+ private:
+  // Shows the changed value again: new sprites on the canvas (for a block that
+  // was shown), then its program laid out from the top.
+  void relayValueBlock(PEBlock* block);
+  // Sets the literal when the value carries the prefix; leaves it otherwise.
+  void setLiteral(PEBlock* block, const std::string& value, const char* prefix);
+  // New frame sprites for a block whose subtype changed, then its program laid out.
+  void redrawBlock(PEBlock* block);
+  // Opens a value dialog with one OK button that writes through `write`, then
+  // re-lays the block and fills the record; a tap outside or the close button
+  // ends it without writing. False when another dialog is open.
+  bool beginValueDialog(const std::shared_ptr<PEBlock>& held, float width, const std::string& title,
+                        float contentHeight, const std::function<void(PEBlock*)>& write);
+  // The block's value becomes the after-value of the character's current record.
+  void storeValueInHistory(PEBlock* block);
+  // Opens the rows for `tappedValueBlock`; nothing when there are none.
+  void showValueChooser(const std::vector<PESelectBoxItem*>& rows);
+  // A listener holding the block as its argument listens again under the new
+  // message name (or key, with the key forms).
+  void reregisterListener(PEBlock* block, const std::string& event);
+  // One reference on the block for as long as the returned holder lives.
+  static std::shared_ptr<PEBlock> holdValueBlock(PEBlock* block);
+  // The open dialog keeps the block until it goes, however it goes.
+  void keepUntilDismissed(const std::shared_ptr<PEBlock>& held);
+  // The variable definitions the user may choose, each under its row's key.
+  std::vector<PEBlock*> collectVariableChoices();
+  // Variable definitions by their rows' keys while the box is open.
+  std::map<std::string, PEBlock*> _variableChoices;
 };

@@ -76,12 +76,20 @@ PEButton* textRowButton(const std::string& text, int tag, PEBlock* definition,
   return rowButton(label, tag, definition, tap);
 }
 
-// The category's tab icon and its name side by side.
+// The category's tab icon, in the category's colour so that it shows on white.
+engine::Sprite* categoryIcon(int category) {
+  engine::Sprite* icon = createSprite("program_tab_" + PEBlock::getCategoryName(category) + ".png");
+  if (icon == nullptr) return nullptr;
+  if (icon->getContentSize().height > 0) icon->setScale(16 / icon->getContentSize().height);
+  icon->setColor(PEBlock::getCategoryColor(category));
+  return icon;
+}
+
+// The category's icon and its name side by side.
 engine::Node* categoryContent(int category) {
   engine::Node* content = engine::Node::create();
   float x = 0;
-  if (engine::Sprite* icon = createSprite("program_tab_" + PEBlock::getCategoryName(category) + ".png")) {
-    if (icon->getContentSize().height > 0) icon->setScale(16 / icon->getContentSize().height);
+  if (engine::Sprite* icon = categoryIcon(category)) {
     icon->setAnchorPoint(engine::Vec2(0, 0.5f));
     icon->setPosition(0, 10);
     content->addChild(icon);
@@ -222,9 +230,7 @@ void PEProgramEditor::onButtonTappedChangeGroup(PEButton* button) {
   std::vector<PESelectBoxItem*> rows;
   for (int category = PEBlock::MESSAGE; category <= PEBlock::MUSIC; ++category) {
     if (category == PEBlock::VARIABLE) continue;
-    engine::Sprite* icon = createSprite("program_tab_" + PEBlock::getCategoryName(category) + ".png");
-    if (icon != nullptr && icon->getContentSize().height > 0) icon->setScale(16 / icon->getContentSize().height);
-    rows.push_back(PESelectBoxItem::create(PEBlock::getCategoryName(category), {icon},
+    rows.push_back(PESelectBoxItem::create(PEBlock::getCategoryName(category), {categoryIcon(category)},
                                            PEBlock::getCategoryTitle(category), kRowHeight, kRowFontSize));
   }
   showChooser(this, button, rows, &PEProgramEditor::onSelectGroup);

@@ -17,6 +17,9 @@
 #include "ui/PEDialogBox.h"
 #include "ui/PEKeyboard.h"
 #include "ui/PEMenu.h"
+#include "ui/PESelectBox.h"
+#include "ui/PESelectBoxItem.h"
+#include "ui/PEScrollingLayer.h"
 #include "utils/PELog.h"
 
 namespace editortest {
@@ -69,6 +72,12 @@ class DefinitionDialogTest : public EditorSceneTest {
     auto* ok = dynamic_cast<PEButton*>(findByTag(dialog()->contentLayer, PEProgramEditor::kBlockDialogOkTag));
     ASSERT_NE(ok, nullptr);
     tap(ok);
+  }
+  // Row buttons stand at their left edge: the tap goes a little inside.
+  void tapRow(int tag) {
+    engine::Node* button = findByTag(dialog()->contentLayer, tag);
+    ASSERT_NE(button, nullptr);
+    tap(button->getParent()->convertToWorldSpace(button->getPosition() + Vec2(8, 0)));
   }
   // Taps the middle of a block shown in the dialog.
   void tapBlock(PEBlock* block) {
@@ -259,6 +268,87 @@ TEST_F(DefinitionDialogTest, SecondDialogIsRefusedWithALogLine) {
   EXPECT_NE(log.text().find("Already editing " + PEBlock::toText(definition, false)), std::string::npos)
       << log.text();
   PELog_SetEnabled(false);
+}
+
+TEST_F(DefinitionDialogTest, RowButtonsOpenTheirChoosersAtTheRow) {
+  openCat(2);
+  const std::vector<std::string> groups = {"Message", "Flow", "Motion", "Angle", "Character",
+                                           "Operator", "Sensing", "New", "Pen", "Music"};
+  const struct {
+    int kind;
+    int tag;
+    std::vector<std::string> values;
+  } cases[] = {
+      {ACTION, PEProgramEditor::kGroupRowTag, {}},
+      {ACTION, PEProgramEditor::kHideLevelRowTag, {"0", "1", "2"}},
+      {ACTION, PEProgramEditor::kHasNextRowTag, {"Yes", "No"}},
+      {VARIABLE, PEProgramEditor::kScopeRowTag,
+       {"Local variable (valid within connected blocks)", "Instance variable (valid within sprite)"}},
+      {VARIABLE, PEProgramEditor::kPersistentRowTag, {"Yes", "No"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tag);
+    editor->beginBlockDialogCreate(c.kind);
+    frame();
+    ASSERT_NE(dialog(), nullptr);
+    auto* button = dynamic_cast<PEButton*>(findByTag(dialog()->contentLayer, c.tag));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->getUserData(), editor->getBlockDialogDefinition());
+    tapRow(c.tag);
+    PESelectBox* box = PESelectBox::getCurrent();
+    ASSERT_NE(box, nullptr);
+    std::vector<std::string> values;
+    for (engine::Node* row : box->getScrollingLayer()->innerNode->getChildren()) {
+      if (auto* item = dynamic_cast<PESelectBoxItem*>(row)) values.push_back(item->getValue());
+    }
+    EXPECT_EQ(values, c.values.empty() ? groups : c.values);
+    if (c.tag == PEProgramEditor::kGroupRowTag) {
+      frames(2);
+      screenshot("definition-dialog-group");
+    }
+    PESelectBox::close();
+    frame();
+    tap(dialog()->closeButton);
+    frame();
+    EXPECT_EQ(dialog(), nullptr);
+  }
+  // A teacher is offered the levels up to the own role: Student and Teacher.
+  setRole(1);
+  editor->beginBlockDialogCreate(ACTION);
+  frame();
+  tapRow(PEProgramEditor::kHideLevelRowTag);
+  ASSERT_NE(PESelectBox::getCurrent(), nullptr);
+  EXPECT_EQ(PESelectBox::getCurrent()->getScrollingLayer()->innerNode->getChildrenCount(), 2u);
+  PESelectBox::close();
+}
+
+TEST_F(DefinitionDialogTest, SelectInputsAndVariablesAreEditedOnTheKeyboard) {
+  openCat(1);
+  editor->beginBlockDialogCreate(ACTION);
+  frame();
+  tapEntry(1116);
+  PEBlock* select = editor->getBlockDialogDefinition()->getArgumentLine();
+  ASSERT_NE(select, nullptr);
+  select->getValue()->setOptionLines("red\nblue");
+  tapBlock(select);
+  ASSERT_NE(PEKeyboard::getCurrent(), nullptr);
+  auto* label = dynamic_cast<engine::Label*>(select->getValueLabel());
+  ASSERT_NE(label, nullptr);
+  // The options are shown one a line for editing.
+  EXPECT_EQ(label->getString(), select->getValue()->getOptionLines());
+  PEKeyboard::dismissCurrent(0);
+  frames(2);
+  tap(dialog()->closeButton);
+  frame();
+
+  editor->beginBlockDialogCreate(VARIABLE);
+  frame();
+  PEBlock* variable = editor->getBlockDialogDefinition();
+  tapBlock(variable);
+  ASSERT_NE(PEKeyboard::getCurrent(), nullptr);
+  EXPECT_EQ(PEKeyboard::getCurrent()->getDelegate(), editor);
+  PEKeyboard::dismissCurrent(0);
+  frames(2);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The definition dialog: opening it on a new or an existing definition, the
 // touches on the header parts in it, and what closing it does.
-#include <algorithm>
+#include <set>
 #include <string>
 
 #include "blocks/PEBlock.h"
@@ -41,6 +41,11 @@ std::set<PEBlock*> touchableParts(PEBlock* definition) {
   PEBlock* line = definition->is(PEBlockKind::FUNCTION) ? definition->getChildren() : definition->getArgumentLine();
   for (PEBlock* part = line; part != nullptr; part = part->getNext()) parts.insert(part);
   return parts;
+}
+
+// A definition the character already has, as opposed to one being made.
+bool isDefinitionOf(PECharacter* character, PEBlock* definition) {
+  return character != nullptr && character->findDefinition(definition->getName()) == definition;
 }
 
 std::string dialogTitle(const PEBlock* definition, bool existing) {
@@ -86,9 +91,9 @@ void PEProgramEditor::beginBlockDialogUpdate(PEBlock* definition) {
   }
   const int role = currentRole();
   const engine::Size size = blockDialogSize(definition->getKind(), role);
-  const bool existing =
-      _currentCharacter != nullptr && _currentCharacter->findDefinition(definition->getName()) == definition;
-  PEDialogBox* box = PEDialogBox::create(_rootLayer, definition, size, dialogTitle(definition, existing), "", 16, 14, 0);
+  PEDialogBox* box = PEDialogBox::create(_rootLayer, definition, size,
+                                         dialogTitle(definition, isDefinitionOf(_currentCharacter, definition)), "",
+                                         16, 14, 0);
   if (box == nullptr) return;
   definition->retain();
   _dialogDefinition = definition;
@@ -135,8 +140,7 @@ void PEProgramEditor::onBlockDialogClosed() {
   if (definition == nullptr) return;
   PEKeyboard::dismissCurrent(0);
   if (box != nullptr && definition->getSpriteParent() == box->contentLayer) {
-    const bool existing =
-        _currentCharacter != nullptr && _currentCharacter->findDefinition(definition->getName()) == definition;
+    const bool existing = isDefinitionOf(_currentCharacter, definition);
     definition->removeSpritesRecursive();
     if (existing) {
       definition->setPartsDeleteMode(false);

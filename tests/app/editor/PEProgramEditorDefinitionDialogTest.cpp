@@ -156,6 +156,10 @@ TEST_F(DefinitionDialogTest, NewBlockWithALabelAndThreeInputsBecomesADefineProgr
     EXPECT_FALSE(part->isDeleteMode());
   }
   EXPECT_NE(program->getId(), 0);
+  // The project file keeps the definition with its parameters.
+  const std::string text = editor->serializeProject();
+  EXPECT_NE(text.find("\"definitionId\":\"" + key + "\""), std::string::npos);
+  EXPECT_NE(text.find("$_Number(2)"), std::string::npos);
 }
 
 TEST_F(DefinitionDialogTest, EditingADefinitionKeepsTheBodyAndPlaceOfItsProgram) {

@@ -190,12 +190,15 @@ void PEProgramEditor::buildDefineProgram(PEBlock* definition) {
   makeParameters(definition);
   if (PEBlock* line = headerLine(definition)) {
     program->appendArgument(line->cloneChain());
-    // The parameters show as reporters that can be dragged into the body.
-    for (PEBlock* part = program->getArgumentLine(); part != nullptr;) {
+    // The parameters show as reporters that can be dragged into the body; each
+    // carries the variable of its input, not a copy.
+    PEBlock* input = line;
+    for (PEBlock* part = program->getArgumentLine(); part != nullptr && input != nullptr;
+         input = input->getNext()) {
       PEBlock* next = part->getNext();
       if (part->is(PEBlockKind::VALUE)) {
         PEBlock* reporter = PEBlock::create(PEBlockKind::VARIABLE, PEBlock::NEW);
-        reporter->setVariable(part->getVariable());
+        reporter->setVariable(input->getVariable());
         part->replaceWith(reporter);
       }
       part = next;

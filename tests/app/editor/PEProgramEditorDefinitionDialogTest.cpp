@@ -152,6 +152,11 @@ TEST_F(DefinitionDialogTest, NewBlockWithALabelAndThreeInputsBecomesADefineProgr
   EXPECT_EQ(kindsOf(program->getArgumentLine()), (std::vector<int>{LABEL, VARIABLE, VARIABLE, VARIABLE}));
   EXPECT_EQ(variableNamesOf(program->getArgumentLine()), (std::vector<std::string>{"Number", "Number(2)", "Text"}));
   EXPECT_EQ(variableNamesOf(definition->getArgumentLine()), (std::vector<std::string>{"Number", "Number(2)", "Text"}));
+  for (PEBlock *input = definition->getArgumentLine(), *reporter = program->getArgumentLine(); input != nullptr;
+       input = input->getNext(), reporter = reporter->getNext()) {
+    ASSERT_NE(reporter, nullptr);
+    EXPECT_EQ(reporter->getVariable(), input->getVariable());
+  }
   for (PEBlock* part = definition->getArgumentLine(); part != nullptr; part = part->getNext()) {
     EXPECT_FALSE(part->isDeleteMode());
   }

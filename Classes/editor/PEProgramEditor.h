@@ -595,6 +595,55 @@ class PEProgramEditor : public engine::Layer,
   // The open definition dialog, or null.
   PEDialogBox* blockDialog = nullptr;
 
+  // The controls of the dialog, by tag.
+  static constexpr int kBlockDialogOkTag = 1109;
+  static constexpr int kAddLabelTag = 1110;
+  static constexpr int kAddDrumTag = 1120;
+  // The first "+" entry offered to teachers and developers only.
+  static constexpr int kAddAngleTag = 1115;
+  static constexpr int kGroupRowTag = 1123;
+  static constexpr int kHideLevelRowTag = 1124;
+  static constexpr int kPersistentRowTag = 1125;
+  static constexpr int kScopeRowTag = 1126;
+  static constexpr int kHasNextRowTag = 1127;
+  // Heights of the dialog's two layers and its size, for a definition kind and
+  // a user role.
+  static float blockDialogMandatoryHeight(int kind, int role);
+  static float blockDialogOptionHeight(int kind);
+  static engine::Size blockDialogSize(int kind, int role);
+  // The tags of the "+" entries a user of that role is offered, in menu order.
+  static std::vector<int> blockDialogMenuTags(int role);
+  // A new header part for a "+" entry's tag, autoreleased; null for other tags.
+  static PEBlock* createHeaderPart(int tag);
+  // Gives every input of the header a parameter of a name unique within it;
+  // answers the names in header order.
+  static std::vector<std::string> makeParameters(PEBlock* definition);
+  // The definition the open dialog edits, retained while it is open.
+  PEBlock* getBlockDialogDefinition() const { return _dialogDefinition; }
+  // Row actions of the dialog.
+  void onMenuTapped(engine::Ref* sender);
+  void onButtonTappedChangeVarType(PEButton* button);
+  void onButtonTappedChangeGroup(PEButton* button);
+  void onButtonTappedChangeHideLevel(PEButton* button);
+  void onButtonTappedChangeVarPersistent(PEButton* button);
+  void onButtonTappedChangeLoopType(PEButton* button);
+
+ private:
+  void onAddHeaderPart(int tag);
+  void commitBlockDefinition();
+  // What every way of closing the dialog does.
+  void onBlockDialogClosed();
+  // A touch on a header part opens the keyboard on it.
+  bool onBlockDialogTouch(engine::Touch* touch);
+  // Puts the definition's sprites into the dialog's content at its top.
+  void placeDefinitionInDialog(PEBlock* definition);
+  // The DEFINE program of an action or reporter definition, put on the canvas.
+  void buildDefineProgram(PEBlock* definition);
+  int nextCanvasDepth() const;
+  PEBlock* _dialogDefinition = nullptr;
+
+ public:
+
   // ==== Value editors (PEProgramEditorValues.cpp, PEProgramEditorValueDialogs.cpp)
  public:
   // The choosers of `tappedValueBlock`, by input type.

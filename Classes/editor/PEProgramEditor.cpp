@@ -64,6 +64,7 @@ PEProgramEditor* PEProgramEditor::create(PEProjectRef* project) {
 
 PEProgramEditor::~PEProgramEditor() {
   _liveToken.reset();
+  releaseDragState(false);
   if (_madeByCreate) {
     PEInstance::leaveAll();
     instanceSnapshots.clear();

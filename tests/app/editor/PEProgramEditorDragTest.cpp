@@ -10,7 +10,10 @@
 #include "blocks/PEBlock.h"
 #include "blocks/PEBlockPickerLayer.h"
 #include "editor/PEConnectionPlace.h"
+#include "script/PEValue.h"
 #include "script/PEVariable.h"
+#include "script/PEVariableScope.h"
+#include "ui/PEKeyboard.h"
 #include "stage/PEHistoryRecord.h"
 #include "ui/PEScrollingLayer.h"
 
@@ -33,12 +36,16 @@ class DragTest : public EditorSceneTest {
     inner->setScale(1);
     // The content's origin near the canvas' top-left corner.
     inner->setPosition(inner->getPosition() + (engine::Vec2(360, 480) - inner->convertToWorldSpace(engine::Vec2::ZERO)));
+    // A scroll rectangle around that place, so the canvas stays where it is.
+    const engine::Vec2 at = inner->getPosition();
+    canvas->setScrollRect(engine::Rect(-at.x - 100, canvas->getContentSize().height - at.y + 100, 4000, 4000));
     // The palette's last blocks scrolled into view.
     engine::Node* list = editor->getBlockPicker()->blocksArea->innerNode;
     list->setPositionY(list->getPositionY() + 320);
     float y = -20;
     float far = -20;
     for (PEBlock* program : sortedPrograms(cat)) {
+      program->measure();
       // The include library's programs lie out of the way.
       if (program->isBuiltIn()) {
         program->setPosition(engine::Vec2(3000, far));
@@ -62,6 +69,13 @@ class DragTest : public EditorSceneTest {
       }
     }
     EditorSceneTest::TearDown();
+  }
+
+  static bool played(const std::string& path) {
+    for (const auto& request : PEAudio::takeRequests()) {
+      if (request.path == path) return true;
+    }
+    return false;
   }
 
   static float chainHeight(PEBlock* program) {
@@ -148,6 +162,38 @@ class DragTest : public EditorSceneTest {
     drag(from, canvasPoint(content + engine::Vec2(6, -6)), 10);
   }
 
+  // A free program of the character, shown on the canvas at the content point.
+  PEBlock* addProgram(PEBlock* program, const engine::Vec2& at) {
+    cat->addProgram(program);
+    program->setPosition(at);
+    show(program);
+    return program;
+  }
+  static PEBlock* variableReporter(const std::string& name) {
+    PEBlock* block = PEBlock::create(PEBlockKind::VARIABLE, PEBlock::VARIABLE);
+    block->setVariable(PEVariable::create(name, static_cast<int>(PEVariableScope::INSTANCE)));
+    return block;
+  }
+  static PEBlock* labelled(PEBlockKind kind, int category, const std::string& text) {
+    PEBlock* block = PEBlock::create(kind, category);
+    PEBlock* label = PEBlock::create(PEBlockKind::LABEL, PEBlock::INTERNAL);
+    label->setLabelText(text);
+    if (kind == PEBlockKind::FUNCTION) {
+      block->appendChild(label);
+    } else {
+      block->appendArgument(label);
+    }
+    return block;
+  }
+  // The argument slot of the "~onStop" program's setVariable that holds "1".
+  PEBlock* valueSlot() const {
+    PEBlock* set = programNamed("~onStop")->getNext();
+    for (PEBlock* part = set->getArgumentLine(); part != nullptr; part = part->getNext()) {
+      if (part->is(PEBlockKind::VALUE) && part->getValue() != nullptr && part->getValue()->getText() == "1") return part;
+    }
+    return nullptr;
+  }
+
   PEScrollingLayer* canvas = nullptr;
   engine::Node* inner = nullptr;
 };
@@ -180,6 +226,172 @@ TEST_F(DragTest, PaletteBlockShowsItsPreviewUnderAProgramAndConnectsOnRelease) {
   EXPECT_NE(last->getNext()->getId(), 0);
   EXPECT_EQ(cat->getPrograms().size(), programCount);
   EXPECT_EQ(cat->historyIndex, 0);
+}
+
+TEST_F(DragTest, ABlockMovedToAnotherProgramIsUndoneAndRedoneExactly) {
+  openScripts();
+  PEBlock* start = programNamed("~onStart");
+  PEBlock* stop = programNamed("~onStop");
+  PEBlock* set = stop->getNext();
+  const std::vector<std::string> before = scripts(cat);
+  dragTo(set, engine::Vec2(start->getX(), start->getY() - start->getHeight()));
+  EXPECT_EQ(start->getNext(), set);
+  EXPECT_EQ(stop->getNext(), nullptr);
+  const std::vector<std::string> after = scripts(cat);
+  EXPECT_NE(after, before);
+  EXPECT_EQ(cat->historyIndex, 0);
+  EXPECT_TRUE(editor->getScriptsCanvas() != nullptr);
+
+  editor->undoDraggedBlock(false);
+  EXPECT_EQ(scripts(cat), before);
+  EXPECT_EQ(stop->getNext(), set);
+  EXPECT_EQ(cat->historyIndex, -1);
+  EXPECT_EQ(cat->historyEnd, 1);
+  editor->undoDraggedBlock(false);  // nothing left to undo
+  EXPECT_EQ(scripts(cat), before);
+  EXPECT_EQ(cat->historyIndex, -1);
+
+  editor->undoDraggedBlock(true);
+  EXPECT_EQ(scripts(cat), after);
+  EXPECT_EQ(cat->historyIndex, 0);
+  editor->undoDraggedBlock(true);  // nothing left to redo
+  EXPECT_EQ(scripts(cat), after);
+  editor->undoDraggedBlock(false);
+  EXPECT_EQ(scripts(cat), before);
+  // Each character keeps its own history.
+  EXPECT_EQ(dog->historyIndex, -1);
+  EXPECT_TRUE(dog->history.empty());
+}
+
+TEST_F(DragTest, AChainDroppedOnThePaletteIsDeletedAndComesBackWithUndo) {
+  openScripts();
+  PEBlock* stop = programNamed("~onStop");
+  const std::vector<std::string> before = scripts(cat);
+  const size_t count = cat->getPrograms().size();
+  PEAudio::takeRequests();
+  const engine::Vec2 from = on(stop);
+  drag(from, engine::Vec2(150, from.y));
+  EXPECT_EQ(cat->getPrograms().size(), count - 1);
+  EXPECT_EQ(cat->getPrograms().count(stop), 0u);
+  EXPECT_EQ(editor->draggedChain, nullptr);
+  editor->undoDraggedBlock(false);
+  EXPECT_EQ(scripts(cat), before);
+  EXPECT_EQ(cat->getPrograms().count(stop), 1u);
+  editor->undoDraggedBlock(true);
+  EXPECT_EQ(cat->getPrograms().size(), count - 1);
+}
+
+TEST_F(DragTest, ATapWithoutMoveIsRecordedAndANewDragCutsTheRedoTail) {
+  openScripts();
+  PEBlock* stop = programNamed("~onStop");
+  const std::vector<std::string> before = scripts(cat);
+  press(on(stop), 2);
+  EXPECT_EQ(cat->historyIndex, 0);
+  EXPECT_EQ(scripts(cat), before);
+  editor->undoDraggedBlock(false);
+  EXPECT_EQ(scripts(cat), before);
+  EXPECT_EQ(cat->historyIndex, -1);
+  EXPECT_EQ(cat->historyEnd, 1);
+  // A new drag after the undo: nothing is left to redo.
+  press(on(stop->getNext()), 2);
+  EXPECT_EQ(cat->historyIndex, 0);
+  EXPECT_EQ(cat->historyEnd, 1);
+  editor->undoDraggedBlock(true);
+  EXPECT_EQ(cat->historyIndex, 0);
+  EXPECT_EQ(scripts(cat), before);
+}
+
+TEST_F(DragTest, ValueRecordsPutTheOldAndTheNewValueBack) {
+  openScripts();
+  PEBlock* slot = valueSlot();
+  ASSERT_NE(slot, nullptr);
+  tap(on(slot));
+  PEKeyboard::dismissCurrent(0);
+  ASSERT_EQ(cat->historyIndex, 0);
+  PEHistoryRecord& record = cat->history[0];
+  EXPECT_EQ(record.source, slot->getId());
+  EXPECT_EQ(record.fromValue, picojson::value("1"));
+  // What the keyboard writes when the child types 5.
+  record.toValue = picojson::value("5");
+  PEProgramEditor::setBlockValueJson(slot, record.toValue);
+  editor->undoDraggedBlock(false);
+  EXPECT_EQ(slot->getValue()->getText(), "1");
+  EXPECT_EQ(cat->historyIndex, -1);
+  editor->undoDraggedBlock(true);
+  EXPECT_EQ(slot->getValue()->getText(), "5");
+  editor->undoDraggedBlock(false);
+  // A new edit after the undo starts from an empty record.
+  tap(on(slot));
+  PEKeyboard::dismissCurrent(0);
+  ASSERT_EQ(cat->historyIndex, 0);
+  EXPECT_EQ(cat->history[0].fromValue, picojson::value("1"));
+  EXPECT_TRUE(cat->history[0].toValue.is<picojson::null>());
+  // Without an after-value the record changes nothing but is passed over.
+  editor->undoDraggedBlock(false);
+  EXPECT_EQ(slot->getValue()->getText(), "1");
+  EXPECT_EQ(cat->historyIndex, -1);
+}
+
+TEST_F(DragTest, AReporterKeepsTheSlotItReplacesAndGivesItBack) {
+  openScripts();
+  PEBlock* slot = valueSlot();
+  ASSERT_NE(slot, nullptr);
+  PEBlock* set = slot->getParent();
+  PEBlock* score = addProgram(variableReporter("score"), engine::Vec2(300, -20));
+  dragTo(score, engine::Vec2(slot->getX(), slot->getY()));
+  EXPECT_EQ(score->getParent(), set);
+  EXPECT_EQ(score->getDisplacedBlock(), slot);
+  EXPECT_EQ(slot->getParent(), nullptr);
+  EXPECT_EQ(cat->getPrograms().count(score), 0u);
+  EXPECT_EQ(cat->history[0].out, slot->getId());
+  dragTo(score, engine::Vec2(300, -20));
+  EXPECT_EQ(slot->getParent(), set);
+  EXPECT_EQ(score->getParent(), nullptr);
+  EXPECT_EQ(score->getDisplacedBlock(), nullptr);
+  EXPECT_EQ(cat->getPrograms().count(score), 1u);
+  EXPECT_EQ(slot->getValue()->getText(), "1");
+}
+
+TEST_F(DragTest, AFunctionInTheSlotIsPushedOutBesideItsHolder) {
+  openScripts();
+  PEBlock* slot = valueSlot();
+  ASSERT_NE(slot, nullptr);
+  PEBlock* set = slot->getParent();
+  PEBlock* random = addProgram(labelled(PEBlockKind::FUNCTION, PEBlock::OPERATOR, "random"), engine::Vec2(300, -20));
+  dragTo(random, engine::Vec2(slot->getX(), slot->getY()));
+  ASSERT_EQ(random->getParent(), set);
+  PEBlock* score = addProgram(variableReporter("score"), engine::Vec2(300, -20));
+  dragTo(score, engine::Vec2(random->getX() + 2, random->getY()));
+  EXPECT_EQ(score->getParent(), set);
+  EXPECT_EQ(random->getParent(), nullptr);
+  EXPECT_EQ(cat->getPrograms().count(random), 1u);
+  EXPECT_FLOAT_EQ(random->getX(), set->getX() + set->getWidth() + 10);
+  EXPECT_FLOAT_EQ(random->getY(), set->getY() - 10);
+  EXPECT_FALSE(random->isDeleteMode());
+}
+
+TEST_F(DragTest, ADefinitionDroppedOnThePaletteComesBackOnTheNextFrame) {
+  openScripts();
+  PEBlock* definition = labelled(PEBlockKind::DEFINE, PEBlock::INTERNAL, "jump");
+  definition->setName("jump");
+  addProgram(definition, engine::Vec2(300, -20));
+  const size_t count = cat->getPrograms().size();
+  PEAudio::takeRequests();
+  const engine::Vec2 from = on(definition);
+  began(toWindow(from));
+  frame();
+  for (const engine::Vec2& p : line(from, engine::Vec2(150, from.y), 8)) {
+    moved(toWindow(p));
+    frame();
+  }
+  ended(toWindow(engine::Vec2(150, from.y)));
+  EXPECT_EQ(cat->getPrograms().count(definition), 0u);
+  EXPECT_TRUE(played("se/cancel.m4a"));
+  frame();
+  frame();
+  EXPECT_EQ(cat->getPrograms().count(definition), 1u);
+  EXPECT_EQ(cat->getPrograms().size(), count);
+  EXPECT_EQ(cat->historyEnd, cat->historyIndex + 1);
 }
 
 }  // namespace

@@ -542,6 +542,8 @@ class PEProgramEditor : public engine::Layer,
   static picojson::value getBlockValueJson(const PEBlock* block);
   // Puts such a value back into the block and its label.
   static void setBlockValueJson(PEBlock* block, const picojson::value& json);
+  // The handle on the canvas' left edge that widens the palette.
+  engine::Node* getPullTab() const { return _pullTab; }
 
  private:
   // Where a run of blocks was linked: after `before`, else at the head of the

@@ -394,5 +394,173 @@ TEST_F(DragTest, ADefinitionDroppedOnThePaletteComesBackOnTheNextFrame) {
   EXPECT_EQ(cat->historyEnd, cat->historyIndex + 1);
 }
 
+TEST_F(DragTest, PaletteAndTappedValueThresholds) {
+  openScripts();
+  PEBlock* drum = paletteBlock("@playDrum");
+  ASSERT_NE(drum, nullptr);
+  const float w = editor->getBlockPicker()->tabBar->getContentSize().width +
+                  editor->getBlockPicker()->blocksArea->getContentSize().width;
+  const engine::Vec2 left = on(drum);
+  const engine::Vec2 right = on(drum, engine::Vec2(drum->getWidth() - 4, -6));
+  // The palette's right edge in the scene: x = W + 80 in the drag layer.
+  const float edge = editor->getDragLayer()->convertToWorldSpace(engine::Vec2(w + 80, 0)).x;
+  const struct {
+    const char* name;
+    engine::Vec2 from;
+    engine::Vec2 to;
+    bool taken;
+  } palette[] = {
+      {"16 across", left, left + engine::Vec2(16, 0), false},
+      {"17 across", left, left + engine::Vec2(17, 0), true},
+      {"slanting, short of half the palette", left, left + engine::Vec2(w / 2 - 1, 20), false},
+      {"slanting, past half the palette", left, left + engine::Vec2(w / 2 + 1, 20), true},
+      {"short of the right edge", right, engine::Vec2(edge - 1, right.y + 20), false},
+      {"past the right edge", right, engine::Vec2(edge + 1, right.y + 20), true},
+  };
+  for (const auto& row : palette) {
+    SCOPED_TRACE(row.name);
+    ASSERT_LT(std::abs(row.to.x - row.from.x), w / 2 + 2);
+    began(toWindow(row.from));
+    frame();
+    moved(toWindow(row.to));
+    frame();
+    EXPECT_EQ(editor->draggedChain != nullptr, row.taken);
+    // Dropped back on the palette: nothing stays.
+    release(row.from);
+    EXPECT_EQ(editor->draggedChain, nullptr);
+  }
+
+  PEBlock* slot = valueSlot();
+  const engine::Vec2 at = on(slot);
+  const std::vector<std::string> before = scripts(cat);
+  const struct {
+    engine::Vec2 move;
+    bool tap;
+  } values[] = {{{16, 0}, true}, {{17, 0}, false}, {{0, -32}, true}, {{0, -33}, false}};
+  for (const auto& row : values) {
+    SCOPED_TRACE(row.move.x + row.move.y);
+    began(toWindow(at));
+    frame();
+    moved(toWindow(at + row.move));
+    frame();
+    EXPECT_EQ(editor->tappedValueBlock == slot, row.tap);
+    EXPECT_EQ(editor->draggedChain == slot->getParent() && editor->draggedChain != nullptr, !row.tap);
+    release(at + row.move);
+    PEKeyboard::dismissCurrent(0);
+    // A tap leaves a value record, a drag a move: undo puts all back.
+    editor->undoDraggedBlock(false);
+    EXPECT_EQ(scripts(cat), before);
+  }
+}
+
+TEST_F(DragTest, SixQuickReversalsBreakOffTheBlocksBelow) {
+  openScripts();
+  PEBlock* stop = programNamed("~onStop");
+  PEBlock* set = stop->getNext();
+  const size_t count = cat->getPrograms().size();
+  const engine::Vec2 from = on(stop);
+  std::vector<engine::Vec2> path;
+  for (int i = 0; i < 6; ++i) {
+    path.push_back(from + engine::Vec2(40, 0));
+    path.push_back(from);
+  }
+  // Five reversals so far (right, left, ... , right, left is six moves apart).
+  hold(from, std::vector<engine::Vec2>(path.begin(), path.begin() + 6));
+  EXPECT_EQ(stop->getNext(), set);
+  EXPECT_EQ(editor->shakeCount, 5);
+  moved(toWindow(path[6]));
+  frame();
+  EXPECT_EQ(stop->getNext(), nullptr);
+  EXPECT_EQ(cat->getPrograms().count(set), 1u);
+  EXPECT_EQ(editor->shakeCount, -1);
+  EXPECT_EQ(cat->historyIndex, 1);
+  // A seventh reversal changes nothing more.
+  moved(toWindow(path[7]));
+  frame();
+  moved(toWindow(path[8]));
+  frame();
+  EXPECT_EQ(cat->getPrograms().size(), count + 1);
+  EXPECT_EQ(cat->historyIndex, 1);
+  release(path[8]);
+  // Undo joins the broken-off blocks again.
+  editor->undoDraggedBlock(false);
+  editor->undoDraggedBlock(false);
+  EXPECT_EQ(stop->getNext(), set);
+  EXPECT_EQ(cat->getPrograms().size(), count);
+}
+
+TEST_F(DragTest, APathTallerThan100NeverShakes) {
+  openScripts();
+  PEBlock* stop = programNamed("~onStop");
+  PEBlock* set = stop->getNext();
+  const engine::Vec2 from = on(stop);
+  std::vector<engine::Vec2> path = {from + engine::Vec2(0, 101), from};
+  for (int i = 0; i < 8; ++i) {
+    path.push_back(from + engine::Vec2(40, 0));
+    path.push_back(from);
+  }
+  hold(from, path);
+  EXPECT_EQ(stop->getNext(), set);
+  EXPECT_EQ(editor->shakeCount, -1);
+  release(from);
+}
+
+TEST_F(DragTest, TheSameReversalsSlowlyDoNotShake) {
+  openScripts();
+  PEBlock* stop = programNamed("~onStop");
+  PEBlock* set = stop->getNext();
+  const engine::Vec2 from = on(stop);
+  began(toWindow(from));
+  frame();
+  for (int i = 0; i < 8; ++i) {
+    moved(toWindow(from + engine::Vec2(i % 2 == 0 ? 40 : 0, 0)));
+    frames(40);
+  }
+  EXPECT_EQ(stop->getNext(), set);
+  EXPECT_LE(editor->shakeCount, 1);
+  release(from);
+}
+
+TEST_F(DragTest, TappedProgramsRunByTheProjectOption) {
+  const struct {
+    int option;
+    const char* program;
+    int runMode;
+  } rows[] = {
+      {0, "~onStop", PEProgramEditor::RUN_STOPPED},
+      {1, "~onStop", PEProgramEditor::RUN_TAPPED_BLOCK},
+      {2, "~onStop", PEProgramEditor::RUN_STOPPED},
+      {2, "~onStart", PEProgramEditor::RUN_PLAY},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::to_string(row.option) + " " + row.program);
+    fixture.attributes = R"("tapBlockToPlay":)" + std::to_string(row.option);
+    openScripts();
+    PEAudio::takeRequests();
+    press(on(programNamed(row.program)), 2);
+    EXPECT_EQ(editor->runMode, row.runMode);
+    EXPECT_EQ(played("se/execute.m4a"), row.runMode != PEProgramEditor::RUN_STOPPED);
+    editor->onButtonTappedStopProgram();
+    frames(2);
+    for (PEBlock* program : cat->getPrograms()) program->detachSpritesRecursive();
+  }
+}
+
+TEST_F(DragTest, ThePullTabWidensThePalette) {
+  openScripts();
+  engine::Node* tab = editor->getPullTab();
+  ASSERT_NE(tab, nullptr);
+  PEScrollingLayer* list = editor->getBlockPicker()->blocksArea;
+  const float width = list->getContentSize().width;
+  const engine::Vec2 from = canvas->convertToWorldSpace(tab->getPosition());
+  // One move: the canvas follows the palette only once the canvas lays itself out.
+  hold(from, {from + engine::Vec2(60, 0)});
+  EXPECT_EQ(editor->grabbedPullTab, tab);
+  EXPECT_NEAR(list->getContentSize().width, width + canvas->convertToNodeSpace(from + engine::Vec2(60, 0)).x, 0.5f);
+  EXPECT_GT(list->getContentSize().width, width + 50);
+  release(from + engine::Vec2(60, 0));
+  EXPECT_EQ(editor->grabbedPullTab, nullptr);
+}
+
 }  // namespace
 }  // namespace editortest

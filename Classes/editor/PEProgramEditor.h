@@ -561,6 +561,8 @@ class PEProgramEditor : public engine::Layer,
   // Measures the block's holders again and lays out its whole program.
   static void relayoutAround(PEBlock* block);
   static bool isReporter(const PEBlock* block);
+  // Lets go of the unlinked preview copy and clears the preview state.
+  void forgetPreview();
   engine::Vec2 dragToCanvas(const engine::Vec2& point) const;
   engine::Vec2 canvasToDrag(const engine::Vec2& point) const;
   // The canvas programs a dragged chain may join: all but the chain itself.

@@ -203,14 +203,7 @@ PEBlock* PEProgramEditor::moveBlocksToProgramArea_(PEBlock* chain) {
   } else {
     linkRun(chain, spot, after);
   }
-  previewChain->release();
-  previewChain->release();
-  previewChain = nullptr;
-  previewLast = nullptr;
-  _previewTarget = nullptr;
-  _previewPlace = 0;
-  hoverTarget = nullptr;
-  hoverPlace = 0;
+  forgetPreview();
   _chainInDragLayer = false;
 
   if (slot != nullptr) {

@@ -127,12 +127,17 @@ void PEProgramEditor::revertTmpInsertBlocks_() {
     PEBlock::transferSprites(previewChain, draggedChain, _dragLayer);
     draggedChain->layout(0);
   }
-  previewChain->release();
-  previewChain->release();
   if (replacedSlot != nullptr) {
     replacedSlot->release();
     replacedSlot = nullptr;
   }
+  forgetPreview();
+}
+
+void PEProgramEditor::forgetPreview() {
+  // The editor's reference and the one unlinkRun handed over.
+  previewChain->release();
+  previewChain->release();
   previewChain = nullptr;
   previewLast = nullptr;
   _previewTarget = nullptr;

@@ -306,6 +306,7 @@ TEST_F(DragTest, ValueRecordsPutTheOldAndTheNewValueBack) {
   PEBlock* slot = valueSlot();
   ASSERT_NE(slot, nullptr);
   tap(on(slot));
+  EXPECT_NE(PEKeyboard::getCurrent(), nullptr);
   PEKeyboard::dismissCurrent(0);
   ASSERT_EQ(cat->historyIndex, 0);
   PEHistoryRecord& record = cat->history[0];
@@ -560,6 +561,29 @@ TEST_F(DragTest, ThePullTabWidensThePalette) {
   EXPECT_GT(list->getContentSize().width, width + 50);
   release(from + engine::Vec2(60, 0));
   EXPECT_EQ(editor->grabbedPullTab, nullptr);
+}
+
+TEST_F(DragTest, ASecondFingerDropsTheChainAndTakesTheBlockItTouches) {
+  openScripts();
+  PEBlock* start = programNamed("~onStart");
+  PEBlock* stop = programNamed("~onStop");
+  const engine::Vec2 from = on(stop);
+  const engine::Vec2 to = from + engine::Vec2(120, 0);
+  hold(from, line(from, to, 4));
+  ASSERT_EQ(editor->draggedChain, stop);
+  const engine::Vec2 second = on(start);
+  began(toWindow(second), 1);
+  frame();
+  EXPECT_EQ(editor->draggedChain, start);
+  EXPECT_EQ(cat->getPrograms().count(stop), 1u);
+  EXPECT_NEAR(stop->getX(), 40 + 120, 0.01);
+  moved(toWindow(second + engine::Vec2(0, -30)), 1);
+  frame();
+  ended(toWindow(second + engine::Vec2(0, -30)), 1);
+  ended(toWindow(to), 0);
+  frame();
+  EXPECT_EQ(editor->draggedChain, nullptr);
+  EXPECT_NEAR(start->getY(), -20 - 30, 0.01);
 }
 
 }  // namespace

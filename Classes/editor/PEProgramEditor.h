@@ -485,7 +485,8 @@ class PEProgramEditor : public engine::Layer,
   // Dims the editor where the display's brightness cannot be set; below 0 undims.
   void simulateDisplayBrightness(float brightness);
 
-  // ==== Dragging blocks (PEProgramEditorTouch.cpp, PEProgramEditorDrag.cpp) ======
+  // ==== Dragging blocks (PEProgramEditorTouch.cpp, PEProgramEditorTap.cpp,
+  //      PEProgramEditorDrag.cpp, PEProgramEditorPreview.cpp, PEProgramEditorShake.cpp)
  public:
   // PEScrollingLayerDelegate: the touches of the canvas and the palette.
   bool onTouchBegan(PEScrollingLayer* layer, engine::Touch* touch) override;

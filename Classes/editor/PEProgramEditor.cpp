@@ -65,6 +65,7 @@ PEProgramEditor* PEProgramEditor::create(PEProjectRef* project) {
 
 PEProgramEditor::~PEProgramEditor() {
   _liveToken.reset();
+  releaseDragState(false);
   // The canvas goes with the editor's children; the shown blocks must hold
   // their sprites before that, as the characters may outlive it.
   clearEditing();

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <utility>
@@ -524,7 +525,8 @@ class PEProgramEditor : public engine::Layer,
 
  public:
 
-  // ==== Dragging blocks (PEProgramEditorTouch.cpp, PEProgramEditorDrag.cpp) ======
+  // ==== Dragging blocks (PEProgramEditorTouch.cpp, PEProgramEditorTap.cpp,
+  //      PEProgramEditorDrag.cpp, PEProgramEditorPreview.cpp, PEProgramEditorShake.cpp)
  public:
   // PEScrollingLayerDelegate: the touches of the canvas and the palette.
   bool onTouchBegan(PEScrollingLayer* layer, engine::Touch* touch) override;
@@ -572,6 +574,57 @@ class PEProgramEditor : public engine::Layer,
   int shakeCount = 0;
   int shakeDirection = 0;
   int shakeTicks = 0;
+  // The value of a VALUE block as history records keep it: the JSON payload of
+  // a JSON value, the text as it was set, or a number's text; null without a value.
+  static picojson::value getBlockValueJson(const PEBlock* block);
+  // Puts such a value back into the block and its label.
+  static void setBlockValueJson(PEBlock* block, const picojson::value& json);
+  // The handle on the canvas' left edge that widens the palette.
+  engine::Node* getPullTab() const { return _pullTab; }
+
+ private:
+  // Where a run of blocks was linked: after `before`, else at the head of the
+  // holder's chain of that type; neither for a program's top.
+  struct ChainSpot {
+    PEBlock* before = nullptr;
+    PEBlock* holder = nullptr;
+    int type = 0;
+  };
+  // Takes first..last out of their chain, the blocks after last kept aside
+  // (retained into *after). first comes out with one reference of the caller's.
+  static ChainSpot unlinkRun(PEBlock* first, PEBlock* last, PEBlock** after);
+  // Links the chain from first in at the spot, then what was after it.
+  static void linkRun(PEBlock* first, const ChainSpot& spot, PEBlock* after);
+  // Measures the block's holders again and lays out its whole program.
+  static void relayoutAround(PEBlock* block);
+  static bool isReporter(const PEBlock* block);
+  // Lets go of the unlinked preview copy and clears the preview state.
+  void forgetPreview();
+  engine::Vec2 dragToCanvas(const engine::Vec2& point) const;
+  engine::Vec2 canvasToDrag(const engine::Vec2& point) const;
+  // The canvas programs a dragged chain may join: all but the chain itself.
+  std::set<PEBlock*> dropCandidates() const;
+  // topDepth for the current character (found again after a switch).
+  void refreshTopDepth();
+  void bringToFront(PEBlock* root);
+  void takeOutOfPalette(engine::Touch* touch, const engine::Vec2& p);
+  void findDropTargetAt(const engine::Vec2& p);
+  void blinkSlot(PEBlock* slot);
+  void endTappedValue();
+  void openValueKeyboard(PEBlock* block, int kind);
+  void playTappedChain(PEBlock* program);
+  bool isChooserVisible() const;
+  float paletteWidth() const;
+  // Forgets the dragged chain and the preview: drops a chain still held as a
+  // free program (when dropIt) so that closing the code view loses nothing.
+  void releaseDragState(bool dropIt);
+  void releaseDraggedChain();
+
+  PEBlock* _previewTarget = nullptr;
+  int _previewPlace = 0;
+  // The dragged chain's position is in the drag layer's space (not yet dropped).
+  bool _chainInDragLayer = false;
+  PECharacter* _depthCharacter = nullptr;
 
   // ==== Undo and redo (PEProgramEditorHistory.cpp) ===============================
  public:

@@ -183,6 +183,8 @@ void PEProgramEditor::initEditor() {
 
   initEditorButtonLayer();
   initBlockPicker();
+  // Blocks are taken out of the palette's list through the editor's touches.
+  if (_blockPicker != nullptr) _blockPicker->blocksArea->delegate = this;
 
   _scriptsCanvas = PEScrollingLayer::create(0, w - kColumnWidth - kPaletteWidth, h);
   _scriptsCanvas->setLocalZOrder(100);
@@ -214,6 +216,10 @@ void PEProgramEditor::initEditor() {
     button->setLocalZOrder(100);
     _scriptsCanvas->addChild(button);
   }
+  // "tap_undo" and "tap_redo" would go to the crash reporter's log, which this
+  // platform does not have.
+  _undoButton->onTap = [this](PEButton*) { undoDraggedBlock(false); };
+  _redoButton->onTap = [this](PEButton*) { undoDraggedBlock(true); };
 }
 
 void PEProgramEditor::initEditorButtonLayer() {
@@ -359,7 +365,7 @@ void PEProgramEditor::onEditorOpened_() {
 
 void PEProgramEditor::clearEditing() {
   tappedChain = nullptr;
-  draggingBlock = false;
+  releaseDragState(true);
   putAwayCharacterScripts();
   setCharacter(nullptr, false);
   if (_scriptsCanvas == nullptr) return;

@@ -50,7 +50,7 @@ void PEProgramEditor::relayValueBlock(PEBlock* block) {
 void PEProgramEditor::storeValueInHistory(PEBlock* block) {
   if (block == nullptr || block->getValue() == nullptr || _currentCharacter == nullptr) return;
   if (PEHistoryRecord* record = _currentCharacter->getCurrentHistory()) {
-    record->toValue = block->getValue()->getJson();
+    record->toValue = getBlockValueJson(block);
   }
 }
 

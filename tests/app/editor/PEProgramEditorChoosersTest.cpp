@@ -323,7 +323,8 @@ TEST_F(PEProgramEditorChoosersTest, SelectRowsAreTheTextOptionsAndStopProcessorT
   EXPECT_EQ(rows(), (Rows{{"a", "Apple"}, {"b", "Banana"}}));
   choose("b");
   EXPECT_EQ(slot(SELECT)->getValue()->getText(), "Banana");
-  EXPECT_EQ(record()->toValue, slot(SELECT)->getValue()->getJson());
+  EXPECT_EQ(record()->toValue, slot(SELECT)->getValue()->getJson())
+      << record()->toValue.serialize() << " / " << slot(SELECT)->getValue()->getJson().serialize();
 
   PEBlock* stop = pick->getNext()->getNext();
   const struct {

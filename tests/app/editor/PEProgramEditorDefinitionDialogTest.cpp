@@ -11,6 +11,7 @@
 #include "app/editor/EditorSceneFixture.h"
 #include "app/utils/SystemLogCapture.h"
 #include "blocks/PEBlock.h"
+#include "blocks/PEBlockPickerLayer.h"
 #include "engine/2d/Label.h"
 #include "script/PEVariable.h"
 #include "stage/PEInstance.h"
@@ -252,7 +253,11 @@ TEST_F(DefinitionDialogTest, ClosingWithoutOkDropsANewDefinitionAndKeepsAnExisti
   EXPECT_EQ(dialog(), nullptr);
   EXPECT_EQ(cat->findDefinition(key), kept);
   EXPECT_EQ(cat->findFunction(key), program);
-  EXPECT_EQ(kept->getSpriteParent(), nullptr);
+  // Back where it is shown outside the dialog: in the palette, if anywhere.
+  for (engine::Node* node = kept->getSpriteParent(); node != nullptr; node = node->getParent()) {
+    if (node == editor->getBlockPicker()) break;
+    ASSERT_NE(node->getParent(), nullptr) << "the definition's sprites stand outside the palette";
+  }
   for (PEBlock* part = kept->getArgumentLine(); part != nullptr; part = part->getNext()) {
     EXPECT_FALSE(part->isDeleteMode());
   }

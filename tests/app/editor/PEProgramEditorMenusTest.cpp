@@ -247,13 +247,12 @@ TEST_F(PEProgramEditorMenusTest, EditItemOpensTheDefinitionDialog) {
   frame();
   // The palette does not list it, so it would not take its sprites back.
   definition->detachSpritesRecursive();
-  if (editor->blockDialog == nullptr) GTEST_SKIP() << "passes once the definition dialogs land";
+  ASSERT_NE(editor->blockDialog, nullptr) << "the edit item opens the definition dialog";
   editor->blockDialog->dismiss(0);
   frame();
 }
 
-// The copy is dropped by the drag's drop routine; until that places chains
-// on the canvas only the sound tells the copy was made.
+// The copy is dropped as a new program where the press began.
 TEST_F(PEProgramEditorMenusTest, CopyingAChainDropsACopyWhereThePressBegan) {
   setRole(1);
   open();
@@ -275,7 +274,6 @@ TEST_F(PEProgramEditorMenusTest, CopyingAChainDropsACopyWhereThePressBegan) {
   EXPECT_EQ(effects.front().path, "se/clone.m4a");
   EXPECT_EQ(PEBlock::toText(start, true), text);
   frame();
-  if (count() == before) GTEST_SKIP() << "passes once dragging lands: the drop places no chains yet";
   ASSERT_EQ(count(), before + 1);
   int copies = 0;
   for (PEBlock* each : cat->getPrograms()) copies += PEBlock::toText(each, true) == text ? 1 : 0;
@@ -373,22 +371,21 @@ TEST_F(PEProgramEditorMenusTest, AddValueBlockAddsAnArgument) {
   }
 }
 
-// The whole press through the window. It needs the canvas's touch handling to
-// lift the chain under the finger; until then it skips.
+// The whole press through the window.
 TEST_F(PEProgramEditorMenusTest, OneSecondPressThroughTheWindowOpensTheCanvasMenu) {
   setRole(1);
   open();
   openCodeView(cat);
   PEBlock* listener = program(cat, "~onStart");
   engine::Node* inner = editor->getScriptsCanvas()->innerNode;
+  // The program in view, near the canvas' top left.
+  inner->setPosition(engine::Vec2(60, 400) - engine::Vec2(listener->getX(), listener->getY()) * inner->getScale());
+  editor->recalcProgramContentArea_();
+  frame();
   const engine::Vec2 at = inner->convertToWorldSpace(engine::Vec2(listener->getX() + 8, listener->getY() - 8));
   began(toWindow(at));
   frame();
-  if (editor->draggedChain == nullptr) {
-    ended(toWindow(at));
-    frame();
-    GTEST_SKIP() << "the canvas does not lift chains yet";
-  }
+  ASSERT_NE(editor->draggedChain, nullptr) << "the press lifts the chain under the finger";
   const int second = static_cast<int>(std::lround(PETimerManager::getInstance()->getFps()));
   frames(second + 2);
   EXPECT_EQ(menuTags(), (std::vector<int>{1135, 1136}));

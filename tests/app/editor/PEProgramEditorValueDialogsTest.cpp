@@ -102,7 +102,7 @@ TEST_F(PEProgramEditorValueDialogsTest, ANumberTypedOnTheKeyboardShowsInTheBlock
 }
 
 // Passes once the palette slide of dragging lands (it is a stand-in here).
-TEST_F(PEProgramEditorValueDialogsTest, DISABLED_ClosingTheKeyboardSlidesAPaletteSlidAwayBack) {
+TEST_F(PEProgramEditorValueDialogsTest, ClosingTheKeyboardSlidesAPaletteSlidAwayBack) {
   openValues();
   engine::Label* label = PELabel::create("text", 12);
   editor->getBlockPicker()->setPositionX(-PEProgramEditor::kPaletteWidth);

@@ -148,6 +148,15 @@ TEST_F(PEProgramEditorValueDialogsTest, TypedTextReachesTheValueTheProgramAndThe
   EXPECT_EQ(cat->updatedAt, static_cast<int64_t>(getCurrentTime()));
   EXPECT_NE(text(pick).find(",x,"), std::string::npos) << text(pick);
   EXPECT_NE(log.text().find("TextChanged:4.5"), std::string::npos);
+
+  // The record the tap pushed takes the edit back and forth.
+  const std::string before = pushed->fromValue.get<std::string>();
+  editor->undoDraggedBlock(false);
+  EXPECT_EQ(number->getValue()->getText(), before);
+  EXPECT_EQ(cat->historyIndex, -1);
+  editor->undoDraggedBlock(true);
+  EXPECT_EQ(number->getValue()->getText(), "x");
+  EXPECT_NE(text(pick).find(",x,"), std::string::npos) << text(pick);
 }
 
 TEST_F(PEProgramEditorValueDialogsTest, InADefinitionDialogTypingLeavesTheRecordAndLinesBecomeOptions) {

@@ -116,7 +116,7 @@ class ValueEditorTest : public EditorSceneTest {
     EXPECT_NE(record, nullptr);
     if (record != nullptr) {
       record->source = value->getId();
-      record->fromValue = value->getValue()->getJson();
+      record->fromValue = PEProgramEditor::getBlockValueJson(value);
     }
     return record;
   }

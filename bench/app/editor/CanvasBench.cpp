@@ -115,7 +115,8 @@ void BM_RefreshBlocksOf2000Blocks(benchmark::State& state) {
   PEObject::drainAutoreleasePool();
   engine::PoolManager::getInstance()->getCurrentPool()->clear();
   engine::SpriteFrameCache::destroyInstance();
-  be::Device::destroyInstance();
+  // The recording device stays: the director and the shader caches made with it
+  // live on, and the benchmarks that run after this one draw labels through them.
 }
 BENCHMARK(BM_RefreshBlocksOf2000Blocks)->Unit(benchmark::kMillisecond);
 

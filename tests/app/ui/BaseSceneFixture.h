@@ -78,11 +78,14 @@ class BaseSceneTest : public AppWindowTest {
   }
 
   // Resizes the window through the window system, so the resize reaches the
-  // screens the way a user's does; the wait is bounded by a count of polls.
+  // screens the way a user's does. A loaded X server may take a while to
+  // answer, so each poll waits up to 10 ms for an event, 5 s in all.
   void resizeWindow(int width, int height) {
     GLFWwindow* window = view->getWindow();
     glfwSetWindowSize(window, width, height);
-    for (int i = 0; i < 2000 && !view->getFrameSize().equals(Size(width, height)); ++i) glfwPollEvents();
+    for (int i = 0; i < 500 && !view->getFrameSize().equals(Size(width, height)); ++i) {
+      glfwWaitEventsTimeout(0.01);
+    }
     ASSERT_TRUE(view->getFrameSize().equals(Size(width, height)))
         << "the window system did not resize the window to " << width << " x " << height;
     // Reports of the same resize that trail the first one arrive here too.

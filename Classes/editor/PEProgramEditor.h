@@ -231,6 +231,8 @@ class PEProgramEditor : public engine::Layer,
   static constexpr float kColumnWidth = 80.0f;
   static constexpr float kPaletteWidth = 264.0f;
   static constexpr float kButtonStripHeight = 60.0f;
+  // The dark green-grey of the editor's texts and lines.
+  static constexpr engine::Color3B kInk{30, 40, 34};
   static constexpr int kColumnFrameTag = 1007;
   static constexpr int kCloseButtonTag = 1101;
   // The current character list's new height and the panel's sizes follow the
@@ -476,6 +478,11 @@ class PEProgramEditor : public engine::Layer,
   // Keeps the canvas view with the current character and takes its title and
   // block sprites off the canvas (the blocks keep theirs for the next showing).
   void putAwayCharacterScripts();
+  // Keeps a canvas view with the character; its palette scroll stays as it was.
+  static void storeCharacterView(PECharacter* character, const engine::Vec2& scroll, float scale,
+                                 const engine::Rect& canvas);
+  // Scrolls and scales the canvas to a view.
+  void showCanvasView(const engine::Vec2& scroll, float scale, const engine::Rect& canvas);
 
  public:
 
@@ -604,8 +611,8 @@ class PEProgramEditor : public engine::Layer,
   engine::Vec2 canvasToDrag(const engine::Vec2& point) const;
   // The canvas programs a dragged chain may join: all but the chain itself.
   std::set<PEBlock*> dropCandidates() const;
-  // topDepth for the current character (found again after a switch).
-  void refreshTopDepth();
+  // Lays the program out in front of every other (from topDepth, which
+  // refreshBlocks keeps for the shown character).
   void bringToFront(PEBlock* root);
   void takeOutOfPalette(engine::Touch* touch, const engine::Vec2& p);
   void findDropTargetAt(const engine::Vec2& p);
@@ -624,7 +631,6 @@ class PEProgramEditor : public engine::Layer,
   int _previewPlace = 0;
   // The dragged chain's position is in the drag layer's space (not yet dropped).
   bool _chainInDragLayer = false;
-  PECharacter* _depthCharacter = nullptr;
 
   // ==== Undo and redo (PEProgramEditorHistory.cpp) ===============================
  public:
@@ -692,7 +698,6 @@ class PEProgramEditor : public engine::Layer,
   void placeDefinitionInDialog(PEBlock* definition);
   // The DEFINE program of an action or reporter definition, put on the canvas.
   void buildDefineProgram(PEBlock* definition);
-  int nextCanvasDepth() const;
   PEBlock* _dialogDefinition = nullptr;
 
  public:

@@ -29,7 +29,6 @@ constexpr int kLatticeLines = 11;
 constexpr int kVerticalLineTag = 100;
 constexpr int kHorizontalLineTag = 200;
 constexpr int kButtonStripFillTag = 1001;
-const engine::Color3B kInk(30, 40, 34);
 
 // Whole lattice steps, truncated toward zero after the float becomes an integer.
 int onLattice(float value) { return kLattice * (static_cast<int>(value) / kLattice); }
@@ -108,19 +107,30 @@ void PEProgramEditor::prepare(PECharacter* character) {
   refreshSelectedSpriteLabel();
   refreshBlocks();
   if (_scriptsCanvas == nullptr || character == nullptr) return;
-  engine::Node* inner = _scriptsCanvas->innerNode;
   if (const PECharacterEditorState* view = character->getEditorState()) {
-    _scriptsCanvas->setScrollRect(view->canvas);
-    inner->setScale(view->scale);
-    inner->setPosition(view->scroll);
+    showCanvasView(view->scroll, view->scale, view->canvas);
   } else {
     const float w = (_contentLayer != nullptr ? _contentLayer : static_cast<engine::Node*>(this))->getContentSize().width;
     const float h = _scriptsCanvas->getContentSize().height;
-    _scriptsCanvas->setScrollRect(engine::Rect(-w, -w, 2 * w, 2 * w));
-    inner->setScale(1.3f);
-    inner->setPosition(w - 160, h + w + 160);
+    showCanvasView(engine::Vec2(w - 160, h + w + 160), 1.3f, engine::Rect(-w, -w, 2 * w, 2 * w));
   }
   recalcProgramContentArea_();
+}
+
+void PEProgramEditor::storeCharacterView(PECharacter* character, const engine::Vec2& scroll, float scale,
+                                         const engine::Rect& canvas) {
+  auto* view = new PECharacterEditorState();
+  if (const PECharacterEditorState* old = character->getEditorState()) view->paletteScroll = old->paletteScroll;
+  view->scroll = scroll;
+  view->scale = scale;
+  view->canvas = canvas;
+  character->setEditorState(view);
+}
+
+void PEProgramEditor::showCanvasView(const engine::Vec2& scroll, float scale, const engine::Rect& canvas) {
+  _scriptsCanvas->setScrollRect(canvas);
+  _scriptsCanvas->innerNode->setScale(scale);
+  _scriptsCanvas->innerNode->setPosition(scroll);
 }
 
 engine::Rect PEProgramEditor::fitScrollRect(const engine::Rect& current, const std::vector<engine::Rect>& boxes,
@@ -261,12 +271,8 @@ void PEProgramEditor::putAwayCharacterScripts() {
   codeTitle = nullptr;
   PECharacter* character = getCurrentCharacter();
   if (character == nullptr || _scriptsCanvas == nullptr) return;
-  auto* view = new PECharacterEditorState();
-  if (const PECharacterEditorState* old = character->getEditorState()) view->paletteScroll = old->paletteScroll;
-  view->scroll = _scriptsCanvas->innerNode->getPosition();
-  view->scale = _scriptsCanvas->innerNode->getScale();
-  view->canvas = _scriptsCanvas->getScrollRect();
-  character->setEditorState(view);
+  storeCharacterView(character, _scriptsCanvas->innerNode->getPosition(), _scriptsCanvas->innerNode->getScale(),
+                     _scriptsCanvas->getScrollRect());
   for (const std::set<PEBlock*>* blocks : {&character->getDefinitions(), &character->getPrograms()}) {
     for (PEBlock* block : *blocks) {
       if (block->getSpriteParent() == _scriptsCanvas->innerNode) block->detachSpritesRecursive();

@@ -226,17 +226,5 @@ void PEProgramEditor::buildDefineProgram(PEBlock* definition) {
   }
   character->addProgram(program);
   program->measure();
-  program->layout(nextCanvasDepth());
-}
-
-int PEProgramEditor::nextCanvasDepth() const {
-  int deepest = 0;
-  if (_currentCharacter == nullptr) return 1;
-  for (PEBlock* program : _currentCharacter->getPrograms()) {
-    program->visit([&deepest](PEBlock* block) {
-      deepest = std::max(deepest, block->getDepth());
-      return false;
-    });
-  }
-  return deepest + 1;
+  bringToFront(program);
 }

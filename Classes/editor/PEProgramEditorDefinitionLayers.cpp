@@ -22,7 +22,6 @@
 
 namespace {
 
-const engine::Color3B kTextColor(30, 40, 34);
 const engine::Color3B kOkColor(2, 182, 135);
 const engine::Color3B kRowButtonColor(0, 122, 204);
 constexpr int kRowFontSize = 16;
@@ -52,7 +51,7 @@ bool mayMakeLocalVariables() {
 
 engine::Label* rowLabel(const std::string& text) {
   engine::Label* label = PELabel::create(text, kRowFontSize);
-  label->setColor(kTextColor);
+  label->setColor(PEProgramEditor::kInk);
   label->setAnchorPoint(engine::Vec2(0, 0.5f));
   return label;
 }
@@ -172,7 +171,7 @@ engine::Layer* PEProgramEditor::createBlockDialogMandatoryLayer(PEBlock* definit
   std::vector<DialogMenuItem> items;
   for (int tag : blockDialogMenuTags(role)) {
     for (const MenuEntry& entry : kMenuEntries) {
-      if (entry.tag == tag) items.push_back(DialogMenuItem{tr(entry.label), kTextColor, tag, 0});
+      if (entry.tag == tag) items.push_back(DialogMenuItem{tr(entry.label), PEProgramEditor::kInk, tag, 0});
     }
   }
   PEMenu* menu = PEMenu::create(

@@ -49,24 +49,7 @@ std::set<PEBlock*> PEProgramEditor::dropCandidates() const {
   return programs;
 }
 
-void PEProgramEditor::refreshTopDepth() {
-  PECharacter* character = getCurrentCharacter();
-  if (character == _depthCharacter) return;
-  _depthCharacter = character;
-  topDepth = 0;
-  if (character == nullptr) return;
-  for (PEBlock* program : character->getPrograms()) {
-    program->visit([this](PEBlock* block) {
-      topDepth = std::max(topDepth, block->getDepth() + 1);
-      return false;
-    });
-  }
-}
-
-void PEProgramEditor::bringToFront(PEBlock* root) {
-  refreshTopDepth();
-  topDepth = root->layout(topDepth + 1);
-}
+void PEProgramEditor::bringToFront(PEBlock* root) { topDepth = root->layout(topDepth + 1); }
 
 bool PEProgramEditor::setDraggingBlock(PEBlock* block, PEBlock* end, PEBlock* out) {
   PECharacter* character = getCurrentCharacter();
@@ -219,7 +202,6 @@ PEBlock* PEProgramEditor::moveBlocksToProgramArea_(PEBlock* chain) {
       slot->setPosition(engine::Vec2(holder->getX() + holder->getWidth() + 10, holder->getY() - 10));
       slot->setDeleteMode(false);
       if (inner != nullptr) slot->addToLayer(inner, true);
-      refreshTopDepth();
       topDepth = slot->layout(topDepth + 10);
       character->addProgram(slot);
     }

@@ -50,10 +50,7 @@ void PEProgramEditor::undoDraggedBlock(bool redo) {
       PELog("undo_block\tsrc=%d(%s) srcValue=(%s) dstValue=(%s)", static_cast<int>(record->source),
             describe(source).c_str(), record->fromValue.serialize().c_str(), record->toValue.serialize().c_str());
       setBlockValueJson(source, redo ? record->toValue : record->fromValue);
-      source->removeSpritesRecursive();
-      if (_scriptsCanvas != nullptr) source->addToLayer(_scriptsCanvas->innerNode, false);
-      source->measure();
-      relayoutAround(source);
+      relayValueBlock(source);
     }
   } else {
     PEBlock* top = character->getBlockById(record->top);

@@ -30,7 +30,6 @@
 
 namespace {
 
-const engine::Color3B kInk(30, 40, 34);
 const engine::Color3B kGreen(2, 182, 135);
 constexpr int kLatticeFirstTags[] = {100, 200};
 constexpr int kArrowTags[] = {1129, 1130, 1131, 1132};

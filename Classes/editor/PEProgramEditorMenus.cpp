@@ -29,7 +29,6 @@ constexpr int kDeleteTag = 1211;
 constexpr float kStillDistance = 16;
 // A student sees the canvas menu only from this lesson on.
 constexpr int kFreeLessonLevel = 999;
-const engine::Color3B kInk(30, 40, 34);
 const engine::Color3B kRed(255, 0, 0);
 
 bool isListener(const PEBlock* block) { return block != nullptr && block->is(PEBlockKind::LISTENER); }

@@ -61,8 +61,7 @@ bool PEProgramEditor::shakeAndDropBlock(float dx, float dy) {
   const engine::Vec2 offset = place == PLACE_AFTER ? engine::Vec2(0, -20) : engine::Vec2(40, 0);
   if (_scriptsCanvas != nullptr) part->addToLayer(_scriptsCanvas->innerNode, true);
   part->setPosition(dragToCanvas(before) + offset);
-  refreshTopDepth();
-  topDepth = part->layout(topDepth + 1);
+  bringToFront(part);
   character->addProgram(part);
   part->release();
 

@@ -57,16 +57,9 @@ void PEProgramEditor::deletePostedBlock(int32_t characterId, int64_t blockId, co
 
 void PEProgramEditor::resetCharacterView(PECharacter* character, const engine::Rect& rect) {
   const float h = _scriptsCanvas != nullptr ? _scriptsCanvas->getContentSize().height : 0.0f;
-  auto* view = new PECharacterEditorState();
-  if (const PECharacterEditorState* old = character->getEditorState()) view->paletteScroll = old->paletteScroll;
-  view->scroll = engine::Vec2(0, h);
-  view->scale = 1;
-  view->canvas = rect;
-  character->setEditorState(view);
+  storeCharacterView(character, engine::Vec2(0, h), 1, rect);
   if (character != getCurrentCharacter() || _scriptsCanvas == nullptr) return;
-  _scriptsCanvas->setScrollRect(rect);
-  _scriptsCanvas->innerNode->setScale(1);
-  _scriptsCanvas->innerNode->setPosition(0, h);
+  showCanvasView(engine::Vec2(0, h), 1, rect);
   recalcProgramContentArea_();
   onScroll(_scriptsCanvas);
 }

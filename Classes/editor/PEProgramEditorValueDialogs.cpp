@@ -134,7 +134,7 @@ void PEProgramEditor::onTouchEndedValueColor() {
     };
     content->addChild(field);
     engine::Label* name = PELabel::create(tr(channel.name), kFieldFontSize);
-    name->setColor(engine::Color3B(30, 40, 34));
+    name->setColor(kInk);
     name->setAnchorPoint(engine::Vec2(0, 0.5f));
     name->setPosition(field->getPositionX() + 80 + 10, field->getPositionY());
     content->addChild(name);

@@ -8,7 +8,7 @@ packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev ccache pkg-config git
   # Tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth xdotool x11-utils imagemagick gettext libx11-dev
+  xvfb xauth xdotool x11-utils imagemagick gettext libx11-dev libxext-dev libxcomposite-dev
   # The side-by-side sprite benchmark runs SDL2's testsprite2
   libsdl2-tests
   # Engine: windowing and GPU

@@ -6,8 +6,21 @@
 #include "platform/gpu/Drawable.h"
 #include "platform/gpu/GlResources.h"
 #include "platform/gpu/Texture.h"
+#include "platform/gpu/WindowPresenter.h"
 
 namespace mtl {
+
+Layer::Layer() = default;
+
+// The presenter goes first: it may still hold a drawable's texture.
+Layer::~Layer() { presenter_.reset(); }
+
+void Layer::setPresentHandler(std::function<void()> handler) {
+  presenter_.reset();
+  presentHandler_ = std::move(handler);
+}
+
+void Layer::setPresenter(std::unique_ptr<WindowPresenter> presenter) { presenter_ = std::move(presenter); }
 
 void Layer::setDevice(std::shared_ptr<Device> device) {
   device_ = std::move(device);
@@ -47,6 +60,7 @@ std::shared_ptr<Drawable> Layer::nextDrawable() {
 
 void Layer::present(const Drawable& drawable) {
   if (!device_ || !drawable.texture()) return;
+  if (presenter_ && presenter_->present(drawable.texture())) return;
   const Texture& texture = *drawable.texture();
   GlResources& resources = *device_->glResources();
   GLuint read = resources.framebuffer({texture.glTexture(), GL_TEXTURE_2D, 0}, {}, 0, {});

@@ -4,6 +4,8 @@
 // texture here). Presenting blits it upside down into the window's default
 // framebuffer, whose row 0 is the bottom, and then calls the present handler, which
 // the window sets to swap its buffers. The GL context of the window must be current.
+// A window presenter, when given one, shows presented drawables from its own thread
+// instead (see WindowPresenter).
 #pragma once
 
 #include <array>
@@ -17,9 +19,15 @@ namespace mtl {
 class Device;
 class Drawable;
 class Texture;
+class WindowPresenter;
 
 class Layer {
  public:
+  Layer();
+  ~Layer();
+  Layer(const Layer&) = delete;
+  Layer& operator=(const Layer&) = delete;
+
   struct DrawableSize {
     double width = 0;
     double height = 0;
@@ -34,7 +42,11 @@ class Layer {
   // Kept for callers that switch it; every drawable can be read back here.
   void setFramebufferOnly(bool framebufferOnly) { framebufferOnly_ = framebufferOnly; }
   bool framebufferOnly() const { return framebufferOnly_; }
-  void setPresentHandler(std::function<void()> handler) { presentHandler_ = std::move(handler); }
+  // Presenting goes back to this thread: the handler runs after each blit here, so a
+  // window presenter given before is ended.
+  void setPresentHandler(std::function<void()> handler);
+  void setPresenter(std::unique_ptr<WindowPresenter> presenter);
+  WindowPresenter* presenter() const { return presenter_.get(); }
 
   // The next of three drawables in turn; null without a device or with an empty size.
   // A drawable must not outlive its layer.
@@ -49,6 +61,7 @@ class Layer {
   DrawableSize size_;
   bool framebufferOnly_ = true;
   std::function<void()> presentHandler_;
+  std::unique_ptr<WindowPresenter> presenter_;
   std::array<std::shared_ptr<Texture>, kDrawableCount> textures_;
   // The drawable of each texture, handed out again when nobody else holds it.
   std::array<std::shared_ptr<Drawable>, kDrawableCount> drawables_;

@@ -18,6 +18,7 @@
 #include "engine/renderer/metal/Utils.h"
 #include "platform/gpu/Device.h"
 #include "platform/gpu/Layer.h"
+#include "platform/gpu/WindowPresenter.h"
 
 namespace engine {
 namespace {
@@ -197,6 +198,9 @@ bool GLViewImpl::createLayer() {
   _layer->setDrawableSize(framebufferWidth, framebufferHeight);
   GLFWwindow* window = _mainWindow;
   _layer->setPresentHandler([window] { glfwSwapBuffers(window); });
+  // Frames are shown from a thread of their own where the window allows it, so
+  // the next frame is made while the last one is still being drawn.
+  _layer->setPresenter(mtl::WindowPresenter::create(window));
   // The backend's device is made from this layer when the renderer first asks.
   backend::DeviceMTL::setMetalLayer(_layer.get());
   return true;

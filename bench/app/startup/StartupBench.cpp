@@ -4,12 +4,11 @@
 // "warm" runs find the shader caches filled by an earlier run; "cold" runs start
 // with an empty cache folder. Five repetitions each; read the median.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <fcntl.h>
 
 #include <chrono>
 #include <filesystem>
@@ -38,9 +37,9 @@ struct Folders {
   }
 };
 
-// Runs the application once with its folders under root; the seconds it took,
-// or a negative number when it did not end well.
-double runOnce(const Folders& folders) {
+// Runs the program once with the application's folders under root; the seconds
+// it took, or a negative number when it did not end well.
+double runOnce(const Folders& folders, std::vector<std::string> command) {
   std::vector<std::string> variables;
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string entry = *e;
@@ -60,9 +59,10 @@ double runOnce(const Folders& folders) {
   for (auto& v : variables) environment.push_back(v.data());
   environment.push_back(nullptr);
 
-  std::string program = HALCY_EXECUTABLE;
-  std::string frames = "--frames", one = "1";
-  char* arguments[] = {program.data(), frames.data(), one.data(), nullptr};
+  std::vector<char*> arguments;
+  for (auto& argument : command) arguments.push_back(argument.data());
+  arguments.push_back(nullptr);
+  const std::string& program = command.front();
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   // The demo logs every frame event; the timing wants none of it on the terminal.
@@ -71,7 +71,8 @@ double runOnce(const Folders& folders) {
 
   const auto start = std::chrono::steady_clock::now();
   pid_t child = 0;
-  const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, arguments, environment.data());
+  const int spawned =
+      posix_spawn(&child, program.c_str(), &actions, nullptr, arguments.data(), environment.data());
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) return -1;
   int status = 0;
@@ -80,10 +81,12 @@ double runOnce(const Folders& folders) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? elapsed.count() : -1;
 }
 
-void measure(benchmark::State& state, bool warm) {
+const std::vector<std::string> kApplication = {HALCY_EXECUTABLE, "--frames", "1"};
+
+void measure(benchmark::State& state, bool warm, const std::vector<std::string>& command = kApplication) {
   Folders folders;
   // A warm start finds what an earlier start of the same version stored.
-  if (warm && runOnce(folders) < 0) {
+  if (warm && runOnce(folders, command) < 0) {
     state.SkipWithError("the application did not start (no display?)");
     return;
   }
@@ -92,7 +95,7 @@ void measure(benchmark::State& state, bool warm) {
       std::error_code ignored;
       fs::remove_all(folders.cache, ignored);
     }
-    const double seconds = runOnce(folders);
+    const double seconds = runOnce(folders, command);
     if (seconds < 0) {
       state.SkipWithError("the application did not end well");
       return;
@@ -103,8 +106,25 @@ void measure(benchmark::State& state, bool warm) {
 
 void BM_StartToFirstFrameWarm(benchmark::State& state) { measure(state, true); }
 void BM_StartToFirstFrameCold(benchmark::State& state) { measure(state, false); }
+// Mesa's own shader cache warm, as for the warm start.
+void BM_BareGlWindowToFirstFrame(benchmark::State& state) {
+  measure(state, true, {BARE_GL_WINDOW_EXECUTABLE});
+}
 
-BENCHMARK(BM_StartToFirstFrameWarm)->UseManualTime()->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StartToFirstFrameCold)->UseManualTime()->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToFirstFrameWarm)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToFirstFrameCold)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareGlWindowToFirstFrame)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

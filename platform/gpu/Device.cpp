@@ -11,6 +11,7 @@
 #include "platform/gpu/GlFormat.h"
 #include "platform/gpu/GlResources.h"
 #include "platform/gpu/Library.h"
+#include "platform/gpu/ProgramBinaryCache.h"
 #include "platform/gpu/RenderPipelineState.h"
 #include "platform/gpu/SamplerState.h"
 #include "platform/gpu/ShaderReflection.h"
@@ -21,14 +22,6 @@ namespace {
 
 void setError(std::shared_ptr<Error>* error, Error::Code code, std::string text) {
   if (error != nullptr) *error = Error::make(code, std::move(text));
-}
-
-std::string shaderLog(GLuint shader) {
-  GLint length = 0;
-  glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-  std::string log(static_cast<size_t>(length > 0 ? length : 1), '\0');
-  glGetShaderInfoLog(shader, length, nullptr, log.data());
-  return log.c_str();
 }
 
 }  // namespace
@@ -123,21 +116,22 @@ std::shared_ptr<Library> Device::newLibraryWithSource(const std::string& source,
     setError(error, Error::LibraryCompileFailure, "the source names no entry point");
     return nullptr;
   }
-  GLuint shader =
-      glCreateShader(reflection->stage == ShaderStage::Vertex ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER);
-  const char* text = source.c_str();
-  glShaderSource(shader, 1, &text, nullptr);
-  glCompileShader(shader);
-  GLint ok = GL_FALSE;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (ok != GL_TRUE) {
-    setError(error, Error::LibraryCompileFailure, shaderLog(shader));
-    glDeleteShader(shader);
+  std::string name = reflection->entryPointName();
+  // Source this driver compiled before compiles when a program first needs it,
+  // which a program found as a binary never does.
+  if (ProgramBinaryCache::shared().knowsCompiled(reflection->stage, source)) {
+    return std::make_shared<Library>(
+        std::make_shared<Function>(std::move(name), source, std::move(*reflection)));
+  }
+  std::string log;
+  GLuint shader = compileShader(reflection->stage, source, log);
+  if (shader == 0) {
+    setError(error, Error::LibraryCompileFailure, log);
     return nullptr;
   }
-  std::string name = reflection->entryPointName();
+  ProgramBinaryCache::shared().rememberCompiled(reflection->stage, source);
   return std::make_shared<Library>(
-      std::make_shared<Function>(std::move(name), shader, std::move(*reflection)));
+      std::make_shared<Function>(std::move(name), source, shader, std::move(*reflection)));
 }
 
 }  // namespace mtl

@@ -5,6 +5,7 @@
 #include "platform/gpu/Function.h"
 #include "platform/gpu/GlResources.h"
 #include "platform/gpu/MetalPacking.h"
+#include "platform/gpu/ProgramBinaryCache.h"
 
 namespace mtl {
 namespace {
@@ -69,14 +70,31 @@ bool compileLog(GLuint program, std::string& error) {
 
 std::shared_ptr<GlProgram> GlProgram::link(const Function& vertex, const Function& fragment,
                                            std::string& error) {
+  const ProgramBinaryCache& binaries = ProgramBinaryCache::shared();
   GLuint name = glCreateProgram();
-  glAttachShader(name, vertex.glShader());
-  glAttachShader(name, fragment.glShader());
-  glLinkProgram(name);
-  glDetachShader(name, vertex.glShader());
-  glDetachShader(name, fragment.glShader());
+  if (!binaries.loadInto(name, vertex.source(), fragment.source())) {
+    // A refused binary may leave the program in any state: start again.
+    glDeleteProgram(name);
+    name = glCreateProgram();
+    const GLuint vertexShader = vertex.glShader(), fragmentShader = fragment.glShader();
+    if (vertexShader == 0 || fragmentShader == 0) {
+      glDeleteProgram(name);
+      error = "shader compile failed: " + (vertexShader == 0 ? vertex.compileLog() : fragment.compileLog());
+      return nullptr;
+    }
+    binaries.prepareToStore(name);
+    glAttachShader(name, vertexShader);
+    glAttachShader(name, fragmentShader);
+    glLinkProgram(name);
+    glDetachShader(name, vertexShader);
+    glDetachShader(name, fragmentShader);
+    if (!compileLog(name, error)) {
+      glDeleteProgram(name);
+      return nullptr;
+    }
+    binaries.store(name, vertex.source(), fragment.source());
+  }
   auto program = std::make_shared<GlProgram>(name);
-  if (!compileLog(name, error)) return nullptr;
 
   GLint previous = 0;
   glGetIntegerv(GL_CURRENT_PROGRAM, &previous);

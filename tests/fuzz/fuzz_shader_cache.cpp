@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/gpu/ProgramBinaryEntry.h"
 #include "platform/gpu/ShaderReflection.h"
 #include "platform/gpu/TranslationCacheEntry.h"
 #include "tests/fuzz/FuzzSupport.h"
@@ -13,6 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const mtl::TranslationCacheKey key{0, 1, "void main() {}"};
   if (const auto text = mtl::decodeTranslationCacheEntry(bytes, key)) {
     halcyfuzz::touch(reinterpret_cast<const unsigned char*>(text->data()), text->size());
+  }
+  // A program entry's payload: the binary format, then the driver's bytes.
+  if (const auto binary = mtl::decodeProgramBinary(bytes)) {
+    halcyfuzz::touch(reinterpret_cast<const unsigned char*>(binary->bytes.data()), binary->bytes.size());
   }
   // Cached text reaches the reflection reader whole; so does any input here.
   if (const auto reflection = mtl::ShaderReflection::fromHeader(bytes)) {

@@ -66,11 +66,18 @@ std::shared_ptr<mtl::Function> GpuTest::makeFunction(mtl::ShaderTranslator::Shad
 std::shared_ptr<mtl::RenderPipelineState> GpuTest::makePipeline(
     const std::string& vertexShader, const std::string& fragmentShader,
     const mtl::RenderPipelineColorAttachmentDescriptor& color) {
+  return makePipeline(makeFunction(mtl::ShaderTranslator::Vertex, vertexShader),
+                      makeFunction(mtl::ShaderTranslator::Fragment, "#define METAL\n" + fragmentShader),
+                      color);
+}
+
+std::shared_ptr<mtl::RenderPipelineState> GpuTest::makePipeline(
+    std::shared_ptr<mtl::Function> vertex, std::shared_ptr<mtl::Function> fragment,
+    const mtl::RenderPipelineColorAttachmentDescriptor& color) {
+  if (!vertex || !fragment) return nullptr;
   mtl::RenderPipelineDescriptor descriptor;
-  descriptor.vertexFunction = makeFunction(mtl::ShaderTranslator::Vertex, vertexShader);
-  descriptor.fragmentFunction =
-      makeFunction(mtl::ShaderTranslator::Fragment, "#define METAL\n" + fragmentShader);
-  if (!descriptor.vertexFunction || !descriptor.fragmentFunction) return nullptr;
+  descriptor.vertexFunction = std::move(vertex);
+  descriptor.fragmentFunction = std::move(fragment);
   mtl::VertexDescriptor vertices;
   for (const auto& input : descriptor.vertexFunction->reflection().inputs) {
     auto& attribute = vertices.attributes[static_cast<size_t>(input.location)];

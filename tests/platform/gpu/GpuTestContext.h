@@ -90,6 +90,10 @@ class GpuTest : public ::testing::Test {
   std::shared_ptr<mtl::RenderPipelineState> makePipeline(
       const std::string& vertexShader, const std::string& fragmentShader,
       const mtl::RenderPipelineColorAttachmentDescriptor& color = {});
+  // The same of two functions made before.
+  std::shared_ptr<mtl::RenderPipelineState> makePipeline(
+      std::shared_ptr<mtl::Function> vertex, std::shared_ptr<mtl::Function> fragment,
+      const mtl::RenderPipelineColorAttachmentDescriptor& color = {});
   std::shared_ptr<mtl::Buffer> makeVertices(const std::vector<Vertex>& vertices);
   // A quad from (x0, y0) to (x1, y1) in clip space, as a triangle strip of 4 vertices,
   // texture coordinates (0, 0) at the top left.

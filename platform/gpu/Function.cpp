@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "platform/gpu/GlInfoLog.h"
+
 namespace mtl {
 namespace {
 
@@ -20,11 +22,7 @@ GLuint compileShader(ShaderStage stage, const std::string& source, std::string& 
   GLint ok = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
   if (ok == GL_TRUE) return shader;
-  GLint length = 0;
-  glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-  std::string driverLog(static_cast<size_t>(length > 0 ? length : 1), '\0');
-  glGetShaderInfoLog(shader, length, nullptr, driverLog.data());
-  log = driverLog.c_str();
+  log = glInfoLog(shader, glGetShaderiv, glGetShaderInfoLog);
   glDeleteShader(shader);
   return 0;
 }

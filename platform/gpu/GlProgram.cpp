@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/gpu/Function.h"
+#include "platform/gpu/GlInfoLog.h"
 #include "platform/gpu/GlResources.h"
 #include "platform/gpu/MetalPacking.h"
 #include "platform/gpu/ProgramBinaryCache.h"
@@ -58,11 +59,7 @@ bool compileLog(GLuint program, std::string& error) {
   GLint ok = GL_FALSE;
   glGetProgramiv(program, GL_LINK_STATUS, &ok);
   if (ok == GL_TRUE) return true;
-  GLint length = 0;
-  glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-  std::string log(static_cast<size_t>(length > 0 ? length : 1), '\0');
-  glGetProgramInfoLog(program, length, nullptr, log.data());
-  error = "program link failed: " + std::string(log.c_str());
+  error = "program link failed: " + glInfoLog(program, glGetProgramiv, glGetProgramInfoLog);
   return false;
 }
 

@@ -240,6 +240,9 @@ class PEBlock : public PEObject {
   // ---- Measuring and layout -------------------------------------------------------
   // FUNCTION and VARIABLE blocks line their children up side by side.
   bool isHorizontal() const;
+  // A function or variable: a block that gives a value and sits in a slot or
+  // argument line, never in a chain of statements.
+  bool isReporter() const { return is(PEBlockKind::FUNCTION) || is(PEBlockKind::VARIABLE); }
   // Sizes of the chain that starts here, bottom-up.
   void measure();
   void measureChain(bool horizontal);

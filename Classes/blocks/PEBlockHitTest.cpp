@@ -77,7 +77,7 @@ PEBlock* PEBlock::findDropTarget(const std::set<PEBlock*>& programs, PEBlock* dr
   if (dragged == nullptr) return nullptr;
   const float dx = origin.x - dragged->_x;
   const float dy = origin.y - dragged->_y;
-  const bool reporter = dragged->is(PEBlockKind::FUNCTION) || dragged->is(PEBlockKind::VARIABLE);
+  const bool reporter = dragged->isReporter();
   const int role = std::min(currentRole(), 2);
   std::set<PEBlock*> candidates;
   for (PEBlock* program : programs) {

@@ -79,7 +79,7 @@ int layoutLine(PEBlock* first, float x, float top, float lineHeight, int depth) 
 
 }  // namespace
 
-bool PEBlock::isHorizontal() const { return is(PEBlockKind::FUNCTION) || is(PEBlockKind::VARIABLE); }
+bool PEBlock::isHorizontal() const { return isReporter(); }
 
 engine::Size PEBlock::getTextSize(const std::string& text) {
   auto& cache = getTextSizeCache();

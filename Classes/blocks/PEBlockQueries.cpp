@@ -160,7 +160,7 @@ namespace {
 std::vector<const PEValue*> literalArguments(const PEBlock* call) {
   std::vector<const PEValue*> values;
   for (const PEBlock* block = call->getArgumentLine(); block != nullptr; block = block->getNext()) {
-    if (block->is(PEBlockKind::FUNCTION) || block->is(PEBlockKind::VARIABLE)) break;
+    if (block->isReporter()) break;
     if (block->is(PEBlockKind::VALUE) && block->getValue() != nullptr) values.push_back(block->getValue());
   }
   return values;

@@ -604,7 +604,6 @@ class PEProgramEditor : public engine::Layer,
   static void linkRun(PEBlock* first, const ChainSpot& spot, PEBlock* after);
   // Measures the block's holders again and lays out its whole program.
   static void relayoutAround(PEBlock* block);
-  static bool isReporter(const PEBlock* block);
   // Lets go of the unlinked preview copy and clears the preview state.
   void forgetPreview();
   engine::Vec2 dragToCanvas(const engine::Vec2& point) const;

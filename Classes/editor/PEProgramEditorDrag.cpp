@@ -66,7 +66,7 @@ bool PEProgramEditor::setDraggingBlock(PEBlock* block, PEBlock* end, PEBlock* ou
   record->out = 0;
 
   block->retain();
-  if (!isReporter(block)) {
+  if (!block->isReporter()) {
     const int type = block->getChainType();
     if (prev != nullptr) {
       record->source = prev->getId();

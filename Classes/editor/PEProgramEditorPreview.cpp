@@ -50,13 +50,9 @@ void PEProgramEditor::relayoutAround(PEBlock* block) {
   block->getRoot()->layout(-1);
 }
 
-bool PEProgramEditor::isReporter(const PEBlock* block) {
-  return block != nullptr && (block->is(PEBlockKind::FUNCTION) || block->is(PEBlockKind::VARIABLE));
-}
-
 void PEProgramEditor::tmpInsertBlocks_(PEBlock* target, int place) {
   if (draggedChain == nullptr || target == nullptr || previewChain != nullptr) return;
-  const bool reporter = isReporter(draggedChain);
+  const bool reporter = draggedChain->isReporter();
   if (reporter && target->getParent() == nullptr && target->getPrevious() == nullptr) return;
   if (place < PLACE_ABOVE || place > PLACE_SLOT) return;
   if (target != lastPreviewTarget) {

@@ -142,7 +142,7 @@ bool PEProgramEditor::onTouchEnded(PEScrollingLayer* /*layer*/, engine::Touch* t
       discardDraggedBlock(world)) {
     return true;
   }
-  if (isReporter(chain) && hoverTarget != nullptr && previewChain == nullptr) tmpInsertBlocks_(hoverTarget, hoverPlace);
+  if (chain->isReporter() && hoverTarget != nullptr && previewChain == nullptr) tmpInsertBlocks_(hoverTarget, hoverPlace);
   PEBlock* program = moveBlocksToProgramArea_(chain);
   if (discardDraggedBlock(world)) return true;
   if (tapBlockToPlay != 0 && isTap && program == chain) playTappedChain(program);

@@ -94,7 +94,7 @@ bool PEProgramEditor::onTouchBegan(PEScrollingLayer* layer, engine::Touch* touch
 }
 
 bool PEProgramEditor::onSecondTouchBegan(PEScrollingLayer* layer, engine::Touch* touch) {
-  if (layer != _scriptsCanvas || draggedChain == nullptr || isReporter(draggedChain) || touch == nullptr) return false;
+  if (layer != _scriptsCanvas || draggedChain == nullptr || draggedChain->isReporter() || touch == nullptr) return false;
   isTap = false;
   pressFrames = 0;
   shakeCount = shakeDirection = shakeTicks = 0;
@@ -199,7 +199,7 @@ void PEProgramEditor::findDropTargetAt(const engine::Vec2& p) {
   int place = PLACE_NONE;
   PEBlock* target = PEBlock::findDropTarget(dropCandidates(), draggedChain, &place, c);
   if (target != nullptr && target != hoverTarget) {
-    if (isReporter(draggedChain)) {
+    if (draggedChain->isReporter()) {
       PELog("[hit] pBlock=%s", PEBlock::toText(target, false).c_str());
       blinkSlot(target);
       hoverPlace = place;

@@ -60,7 +60,7 @@ uint32_t PECharacter::scrapPrograms() {
     for (PEBlock* block : collected) {
       block->retain();
       PEBlock* placeholder = nullptr;
-      if (block->is(PEBlockKind::FUNCTION) || block->is(PEBlockKind::VARIABLE)) {
+      if (block->isReporter()) {
         placeholder = createSlotPlaceholder(block);
       }
       if (placeholder != nullptr) {

@@ -116,6 +116,25 @@ TEST_P(WindowPresenterTest, FramesInHandAreShownWhenPresentingGoesBackToTheCalle
   EXPECT_EQ(handled, 1);
 }
 
+TEST_P(WindowPresenterTest, AFrameOfANewSizeFillsTheResizedWindow) {
+  startPresenter();
+  presentFrame({0, 0, 1, 1});
+  const int oldWidth = width_, oldHeight = height_;
+  glfwSetWindowSize(window_, oldWidth + 40, oldHeight + 30);
+  // The size reaches the server before the frame of that size does.
+  for (int i = 0; i < 100 && (width_ == oldWidth || height_ == oldHeight); ++i) {
+    glfwWaitEventsTimeout(0.01);
+    glfwGetFramebufferSize(window_, &width_, &height_);
+  }
+  ASSERT_GT(width_, oldWidth);
+  layer_.setDrawableSize(width_, height_);
+  presentFrame({1, 1, 0, 1});
+  layer_.presenter()->waitUntilShown();
+
+  EXPECT_EQ(windowPixel(width_ - 2, height_ - 2), (Rgba{255, 255, 0, 255}));
+  EXPECT_EQ(windowPixel(1, 1), (Rgba{255, 255, 0, 255}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Routes, WindowPresenterTest, ::testing::Values(Route::SharedMemory, Route::GlSwap),
                          [](const auto& info) {
                            return std::string(info.param == Route::SharedMemory ? "SharedMemory" : "GlSwap");

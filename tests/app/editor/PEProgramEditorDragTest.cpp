@@ -587,5 +587,58 @@ TEST_F(DragTest, ASecondFingerDropsTheChainAndTakesTheBlockItTouches) {
   EXPECT_NEAR(start->getY(), -20 - 30, 0.01);
 }
 
+// A teacher chooses blocks by dragging them from the palette into the second
+// palette: taken there, they are chosen where they land, and nothing stays on
+// the canvas; a block already chosen, or dropped anywhere else, is cancelled.
+TEST_F(DragTest, BlocksDraggedIntoTheChooserAreChosenAndNeverLandOnTheCanvas) {
+  openScripts();
+  PEBlockPickerLayer* chooser = editor->getBlockChooser();
+  ASSERT_NE(chooser, nullptr);
+  chooser->setCharacter(cat, true);
+  chooser->getTrashButton()->tap();
+  chooser->show();
+  chooser->refresh(false);
+  frame();
+  ASSERT_TRUE(chooser->isVisible());
+  const size_t programCount = cat->getPrograms().size();
+  const engine::Vec2 inside =
+      chooser->convertToWorldSpace(engine::Vec2(chooser->getWidth() / 2, chooser->getContentSize().height / 2));
+  const auto chosenNames = [chooser] {
+    std::vector<std::string> names;
+    for (PEBlock* block : chooser->chosenList) names.push_back(block->getName());
+    return names;
+  };
+  const auto dragOut = [&](const std::string& name, const engine::Vec2& to) {
+    PEBlock* block = paletteBlock(name);
+    if (block == nullptr) return false;
+    const engine::Vec2 grip = on(block, engine::Vec2(0.7f * block->getWidth(), -0.7f * block->getHeight()));
+    PEAudio::takeRequests();
+    hold(grip, line(grip, to, 12));
+    const bool dragging = editor->draggedChain != nullptr;
+    release(to);
+    return dragging;
+  };
+
+  ASSERT_TRUE(dragOut("@playDrum", inside));
+  EXPECT_TRUE(played("se/connected.m4a"));
+  EXPECT_EQ(chosenNames(), (std::vector<std::string>{"@playDrum"}));
+  EXPECT_EQ(editor->draggedChain, nullptr);
+  EXPECT_EQ(cat->getPrograms().size(), programCount);
+
+  // Chosen once only.
+  ASSERT_TRUE(dragOut("@playDrum", inside));
+  EXPECT_TRUE(played("se/cancel.m4a"));
+  EXPECT_EQ(chosenNames(), (std::vector<std::string>{"@playDrum"}));
+
+  // Dropped on the canvas beside the chooser: nothing is chosen or placed.
+  const engine::Vec2 beside = chooser->convertToWorldSpace(
+      engine::Vec2(chooser->getWidth() + 60, chooser->getContentSize().height / 2));
+  ASSERT_TRUE(dragOut("@setBreakPoint", beside));
+  EXPECT_TRUE(played("se/cancel.m4a"));
+  EXPECT_EQ(chosenNames(), (std::vector<std::string>{"@playDrum"}));
+  EXPECT_EQ(editor->draggedChain, nullptr);
+  EXPECT_EQ(cat->getPrograms().size(), programCount);
+}
+
 }  // namespace
 }  // namespace editortest

@@ -210,6 +210,14 @@ def glyph(icon, colour=WHITE, fill=0.9):
     return draw
 
 
+def glyph_above_caption(icon, colour=WHITE):
+    # The hint button writes its caption over the lower part of this frame, so
+    # the glyph keeps to the upper part.
+    def draw(c):
+        c.icon(icon, c.width / 2.0, c.height * 0.28, min(c.width, c.height) * 0.5, colour)
+    return draw
+
+
 def glyph_text(text, colour=WHITE, fill=0.8):
     def draw(c):
         c.text(text, c.width / 2.0, c.height / 2.0, min(c.width, c.height) * fill, colour)
@@ -452,7 +460,7 @@ def icon_frames():
         "tolva_button_step.png": (44, 44, glyph("skip_next")),
         "tolva_button_white.png": (60, 60, white_disc),
         "tolva_dialog_close.png": (40, 40, disc_icon("close", (170, 170, 170))),
-        "tolva_icon_movie.png": (32, 32, glyph("movie")),
+        "tolva_icon_movie.png": (32, 32, glyph_above_caption("movie")),
         # Home screens.
         "home_button_arrow.png": (24, 24, glyph("chevron_right")),
         "home_frame_star.png": (120, 40, star_band),

@@ -86,8 +86,8 @@ WindowPresenter::~WindowPresenter() {
     stopping_ = true;
   }
   changed_.notify_all();
+  // The textures still held go with the members, here on the caller's thread.
   if (thread_.joinable()) thread_.join();
-  for (auto& texture : held_) texture.reset();
 }
 
 bool WindowPresenter::present(std::shared_ptr<Texture> texture) {

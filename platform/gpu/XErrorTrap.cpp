@@ -27,18 +27,17 @@ int countError(Display* display, XErrorEvent* event) {
 
 }  // namespace
 
-XErrorTrap::XErrorTrap(Display* display) : display_(display), previous_(nullptr) {
+XErrorTrap::XErrorTrap(Display* display) : display_(display) {
   g_trapMutex.lock();
   XSync(display_, False);
   g_trapped = display_;
   g_errors = 0;
   g_previous = XSetErrorHandler(countError);
-  previous_ = reinterpret_cast<void*>(g_previous);
 }
 
 XErrorTrap::~XErrorTrap() {
   XSync(display_, False);
-  XSetErrorHandler(reinterpret_cast<Handler>(previous_));
+  XSetErrorHandler(g_previous);
   g_trapped = nullptr;
   g_previous = nullptr;
   g_trapMutex.unlock();

@@ -26,7 +26,6 @@ class XErrorTrap {
 
  private:
   Display* display_;
-  void* previous_;
 };
 
 }  // namespace mtl

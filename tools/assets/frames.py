@@ -204,17 +204,9 @@ NINE_SLICES = {
 
 # Icons -----------------------------------------------------------------------
 
-def glyph(icon, colour=WHITE, fill=0.9):
+def glyph(icon, colour=WHITE, fill=0.9, centre_y=0.5):
     def draw(c):
-        c.icon(icon, c.width / 2.0, c.height / 2.0, min(c.width, c.height) * fill, colour)
-    return draw
-
-
-def glyph_above_caption(icon, colour=WHITE):
-    # The hint button writes its caption over the lower part of this frame, so
-    # the glyph keeps to the upper part.
-    def draw(c):
-        c.icon(icon, c.width / 2.0, c.height * 0.28, min(c.width, c.height) * 0.5, colour)
+        c.icon(icon, c.width / 2.0, c.height * centre_y, min(c.width, c.height) * fill, colour)
     return draw
 
 
@@ -460,7 +452,8 @@ def icon_frames():
         "tolva_button_step.png": (44, 44, glyph("skip_next")),
         "tolva_button_white.png": (60, 60, white_disc),
         "tolva_dialog_close.png": (40, 40, disc_icon("close", (170, 170, 170))),
-        "tolva_icon_movie.png": (32, 32, glyph_above_caption("movie")),
+        # The hint button writes its caption over the lower part of this frame.
+        "tolva_icon_movie.png": (32, 32, glyph("movie", fill=0.5, centre_y=0.28)),
         # Home screens.
         "home_button_arrow.png": (24, 24, glyph("chevron_right")),
         "home_frame_star.png": (120, 40, star_band),

@@ -28,6 +28,10 @@ packages=(
   libssl-dev libsystemd-dev libicu-dev picojson-dev liburiparser-dev libsqlite3-dev libimagequant-dev
   # Application at run time: the save panel
   zenity
+  # Sound: the synthesizer's instruments
+  libstk-dev
+  # Platform: protected credential storage (Secret Service, and a keyring for its tests)
+  libsecret-1-dev gnome-keyring dbus dbus-x11 libsecret-tools
   # Resource tools: the sprite sheets are drawn with cairo and packed with Pillow,
   # icons come from the Material Icons font
   python3-cairo python3-pil fonts-material-design-icons-iconfont

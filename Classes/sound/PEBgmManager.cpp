@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <new>
 #include <utility>
 
 #include "engine/base/Director.h"
@@ -24,7 +25,7 @@ engine::Scheduler* scheduler() { return engine::Director::getInstance()->getSche
 
 }  // namespace
 
-PEBgmManager* PEBgmManager::create() { return new PEBgmManager(); }
+PEBgmManager* PEBgmManager::create() { return new (std::nothrow) PEBgmManager(); }
 
 PEBgmManager::~PEBgmManager() {
   scheduler()->unschedule(kCrossfadeKey, this);

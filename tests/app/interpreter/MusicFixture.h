@@ -81,7 +81,9 @@ class MusicTest : public InterpreterTest {
     synthesizer->musicContextSwitchTime = 0.03f;
     synthesizer->setClock(nullptr);
     takePlays();
-    PESynthesizer::uncacheSounds();
+    // The decoding workers of the preloads end before the director goes.
+    PESynthesizer::destroyInstance();
+    PEAudio::end();
     PETimerManager::destroyInstance();
     InterpreterTest::TearDown();
   }

@@ -17,6 +17,7 @@
 #include "sound/PESound.h"
 #include "stage/PEPoseImage.h"
 #include "support/TestEnvironment.h"
+#include "support/WavFile.h"
 
 namespace interpretertest {
 namespace {
@@ -106,11 +107,10 @@ class PEPoseSoundBuiltinsTest : public StageInterpreterTest {
     for (const Sound& sound : sounds) {
       const std::string folder = soundsRoot + std::to_string(++folders);
       std::filesystem::create_directories(folder);
-      if (sound.file) std::ofstream(folder + "/voice.m4a") << "sound";
+      if (sound.file) halcytest::writeToneWav(folder + "/voice.wav", sound.seconds);
       PESound* made = PESound::create(folder, sound.id, "", true);
       made->bgm = sound.music;
       made->loop = sound.loop;
-      made->setPlayDuration(sound.seconds);
       character->setSound(made);
     }
     editor->addCharacter(character);

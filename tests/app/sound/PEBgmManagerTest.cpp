@@ -2,6 +2,7 @@
 // an injected wall clock, the faded track stopped half a fade time later,
 // fading out by an empty path, and a cut-over cancelling a crossfade.
 #include "app/sound/SoundFixture.h"
+#include "shell/AppDelegate.h"
 #include "sound/PEBgmManager.h"
 
 namespace soundtest {
@@ -138,6 +139,14 @@ TEST_F(PEBgmManagerTest, SetVolumeReachesEveryChannelThatPlays) {
   EXPECT_FLOAT_EQ(volumeOf(0), 0.3f);
   manager->setVolume(-1.0f);
   EXPECT_FLOAT_EQ(volumeOf(0), 0.8f);
+}
+
+TEST_F(PEBgmManagerTest, TheApplicationKeepsOneManager) {
+  PEBgmManager* shared = AppDelegate::getInstance()->getBgmManager();
+  ASSERT_NE(shared, nullptr);
+  EXPECT_EQ(AppDelegate::getInstance()->getBgmManager(), shared);
+  EXPECT_FALSE(shared->isPlaying());
+  EXPECT_EQ(shared->getCurrentChannel(), -1);
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <thread>
@@ -18,39 +17,13 @@
 #include "engine/base/Scheduler.h"
 #include "sound/PEAudio.h"
 #include "support/TestEnvironment.h"
+#include "support/WavFile.h"
 
 namespace soundtest {
 
-// A 16-bit mono WAV of a quiet tone, long enough to keep playing through a test.
+// A tone of that length at the path, which the test then uses.
 inline std::string writeToneWav(const std::string& path, double seconds, uint32_t rate = 22050) {
-  const uint32_t frames = static_cast<uint32_t>(seconds * rate);
-  std::string bytes;
-  auto u32 = [&](uint32_t value) {
-    for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<char>(value >> shift));
-  };
-  auto u16 = [&](uint32_t value) {
-    bytes.push_back(static_cast<char>(value));
-    bytes.push_back(static_cast<char>(value >> 8));
-  };
-  bytes += "RIFF";
-  u32(36 + frames * 2);
-  bytes += "WAVEfmt ";
-  u32(16);
-  u16(1);
-  u16(1);
-  u32(rate);
-  u32(rate * 2);
-  u16(2);
-  u16(16);
-  bytes += "data";
-  u32(frames * 2);
-  for (uint32_t i = 0; i < frames; ++i) u16(static_cast<uint16_t>(static_cast<int16_t>((i * 97u) % 2000u) - 1000));
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  EXPECT_NE(file, nullptr) << path;
-  if (file != nullptr) {
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-  }
+  EXPECT_TRUE(halcytest::writeToneWav(path, seconds, rate)) << path;
   return path;
 }
 

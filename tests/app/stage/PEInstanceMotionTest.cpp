@@ -14,6 +14,7 @@
 #include "sound/PEAudio.h"
 #include "sound/PESound.h"
 #include "support/TestEnvironment.h"
+#include "support/WavFile.h"
 #include "utils/PELog.h"
 
 namespace stagetest {
@@ -343,11 +344,10 @@ TEST_F(PEInstanceMotionTest, DeletingTheLastPoseRemovesTheInstanceAtTheEndOfTheF
 TEST_F(PEInstanceMotionTest, VolumesAndInstrument) {
   // Sounds with a file, so that they play.
   const std::string folder = halcytest::makeTemporaryFolder("instance-volumes");
-  std::ofstream(folder + "voice.m4a") << "sound";
+  halcytest::writeToneWav(folder + "voice.wav", 10);
   PESound* music = PESound::create(folder.substr(0, folder.size() - 1), 10000001, "m", true);
   music->bgm = true;
   PESound* voice = PESound::create(folder.substr(0, folder.size() - 1), 10000002, "v", true);
-  voice->setPlayDuration(10);
   cat->setSound(music);
   cat->setSound(voice);
   PEInstance* instance = at(0, 0);

@@ -11,6 +11,7 @@
 #include "engine/platform/FileUtils.h"
 #include "platform/Platform.h"
 #include "sound/PEAudio.h"
+#include "sound/PESoundSideFile.h"
 #include "translation/Tr.h"
 #include "utils/PELog.h"
 #include "utils/PEPathUtils.h"
@@ -219,6 +220,17 @@ void PESound::deleteFiles() {
   if (platform::isDirectory(_folder) && platform::listDirectory(_folder).empty()) platform::removeFile(_folder);
   unload();
   _durationKnown = false;
+}
+
+std::string PESound::getSideFileResource() const {
+  if (!fileExists(_metadataPath)) return "";
+  return readSoundSideFile(engine::FileUtils::getInstance()->getStringFromFile(_metadataPath)).resource;
+}
+
+void PESound::materializeResource() {
+  if (fileExists(_recordingPath)) return;
+  const std::string resource = getSideFileResource();
+  if (!resource.empty()) platform::copyResourceFile("custom/" + resource, _recordingPath, false);
 }
 
 float PESound::getDuration() {

@@ -62,6 +62,12 @@ class PESound : public PEObject {
   void adoptEditedFile();
   // Removes the sound's files, and its folder when that is left empty.
   void deleteFiles();
+  // The resource name the side file records, "" when none or refused.
+  std::string getSideFileResource() const;
+  // When the voice file is missing, copies the bundle sound that the side
+  // file names ("custom/" and the name) to the voice path; names that leave
+  // the bundle's folder are refused.
+  void materializeResource();
 
   // ---- Playing ----
   // The time in seconds that effect plays are timed by; null goes back to the

@@ -6,10 +6,10 @@
 
 #include "BundleFolder.h"
 #include "CharacterFixture.h"
+#include "engine/audio/AudioTestFiles.h"
 #include "sound/PEAudio.h"
 #include "sound/PESound.h"
 #include "support/TestEnvironment.h"
-#include "support/WavFile.h"
 #include "translation/Tr.h"
 
 namespace {
@@ -116,9 +116,9 @@ TEST_F(PESoundTest, MusicKeepsItsLatestPlayAndEffectsAllOfTheirs) {
 
   fs::create_directories(sounds_ + "1");
   fs::create_directories(sounds_ + "2");
-  halcytest::writeToneWav(music->getRecordingPath(), 2);
-  halcytest::writeToneWav(effect->getRecordingPath(), 3);
-  halcytest::writeToneWav(effect->getEditedPath(), 1);
+  audiotest::writeWav(music->getRecordingPath(), 2 * 22050);
+  audiotest::writeWav(effect->getRecordingPath(), 3 * 22050);
+  audiotest::writeWav(effect->getEditedPath(), 22050);
   // The trimmed copy plays; the voice times the plays.
   EXPECT_NEAR(effect->getDuration(), 3, 0.01);
   EXPECT_NEAR(effect->getPlayableDuration(), 1, 0.01);

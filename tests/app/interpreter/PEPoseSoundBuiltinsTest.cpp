@@ -12,12 +12,12 @@
 #include "app/interpreter/StageInterpreterFixture.h"
 #include "engine/2d/ActionManager.h"
 #include "engine/2d/Sprite.h"
+#include "engine/audio/AudioTestFiles.h"
 #include "engine/base/Director.h"
 #include "sound/PEAudio.h"
 #include "sound/PESound.h"
 #include "stage/PEPoseImage.h"
 #include "support/TestEnvironment.h"
-#include "support/WavFile.h"
 
 namespace interpretertest {
 namespace {
@@ -107,7 +107,7 @@ class PEPoseSoundBuiltinsTest : public StageInterpreterTest {
     for (const Sound& sound : sounds) {
       const std::string folder = soundsRoot + std::to_string(++folders);
       std::filesystem::create_directories(folder);
-      if (sound.file) halcytest::writeToneWav(folder + "/voice.wav", sound.seconds);
+      if (sound.file) audiotest::writeWav(folder + "/voice.wav", static_cast<uint32_t>(sound.seconds * 22050));
       PESound* made = PESound::create(folder, sound.id, "", true);
       made->bgm = sound.music;
       made->loop = sound.loop;

@@ -5,26 +5,21 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
-#include <functional>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/audio/AudioTestFiles.h"
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
 #include "sound/PEAudio.h"
 #include "support/TestEnvironment.h"
-#include "support/WavFile.h"
 
 namespace soundtest {
 
-// A tone of that length at the path, which the test then uses.
-inline std::string writeToneWav(const std::string& path, double seconds, uint32_t rate = 22050) {
-  EXPECT_TRUE(halcytest::writeToneWav(path, seconds, rate)) << path;
-  return path;
+// A WAV of that length at the path, which the test then uses.
+inline std::string writeToneWav(const std::string& path, double seconds) {
+  return audiotest::writeWav(path, static_cast<uint32_t>(seconds * 22050));
 }
 
 inline std::string folder() {
@@ -32,19 +27,7 @@ inline std::string folder() {
   return made;
 }
 
-// Runs the scheduler as the frames of the run loop would, until the condition
-// holds or the time is up: decoding and the null output take real time.
-inline bool runFramesUntil(const std::function<bool()>& done,
-                           std::chrono::milliseconds limit = std::chrono::milliseconds(10000)) {
-  engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    scheduler->update(1.0f / 60.0f);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
-}
+using audiotest::runFramesUntil;
 
 class SoundTest : public ::testing::Test {
  protected:

@@ -9,12 +9,12 @@
 
 #include "StageFixture.h"
 #include "engine/2d/Sprite.h"
+#include "engine/audio/AudioTestFiles.h"
 #include "engine/physics/PhysicsBody.h"
 #include "script/PEValue.h"
 #include "sound/PEAudio.h"
 #include "sound/PESound.h"
 #include "support/TestEnvironment.h"
-#include "support/WavFile.h"
 #include "utils/PELog.h"
 
 namespace stagetest {
@@ -344,7 +344,7 @@ TEST_F(PEInstanceMotionTest, DeletingTheLastPoseRemovesTheInstanceAtTheEndOfTheF
 TEST_F(PEInstanceMotionTest, VolumesAndInstrument) {
   // Sounds with a file, so that they play.
   const std::string folder = halcytest::makeTemporaryFolder("instance-volumes");
-  halcytest::writeToneWav(folder + "voice.wav", 10);
+  audiotest::writeWav(folder + "voice.wav", 10 * 22050);
   PESound* music = PESound::create(folder.substr(0, folder.size() - 1), 10000001, "m", true);
   music->bgm = true;
   PESound* voice = PESound::create(folder.substr(0, folder.size() - 1), 10000002, "v", true);

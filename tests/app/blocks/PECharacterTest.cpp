@@ -2,6 +2,8 @@
 
 #include "CharacterFixture.h"
 #include "app/utils/SystemLogCapture.h"
+#include "engine/base/Director.h"
+#include "engine/base/Scheduler.h"
 #include "script/PEValue.h"
 #include "script/PEVariable.h"
 #include "sound/PENoteRequest.h"
@@ -368,6 +370,8 @@ TEST_F(PECharacterTest, NotesToRenderBeforeARun) {
   character->collectNotesToRender(out);
   EXPECT_EQ(out, (std::vector<PENoteRequest>{{"01-piano", 60, 0.5f}}));
   PESynthesizer::renderNote("01-piano", 60.2f, 0.5f);
+  // The preload is handed to the engine's main thread.
+  engine::Director::getInstance()->getScheduler()->update(0.0f);
   out.clear();
   character->collectNotesToRender(out);
   EXPECT_TRUE(out.empty());

@@ -24,20 +24,21 @@ void record(PEAudio::Event event) {
   if (list.size() > kRecordLimit) list.pop_front();
 }
 
-PEAudio::VolumeSource& musicSource() {
-  static PEAudio::VolumeSource source;
-  return source;
+// Where each family's default volume comes from: [0] effects, [1] music.
+PEAudio::VolumeSource& volumeSource(bool music) {
+  static PEAudio::VolumeSource sources[2];
+  return sources[music ? 1 : 0];
 }
 
-PEAudio::VolumeSource& effectSource() {
-  static PEAudio::VolumeSource source;
-  return source;
+float defaultVolume(bool music) {
+  const PEAudio::VolumeSource& source = volumeSource(music);
+  return source ? source() : 1.0f;
 }
 
 float orDefault(float volume, float fallback) { return volume < 0.0f ? fallback : volume; }
 
 int play(bool music, const std::string& path, bool loop, float volume) {
-  const float resolved = orDefault(volume, music ? PEAudio::defaultMusicVolume() : PEAudio::defaultEffectVolume());
+  const float resolved = orDefault(volume, defaultVolume(music));
   const int id = AudioEngine::play2d(path, loop, resolved);
   record({PEAudio::Event::PLAY, music, id, path, loop, volume});
   return id;
@@ -50,7 +51,7 @@ void stop(bool music, int id) {
 
 void setVolume(bool music, int id, float volume) {
   record({PEAudio::Event::VOLUME, music, id, std::string(), false, volume});
-  AudioEngine::setVolume(id, orDefault(volume, music ? PEAudio::defaultMusicVolume() : PEAudio::defaultEffectVolume()));
+  AudioEngine::setVolume(id, orDefault(volume, defaultVolume(music)));
 }
 
 }  // namespace
@@ -104,13 +105,13 @@ void PEAudio::setFinishCallback(int id, const FinishCallback& callback) {
 }
 
 void PEAudio::setVolumeSources(VolumeSource music, VolumeSource effect) {
-  musicSource() = std::move(music);
-  effectSource() = std::move(effect);
+  volumeSource(true) = std::move(music);
+  volumeSource(false) = std::move(effect);
 }
 
-float PEAudio::defaultMusicVolume() { return musicSource() ? musicSource()() : 1.0f; }
+float PEAudio::defaultMusicVolume() { return defaultVolume(true); }
 
-float PEAudio::defaultEffectVolume() { return effectSource() ? effectSource()() : 1.0f; }
+float PEAudio::defaultEffectVolume() { return defaultVolume(false); }
 
 std::vector<PEAudio::EffectRequest> PEAudio::takeRequests() {
   std::vector<EffectRequest> effects;

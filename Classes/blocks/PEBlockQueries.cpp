@@ -188,10 +188,10 @@ void PEBlock::collectMusic(std::set<float>& tempos, std::map<float, float>& note
         collectNote(literalArguments(block), notes);
       } else if (startsWith(name, "@playDrum")) {
         std::vector<const PEValue*> values = literalArguments(block);
-        if (!values.empty()) drums.insert(PESynthesizer::drumNameOf(values[0]));
+        if (!values.empty()) drums.insert(PESynthesizer::getDrumName(values[0]));
       } else if (name == "@setInstrument") {
         std::vector<const PEValue*> values = literalArguments(block);
-        if (!values.empty()) instruments.insert(PESynthesizer::instrumentNameOf(values[0]));
+        if (!values.empty()) instruments.insert(PESynthesizer::getInstrumentName(values[0]));
       } else if (name == "setTempo") {
         std::vector<const PEValue*> values = literalArguments(block);
         if (!values.empty() && values[0]->getNumber() >= 0)

@@ -93,7 +93,7 @@ PEBlock* PEProgramEditor::createHeaderPart(int tag) {
       return namedChoicePart(PESynthesizer::getInstrumentNames(), PESynthesizer::getDefaultInstrument(),
                              tr("Instrument"));
     case 1120:
-      return namedChoicePart(PESynthesizer::getDrumNames(), PESynthesizer::resolveDrum(""), tr("Drum"));
+      return namedChoicePart(PESynthesizer::getDrumNames(), PESynthesizer::findDrum(""), tr("Drum"));
     default:
       return nullptr;
   }

@@ -2,7 +2,6 @@
 // instances, tapped block chains, characters dropped on the stage, the sound
 // preload before a run, breakpoints, and the per-frame update with its idle
 // save.
-#include <atomic>
 #include <cmath>
 #include <map>
 #include <set>
@@ -34,9 +33,6 @@
 #include "utils/PELog.h"
 
 namespace {
-
-// Set once a preload worker has readied the synthesizer in this process.
-std::atomic<bool> synthesizerReady{false};
 
 bool isStudent() {
   PEUser* user = AppDelegate::getInstance()->getCurrentUser();
@@ -252,7 +248,7 @@ void PEProgramEditor::preloadSounds(const std::vector<PECharacter*>& characters,
     character->preloadSounds();
     character->collectNotesToRender(notes);
   }
-  if (synthesizerReady.load() && notes.empty()) {
+  if (PESynthesizer::isReady() && notes.empty()) {
     done();
     return;
   }
@@ -263,14 +259,14 @@ void PEProgramEditor::preloadSounds(const std::vector<PECharacter*>& characters,
   // nothing instead of calling into freed memory.
   std::weak_ptr<PEProgramEditor*> token = _liveToken;
   preloadThreadStarter([notes, token] {
+    PESynthesizer::init();
     for (const PENoteRequest& note : notes) {
       if (note.note >= 0) {
-        PESynthesizer::markNoteRendered(note.name, note.note, note.seconds);
+        PESynthesizer::renderNote(note.name, note.note, note.seconds);
       } else {
-        PESynthesizer::markDrumRendered(note.name);
+        PESynthesizer::prepareDrum(note.name);
       }
     }
-    synthesizerReady.store(true);
     engine::Director::getInstance()->getScheduler()->performFunctionInEngineThread([token] {
       if (std::shared_ptr<PEProgramEditor*> live = token.lock()) (*live)->finishPreload();
     });

@@ -98,18 +98,14 @@ void PEProcessor::rest(float seconds) {
     return;
   }
   _waiting = true;
-  // The sequencer thread runs the job, possibly after this processor has been
-  // stopped and deleted, or drops it at the next start: the job carries only the
-  // id and hands the wake-up to the main thread, which looks the processor up in
-  // the live set. Nothing off the main thread touches a processor.
+  // The job runs on the main thread, possibly after this processor has been
+  // stopped and deleted, or is dropped at the next start: it carries only the
+  // id and looks the processor up in the live set.
   const int id = _id;
-  engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
   synthesizer->schedule(
-      [id, scheduler] {
-        scheduler->performFunctionInEngineThread([id] {
-          PEProcessor* processor = findLive(id);
-          if (processor && !processor->isFinished() && !processor->isEnded()) processor->setWaiting(false);
-        });
+      [id] {
+        PEProcessor* processor = findLive(id);
+        if (processor && !processor->isFinished() && !processor->isEnded()) processor->setWaiting(false);
       },
       wait);
 }

@@ -9,6 +9,7 @@
 #include "projects/PEKpiManager.h"
 #include "projects/PEProjectDatabase.h"
 #include "projects/PEProjectManager.h"
+#include "sound/PEBgmManager.h"
 
 AppDelegate* AppDelegate::getInstance() {
   // Never destroyed: its users' stores must not close during static destruction.
@@ -24,6 +25,11 @@ PEUser* AppDelegate::getUser(const std::string& name) {
 }
 
 PEKpiManager* AppDelegate::getKpiManager() { return getUser(currentUserName_)->getKpiManager(); }
+
+PEBgmManager* AppDelegate::getBgmManager() {
+  if (bgmManager_ == nullptr) bgmManager_ = PEBgmManager::create();
+  return bgmManager_;
+}
 
 PEProjectManager* AppDelegate::getProjectManager() { return getUser(currentUserName_)->getProjectManager(); }
 

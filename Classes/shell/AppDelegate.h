@@ -16,6 +16,7 @@
 #include "engine/base/LanguageType.h"
 #include "engine/math/Size.h"
 
+class PEBgmManager;
 class PEMovieDelegate;
 class PEUser;
 class PEKpiManager;
@@ -94,6 +95,10 @@ class AppDelegate {
   void removeMovieDelegate(PEMovieDelegate* delegate) { movieDelegates_.erase(delegate); }
   const std::set<PEMovieDelegate*>& getMovieDelegates() const { return movieDelegates_; }
 
+  // The one background-music manager, made and retained on the first call;
+  // null when it cannot be made, and the next call tries again.
+  PEBgmManager* getBgmManager();
+
   // Forgets every user (closing their stores) and closes the shared store.
   void clearUsers();
 
@@ -121,4 +126,5 @@ class AppDelegate {
   int openProjectSelectorCount_ = 0;
   int timeOverChecks_ = 0;
   std::set<PEMovieDelegate*> movieDelegates_;
+  PEBgmManager* bgmManager_ = nullptr;
 };

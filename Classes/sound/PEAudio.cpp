@@ -1,41 +1,117 @@
 #include "sound/PEAudio.h"
 
+#include <deque>
+#include <utility>
+
+#include "engine/audio/AudioEngine.h"
+
+using engine::AudioEngine;
+
 namespace {
 
-std::vector<PEAudio::Event>& events() {
-  static std::vector<PEAudio::Event> list;
+// Long enough for any test's look at what happened, short enough that a
+// running application never notices it.
+constexpr size_t kRecordLimit = 4096;
+
+std::deque<PEAudio::Event>& events() {
+  static std::deque<PEAudio::Event> list;
   return list;
 }
 
-// Ids are never given twice in a run, so a stop or volume change names one play.
-int nextId() {
-  static int last = 0;
-  return ++last;
+void record(PEAudio::Event event) {
+  std::deque<PEAudio::Event>& list = events();
+  list.push_back(std::move(event));
+  if (list.size() > kRecordLimit) list.pop_front();
 }
 
+// Where each family's default volume comes from: [0] effects, [1] music.
+PEAudio::VolumeSource& volumeSource(bool music) {
+  static PEAudio::VolumeSource sources[2];
+  return sources[music ? 1 : 0];
+}
+
+float defaultVolume(bool music) {
+  const PEAudio::VolumeSource& source = volumeSource(music);
+  return source ? source() : 1.0f;
+}
+
+float orDefault(float volume, float fallback) { return volume < 0.0f ? fallback : volume; }
+
 int play(bool music, const std::string& path, bool loop, float volume) {
-  const int id = nextId();
-  events().push_back({PEAudio::Event::PLAY, music, id, path, loop, volume});
+  const float resolved = orDefault(volume, defaultVolume(music));
+  const int id = AudioEngine::play2d(path, loop, resolved);
+  record({PEAudio::Event::PLAY, music, id, path, loop, volume});
   return id;
 }
 
-void record(PEAudio::Event::Kind kind, bool music, int id, float volume) {
-  events().push_back({kind, music, id, std::string(), false, volume});
+void stop(bool music, int id) {
+  record({PEAudio::Event::STOP, music, id, std::string(), false, -1.0f});
+  AudioEngine::stop(id);
+}
+
+void setVolume(bool music, int id, float volume) {
+  record({PEAudio::Event::VOLUME, music, id, std::string(), false, volume});
+  AudioEngine::setVolume(id, orDefault(volume, defaultVolume(music)));
 }
 
 }  // namespace
 
-int PEAudio::playEffect(const std::string& path, bool loop, float volume) { return play(false, path, loop, volume); }
+bool PEAudio::lazyInit() { return AudioEngine::lazyInit(); }
 
-void PEAudio::stopEffect(int id) { record(Event::STOP, false, id, -1.0f); }
-
-void PEAudio::setEffectVolume(int id, float volume) { record(Event::VOLUME, false, id, volume); }
+void PEAudio::end() { AudioEngine::end(); }
 
 int PEAudio::playMusic(const std::string& path, bool loop, float volume) { return play(true, path, loop, volume); }
 
-void PEAudio::stopMusic(int id) { record(Event::STOP, true, id, -1.0f); }
+void PEAudio::stopMusic(int id) { stop(true, id); }
 
-void PEAudio::setMusicVolume(int id, float volume) { record(Event::VOLUME, true, id, volume); }
+void PEAudio::pauseMusic(int id) { AudioEngine::pause(id); }
+
+void PEAudio::resumeMusic(int id) { AudioEngine::resume(id); }
+
+float PEAudio::getMusicVolume(int id) { return AudioEngine::getVolume(id); }
+
+void PEAudio::setMusicVolume(int id, float volume) { setVolume(true, id, volume); }
+
+void PEAudio::preloadMusic(const std::string& path, const Callback& callback) { AudioEngine::preload(path, callback); }
+
+void PEAudio::uncacheMusic(const std::string& path) { AudioEngine::uncache(path); }
+
+int PEAudio::playEffect(const std::string& path, bool loop, float volume) { return play(false, path, loop, volume); }
+
+void PEAudio::stopEffect(int id) { stop(false, id); }
+
+void PEAudio::pauseEffect(int id) { AudioEngine::pause(id); }
+
+void PEAudio::resumeEffect(int id) { AudioEngine::resume(id); }
+
+float PEAudio::getEffectVolume(int id) { return AudioEngine::getVolume(id); }
+
+void PEAudio::setEffectVolume(int id, float volume) { setVolume(false, id, volume); }
+
+void PEAudio::preloadEffect(const std::string& path, const Callback& callback) {
+  AudioEngine::preload(path, callback);
+}
+
+void PEAudio::uncacheEffect(const std::string& path) { AudioEngine::uncache(path); }
+
+void PEAudio::pauseAll() { AudioEngine::pauseAll(); }
+
+void PEAudio::resumeAll() { AudioEngine::resumeAll(); }
+
+void PEAudio::stopAll() { AudioEngine::stopAll(); }
+
+void PEAudio::setFinishCallback(int id, const FinishCallback& callback) {
+  AudioEngine::setFinishCallback(id, callback);
+}
+
+void PEAudio::setVolumeSources(VolumeSource music, VolumeSource effect) {
+  volumeSource(true) = std::move(music);
+  volumeSource(false) = std::move(effect);
+}
+
+float PEAudio::defaultMusicVolume() { return defaultVolume(true); }
+
+float PEAudio::defaultEffectVolume() { return defaultVolume(false); }
 
 std::vector<PEAudio::EffectRequest> PEAudio::takeRequests() {
   std::vector<EffectRequest> effects;
@@ -46,7 +122,7 @@ std::vector<PEAudio::EffectRequest> PEAudio::takeRequests() {
 }
 
 std::vector<PEAudio::Event> PEAudio::takeEvents() {
-  std::vector<Event> taken;
-  taken.swap(events());
+  std::vector<Event> taken(events().begin(), events().end());
+  events().clear();
   return taken;
 }

@@ -1,25 +1,72 @@
-// The application's sound facade: sound effects and music plays.
+// The application's sound facade: every effect and music track plays through
+// here, over the engine's audio engine.
 //
-// Stand-in: records every play, stop and volume change instead of making a
-// sound, so the screens and programs that make sounds can be built and checked
-// before the sound code replaces it behind the same calls. Main thread only.
+// Two families share one id space and differ only in the volume a caller gets
+// by passing a negative volume: music takes the user's music volume, effects
+// the user's effect volume, read at the moment of the call. Main thread only;
+// other threads hand their calls over through the scheduler.
+//
+// Test hook: every play, stop and volume change is also written to a short
+// record (the newest few thousand calls) that tests read back.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 class PEAudio {
  public:
+  using Callback = std::function<void(bool)>;
+  using FinishCallback = std::function<void(int, const std::string&)>;
+
+  // Starts the engine's audio player; false when it cannot start.
+  static bool lazyInit();
+  static void end();
+
+  // Plays the file once or looped; -1 when it cannot play. A negative volume
+  // is the user's music (effect) volume.
+  static int playMusic(const std::string& path, bool loop, float volume = -1.0f);
+  static void stopMusic(int id);
+  static void pauseMusic(int id);
+  static void resumeMusic(int id);
+  static float getMusicVolume(int id);
+  static void setMusicVolume(int id, float volume);
+  static void preloadMusic(const std::string& path, const Callback& callback = nullptr);
+  static void uncacheMusic(const std::string& path);
+
+  static int playEffect(const std::string& path, bool loop = false, float volume = -1.0f);
+  static void stopEffect(int id);
+  static void pauseEffect(int id);
+  static void resumeEffect(int id);
+  static float getEffectVolume(int id);
+  static void setEffectVolume(int id, float volume);
+  static void preloadEffect(const std::string& path, const Callback& callback = nullptr);
+  static void uncacheEffect(const std::string& path);
+
+  static void pauseAll();
+  static void resumeAll();
+  static void stopAll();
+  // Runs when that play ends by itself, on the main thread.
+  static void setFinishCallback(int id, const FinishCallback& callback);
+
+  // The volume a negative volume stands for in each family. The user's
+  // volumes live in the settings; until they are wired in here both are 1.
+  using VolumeSource = std::function<float()>;
+  static void setVolumeSources(VolumeSource music, VolumeSource effect);
+  static float defaultMusicVolume();
+  static float defaultEffectVolume();
+
+  // ---- Test hook: the record of calls ----
   struct EffectRequest {
     std::string path;
     bool loop = false;
-    // -1 stands for the effect volume of the settings.
+    // As the caller gave it: negative for the user's effect volume.
     float volume = -1.0f;
   };
 
   // One call made to the facade. Plays carry the path and loop flag; plays
-  // and volume changes the volume (negative: the settings' volume of the
-  // family); stops and volume changes the id of the play they act on.
+  // and volume changes the volume as given; stops and volume changes the id
+  // of the play they act on; plays the id the engine gave.
   struct Event {
     enum Kind { PLAY, STOP, VOLUME };
     Kind kind = PLAY;
@@ -30,20 +77,9 @@ class PEAudio {
     float volume = -1.0f;
   };
 
-  // Plays the effect once (or looped); returns an id for the playing effect.
-  static int playEffect(const std::string& path, bool loop = false, float volume = -1.0f);
-  static void stopEffect(int id);
-  static void setEffectVolume(int id, float volume);
-
-  // Plays the file as music, repeating while loop is set; returns its id.
-  static int playMusic(const std::string& path, bool loop, float volume);
-  static void stopMusic(int id);
-  static void setMusicVolume(int id, float volume);
-
   // The effects playEffect was asked for since the record was last taken,
   // oldest first; the whole record is emptied.
   static std::vector<EffectRequest> takeRequests();
-  // Every call since the record was last taken, oldest first; the record is
-  // emptied.
+  // Every call since the record was last taken, oldest first; emptied.
   static std::vector<Event> takeEvents();
 };

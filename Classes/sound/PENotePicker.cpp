@@ -8,6 +8,7 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerTouchOneByOne.h"
 #include "engine/base/Touch.h"
+#include "sound/PESynthesizer.h"
 #include "ui/PELabel.h"
 
 namespace {
@@ -25,9 +26,7 @@ const engine::Color4B kKeyEdge(170, 170, 170, 255);
 }  // namespace
 
 std::string PENotePicker::getNoteName(double note) {
-  // A note that is not a finite number has no integer to show.
-  if (!std::isfinite(note)) return "0";
-  return std::to_string(static_cast<long long>(std::trunc(note)));
+  return PESynthesizer::getNoteName(static_cast<float>(note));
 }
 
 PENotePicker* PENotePicker::create(const engine::Size& size, PEDialogHelper* helper) {

@@ -2,16 +2,22 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <utility>
 
+#include "bridge/PEVoiceBridge.h"
 #include "engine/platform/FileUtils.h"
 #include "platform/Platform.h"
 #include "sound/PEAudio.h"
+#include "sound/PESoundSideFile.h"
 #include "translation/Tr.h"
 #include "utils/PELog.h"
 #include "utils/PEPathUtils.h"
+#include "utils/PEStringUtils.h"
 
-int32_t PESound::lastId = 0;
+std::atomic<int32_t> PESound::lastId{0};
 
 namespace {
 
@@ -32,6 +38,21 @@ bool fileExists(const std::string& path) {
   return !path.empty() && engine::FileUtils::getInstance()->isFileExist(path);
 }
 
+// The voice is "voice.m4a", or a file named "voice" with another extension
+// (an imported mp3, wav, ...); the side file never counts.
+std::string findVoice(const std::string& folder) {
+  const std::string standard = folder + "/voice.m4a";
+  if (fileExists(standard)) return standard;
+  for (const std::string& entry : platform::listDirectory(folder)) {
+    const std::string extension = getFileExtension(entry);
+    if (extension == ".json") continue;
+    if (entry.size() == extension.size() + 5 && entry.compare(0, 5, "voice") == 0) return folder + "/" + entry;
+  }
+  return standard;
+}
+
+float durationOf(const std::string& path) { return fileExists(path) ? getSoundDuration(path) : 0.0f; }
+
 }  // namespace
 
 PESound* PESound::create(const std::string& folder, int32_t id, const std::string& name, bool autorelease) {
@@ -40,14 +61,38 @@ PESound* PESound::create(const std::string& folder, int32_t id, const std::strin
   return sound;
 }
 
+PESound* PESound::createNew(const std::string& folderPrefix) {
+  const int32_t id = ++lastId;
+  return create(folderPrefix + std::to_string(id), id, "", true);
+}
+
 PESound::PESound(const std::string& folder, int32_t id, const std::string& name)
     : _folder(folder),
       _id(id),
-      _recordingPath(folder + "/voice.m4a"),
+      _recordingPath(findVoice(folder)),
       _editedPath(folder + "/voice_edited.m4a"),
       _metadataPath(folder + "/voice.json") {
   setName(name);
-  lastId = std::max(lastId, id);
+  raiseLastId(id);
+}
+
+PESound::~PESound() { unload(); }
+
+void PESound::raiseLastId(int32_t id) {
+  int32_t seen = lastId.load();
+  while (seen < id && !lastId.compare_exchange_weak(seen, id)) {
+  }
+}
+
+std::string PESound::formatDuration(float seconds) {
+  // Far beyond any recording, and small enough for whole numbers of hundredths.
+  const float x = seconds > 0.0f ? std::min(seconds, 1.0e7f) : 0.0f;
+  const long long whole = static_cast<long long>(x);
+  char text[64];
+  std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", whole / 60, whole % 60,
+                static_cast<long long>(x * 100.0f) % 100);
+  // The field holds eight characters; longer texts are cut.
+  return std::string(text).substr(0, 8);
 }
 
 std::string PESound::defaultName(int32_t id) {
@@ -83,20 +128,128 @@ void PESound::installResource(const std::string& resource, bool force) {
 }
 
 PESound* PESound::duplicate() const {
-  const int32_t id = ++lastId;
-  PESound* copy = create(getDirectoryName(_folder) + "/" + std::to_string(id), id, _name, true);
+  PESound* copy = createNew(getDirectoryName(_folder) + "/");
+  copy->setName(_name);
   platform::createDirectories(copy->_folder);
   platform::copyFile(_recordingPath, copy->_recordingPath);
   platform::copyFile(_editedPath, copy->_editedPath);
+  platform::copyFile(_metadataPath, copy->_metadataPath);
   copy->_resource = _resource;
-  copy->_playDuration = _playDuration;
+  copy->trimStart = trimStart;
+  copy->trimEnd = trimEnd;
   platform::copyFile(getResourcePath(), copy->getResourcePath());
   return copy;
 }
 
-void PESound::setClock(Clock source) { playClock() = source ? std::move(source) : steadySeconds; }
+void PESound::preload() {
+  if (_preloaded) return;
+  const std::string path = getPlayablePath();
+  if (bgm) {
+    PEAudio::preloadMusic(path);
+  } else {
+    PEAudio::preloadEffect(path);
+  }
+  _preloaded = true;
+  ++_preloadCount;
+}
 
-float PESound::getPlayDuration() const { return hasPlayableFile() ? _playDuration : 0.0f; }
+void PESound::unload() {
+  if (!_preloaded) return;
+  const std::string path = getPlayablePath();
+  if (bgm) {
+    PEAudio::uncacheMusic(path);
+  } else {
+    PEAudio::uncacheEffect(path);
+  }
+  _preloaded = false;
+  _effectPlays.clear();
+}
+
+void PESound::importFile(const std::string& path) {
+  unload();
+  _durationKnown = false;
+  platform::createDirectories(_folder);
+  std::string extension = getFileExtension(path);
+  if (extension.empty()) extension = ".m4a";
+  toLowerCase(extension);
+  // Only the suffix changes: a folder name may hold the old extension too.
+  const std::string oldVoice = _recordingPath;
+  const std::string oldExtension = getFileExtension(oldVoice);
+  const std::string newVoice = oldVoice.substr(0, oldVoice.size() - oldExtension.size()) + extension;
+  // The old voice stays until the new one is complete: a failed copy keeps it.
+  const std::string temporary = _folder + "/.import" + extension;
+  platform::copyFile(path, temporary);
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(temporary, error)) {
+    PELog("PESound: import of %s failed", path.c_str());
+    return;
+  }
+  std::filesystem::rename(temporary, newVoice, error);
+  if (error) {
+    std::filesystem::remove(temporary, error);
+    PELog("PESound: import of %s failed", path.c_str());
+    return;
+  }
+  if (oldVoice != newVoice) platform::removeFile(oldVoice);
+  _recordingPath = newVoice;
+  discardEdits();
+}
+
+void PESound::discardEdits() {
+  platform::removeFile(_editedPath);
+  trimStart = 0;
+  trimEnd = -1.0f;
+  _playableDurationKnown = false;
+}
+
+void PESound::adoptEditedFile() {
+  if (fileExists(_recordingPath) || !fileExists(_editedPath)) return;
+  unload();
+  _durationKnown = false;
+  platform::moveFile(_editedPath, _recordingPath);
+  platform::removeFile(_metadataPath);
+  getDuration();
+  trimStart = 0;
+  trimEnd = 0;
+}
+
+void PESound::deleteFiles() {
+  for (const std::string& path : {_metadataPath, _editedPath, _recordingPath}) {
+    if (fileExists(path)) platform::removeFile(path);
+  }
+  if (platform::isDirectory(_folder) && platform::listDirectory(_folder).empty()) platform::removeFile(_folder);
+  unload();
+  _durationKnown = false;
+}
+
+std::string PESound::getSideFileResource() const {
+  if (!fileExists(_metadataPath)) return "";
+  return readSoundSideFile(engine::FileUtils::getInstance()->getStringFromFile(_metadataPath)).resource;
+}
+
+void PESound::materializeResource() {
+  if (fileExists(_recordingPath)) return;
+  const std::string resource = getSideFileResource();
+  if (!resource.empty()) platform::copyResourceFile("custom/" + resource, _recordingPath, false);
+}
+
+float PESound::getDuration() {
+  if (!_durationKnown) {
+    _duration = fileExists(_recordingPath) ? durationOf(_recordingPath) : durationOf(getResourcePath());
+    _durationKnown = true;
+  }
+  return _duration;
+}
+
+float PESound::getPlayableDuration() {
+  if (!_playableDurationKnown) {
+    _playableDuration = fileExists(_editedPath) ? durationOf(_editedPath) : getDuration();
+    _playableDurationKnown = true;
+  }
+  return _playableDuration;
+}
+
+void PESound::setClock(Clock source) { playClock() = source ? std::move(source) : steadySeconds; }
 
 void PESound::play(PEInstance* instance, float volume) {
   if (!hasPlayableFile()) return;
@@ -109,7 +262,8 @@ void PESound::play(PEInstance* instance, float volume) {
   while (!_effectPlays.empty() && _effectPlays.front().endTime <= now) _effectPlays.pop_front();
   if (_effectPlays.size() >= kMaxEffectPlays) return;
   const int id = PEAudio::playEffect(path, false, volume);
-  _effectPlays.push_back({id, now + getPlayDuration(), instance});
+  if (!_effectPlays.empty() && _effectPlays.back().id == id && id != -1) return;
+  _effectPlays.push_back({id, now + getDuration(), instance});
 }
 
 void PESound::setVolume(PEInstance* instance, float volume) {

@@ -1,12 +1,16 @@
 // A character's sound: a recording, its edited form or a copy of a bundle sound,
 // with its trim and playing flags.
 //
-// Stand-in: the fields, files and copies that characters use; preloading is only
-// counted, the length of the file is set rather than read, and plays go to the
-// recording audio facade. The sound code replaces it with trimming and the
-// files' own lengths.
+// A sound folder holds the voice file ("voice.m4a", or "voice" with another
+// extension), the trimmed copy "voice_edited.m4a" and the side file
+// "voice.json". Durations are read from the files once and cached. Effects may
+// overlap themselves up to 100 plays; music keeps only its latest play.
+//
+// Threads: main thread only, except that the project packer builds temporary
+// sounds on its own thread, so the id counter is raised atomically.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -22,8 +26,12 @@ class PESound : public PEObject {
   static PESound* create(const std::string& folder, int32_t id, const std::string& name, bool autorelease);
   // "Sound" in the current language, followed by id - 10,000,000 for a project's sounds.
   static std::string defaultName(int32_t id);
-  static int32_t getLastId() { return lastId; }
-  static void setLastId(int32_t id) { lastId = id; }
+  // A new sound in the folder prefix followed by the next id; autoreleased.
+  static PESound* createNew(const std::string& folderPrefix);
+  static int32_t getLastId() { return lastId.load(); }
+  static void setLastId(int32_t id) { lastId.store(id); }
+  // "mm:ss:hh" of the seconds (negative counts as 0).
+  static std::string formatDuration(float seconds);
 
   const char* className() const override { return "PESound"; }
 
@@ -38,22 +46,43 @@ class PESound : public PEObject {
   bool hasPlayableFile() const;
   // The file that would play: the first of those that exists, else the recording.
   std::string getPlayablePath() const;
-  void preload() { ++_preloadCount; }
+  // Decodes the playable file ahead of its first play, once until unload.
+  void preload();
+  // Drops the decoded file; the plays are forgotten, not stopped.
+  void unload();
   int getPreloadCount() const { return _preloadCount; }
+
+  // ---- Files ----
+  // Takes a picked sound file as the new voice. The old voice stays until the
+  // copy is complete; only the file's suffix changes with the new extension.
+  void importFile(const std::string& path);
+  // Removes the trimmed copy.
+  void discardEdits();
+  // When only a trimmed copy exists, it becomes the voice.
+  void adoptEditedFile();
+  // Removes the sound's files, and its folder when that is left empty.
+  void deleteFiles();
+  // The resource name the side file records, "" when none or refused.
+  std::string getSideFileResource() const;
+  // When the voice file is missing, copies the bundle sound that the side
+  // file names ("custom/" and the name) to the voice path; names that leave
+  // the bundle's folder are refused.
+  void materializeResource();
 
   // ---- Playing ----
   // The time in seconds that effect plays are timed by; null goes back to the
   // system's steady clock.
   using Clock = std::function<double()>;
   static void setClock(Clock clock);
-  // How long the file that plays lasts, in seconds; 0 when the sound has no
-  // file. Stand-in: the length is the one last set.
-  float getPlayDuration() const;
-  void setPlayDuration(float seconds) { _playDuration = seconds; }
+  // Seconds of the voice file (else the resource copy), and of what plays (the
+  // trimmed copy, else that); 0 without a file. Measured once, then cached.
+  float getDuration();
+  float getPlayableDuration();
   // Music replaces the play it keeps with a new one, repeating while the loop
   // flag is set. Any other sound adds one more effect play, unless 100 of its
   // plays are still sounding. A negative volume means the settings' volume of
   // the family. A sound without a file plays nothing.
+  // Effect plays are timed by the unedited sound's duration.
   void play(PEInstance* instance, float volume);
   // Music changes the volume of the play it keeps; any other sound that of its
   // plays the instance started (all of them for a null instance).
@@ -89,8 +118,11 @@ class PESound : public PEObject {
 
  private:
   PESound(const std::string& folder, int32_t id, const std::string& name);
+  ~PESound() override;
+  // Raises the counter to the id when that is larger, from any thread.
+  static void raiseLastId(int32_t id);
 
-  static int32_t lastId;
+  static std::atomic<int32_t> lastId;
 
   std::string _folder;
   int32_t _id;
@@ -100,7 +132,11 @@ class PESound : public PEObject {
   std::string _metadataPath;
   std::string _resource;
   int _preloadCount = 0;
-  float _playDuration = 0;
+  bool _preloaded = false;
+  float _duration = 0;
+  float _playableDuration = 0;
+  bool _durationKnown = false;
+  bool _playableDurationKnown = false;
   int _musicId = -1;
   std::deque<EffectPlay> _effectPlays;
 };

@@ -1,52 +1,143 @@
 #include "sound/PESynthesizer.h"
 
+#include <stk/Envelope.h>
+#include <stk/FileWvIn.h>
+#include <stk/FileWvOut.h>
+#include <stk/LentPitShift.h>
+#include <stk/Stk.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <tuple>
+#include <filesystem>
+#include <memory>
+#include <sstream>
 #include <utility>
 
+#include "engine/base/Director.h"
+#include "engine/base/Scheduler.h"
+#include "engine/platform/FileUtils.h"
+#include "platform/Platform.h"
 #include "script/PEValue.h"
+#include "sound/PEAudio.h"
+#include "translation/I18nFormat.h"
+#include "translation/Tr.h"
+#include "utils/PEJsonUtils.h"
 #include "utils/PELog.h"
 
 namespace {
 
-using NoteKey = std::tuple<std::string, int, float>;
+constexpr stk::StkFloat kSampleRate = 22050.0;
+// The pitch shifter's start-up: its first outputs are dropped so that every
+// note starts on its attack.
+constexpr long kLatency = 2049;
 
-std::set<NoteKey>& renderedNotes() {
-  static auto* notes = new std::set<NoteKey>();
-  return *notes;
+struct Instrument {
+  const char* key;
+  const char* label;
+  float release;
+  std::vector<float> samples;
+};
+
+const std::vector<Instrument>& instrumentTable() {
+  static const std::vector<Instrument> table = {
+      {"01-piano", " 1. Piano", 0.5f, {12, 24, 36, 48, 60, 72, 84, 96, 108}},
+      {"02-organ", " 2. Organ", 0.5f, {60}},
+      {"03-guitar", " 3. Guitar", 0.5f, {60}},
+      {"04-electric-guitar", " 4. Electric Guitar", 0.5f, {60}},
+      {"05-bass", " 5. Bass", 0.25f, {36, 48}},
+      {"06-cello", " 6. Cello", 0.1f, {36, 48, 60}},
+      {"07-trombone", " 7. Trombone", 0.01f, {36, 48, 60}},
+      {"08-clarinet", " 8. Clarinet", 0.01f, {48, 60}},
+      {"09-saxophone", " 9. Saxophone", 0.01f, {36, 60, 84}},
+      {"10-flute", "10. Flute", 0.01f, {60, 72}},
+      {"11-choir", "11. Choir", 0.25f, {48, 60, 72}},
+      {"12-vibraphone", "12. Vibraphone", 0.5f, {60, 72}},
+      {"13-steel-drum", "13. Steel Drum", 0.5f, {60}},
+      {"14-marimba", "14. Marimba", 0.01f, {60}},
+  };
+  return table;
 }
 
-std::set<std::string>& renderedDrums() {
-  static auto* drums = new std::set<std::string>();
-  return *drums;
+struct Drum {
+  const char* key;
+  const char* label;
+  // What the drum menu stores; the last one is a letter longer than its key
+  // and reaches it through the number, as projects already hold it.
+  const char* option;
+};
+
+const std::vector<Drum>& drumTable() {
+  static const std::vector<Drum> table = {
+      {"01-snare", " 1. Snare Drum", "01-snare"},
+      {"02-bass-drum", " 2. Bass Drum", "02-bass-drum"},
+      {"03-side-stick", " 3. Side Stick", "03-side-stick"},
+      {"04-crash-cymbal", " 4. Crash Cymbal", "04-crash-cymbal"},
+      {"05-open-hi-hat", " 5. Open Hi Hat", "05-open-hi-hat"},
+      {"06-closed-hi-hat", " 6. Closed Hi Hat", "06-closed-hi-hat"},
+      {"07-tambourine", " 7. Tambourine", "07-tambourine"},
+      {"08-hand-clap", " 8. Hand Clap", "08-hand-clap"},
+      {"09-claves", " 9. Claves", "09-claves"},
+      {"10-wood-block", "10. Wood block", "10-wood-block"},
+      {"11-cowbell", "11. Cowbel", "11-cowbell"},
+      {"12-triangle", "12. Triangle", "12-triangle"},
+      {"13-bongo", "13. Bongo", "13-bongo"},
+      {"14-conga", "14. Conga", "14-conga"},
+      {"15-cabasa", "15. Cabasa", "15-cabasa"},
+      {"16-guiro", "16. Guiro", "16-guiro"},
+      {"17-vibraslap", "17. Vibraslap", "17-vibraslap"},
+      {"18-cuica", "18. Cuica", "18-cuica"},
+      {"19-taiko-don", "19. Taiko Don", "19-taiko-don"},
+      {"20-taiko-ka", "20. Taiko Ka", "20-taiko-kak"},
+  };
+  return table;
 }
 
-int noteNumber(float note) {
-  if (std::isnan(note)) return 12;
-  return static_cast<int>(std::lround(std::clamp(note, 12.0f, 120.0f)));
+const Instrument* instrumentOf(const std::string& key) {
+  for (const Instrument& each : instrumentTable()) {
+    if (key == each.key) return &each;
+  }
+  return nullptr;
 }
 
-// "3" and "03-guitar" name one instrument, so they share one rendering.
-NoteKey noteKey(const std::string& instrument, float note, float seconds) {
-  return {PESynthesizer::resolveInstrument(instrument), noteNumber(note), seconds};
+// Everything below is shared by every thread that renders and guarded by the
+// cache lock, except the preloaded set, which only the main thread touches.
+struct Cache {
+  std::recursive_mutex lock;
+  std::set<std::string> instrumentKeys;
+  std::set<std::string> drumKeys;
+  std::string synthesizerRoot;
+  std::string instrumentsRoot;
+  std::string drumsFolder;
+  std::map<std::string, std::unique_ptr<stk::FileWvIn>> readers;
+  std::set<std::string> preloaded;
+  std::vector<std::string> noteNames;
+};
+
+Cache& cache() {
+  static auto* shared = new Cache();
+  return *shared;
 }
 
-std::string resolveName(const std::string& name, const std::set<std::string>& known,
-                        const std::string& fallback) {
-  if (known.count(name) > 0) return name;
+PESynthesizer*& sharedSynthesizer() {
+  static PESynthesizer* shared = nullptr;
+  return shared;
+}
+
+const std::string kDefaultDrum = "01-snare";
+
+std::string findKey(const std::string& name, const std::set<std::string>& keys, const std::string& fallback) {
+  if (keys.count(name) > 0) return name;
+  if (name.empty()) return fallback;
   const long number = std::clamp(std::strtol(name.c_str(), nullptr, 10), 0L, 99L);
   char prefix[8];
   std::snprintf(prefix, sizeof prefix, "%02ld-", number);
-  for (const std::string& each : known) {
-    if (each.starts_with(prefix)) return each;
+  for (const std::string& each : keys) {
+    if (each.compare(0, 3, prefix) == 0) return each;
   }
   return fallback;
 }
-
-float volumeOf(float volume) { return std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f); }
 
 std::string nameOf(const PEValue* value, const std::set<std::string>& known) {
   if (value == nullptr) return "";
@@ -57,24 +148,124 @@ std::string nameOf(const PEValue* value, const std::set<std::string>& known) {
   return text;
 }
 
+float volumeOf(float volume) { return std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f); }
+
+bool fileExists(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(path, error);
+}
+
+void initPathsLocked() {
+  Cache& c = cache();
+  c.synthesizerRoot = platform::getApplicationSupportPath("synthesizer");
+  c.instrumentsRoot = platform::getApplicationSupportPath("instruments");
+  c.drumsFolder = "drums";
+}
+
+void initLocked() {
+  Cache& c = cache();
+  if (!c.instrumentKeys.empty() && !c.drumKeys.empty()) return;
+  stk::Stk::setSampleRate(kSampleRate);
+  stk::Stk::showWarnings(false);
+  stk::Stk::printErrors(false);
+  initPathsLocked();
+  engine::FileUtils* files = engine::FileUtils::getInstance();
+  const std::string shipped = files->getStringFromFile("instruments/version.txt");
+  const std::string copied = files->getStringFromFile(c.instrumentsRoot + "/version.txt");
+  // New samples make every rendered note stale.
+  if (shipped != copied) {
+    platform::removeFile(c.synthesizerRoot);
+    platform::removeFile(c.instrumentsRoot);
+  }
+  platform::createDirectories(c.synthesizerRoot);
+  if (!platform::isDirectory(c.instrumentsRoot)) platform::copyResourceFile("instruments", c.instrumentsRoot, false);
+  for (const Instrument& each : instrumentTable()) c.instrumentKeys.insert(each.key);
+  for (const Drum& each : drumTable()) c.drumKeys.insert(each.key);
+}
+
+stk::FileWvIn* openSampleLocked(const std::string& path) {
+  Cache& c = cache();
+  auto found = c.readers.find(path);
+  if (found != c.readers.end()) {
+    found->second->reset();
+    return found->second.get();
+  }
+  std::error_code error;
+  const auto size = std::filesystem::file_size(path, error);
+  if (error) return nullptr;
+  try {
+    // The whole file is read at once and kept for every later note.
+    auto reader = std::make_unique<stk::FileWvIn>(path, false, false, static_cast<unsigned long>(size) + 1, 1024,
+                                                  true);
+    stk::FileWvIn* opened = reader.get();
+    c.readers[path] = std::move(reader);
+    return opened;
+  } catch (stk::StkError& failure) {
+    PELog("PESynthesizer: cannot read %s: %s", path.c_str(), failure.getMessage().c_str());
+    return nullptr;
+  }
+}
+
+// Writes the note into `temporary`; false when STK or the disk failed.
+bool writeNote(const std::string& temporary, stk::FileWvIn* reader, const std::string& key, float note,
+               float sampleNote, float seconds) {
+  long frames = 0;
+  try {
+    stk::FileWvOut writer(temporary, 1, stk::FileWrite::FILE_WAV, stk::Stk::STK_SINT16, 1024);
+    stk::LentPitShift shifter(1.0, 512);
+    shifter.setShift(std::pow(2.0, (note - sampleNote) / 12.0));
+    const long sustain = static_cast<long>(seconds * kSampleRate);
+    for (long i = 0; i < sustain + kLatency - 1; ++i) {
+      const stk::StkFloat y = shifter.tick(reader->tick());
+      if (i >= kLatency) {
+        writer.tick(y);
+        ++frames;
+      }
+    }
+    const float release = PESynthesizer::getReleaseTime(key);
+    stk::Envelope envelope;
+    envelope.setValue(1.0);
+    envelope.setTarget(0.0);
+    envelope.setTime(release);
+    const long releaseFrames = static_cast<long>(release * kSampleRate);
+    for (long i = 0; i < releaseFrames; ++i) {
+      const stk::StkFloat y = shifter.tick(reader->tick());
+      writer.tick(y * envelope.tick());
+      ++frames;
+    }
+  } catch (stk::StkError& failure) {
+    PELog("PESynthesizer: cannot render %s: %s", temporary.c_str(), failure.getMessage().c_str());
+    return false;
+  }
+  // STK does not report a full disk: a short file is a failed one.
+  std::error_code error;
+  const auto size = std::filesystem::file_size(temporary, error);
+  return !error && size == 44u + 2u * static_cast<uintmax_t>(frames);
+}
+
+bool onMainThread() {
+  return std::this_thread::get_id() == engine::Director::getInstance()->getMainThreadId();
+}
+
 }  // namespace
 
+// ---- Tables and names ---------------------------------------------------------------
+
 const std::set<std::string>& PESynthesizer::getInstrumentNames() {
-  static const std::set<std::string> names = {
-      "01-piano", "02-organ",      "03-guitar",     "04-electric-guitar", "05-bass",
-      "06-cello", "07-trombone",   "08-clarinet",   "09-saxophone",       "10-flute",
-      "11-choir", "12-vibraphone", "13-steel-drum", "14-marimba",
-  };
+  static const std::set<std::string> names = [] {
+    std::set<std::string> keys;
+    for (const Instrument& each : instrumentTable()) keys.insert(each.key);
+    return keys;
+  }();
   return names;
 }
 
 const std::set<std::string>& PESynthesizer::getDrumNames() {
-  static const std::set<std::string> names = {
-      "01-snare",         "02-bass-drum",  "03-side-stick", "04-crash-cymbal", "05-open-hi-hat",
-      "06-closed-hi-hat", "07-tambourine", "08-hand-clap",  "09-claves",       "10-wood-block",
-      "11-cowbell",       "12-triangle",   "13-bongo",      "14-conga",        "15-cabasa",
-      "16-guiro",         "17-vibraslap",  "18-cuica",      "19-taiko-don",    "20-taiko-ka",
-  };
+  static const std::set<std::string> names = [] {
+    std::set<std::string> keys;
+    for (const Drum& each : drumTable()) keys.insert(each.key);
+    return keys;
+  }();
   return names;
 }
 
@@ -83,22 +274,29 @@ const std::string& PESynthesizer::getDefaultInstrument() {
   return name;
 }
 
-std::string PESynthesizer::instrumentNameOf(const PEValue* value) {
-  return nameOf(value, getInstrumentNames());
+std::string PESynthesizer::getInstrumentLabel(const std::string& key) {
+  const Instrument* instrument = instrumentOf(key);
+  return instrument ? instrument->label : "";
 }
 
-std::string PESynthesizer::drumNameOf(const PEValue* value) { return nameOf(value, getDrumNames()); }
-
-std::string PESynthesizer::resolveInstrument(const std::string& name) {
-  return resolveName(name, getInstrumentNames(), getDefaultInstrument());
+std::string PESynthesizer::getDrumLabel(const std::string& key) {
+  for (const Drum& each : drumTable()) {
+    if (key == each.key) return each.label;
+  }
+  return "";
 }
 
-std::string PESynthesizer::resolveDrum(const std::string& name) {
-  static const std::string snare = "01-snare";
-  return resolveName(name, getDrumNames(), snare);
+std::string PESynthesizer::getInstrumentName(const PEValue* value) { return nameOf(value, getInstrumentNames()); }
+
+std::string PESynthesizer::getDrumName(const PEValue* value) { return nameOf(value, getDrumNames()); }
+
+std::string PESynthesizer::findInstrument(const std::string& name) {
+  return findKey(name, getInstrumentNames(), getDefaultInstrument());
 }
 
-std::vector<float> PESynthesizer::notesOf(const PEValue* value) {
+std::string PESynthesizer::findDrum(const std::string& name) { return findKey(name, getDrumNames(), kDefaultDrum); }
+
+std::vector<float> PESynthesizer::getNotes(const PEValue* value) {
   std::vector<float> notes;
   if (value == nullptr) return notes;
   const picojson::value& json = value->getJson();
@@ -116,32 +314,191 @@ std::vector<float> PESynthesizer::notesOf(const PEValue* value) {
   return notes;
 }
 
-bool PESynthesizer::isNoteRendered(const std::string& instrument, float note, float seconds) {
-  return renderedNotes().count(noteKey(instrument, note, seconds)) > 0;
+float PESynthesizer::clampNote(float note) {
+  // Not a number has no pitch: the lowest note stands for it.
+  if (std::isnan(note)) return 12.0f;
+  return std::clamp(std::round(note), 12.0f, 120.0f);
 }
 
-bool PESynthesizer::isDrumRendered(const std::string& drum) {
-  return renderedDrums().count(resolveDrum(drum)) > 0;
+float PESynthesizer::getSampleNote(const std::string& key, float note) {
+  const Instrument* instrument = instrumentOf(key);
+  if (instrument == nullptr) return 60.0f;
+  for (auto it = instrument->samples.rbegin(); it != instrument->samples.rend(); ++it) {
+    if (*it <= note) return *it;
+  }
+  return instrument->samples.front();
 }
 
-void PESynthesizer::markNoteRendered(const std::string& instrument, float note, float seconds) {
-  renderedNotes().insert(noteKey(instrument, note, seconds));
+float PESynthesizer::getReleaseTime(const std::string& key) {
+  const Instrument* instrument = instrumentOf(key);
+  return instrument ? instrument->release : 0.01f;
 }
 
-void PESynthesizer::markDrumRendered(const std::string& drum) { renderedDrums().insert(resolveDrum(drum)); }
-
-void PESynthesizer::clearRenderedCache() {
-  renderedNotes().clear();
-  renderedDrums().clear();
+std::string PESynthesizer::getNoteName(float note) {
+  const int number = std::isfinite(note) ? static_cast<int>(note) : 0;
+  std::vector<std::string> names;
+  {
+    std::lock_guard<std::recursive_mutex> lock(cache().lock);
+    if (cache().noteNames.empty()) {
+      const picojson::value list = parseJson(engine::FileUtils::getInstance()->getStringFromFile("text/notes.json"));
+      if (list.is<picojson::array>()) {
+        for (const picojson::value& element : list.get<picojson::array>()) {
+          if (!element.is<picojson::array>() && !element.is<picojson::object>()) {
+            cache().noteNames.push_back(element.to_str());
+          }
+        }
+      }
+    }
+    names = cache().noteNames;
+  }
+  if (names.empty()) return std::to_string(number);
+  const int count = static_cast<int>(names.size());
+  const int index = ((number % count) + count) % count;
+  return I18N::format(tr(names[static_cast<size_t>(index)]).c_str(), number);
 }
+
+// ---- The note cache ----------------------------------------------------------------
+
+void PESynthesizer::init() {
+  std::lock_guard<std::recursive_mutex> lock(cache().lock);
+  initLocked();
+}
+
+bool PESynthesizer::isReady() {
+  std::lock_guard<std::recursive_mutex> lock(cache().lock);
+  return !cache().instrumentKeys.empty() && !cache().drumKeys.empty();
+}
+
+void PESynthesizer::forgetInit() {
+  std::lock_guard<std::recursive_mutex> lock(cache().lock);
+  cache().readers.clear();
+  cache().instrumentKeys.clear();
+  cache().drumKeys.clear();
+  cache().noteNames.clear();
+}
+
+void PESynthesizer::clearCache() {
+  std::lock_guard<std::recursive_mutex> lock(cache().lock);
+  Cache& c = cache();
+  initPathsLocked();
+  c.readers.clear();
+  platform::removeFile(c.synthesizerRoot);
+  platform::removeFile(c.instrumentsRoot);
+  c.instrumentKeys.clear();
+  c.drumKeys.clear();
+  initLocked();
+}
+
+void PESynthesizer::uncacheSounds() {
+  for (const std::string& path : cache().preloaded) PEAudio::uncacheEffect(path);
+  cache().preloaded.clear();
+}
+
+std::string PESynthesizer::getNotePath(const std::string& name, bool createFolder, float note, float seconds) {
+  std::lock_guard<std::recursive_mutex> lock(cache().lock);
+  initLocked();
+  std::string path = cache().synthesizerRoot + "/" + findInstrument(name) + "/" +
+                     std::to_string(static_cast<int>(note)) + "/";
+  if (createFolder) platform::createDirectories(path);
+  char length[32];
+  std::snprintf(length, sizeof length, "%.2f", static_cast<double>(seconds));
+  return path + length + ".wav";
+}
+
+std::string PESynthesizer::getDrumPath(const std::string& name) {
+  std::lock_guard<std::recursive_mutex> lock(cache().lock);
+  initLocked();
+  return cache().drumsFolder + "/" + findDrum(name) + ".m4a";
+}
+
+std::string PESynthesizer::renderNote(const std::string& name, float note, float seconds) {
+  note = clampNote(note);
+  std::string path;
+  {
+    // The test for the file and the render share one hold of the lock, so two
+    // threads never render one note at once or share a reader.
+    std::lock_guard<std::recursive_mutex> lock(cache().lock);
+    initLocked();
+    path = getNotePath(name, true, note, seconds);
+    if (!fileExists(path)) {
+      const std::string key = findInstrument(name);
+      const float sampleNote = getSampleNote(key, note);
+      const std::string samplePath =
+          cache().instrumentsRoot + "/" + key + "/" + std::to_string(static_cast<int>(sampleNote)) + ".wav";
+      stk::FileWvIn* reader = openSampleLocked(samplePath);
+      if (reader == nullptr) return "";
+      // A note cut off by a crash or a full disk never takes the cache's name.
+      const std::string temporary = path + ".part";
+      const bool written =
+          std::isfinite(seconds) && seconds >= 0.0f && writeNote(temporary, reader, key, note, sampleNote, seconds);
+      std::error_code error;
+      if (!written || (std::filesystem::rename(temporary, path, error), error)) {
+        std::filesystem::remove(temporary, error);
+        return "";
+      }
+    }
+  }
+  preloadSound(path);
+  return path;
+}
+
+bool PESynthesizer::isNoteReady(const std::string& name, float note, float seconds) {
+  return cache().preloaded.count(getNotePath(name, false, clampNote(note), seconds)) > 0;
+}
+
+std::string PESynthesizer::prepareDrum(const std::string& name) {
+  const std::string path = getDrumPath(name);
+  if (!engine::FileUtils::getInstance()->isFileExist(path)) return "";
+  preloadSound(path);
+  return path;
+}
+
+bool PESynthesizer::isDrumReady(const std::string& name) { return cache().preloaded.count(getDrumPath(name)) > 0; }
+
+void PESynthesizer::prepareNotes(const std::string& name, const PEValue* notes, float seconds) {
+  for (float note : getNotes(notes)) renderNote(name, note, seconds);
+}
+
+void PESynthesizer::prepareDrumValue(const PEValue* value) { prepareDrum(getDrumName(value)); }
+
+void PESynthesizer::preloadSound(const std::string& path) {
+  auto preload = [path] {
+    if (cache().preloaded.insert(path).second) PEAudio::preloadEffect(path);
+  };
+  if (onMainThread()) {
+    preload();
+  } else {
+    engine::Director::getInstance()->getScheduler()->performFunctionInEngineThread(preload);
+  }
+}
+
+// ---- The shared synthesizer and its sequencer ------------------------------------------
 
 PESynthesizer* PESynthesizer::getInstance() {
-  static auto* synthesizer = new PESynthesizer();
-  return synthesizer;
+  PESynthesizer*& shared = sharedSynthesizer();
+  if (shared == nullptr) shared = new PESynthesizer();
+  return shared;
+}
+
+void PESynthesizer::destroyInstance() {
+  PESynthesizer*& shared = sharedSynthesizer();
+  if (shared) shared->stop();
+  {
+    std::lock_guard<std::recursive_mutex> lock(cache().lock);
+    cache().readers.clear();
+  }
+  uncacheSounds();
+  delete shared;
+  shared = nullptr;
+}
+
+PESynthesizer::~PESynthesizer() {
+  useMusicThread = false;
+  stop();
 }
 
 void PESynthesizer::setTempo(float bpm) {
-  tempo = std::clamp(bpm, 20.0f, 500.0f);
+  tempo = std::isnan(bpm) ? 500.0f : std::clamp(bpm, 20.0f, 500.0f);
   tickLength = 60.0f / tempo * 1000.0f * 0.03125f;
   std::lock_guard<std::mutex> lock(_jobsMutex);
   _tickMs = tickLength;
@@ -150,8 +507,7 @@ void PESynthesizer::setTempo(float bpm) {
 double PESynthesizer::now() const {
   if (_clock) return _clock();
   using Milliseconds = std::chrono::duration<double, std::milli>;
-  return std::chrono::duration_cast<Milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
+  return std::chrono::duration_cast<Milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 void PESynthesizer::start() {
@@ -165,6 +521,7 @@ void PESynthesizer::start() {
     _tickMs = tickLength;
     _running = true;
   }
+  // A thread that saw the last stop has ended by now: stop joined it.
   PELog("PESynthesizer::start");
   ++_sequencerStartCount;
   _thread = std::thread(&PESynthesizer::runSequencer, this);
@@ -173,17 +530,22 @@ void PESynthesizer::start() {
 void PESynthesizer::stop() {
   tempo = 120.0f;
   tickLength = 15.625f;
+  bool wasRunning = false;
   {
     std::lock_guard<std::mutex> lock(_jobsMutex);
     _tickMs = tickLength;
-    if (!useMusicThread || !_running) return;
+    wasRunning = _running;
     _running = false;
     _startTime = 0.0;
   }
-  PELog("PESynthesizer::stop");
+  // Jobs posted but not yet run on the main thread belong to the ended run.
+  _run->fetch_add(1);
+  if (wasRunning) {
+    PELog("PESynthesizer::stop");
+    musicContextSwitchTime = 0.03f;
+  }
   _wake.notify_all();
   if (_thread.joinable()) _thread.join();
-  musicContextSwitchTime = 0.03f;
 }
 
 bool PESynthesizer::isSequencerRunning() const {
@@ -192,6 +554,7 @@ bool PESynthesizer::isSequencerRunning() const {
 }
 
 void PESynthesizer::runSequencer() {
+  engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
   std::unique_lock<std::mutex> lock(_jobsMutex);
   while (_running) {
     const double elapsed = now() - _startTime;
@@ -201,12 +564,17 @@ void PESynthesizer::runSequencer() {
       _jobs.erase(_jobs.begin());
     }
     if (!due.empty()) {
-      // Jobs may schedule again: they run without the lock.
-      lock.unlock();
-      for (Job& job : due) job();
-      lock.lock();
-      _jobsRun += due.size();
-      _jobsRan.notify_all();
+      // Jobs touch scripts and sounds: they run on the main thread, unless a
+      // stop came between posting and running.
+      const std::shared_ptr<std::atomic<uint64_t>> run = _run;
+      const uint64_t current = run->load();
+      for (Job& job : due) {
+        scheduler->performFunctionInEngineThread([run, current, job = std::move(job)] {
+          if (run->load() == current) job();
+        });
+      }
+      _jobsPostedCount += due.size();
+      _jobsPosted.notify_all();
       continue;
     }
     // Sleeps to the next tick; a stop or a moved clock wakes it earlier.
@@ -216,6 +584,7 @@ void PESynthesizer::runSequencer() {
   }
   lock.unlock();
   PELog("PESynthesizer::stopped");
+  platform::onBackgroundThreadEnd();
 }
 
 void PESynthesizer::schedule(Job job, float delaySeconds) {
@@ -241,12 +610,12 @@ std::vector<double> PESynthesizer::getQueuedDueTimes() const {
 
 uint64_t PESynthesizer::getSequencerJobCount() const {
   std::lock_guard<std::mutex> lock(_jobsMutex);
-  return _jobsRun;
+  return _jobsPostedCount;
 }
 
 bool PESynthesizer::waitForSequencerJobs(uint64_t count, std::chrono::milliseconds timeout) const {
   std::unique_lock<std::mutex> lock(_jobsMutex);
-  return _jobsRan.wait_for(lock, timeout, [&] { return _jobsRun >= count; });
+  return _jobsPosted.wait_for(lock, timeout, [&] { return _jobsPostedCount >= count; });
 }
 
 void PESynthesizer::setClock(std::function<double()> milliseconds) {
@@ -256,45 +625,20 @@ void PESynthesizer::setClock(std::function<double()> milliseconds) {
 
 void PESynthesizer::wakeSequencer() { _wake.notify_all(); }
 
-std::string PESynthesizer::renderNote(const std::string& instrument, float note, float seconds) {
-  const std::string resolved = resolveInstrument(instrument);
-  const int number = noteNumber(note);
-  // The cache names a rendering by instrument, note and length in microseconds.
-  const auto micros = static_cast<long long>(std::llround(static_cast<double>(seconds) * 1e6));
-  const std::string file =
-      "synthesizer/" + resolved + "/" + std::to_string(number) + "-" + std::to_string(micros) + ".wav";
-  markNoteRendered(resolved, note, seconds);
-  return file;
-}
-
-void PESynthesizer::loadDrum(const PEValue* value) {
-  const std::string drum = resolveDrum(drumNameOf(value));
-  const std::string file = "synthesizer/drums/" + drum + ".m4a";
-  // A sample stays preloaded for the process, once per file.
-  _preloadedDrums.insert(file);
-  markDrumRendered(drum);
+void PESynthesizer::scheduleSound(const std::string& path, float volume) {
+  if (path.empty()) return;
+  const float level = volumeOf(volume);
+  schedule([path, level] { PEAudio::playEffect(path, false, level); }, 0.0f);
 }
 
 void PESynthesizer::playNote(const std::string& instrument, float note, float seconds, float volume) {
-  const std::string file = renderNote(instrument, note, seconds);
-  Play play{false, resolveInstrument(instrument), file, noteNumber(note), seconds, volumeOf(volume)};
-  schedule([this, play] { recordPlay(play); }, 0.0f);
+  scheduleSound(renderNote(instrument, note, seconds), volume);
 }
 
-void PESynthesizer::playDrum(const std::string& drum, float volume) {
-  const std::string resolved = resolveDrum(drum);
-  Play play{true, resolved, "synthesizer/drums/" + resolved + ".m4a", 0, 0.0f, volumeOf(volume)};
-  schedule([this, play] { recordPlay(play); }, 0.0f);
+void PESynthesizer::playNotes(const std::string& instrument, const PEValue* notes, float seconds, float volume) {
+  for (float note : getNotes(notes)) playNote(instrument, note, seconds, volume);
 }
 
-void PESynthesizer::recordPlay(Play play) {
-  std::lock_guard<std::mutex> lock(_playsMutex);
-  _plays.push_back(std::move(play));
-}
+void PESynthesizer::playDrum(const std::string& drum, float volume) { scheduleSound(prepareDrum(drum), volume); }
 
-std::vector<PESynthesizer::Play> PESynthesizer::takePlays() {
-  std::lock_guard<std::mutex> lock(_playsMutex);
-  std::vector<Play> taken;
-  taken.swap(_plays);
-  return taken;
-}
+void PESynthesizer::playDrumValue(const PEValue* drum, float volume) { playDrum(getDrumName(drum), volume); }

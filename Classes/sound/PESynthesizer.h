@@ -1,22 +1,25 @@
-// The music synthesizer.
+// The music synthesizer: 14 sampled instruments and 20 drums, a note cache of
+// rendered WAV files, and a sequencer that puts notes and waits on a grid of
+// ticks (a tick is a thirty-second of a beat).
 //
-// Stand-in: the names of the instruments and drums it knows, its default
-// instrument, which renderings its cache holds, the tempo and latency shared by
-// every instance, and a real sequencer thread that runs scheduled jobs on its
-// ticks. Notes and drums are not rendered or heard: every play is recorded so
-// that the callers can be checked, until the sound code replaces the renderer
-// and the player behind the same calls.
+// Notes are rendered with STK by pitch-shifting the nearest recorded sample of
+// the instrument, at 22050 samples a second, into the data root's
+// "synthesizer" folder, where they stay across starts; drums are recorded files
+// played as they are. Both play as effects through the audio facade.
 //
-// Threads: everything but the job list belongs to the main thread. The job list
-// and the play record are guarded by their own mutexes; the sequencer thread
-// reads the tick length under the job-list mutex.
+// Threads: the static side (init, clearing the cache, rendering) may run on
+// worker threads and holds the one cache lock; preloading is handed to the
+// main thread. The sequencer thread only takes due jobs off the queue and
+// posts them to the main thread; the job list is guarded by its own lock.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -27,38 +30,73 @@ class PEValue;
 
 class PESynthesizer {
  public:
-  // "01-piano" … "14-marimba" and "01-snare" … "20-taiko-ka".
+  // ---- Instruments, drums and names ------------------------------------------------
+  // "01-piano" … "14-marimba" and "01-snare" … "20-taiko-ka", the fixed tables.
   static const std::set<std::string>& getInstrumentNames();
   static const std::set<std::string>& getDrumNames();
   // "01-piano": the instrument of a new instance and of notes that name none.
   static const std::string& getDefaultInstrument();
+  // The menu label of an instrument or drum key ("" for an unknown key).
+  static std::string getInstrumentLabel(const std::string& key);
+  static std::string getDrumLabel(const std::string& key);
 
   // The value's text when it names a known instrument (drum), else the value's
   // JSON string when it holds one, else its text.
-  static std::string instrumentNameOf(const PEValue* value);
-  static std::string drumNameOf(const PEValue* value);
-  // The instrument (drum) a stored name plays with: a known name as it is, else
-  // the one numbered by the text read as an integer limited to 0 … 99, else
-  // "01-piano" ("01-snare").
-  static std::string resolveInstrument(const std::string& name);
-  static std::string resolveDrum(const std::string& name);
+  static std::string getInstrumentName(const PEValue* value);
+  static std::string getDrumName(const PEValue* value);
+  // The instrument (drum) a stored name plays with: a known name as it is, the
+  // default for "", else the first key numbered by the text read as an integer
+  // limited to 0 … 99, else the default.
+  static std::string findInstrument(const std::string& name);
+  static std::string findDrum(const std::string& name);
   // The note numbers a value names: the numbers of a JSON array and its texts
   // read as decimal integers (other elements skipped), or the value's number.
-  static std::vector<float> notesOf(const PEValue* value);
+  static std::vector<float> getNotes(const PEValue* value);
+  // Rounded half away from zero, then limited to 12 … 120.
+  static float clampNote(float note);
+  // The recorded note a note is shifted from: the highest at or below it, else
+  // the lowest; 60 for an unknown key.
+  static float getSampleNote(const std::string& key, float note);
+  // Seconds of fade after a note; 0.01 for an unknown key.
+  static float getReleaseTime(const std::string& key);
+  // The name of a note from "text/notes.json", its number when there is none.
+  static std::string getNoteName(float note);
 
-  // Whether the cache holds the rendering of the note (rounded and limited to
-  // 12 … 120) for the instrument and length, or of the drum.
-  static bool isNoteRendered(const std::string& instrument, float note, float seconds);
-  static bool isDrumRendered(const std::string& drum);
-  // Records a rendering as cached, as the renderer does when it finishes one.
-  static void markNoteRendered(const std::string& instrument, float note, float seconds);
-  static void markDrumRendered(const std::string& drum);
-  static void clearRenderedCache();
+  // ---- The note cache (static, under the cache lock) ---------------------------
+  // Once: the sample rate, the paths, the version check that wipes the cache
+  // and the working copy of the samples when "instruments/version.txt" changed,
+  // the copy of the samples and the key sets.
+  static void init();
+  static bool isReady();
+  // Forgets that init ran and the note names read, as the next start of the
+  // application would find things (the files stay); for tests.
+  static void forgetInit();
+  // Removes every rendered note and the copy of the samples, then init again.
+  static void clearCache();
+  // Uncaches every preloaded note and drum from the audio engine.
+  static void uncacheSounds();
+  // The cache file of a rendered note; with createFolder its folder is made.
+  static std::string getNotePath(const std::string& name, bool createFolder, float note, float seconds);
+  static std::string getDrumPath(const std::string& name);
+  // The path of the rendered (and preloaded) note; "" when it cannot be made.
+  static std::string renderNote(const std::string& name, float note, float seconds);
+  static bool isNoteReady(const std::string& name, float note, float seconds);
+  // The drum's file after preloading it; "" when missing.
+  static std::string prepareDrum(const std::string& name);
+  static bool isDrumReady(const std::string& name);
+  static void prepareNotes(const std::string& name, const PEValue* notes, float seconds);
+  static void prepareDrumValue(const PEValue* value);
+  // Preloads the file as an effect once, on the main thread.
+  static void preloadSound(const std::string& path);
 
-  // The shared synthesizer, made on first use.
+  // ---- The shared synthesizer -----------------------------------------------------
   static PESynthesizer* getInstance();
+  // Ends the shared synthesizer's sequencer, drops the sample readers and the
+  // preloaded sounds; the next getInstance makes a new one.
+  static void destroyInstance();
+  ~PESynthesizer();
 
-  // Beats per minute, shared by every instance.
+  // Beats per minute, 20 … 500.
   float tempo = 120.0f;
   // A thirty-second of a beat, in milliseconds.
   float tickLength = 15.625f;
@@ -67,78 +105,59 @@ class PESynthesizer {
   // How much earlier the sequencer wakes waiting notes, drums and rests, in seconds.
   float musicContextSwitchTime = 0.03f;
 
-  // Stores bpm limited to 20 … 500 and the tick length that follows from it.
   void setTempo(float bpm);
   // Starts the sequencer thread when the music thread is in use and it is not
   // running; jobs queued before are dropped without running.
   void start();
-  // Back to tempo 120; ends a running sequencer, waiting for its thread.
+  // Back to tempo 120; ends a running sequencer and waits for its thread,
+  // whatever the flag says, so no thread outlives its synthesizer. Jobs it
+  // posted that have not run yet are dropped.
   void stop();
   bool isSequencerRunning() const;
   int getSequencerStartCount() const { return _sequencerStartCount; }
 
-  // ---- Jobs ------------------------------------------------------------------
+  // ---- Jobs -----------------------------------------------------------------
   using Job = std::function<void()>;
   // Without the music thread the job runs at once on the calling thread; with
-  // it, the sequencer thread runs it at the first tick after the delay.
+  // it, it runs on the main thread after the sequencer's tick it falls due on.
   void schedule(Job job, float delaySeconds);
   // When queued jobs fall due, in milliseconds since the sequencer started.
   std::vector<double> getQueuedDueTimes() const;
-  // Jobs the sequencer thread has run since the process began.
+  // Jobs the sequencer thread has posted to the main thread since the process began.
   uint64_t getSequencerJobCount() const;
-  // Waits, at most that long, until the sequencer thread has run that many jobs.
+  // Waits, at most that long, until the sequencer thread has posted that many jobs.
   bool waitForSequencerJobs(uint64_t count, std::chrono::milliseconds timeout) const;
-  // The sequencer's clock in milliseconds; null for the steady clock. Callable
-  // from the main thread while the sequencer is stopped.
+  // The sequencer's clock in milliseconds; null for the steady clock.
   void setClock(std::function<double()> milliseconds);
   // Lets the sequencer look at its clock again now (after a test moved it).
   void wakeSequencer();
 
-  // ---- Notes and drums ---------------------------------------------------------
-  // The path of the note's file in the cache, rendered first when missing.
-  std::string renderNote(const std::string& instrument, float note, float seconds);
-  // Preloads the drum's sample once.
-  void loadDrum(const PEValue* value);
-  // Schedule, without delay, a play of the note (drum) at the volume limited to 0 … 1.
+  // ---- Playing -----------------------------------------------------------------
+  // Renders the note now and schedules, without delay, its play at the volume
+  // limited to 0 … 1; nothing when it cannot be rendered.
   void playNote(const std::string& instrument, float note, float seconds, float volume);
+  void playNotes(const std::string& instrument, const PEValue* notes, float seconds, float volume);
   void playDrum(const std::string& drum, float volume);
-
-  struct Play {
-    bool drum = false;
-    // The resolved instrument or drum.
-    std::string name;
-    std::string file;
-    // The rounded and limited note number; 0 for drums.
-    int note = 0;
-    float seconds = 0.0f;
-    float volume = 0.0f;
-    bool operator==(const Play&) const = default;
-  };
-  // The plays made since the last call, oldest first; the record is emptied.
-  std::vector<Play> takePlays();
-  // The drum samples preloaded, by file.
-  std::set<std::string> getPreloadedDrums() const { return _preloadedDrums; }
+  void playDrumValue(const PEValue* drum, float volume);
 
  private:
   double now() const;
   void runSequencer();
-  void recordPlay(Play play);
+  void scheduleSound(const std::string& path, float volume);
 
   int _sequencerStartCount = 0;
-  std::set<std::string> _preloadedDrums;
 
   mutable std::mutex _jobsMutex;
   std::condition_variable _wake;
-  mutable std::condition_variable _jobsRan;
+  mutable std::condition_variable _jobsPosted;
   bool _running = false;
   double _startTime = 0.0;
   double _tickMs = 15.625;
   // Ordered by due time; jobs due at one tick keep the order they came in.
   std::multimap<double, Job> _jobs;
-  uint64_t _jobsRun = 0;
+  uint64_t _jobsPostedCount = 0;
+  // Raised by every stop: posted jobs of an earlier run do not run.
+  std::shared_ptr<std::atomic<uint64_t>> _run = std::make_shared<std::atomic<uint64_t>>(0);
   std::function<double()> _clock;
   std::thread _thread;
-
-  std::mutex _playsMutex;
-  std::vector<Play> _plays;
 };

@@ -281,13 +281,13 @@ void PECharacter::collectNotesToRender(std::vector<PENoteRequest>& out) {
         const double beats = std::clamp(static_cast<double>(length), 0.0, 100.0);
         const double bpm = std::clamp(static_cast<double>(tempo), 20.0, 500.0);
         const auto seconds = static_cast<float>(beats * 60.0 / bpm);
-        if (!PESynthesizer::isNoteRendered(instrument, note, seconds))
+        if (!PESynthesizer::isNoteReady(instrument, note, seconds))
           out.push_back({instrument, note, seconds});
       }
     }
   }
   for (const std::string& drum : drums) {
-    if (!PESynthesizer::isDrumRendered(drum)) out.push_back({drum, -1, 0});
+    if (!PESynthesizer::isDrumReady(drum)) out.push_back({drum, -1, 0});
   }
 }
 

@@ -124,7 +124,7 @@ void PEInstance::stopScaleAction() { stopStored(_sprite, _scaleAction); }
 
 PESynthesizer* PEInstance::getSynthesizer() const { return PESynthesizer::getInstance(); }
 
-void PEInstance::setInstrument(const PEValue* value) { instrument = PESynthesizer::instrumentNameOf(value); }
+void PEInstance::setInstrument(const PEValue* value) { instrument = PESynthesizer::getInstrumentName(value); }
 
 namespace {
 

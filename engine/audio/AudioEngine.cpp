@@ -1,6 +1,7 @@
 #include "engine/audio/AudioEngine.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <new>
 #include <vector>
 
@@ -26,6 +27,10 @@ constexpr int kDecodingWorkers = 4;
 }  // namespace
 
 bool AudioEngine::lazyInit() {
+  // OpenAL Soft asserts when the process ends with a device still open while
+  // other threads use it: whatever opened it, it is closed before that.
+  static const bool closesAtExit = std::atexit([] { end(); }) == 0;
+  (void)closesAtExit;
   if (impl == nullptr) {
     impl = new (std::nothrow) AudioEngineImpl();
     if (impl == nullptr) return false;

@@ -366,6 +366,9 @@ void textSeeds(const fs::path& root) {
   writeText(root / "pose_metadata", "climbing", "{\"resource\":\"set/../../x.png\",\"zoom\":2}");
   writeText(root / "pose_metadata", "other", "{\"resource\":[\"a\"],\"author\":{\"n\":null}}");
   writeText(root / "pose_metadata", "array", "[\"resource\"]");
+  writeText(root / "sound_side_file", "written", "{\"samples\":[0.1,0.5,1],\"decoded\":1,\"resource\":\"a/b.m4a\"}");
+  writeText(root / "sound_side_file", "texts", "{\"samples\":[\"0.2\",null,[1]],\"decoded\":\"0\",\"x\":{}}");
+  writeText(root / "sound_side_file", "climbing", "{\"resource\":\"../../etc/passwd\"}");
   writeText(root / "legacy_defaults", "defaults",
             "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<userDefaultRoot><key>1</key><volume>0.5</volume>"
             "<a/><UserDefault>text</UserDefault><key><b>c</b></key></userDefaultRoot>\n");

@@ -26,6 +26,7 @@ from documents import write_documents  # noqa: E402
 from frames import DARK, ROOT, WHITE, Frame, sheet_frames  # noqa: E402
 from sheets import save_png, write_sheet  # noqa: E402
 from sounds import write_sounds  # noqa: E402
+from instruments import write_drums, write_instruments  # noqa: E402
 
 SHEET_WIDTH = 1024  # points; the 2x texture is 2048 pixels wide
 
@@ -65,6 +66,8 @@ def generate(out):
     render_file(LOGO, 1, os.path.join(out, "custom", "sprites-1x", "logo.png"))
     write_documents(out)
     write_sounds(out)
+    write_instruments(out)
+    write_drums(out)
 
 
 def generated_files(folder):

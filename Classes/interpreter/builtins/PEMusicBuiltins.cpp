@@ -40,11 +40,11 @@ float beatsToSeconds(PESynthesizer* synthesizer, const Args& args, size_t n) {
 
 void playNotes(PEProcessor* processor, PESynthesizer* synthesizer, const PEValue* notes, float seconds) {
   const std::string& instrument = processor->getInstance()->instrument;
-  for (float note : PESynthesizer::notesOf(notes)) synthesizer->playNote(instrument, note, seconds, 1.0f);
+  synthesizer->playNotes(instrument, notes, seconds, 1.0f);
 }
 
 void playDrum(PESynthesizer* synthesizer, const Args& args) {
-  synthesizer->playDrum(PESynthesizer::drumNameOf(A::read(args, 1)), numberArgument(args, 2) / 100.0f);
+  synthesizer->playDrumValue(A::read(args, 1), numberArgument(args, 2) / 100.0f);
 }
 
 PEValue* setInstrument(PEProcessor* processor, Name, Args& args, Frame*) {
@@ -57,8 +57,7 @@ PEValue* loadNote(PEProcessor* processor, Name, Args& args, Frame*) {
   if (synthesizer == nullptr) return nullptr;
   const float seconds = beatsToSeconds(synthesizer, args, 2);
   const std::string& instrument = processor->getInstance()->instrument;
-  for (float note : PESynthesizer::notesOf(A::read(args, 1)))
-    synthesizer->renderNote(instrument, note, seconds);
+  PESynthesizer::prepareNotes(instrument, A::read(args, 1), seconds);
   return nullptr;
 }
 
@@ -80,7 +79,7 @@ PEValue* playNoteAndWait(PEProcessor* processor, Name, Args& args, Frame*) {
 }
 
 PEValue* loadDrum(PEProcessor* processor, Name, Args& args, Frame*) {
-  if (PESynthesizer* synthesizer = synthesizerOf(processor)) synthesizer->loadDrum(A::read(args, 1));
+  if (synthesizerOf(processor)) PESynthesizer::prepareDrumValue(A::read(args, 1));
   return nullptr;
 }
 

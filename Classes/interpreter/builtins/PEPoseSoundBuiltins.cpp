@@ -76,7 +76,7 @@ void playAndWait(PEProcessor* processor, PESound* sound) {
   // effect plays once whatever its loop flag says, so its caller waits its
   // length rather than for ever.
   if (sound->bgm && sound->loop) return;
-  processor->sleep(sound->getPlayDuration());
+  processor->sleep(sound->getPlayableDuration());
 }
 
 PEValue* playSound(PEProcessor* processor, Name, Args& args, Frame*) {

@@ -76,8 +76,9 @@ TEST_F(PEBlockValueTextTest, LiteralsNotesAndDefinitionsShowTheirNames) {
       {PEInputType::SOUND, "@sound:7", false, ""},
       {PEInputType::SOUND, "@sound:7", true, "Bark"},
       {PEInputType::SOUND, "@sound:8", true, ""},
-      {PEInputType::NOTE, "60", false, "60"},
-      {PEInputType::NOTE, "61.9", false, "61"},
+      // Notes are named by the bundle's list of pitch classes.
+      {PEInputType::NOTE, "60", false, "C (60)"},
+      {PEInputType::NOTE, "61.9", false, "C# (61)"},
       {PEInputType::BLOCK, "def1", false, "def1"},
       {PEInputType::BLOCK, "def1", true, "jump"},
       {PEInputType::BLOCK, "def2", true, ""},

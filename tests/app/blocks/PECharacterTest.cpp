@@ -2,6 +2,8 @@
 
 #include "CharacterFixture.h"
 #include "app/utils/SystemLogCapture.h"
+#include "engine/base/Director.h"
+#include "engine/base/Scheduler.h"
 #include "script/PEValue.h"
 #include "script/PEVariable.h"
 #include "sound/PENoteRequest.h"
@@ -358,7 +360,7 @@ TEST_F(PECharacterTest, DuplicateSharesBuiltInBlocksAndCopiesTheRest) {
 }
 
 TEST_F(PECharacterTest, NotesToRenderBeforeARun) {
-  PESynthesizer::clearRenderedCache();
+  PESynthesizer::uncacheSounds();
   std::vector<PENoteRequest> out;
   character->collectNotesToRender(out);
   EXPECT_TRUE(out.empty());
@@ -367,7 +369,9 @@ TEST_F(PECharacterTest, NotesToRenderBeforeARun) {
       program(R"([{"call":"~onStart","callArgs":[]},{"call":"@playNote","callArgs":["60","1"]}])"));
   character->collectNotesToRender(out);
   EXPECT_EQ(out, (std::vector<PENoteRequest>{{"01-piano", 60, 0.5f}}));
-  PESynthesizer::markNoteRendered("01-piano", 60.2f, 0.5f);
+  PESynthesizer::renderNote("01-piano", 60.2f, 0.5f);
+  // The preload is handed to the engine's main thread.
+  engine::Director::getInstance()->getScheduler()->update(0.0f);
   out.clear();
   character->collectNotesToRender(out);
   EXPECT_TRUE(out.empty());
@@ -380,7 +384,7 @@ TEST_F(PECharacterTest, NotesToRenderBeforeARun) {
   drummer->collectNotesToRender(out);
   EXPECT_EQ(out, (std::vector<PENoteRequest>{
                      {"kept", 1, 1}, {"01-piano", 62, 300}, {"01-piano", 62, 50}, {"02-bass-drum", -1, 0}}));
-  PESynthesizer::clearRenderedCache();
+  PESynthesizer::uncacheSounds();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "BundleFolder.h"
 #include "CharacterFixture.h"
+#include "engine/audio/AudioTestFiles.h"
 #include "sound/PEAudio.h"
 #include "sound/PESound.h"
 #include "support/TestEnvironment.h"
@@ -107,18 +108,21 @@ TEST_F(PESoundTest, MusicKeepsItsLatestPlayAndEffectsAllOfTheirs) {
   PESound* music = PESound::create(sounds_ + "1", 10000001, "m", true);
   music->bgm = true;
   PESound* effect = PESound::create(sounds_ + "2", 10000002, "e", true);
-  effect->setPlayDuration(3);
   // Without a file nothing plays and nothing lasts.
   music->play(nullptr, -1);
   effect->play(nullptr, -1);
-  EXPECT_EQ(effect->getPlayDuration(), 0);
+  EXPECT_EQ(PESound::create(sounds_ + "2", 10000002, "e", true)->getPlayableDuration(), 0);
   EXPECT_TRUE(PEAudio::takeEvents().empty());
 
-  writeText(music->getRecordingPath(), "rec");
-  writeText(effect->getRecordingPath(), "rec");
-  writeText(effect->getEditedPath(), "edited");
-  EXPECT_EQ(effect->getPlayDuration(), 3);
-  EXPECT_EQ(effect->duplicate()->getPlayDuration(), 3);
+  fs::create_directories(sounds_ + "1");
+  fs::create_directories(sounds_ + "2");
+  audiotest::writeWav(music->getRecordingPath(), 2 * 22050);
+  audiotest::writeWav(effect->getRecordingPath(), 3 * 22050);
+  audiotest::writeWav(effect->getEditedPath(), 22050);
+  // The trimmed copy plays; the voice times the plays.
+  EXPECT_NEAR(effect->getDuration(), 3, 0.01);
+  EXPECT_NEAR(effect->getPlayableDuration(), 1, 0.01);
+  EXPECT_NEAR(effect->duplicate()->getPlayableDuration(), 1, 0.01);
   for (int i = 0; i < 2; ++i) {
     music->play(nullptr, 0.5f);
     effect->play(nullptr, 0.5f);

@@ -36,7 +36,7 @@ class EditorSceneTest : public uitest::AppWindowTest {
     AppWindowTest::SetUp();
     PEProcessor::initInternalFunctions();
     PEInstance::initVariableAccessors();
-    PESynthesizer::clearRenderedCache();
+    PESynthesizer::uncacheSounds();
     ProgrammingScene::setClock([this] { return millis += clockStep; });
     PEProgramEditor::preloadThreadStarter = [this](std::function<void()> work) {
       if (holdWorkers) {

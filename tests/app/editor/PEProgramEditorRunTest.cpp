@@ -223,7 +223,7 @@ TEST_F(PEProgramEditorRunTest, PlayWaitsBehindLoadingForTheWorkerAndAGoneEditorI
 
   heldWorkers[0]();
   heldWorkers.clear();
-  EXPECT_TRUE(PESynthesizer::isDrumRendered("01-snare"));
+  EXPECT_TRUE(PESynthesizer::isDrumReady("01-snare"));
   frames(3);
   EXPECT_EQ(editor->loadingDialogBox, nullptr);
   EXPECT_FALSE(editor->isPreloading());
@@ -231,7 +231,7 @@ TEST_F(PEProgramEditorRunTest, PlayWaitsBehindLoadingForTheWorkerAndAGoneEditorI
   editor->onButtonTappedStopProgram();
 
   // The child leaves during "Loading": the completion finds no editor.
-  PESynthesizer::clearRenderedCache();
+  PESynthesizer::uncacheSounds();
   ASSERT_TRUE(editor->onButtonTappedStartProgram());
   ASSERT_EQ(heldWorkers.size(), 1u);
   // A mark the rebuilt editor does not carry.

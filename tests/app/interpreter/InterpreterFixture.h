@@ -20,6 +20,7 @@
 #include "script/PEObject.h"
 #include "script/PEValue.h"
 #include "script/PEVariable.h"
+#include "sound/PEAudio.h"
 #include "stage/PECharacter.h"
 #include "stage/PEInstance.h"
 #include "support/StageStandIn.h"
@@ -89,6 +90,9 @@ class InterpreterTest : public enginetest::DirectorTest {
     PEObject::drainAutoreleasePool();
     EXPECT_FALSE(PEObject::reportLeaks());
     PEObject::setLeakTracking(false);
+    // Sounds decode on the audio engine's workers, which post to the director:
+    // they end before it does.
+    PEAudio::end();
     DirectorTest::TearDown();
   }
 

@@ -6,13 +6,16 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/interpreter/InterpreterFixture.h"
 #include "engine/2d/ActionManager.h"
 #include "engine/2d/Sprite.h"
 #include "engine/base/Scheduler.h"
 #include "script/PETimerManager.h"
+#include "sound/PEAudio.h"
 #include "sound/PESynthesizer.h"
 
 namespace interpretertest {
@@ -28,11 +31,45 @@ inline const char* kMusicDefinitions = R"(
  "input":[{"type":"inLabel","value":"drum and wait"},{"type":"inValue","value":"d","default":"01-snare"},{"type":"inValue","value":"v","default":"100"},{"type":"inValue","value":"b","default":"1"}]}
 )";
 
+// A note or drum the synthesizer played, read back from the audio facade's
+// record of effect plays: rendered notes lie at <key>/<note>/<seconds>.wav in
+// the note cache, drums at drums/<key>.m4a.
+struct Play {
+  bool drum = false;
+  std::string name;
+  std::string file;
+  int note = 0;
+  float seconds = 0.0f;
+  float volume = 0.0f;
+};
+
+inline std::vector<Play> takePlays() {
+  std::vector<Play> plays;
+  for (const PEAudio::Event& event : PEAudio::takeEvents()) {
+    if (event.kind != PEAudio::Event::PLAY || event.music) continue;
+    const std::filesystem::path path(event.path);
+    Play play;
+    play.file = event.path;
+    play.volume = event.volume;
+    if (path.parent_path().filename() == "drums") {
+      play.drum = true;
+      play.name = path.stem().string();
+    } else {
+      play.seconds = std::stof(path.stem().string());
+      play.note = std::stoi(path.parent_path().filename().string());
+      play.name = path.parent_path().parent_path().filename().string();
+    }
+    plays.push_back(play);
+  }
+  return plays;
+}
+
 class MusicTest : public InterpreterTest {
  protected:
   void SetUp() override {
     InterpreterTest::SetUp();
     synthesizer = PESynthesizer::getInstance();
+    PEAudio::takeEvents();
     synthesizer->setClock([this] { return clockMs.load(); });
   }
 
@@ -43,8 +80,10 @@ class MusicTest : public InterpreterTest {
     synthesizer->stop();
     synthesizer->musicContextSwitchTime = 0.03f;
     synthesizer->setClock(nullptr);
-    synthesizer->takePlays();
-    PESynthesizer::clearRenderedCache();
+    takePlays();
+    // The decoding workers of the preloads end before the director goes.
+    PESynthesizer::destroyInstance();
+    PEAudio::end();
     PETimerManager::destroyInstance();
     InterpreterTest::TearDown();
   }

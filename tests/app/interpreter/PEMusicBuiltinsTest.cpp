@@ -37,10 +37,10 @@ class PEMusicBuiltinsTest : public MusicTest {
   }
 
   // The single play made since the last look.
-  PESynthesizer::Play onlyPlay() {
-    std::vector<PESynthesizer::Play> plays = synthesizer->takePlays();
+  Play onlyPlay() {
+    std::vector<Play> plays = takePlays();
     EXPECT_EQ(plays.size(), 1u);
-    return plays.empty() ? PESynthesizer::Play{} : plays.front();
+    return plays.empty() ? Play{} : plays.front();
   }
 };
 
@@ -56,7 +56,7 @@ TEST_F(PEMusicBuiltinsTest, NoteLengthsFollowTheTempoWithinTheLimitsOfBeatsAndTe
     SCOPED_TRACE(::testing::Message() << c.beats << " beats at " << c.tempo);
     synthesizer->setTempo(c.tempo);
     call(processor, "@playNote", {A::number(60), A::number(c.beats)});
-    const PESynthesizer::Play play = onlyPlay();
+    const Play play = onlyPlay();
     EXPECT_FLOAT_EQ(play.seconds, c.seconds);
     EXPECT_EQ(play.volume, 1.0f);
     EXPECT_FALSE(play.drum);
@@ -73,7 +73,7 @@ TEST_F(PEMusicBuiltinsTest, AChordPlaysEveryNumberAndDigitTextOfItsArray) {
   // for the elements that are neither number nor text.
   call(processor, "@playNote", {json(R"([60, "64", "67.9", {"n": 1}, [61], 72.4, 130, 5])"), A::number(2)});
   std::vector<int> played;
-  for (const PESynthesizer::Play& play : synthesizer->takePlays()) {
+  for (const Play& play : takePlays()) {
     played.push_back(play.note);
     EXPECT_EQ(play.name, "01-piano");
     EXPECT_FLOAT_EQ(play.seconds, 1.0f);
@@ -93,7 +93,7 @@ TEST_F(PEMusicBuiltinsTest, DrumVolumeIsAPercentageOfFullVolume) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.volume);
     call(processor, "@playDrum", {A::text("02-bass-drum"), A::number(c.volume)});
-    const PESynthesizer::Play play = onlyPlay();
+    const Play play = onlyPlay();
     EXPECT_TRUE(play.drum);
     EXPECT_EQ(play.name, "02-bass-drum");
     EXPECT_FLOAT_EQ(play.volume, c.played);
@@ -131,14 +131,17 @@ TEST_F(PEMusicBuiltinsTest, LoadingPreparesNotesAndDrumsWithoutPlaying) {
   PEProcessor* processor = idle();
   call(processor, "@setInstrument", {A::number(3)});
   call(processor, "@loadNote", {json("[60, 64]"), A::number(1)});
-  EXPECT_TRUE(PESynthesizer::isNoteRendered("03-guitar", 60, 0.5f));
-  EXPECT_TRUE(PESynthesizer::isNoteRendered("3", 64, 0.5f));
-  EXPECT_FALSE(PESynthesizer::isNoteRendered("03-guitar", 60, 1.0f)) << "only for that length";
-  EXPECT_FALSE(PESynthesizer::isNoteRendered("01-piano", 60, 0.5f)) << "only for that instrument";
+  // Preloads made off the engine's main thread are handed to it.
+  runPosted();
+  EXPECT_TRUE(PESynthesizer::isNoteReady("03-guitar", 60, 0.5f));
+  EXPECT_TRUE(PESynthesizer::isNoteReady("3", 64, 0.5f));
+  EXPECT_FALSE(PESynthesizer::isNoteReady("03-guitar", 60, 1.0f)) << "only for that length";
+  EXPECT_FALSE(PESynthesizer::isNoteReady("01-piano", 60, 0.5f)) << "only for that instrument";
   for (int k = 0; k < 2; ++k) call(processor, "@loadDrum", {A::number(2)});
-  EXPECT_TRUE(PESynthesizer::isDrumRendered("02-bass-drum"));
-  EXPECT_EQ(synthesizer->getPreloadedDrums().count("synthesizer/drums/02-bass-drum.m4a"), 1u);
-  EXPECT_TRUE(synthesizer->takePlays().empty());
+  runPosted();
+  EXPECT_TRUE(PESynthesizer::isDrumReady("02-bass-drum"));
+  EXPECT_FALSE(PESynthesizer::isDrumReady("03-side-stick"));
+  EXPECT_TRUE(takePlays().empty());
 }
 
 TEST_F(PEMusicBuiltinsTest, OnlyTheApplicationsOwnSoundEffectsPlay) {
@@ -208,7 +211,7 @@ TEST_F(PEMusicBuiltinsTest, RestsWaitTheirLengthLessTheLatencyAt60And30Fps) {
       EXPECT_GE(elapsed, c.seconds - 1e-3f);
       EXPECT_LE(elapsed, c.seconds + frame * 2.5f);
     }
-    synthesizer->takePlays();
+    takePlays();
     unload();
   }
 }
@@ -223,7 +226,7 @@ TEST_F(PEMusicBuiltinsTest, AWaitingNoteOrDrumIsHeardAtOnceWhileItsScriptWaits) 
   for (const auto& c : cases) {
     SCOPED_TRACE(c.statement);
     PEProcessor* processor = waitingScript(c.statement);
-    const PESynthesizer::Play play = onlyPlay();
+    const Play play = onlyPlay();
     EXPECT_EQ(play.drum, c.drum);
     EXPECT_FLOAT_EQ(play.volume, c.volume);
     EXPECT_TRUE(processor->isWaiting());
@@ -271,11 +274,12 @@ TEST_F(PEMusicBuiltinsTest, ANoteAndWaitPlaysOnTheNextTickAndWakesAfterItsLength
   PEProcessor* processor = waitingScript(R"({"call":"@playNoteAndWait","callArgs":["67","1"]})");
   // The wake-up waits for the note's length; the note plays at the next tick.
   EXPECT_EQ(synthesizer->getQueuedDueTimes(), (std::vector<double>{15.625, 484.375}));
-  EXPECT_TRUE(synthesizer->takePlays().empty());
+  EXPECT_TRUE(takePlays().empty());
   const uint64_t before = synthesizer->getSequencerJobCount();
   ASSERT_TRUE(sequencerRunsTo(15.625, before + 1));
-  EXPECT_EQ(onlyPlay().note, 67);
+  EXPECT_TRUE(takePlays().empty()) << "posted to the main thread, not played by the sequencer";
   runPosted();
+  EXPECT_EQ(onlyPlay().note, 67);
   EXPECT_TRUE(processor->isWaiting());
   ASSERT_TRUE(sequencerRunsTo(484.375, before + 2));
   runPosted();

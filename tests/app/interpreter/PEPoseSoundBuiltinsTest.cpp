@@ -12,6 +12,7 @@
 #include "app/interpreter/StageInterpreterFixture.h"
 #include "engine/2d/ActionManager.h"
 #include "engine/2d/Sprite.h"
+#include "engine/audio/AudioTestFiles.h"
 #include "engine/base/Director.h"
 #include "sound/PEAudio.h"
 #include "sound/PESound.h"
@@ -106,11 +107,10 @@ class PEPoseSoundBuiltinsTest : public StageInterpreterTest {
     for (const Sound& sound : sounds) {
       const std::string folder = soundsRoot + std::to_string(++folders);
       std::filesystem::create_directories(folder);
-      if (sound.file) std::ofstream(folder + "/voice.m4a") << "sound";
+      if (sound.file) audiotest::writeWav(folder + "/voice.wav", static_cast<uint32_t>(sound.seconds * 22050));
       PESound* made = PESound::create(folder, sound.id, "", true);
       made->bgm = sound.music;
       made->loop = sound.loop;
-      made->setPlayDuration(sound.seconds);
       character->setSound(made);
     }
     editor->addCharacter(character);

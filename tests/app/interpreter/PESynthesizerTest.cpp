@@ -42,15 +42,15 @@ TEST_F(PESynthesizerTest, NamesAreKeptAsGivenAndResolvedByNumberWhenPlayed) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value->getText());
-    const std::string stored = PESynthesizer::instrumentNameOf(c.value);
+    const std::string stored = PESynthesizer::getInstrumentName(c.value);
     EXPECT_EQ(stored, c.stored);
-    EXPECT_EQ(PESynthesizer::resolveInstrument(stored), c.instrument);
-    EXPECT_EQ(PESynthesizer::resolveDrum(PESynthesizer::drumNameOf(c.value)), c.drum);
+    EXPECT_EQ(PESynthesizer::findInstrument(stored), c.instrument);
+    EXPECT_EQ(PESynthesizer::findDrum(PESynthesizer::getDrumName(c.value)), c.drum);
   }
   // A drum name is known as a drum, not as an instrument: each keeps its own list.
   PEValue* snare = textValue("01-snare");
-  EXPECT_EQ(PESynthesizer::drumNameOf(snare), "01-snare");
-  EXPECT_EQ(PESynthesizer::resolveInstrument(PESynthesizer::instrumentNameOf(snare)), "01-piano");
+  EXPECT_EQ(PESynthesizer::getDrumName(snare), "01-snare");
+  EXPECT_EQ(PESynthesizer::findInstrument(PESynthesizer::getInstrumentName(snare)), "01-piano");
 }
 
 TEST_F(PESynthesizerTest, NotesOfAChordSkipWhatIsNeitherNumberNorText) {
@@ -63,12 +63,12 @@ TEST_F(PESynthesizerTest, NotesOfAChordSkipWhatIsNeitherNumberNorText) {
                            picojson::value(72.4)};
   PEValue* built = PEValue::create();
   built->setJson(picojson::value(chord));
-  EXPECT_EQ(PESynthesizer::notesOf(built), (std::vector<float>{60, 64, 67, 72.4f}));
-  EXPECT_EQ(PESynthesizer::notesOf(jsonValue(R"([60, "x", 72.6, [61]])")), (std::vector<float>{60, 0, 72}));
-  EXPECT_EQ(PESynthesizer::notesOf(jsonValue("[]")), std::vector<float>{});
+  EXPECT_EQ(PESynthesizer::getNotes(built), (std::vector<float>{60, 64, 67, 72.4f}));
+  EXPECT_EQ(PESynthesizer::getNotes(jsonValue(R"([60, "x", 72.6, [61]])")), (std::vector<float>{60, 0, 72}));
+  EXPECT_EQ(PESynthesizer::getNotes(jsonValue("[]")), std::vector<float>{});
   PEValue* single = PEValue::create();
   single->setNumber(61.5);
-  EXPECT_EQ(PESynthesizer::notesOf(single), std::vector<float>{61.5f});
+  EXPECT_EQ(PESynthesizer::getNotes(single), std::vector<float>{61.5f});
 }
 
 TEST_F(PESynthesizerTest, JobsRunAtOnceWithoutTheMusicThreadAndOnTicksWithIt) {
@@ -101,7 +101,7 @@ TEST_F(PESynthesizerTest, JobsRunAtOnceWithoutTheMusicThreadAndOnTicksWithIt) {
   EXPECT_EQ(synthesizer->getQueuedDueTimes(), (std::vector<double>{15.0})) << "round(10 / 3.75) + 1 ticks";
 }
 
-TEST_F(PESynthesizerTest, TheSequencerThreadRunsDueJobsInTimeOrder) {
+TEST_F(PESynthesizerTest, TheSequencerThreadPostsDueJobsToTheMainThreadInTimeOrder) {
   startSequencer();
   const std::thread::id main = std::this_thread::get_id();
   std::vector<int> order;
@@ -117,8 +117,10 @@ TEST_F(PESynthesizerTest, TheSequencerThreadRunsDueJobsInTimeOrder) {
   }
   const uint64_t before = synthesizer->getSequencerJobCount();
   ASSERT_TRUE(sequencerRunsTo(1000.0, before + 3));
+  EXPECT_TRUE(order.empty()) << "the sequencer thread only posts its jobs";
+  runPosted();
   EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
-  for (std::thread::id id : threads) EXPECT_NE(id, main);
+  for (std::thread::id id : threads) EXPECT_EQ(id, main);
   synthesizer->stop();
   EXPECT_FALSE(synthesizer->isSequencerRunning());
   EXPECT_FLOAT_EQ(synthesizer->musicContextSwitchTime, 0.03f);

@@ -9,6 +9,7 @@
 
 #include "StageFixture.h"
 #include "engine/2d/Sprite.h"
+#include "engine/audio/AudioTestFiles.h"
 #include "engine/physics/PhysicsBody.h"
 #include "script/PEValue.h"
 #include "sound/PEAudio.h"
@@ -343,11 +344,10 @@ TEST_F(PEInstanceMotionTest, DeletingTheLastPoseRemovesTheInstanceAtTheEndOfTheF
 TEST_F(PEInstanceMotionTest, VolumesAndInstrument) {
   // Sounds with a file, so that they play.
   const std::string folder = halcytest::makeTemporaryFolder("instance-volumes");
-  std::ofstream(folder + "voice.m4a") << "sound";
+  audiotest::writeWav(folder + "voice.wav", 10 * 22050);
   PESound* music = PESound::create(folder.substr(0, folder.size() - 1), 10000001, "m", true);
   music->bgm = true;
   PESound* voice = PESound::create(folder.substr(0, folder.size() - 1), 10000002, "v", true);
-  voice->setPlayDuration(10);
   cat->setSound(music);
   cat->setSound(voice);
   PEInstance* instance = at(0, 0);

@@ -102,6 +102,9 @@ class AppWindowTest : public ::testing::Test {
 
   void TearDown() override {
     setTouchConsumer(nullptr);
+    // The audio engine's decoding workers read files through the file
+    // utilities and post to the director: they end before either goes.
+    PEAudio::end();
     if (engine::Director::existingInstance() != nullptr) {
       director->end();
       director->mainLoop();

@@ -196,7 +196,7 @@ class PEProgramEditor : public engine::Layer,
   std::vector<PECharacter*> _characters;
   PECharacter* _currentCharacter = nullptr;
   std::map<int, PEProjectRef*> _projects;
-  int32_t _topZOrder = 0;
+  int32_t _topZOrder = 1;
   std::vector<int32_t> _tooManyInstancesAlerts;
   std::vector<CharacterChange> _characterChanges;
   PEProcessor* _breakProcessor = nullptr;

@@ -359,6 +359,9 @@ void PEProgramEditor::onEditorOpened_() {
     fitStage(_scriptsCanvas->getContentSize());
   }
   _editorPanel->setPosition(0, 0);
+  // The canvas, its buttons and its lattice follow the palette as it is now.
+  if (_blockPicker != nullptr) onScrollingLayerResized(_blockPicker->blocksArea);
+  if (_scriptsCanvas != nullptr) onScroll(_scriptsCanvas);
   endLoadingDialog();
 }
 

@@ -588,6 +588,9 @@ class PEProgramEditor : public engine::Layer,
   static void setBlockValueJson(PEBlock* block, const picojson::value& json);
   // The handle on the canvas' left edge that widens the palette.
   engine::Node* getPullTab() const { return _pullTab; }
+  PEButton* getCloseButton() const { return _closeButton; }
+  PEButton* getUndoButton() const { return _undoButton; }
+  PEButton* getRedoButton() const { return _redoButton; }
 
  private:
   // Where a run of blocks was linked: after `before`, else at the head of the

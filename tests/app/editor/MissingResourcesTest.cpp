@@ -28,6 +28,8 @@ struct Missing {
   const char* logged;  // a name the log must carry
 };
 
+void PrintTo(const Missing& missing, std::ostream* out) { *out << missing.name; }
+
 class MissingResourcesTest : public ValueEditorTest, public ::testing::WithParamInterface<Missing> {
  protected:
   // A folder that holds every resource of the build but one, as a damaged or

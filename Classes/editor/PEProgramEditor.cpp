@@ -110,7 +110,7 @@ PECharacter* PEProgramEditor::findCharacter(int32_t id) const {
 }
 
 int32_t PEProgramEditor::setTopZOrder(int32_t z) {
-  _topZOrder = z;
+  _topZOrder = std::max(z, 1);
   return _topZOrder;
 }
 

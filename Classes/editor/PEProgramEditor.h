@@ -196,7 +196,7 @@ class PEProgramEditor : public engine::Layer,
   std::vector<PECharacter*> _characters;
   PECharacter* _currentCharacter = nullptr;
   std::map<int, PEProjectRef*> _projects;
-  int32_t _topZOrder = 0;
+  int32_t _topZOrder = 1;
   std::vector<int32_t> _tooManyInstancesAlerts;
   std::vector<CharacterChange> _characterChanges;
   PEProcessor* _breakProcessor = nullptr;
@@ -588,6 +588,9 @@ class PEProgramEditor : public engine::Layer,
   static void setBlockValueJson(PEBlock* block, const picojson::value& json);
   // The handle on the canvas' left edge that widens the palette.
   engine::Node* getPullTab() const { return _pullTab; }
+  PEButton* getCloseButton() const { return _closeButton; }
+  PEButton* getUndoButton() const { return _undoButton; }
+  PEButton* getRedoButton() const { return _redoButton; }
 
  private:
   // Where a run of blocks was linked: after `before`, else at the head of the

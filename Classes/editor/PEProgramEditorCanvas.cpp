@@ -7,6 +7,7 @@
 #include "blocks/PEBlock.h"
 #include "blocks/PEBlockPickerLayer.h"
 #include "editor/PEProgramEditor.h"
+#include "editor/ProgrammingScene.h"
 #include "engine/2d/Label.h"
 #include "engine/2d/Sprite.h"
 #include "online/PEUser.h"
@@ -234,9 +235,9 @@ void PEProgramEditor::onScrollingLayerResized(PEScrollingLayer* layer) {
     _scriptsCanvas->setPositionX(p);
     _scriptsCanvas->resize(engine::Size(std::max(0.0f, panel.width - p), panel.height));
     drawProgramNavigator();
-    // The scene's hint-movie, like and recording buttons are only made on
-    // demand and cannot be asked about here, so the overlay keeps no margin.
-    const float m = 0;
+    // The scene's hint-movie, like and recording buttons take the top right
+    // corner; the overlay keeps clear of them.
+    const float m = _scene != nullptr && _scene->hasCornerButtons() ? 60.0f : 0.0f;
     const engine::Size& canvas = _scriptsCanvas->getContentSize();
     const float w = canvas.width;
     const float h = canvas.height;

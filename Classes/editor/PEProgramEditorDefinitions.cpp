@@ -23,6 +23,9 @@
 namespace {
 
 constexpr int kDefinitionDepth = 3001;
+// The header block keeps off the dialog's left edge, so the delete button of
+// its first part stays inside the dialog.
+constexpr float kDefinitionInset = 16;
 constexpr int kTextKeyboard = 1;
 
 int currentRole() {
@@ -128,7 +131,7 @@ void PEProgramEditor::beginBlockDialogUpdate(PEBlock* definition) {
 void PEProgramEditor::placeDefinitionInDialog(PEBlock* definition) {
   definition->measure();
   definition->addToLayer(blockDialog->contentLayer, false);
-  definition->moveTo(engine::Vec2(0, blockDialog->contentLayer->getContentSize().height - 30));
+  definition->moveTo(engine::Vec2(kDefinitionInset, blockDialog->contentLayer->getContentSize().height - 30));
   definition->layout(kDefinitionDepth);
 }
 

@@ -33,6 +33,8 @@ namespace {
 const engine::Color3B kGreen(2, 182, 135);
 constexpr int kLatticeFirstTags[] = {100, 200};
 constexpr int kArrowTags[] = {1129, 1130, 1131, 1132};
+// The captions under the undo and redo icons.
+constexpr int kCanvasButtonCaptionSize = 9;
 
 engine::Node* imageScaled(const std::string& name, float width, float height) {
   engine::Node* node = createSprite(name);
@@ -411,8 +413,10 @@ PEButton* PEProgramEditor::createCanvasButton(const std::string& image, const st
   engine::Node* icon = imageScaled(image, 0, 44);
   icon->setPosition(22, 22);
   node->addChild(icon);
-  if (engine::Label* label = PELabel::create(caption, 6)) {
-    label->setColor(kInk);
+  // The caption is drawn in the icon's white and large enough to read on the
+  // canvas's dimmed ground; dark ink at the smallest size was lost on it.
+  if (engine::Label* label = PELabel::create(caption, kCanvasButtonCaptionSize)) {
+    label->setColor(engine::Color3B::WHITE);
     label->setPosition(22, 44.0f / 3);
     node->addChild(label);
   }

@@ -21,6 +21,7 @@
 #include "script/PEObject.h"
 #include "script/PETimerManager.h"
 #include "shell/AppDelegate.h"
+#include "stage/PECharacter.h"
 #include "stage/PEStage.h"
 #include "translation/Tr.h"
 #include "ui/PEButton.h"
@@ -384,6 +385,10 @@ std::string ProgrammingScene::getTitle() {
     if (type == QUEST_BASIC) title += tr("Basic") + "-";
     if (type == QUEST_ADVANCED) title += tr("Advanced") + "-";
     title += project->getName("");
+  }
+  // While the code view is open the title says whose code the child is reading.
+  if (editor && editor->getEditingState() == 1) {
+    if (const PECharacter* character = editor->getCurrentCharacter()) title += "-" + character->getName();
   }
   return title;
 }

@@ -103,6 +103,7 @@ uint32_t PECharacter::scrapPrograms() {
       ++pieces;
     }
   }
+  PELog("%d pieces", static_cast<int>(pieces));
   return pieces;
 }
 

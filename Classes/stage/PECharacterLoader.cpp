@@ -57,10 +57,12 @@ PECharacter* PECharacterLoader::readCharacter(const picojson::value& entry) {
   const picojson::array elements = instances.get<picojson::array>();
   for (const picojson::value& element : elements) {
     PEInstance* instance = PEInstance::readJson(character, _stage, element);
-    // A z order near the top of the range is not followed: the next instance
-    // brought to the front would overflow it.
-    if (instance && _editor && instance->getZ() <= kHighestFollowedZOrder) {
-      _editor->setTopZOrder(std::max(_editor->getTopZOrder(), instance->getZ()));
+    // The counter goes one above every loaded instance, so the next one brought
+    // to the front lies above them all. A z order near the top of the range is
+    // not followed: the next instance brought to the front would overflow it.
+    if (instance && _editor && instance->getZ() <= kHighestFollowedZOrder &&
+        instance->getZ() >= _editor->getTopZOrder()) {
+      _editor->setTopZOrder(instance->getZ() + 1);
     }
   }
   return character;

@@ -52,6 +52,11 @@ class PEBaseScene : public engine::Layer, public PEDialogHelper {
 
   // The base scene of the running scene, or null.
   static PEBaseScene* getRunningBaseScene();
+  // True once the scene has a hint-movie, like or screen-recording button: the
+  // top right corner is taken.
+  bool hasCornerButtons() const {
+    return hintButton != nullptr || likeButton != nullptr || screenRecordStartButton != nullptr;
+  }
   // The base scene of that scene, or null.
   static PEBaseScene* fromScene(engine::Scene* scene);
   // A new scene holding the initialised layer as its base scene; null for a

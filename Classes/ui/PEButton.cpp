@@ -44,6 +44,9 @@ PEButton* PEButton::createWithNode(engine::Node* content) {
 }
 
 PEButton* PEButton::create(engine::Node* content, const engine::Vec2& anchor) {
+  // A face whose image is missing (its maker logged the name) leaves an empty
+  // button rather than none, so no screen loses its layout or its actions.
+  if (content == nullptr) content = engine::Node::create();
   const engine::Size size = scaledSize(content);
   content->setIgnoreAnchorPointForPosition(false);
   content->setAnchorPoint(anchor);
@@ -59,8 +62,9 @@ PEButton* PEButton::createWithText(const engine::Size& size, const std::string& 
                                    const std::string& text, const engine::Color3B& background,
                                    const engine::Color3B& textColor) {
   const float f = getResourceScaleFactor();
-  engine::ui::Scale9Sprite* frame = createScale9Sprite("tolva_button_radius16.png");
-  if (frame == nullptr) return nullptr;
+  // Without its frame image the button keeps its size and its caption.
+  engine::Node* frame = createScale9Sprite("tolva_button_radius16.png");
+  if (frame == nullptr) frame = engine::Node::create();
   frame->setContentSize(engine::Size(size.width * f, size.height * f));
   frame->setScale(1.0f / f);
   frame->setColor(background);

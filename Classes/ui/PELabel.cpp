@@ -8,6 +8,7 @@
 #include "engine/platform/FileUtils.h"
 #include "settings/Settings.h"
 #include "shell/AppDelegate.h"
+#include "utils/PEMissingResource.h"
 #include "utils/PEPathUtils.h"
 #include "utils/PEStringUtils.h"
 
@@ -47,6 +48,12 @@ engine::Label* createPlain(const std::string& text, int fontSize, const engine::
     }
   } else {
     label = engine::Label::createWithSystemFont(text, chosen, size, scaled, ha, va);
+  }
+  if (label == nullptr) {
+    // The font file is missing or unreadable: the text is still shown, in
+    // the system's default face, so no screen loses its captions.
+    logMissingResource(chosen.empty() ? std::string(kApplicationFont) : chosen);
+    label = engine::Label::createWithSystemFont(text, "sans-serif", size, scaled, ha, va);
   }
   if (label != nullptr) label->setScale(1.0f / k);
   return label;

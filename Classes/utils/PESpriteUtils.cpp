@@ -22,6 +22,7 @@
 #include "engine/renderer/backend/ProgramState.h"
 #include "engine/renderer/shaders/VertexShaders2D.h"
 #include "shell/AppDelegate.h"
+#include "utils/PEMissingResource.h"
 
 namespace {
 
@@ -108,7 +109,9 @@ std::vector<std::string> getCapInsetImageNames() {
 engine::Sprite* createSprite(const std::string& imageName) {
   engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(imageName);
   if (frame != nullptr) return engine::Sprite::createWithSpriteFrame(frame);
-  return engine::Sprite::create(getSpritesFolder() + "/" + imageName);
+  engine::Sprite* sprite = engine::Sprite::create(getSpritesFolder() + "/" + imageName);
+  if (sprite == nullptr) logMissingResource(imageName);
+  return sprite;
 }
 
 engine::Sprite* createLogoSprite() {
@@ -121,7 +124,9 @@ engine::Sprite* createLogoSprite() {
 engine::ui::Scale9Sprite* createScale9Sprite(const std::string& imageName) {
   engine::Rect insets;
   if (!getCapInsets(imageName, getResourceScaleFactor(), &insets)) return nullptr;
-  return engine::ui::Scale9Sprite::createWithSpriteFrameName(imageName, insets);
+  engine::ui::Scale9Sprite* sprite = engine::ui::Scale9Sprite::createWithSpriteFrameName(imageName, insets);
+  if (sprite == nullptr) logMissingResource(imageName);
+  return sprite;
 }
 
 engine::Node* addTwinkles(engine::Node* node, float duration, float sizeFactor) {

@@ -90,6 +90,15 @@ def outline_rect(radius, line):
     return draw
 
 
+def panel_rect(radius, line):
+    # A white panel with a light edge: lists drawn on it stay readable over
+    # whatever lies below.
+    def draw(c):
+        c.rounded_rect(line / 2, line / 2, c.width - line, c.height - line, radius)
+        c.fill_stroke(WHITE, EDGE, line)
+    return draw
+
+
 def block_shape(c, left_notch, top_round, tab, bottom_cut=0):
     """A block frame: a body with a notch in its top edge (or a rounded hat) and a
     5-point tab under its bottom edge, both at 10..26 points from the left."""
@@ -185,7 +194,7 @@ NINE_SLICES = {
     "program_seek_bar.png": (154, 11, seek_bar_grey),
     "program_seek_bar_white.png": (154, 11, seek_bar),
     "tolva_button_radius16.png": (28, 28, soft_rect(8, 2)),
-    "tolva_frame_project.png": (7, 7, outline_rect(1, 2)),
+    "tolva_frame_project.png": (7, 7, panel_rect(1, 1)),
     "tolva_frame_selector.png": (20, 20, outline_rect(5, 3)),
     "tolva_frame_selector_bottom.png": (20, 10, plain_rect(5, (False, False, True, True))),
     "tolva_frame_selector_top.png": (20, 10, plain_rect(5, (True, True, False, False))),
@@ -216,11 +225,11 @@ def glyph_text(text, colour=WHITE, fill=0.8):
     return draw
 
 
-def disc_icon(icon, disc, colour=WHITE):
+def disc_icon(icon, disc, colour=WHITE, fill=0.62, centre_y=0.5):
     def draw(c):
         c.circle(c.width / 2.0, c.height / 2.0, c.width / 2.0 - 0.5)
         c.fill_stroke(disc)
-        c.icon(icon, c.width / 2.0, c.height / 2.0, c.width * 0.62, colour)
+        c.icon(icon, c.width / 2.0, c.height * centre_y, c.width * fill, colour)
     return draw
 
 
@@ -474,8 +483,11 @@ def icon_frames():
         "program_button_redo.png": (40, 40, glyph("redo")),
         "program_button_undo.png": (40, 40, glyph("undo")),
         "program_button_trash.png": (40, 40, glyph("delete")),
-        "program_button_screen_record_start.png": (40, 40, disc_icon("videocam", RED)),
-        "program_button_screen_record_stop.png": (40, 40, disc_icon("stop", RED)),
+        # The recording buttons carry a caption over their lower third: the icon
+        # keeps to the upper part, and the start disc is dark so that its orange
+        # caption stays readable.
+        "program_button_screen_record_start.png": (40, 40, disc_icon("videocam", DARK, RED, 0.45, 0.3)),
+        "program_button_screen_record_stop.png": (40, 40, disc_icon("stop", RED, fill=0.45, centre_y=0.3)),
     }
     program_icons = {
         "arrow": "expand_more", "bgm": "music_note", "build": "build", "camera": "photo_camera",

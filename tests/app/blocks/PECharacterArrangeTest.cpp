@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "CharacterFixture.h"
+#include "app/utils/SystemLogCapture.h"
 #include "blocks/PEBlock.h"
 #include "script/PEValue.h"
 #include "stage/PECharacter.h"
+#include "utils/PELog.h"
 #include "utils/PERandom.h"
 
 namespace {
@@ -91,6 +93,32 @@ TEST_F(PECharacterArrangeTest, ScrapBreaksAListenerIntoRowsOfTwoBelowItsHat) {
   EXPECT_EQ(left->getY(), -60 - hat->getHeight() - 5);
   EXPECT_EQ(right->getX(), 40 + left->getWidth() + 5);
   EXPECT_EQ(right->getY(), left->getY());
+}
+
+TEST_F(PECharacterArrangeTest, ScrapLogsTheCharacterAndThenTheNumberOfPiecesItReturns) {
+  program(
+      R"({"attributes":{},"program":[{"call":"~onStart"},{"call":"@forward","callArgs":["10"]},{"call":"@say","callArgs":["Hi"]}]})",
+      0, 0);
+  program(R"({"attributes":{},"program":[{"call":"~onStart"},{"call":"@forward","callArgs":["10"]}]})", 0, -200);
+  halcytest::SystemLogCapture log;
+  PELog_SetEnabled(true);
+  const uint32_t pieces = character->scrapPrograms();
+  PELog_SetEnabled(false);
+  EXPECT_EQ(pieces, 5u);
+  const std::string text = log.text();
+  const size_t named = text.find("scrapPrograms: " + character->getName());
+  const size_t counted = text.find("5 pieces");
+  ASSERT_NE(named, std::string::npos) << text;
+  ASSERT_NE(counted, std::string::npos) << text;
+  EXPECT_LT(named, counted);
+
+  // A character kept off the palette is not taken apart and says nothing.
+  halcytest::SystemLogCapture quiet;
+  PELog_SetEnabled(true);
+  character->invisibleOnPalet = true;
+  EXPECT_EQ(character->scrapPrograms(), 0u);
+  PELog_SetEnabled(false);
+  EXPECT_EQ(quiet.text().find("pieces"), std::string::npos);
 }
 
 TEST_F(PECharacterArrangeTest, ScrapSkipsInseparableAndHiddenProgramsAndInvisibleCharacters) {

@@ -196,9 +196,13 @@ TEST_F(PEProgramEditorCanvasTest, TitleNamesTheCharacterAndSitsTopRight) {
   EXPECT_EQ(editor->codeTitle->getParent(), canvas());
   EXPECT_EQ(editor->codeTitle->getOpacity(), 160);
   const engine::Size& size = canvas()->getContentSize();
-  EXPECT_EQ(editor->codeTitle->getPosition(), engine::Vec2(size.width - 120, size.height - 30));
+  // The scene's recording button takes the top right corner: the title keeps
+  // 60 points clear of it.
+  ASSERT_TRUE(scene->hasCornerButtons());
+  const float m = 60;
+  EXPECT_EQ(editor->codeTitle->getPosition(), engine::Vec2(size.width - 120 - m, size.height - 30));
   ASSERT_NE(editor->codeIcon, nullptr);
-  EXPECT_LT(editor->codeIcon->getPositionX(), size.width - 120 - editor->codeTitle->getContentSize().width);
+  EXPECT_LT(editor->codeIcon->getPositionX(), size.width - 120 - m - editor->codeTitle->getContentSize().width);
 
   editor->onEditorClosed_();
   openCodeView(dog);

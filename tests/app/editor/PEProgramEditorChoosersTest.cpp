@@ -309,7 +309,7 @@ TEST_F(PEProgramEditorChoosersTest, ProjectRowsShowTheLikeBadgeOfLikedWorksAndAT
   ASSERT_EQ(badge[0]->getChildrenCount(), 1u);
   EXPECT_FLOAT_EQ(badge[0]->getChildren().at(0)->getScale(), 0.7f);
   EXPECT_TRUE(icons(row("@project:30000011")).empty());
-  frame();
+  expectChooserOnScreen();
   screenshot("project-chooser");
   choose("@project:30000010");
   EXPECT_EQ(slot(PROJECT)->getValue()->getText(), "@project:30000010");
@@ -392,7 +392,7 @@ TEST_F(PEProgramEditorChoosersTest, ARowTappedInTheOpenChooserSetsTheValue) {
   openValues();
   PEListenerManager::getInstance()->retainMessageName("zeta");
   tapAndOpen(listener->getValueArgument(0), &PEProgramEditor::onTouchEndedValueMessage);
-  frame();
+  expectChooserOnScreen();
   screenshot("message-chooser");
   PESelectBoxItem* zeta = row("zeta");
   ASSERT_NE(zeta, nullptr);

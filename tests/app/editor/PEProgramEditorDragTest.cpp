@@ -361,7 +361,8 @@ TEST_F(DragTest, AFunctionInTheSlotIsPushedOutBesideItsHolder) {
   PEBlock* random = addProgram(labelled(PEBlockKind::FUNCTION, PEBlock::OPERATOR, "random"), engine::Vec2(300, -20));
   dragTo(random, engine::Vec2(slot->getX(), slot->getY()));
   ASSERT_EQ(random->getParent(), set);
-  PEBlock* score = addProgram(variableReporter("score"), engine::Vec2(300, -20));
+  // Below the canvas' undo button, which keeps clear of the scene's corner buttons.
+  PEBlock* score = addProgram(variableReporter("score"), engine::Vec2(300, -120));
   dragTo(score, engine::Vec2(random->getX() + 2, random->getY()));
   EXPECT_EQ(score->getParent(), set);
   EXPECT_EQ(random->getParent(), nullptr);

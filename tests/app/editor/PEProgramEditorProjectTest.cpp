@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -399,6 +400,53 @@ TEST_F(ProjectFileTest, InstancesOfTheFileSetTheBackdropAndTheFrontOrder) {
   ASSERT_EQ(editor->getCharacters().size(), 3u);
   EXPECT_LT(editor->getTopZOrder(), 2000000000);
   EXPECT_GE(editor->getTopZOrder(), 5);
+}
+
+TEST_F(ProjectFileTest, TheTopZOrderEndsAboveTheLoadedInstancesSoARaisedOneLandsOverThemAll) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> zs;  // the "z" of each instance of one character
+    int32_t top;                  // the counter after loading; 0: only checked against the instances
+    bool followed;                // the counter ends above every loaded z
+  };
+  // Every instance takes one counter step as it enters the stage, before the
+  // file's z is given to it; the loaded z then lifts the counter to z + 1.
+  const Case cases[] = {{"z 5 lifts the counter from 1 to 6", {"5"}, 6, true},
+                        {"z 2,100,000,000 is not followed", {"2100000000"}, 2, false},
+                        {"z 2,000,000,000 is still followed", {"2000000000"}, 2000000001, true},
+                        {"equal z orders", {"5", "5"}, 0, true},
+                        {"mixed z orders", {"3", "7", "5"}, 0, true},
+                        {"a z of 0 reads as 1", {"0", "4"}, 0, true}};
+  PEProjectRef* own = project(kOwnId);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string instances;
+    for (const char* z : c.zs) {
+      instances += std::string(instances.empty() ? "" : ",") + R"({"x":1,"y":2,"z":)" + z + "}";
+    }
+    ASSERT_TRUE(openText(own, projectWith("{}", R"(,"characters":[{"attributes":{"id":"10000003"},"instances":[)" +
+                                                   instances + "]}]")));
+    ASSERT_EQ(editor->getCharacters().size(), 2u);
+    const std::set<PEInstance*>& loaded = editor->getCharacters()[1]->getInstances();
+    ASSERT_EQ(loaded.size(), c.zs.size());
+    if (c.top != 0) {
+      EXPECT_EQ(editor->getTopZOrder(), c.top);
+    }
+    if (!c.followed) continue;
+    PEInstance* lowest = *loaded.begin();
+    for (PEInstance* instance : loaded) {
+      EXPECT_GT(editor->getTopZOrder(), instance->getZ());
+      if (instance->getZ() < lowest->getZ()) lowest = instance;
+    }
+    // Brought to the front by hand (the stage gives it the next counter step),
+    // it lies above every loaded instance.
+    lowest->setZ(editor->setTopZOrder(editor->getTopZOrder() + 1));
+    for (PEInstance* instance : loaded) {
+      if (instance != lowest) {
+        EXPECT_GT(lowest->getZ(), instance->getZ());
+      }
+    }
+  }
 }
 
 TEST_F(ProjectFileTest, AfterReadingTheWatermarkShowsAndTheResetOptionTakesTheSnapshot) {

@@ -77,6 +77,17 @@ TEST_F(ProgrammingSceneLifeTest, TheBackButtonStopsTheRunAndLeaves) {
   EXPECT_TRUE(PEProcessor::getLiveProcessors().empty());
 }
 
+TEST_F(ProgrammingSceneLifeTest, TheTitleNamesTheCharacterWhoseCodeIsOpen) {
+  open();
+  EXPECT_EQ(scene->getTitle(), "Programming-Fixture");
+  openCodeView(cat);
+  EXPECT_EQ(scene->getTitle(), "Programming-Fixture-Cat");
+  editor->onEditorClosed_();
+  EXPECT_EQ(scene->getTitle(), "Programming-Fixture");
+  openCodeView(dog);
+  EXPECT_EQ(scene->getTitle(), "Programming-Fixture-Dog");
+}
+
 TEST_F(ProgrammingSceneLifeTest, AHiddenWorkAlwaysReturnsToTheHomeScene) {
   project->hidden = true;
   project->returnSelectorName = "works";

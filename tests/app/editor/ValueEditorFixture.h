@@ -77,6 +77,18 @@ class ValueEditorTest : public EditorSceneTest {
     pick = listener->getNext();
     ASSERT_NE(pick, nullptr);
     openCodeView(cat);
+    bringIntoView(listener);
+  }
+
+  // Scrolls the canvas so the block's top left corner lies near the canvas's
+  // top left corner, where the child sees it and its choosers open beside it.
+  void bringIntoView(PEBlock* block) {
+    PEScrollingLayer* canvas = editor->getScriptsCanvas();
+    const float s = canvas->innerNode->getScale();
+    const float h = canvas->getContentSize().height;
+    canvas->innerNode->setPosition(60 - block->getX() * s, h - 90 - block->getY() * s);
+    editor->onScroll(canvas);
+    frame();
   }
 
   static picojson::value parse(const std::string& text) {
@@ -130,6 +142,29 @@ class ValueEditorTest : public EditorSceneTest {
     tapValue(value);
     (editor->*open)();
     endTap();
+  }
+
+  // The open chooser lies inside the window, at least one row high, on its
+  // white panel (read from the presented frame).
+  void expectChooserOnScreen() {
+    PESelectBox* box = PESelectBox::getCurrent();
+    ASSERT_NE(box, nullptr);
+    engine::Layer* list = box->getContentLayer();
+    const engine::Vec2 low = list->getParent()->convertToWorldSpace(list->getPosition());
+    const engine::Size size = list->getContentSize() * list->getScale();
+    const engine::Size window = designSize();
+    EXPECT_GE(low.x, 0);
+    EXPECT_GE(low.y, 0);
+    EXPECT_LE(low.x + size.width, window.width + 0.5f);
+    EXPECT_LE(low.y + size.height, window.height + 0.5f);
+    ASSERT_FALSE(box->getScrollingLayer()->innerNode->getChildren().empty());
+    const float rowHeight = box->getScrollingLayer()->innerNode->getChildren().at(0)->getContentSize().height;
+    EXPECT_GE(size.height + 0.5f, rowHeight * list->getScale());
+    frames(2);
+    const uitest::Rgb panel = pixel(static_cast<int>((low.x + 2) * view->getScaleX()),
+                                    static_cast<int>((low.y + size.height - rowHeight * list->getScale() / 2) *
+                                                     view->getScaleY()));
+    EXPECT_GT(panel.r + panel.g + panel.b, 3 * 220) << panel;
   }
 
   // The open chooser's rows: value and text.

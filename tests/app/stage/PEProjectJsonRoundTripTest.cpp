@@ -196,7 +196,8 @@ TEST_F(PEProjectJsonRoundTripTest, AProjectReadsBackIntoTheSameStateApartFromThe
   PECharacter* readDog = characters[2];
   EXPECT_EQ(readDog->manualScale, 1);
   ASSERT_EQ(readDog->getInstances().size(), 2u);
-  EXPECT_EQ(editor->getTopZOrder(), 5);
+  // One above the highest z read (the bird's 5).
+  EXPECT_EQ(editor->getTopZOrder(), 6);
   const PEInstance* readFirst = nullptr;
   for (PEInstance* instance : readDog->getInstances()) {
     if (instance->tag == "leader") readFirst = instance;
@@ -259,7 +260,7 @@ TEST_F(PEProjectJsonRoundTripTest, ATeachersWritesCarryNoStampsAndTheLoaderSkips
   ASSERT_EQ(read.size(), 1u);
   EXPECT_EQ(read[0]->getName(), PECharacter::defaultSpriteName(10000003));
   EXPECT_EQ(read[0]->getInstances().size(), 1u);
-  EXPECT_EQ(editor->getTopZOrder(), 9);
+  EXPECT_EQ(editor->getTopZOrder(), 10);
 
   // Without a top-level id, the default backdrop pose is 10,000,001.
   PECharacter* plain = loader.readBackdrop(parsed(R"({"images":[]})"));

@@ -60,9 +60,10 @@ class AppWindowTest : public ::testing::Test {
       return true;
     }();
     ASSERT_TRUE(initialised) << "no display to open a window on";
-    ::setenv("HALCY_RESOURCES", HALCY_BUILD_RESOURCES_DIR, 1);
+    const std::string resources = resourcesFolder();
+    ::setenv("HALCY_RESOURCES", resources.c_str(), 1);
     engine::FileUtils::destroyInstance();
-    engine::FileUtils::getInstance()->setSearchPaths({HALCY_BUILD_RESOURCES_DIR});
+    engine::FileUtils::getInstance()->setSearchPaths({resources});
     setResourceScaleFactor(2.0f);
     AppDelegate::getInstance()->setCurrentFontScaleFactor(1.0f);
     Settings::setFontName("");
@@ -118,6 +119,10 @@ class AppWindowTest : public ::testing::Test {
     AppDelegate::getInstance()->setCurrentFontScaleFactor(1.0f);
     PEAudio::takeRequests();
   }
+
+  // The folder the application's resources are read from; fixtures of a
+  // damaged installation hand another one.
+  virtual std::string resourcesFolder() const { return HALCY_BUILD_RESOURCES_DIR; }
 
   // The window's size in pixels and the design resolution fitted to it;
   // fixtures of other windows override them.

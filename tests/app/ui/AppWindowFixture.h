@@ -65,8 +65,8 @@ class AppWindowTest : public ::testing::Test {
     engine::FileUtils::getInstance()->setSearchPaths({HALCY_BUILD_RESOURCES_DIR});
     setResourceScaleFactor(2.0f);
     AppDelegate::getInstance()->setCurrentFontScaleFactor(1.0f);
-    Settings::setFontName("");
-    Settings::setAllowChangeFont(true);
+    Settings::getInstance()->setFontName("");
+    Settings::getInstance()->setAllowChangeFont(true);
 
     director = engine::Director::getInstance();
     director->setClock([this] { return now; });
@@ -110,8 +110,8 @@ class AppWindowTest : public ::testing::Test {
     engine::SpriteFrameCache::destroyInstance();
     if (view != nullptr) view->release();
     engine::FileUtils::destroyInstance();
-    Settings::setFontName("");
-    Settings::setAllowChangeFont(true);
+    Settings::getInstance()->setFontName("");
+    Settings::getInstance()->setAllowChangeFont(true);
     AppDelegate::getInstance()->setCurrentFontScaleFactor(1.0f);
     PEAudio::takeRequests();
   }

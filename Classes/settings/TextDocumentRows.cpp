@@ -17,7 +17,7 @@
 namespace {
 
 const engine::Color4B kTextColor(30, 40, 34, 255);
-const engine::Color4B kLinkColor(38, 139, 210, 255);
+const engine::Color3B kLinkColor(38, 139, 210);
 
 const std::string* textMember(const picojson::value& element, const char* key) {
   const picojson::object& members = element.get<picojson::object>();
@@ -110,7 +110,9 @@ void addLink(const std::string& label, const std::string& address, int fontSize,
   text->enableUnderline();
   // A thinner line than the label's own: links sit inside body text.
   text->_underlineWidthRatio = 0.1f;
-  text->setTextColor(kLinkColor);
+  // The node's colour tints both the glyphs and the underline, which takes the
+  // node's colour and not the text's.
+  text->setColor(kLinkColor);
   PEButton* button = PEButton::create(text, engine::Vec2(0.5f, 0.5f));
   if (button == nullptr) return;
   button->pressScale = 1.05f;

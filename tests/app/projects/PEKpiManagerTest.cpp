@@ -33,8 +33,8 @@ struct FakeServer {
 class PEKpiManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    PELog_SetEnabled(true);
-    halcytest::startSettingsWith(R"({"apiBaseUrl":"https://api.example.test","useCloud":1})");
+    // The configuration switches the log by its "PELog" key.
+    halcytest::startSettingsWith(R"({"apiBaseUrl":"https://api.example.test","useCloud":1,"PELog":1})");
     AppDelegate* delegate = AppDelegate::getInstance();
     delegate->setCurrentUserName("alice");
     user = delegate->getUser("alice");

@@ -151,7 +151,12 @@ void Settings::applyJsonText(const std::string& text) {
     const char* key;
     std::string Settings::*field;
   };
-  if (const std::string* value = textMember(object, "PELog")) logLevel = toInt(*value);
+  if (const std::string* value = textMember(object, "PELog")) {
+    logLevel = toInt(*value);
+    // Whatever level a file stores switches the log; a file without the key
+    // leaves it as it is.
+    PELog_SetEnabled(logLevel > 0);
+  }
   if (const std::string* value = textMember(object, "teacherMode")) teacherMode = toInt(*value);
   for (const TextKey& row : {TextKey{"webUrl", &Settings::webUrl}, TextKey{"spaceUrl", &Settings::spaceUrl},
                              TextKey{"contestUrl", &Settings::contestUrl},
@@ -176,7 +181,6 @@ void Settings::applyJsonText(const std::string& text) {
   if (const std::string* value = textMember(object, "volumeBGM")) volumeBGM = readDecimal(*value);
   if (const std::string* value = textMember(object, "volumeSE")) volumeSE = readDecimal(*value);
   if (const std::string* value = textMember(object, "fontName")) fontName = *value;
-  PELog_SetEnabled(logLevel > 0);
 }
 
 std::string Settings::serialize() const {

@@ -40,8 +40,9 @@ bool createDirectories(const std::string& path);
 // set; "en" for the C and POSIX locales and when none is set.
 std::string preferredLanguageCode();
 
-// Starts xdg-open with the URL as its only argument, never through a shell.
-// Only http, https and mailto URLs are accepted; true when the opener started.
+// Starts xdg-open (or the stand-in named by $HALCY_URL_OPENER) with the URL as
+// its only argument, never through a shell. Only http, https and mailto URLs
+// are accepted; true when the opener started.
 bool openUrl(const std::string& url);
 
 // ---- Files and folders. Paths are UTF-8; nothing here throws. ----
@@ -121,7 +122,8 @@ std::string getDeviceUUID();
 std::string getDeviceName();
 // "major.minor.patch" from VERSION_ID of /etc/os-release; "" when absent.
 std::string getOsVersion();
-// Whether any interface other than loopback is up.
+// Whether any interface other than loopback is up; $HALCY_NETWORK ("online",
+// "offline") answers instead in tests.
 bool isNetworkConnected();
 // The first battery's charge in 0..1; -1 without a battery.
 float getBatteryLevel();

@@ -43,7 +43,7 @@ std::vector<PEDatabase::Migration> PEKpiManager::getSchemaMigrations() {
 
 int PEKpiManager::enqueueLog(const std::string& json) {
   PELog("enqueueLog: %s", json.c_str());
-  if (!Settings::hasApiBaseURL()) return 0;
+  if (!Settings::getInstance()->isApiEnabled()) return 0;
   return query(
       "enqueueLog", "INSERT INTO logs (json) VALUES(?)",
       [&](sqlite3_stmt* statement) { bindString(statement, 1, json); }, nullptr);

@@ -103,7 +103,7 @@ void PEProjectManager::syncStores(PEProjectDatabase* own, const std::string& sel
 
 void PEProjectManager::refreshSelectorInfos() {
   selectors_.clear();
-  for (const SelectorInfo& selector : Settings::refresh()) selectors_[selector.name] = selector;
+  for (SelectorInfo& selector : Settings::getInstance()->getSelectors()) selectors_[selector.name] = std::move(selector);
 }
 
 void PEProjectManager::setSelector(const std::string& name) {
@@ -230,7 +230,7 @@ PEProjectRef* PEProjectManager::getProjectById(int id) {
   project->originalProjectId = record.original_id;
   project->sharedProjectId = record.shared_id;
   project->star = record.star;
-  project->setSelectorInfo(id <= 30000000 ? getSelectorInfo("") : Settings::getWorksSelectorInfo());
+  project->setSelectorInfo(id <= 30000000 ? getSelectorInfo("") : Settings::getInstance()->getRecommendTab(0));
   return project;
 }
 

@@ -67,7 +67,8 @@ class PEProjectManager {
   static bool isNewProjectId(int id) { return id > 20000000 && id < 30000000; }
   // Works from the server.
   static bool isSharedProjectId(int id) { return id > 30000000; }
-  static bool isTemplateProjectId(int id) { return id >= 10000300 && id <= 10000399; }
+  static bool isTemplateProjectId(int64_t id) { return id >= 10000300 && id <= 10000399; }
+  static bool isMyProjectId(int64_t id) { return id > 20000000 && id < 30000000; }
 
   // ---- Stores ----
   PEProjectDatabase* getDatabase() const { return database_.get(); }
@@ -109,7 +110,7 @@ class PEProjectManager {
   bool respawnProjects(const std::vector<picojson::value>& serverProjects);
   static bool unzipProjects(const std::string& archiveResource);
   // Merges the list an archive brought into the selector's list file.
-  static bool addProjectsJson(const LessonInfo& lesson, const std::string& selectorName);
+  static bool addProjectsJson(const SelectorInfo::UnzipEntry& lesson, const std::string& selectorName);
 
   // ---- Single projects ----
   // Autoreleased; null when no store of the current list has it.

@@ -22,10 +22,7 @@ bool has(const picojson::value& entry, const char* key) { return entry.contains(
 int number(const picojson::value& entry, const char* key) { return toInt(List::text(entry, key), 10); }
 
 bool configurationHasOwnWorks() {
-  for (const SelectorInfo& selector : Settings::refresh()) {
-    if (selector.type == MINE) return true;
-  }
-  return false;
+  return Settings::getInstance()->hasMineSelector();
 }
 
 bool isBlockedAuthor(const picojson::value& entry) {
@@ -125,7 +122,7 @@ PEProjectRef* PEProjectManager::readListEntry(const picojson::value& entry, cons
   project->author = getLocalizedJsonString(entry, "author", language);
   project->author_info = List::text(entry, "author_info");
   project->setSelectorInfo(selector);
-  project->lesson = has(entry, "lesson") ? number(entry, "lesson") : selector.defaultLesson;
+  project->lesson = has(entry, "lesson") ? number(entry, "lesson") : selector.lesson;
   project->view = number(entry, "view");
   project->like = number(entry, "like");
   project->liked = List::flag(entry, "liked");

@@ -52,9 +52,9 @@ bool PEProjectManager::restoreProjects(ResultCallback callback) {
         List::endRestore(selector.name);
       } else {
         platform::removeFile(platform::getCachesPath("custom/"));
-        for (const LessonInfo& lesson : selector.lessons) {
-          unzipProjects(lesson.archive);
-          if (!lesson.listFile.empty()) addProjectsJson(lesson, selector.name);
+        for (const SelectorInfo::UnzipEntry& lesson : selector.unzip) {
+          unzipProjects(lesson.zip);
+          if (!lesson.json.empty()) addProjectsJson(lesson, selector.name);
         }
         // Every folder is in place now, so the sync may drop what is missing.
         List::endRestore(selector.name);
@@ -82,9 +82,9 @@ bool PEProjectManager::unzipProjects(const std::string& archiveResource) {
   return written > 0;
 }
 
-bool PEProjectManager::addProjectsJson(const LessonInfo& lesson, const std::string& selectorName) {
+bool PEProjectManager::addProjectsJson(const SelectorInfo::UnzipEntry& lesson, const std::string& selectorName) {
   AppDelegate* app = AppDelegate::getInstance();
-  const std::string source = app->getUserdataDirPath("") + "/" + lesson.listFile;
+  const std::string source = app->getUserdataDirPath("") + "/" + lesson.json;
   const std::string target = app->getProjectsJsonPath(selectorName);
   engine::FileUtils* files = engine::FileUtils::getInstance();
 
@@ -102,7 +102,7 @@ bool PEProjectManager::addProjectsJson(const LessonInfo& lesson, const std::stri
 
   picojson::value shipped;
   if (files->isFileExist(source) && !List::read(source, shipped)) {
-    PELog("addProjectsJson: the shipped list %s cannot be read to its end", lesson.listFile.c_str());
+    PELog("addProjectsJson: the shipped list %s cannot be read to its end", lesson.json.c_str());
   }
   for (picojson::value entry : PEProjectDatabase::getProjectsArray(shipped)) {
     if (!List::hasTextId(entry)) continue;
@@ -126,10 +126,10 @@ bool PEProjectManager::respawnProjects(const std::vector<picojson::value>& serve
   engine::FileUtils* files = engine::FileUtils::getInstance();
   if (files->isFileExist(path)) return false;
   const SelectorInfo& selector = getSelectorInfo("projects");
-  if (selector.name != "projects" || selector.lessons.empty()) return false;
-  const LessonInfo lesson = selector.lessons.front();
-  unzipProjects(lesson.archive);
-  if (!lesson.listFile.empty()) addProjectsJson(lesson, "projects");
+  if (selector.name != "projects" || selector.unzip.empty()) return false;
+  const SelectorInfo::UnzipEntry lesson = selector.unzip.front();
+  unzipProjects(lesson.zip);
+  if (!lesson.json.empty()) addProjectsJson(lesson, "projects");
   if (!files->isFileExist(path)) return false;
 
   int highest = kFirstOwnId;

@@ -1,10 +1,11 @@
-// The configuration's record of one project list (selector) and its kinds.
+// The catalogue's record of one project list (selector) and its kinds.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
-enum PEProjectSelectorType {
+enum PEProjectSelectorType : int32_t {
   MINE = 0,
   COURSE = 1,
   SAMPLE = 2,
@@ -16,21 +17,39 @@ enum PEProjectSelectorType {
   QUEST_ADVANCED = 8,
 };
 
-// Initial user data a list ships with: a bundle archive and the list file it brings.
-struct LessonInfo {
-  // Name of a bundle resource holding a zip archive of user data.
-  std::string archive;
-  // A list file the archive brings, relative to the user's data folder; may be empty.
-  std::string listFile;
-  int lesson = 0;
-};
-
+// One project list with its content archives and its place among the courses.
+// A plain record: the project service and the home screens keep copies.
 struct SelectorInfo {
+  // One content archive of a list and the list file it brings.
+  struct UnzipEntry {
+    int32_t id = 0;
+    // A resource path of the application: "custom/" and the archive's name.
+    std::string zip;
+    // A list file the archive brings, relative to the user's data folder; may be empty.
+    std::string json;
+    int32_t lesson = 0;
+    std::string version;
+    bool collaboration = false;
+    int64_t startAt = 0;
+    int64_t endAt = 0;
+  };
+
+  // A list that must be completed (with that many stars) before this one.
+  struct Dependency {
+    std::string name;
+    int32_t stars = 0;
+  };
+
   std::string name;
   PEProjectSelectorType type = MINE;
-  std::vector<LessonInfo> lessons;
-  // The lesson number of list entries that name none.
-  int defaultLesson = 0;
-  // The course a list of type COURSE belongs to; empty otherwise.
-  std::string courseName;
+  std::string title;
+  std::string description;
+  std::string color;
+  std::vector<UnzipEntry> unzip;
+  std::vector<Dependency> dependencies;
+  // The lists that depend on this one; filled only in the catalogue's map by name.
+  std::vector<std::string> dependents;
+  int32_t days = 0;
+  int32_t stars = 0;
+  int32_t lesson = 1;
 };

@@ -1,10 +1,93 @@
 #include "settings/SettingSceneAbout.h"
 
 #include "engine/2d/Scene.h"
+#include "engine/2d/Sprite.h"
+#include "engine/base/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "settings/Settings.h"
+#include "settings/TextDocumentRows.h"
+#include "ui/PEDialogBox.h"
+#include "ui/PEScrollingLayer.h"
+#include "utils/PESpriteUtils.h"
 
-engine::Scene* SettingSceneAbout::createScene(const std::string& /*title*/, const std::string& document,
-                                              bool /*flag*/) {
+namespace {
+
+// The page box leaves this much of the window around it when first shown; a
+// later layout (a resize, a return to the page) leaves half as much.
+constexpr float kFirstMargin = 60.0f;
+constexpr float kLaterMargin = 30.0f;
+constexpr float kLogoWidth = 320.0f;
+
+}  // namespace
+
+engine::Scene* SettingSceneAbout::createScene(const std::string& title, const std::string& document, bool logo) {
   engine::Scene* scene = engine::Scene::create();
-  if (scene != nullptr) scene->setName("text/" + document + ".json");
+  if (scene == nullptr) return nullptr;
+  auto* page = new SettingSceneAbout();
+  if (page->init(title, document, logo)) {
+    page->autorelease();
+    scene->addChild(page);
+  } else {
+    delete page;
+  }
   return scene;
+}
+
+SettingSceneAbout::~SettingSceneAbout() {
+  // Dismissing again does nothing more; afterwards the box may go.
+  endDialog();
+  if (heldBox_ != nullptr) heldBox_->release();
+}
+
+bool SettingSceneAbout::init(const std::string& title, const std::string& document, bool logo) {
+  if (!PEBaseScene::init(Settings::getDesignSize())) return false;
+  engine::Layer* root = getRootLayer();
+  const engine::Size size = root->getContentSize();
+  PEDialogBox* box = PEDialogBox::create(root, this, engine::Size(size.width - kFirstMargin, size.height - kFirstMargin),
+                                         title, "", 25, 14, 16);
+  if (box == nullptr) return true;
+  dialogBox = box;
+  heldBox_ = box;
+  heldBox_->retain();
+  box->onDismiss = [] { engine::Director::getInstance()->popScene(); };
+  box->setCloseButton(30);
+
+  const engine::Size area = box->contentLayer->getContentSize();
+  scrollingLayer = PEScrollingLayer::create(0, area.width, area.height);
+  if (scrollingLayer == nullptr) return true;
+  box->contentLayer->addChild(scrollingLayer);
+
+  float y = 0;
+  if (logo) {
+    if (engine::Sprite* sprite = createLogoSprite()) {
+      const float width = sprite->getContentSize().width;
+      const float scale = width > 0 ? kLogoWidth / width : 1.0f;
+      sprite->setScale(scale);
+      sprite->setColor(engine::Color3B(2, 182, 135));
+      sprite->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+      const float height = sprite->getContentSize().height * scale;
+      sprite->setPosition(area.width / 2, -height / 2);
+      scrollingLayer->innerNode->addChild(sprite);
+      y = -height - 25;
+    }
+  }
+
+  const std::string text = engine::FileUtils::getInstance()->getStringFromFile(textDocumentPath(document));
+  if (text.empty()) return true;
+  for (const TextDocumentRow& row : parseTextDocument(text)) addTextDocumentRow(row, scrollingLayer, y, root);
+  scrollingLayer->setScrollRect(engine::Rect(0, 0, 0, -y));
+  return true;
+}
+
+void SettingSceneAbout::relayout() {
+  PEBaseScene::relayout();
+  if (dialogBox != nullptr) {
+    const engine::Size size = getRootLayer()->getContentSize();
+    dialogBox->setBoxSize(engine::Size(size.width - kLaterMargin, size.height - kLaterMargin));
+  }
+  if (scrollingLayer != nullptr && dialogBox != nullptr) {
+    const engine::Size area = dialogBox->contentLayer->getContentSize();
+    scrollingLayer->setContentSize(area);
+    scrollingLayer->innerNode->setPosition(0, area.height);
+  }
 }

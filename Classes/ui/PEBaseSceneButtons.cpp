@@ -347,7 +347,7 @@ bool PEBaseScene::initLanguageButton() {
 }
 
 bool PEBaseScene::initCloudButtons() {
-  if (!Settings::hasDefaultServer()) return false;
+  if (!Settings::getInstance()->hasDefaultServer()) return false;
   const engine::Vec2 slot(getRootLayer()->getContentSize().width - 60, 24);
   cloudOnButton = createIconButton("ic_cloud_queue_white_36dp.png");
   addStandardButton(cloudOnButton, kTopButtonZOrder, slot);
@@ -362,7 +362,7 @@ bool PEBaseScene::initCloudButtons() {
 
 void PEBaseScene::refreshCloudButtons() {
   if (cloudOnButton == nullptr || cloudOffButton == nullptr) return;
-  const bool useCloud = Settings::getUseCloud() > 0;
+  const bool useCloud = Settings::getInstance()->useCloud > 0;
   showButton(cloudOnButton, useCloud);
   showButton(cloudOffButton, !useCloud);
 }

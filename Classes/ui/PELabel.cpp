@@ -35,7 +35,8 @@ engine::Label* createPlain(const std::string& text, int fontSize, const engine::
   const auto ha = static_cast<engine::TextHAlignment>(hAlignment);
   const auto va = static_cast<engine::TextVAlignment>(vAlignment);
   engine::Label* label = nullptr;
-  const std::string chosen = Settings::getAllowChangeFont() ? Settings::getFontName() : std::string();
+  const Settings* settings = Settings::getInstance();
+  const std::string chosen = settings->getAllowChangeFont() ? settings->fontName : std::string();
   if (chosen.empty()) {
     label = engine::Label::createWithTTF(text, kApplicationFont, size, scaled, ha, va);
   } else if (isFontFileName(chosen)) {

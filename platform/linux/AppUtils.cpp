@@ -229,7 +229,13 @@ std::string getAppVersion() { return AppUtils::sharedInstance().appVersion(); }
 std::string getBuildVersion() { return AppUtils::sharedInstance().buildVersion(); }
 std::string getDeviceUUID() { return AppUtils::sharedInstance().deviceUUID(); }
 std::string getOsVersion() { return AppUtils::sharedInstance().osVersion(); }
-bool isNetworkConnected() { return AppUtils::sharedInstance().isNetworkConnected(); }
+// $HALCY_NETWORK set to "online" or "offline" stands in for the interfaces in tests.
+bool isNetworkConnected() {
+  const char* standIn = std::getenv("HALCY_NETWORK");
+  if (standIn != nullptr && std::string(standIn) == "online") return true;
+  if (standIn != nullptr && std::string(standIn) == "offline") return false;
+  return AppUtils::sharedInstance().isNetworkConnected();
+}
 float getBatteryLevel() { return AppUtils::sharedInstance().batteryLevel(); }
 int getDeviceOrientation() { return 0; }
 bool canSetBrightness() { return true; }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -63,7 +64,13 @@ bool startOpener(const char* opener, const std::string& url) {
 
 }  // namespace
 
-bool openUrl(const std::string& url) { return hasAllowedScheme(url) && startOpener("xdg-open", url); }
+// $HALCY_URL_OPENER names a program that stands in for xdg-open in tests; it gets
+// the same single argument.
+bool openUrl(const std::string& url) {
+  const char* standIn = std::getenv("HALCY_URL_OPENER");
+  const char* opener = standIn != nullptr && *standIn != '\0' ? standIn : "xdg-open";
+  return hasAllowedScheme(url) && startOpener(opener, url);
+}
 
 bool tryOpenUrl(const std::string& url) {
   openUrl(url);

@@ -394,6 +394,19 @@ void projectListSeeds(const fs::path& folder) {
                              R"({"id":"x"},"entry",{"id":{"n":"1"},"name":["a"]},{"id":"20000001","name":{"en":[]}}])");
 }
 
+// The configuration files behind the byte that picks their reader: "0" the
+// installation's settings, "1" the user's, "2" the catalogue, "3" a text document.
+void settingsFilesSeeds(const fs::path& folder) {
+  writeText(folder, "settings", R"(0{"apiBaseUrl":"https://a.test/","useCloud":1,"PELog":"0","presignedPost":true,)"
+                                R"("volumeBGM":"0.5","connectTimeout":5000,"webUrl":null})");
+  writeText(folder, "my-settings", R"(1{"proxy":"http://user:secret@proxy.test:3128","fontName":"Serif","cacheDays":[1]})");
+  writeText(folder, "contents", R"(2[{"name":"a","type":"COURSE","title":{"en":"A","ja":"A"},"color":"green",)"
+                                R"("unzip":[{"id":"1","zip":"a.zip","collaboration":"yes","start_at":"5000000000"}],)"
+                                R"("dependencies":[{"name":"b","stars":"3"}]},{"name":"b","type":"quest","title":{"en":""}}])");
+  writeText(folder, "document", R"(3[{"fontSize":"18","text":"Hello\n"},{"text":"site","link":"https://a.test"},7,)"
+                                R"({"link":"https://b.test","fontSize":10.7}])");
+}
+
 // Program and definition entries of every shape the readers know, and a few
 // of the damaged ones they must pass over.
 void programJsonSeeds(const fs::path& folder) {
@@ -493,6 +506,7 @@ int main(int argc, char** argv) {
   handOverSeeds(root / "hand_over");
   ninePatchSeeds(root / "nine_patch");
   projectListSeeds(root / "project_list");
+  settingsFilesSeeds(root / "settings_files");
   programJsonSeeds(root / "program_json");
   characterJsonSeeds(root / "character_json");
   projectJsonSeeds(root / "project_json");

@@ -14,6 +14,7 @@
 #include "platform/Platform.h"
 #include "projects/PEProjectDatabase.h"
 #include "projects/PEProjectManager.h"
+#include "support/SettingsFixtures.h"
 #include "projects/PEProjectRef.h"
 #include "settings/Settings.h"
 #include "shell/AppDelegate.h"
@@ -35,7 +36,10 @@ PEProjectManager* service() {
     ::setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
     ::setenv("XDG_CACHE_HOME", (home + "/cache").c_str(), 1);
     platform::initPlatform();
-    Settings::setSelectors({SelectorInfo{"projects", MINE, {}, 0, ""}, SelectorInfo{"works", SHARED, {}, 0, ""}});
+    halcytest::writeLockedConfiguration(
+        "contents.json", halcytest::catalogue({halcytest::catalogueList("projects", "MINE"),
+                                               halcytest::catalogueList("works", "SHARED")}));
+    halcytest::restartSettings();
     AppDelegate* app = AppDelegate::getInstance();
     app->setCurrentUserName("fuzz");
     for (int id : {1, 20000001, 20000002, 30000001}) {
@@ -77,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   writeFile(own, data, size);
   writeFile(app->getUserdataDirPath("") + "/shipped.json", data, size);
-  PEProjectManager::addProjectsJson(LessonInfo{"", "shipped.json", 2}, "projects");
+  PEProjectManager::addProjectsJson(SelectorInfo::UnzipEntry{0, "", "shipped.json", 2, "", false, 0, 0}, "projects");
 
   engine::PoolManager::getInstance()->getCurrentPool()->clear();
   return 0;

@@ -11,6 +11,7 @@
 #include "platform/Platform.h"
 #include "projects/PEProjectDatabase.h"
 #include "projects/PEProjectManager.h"
+#include "support/SettingsFixtures.h"
 #include "projects/PEProjectRef.h"
 #include "settings/Settings.h"
 #include "shell/AppDelegate.h"
@@ -30,7 +31,9 @@ PEProjectManager* listOfTwoThousand() {
     ::setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
     ::setenv("XDG_CACHE_HOME", (home + "/cache").c_str(), 1);
     platform::initPlatform();
-    Settings::setSelectors({SelectorInfo{"projects", MINE, {}, 0, ""}});
+    halcytest::writeLockedConfiguration("contents.json",
+                                        halcytest::catalogue({halcytest::catalogueList("projects", "MINE")}));
+    halcytest::restartSettings();
     AppDelegate* app = AppDelegate::getInstance();
     app->setCurrentUserName("bench");
     std::string list = R"({"projects":[)";

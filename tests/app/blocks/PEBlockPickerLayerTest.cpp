@@ -66,7 +66,6 @@ class PEBlockPickerLayerTest : public uitest::AppWindowTest {
   void SetUp() override {
     AppWindowTest::SetUp();
     PEBlock::clearSizeCaches();
-    Settings::setLevelTable({}, {});
   }
   void TearDown() override {
     for (PEBlockPickerLayer* palette : palettes) {
@@ -78,7 +77,6 @@ class PEBlockPickerLayerTest : public uitest::AppWindowTest {
     PEListenerManager::destroyInstance();
     PEObject::drainAutoreleasePool();
     AppDelegate::getInstance()->getCurrentUser()->setRole(0);
-    Settings::setLevelTable({}, {});
     PEBlock::clearSizeCaches();
     AppWindowTest::TearDown();
   }
@@ -173,12 +171,11 @@ TEST_F(PEBlockPickerLayerTest, ModesChooseByListLevelTableOrEveryDefinition) {
        {"@forward", "@playSound", "@nextPose", "@setPoseImage", "@say", "@jump"}},
       {"names are looked up, also with a leading @", 0, parseJson(R"(["jump","forward","nothing","@playSound"])"),
        {"@jump", "@forward"}},
-      {"mode 1 follows the level table, then the rest by definition order", 1, picojson::value(),
+      {"mode 1 follows the content-level table (\"@say\" only here), then the rest by definition order", 1, picojson::value(),
        {"@say", "@forward", "@jump"}},
       {"mode 2 shows every definition unfiltered", 2, picojson::value(),
        {"@forward", "@playSound", "@nextPose", "@setPoseImage", "@say", "@jump"}},
   };
-  Settings::setLevelTable({{1, {"say", "playSound"}}, {5, {"@forward"}}}, {"nextPose"});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     PEBlockPickerLayer* p = palette(false);

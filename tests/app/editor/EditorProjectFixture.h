@@ -238,8 +238,11 @@ class EditorProjectTest : public ::testing::Test, protected testsupport::Headles
   PEProjectRef* project(int id, PEProjectSelectorType type = MINE, const std::string& name = "") {
     PEProjectRef* made = PEProjectRef::create(id, name);
     made->retain();
-    made->setSelectorInfo(
-        SelectorInfo{type == MINE ? "projects" : "list" + std::to_string(type), type, {}, 0, ""});
+    SelectorInfo selector;
+    selector.name = type == MINE ? "projects" : "list" + std::to_string(type);
+    selector.type = type;
+    selector.lesson = 0;
+    made->setSelectorInfo(selector);
     projects.push_back(made);
     return made;
   }

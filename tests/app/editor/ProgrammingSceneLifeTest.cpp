@@ -10,6 +10,7 @@
 #include "projects/PEProjectDatabase.h"
 #include "projects/PEProjectRef.h"
 #include "settings/Settings.h"
+#include "support/SettingsFixtures.h"
 #include "ui/PEButton.h"
 
 namespace editortest {
@@ -30,7 +31,7 @@ std::vector<std::string> loggedActions() {
 
 TEST_F(ProgrammingSceneLifeTest, AMissingOrInvalidProjectFileClosesTheSceneOnItsNextFrameWithBothLogEntries) {
   // Usage-log entries are queued only while the server is in use.
-  Settings::setApiBaseURL("http://127.0.0.1:9");
+  halcytest::startSettingsWith(R"({"apiBaseUrl":"http://127.0.0.1:9","useCloud":1})");
   const struct {
     const char* name;
     const char* text;  // null: no project file at all
@@ -65,7 +66,7 @@ TEST_F(ProgrammingSceneLifeTest, AMissingOrInvalidProjectFileClosesTheSceneOnIts
     EXPECT_EQ(actions[logged + 1], "close_project");
     EXPECT_EQ(PEProgramEditor::getInstance(), nullptr);
   }
-  Settings::setApiBaseURL("");
+  Settings::getInstance()->setUseCloud(0);
 }
 
 TEST_F(ProgrammingSceneLifeTest, TheBackButtonStopsTheRunAndLeaves) {

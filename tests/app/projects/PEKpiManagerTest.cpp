@@ -10,6 +10,7 @@
 #include "engine/base/Scheduler.h"
 #include "online/PEUser.h"
 #include "settings/Settings.h"
+#include "support/SettingsFixtures.h"
 #include "shell/AppDelegate.h"
 #include "utils/PELog.h"
 #include "utils/PETimeUtils.h"
@@ -32,8 +33,8 @@ struct FakeServer {
 class PEKpiManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    PELog_SetEnabled(true);
-    Settings::setApiBaseURL("https://api.example.test");
+    // The configuration switches the log by its "PELog" key.
+    halcytest::startSettingsWith(R"({"apiBaseUrl":"https://api.example.test","useCloud":1,"PELog":1})");
     AppDelegate* delegate = AppDelegate::getInstance();
     delegate->setCurrentUserName("alice");
     user = delegate->getUser("alice");
@@ -168,7 +169,7 @@ TEST_F(PEKpiManagerTest, EntriesCarryTheApplicationClockUnlessGivenATime) {
 }
 
 TEST_F(PEKpiManagerTest, NothingIsStoredWhileTheServerIsOff) {
-  Settings::setApiBaseURL("");
+  Settings::getInstance()->setUseCloud(0);
   EXPECT_EQ(queue->enqueueLog(std::string(R"({"action":"dropped"})")), 0);
   EXPECT_EQ(queue->countLog(), 0);
   EXPECT_NE(log.text().find(R"(enqueueLog: {"action":"dropped"})"), std::string::npos);

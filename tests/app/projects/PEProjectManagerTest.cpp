@@ -1,4 +1,5 @@
 #include "projects/PEProjectManager.h"
+#include "support/SettingsFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,8 @@ class PEProjectManagerTest : public ProjectsTest {
  protected:
   // A bundle archive of initial user data: one leading folder, stripped on unzip.
   void writeArchive(const std::string& name, const std::vector<std::pair<std::string, std::string>>& files) {
-    halcytest::ZipArchiveWriter zip(resources + name);
+    platform::createDirectories(resources + "custom");
+    halcytest::ZipArchiveWriter zip(resources + "custom/" + name);
     ASSERT_TRUE(zip.isOpen());
     for (const auto& [path, content] : files) zip.file("userdata/" + path, content);
   }
@@ -86,7 +88,7 @@ TEST_F(PEProjectManagerTest, StoresAndSelectors) {
   // Neither name known: the own works, else an empty record; never a throw.
   manager->clearCache();
   EXPECT_EQ(manager->getSelectorInfo("unknown").name, "projects");
-  Settings::setSelectors({SelectorInfo{"samples", SAMPLE, {}, 0, ""}});
+  halcytest::startSettingsWith("{}", halcytest::catalogue({halcytest::catalogueList("samples", "SAMPLE")}));
   manager->refreshSelectorInfos();
   EXPECT_EQ(manager->getSelectorInfo("unknown").name, "");
 }
@@ -116,11 +118,13 @@ TEST_F(PEProjectManagerTest, RestoreUnzipsEveryLessonMergesItsListAndSyncs) {
                                  {"lists/course1-a.json", R"([{"id":"1001","name":"Walk"},{"id":"1002","name":"Run"}])"}});
   writeArchive("course1-b.zip", {{"projects/project1003/project.json", "{}"},
                                  {"lists/course1-b.json", R"([{"id":"1003","name":"Jump"},{"id":"1001","name":"Walk 2"}])"}});
-  Settings::setSelectors({SelectorInfo{"projects", MINE, {}, 0, ""},
-                          SelectorInfo{"course1", COURSE,
-                                       {LessonInfo{"course1-a.zip", "lists/course1-a.json", 2},
-                                        LessonInfo{"course1-b.zip", "lists/course1-b.json", 0}},
-                                       1, ""}});
+  halcytest::startSettingsWith(
+      "{}", halcytest::catalogue(
+                {halcytest::catalogueList("projects", "MINE"),
+                 halcytest::catalogueList("course1", "COURSE", 1,
+                                          "[" + halcytest::catalogueArchive(1, "course1-a.zip", "lists/course1-a.json", 2) +
+                                              "," + halcytest::catalogueArchive(2, "course1-b.zip", "lists/course1-b.json") +
+                                              "]")}));
   manager->refreshSelectorInfos();
   manager->setSelector("course1");
   // A file in the caches' "custom" folder goes with the restore.
@@ -148,8 +152,10 @@ TEST_F(PEProjectManagerTest, RestoreUnzipsEveryLessonMergesItsListAndSyncs) {
 
 TEST_F(PEProjectManagerTest, ASecondRestoreSupersedesTheFirstsCallback) {
   writeArchive("a.zip", {{"projects/project1001/project.json", "{}"}, {"a.json", R"([{"id":"1001","name":"A"}])"}});
-  Settings::setSelectors({SelectorInfo{"projects", MINE, {}, 0, ""},
-                          SelectorInfo{"course1", COURSE, {LessonInfo{"a.zip", "a.json", 0}}, 0, ""}});
+  halcytest::startSettingsWith(
+      "{}", halcytest::catalogue({halcytest::catalogueList("projects", "MINE"),
+                                  halcytest::catalogueList("course1", "COURSE", 0,
+                                                           "[" + halcytest::catalogueArchive(1, "a.zip", "a.json") + "]")}));
   manager->refreshSelectorInfos();
   manager->setSelector("course1");
   std::vector<std::string> results;
@@ -182,8 +188,10 @@ TEST_F(PEProjectManagerTest, ListReadsDuringARestoreLoseNoEntry) {
   // The list arrives first in the archive, the folders after it.
   files.insert(files.begin(), {"big.json", list});
   writeArchive("big.zip", files);
-  Settings::setSelectors({SelectorInfo{"projects", MINE, {}, 0, ""},
-                          SelectorInfo{"course1", COURSE, {LessonInfo{"big.zip", "big.json", 0}}, 0, ""}});
+  halcytest::startSettingsWith(
+      "{}", halcytest::catalogue({halcytest::catalogueList("projects", "MINE"),
+                                  halcytest::catalogueList("course1", "COURSE", 0,
+                                                           "[" + halcytest::catalogueArchive(1, "big.zip", "big.json") + "]")}));
   manager->refreshSelectorInfos();
   manager->setSelector("course1");
   std::atomic<bool> done{false};
@@ -202,7 +210,9 @@ TEST_F(PEProjectManagerTest, ListReadsDuringARestoreLoseNoEntry) {
 TEST_F(PEProjectManagerTest, RespawnRebuildsOnlyAMissingOwnWorksList) {
   writeArchive("mine.zip", {{"projects/project20000001/project.json", R"({"x":"1"})"},
                             {"mine.json", R"([{"id":"20000001","name":"sample"}])"}});
-  Settings::setSelectors({SelectorInfo{"projects", MINE, {LessonInfo{"mine.zip", "mine.json", 0}}, 0, ""}});
+  halcytest::startSettingsWith(
+      "{}", halcytest::catalogue({halcytest::catalogueList(
+                "projects", "MINE", 0, "[" + halcytest::catalogueArchive(1, "mine.zip", "mine.json") + "]")}));
   manager->refreshSelectorInfos();
   makeProjectFolder(20000007);
   writeText(projectFile(20000007), R"({"kept":"1"})");
@@ -229,7 +239,7 @@ TEST_F(PEProjectManagerTest, MergingAShippedListKeepsTheUsersOwnEntries) {
   writeList("projects", R"({"projects":[{"id":"20000001","name":"mine"},{"id":"10","name":"old content"}],"m":"1"})");
   writeText(userdata() + "/shipped.json",
             R"([{"id":"20000001","name":"shipped"},{"id":"10","name":"new content"},{"id":"11","name":"more"},{"x":"1"}])");
-  ASSERT_TRUE(PEProjectManager::addProjectsJson(LessonInfo{"", "shipped.json", 4}, "projects"));
+  ASSERT_TRUE(PEProjectManager::addProjectsJson(SelectorInfo::UnzipEntry{0, "", "shipped.json", 4, "", false, 0, 0}, "projects"));
   EXPECT_EQ(readList("projects"),
             R"({"m":"1","projects":[{"id":"20000001","name":"mine"},{"id":"10","lesson":4,"name":"new content"},)"
             R"({"id":"11","lesson":4,"name":"more"}]})");

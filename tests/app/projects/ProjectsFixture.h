@@ -19,6 +19,7 @@
 #include "projects/PEProjectManager.h"
 #include "settings/Settings.h"
 #include "shell/AppDelegate.h"
+#include "support/SettingsFixtures.h"
 #include "support/TestEnvironment.h"
 #include "utils/PETimeUtils.h"
 
@@ -30,13 +31,12 @@ class ProjectsTest : public ::testing::Test {
     resources = halcytest::makeTemporaryFolder("Resources");
     ::setenv("HALCY_RESOURCES", resources.c_str(), 1);
     engine::FileUtils::destroyInstance();
-    Settings::setSelectors({
-        SelectorInfo{"projects", MINE, {}, 0, ""},
-        SelectorInfo{"course1", COURSE, {}, 3, "basics"},
-        SelectorInfo{"samples", SAMPLE, {}, 0, ""},
-        SelectorInfo{"works", SHARED, {}, 0, ""},
-        SelectorInfo{"favorites", SHARED, {}, 0, ""},
-    });
+    halcytest::startSettingsWith(
+        "{}", halcytest::catalogue({halcytest::catalogueList("projects", "MINE"),
+                                    halcytest::catalogueList("course1", "COURSE", 3),
+                                    halcytest::catalogueList("samples", "SAMPLE"),
+                                    halcytest::catalogueList("works", "SHARED"),
+                                    halcytest::catalogueList("favorites", "SHARED")}));
     AppDelegate* app = AppDelegate::getInstance();
     app->clearUsers();
     app->setJapanese(false);
@@ -54,7 +54,6 @@ class ProjectsTest : public ::testing::Test {
     drainMainThread();
     AppDelegate::getInstance()->clearUsers();
     AppDelegate::getInstance()->setCurrentUserName(previousUser);
-    Settings::setSelectors({SelectorInfo{"projects", MINE, {}, 0, ""}});
     setMockTime("");
     engine::FileUtils::destroyInstance();
   }

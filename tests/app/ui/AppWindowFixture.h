@@ -66,8 +66,8 @@ class AppWindowTest : public ::testing::Test {
     engine::FileUtils::getInstance()->setSearchPaths({resources});
     setResourceScaleFactor(2.0f);
     AppDelegate::getInstance()->setCurrentFontScaleFactor(1.0f);
-    Settings::setFontName("");
-    Settings::setAllowChangeFont(true);
+    Settings::getInstance()->setFontName("");
+    Settings::getInstance()->setAllowChangeFont(true);
 
     director = engine::Director::getInstance();
     director->setClock([this] { return now; });
@@ -114,8 +114,8 @@ class AppWindowTest : public ::testing::Test {
     engine::SpriteFrameCache::destroyInstance();
     if (view != nullptr) view->release();
     engine::FileUtils::destroyInstance();
-    Settings::setFontName("");
-    Settings::setAllowChangeFont(true);
+    Settings::getInstance()->setFontName("");
+    Settings::getInstance()->setAllowChangeFont(true);
     AppDelegate::getInstance()->setCurrentFontScaleFactor(1.0f);
     PEAudio::takeRequests();
   }

@@ -6,6 +6,7 @@
 #include "script/PEObject.h"
 #include "script/PEValue.h"
 #include "ui/PEBaseLayer.h"
+#include "support/SettingsFixtures.h"
 
 namespace uitest {
 namespace {
@@ -110,8 +111,7 @@ TEST_F(BaseSceneButtonsTest, CloudIconFollowsTheUseCloudSetting) {
   EXPECT_FALSE(screen->initCloudButtons());  // no default server: no icons
   EXPECT_EQ(screen->getCloudOnButton(), nullptr);
 
-  Settings::setDefaultServerURL("https://api.example.test/");
-  Settings::setUseCloud(0);
+  halcytest::startSettingsWith(R"({"apiBaseUrl":"https://api.example.test/","useCloud":0})");
   TestScreen* welcome = runScreen();
   ASSERT_TRUE(welcome->initCloudButtons());
   const Vec2 slot(740, 24);
@@ -120,17 +120,17 @@ TEST_F(BaseSceneButtonsTest, CloudIconFollowsTheUseCloudSetting) {
   welcome->relayout();  // the hidden icon stays hidden
   EXPECT_FLOAT_EQ(welcome->getCloudOnButton()->getPositionY(), PEBaseScene::kParkedY);
   EXPECT_TRUE(welcome->getCloudOffButton()->getPosition().equals(slot));
-  Settings::setUseCloud(1);
+  Settings::getInstance()->setUseCloud(1);
   welcome->refreshCloudButtons();
   EXPECT_TRUE(welcome->getCloudOnButton()->getPosition().equals(slot));
   EXPECT_FLOAT_EQ(welcome->getCloudOffButton()->getPositionY(), PEBaseScene::kParkedY);
   // Text-less settings are refused: only an http address counts as a server.
-  Settings::setDefaultServerURL("ftp://api.example.test/");
+  halcytest::startSettingsWith(R"({"apiBaseUrl":"ftp://api.example.test/"})");
   EXPECT_FALSE(runScreen()->initCloudButtons());
 }
 
 TEST_F(BaseSceneButtonsTest, IconButtonsOpenTheirMenusAndCloseQuits) {
-  Settings::setDefaultServerURL("http://127.0.0.1:1/");
+  halcytest::startSettingsWith(R"({"apiBaseUrl":"http://127.0.0.1:1/"})");
   TestScreen* screen = runScreen();
   screen->initLanguageButton();
   ASSERT_TRUE(screen->initCloudButtons());

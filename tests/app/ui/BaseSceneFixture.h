@@ -12,6 +12,7 @@
 #include "ui/PEButton.h"
 #include "ui/PEDialogBox.h"
 #include "utils/PETimeUtils.h"
+#include "support/SettingsFixtures.h"
 
 namespace uitest {
 
@@ -63,8 +64,7 @@ class BaseSceneTest : public AppWindowTest {
   void TearDown() override {
     if (resizeCounter != nullptr) director->getEventDispatcher()->removeEventListener(resizeCounter);
     setMockTime("");
-    Settings::setDefaultServerURL("");
-    Settings::setUseCloud(1);
+    halcytest::startSettingsWith(R"({"useCloud":1})");
     PEDialogBox::openDialogBoxes.clear();
     AppWindowTest::TearDown();
   }

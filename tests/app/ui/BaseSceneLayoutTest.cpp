@@ -4,6 +4,7 @@
 #include "BaseSceneFixture.h"
 #include "engine/2d/Label.h"
 #include "engine/2d/LayerColor.h"
+#include "support/SettingsFixtures.h"
 
 namespace uitest {
 namespace {
@@ -13,8 +14,7 @@ class BaseSceneLayoutTest : public BaseSceneTest {
   // Every standard button a screen can ask for, as the programming and
   // welcome screens do between them.
   static void addEveryButton(TestScreen* screen) {
-    Settings::setDefaultServerURL("https://api.example.test/");
-    Settings::setUseCloud(0);
+    halcytest::startSettingsWith(R"({"apiBaseUrl":"https://api.example.test/","useCloud":0})");
     screen->initBackButton([] {});
     screen->createPlayAreaButtons();
     screen->createScrapButtons();

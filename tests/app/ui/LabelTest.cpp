@@ -132,8 +132,8 @@ TEST_F(LabelTest, TheChosenFontIsUsedOnlyWhenAllowedAndAFilePathOnlyWhenItExists
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Settings::setAllowChangeFont(c.allowed);
-    Settings::setFontName(c.chosen);
+    Settings::getInstance()->setAllowChangeFont(c.allowed);
+    Settings::getInstance()->setFontName(c.chosen);
     Label* label = PELabel::createPlain("font", 20, Size::ZERO, 0, 0);
     EXPECT_EQ(PELabel::isSystemFont(label), c.system);
     if (c.system) {

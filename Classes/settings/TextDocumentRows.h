@@ -1,0 +1,45 @@
+// The rows of the application's text documents ("text/<name>-<language>.json"):
+// reading a document into rows, and laying text and link rows into a scrolling
+// layer. Shared by the text document page, the notice page and the consent page.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class Layer;
+}  // namespace engine
+class PEScrollingLayer;
+
+// One element of a document: a paragraph, a link, or a link with its label.
+struct TextDocumentRow {
+  int fontSize = 14;
+  std::string text;
+  std::string link;
+};
+
+// The object elements of a document's top-level array, in order; anything that
+// does not read gives no rows. Keys hold texts, numbers, booleans or null.
+std::vector<TextDocumentRow> parseTextDocument(const std::string& text);
+
+// The resource path of a document in the current language.
+std::string textDocumentPath(const std::string& document);
+
+// Whether link rows can be offered now: the web endpoint is enabled and the
+// machine is online.
+bool areLinksAvailable();
+
+// A paragraph wrapped at the scrolling layer's width, at the running y position,
+// which moves down by the paragraph's height.
+void addTextRow(const std::string& text, int fontSize, PEScrollingLayer* scrollingLayer, float& y);
+
+// An underlined, indented one-line link at the running y position, which moves
+// down by one and a half lines. A tap asks on the parent layer whether to open
+// the address in the browser.
+void addLink(const std::string& label, const std::string& address, int fontSize, PEScrollingLayer* scrollingLayer,
+             float& y, engine::Layer* dialogParent);
+
+// Adds a row by its kind: a link while links are available, else its text (a
+// link-only row adds nothing then).
+void addTextDocumentRow(const TextDocumentRow& row, PEScrollingLayer* scrollingLayer, float& y,
+                        engine::Layer* dialogParent);

@@ -23,7 +23,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // A node of 50 x 50 points at the given place in a parent of the given size;
-// text without content makes the smallest balloon, 60 x 30 at scale 1.
+// a picture of 10 x 5 points makes the smallest balloon, 60 x 30 at scale 1,
+// whatever font the machine has for texts.
 class BalloonTest : public scenetest::SpriteTest {
  protected:
   void SetUp() override {
@@ -39,6 +40,20 @@ class BalloonTest : public scenetest::SpriteTest {
   void TearDown() override {
     engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
     SpriteTest::TearDown();
+  }
+
+  // A project folder holding "dot.png", small enough for the smallest balloon.
+  static const std::string& smallPictureProject() {
+    static const std::string project = [] {
+      std::string folder = halcytest::makeTemporaryFolder("small");
+      EXPECT_TRUE(halcytest::writeSolidPng(folder + "dot.png", 10, 5));
+      return folder;
+    }();
+    return project;
+  }
+
+  static engine::Node* smallestBalloon(engine::Node* node, float scale) {
+    return showBalloon(node, "./dot.png", 16, scale, smallPictureProject());
   }
 
   engine::Node* nodeIn(engine::Size parentSize, engine::Rect frame) {
@@ -78,7 +93,7 @@ TEST_F(BalloonTest, PlacementAboveBelowAndBeside) {
   };
   for (const Case& c : cases) {
     engine::Node* node = nodeIn(c.parent, c.node);
-    engine::Node* balloon = showBalloon(node, "hi", 16, 1.0f);
+    engine::Node* balloon = smallestBalloon(node, 1.0f);
     ASSERT_NE(balloon, nullptr) << c.label;
     EXPECT_EQ(balloon->getTag(), kBalloonTag);
     EXPECT_FLOAT_EQ(balloon->getContentSize().width, 60) << c.label;
@@ -94,7 +109,7 @@ TEST_F(BalloonTest, PlacementAboveBelowAndBeside) {
 
 TEST_F(BalloonTest, BackgroundAndTailAreScaledForTheImageSet) {
   engine::Node* node = nodeIn({400, 300}, {100, 100, 50, 50});
-  engine::Node* balloon = showBalloon(node, "hi", 16, 1.5f);
+  engine::Node* balloon = smallestBalloon(node, 1.5f);
   // 60 x 30 points at scale 1.5, the sprites at 1.5 / 2.
   EXPECT_FLOAT_EQ(balloon->getContentSize().width, 90);
   EXPECT_FLOAT_EQ(balloon->getContentSize().height, 45);
@@ -152,8 +167,12 @@ TEST_F(BalloonTest, ImagesComeOnlyFromTheProjectOrTheResources) {
   for (const Case& c : cases) {
     engine::Node* node = nodeIn({400, 300}, {100, 100, 50, 50});
     engine::Node* balloon = showBalloon(node, c.text, 16, 1.0f, project);
-    // Background, content, tail; or background and tail.
-    EXPECT_EQ(balloon->getChildrenCount(), c.shown ? 3u : 2u) << c.text;
+    // Background, content, tail; a refused picture is never the content (at
+    // most its name is shown as text, when a font is at hand).
+    const auto& children = balloon->getChildren();
+    const bool pictureShown =
+        children.size() == 3 && dynamic_cast<engine::Label*>(children.at(1)) == nullptr;
+    EXPECT_EQ(pictureShown, c.shown) << c.text;
     if (c.shown) {
       // The image's 100 x 50 points and the padding of 10 around it.
       EXPECT_FLOAT_EQ(balloon->getContentSize().width, 120) << c.text;

@@ -16,19 +16,12 @@ build="${HALCY_ASAN_BUILD_DIR:-$root/build-asan-all}"
 jobs="${JOBS:-2}"
 seeds="${HALCY_ASAN_SEEDS:-11 4242 90210}"
 events="${HALCY_ASAN_EVENTS:-4000}"
-flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
-
-export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHALCY_BUILD_BENCHMARKS=OFF \
-  -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_C_FLAGS="$flags" \
-  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+source "$root/tools/asan-configure.sh"
 nice cmake --build "$build" -j "$jobs"
 
 # Each case runs in a process of its own, as in the regular suite: leaks,
 # overflows, use after free and undefined behaviour anywhere in a case fail it.
-export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=0"
 export LSAN_OPTIONS="suppressions=$root/tools/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 run() { xvfb-run -a -s "-screen 0 1280x800x24" "$@"; }
 
 status=0

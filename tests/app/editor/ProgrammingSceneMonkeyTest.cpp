@@ -75,7 +75,17 @@ class ProgrammingSceneMonkeyTest : public EditorSceneTest {
   engine::Size windowSize() const override { return engine::Size(640, 480); }
   engine::Size designSize() const override { return AppDelegate::designResolutionFor(640, 480); }
 
+  // The open and save dialogs are programs of their own that wait for a
+  // person: here they answer "cancelled" at once.
+  void SetUp() override {
+    ::setenv("HALCY_OPEN_PANEL", "false", 1);
+    ::setenv("HALCY_SAVE_PANEL", "false", 1);
+    EditorSceneTest::SetUp();
+  }
+
   void TearDown() override {
+    ::unsetenv("HALCY_OPEN_PANEL");
+    ::unsetenv("HALCY_SAVE_PANEL");
     // The window goes back to its size so the fixture's tear-down sees the
     // window it made.
     view->onGLFWWindowSizeFunCallback(view->getWindow(), static_cast<int>(windowSize().width),

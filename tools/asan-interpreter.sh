@@ -8,17 +8,10 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${HALCY_ASAN_BUILD_DIR:-$root/build-asan}"
 jobs="${HALCY_ASAN_JOBS:-4}"
-flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
-
-export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHALCY_BUILD_BENCHMARKS=OFF \
-  -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_C_FLAGS="$flags" \
-  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+source "$root/tools/asan-configure.sh"
 nice cmake --build "$build" -j "$jobs" --target test_interpreter test_script
 
 # Each case runs in a process of its own, as in the regular suite: leaks,
 # overflows and use after free anywhere in a case fail it.
-export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --test-dir "$build" -L "^(interpreter|script)$" -j "$jobs" \
   --output-on-failure --no-tests=error

@@ -194,16 +194,20 @@ void PEBlock::setBreakPointHandler(const BreakPointHandler& handler) {
   if (handler && is(PEBlockKind::LISTENER) && _spritesCreated) chainChanged(this, nullptr);
 }
 
+void PEBlock::setSprite(SpriteSlot slot, engine::Node* sprite) {
+  if (sprite != nullptr) sprite->retain();
+  if (_sprites[slot] != nullptr) _sprites[slot]->release();
+  _sprites[slot] = sprite;
+}
+
 void PEBlock::removeSprites() {
-  if (!_spritesCreated) return;
+  // Sprites are released even when the created flag was cleared by hand.
   for (engine::Node*& sprite : _sprites) {
     if (sprite == nullptr) continue;
-    if (sprite->getParent() == nullptr) {
-      // Detached sprites are kept alive by the block until shown again.
-      sprite->release();
-    } else if (sprite->isRunning()) {
-      sprite->removeFromParent();
-    }
+    // A delete button someone else still holds must not point back here.
+    if (&sprite == &_sprites[DELETE_BUTTON_SPRITE]) sprite->setUserData(nullptr);
+    if (sprite->getParent() != nullptr) sprite->removeFromParent();
+    sprite->release();
     sprite = nullptr;
   }
   _spritesCreated = false;

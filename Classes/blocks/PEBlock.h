@@ -384,12 +384,13 @@ class PEBlock : public PEObject {
   // ---- Sprites ---------------------------------------------------------------------
   bool areSpritesCreated() const { return _spritesCreated; }
   engine::Node* getSprite(SpriteSlot slot) const { return _sprites[slot]; }
-  // Records a sprite the block shows (held by its parent node, not by the block).
-  void setSprite(SpriteSlot slot, engine::Node* sprite) { _sprites[slot] = sprite; }
+  // Records a sprite the block shows. The block holds a reference on every
+  // sprite it records, whichever layer shows it, so that neither the block nor
+  // the layer can outlive the other unknowingly.
+  void setSprite(SpriteSlot slot, engine::Node* sprite);
   void setSpritesCreated(bool created) { _spritesCreated = created; }
-  // Drops every sprite: a detached one (held by the block) is released, one in a
-  // running scene leaves its parent, one under a node outside any running scene
-  // stays where it is.
+  // Drops every sprite: each leaves its parent, if it has one, and the block's
+  // reference on it ends.
   void removeSprites();
   // The same for the block, its lines, successors, children and else chain.
   void removeSpritesRecursive();

@@ -159,6 +159,10 @@ void PEBlock::createSprites(engine::Node* layer) {
       break;
   }
   if (_deleteMode) createDeleteButton(layer);
+  // The block's own reference on each sprite, beside the layer's.
+  for (engine::Node* sprite : _sprites) {
+    if (sprite != nullptr) sprite->retain();
+  }
   _spritesCreated = true;
 }
 
@@ -235,6 +239,8 @@ void PEBlock::createDeleteButton(engine::Node* parent) {
   button->delegate = PEProgramEditor::getInstance();
   parent->addChild(button);
   _sprites[DELETE_BUTTON_SPRITE] = button;
+  // A button made while the block is shown is held like the block's other sprites.
+  if (_spritesCreated) button->retain();
 }
 
 void PEBlock::setDeleteMode(bool on) {
@@ -253,11 +259,9 @@ void PEBlock::setDeleteMode(bool on) {
   }
   _spacingX = 6;
   if (engine::Node* button = _sprites[DELETE_BUTTON_SPRITE]) {
-    if (button->getParent() != nullptr) {
-      button->removeFromParent();
-    } else {
-      button->release();
-    }
+    button->setUserData(nullptr);
+    if (button->getParent() != nullptr) button->removeFromParent();
+    button->release();
     _sprites[DELETE_BUTTON_SPRITE] = nullptr;
   }
 }
@@ -282,14 +286,9 @@ void PEBlock::moveSpritesTo(engine::Node* layer) {
                           ELSE_LABEL_SPRITE, IMAGE_SPRITE, DELETE_BUTTON_SPRITE}) {
     engine::Node* sprite = _sprites[slot];
     if (sprite == nullptr) continue;
-    const bool detached = sprite->getParent() == nullptr;
-    if (!detached) {
-      sprite->retain();
-      sprite->removeFromParent();
-    }
+    // The block's own reference keeps the sprite alive between the layers.
+    if (sprite->getParent() != nullptr) sprite->removeFromParent();
     layer->addChild(sprite);
-    // The block's own hold on a detached sprite ends once a layer holds it.
-    sprite->release();
   }
 }
 
@@ -340,8 +339,7 @@ void PEBlock::detachSprites() {
   if (!_spritesCreated) return;
   for (engine::Node* sprite : _sprites) {
     if (sprite == nullptr || sprite->getParent() == nullptr) continue;
-    // The block keeps the sprite alive until a layer takes it again.
-    sprite->retain();
+    // The block's own reference keeps the sprite alive until a layer takes it again.
     sprite->removeFromParent();
   }
 }

@@ -1,6 +1,7 @@
 #include "editor/PEProgramEditor.h"
 
 #include <algorithm>
+#include <mutex>
 #include <set>
 
 #include "blocks/PEBlock.h"
@@ -17,6 +18,7 @@
 #include "stage/PEInstance.h"
 #include "stage/PEPoseImage.h"
 #include "ui/PEButton.h"
+#include "ui/PEDialogBox.h"
 #include "utils/PELog.h"
 #include "utils/PETimeUtils.h"
 
@@ -26,6 +28,20 @@ PEProgramEditor* instance = nullptr;
 
 // New poses and sounds of a visit number upwards from here.
 constexpr int32_t kFirstVisitId = 10000000;
+
+// Closes a box of the editor's that is still open, without its callback. The
+// box may have gone already with the layer that held it, so only one still in
+// the list of open boxes is touched.
+void closeWithoutCallback(PEDialogBox* box) {
+  if (box == nullptr) return;
+  {
+    std::lock_guard<std::mutex> lock(PEDialogBox::openDialogBoxesMutex);
+    const std::vector<PEDialogBox*>& open = PEDialogBox::openDialogBoxes;
+    if (std::find(open.begin(), open.end(), box) == open.end()) return;
+  }
+  box->onDismiss = nullptr;
+  box->dismiss(0);
+}
 
 }  // namespace
 
@@ -83,6 +99,16 @@ PEProgramEditor::~PEProgramEditor() {
           {"time_elapsed", std::to_string(elapsed)}});
     }
   }
+  // A definition dialog or block menu still open when the editor goes (the
+  // scene left with it open) holds its block no longer and calls nobody back.
+  closeWithoutCallback(blockDialog);
+  blockDialog = nullptr;
+  if (_dialogDefinition != nullptr) _dialogDefinition->release();
+  _dialogDefinition = nullptr;
+  closeWithoutCallback(blockMenu);
+  blockMenu = nullptr;
+  if (blockMenuBlock != nullptr) blockMenuBlock->release();
+  blockMenuBlock = nullptr;
   includeCharacter.reset();
   background.reset();
   if (_breakProcessor) _breakProcessor->release();

@@ -242,6 +242,9 @@ class PEProgramEditor : public engine::Layer,
   void onEditorClosed_();
   void onEditorOpened_();
   void clearEditing();
+  // Ends a drag in progress as closing the code view does: the held chain stays
+  // as a free program. Leaving the scene calls it before saving.
+  void endDrag() { releaseDragState(true); }
   void drawProgramNavigator();
   // A 44 × 44 canvas button (image over a small caption), disabled.
   static PEButton* createCanvasButton(const std::string& image, const std::string& caption);

@@ -48,7 +48,8 @@ float PEProgramEditor::paletteWidth() const {
 }
 
 bool PEProgramEditor::onTouchBegan(PEScrollingLayer* layer, engine::Touch* touch) {
-  if (lock || draggedChain != nullptr || getEditingState() != 1 || touch == nullptr || _dragLayer == nullptr) {
+  // A scene on its way out takes no new drag: its project is saved already.
+  if (lock || closing || draggedChain != nullptr || getEditingState() != 1 || touch == nullptr || _dragLayer == nullptr) {
     return false;
   }
   const engine::Vec2 p = _dragLayer->convertToNodeSpace(touch->getLocation());

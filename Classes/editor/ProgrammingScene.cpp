@@ -115,6 +115,8 @@ void ProgrammingScene::back() {
     return;
   }
   if (editor->runMode != PEProgramEditor::RUN_STOPPED) getStopButton()->tap();
+  // A chain still under a finger is saved where it lies.
+  editor->endDrag();
   editor->closing = true;
   editor->stopPlay();
   editor->saveProject();

@@ -1,6 +1,7 @@
 #include "projects/PEKpiManager.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
@@ -97,11 +98,12 @@ void PEKpiManager::sendLog(int limit) {
   std::vector<picojson::value> entries;
   int maxId = peekLog(entries, limit);
   if (entries.empty()) return;
-  // The upload answers later; the queue stays alive until it has.
+  // The upload answers later; the queue stays alive until it has, or until the
+  // uploader lets the answer go without sending it.
   retain();
-  user->sendLog(entries, [this, maxId](bool success, const std::string&) {
-    if (success) removeLogLessThanEqual(maxId);
-    release();
+  std::shared_ptr<PEKpiManager> hold(this, [](PEKpiManager* queue) { queue->release(); });
+  user->sendLog(entries, [hold, maxId](bool success, const std::string&) {
+    if (success) hold->removeLogLessThanEqual(maxId);
   });
 }
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 #include <new>
+#include <utility>
 
 #include "engine/2d/Autoreleased.h"
 #include "engine/2d/RenderTargetTexture.h"
@@ -263,11 +265,21 @@ void RenderTexture::newImage(const std::function<void(Image*)>& callback, bool f
   const Size size = _texture->getContentSizeInPixels();
   const int width = static_cast<int>(size.width);
   const int height = static_cast<int>(size.height);
-  auto* image = new Image();
+  // The image is the callback's once it runs; a read the device drops without
+  // answering (a newer one superseding it) takes the image with it.
+  struct PendingImage {
+    Image* image = new Image();
+    ~PendingImage() {
+      if (image != nullptr) image->release();
+    }
+  };
+  auto pending = std::make_shared<PendingImage>();
   const bool premultiplied = _texture->hasPremultipliedAlpha();
   _texture->getBackendTexture()->getBytes(
       0, 0, static_cast<size_t>(width), static_cast<size_t>(height), flipImage,
-      [image, width, height, premultiplied, callback](const unsigned char* data, size_t, size_t) {
+      [pending, width, height, premultiplied, callback](const unsigned char* data, size_t, size_t) {
+        Image* image = std::exchange(pending->image, nullptr);
+        if (image == nullptr) return;
         image->initWithRawData(data, static_cast<int64_t>(width) * height * 4, width, height, 8,
                                premultiplied);
         callback(image);

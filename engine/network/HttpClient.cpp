@@ -15,6 +15,14 @@ namespace engine::network {
 namespace {
 
 HttpClient* sharedClient = nullptr;
+
+// Whether a director still runs the scheduler's frames, and with them the work
+// posted there. Work posted to a scheduler whose director is gone never runs.
+bool isRunByDirector(const Scheduler* scheduler) {
+  const Director* director = Director::existingInstance();
+  return director != nullptr && director->getScheduler() == scheduler;
+}
+
 }  // namespace
 
 HttpClient* HttpClient::getInstance() {
@@ -75,6 +83,14 @@ HttpClient::~HttpClient() {
     for (Ref* reference : leftovers) reference->release();
     return;
   }
+  // Work posted to a scheduler no director runs would hold the scheduler's
+  // last reference for ever. Its director is gone, so nothing else uses what
+  // is released here.
+  if (!isRunByDirector(scheduler)) {
+    for (Ref* reference : leftovers) reference->release();
+    scheduler->release();
+    return;
+  }
   // The scheduler's own reference goes with the last posted work, through
   // the pool, as it may be running that work right then.
   scheduler->performFunctionInEngineThread([leftovers = std::move(leftovers), scheduler] {
@@ -87,7 +103,7 @@ void HttpClient::releaseOnMainThread(std::vector<Ref*> references) {
   if (references.empty()) return;
   std::lock_guard<std::mutex> lock(_schedulerMutex);
   Scheduler* scheduler = _scheduler != nullptr ? _scheduler : _shutdownScheduler;
-  if (scheduler == nullptr) {
+  if (scheduler == nullptr || !isRunByDirector(scheduler)) {
     for (Ref* reference : references) reference->release();
     return;
   }

@@ -6,12 +6,21 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
+#include <mutex>
+
 #include "engine/platform/FileUtilsApple.h"
 
 namespace engine {
 namespace {
 
-FileUtils* s_sharedFileUtils = nullptr;
+// Made, replaced and destroyed under the lock, so threads that ask for the
+// service at once (a project restore's workers) get the same one.
+std::atomic<FileUtils*> s_sharedFileUtils{nullptr};
+std::recursive_mutex& instanceLock() {
+  static std::recursive_mutex lock;
+  return lock;
+}
 // Process-wide, and only ever read: a missing file is never reported.
 bool s_reportMissingFiles = true;
 
@@ -25,25 +34,30 @@ std::string withSlash(std::string path) {
 }  // namespace
 
 FileUtils* FileUtils::getInstance() {
-  if (s_sharedFileUtils == nullptr) {
-    s_sharedFileUtils = new FileUtilsApple();
-    if (!s_sharedFileUtils->init()) {
-      delete s_sharedFileUtils;
-      s_sharedFileUtils = nullptr;
-    }
+  if (FileUtils* shared = s_sharedFileUtils.load(std::memory_order_acquire)) return shared;
+  std::lock_guard<std::recursive_mutex> guard(instanceLock());
+  FileUtils* shared = s_sharedFileUtils.load(std::memory_order_acquire);
+  if (shared != nullptr) return shared;
+  shared = new FileUtilsApple();
+  if (!shared->init()) {
+    delete shared;
+    return nullptr;
   }
-  return s_sharedFileUtils;
+  s_sharedFileUtils.store(shared, std::memory_order_release);
+  return shared;
 }
 
 void FileUtils::destroyInstance() {
-  delete s_sharedFileUtils;
-  s_sharedFileUtils = nullptr;
+  std::lock_guard<std::recursive_mutex> guard(instanceLock());
+  delete s_sharedFileUtils.exchange(nullptr, std::memory_order_acq_rel);
 }
 
 void FileUtils::replaceInstance(FileUtils* instance) {
-  if (instance == s_sharedFileUtils) return;
-  delete s_sharedFileUtils;
-  s_sharedFileUtils = instance;
+  std::lock_guard<std::recursive_mutex> guard(instanceLock());
+  FileUtils* old = s_sharedFileUtils.load(std::memory_order_acquire);
+  if (instance == old) return;
+  s_sharedFileUtils.store(instance, std::memory_order_release);
+  delete old;
 }
 
 FileUtils::FileUtils() = default;

@@ -3,6 +3,8 @@
 #include "BlockFixture.h"
 #include "engine/2d/Label.h"
 #include "engine/2d/Node.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/PoolManager.h"
 #include "online/PEUser.h"
 #include "shell/AppDelegate.h"
 
@@ -336,27 +338,62 @@ TEST_F(PEBlockQueriesTest, SetValueTextWithAndWithoutAValueLabel) {
   frame->release();
 }
 
-TEST_F(PEBlockQueriesTest, RemovingSpritesReleasesOnlyDetachedOnes) {
+TEST_F(PEBlockQueriesTest, RemovingSpritesTakesEachOutOfItsParentAndEndsTheBlocksHold) {
   PEBlock* block = make(PEBlockKind::ACTION);
   engine::Node* detached = engine::Node::create();
-  detached->retain();  // what detachSprites does
+  detached->retain();
   engine::Node* parent = engine::Node::create();
   parent->retain();
   engine::Node* attached = engine::Node::create();
+  attached->retain();
   parent->addChild(attached);
+  const auto detachedAlone = detached->getReferenceCount();
+  const auto attachedInParent = attached->getReferenceCount();
   block->setSprite(PEBlock::FRAME_SPRITE, detached);
   block->setSprite(PEBlock::LABEL_SPRITE, attached);
   block->setSpritesCreated(true);
-  detached->retain();
-  const auto before = detached->getReferenceCount();
+  // The block holds a reference on each sprite it shows.
+  EXPECT_EQ(detached->getReferenceCount(), detachedAlone + 1);
+  EXPECT_EQ(attached->getReferenceCount(), attachedInParent + 1);
   block->removeSprites();
   EXPECT_FALSE(block->areSpritesCreated());
   EXPECT_EQ(block->getSprite(PEBlock::FRAME_SPRITE), nullptr);
-  EXPECT_EQ(detached->getReferenceCount(), before - 1);
-  // Outside a running scene the sprite stays with its parent.
-  EXPECT_EQ(attached->getParent(), parent);
+  EXPECT_EQ(block->getSprite(PEBlock::LABEL_SPRITE), nullptr);
+  EXPECT_EQ(detached->getReferenceCount(), detachedAlone);
+  // Taken out of its parent, running or not.
+  EXPECT_EQ(attached->getParent(), nullptr);
+  EXPECT_EQ(attached->getReferenceCount(), attachedInParent - 1);
   detached->release();
+  attached->release();
   parent->release();
+}
+
+TEST_F(PEBlockQueriesTest, ABlockOutlivesTheLayerThatShowedIt) {
+  // The layer goes first, as an editor's drag layer goes with the editor while
+  // a character still holds the dragged blocks.
+  PEBlock* block = make(PEBlockKind::ACTION);
+  block->retain();
+  engine::Node* layer = engine::Node::create();
+  engine::Node* frame = engine::Node::create();
+  layer->addChild(frame);
+  block->setSprite(PEBlock::FRAME_SPRITE, frame);
+  block->setSpritesCreated(true);
+  // The pool held the layer alone.
+  engine::PoolManager::getInstance()->getCurrentPool()->clear();
+  EXPECT_EQ(frame->getParent(), nullptr);
+  EXPECT_EQ(frame->getReferenceCount(), 1u);
+  block->setPosition(engine::Vec2(10, 20));
+  block->placeSprites();
+  EXPECT_EQ(frame->getPositionX(), 10);
+  // Shown again in another layer, then dropped by the block.
+  engine::Node* other = engine::Node::create();
+  other->retain();
+  block->moveSpritesTo(other);
+  EXPECT_EQ(frame->getParent(), other);
+  block->removeSprites();
+  EXPECT_EQ(other->getChildrenCount(), 0u);
+  block->release();
+  other->release();
 }
 
 }  // namespace

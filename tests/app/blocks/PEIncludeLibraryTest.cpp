@@ -97,6 +97,8 @@ TEST_F(PEIncludeLibraryTest, OneLibraryLendsTheSameBlocksToEveryCharacter) {
   PECharacter* library = PECharacter::createFromIncludes(0, {"default", "extra"}, "");
   PECharacter* cat = PECharacter::create(10000001, "Cat");
   PECharacter* dog = PECharacter::create(10000002, "Dog");
+  // All three are held past the drain below, after which the counts are read.
+  for (PECharacter* character : {library, cat, dog}) character->retain();
   for (PECharacter* character : {cat, dog}) {
     character->addIncludedBlocks(library);
     EXPECT_EQ(character->getDefinitions(), library->getDefinitions());
@@ -113,6 +115,7 @@ TEST_F(PEIncludeLibraryTest, OneLibraryLendsTheSameBlocksToEveryCharacter) {
   EXPECT_EQ(cat->findDefinition("@own")->getDefinitionOrder(), highestLent + 1);
   PEObject::drainAutoreleasePool();
   for (const PEBlock* definition : library->getDefinitions()) EXPECT_EQ(definition->getRefCount(), 3);
+  for (PECharacter* character : {library, cat, dog}) character->release();
 }
 
 }  // namespace

@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/2d/ActionManager.h"
 #include "engine/2d/Camera.h"
 #include "engine/2d/Node.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
 #include "engine/base/PoolManager.h"
+#include "engine/base/Scheduler.h"
 #include "engine/platform/GLView.h"
 
 namespace scenetest {
@@ -74,7 +76,12 @@ class SceneGraphTest : public ::testing::Test {
     view->setDesignResolutionSize(1280.0f, 800.0f, engine::ResolutionPolicy::SHOW_ALL);
   }
 
+  // Nodes a test entered by hand are never cleaned up: their actions and
+  // scheduled callbacks would hold them, and they the scheduler and the
+  // action manager, after the director has gone. Every test's go here.
   void TearDown() override {
+    director->getActionManager()->removeAllActions();
+    director->getScheduler()->unscheduleAll();
     director->end();
     director->mainLoop();
     engine::PoolManager::destroyInstance();

@@ -261,6 +261,16 @@ TEST_F(EditorScreensTest, TheDefinitionDialogKeepsItsHeaderOffTheEdgeAndItsLists
     ASSERT_NE(cross, nullptr);
     ASSERT_FALSE(cross->getChildren().empty());
     EXPECT_TRUE(inside(worldBox(cross->getChildren().at(0)), dialog)) << describe(worldBox(cross));
+    // The cross leaves the part's text ("Label", "Number", "Text") uncovered.
+    engine::Label* caption = nullptr;
+    for (PEBlock::SpriteSlot slot : {PEBlock::LABEL_SPRITE, PEBlock::FRAME_SPRITE}) {
+      engine::Node* sprite = part->getSprite(slot);
+      if (caption == nullptr && sprite != nullptr) caption = captionOf(sprite);
+    }
+    ASSERT_NE(caption, nullptr);
+    const Vec2 both = overlap(worldBox(cross->getChildren().at(0)), worldBox(caption));
+    EXPECT_TRUE(both.x <= 0 || both.y <= 0) << caption->getString() << " " << describe(worldBox(caption))
+                                            << " under " << describe(worldBox(cross->getChildren().at(0)));
   }
 
   // The group list opens on a white panel over the "+" entries.

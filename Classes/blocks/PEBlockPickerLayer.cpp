@@ -399,7 +399,10 @@ void PEBlockPickerLayer::layoutColumns() {
   const bool visible = isVisible();
   tabBar->setVisible(visible);
   blocksArea->setVisible(visible);
-  const engine::Size columnSize(width - kTabBarWidth, height);
+  // Without tabs the block column takes the tab column's width as well: a
+  // column narrower than the palette would let the scripts canvas start over
+  // the button strip above it and cut its buttons.
+  const engine::Size columnSize(usesTabs() ? width - kTabBarWidth : width, height);
   if (!visible) {
     blocksArea->setContentSize(engine::Size(0, height));
     blocksArea->setPositionX(kOutOfSight);

@@ -23,6 +23,7 @@ constexpr int kVariableLabelTag = 9902;
 constexpr int kVariableBoxTag = 9903;
 constexpr int kPlaceholderLabelTag = 9904;
 constexpr int kDeleteButtonTag = 1133;
+constexpr float kDeleteButtonLift = 9;
 const engine::Color3B kDarkText{30, 40, 34};
 const engine::Color3B kGreyText{166, 166, 166};
 constexpr float kEmptyBodyHeight = 17;
@@ -326,7 +327,10 @@ void PEBlock::placeSprites() {
     if (_sprites[slot] != nullptr) _sprites[slot]->setPosition(x, cursor - 2);
   }
   if (engine::Node* button = _sprites[DELETE_BUTTON_SPRITE]) {
-    button->setPosition(x, is(PEBlockKind::LABEL) ? y - 2 : y - 6);
+    // The 18-unit button sits on the block's top-left corner, raised by half
+    // its height so that it covers the frame's edge and not the first letters
+    // of the text written under it.
+    button->setPosition(x, (is(PEBlockKind::LABEL) ? y - 2 : y - 6) + kDeleteButtonLift);
   }
   for (SpriteSlot slot : {INDENT_BAR_SPRITE, FRAME_SPRITE, ELSE_BAR_SPRITE, END_BAR_SPRITE, LABEL_SPRITE,
                           ELSE_LABEL_SPRITE, IMAGE_SPRITE}) {

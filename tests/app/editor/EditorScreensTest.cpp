@@ -192,6 +192,48 @@ TEST_F(EditorScreensTest, TheCodeViewKeepsItsHistoryButtonsClearOfTheSceneButton
   expectReadable(captionOf(redo), 10);
 }
 
+TEST_F(EditorScreensTest, TheCodeViewKeepsTheButtonStripWholeAndThePaletteBlocksClearOfThePullTab) {
+  // A developer's palette lists every one of the fixture's blocks, in one
+  // column without tabs.
+  setRole(2);
+  open();
+  openCodeView(cat);
+  PEBlockPickerLayer* palette = editor->getBlockPicker();
+  palette->setCharacter(cat, false);
+  palette->refresh(false);
+  frames(3);
+  screenshot("editor-code-view-palette");
+  ASSERT_EQ(palette->tabBar->getContentSize().width, 0);
+  ASSERT_FALSE(palette->getShownList().empty());
+
+  // The Picture, Sound and settings buttons lie whole inside their strip,
+  // with their captions inside them, and the canvas starts right of them.
+  const Rect strip = worldBox(editor->getButtonLayer());
+  const Rect canvas = worldBox(editor->getScriptsCanvas());
+  expectApart({{"picture", editor->getPictureButton()},
+               {"sound", editor->getSoundButton()},
+               {"settings", editor->getSettingsButton()}});
+  for (PEButton* button : {editor->getPictureButton(), editor->getSoundButton(), editor->getSettingsButton()}) {
+    EXPECT_TRUE(inside(worldBox(button), strip)) << describe(worldBox(button)) << " in " << describe(strip);
+    const Vec2 both = overlap(worldBox(button), canvas);
+    EXPECT_TRUE(both.x <= 0 || both.y <= 0) << describe(worldBox(button)) << " under " << describe(canvas);
+  }
+  EXPECT_EQ(captionOf(editor->getSoundButton())->getString(), "Sound");
+
+  // Each block of the palette ends inside its column, clear of the pull tab.
+  const Rect column = worldBox(palette->blocksArea);
+  const Rect pullTab = worldBox(editor->getPullTab());
+  for (PEBlock* block : palette->getShownList()) {
+    engine::Node* frame = block->getSprite(PEBlock::FRAME_SPRITE);
+    ASSERT_NE(frame, nullptr) << block->getName();
+    const Rect box = worldBox(frame);
+    EXPECT_LE(box.getMaxX(), column.getMaxX() + 0.5f) << block->getName() << " " << describe(box);
+    const Vec2 both = overlap(box, pullTab);
+    EXPECT_TRUE(both.x <= 0 || both.y <= 0) << block->getName() << " " << describe(box) << " under the pull tab "
+                                            << describe(pullTab);
+  }
+}
+
 TEST_F(EditorScreensTest, TheDefinitionDialogKeepsItsHeaderOffTheEdgeAndItsListsOnAPanel) {
   setRole(2);
   open();
@@ -219,6 +261,16 @@ TEST_F(EditorScreensTest, TheDefinitionDialogKeepsItsHeaderOffTheEdgeAndItsLists
     ASSERT_NE(cross, nullptr);
     ASSERT_FALSE(cross->getChildren().empty());
     EXPECT_TRUE(inside(worldBox(cross->getChildren().at(0)), dialog)) << describe(worldBox(cross));
+    // The cross leaves the part's text ("Label", "Number", "Text") uncovered.
+    engine::Label* caption = nullptr;
+    for (PEBlock::SpriteSlot slot : {PEBlock::LABEL_SPRITE, PEBlock::FRAME_SPRITE}) {
+      engine::Node* sprite = part->getSprite(slot);
+      if (caption == nullptr && sprite != nullptr) caption = captionOf(sprite);
+    }
+    ASSERT_NE(caption, nullptr);
+    const Vec2 both = overlap(worldBox(cross->getChildren().at(0)), worldBox(caption));
+    EXPECT_TRUE(both.x <= 0 || both.y <= 0) << caption->getString() << " " << describe(worldBox(caption))
+                                            << " under " << describe(worldBox(cross->getChildren().at(0)));
   }
 
   // The group list opens on a white panel over the "+" entries.

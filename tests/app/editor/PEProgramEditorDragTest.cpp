@@ -403,7 +403,20 @@ TEST_F(DragTest, PaletteAndTappedValueThresholds) {
   const float w = editor->getBlockPicker()->tabBar->getContentSize().width +
                   editor->getBlockPicker()->blocksArea->getContentSize().width;
   const engine::Vec2 left = on(drum);
-  const engine::Vec2 right = on(drum, engine::Vec2(drum->getWidth() - 4, -6));
+  // The edge rows start at the right end of the widest block, scrolled into
+  // view: from there the palette's right edge lies within half its width.
+  PEBlock* wide = drum;
+  for (PEBlock* block : editor->getBlockPicker()->getShownList()) {
+    if (block->getX() + block->getWidth() > wide->getX() + wide->getWidth()) wide = block;
+  }
+  engine::Node* list = editor->getBlockPicker()->blocksArea->innerNode;
+  const float listTop = list->getPositionY();
+  const engine::Vec2 right = [&] {
+    list->setPositionY(editor->getBlockPicker()->blocksArea->getContentSize().height / 2 - wide->getY());
+    return on(wide, engine::Vec2(wide->getWidth() - 4, -6));
+  }();
+  list->setPositionY(listTop);
+  frame();
   // The palette's right edge in the scene: x = W + 80 in the drag layer.
   const float edge = editor->getDragLayer()->convertToWorldSpace(engine::Vec2(w + 80, 0)).x;
   const struct {
@@ -422,6 +435,9 @@ TEST_F(DragTest, PaletteAndTappedValueThresholds) {
   for (const auto& row : palette) {
     SCOPED_TRACE(row.name);
     ASSERT_LT(std::abs(row.to.x - row.from.x), w / 2 + 2);
+    list->setPositionY(row.from == right ? editor->getBlockPicker()->blocksArea->getContentSize().height / 2 - wide->getY()
+                                         : listTop);
+    frame();
     began(toWindow(row.from));
     frame();
     moved(toWindow(row.to));

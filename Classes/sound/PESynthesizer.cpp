@@ -357,6 +357,45 @@ std::string PESynthesizer::getNoteName(float note) {
   return I18N::format(tr(names[static_cast<size_t>(index)]).c_str(), number);
 }
 
+// ---- Input templates ---------------------------------------------------------------
+
+namespace {
+
+// A menu value: the translated label of each row shows, the row's name is stored.
+PEValue* menuValue(const std::string& placeholder, const std::string& chosen,
+                   const std::vector<std::pair<const char*, const char*>>& rows) {
+  PEValue::Options options;
+  for (const auto& [label, name] : rows) options[tr(label)] = picojson::value(std::string(name));
+  PEValue* value = PEValue::create();
+  value->setInputType(PEInputType::SELECT);
+  value->setPlaceholder(tr(placeholder));
+  value->setOptions(options);
+  value->setText(chosen);
+  return value;
+}
+
+}  // namespace
+
+PEValue* PESynthesizer::createNoteValue() {
+  PEValue* value = PEValue::create();
+  value->setInputType(PEInputType::NOTE);
+  value->setPlaceholder(tr("Note"));
+  value->setNumber(60);
+  return value;
+}
+
+PEValue* PESynthesizer::createInstrumentValue() {
+  std::vector<std::pair<const char*, const char*>> rows;
+  for (const Instrument& each : instrumentTable()) rows.emplace_back(each.label, each.key);
+  return menuValue("Instrument", getDefaultInstrument(), rows);
+}
+
+PEValue* PESynthesizer::createDrumValue() {
+  std::vector<std::pair<const char*, const char*>> rows;
+  for (const Drum& each : drumTable()) rows.emplace_back(each.label, each.option);
+  return menuValue("Drum", kDefaultDrum, rows);
+}
+
 // ---- The note cache ----------------------------------------------------------------
 
 void PESynthesizer::init() {
@@ -476,8 +515,15 @@ void PESynthesizer::preloadSound(const std::string& path) {
 
 PESynthesizer* PESynthesizer::getInstance() {
   PESynthesizer*& shared = sharedSynthesizer();
+  // The reference it is made with is the one the shared pointer keeps.
   if (shared == nullptr) shared = new PESynthesizer();
   return shared;
+}
+
+PESynthesizer* PESynthesizer::create() {
+  auto* synthesizer = new PESynthesizer();
+  synthesizer->autorelease();
+  return synthesizer;
 }
 
 void PESynthesizer::destroyInstance() {
@@ -488,7 +534,7 @@ void PESynthesizer::destroyInstance() {
     cache().readers.clear();
   }
   uncacheSounds();
-  delete shared;
+  if (shared) shared->release();
   shared = nullptr;
 }
 

@@ -26,9 +26,11 @@
 #include <thread>
 #include <vector>
 
+#include "script/PEObject.h"
+
 class PEValue;
 
-class PESynthesizer {
+class PESynthesizer : public PEObject {
  public:
   // ---- Instruments, drums and names ------------------------------------------------
   // "01-piano" … "14-marimba" and "01-snare" … "20-taiko-ka", the fixed tables.
@@ -62,6 +64,13 @@ class PESynthesizer {
   // The name of a note from "text/notes.json", its number when there is none.
   static std::string getNoteName(float note);
 
+  // The value editors' templates, each a new value: a note input showing 60, a
+  // menu of the instruments on the piano and one of the drums on the snare. The
+  // menus show the translated labels and store the keys.
+  static PEValue* createNoteValue();
+  static PEValue* createInstrumentValue();
+  static PEValue* createDrumValue();
+
   // ---- The note cache (static, under the cache lock) ---------------------------
   // Once: the sample rate, the paths, the version check that wipes the cache
   // and the working copy of the samples when "instruments/version.txt" changed,
@@ -90,11 +99,17 @@ class PESynthesizer {
   static void preloadSound(const std::string& path);
 
   // ---- The shared synthesizer -----------------------------------------------------
+  // The running program's synthesizer, kept until destroyInstance.
   static PESynthesizer* getInstance();
   // Ends the shared synthesizer's sequencer, drops the sample readers and the
   // preloaded sounds; the next getInstance makes a new one.
   static void destroyInstance();
-  ~PESynthesizer();
+  // A synthesizer of the caller's own (the note picker's), apart from the
+  // shared one; autoreleased, so the caller retains it while it needs it.
+  static PESynthesizer* create();
+  ~PESynthesizer() override;
+
+  const char* className() const override { return "PESynthesizer"; }
 
   // Beats per minute, 20 … 500.
   float tempo = 120.0f;
@@ -141,6 +156,8 @@ class PESynthesizer {
   void playDrumValue(const PEValue* drum, float volume);
 
  private:
+  PESynthesizer() = default;
+
   double now() const;
   void runSequencer();
   void scheduleSound(const std::string& path, float volume);

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <utility>
@@ -605,9 +606,13 @@ void PESynthesizer::runSequencer() {
   while (_running) {
     const double elapsed = now() - _startTime;
     std::vector<Job> due;
-    while (!_jobs.empty() && _jobs.begin()->first <= elapsed) {
-      due.push_back(std::move(_jobs.begin()->second));
-      _jobs.erase(_jobs.begin());
+    for (auto it = _jobs.begin(); it != _jobs.end();) {
+      if (it->due <= elapsed) {
+        due.push_back(std::move(it->job));
+        it = _jobs.erase(it);
+      } else {
+        ++it;
+      }
     }
     if (!due.empty()) {
       // Jobs touch scripts and sounds: they run on the main thread, unless a
@@ -644,13 +649,13 @@ void PESynthesizer::schedule(Job job, float delaySeconds) {
   // in the list until a start drops it.
   const double elapsed = _running ? now() - _startTime : 0.0;
   const double ticks = std::round((static_cast<double>(delaySeconds) * 1000.0 + elapsed) / _tickMs) + 1.0;
-  _jobs.emplace(ticks * _tickMs, std::move(job));
+  _jobs.push_back({ticks * _tickMs, std::move(job)});
 }
 
 std::vector<double> PESynthesizer::getQueuedDueTimes() const {
   std::lock_guard<std::mutex> lock(_jobsMutex);
   std::vector<double> times;
-  for (const auto& entry : _jobs) times.push_back(entry.first);
+  for (const QueuedJob& entry : _jobs) times.push_back(entry.due);
   return times;
 }
 

@@ -18,7 +18,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <map>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -136,7 +136,8 @@ class PESynthesizer : public PEObject {
   // Without the music thread the job runs at once on the calling thread; with
   // it, it runs on the main thread after the sequencer's tick it falls due on.
   void schedule(Job job, float delaySeconds);
-  // When queued jobs fall due, in milliseconds since the sequencer started.
+  // When queued jobs fall due, in milliseconds since the sequencer started, in
+  // the order they were scheduled.
   std::vector<double> getQueuedDueTimes() const;
   // Jobs the sequencer thread has posted to the main thread since the process began.
   uint64_t getSequencerJobCount() const;
@@ -170,8 +171,15 @@ class PESynthesizer : public PEObject {
   bool _running = false;
   double _startTime = 0.0;
   double _tickMs = 15.625;
-  // Ordered by due time; jobs due at one tick keep the order they came in.
-  std::multimap<double, Job> _jobs;
+  struct QueuedJob {
+    // Milliseconds after the start, a whole number of ticks.
+    double due;
+    Job job;
+  };
+  // In the order the jobs were scheduled, not sorted: each look of the
+  // sequencer takes every due job wherever it stands and posts them in this
+  // order, so the jobs of one script pass go out as the script made them.
+  std::list<QueuedJob> _jobs;
   uint64_t _jobsPostedCount = 0;
   // Raised by every stop: posted jobs of an earlier run do not run.
   std::shared_ptr<std::atomic<uint64_t>> _run = std::make_shared<std::atomic<uint64_t>>(0);

@@ -284,7 +284,8 @@ float PESound::getPlayableDuration() {
 void PESound::setClock(Clock source) { playClock() = source ? std::move(source) : steadySeconds; }
 
 void PESound::play(PEInstance* instance, float volume) {
-  if (!hasPlayableFile()) return;
+  // A sound without a file still asks the facade, which answers -1: the play
+  // is recorded, and an effect's counts toward the limit for its zero length.
   const std::string path = getPlayablePath();
   if (bgm) {
     _musicId = PEAudio::playMusic(path, loop, volume);

@@ -87,7 +87,7 @@ class PESound : public PEObject {
   // Music replaces the play it keeps with a new one, repeating while the loop
   // flag is set. Any other sound adds one more effect play, unless 100 of its
   // plays are still sounding. A negative volume means the settings' volume of
-  // the family. A sound without a file plays nothing.
+  // the family. A sound without a file plays nothing and keeps the id -1.
   // Effect plays are timed by the unedited sound's duration.
   void play(PEInstance* instance, float volume);
   // Music changes the volume of the play it keeps; any other sound that of its

@@ -182,11 +182,20 @@ TEST_F(PESoundTest, MusicKeepsItsLatestPlayAndEffectsAllOfTheirs) {
   PESound* music = PESound::create(sounds_ + "1", 10000001, "m", true);
   music->bgm = true;
   PESound* effect = PESound::create(sounds_ + "2", 10000002, "e", true);
-  // Without a file nothing plays and nothing lasts.
-  music->play(nullptr, -1);
-  effect->play(nullptr, -1);
-  EXPECT_EQ(PESound::create(sounds_ + "2", 10000002, "e", true)->getPlayableDuration(), 0);
-  EXPECT_TRUE(PEAudio::takeEvents().empty());
+  // Without a file nothing sounds and nothing lasts: the facade answers -1.
+  PESound* silentMusic = PESound::create(sounds_ + "3", 10000003, "m", true);
+  silentMusic->bgm = true;
+  PESound* silentEffect = PESound::create(sounds_ + "4", 10000004, "e", true);
+  silentMusic->play(nullptr, -1);
+  silentEffect->play(nullptr, -1);
+  EXPECT_EQ(silentEffect->getPlayableDuration(), 0);
+  EXPECT_EQ(silentMusic->getMusicId(), -1);
+  const std::vector<PEAudio::Event> silent = PEAudio::takeEvents();
+  EXPECT_EQ(silent.size(), 2u);
+  for (const PEAudio::Event& event : silent) {
+    EXPECT_EQ(event.kind, PEAudio::Event::PLAY);
+    EXPECT_EQ(event.id, -1);
+  }
 
   fs::create_directories(sounds_ + "1");
   fs::create_directories(sounds_ + "2");

@@ -33,17 +33,12 @@ PEBlock* valuePart(PEInputType type, const std::string& text) {
   return part;
 }
 
-// A select input over a fixed list of names, showing the first choice.
-PEBlock* namedChoicePart(const std::set<std::string>& names, const std::string& chosen, const std::string& label) {
-  PEValue::Options options;
-  for (const std::string& name : names) options[name] = picojson::value(name);
-  PEValue* value = PEValue::create();
-  value->setInputType(PEInputType::SELECT);
-  value->setOptions(options);
-  value->setText(chosen);
+// A header input holding one of the synthesizer's templates, named as its
+// placeholder so the parameter made from it takes that name.
+PEBlock* templatePart(PEValue* value) {
   PEBlock* part = PEBlock::create(PEBlockKind::VALUE, 0);
   part->setValue(value);
-  part->setInputLabel(label);
+  part->setInputLabel(value->getPlaceholder());
   return part;
 }
 
@@ -86,14 +81,11 @@ PEBlock* PEProgramEditor::createHeaderPart(int tag) {
     case 1117:
       return valuePart(PEInputType::POSE, "");
     case 1118:
-      part = valuePart(PEInputType::NOTE, "60");
-      part->setInputLabel(tr("Note"));
-      return part;
+      return templatePart(PESynthesizer::createNoteValue());
     case 1119:
-      return namedChoicePart(PESynthesizer::getInstrumentNames(), PESynthesizer::getDefaultInstrument(),
-                             tr("Instrument"));
+      return templatePart(PESynthesizer::createInstrumentValue());
     case 1120:
-      return namedChoicePart(PESynthesizer::getDrumNames(), PESynthesizer::findDrum(""), tr("Drum"));
+      return templatePart(PESynthesizer::createDrumValue());
     default:
       return nullptr;
   }

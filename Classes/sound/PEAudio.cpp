@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/audio/AudioEngine.h"
+#include "settings/Settings.h"
 
 using engine::AudioEngine;
 
@@ -24,15 +25,10 @@ void record(PEAudio::Event event) {
   if (list.size() > kRecordLimit) list.pop_front();
 }
 
-// Where each family's default volume comes from: [0] effects, [1] music.
-PEAudio::VolumeSource& volumeSource(bool music) {
-  static PEAudio::VolumeSource sources[2];
-  return sources[music ? 1 : 0];
-}
-
+// Read at every call, so a change in the volume menu reaches the next play.
 float defaultVolume(bool music) {
-  const PEAudio::VolumeSource& source = volumeSource(music);
-  return source ? source() : 1.0f;
+  const Settings* settings = Settings::getInstance();
+  return music ? settings->volumeBGM : settings->volumeSE;
 }
 
 float orDefault(float volume, float fallback) { return volume < 0.0f ? fallback : volume; }
@@ -102,11 +98,6 @@ void PEAudio::stopAll() { AudioEngine::stopAll(); }
 
 void PEAudio::setFinishCallback(int id, const FinishCallback& callback) {
   AudioEngine::setFinishCallback(id, callback);
-}
-
-void PEAudio::setVolumeSources(VolumeSource music, VolumeSource effect) {
-  volumeSource(true) = std::move(music);
-  volumeSource(false) = std::move(effect);
 }
 
 float PEAudio::defaultMusicVolume() { return defaultVolume(true); }

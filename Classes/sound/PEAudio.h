@@ -49,10 +49,8 @@ class PEAudio {
   // Runs when that play ends by itself, on the main thread.
   static void setFinishCallback(int id, const FinishCallback& callback);
 
-  // The volume a negative volume stands for in each family. The user's
-  // volumes live in the settings; until they are wired in here both are 1.
-  using VolumeSource = std::function<float()>;
-  static void setVolumeSources(VolumeSource music, VolumeSource effect);
+  // The volume a negative volume stands for in each family: the settings'
+  // volumeBGM (volumeSE) as it is at the moment of the call.
   static float defaultMusicVolume();
   static float defaultEffectVolume();
 

@@ -51,6 +51,15 @@ std::string findVoice(const std::string& folder) {
   return standard;
 }
 
+// Bundle sounds lie in the folder the installation's own files come from.
+const std::string kResourceFolder = "custom/";
+
+// The bundle side file of a bundle sound: "custom/a/b.json" for "a/b.m4a".
+std::string sideFileResourceOf(const std::string& name) {
+  const std::string extension = getFileExtension(name);
+  return kResourceFolder + name.substr(0, name.size() - extension.size()) + ".json";
+}
+
 float durationOf(const std::string& path) { return fileExists(path) ? getSoundDuration(path) : 0.0f; }
 
 }  // namespace
@@ -101,10 +110,6 @@ std::string PESound::defaultName(int32_t id) {
   return name;
 }
 
-std::string PESound::getResourcePath() const {
-  return _resource.empty() ? "" : _folder + "/resource" + getFileExtension(_resource);
-}
-
 bool PESound::hasPlayableFile() const {
   return fileExists(_editedPath) || fileExists(getResourcePath()) || fileExists(_recordingPath);
 }
@@ -115,16 +120,42 @@ std::string PESound::getPlayablePath() const {
   return _recordingPath;
 }
 
-void PESound::installResource(const std::string& resource, bool force) {
+void PESound::applyResourceName(const std::string& name) {
   // Names come from project files: only names inside the bundle's folder count.
-  if (!resource.empty() && !isRelativePathInside(resource)) {
-    PELog("PESound: resource name refused: %s", resource.c_str());
+  if (!name.empty() && !isRelativePathInside(name)) PELog("PESound: resource name refused: %s", name.c_str());
+  _resource = isRelativePathInside(name) ? name : "";
+  _resourcePath = _resource.empty() ? "" : platform::getCachesPath(kResourceFolder + _resource);
+
+  std::string text;
+  if (fileExists(_metadataPath)) {
+    text = engine::FileUtils::getInstance()->getStringFromFile(_metadataPath);
+  } else if (_resource.empty()) {
     return;
+  } else {
+    text = "{}";
+    const std::string bundleSide = sideFileResourceOf(_resource);
+    if (engine::FileUtils::getInstance()->isFileExist(bundleSide)) {
+      platform::createDirectories(_folder);
+      platform::copyResourceFile(bundleSide, _metadataPath, false);
+      text = engine::FileUtils::getInstance()->getStringFromFile(_metadataPath);
+    }
   }
-  _resource = resource;
+  picojson::object side = readSoundSideFile(text).object;
+  // A name recorded once stays, also when it differs from the new one.
+  const auto recorded = side.find("resource");
+  if (recorded != side.end() && recorded->second.is<std::string>()) return;
+  side["resource"] = picojson::value(_resource);
+  platform::createDirectories(_folder);
+  platform::writeFile(_metadataPath, picojson::value(side).serialize());
+}
+
+void PESound::setResource(const std::string& name, bool force) {
+  applyResourceName(name);
   if (_resource.empty() || (!force && hasPlayableFile())) return;
   platform::createDirectories(_folder);
-  platform::copyResourceFile(_resource, getResourcePath(), false);
+  platform::createDirectories(getDirectoryName(_resourcePath));
+  platform::copyResourceFile(kResourceFolder + _resource, _resourcePath, false);
+  platform::copyResourceFile(sideFileResourceOf(_resource), _metadataPath, false);
 }
 
 PESound* PESound::duplicate() const {
@@ -134,10 +165,11 @@ PESound* PESound::duplicate() const {
   platform::copyFile(_recordingPath, copy->_recordingPath);
   platform::copyFile(_editedPath, copy->_editedPath);
   platform::copyFile(_metadataPath, copy->_metadataPath);
+  // The bundle copy in the caches folder is shared by every sound of that name.
   copy->_resource = _resource;
+  copy->_resourcePath = _resourcePath;
   copy->trimStart = trimStart;
   copy->trimEnd = trimEnd;
-  platform::copyFile(getResourcePath(), copy->getResourcePath());
   return copy;
 }
 
@@ -230,7 +262,7 @@ std::string PESound::getSideFileResource() const {
 void PESound::materializeResource() {
   if (fileExists(_recordingPath)) return;
   const std::string resource = getSideFileResource();
-  if (!resource.empty()) platform::copyResourceFile("custom/" + resource, _recordingPath, false);
+  if (!resource.empty()) platform::copyResourceFile(kResourceFolder + resource, _recordingPath, false);
 }
 
 float PESound::getDuration() {
@@ -252,7 +284,8 @@ float PESound::getPlayableDuration() {
 void PESound::setClock(Clock source) { playClock() = source ? std::move(source) : steadySeconds; }
 
 void PESound::play(PEInstance* instance, float volume) {
-  if (!hasPlayableFile()) return;
+  // A sound without a file still asks the facade, which answers -1: the play
+  // is recorded, and an effect's counts toward the limit for its zero length.
   const std::string path = getPlayablePath();
   if (bgm) {
     _musicId = PEAudio::playMusic(path, loop, volume);

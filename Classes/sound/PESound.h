@@ -38,10 +38,16 @@ class PESound : public PEObject {
   // A copy with the next id in a folder beside this one, files, name and resource
   // copied; autoreleased.
   PESound* duplicate() const;
-  // Records the bundle file of that name as the resource and, unless the
-  // sound already plays something (and force is off), copies it beside the
-  // recording. Only relative names without ".." parts are taken.
-  void installResource(const std::string& resource, bool force);
+  // Binds the sound to the bundle sound "custom/<name>" (none for ""): it
+  // plays from a copy in the caches folder while no trimmed copy exists. The
+  // side file gets the name unless it already records one, and starts from
+  // the bundle's "custom/<name>.json" when the sound has none. Only relative
+  // names without ".." parts are taken; any other counts as "".
+  void applyResourceName(const std::string& name);
+  // applyResourceName, then, unless the sound already plays something (and
+  // force is off), copies the bundle sound to the caches folder and its side
+  // file beside the voice.
+  void setResource(const std::string& name, bool force);
   // The edited recording, else the resource copy, else the recording exists.
   bool hasPlayableFile() const;
   // The file that would play: the first of those that exists, else the recording.
@@ -81,7 +87,7 @@ class PESound : public PEObject {
   // Music replaces the play it keeps with a new one, repeating while the loop
   // flag is set. Any other sound adds one more effect play, unless 100 of its
   // plays are still sounding. A negative volume means the settings' volume of
-  // the family. A sound without a file plays nothing.
+  // the family. A sound without a file plays nothing and keeps the id -1.
   // Effect plays are timed by the unedited sound's duration.
   void play(PEInstance* instance, float volume);
   // Music changes the volume of the play it keeps; any other sound that of its
@@ -107,7 +113,8 @@ class PESound : public PEObject {
   const std::string& getEditedPath() const { return _editedPath; }
   const std::string& getMetadataPath() const { return _metadataPath; }
   const std::string& getResource() const { return _resource; }
-  std::string getResourcePath() const;
+  // The bundle sound's copy in the caches folder; "" without a resource.
+  const std::string& getResourcePath() const { return _resourcePath; }
 
   float trimStart = 0;
   float trimEnd = -1.0f;
@@ -131,6 +138,7 @@ class PESound : public PEObject {
   std::string _editedPath;
   std::string _metadataPath;
   std::string _resource;
+  std::string _resourcePath;
   int _preloadCount = 0;
   bool _preloaded = false;
   float _duration = 0;

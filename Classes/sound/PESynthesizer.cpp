@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <utility>
@@ -357,6 +358,45 @@ std::string PESynthesizer::getNoteName(float note) {
   return I18N::format(tr(names[static_cast<size_t>(index)]).c_str(), number);
 }
 
+// ---- Input templates ---------------------------------------------------------------
+
+namespace {
+
+// A menu value: the translated label of each row shows, the row's name is stored.
+PEValue* menuValue(const std::string& placeholder, const std::string& chosen,
+                   const std::vector<std::pair<const char*, const char*>>& rows) {
+  PEValue::Options options;
+  for (const auto& [label, name] : rows) options[tr(label)] = picojson::value(std::string(name));
+  PEValue* value = PEValue::create();
+  value->setInputType(PEInputType::SELECT);
+  value->setPlaceholder(tr(placeholder));
+  value->setOptions(options);
+  value->setText(chosen);
+  return value;
+}
+
+}  // namespace
+
+PEValue* PESynthesizer::createNoteValue() {
+  PEValue* value = PEValue::create();
+  value->setInputType(PEInputType::NOTE);
+  value->setPlaceholder(tr("Note"));
+  value->setNumber(60);
+  return value;
+}
+
+PEValue* PESynthesizer::createInstrumentValue() {
+  std::vector<std::pair<const char*, const char*>> rows;
+  for (const Instrument& each : instrumentTable()) rows.emplace_back(each.label, each.key);
+  return menuValue("Instrument", getDefaultInstrument(), rows);
+}
+
+PEValue* PESynthesizer::createDrumValue() {
+  std::vector<std::pair<const char*, const char*>> rows;
+  for (const Drum& each : drumTable()) rows.emplace_back(each.label, each.option);
+  return menuValue("Drum", kDefaultDrum, rows);
+}
+
 // ---- The note cache ----------------------------------------------------------------
 
 void PESynthesizer::init() {
@@ -476,8 +516,15 @@ void PESynthesizer::preloadSound(const std::string& path) {
 
 PESynthesizer* PESynthesizer::getInstance() {
   PESynthesizer*& shared = sharedSynthesizer();
+  // The reference it is made with is the one the shared pointer keeps.
   if (shared == nullptr) shared = new PESynthesizer();
   return shared;
+}
+
+PESynthesizer* PESynthesizer::create() {
+  auto* synthesizer = new PESynthesizer();
+  synthesizer->autorelease();
+  return synthesizer;
 }
 
 void PESynthesizer::destroyInstance() {
@@ -488,7 +535,7 @@ void PESynthesizer::destroyInstance() {
     cache().readers.clear();
   }
   uncacheSounds();
-  delete shared;
+  if (shared) shared->release();
   shared = nullptr;
 }
 
@@ -559,9 +606,13 @@ void PESynthesizer::runSequencer() {
   while (_running) {
     const double elapsed = now() - _startTime;
     std::vector<Job> due;
-    while (!_jobs.empty() && _jobs.begin()->first <= elapsed) {
-      due.push_back(std::move(_jobs.begin()->second));
-      _jobs.erase(_jobs.begin());
+    for (auto it = _jobs.begin(); it != _jobs.end();) {
+      if (it->due <= elapsed) {
+        due.push_back(std::move(it->job));
+        it = _jobs.erase(it);
+      } else {
+        ++it;
+      }
     }
     if (!due.empty()) {
       // Jobs touch scripts and sounds: they run on the main thread, unless a
@@ -598,13 +649,13 @@ void PESynthesizer::schedule(Job job, float delaySeconds) {
   // in the list until a start drops it.
   const double elapsed = _running ? now() - _startTime : 0.0;
   const double ticks = std::round((static_cast<double>(delaySeconds) * 1000.0 + elapsed) / _tickMs) + 1.0;
-  _jobs.emplace(ticks * _tickMs, std::move(job));
+  _jobs.push_back({ticks * _tickMs, std::move(job)});
 }
 
 std::vector<double> PESynthesizer::getQueuedDueTimes() const {
   std::lock_guard<std::mutex> lock(_jobsMutex);
   std::vector<double> times;
-  for (const auto& entry : _jobs) times.push_back(entry.first);
+  for (const QueuedJob& entry : _jobs) times.push_back(entry.due);
   return times;
 }
 

@@ -18,7 +18,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <map>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -26,9 +26,11 @@
 #include <thread>
 #include <vector>
 
+#include "script/PEObject.h"
+
 class PEValue;
 
-class PESynthesizer {
+class PESynthesizer : public PEObject {
  public:
   // ---- Instruments, drums and names ------------------------------------------------
   // "01-piano" … "14-marimba" and "01-snare" … "20-taiko-ka", the fixed tables.
@@ -62,6 +64,13 @@ class PESynthesizer {
   // The name of a note from "text/notes.json", its number when there is none.
   static std::string getNoteName(float note);
 
+  // The value editors' templates, each a new value: a note input showing 60, a
+  // menu of the instruments on the piano and one of the drums on the snare. The
+  // menus show the translated labels and store the keys.
+  static PEValue* createNoteValue();
+  static PEValue* createInstrumentValue();
+  static PEValue* createDrumValue();
+
   // ---- The note cache (static, under the cache lock) ---------------------------
   // Once: the sample rate, the paths, the version check that wipes the cache
   // and the working copy of the samples when "instruments/version.txt" changed,
@@ -90,11 +99,17 @@ class PESynthesizer {
   static void preloadSound(const std::string& path);
 
   // ---- The shared synthesizer -----------------------------------------------------
+  // The running program's synthesizer, kept until destroyInstance.
   static PESynthesizer* getInstance();
   // Ends the shared synthesizer's sequencer, drops the sample readers and the
   // preloaded sounds; the next getInstance makes a new one.
   static void destroyInstance();
-  ~PESynthesizer();
+  // A synthesizer of the caller's own (the note picker's), apart from the
+  // shared one; autoreleased, so the caller retains it while it needs it.
+  static PESynthesizer* create();
+  ~PESynthesizer() override;
+
+  const char* className() const override { return "PESynthesizer"; }
 
   // Beats per minute, 20 … 500.
   float tempo = 120.0f;
@@ -121,7 +136,8 @@ class PESynthesizer {
   // Without the music thread the job runs at once on the calling thread; with
   // it, it runs on the main thread after the sequencer's tick it falls due on.
   void schedule(Job job, float delaySeconds);
-  // When queued jobs fall due, in milliseconds since the sequencer started.
+  // When queued jobs fall due, in milliseconds since the sequencer started, in
+  // the order they were scheduled.
   std::vector<double> getQueuedDueTimes() const;
   // Jobs the sequencer thread has posted to the main thread since the process began.
   uint64_t getSequencerJobCount() const;
@@ -141,6 +157,8 @@ class PESynthesizer {
   void playDrumValue(const PEValue* drum, float volume);
 
  private:
+  PESynthesizer() = default;
+
   double now() const;
   void runSequencer();
   void scheduleSound(const std::string& path, float volume);
@@ -153,8 +171,15 @@ class PESynthesizer {
   bool _running = false;
   double _startTime = 0.0;
   double _tickMs = 15.625;
-  // Ordered by due time; jobs due at one tick keep the order they came in.
-  std::multimap<double, Job> _jobs;
+  struct QueuedJob {
+    // Milliseconds after the start, a whole number of ticks.
+    double due;
+    Job job;
+  };
+  // In the order the jobs were scheduled, not sorted: each look of the
+  // sequencer takes every due job wherever it stands and posts them in this
+  // order, so the jobs of one script pass go out as the script made them.
+  std::list<QueuedJob> _jobs;
   uint64_t _jobsPostedCount = 0;
   // Raised by every stop: posted jobs of an earlier run do not run.
   std::shared_ptr<std::atomic<uint64_t>> _run = std::make_shared<std::atomic<uint64_t>>(0);

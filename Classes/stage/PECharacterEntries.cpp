@@ -75,7 +75,7 @@ void applySoundEntry(PESound* sound, const picojson::value& entry) {
   readReal(entry, "endTime", &sound->trimEnd);
   if (const std::string* text = projectJsonText(entry, "bgm")) sound->bgm = *text == "1";
   if (const std::string* text = projectJsonText(entry, "loop")) sound->loop = *text == "1";
-  if (const std::string* resource = projectJsonText(entry, "resource")) sound->installResource(*resource, false);
+  if (const std::string* resource = projectJsonText(entry, "resource")) sound->setResource(*resource, false);
   readFlagOn(entry, "protected", &sound->isProtected);
   readStamp(entry, &sound->updatedAt);
 }

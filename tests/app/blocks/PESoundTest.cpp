@@ -3,10 +3,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "BundleFolder.h"
 #include "CharacterFixture.h"
 #include "engine/audio/AudioTestFiles.h"
+#include "platform/Platform.h"
 #include "sound/PEAudio.h"
 #include "sound/PESound.h"
 #include "support/TestEnvironment.h"
@@ -23,7 +26,7 @@ class PESoundTest : public blocktest::CharacterTest {
   void SetUp() override {
     CharacterTest::SetUp();
     bundle_ = bundleFolder_.path();
-    writeText(bundle_ + "sounds/meow.m4a", "meow");
+    writeText(bundle_ + "custom/sounds/meow.m4a", "meow");
     writeText(bundle_ + "secret.m4a", "secret");
     sounds_ = halcytest::makeTemporaryFolder("sounds");
     PESound::setLastId(10000000);
@@ -49,10 +52,11 @@ TEST_F(PESoundTest, NamesFilesAndPlayableFiles) {
   EXPECT_TRUE(sound->hasPlayableFile());
   EXPECT_EQ(sound->getPlayablePath(), sound->getRecordingPath());
   // Without force a sound that plays something copies nothing.
-  sound->installResource("sounds/meow.m4a", false);
+  sound->setResource("sounds/meow.m4a", false);
   EXPECT_EQ(sound->getResource(), "sounds/meow.m4a");
+  EXPECT_EQ(sound->getResourcePath(), platform::getCachesPath("custom/sounds/meow.m4a"));
   EXPECT_FALSE(fs::exists(sound->getResourcePath()));
-  sound->installResource("sounds/meow.m4a", true);
+  sound->setResource("sounds/meow.m4a", true);
   EXPECT_TRUE(fs::exists(sound->getResourcePath()));
   EXPECT_EQ(sound->getPlayablePath(), sound->getResourcePath());
   writeText(sound->getEditedPath(), "edited");
@@ -60,7 +64,7 @@ TEST_F(PESoundTest, NamesFilesAndPlayableFiles) {
 
   for (const char* name : {"../secret.m4a", "/etc/passwd"}) {
     PESound* refused = PESound::create(sounds_ + "9", 9, "x", true);
-    refused->installResource(name, true);
+    refused->setResource(name, true);
     EXPECT_EQ(refused->getResource(), "") << name;
     EXPECT_FALSE(refused->hasPlayableFile()) << name;
   }
@@ -72,7 +76,77 @@ TEST_F(PESoundTest, NamesFilesAndPlayableFiles) {
   EXPECT_EQ(copy->getResource(), "sounds/meow.m4a");
   EXPECT_TRUE(fs::exists(copy->getRecordingPath()));
   EXPECT_TRUE(fs::exists(copy->getEditedPath()));
-  EXPECT_TRUE(fs::exists(copy->getResourcePath()));
+  EXPECT_EQ(copy->getResourcePath(), sound->getResourcePath());
+}
+
+// The side file of a sound bound to a bundle sound records the bundle name
+// once; the bundle's own side file is where a new one starts.
+TEST_F(PESoundTest, BindingAResourceRecordsItsNameInTheSideFileOnce) {
+  writeText(bundle_ + "custom/sounds/meow.json", R"({"samples":[0.5],"decoded":1})");
+  writeText(bundle_ + "custom/bark.m4a", "bark");
+  const auto side = [](PESound* sound) {
+    std::ifstream file(sound->getMetadataPath());
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  };
+  const auto sound = [this](int id) { return PESound::create(sounds_ + std::to_string(id), id, "", true); };
+
+  // No resource and no side file: nothing is written.
+  PESound* plain = sound(1);
+  plain->applyResourceName("");
+  EXPECT_FALSE(fs::exists(plain->getMetadataPath()));
+  EXPECT_EQ(plain->getResourcePath(), "");
+
+  const struct {
+    const char* before;  // nullptr: no side file
+    const char* name;
+    const char* after;
+  } cases[] = {
+      // From the bundle's side file, with the name added (the house reader
+      // keeps numbers as texts and the writer escapes slashes).
+      {nullptr, "sounds/meow.m4a", R"({"decoded":"1","resource":"sounds\/meow.m4a","samples":["0.5"]})"},
+      // Without a bundle side file, from an empty object.
+      {nullptr, "bark.m4a", R"({"resource":"bark.m4a"})"},
+      // A recorded name is never replaced, whatever name is given.
+      {R"({"resource":"old.m4a","x":2})", "bark.m4a", R"({"resource":"old.m4a","x":2})"},
+      {R"({"resource":"old.m4a"})", "", R"({"resource":"old.m4a"})"},
+      // Other members stay; an unbound sound records the empty name.
+      {R"({"x":2})", "", R"({"resource":"","x":"2"})"},
+      // A side file that is not an object is replaced.
+      {"not json", "bark.m4a", R"({"resource":"bark.m4a"})"},
+      {"[1]", "bark.m4a", R"({"resource":"bark.m4a"})"},
+  };
+  int id = 100;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.before ? c.before : "(none)") + " + " + c.name);
+    PESound* bound = sound(++id);
+    if (c.before) writeText(bound->getMetadataPath(), c.before);
+    bound->applyResourceName(c.name);
+    EXPECT_EQ(bound->getResource(), c.name);
+    EXPECT_EQ(side(bound), c.after);
+    EXPECT_FALSE(fs::exists(bound->getResourcePath())) << "the name alone copies nothing";
+  }
+
+  // Binding with a copy: the bundle sound lands in the caches folder and plays
+  // from there, and the bundle's side file is the sound's.
+  PESound* copied = sound(200);
+  copied->setResource("sounds/meow.m4a", false);
+  EXPECT_TRUE(fs::exists(copied->getResourcePath()));
+  EXPECT_EQ(copied->getPlayablePath(), copied->getResourcePath());
+  EXPECT_EQ(side(copied), R"({"samples":[0.5],"decoded":1})");
+  // The copy is shared with every sound bound to that name.
+  PESound* second = sound(201);
+  second->setResource("sounds/meow.m4a", false);
+  EXPECT_EQ(second->getResourcePath(), copied->getResourcePath());
+
+  // A project's side file naming a file outside the bundle's folder copies nothing.
+  PESound* outside = sound(300);
+  writeText(outside->getMetadataPath(), R"({"resource":"../secret.m4a"})");
+  outside->materializeResource();
+  EXPECT_FALSE(fs::exists(outside->getRecordingPath()));
+  PESound* restored = sound(301);
+  writeText(restored->getMetadataPath(), R"({"resource":"bark.m4a"})");
+  restored->materializeResource();
+  EXPECT_TRUE(fs::exists(restored->getRecordingPath()));
 }
 
 TEST_F(PESoundTest, CharactersKeepSoundsByIdAndPreloadTheOnesTheirProgramsName) {
@@ -108,11 +182,20 @@ TEST_F(PESoundTest, MusicKeepsItsLatestPlayAndEffectsAllOfTheirs) {
   PESound* music = PESound::create(sounds_ + "1", 10000001, "m", true);
   music->bgm = true;
   PESound* effect = PESound::create(sounds_ + "2", 10000002, "e", true);
-  // Without a file nothing plays and nothing lasts.
-  music->play(nullptr, -1);
-  effect->play(nullptr, -1);
-  EXPECT_EQ(PESound::create(sounds_ + "2", 10000002, "e", true)->getPlayableDuration(), 0);
-  EXPECT_TRUE(PEAudio::takeEvents().empty());
+  // Without a file nothing sounds and nothing lasts: the facade answers -1.
+  PESound* silentMusic = PESound::create(sounds_ + "3", 10000003, "m", true);
+  silentMusic->bgm = true;
+  PESound* silentEffect = PESound::create(sounds_ + "4", 10000004, "e", true);
+  silentMusic->play(nullptr, -1);
+  silentEffect->play(nullptr, -1);
+  EXPECT_EQ(silentEffect->getPlayableDuration(), 0);
+  EXPECT_EQ(silentMusic->getMusicId(), -1);
+  const std::vector<PEAudio::Event> silent = PEAudio::takeEvents();
+  EXPECT_EQ(silent.size(), 2u);
+  for (const PEAudio::Event& event : silent) {
+    EXPECT_EQ(event.kind, PEAudio::Event::PLAY);
+    EXPECT_EQ(event.id, -1);
+  }
 
   fs::create_directories(sounds_ + "1");
   fs::create_directories(sounds_ + "2");

@@ -12,6 +12,7 @@
 #include "engine/2d/Label.h"
 #include "script/PEValue.h"
 #include "script/PEVariable.h"
+#include "translation/Tr.h"
 #include "ui/PEButton.h"
 #include "ui/PEMenu.h"
 
@@ -231,9 +232,13 @@ TEST_F(DefinitionLayersTest, PlusEntriesMakeTheirHeaderParts) {
   EXPECT_EQ(label->getLabelTextField(), "Label");
   EXPECT_EQ(PEProgramEditor::createHeaderPart(1121), nullptr);
   EXPECT_EQ(PEProgramEditor::createHeaderPart(1109), nullptr);
-  // Instruments and drums offer every name as an option.
-  EXPECT_GT(PEProgramEditor::createHeaderPart(1119)->getValue()->getOptions().size(), 1u);
-  EXPECT_GT(PEProgramEditor::createHeaderPart(1120)->getValue()->getOptions().size(), 1u);
+  // Notes, instruments and drums take the synthesizer's templates: every
+  // instrument and drum is an option, and the input is named as the template.
+  EXPECT_EQ(PEProgramEditor::createHeaderPart(1119)->getValue()->getOptions().size(), 14u);
+  EXPECT_EQ(PEProgramEditor::createHeaderPart(1120)->getValue()->getOptions().size(), 20u);
+  EXPECT_EQ(PEProgramEditor::createHeaderPart(1118)->getInputLabel(), tr("Note"));
+  EXPECT_EQ(PEProgramEditor::createHeaderPart(1119)->getInputLabel(), tr("Instrument"));
+  EXPECT_EQ(PEProgramEditor::createHeaderPart(1120)->getInputLabel(), tr("Drum"));
 }
 
 TEST_F(DefinitionLayersTest, ParameterNamesAreUniqueWithinTheHeader) {

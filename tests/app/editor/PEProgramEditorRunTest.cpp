@@ -9,6 +9,7 @@
 #include "blocks/PEBlock.h"
 #include "editor/PECharacterPickerLayer.h"
 #include "home/HomeScene.h"
+#include "platform/Platform.h"
 #include "sound/PESound.h"
 #include "ui/PEButton.h"
 #include "utils/PEJsonUtils.h"
@@ -91,7 +92,8 @@ TEST_F(PEProgramEditorRunTest, PlayStartsTheSequencerAndStopEndsItAndEverySoundO
   open();
   PESound* music = PESound::create(editor->soundsFolder + "10000100", 10000100, "", true);
   music->bgm = true;
-  music->installResource("se/cancel.m4a", true);
+  platform::createDirectories(music->getFolder());
+  platform::copyResourceFile("se/cancel.m4a", music->getRecordingPath(), false);
   dog->setSound(music);
   // Programs with music use the sequencer thread; it is off in the tests by default.
   PESynthesizer* synthesizer = PESynthesizer::getInstance();

@@ -272,8 +272,9 @@ TEST_F(PEMusicBuiltinsTest, ARestOnTheSequencerThreadIsEndedOnlyByTheMainThread)
 TEST_F(PEMusicBuiltinsTest, ANoteAndWaitPlaysOnTheNextTickAndWakesAfterItsLength) {
   startSequencer();
   PEProcessor* processor = waitingScript(R"({"call":"@playNoteAndWait","callArgs":["67","1"]})");
-  // The wake-up waits for the note's length; the note plays at the next tick.
-  EXPECT_EQ(synthesizer->getQueuedDueTimes(), (std::vector<double>{15.625, 484.375}));
+  // The wake-up, queued first, waits for the note's length; the note plays at
+  // the next tick.
+  EXPECT_EQ(synthesizer->getQueuedDueTimes(), (std::vector<double>{484.375, 15.625}));
   EXPECT_TRUE(takePlays().empty());
   const uint64_t before = synthesizer->getSequencerJobCount();
   ASSERT_TRUE(sequencerRunsTo(15.625, before + 1));

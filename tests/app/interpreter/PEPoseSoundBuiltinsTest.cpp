@@ -267,17 +267,24 @@ TEST_F(PEPoseSoundBuiltinsTest, LiteralsAndPlacesSelectTheSoundThatPlays) {
   }
 }
 
-TEST_F(PEPoseSoundBuiltinsTest, MusicCarriesItsLoopFlagAndASoundWithoutAFilePlaysNothing) {
+TEST_F(PEPoseSoundBuiltinsTest, MusicCarriesItsLoopFlagAndASoundWithoutAFileFailsToPlay) {
   loadCat(listener("~onStart", call("@playSoundIndex", "1") + "," + call("@playSoundIndex", "2") + "," +
                                    call("@playSoundIndex", "2")),
           kThreePoses, {{1, true, true}, {2, false, false, 1.0f, false}});
   run();
   const std::vector<PEAudio::Event> plays = eventsOf(PEAudio::Event::PLAY);
-  ASSERT_EQ(plays.size(), 1u);
+  ASSERT_EQ(plays.size(), 3u);
   EXPECT_TRUE(plays[0].music);
   EXPECT_TRUE(plays[0].loop);
   EXPECT_EQ(sound(1)->getMusicId(), plays[0].id);
-  EXPECT_TRUE(sound(2)->getEffectPlays().empty());
+  // The sound without a file is asked for like any other and sounds nothing;
+  // its failed plays last no time, so each has ended by the next.
+  for (size_t k : {1u, 2u}) {
+    EXPECT_FALSE(plays[k].music);
+    EXPECT_EQ(plays[k].id, -1);
+  }
+  ASSERT_EQ(sound(2)->getEffectPlays().size(), 1u);
+  EXPECT_EQ(sound(2)->getEffectPlays()[0].id, -1);
 }
 
 TEST_F(PEPoseSoundBuiltinsTest, TheVolumeIsKeptInHundredthsWithinZeroAndAHundred) {

@@ -1,6 +1,7 @@
 // The shared synthesizer: instrument and drum names, the notes a value names,
 // and jobs run at once without the music thread or on the sequencer thread's
 // ticks with it.
+#include <initializer_list>
 #include <thread>
 #include <vector>
 
@@ -81,7 +82,8 @@ TEST_F(PESynthesizerTest, JobsRunAtOnceWithoutTheMusicThreadAndOnTicksWithIt) {
   synthesizer->schedule([] {}, 0.0f);
   synthesizer->schedule([] {}, 0.47f);
   synthesizer->schedule([] {}, -0.03f);
-  EXPECT_EQ(synthesizer->getQueuedDueTimes(), (std::vector<double>{-15.625, 15.625, 484.375}));
+  // The queue keeps the order the jobs came in, not the order they fall due.
+  EXPECT_EQ(synthesizer->getQueuedDueTimes(), (std::vector<double>{15.625, 484.375, -15.625}));
   EXPECT_EQ(ran, 1);
 
   // A stop sets the tempo back; a new tempo makes new ticks.
@@ -101,25 +103,43 @@ TEST_F(PESynthesizerTest, JobsRunAtOnceWithoutTheMusicThreadAndOnTicksWithIt) {
   EXPECT_EQ(synthesizer->getQueuedDueTimes(), (std::vector<double>{15.0})) << "round(10 / 3.75) + 1 ticks";
 }
 
-TEST_F(PESynthesizerTest, TheSequencerThreadPostsDueJobsToTheMainThreadInTimeOrder) {
+TEST_F(PESynthesizerTest, TheSequencerThreadPostsDueJobsToTheMainThreadTickByTick) {
   startSequencer();
   const std::thread::id main = std::this_thread::get_id();
   std::vector<int> order;
   std::vector<std::thread::id> threads;
-  // The jobs are only read after the thread reported them run.
-  for (int k : {3, 1, 2}) {
-    synthesizer->schedule(
-        [k, &order, &threads] {
-          order.push_back(k);
-          threads.push_back(std::this_thread::get_id());
-        },
-        static_cast<float>(k) * 0.1f);
+  const auto scheduleAll = [&](std::initializer_list<int> ks) {
+    // The jobs are only read after the thread reported them run.
+    for (int k : ks) {
+      synthesizer->schedule(
+          [k, &order, &threads] {
+            order.push_back(k);
+            threads.push_back(std::this_thread::get_id());
+          },
+          static_cast<float>(k) * 0.1f);
+    }
+  };
+  // Each look takes the jobs due by then, wherever they stand in the queue.
+  scheduleAll({3, 1, 2});
+  uint64_t posted = synthesizer->getSequencerJobCount();
+  const struct {
+    double ms;
+    size_t left;
+  } looks[] = {{150.0, 2}, {250.0, 1}, {350.0, 0}};
+  for (const auto& look : looks) {
+    ASSERT_TRUE(sequencerRunsTo(look.ms, ++posted)) << look.ms;
+    EXPECT_EQ(synthesizer->getQueuedDueTimes().size(), look.left) << look.ms;
   }
-  const uint64_t before = synthesizer->getSequencerJobCount();
-  ASSERT_TRUE(sequencerRunsTo(1000.0, before + 3));
   EXPECT_TRUE(order.empty()) << "the sequencer thread only posts its jobs";
   runPosted();
   EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+  // Jobs falling due at one look go out in the order they were scheduled.
+  order.clear();
+  clockMs = 400.0;
+  scheduleAll({3, 1, 2});
+  ASSERT_TRUE(sequencerRunsTo(2000.0, posted + 3));
+  runPosted();
+  EXPECT_EQ(order, (std::vector<int>{3, 1, 2}));
   for (std::thread::id id : threads) EXPECT_EQ(id, main);
   synthesizer->stop();
   EXPECT_FALSE(synthesizer->isSequencerRunning());

@@ -26,15 +26,25 @@ TEST_F(PEAudioTest, ANegativeVolumeIsTheUsersVolumeOfTheFamilyReadAtTheCall) {
     EXPECT_FLOAT_EQ(c.music ? PEAudio::getMusicVolume(id) : PEAudio::getEffectVolume(id), c.played);
     PEAudio::stopEffect(id);
   }
-  // A change of the user's volume reaches the next play, not the ones playing.
+  // A change of the user's volume in the settings reaches the next play, not
+  // the ones playing.
   const int before = PEAudio::playEffect(tone, true, -1.0f);
-  effectVolume = 0.25f;
+  const int musicBefore = PEAudio::playMusic(tone, true, -1.0f);
+  Settings::getInstance()->setVolumes(0.4f, 0.25f);
   const int after = PEAudio::playEffect(tone, true, -1.0f);
+  const int musicAfter = PEAudio::playMusic(tone, true, -1.0f);
   EXPECT_FLOAT_EQ(PEAudio::getEffectVolume(before), 0.6f);
   EXPECT_FLOAT_EQ(PEAudio::getEffectVolume(after), 0.25f);
+  EXPECT_FLOAT_EQ(PEAudio::getMusicVolume(musicBefore), 0.8f);
+  EXPECT_FLOAT_EQ(PEAudio::getMusicVolume(musicAfter), 0.4f);
+  // The plain fields are read as they stand, however they were changed.
+  Settings::getInstance()->volumeSE = 0.7f;
+  EXPECT_FLOAT_EQ(PEAudio::defaultEffectVolume(), 0.7f);
+  const int direct = PEAudio::playEffect(tone, false, -1.0f);
+  EXPECT_FLOAT_EQ(PEAudio::getEffectVolume(direct), 0.7f);
   // Setting -1 sets the family's volume; the ids are shared by both families.
   PEAudio::setMusicVolume(after, -1.0f);
-  EXPECT_FLOAT_EQ(PEAudio::getEffectVolume(after), 0.8f);
+  EXPECT_FLOAT_EQ(PEAudio::getEffectVolume(after), 0.4f);
   PEAudio::setEffectVolume(after, 0.1f);
   EXPECT_FLOAT_EQ(PEAudio::getMusicVolume(after), 0.1f);
   // The record keeps the volumes as the callers gave them.

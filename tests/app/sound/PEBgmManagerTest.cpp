@@ -117,7 +117,7 @@ TEST_F(PEBgmManagerTest, ACutOverCancelsACrossfadeAndPlaysAtOnce) {
 }
 
 TEST_F(PEBgmManagerTest, AMutedUserVolumeStartsNothingInACrossfadeButACutOverStillPlays) {
-  musicVolume = 0.0f;
+  Settings::getInstance()->setVolumes(0.0f, kEffectVolume);
   manager->play(first, true, 0.5f);
   EXPECT_FALSE(manager->isPlaying());
   manager->play(first, true, 0.0f);

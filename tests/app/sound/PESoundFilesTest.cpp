@@ -106,6 +106,38 @@ TEST_F(PESoundFilesTest, TheHundredAndFirstOverlappingEffectIsDroppedUntilTheOld
   EXPECT_EQ(sound->getEffectPlays().size(), 1u);
 }
 
+TEST_F(PESoundFilesTest, ASoundWithoutAnyFileRecordsAPlayOfNoId) {
+  PESound* effect = soundWith("silent", {});
+  ASSERT_FALSE(effect->hasPlayableFile());
+  effect->play(nullptr, 0.5f);
+  ASSERT_EQ(effect->getEffectPlays().size(), 1u);
+  EXPECT_EQ(effect->getEffectPlays()[0].id, -1);
+  EXPECT_EQ(effect->getEffectPlays()[0].endTime, now) << "its length is 0";
+  PESound* music = soundWith("silent-music", {});
+  music->bgm = true;
+  music->play(nullptr, -1.0f);
+  EXPECT_EQ(music->getMusicId(), -1);
+  const std::vector<PEAudio::Event> events = PEAudio::takeEvents();
+  ASSERT_EQ(events.size(), 2u);
+  const struct {
+    bool music;
+    std::string path;
+    float volume;
+  } expected[] = {{false, effect->getRecordingPath(), 0.5f}, {true, music->getRecordingPath(), -1.0f}};
+  for (size_t k = 0; k < events.size(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(events[k].kind, PEAudio::Event::PLAY);
+    EXPECT_EQ(events[k].music, expected[k].music);
+    EXPECT_EQ(events[k].id, -1);
+    EXPECT_EQ(events[k].path, expected[k].path);
+    EXPECT_EQ(events[k].volume, expected[k].volume);
+  }
+  // Once its length is over, the failed play no longer counts.
+  now += 0.001;
+  effect->play(nullptr, 0.5f);
+  EXPECT_EQ(effect->getEffectPlays().size(), 1u);
+}
+
 TEST_F(PESoundFilesTest, VolumeReachesThePlaysOfOneInstanceOrAll) {
   PESound* sound = soundWith("volume", {{"voice.wav", 5}});
   const auto* a = reinterpret_cast<PEInstance*>(0x10);

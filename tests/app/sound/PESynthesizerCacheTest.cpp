@@ -13,7 +13,9 @@
 #include "engine/audio/AudioDecoder.h"
 #include "engine/platform/FileUtils.h"
 #include "platform/Platform.h"
+#include "script/PEValue.h"
 #include "sound/PESynthesizer.h"
+#include "translation/Tr.h"
 
 namespace soundtest {
 namespace {
@@ -91,6 +93,78 @@ TEST_F(PESynthesizerCacheTest, NamesNotesAndSamplesResolveByTheTables) {
   EXPECT_EQ(PESynthesizer::getDrumLabel("11-cowbell"), "11. Cowbel");
   EXPECT_EQ(PESynthesizer::getDrumLabel("10-wood-block"), "10. Wood block");
   EXPECT_EQ(PESynthesizer::getDrumPath("20-taiko-kak"), "drums/20-taiko-ka.m4a");
+}
+
+TEST_F(PESynthesizerCacheTest, TheInputTemplatesShowTranslatedLabelsAndStoreTheNames) {
+  PEValue* note = PESynthesizer::createNoteValue();
+  EXPECT_EQ(note->getInputType(), PEInputType::NOTE);
+  EXPECT_EQ(note->getPlaceholder(), tr("Note"));
+  EXPECT_TRUE(note->isNumber());
+  EXPECT_EQ(note->getNumber(), 60.0);
+  EXPECT_EQ(note->getText(), "60");
+  EXPECT_TRUE(note->getOptions().empty());
+
+  const struct {
+    PEValue* value;
+    const char* placeholder;
+    const char* chosen;
+    size_t rows;
+    const char* label;
+    const char* stored;
+  } menus[] = {
+      {PESynthesizer::createInstrumentValue(), "Instrument", "01-piano", 14, " 7. Trombone", "07-trombone"},
+      {PESynthesizer::createInstrumentValue(), "Instrument", "01-piano", 14, "14. Marimba", "14-marimba"},
+      {PESynthesizer::createDrumValue(), "Drum", "01-snare", 20, "11. Cowbel", "11-cowbell"},
+      {PESynthesizer::createDrumValue(), "Drum", "01-snare", 20, "10. Wood block", "10-wood-block"},
+      // The stored form projects hold, one letter longer than the key.
+      {PESynthesizer::createDrumValue(), "Drum", "01-snare", 20, "20. Taiko Ka", "20-taiko-kak"},
+  };
+  for (const auto& c : menus) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(c.value->getInputType(), PEInputType::SELECT);
+    EXPECT_EQ(c.value->getPlaceholder(), tr(c.placeholder));
+    EXPECT_EQ(c.value->getText(), c.chosen);
+    ASSERT_EQ(c.value->getOptions().size(), c.rows);
+    const auto row = c.value->getOptions().find(tr(c.label));
+    ASSERT_NE(row, c.value->getOptions().end());
+    ASSERT_TRUE(row->second.is<std::string>());
+    EXPECT_EQ(row->second.get<std::string>(), c.stored);
+  }
+  // Every stored name plays the instrument or drum its row names.
+  for (const auto& [label, stored] : menus[0].value->getOptions()) {
+    EXPECT_EQ(PESynthesizer::getInstrumentLabel(PESynthesizer::findInstrument(stored.to_str())), label);
+  }
+  for (const auto& [label, stored] : menus[2].value->getOptions()) {
+    EXPECT_EQ(PESynthesizer::getDrumLabel(PESynthesizer::findDrum(stored.to_str())), label);
+  }
+  // Each call makes a value of its own.
+  menus[0].value->setText("05-bass");
+  EXPECT_EQ(menus[1].value->getText(), "01-piano");
+}
+
+TEST_F(PESynthesizerCacheTest, ASynthesizerOfItsOwnPlaysAtOnceAndLivesByItsReferences) {
+  PESynthesizer* own = PESynthesizer::create();
+  own->retain();
+  PEObject::drainAutoreleasePool();
+  ASSERT_EQ(own->getRefCount(), 1) << "the caller's reference keeps it";
+  EXPECT_NE(own, PESynthesizer::getInstance());
+  EXPECT_EQ(own->tempo, 120.0f);
+  EXPECT_FALSE(own->useMusicThread);
+  // Its sequencer is off: the note plays on this thread before playNote returns.
+  PEAudio::takeEvents();
+  own->playNote("03-guitar", 64, 0.25f, 0.5f);
+  const std::vector<PEAudio::Event> events = PEAudio::takeEvents();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].kind, PEAudio::Event::PLAY);
+  EXPECT_EQ(events[0].path, root() + "/03-guitar/64/0.25.wav");
+  EXPECT_EQ(events[0].volume, 0.5f);
+  // Its last release ends a sequencer it started, and leaves the shared one.
+  PESynthesizer::getInstance()->setTempo(90);
+  own->useMusicThread = true;
+  own->start();
+  ASSERT_TRUE(own->isSequencerRunning());
+  own->release();
+  EXPECT_EQ(PESynthesizer::getInstance()->tempo, 90.0f);
 }
 
 TEST_F(PESynthesizerCacheTest, NoteNamesComeFromTheNotesFileOrAreTheNumbers) {

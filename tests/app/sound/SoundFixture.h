@@ -12,6 +12,7 @@
 #include "engine/audio/AudioTestFiles.h"
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
+#include "settings/Settings.h"
 #include "sound/PEAudio.h"
 #include "support/TestEnvironment.h"
 
@@ -35,19 +36,20 @@ class SoundTest : public ::testing::Test {
     // Starting the animation makes this thread the engine's main thread.
     engine::Director::getInstance()->startAnimation();
     ASSERT_TRUE(PEAudio::lazyInit());
-    PEAudio::setVolumeSources([this] { return musicVolume; }, [this] { return effectVolume; });
+    // The user's volumes as the volume menu leaves them; tests change them
+    // through the settings, as the menu does.
+    Settings::getInstance()->setVolumes(kMusicVolume, kEffectVolume);
     PEAudio::takeEvents();
   }
 
   void TearDown() override {
     PEAudio::stopAll();
-    PEAudio::setVolumeSources(nullptr, nullptr);
     PEAudio::end();
     engine::Director::getInstance()->getScheduler()->update(0.0f);
   }
 
-  float musicVolume = 0.8f;
-  float effectVolume = 0.6f;
+  static constexpr float kMusicVolume = 0.8f;
+  static constexpr float kEffectVolume = 0.6f;
 };
 
 }  // namespace soundtest

@@ -498,9 +498,9 @@ def icon_frames():
         "rotate": "rotate_right", "scrap": "content_cut", "se": "volume_up", "settings": "settings",
         "view": "visibility", "voice": "mic",
     }
-    # The scrap and build icons sit on white discs: drawn green, as the other
+    # The scrap, build and settings icons sit on white discs: drawn green, as the other
     # buttons' discs are; the rest are white for the code to tint.
-    on_white = {"scrap", "build"}
+    on_white = {"scrap", "build", "settings"}
     for key, icon in program_icons.items():
         frames["program_icon_%s.png" % key] = (32, 32, glyph(icon, GREEN if key in on_white else WHITE))
     frames["program_icon_camera_small.png"] = (24, 24, glyph("photo_camera"))

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -207,13 +208,45 @@ stk::FileWvIn* openSampleLocked(const std::string& path) {
   }
 }
 
+// STK's pitch shifter has two faults of memory, mended here without changing
+// its sound. After a search that found no period it compares the tracking
+// function one entry past its end: the arrays get that entry, holding an
+// infinity so the comparison fails as for any value no period could have. And
+// it frees its arrays with a plain delete though they come from new[]: this
+// frees them as they were made and leaves null pointers to the base.
+class PitchShifter : public stk::LentPitShift {
+ public:
+  PitchShifter(stk::StkFloat periodRatio, int maximumPeriod) : stk::LentPitShift(periodRatio, maximumPeriod) {
+    grow(dt, 0.0);
+    grow(cumDt, 0.0);
+    grow(dpt, std::numeric_limits<stk::StkFloat>::infinity());
+  }
+  PitchShifter(const PitchShifter&) = delete;
+  PitchShifter& operator=(const PitchShifter&) = delete;
+  ~PitchShifter() override {
+    for (stk::StkFloat** array : {&window, &dt, &dpt, &cumDt}) {
+      delete[] *array;
+      *array = nullptr;
+    }
+  }
+
+ private:
+  void grow(stk::StkFloat*& array, stk::StkFloat last) {
+    auto* grown = new stk::StkFloat[tMax_ + 2];
+    std::copy(array, array + tMax_ + 1, grown);
+    grown[tMax_ + 1] = last;
+    delete[] array;
+    array = grown;
+  }
+};
+
 // Writes the note into `temporary`; false when STK or the disk failed.
 bool writeNote(const std::string& temporary, stk::FileWvIn* reader, const std::string& key, float note,
                float sampleNote, float seconds) {
   long frames = 0;
   try {
     stk::FileWvOut writer(temporary, 1, stk::FileWrite::FILE_WAV, stk::Stk::STK_SINT16, 1024);
-    stk::LentPitShift shifter(1.0, 512);
+    PitchShifter shifter(1.0, 512);
     shifter.setShift(std::pow(2.0, (note - sampleNote) / 12.0));
     const long sustain = static_cast<long>(seconds * kSampleRate);
     for (long i = 0; i < sustain + kLatency - 1; ++i) {

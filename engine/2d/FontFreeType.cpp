@@ -9,6 +9,7 @@
 #include <cstring>
 #include <new>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/2d/DistanceFieldTransform.h"
@@ -34,6 +35,9 @@ bool freeTypeInitialized = false;
 // faces and file bytes of the library started after it.
 uint32_t freeTypeGeneration = 0;
 std::unordered_map<std::string, FontData> fontDataCache;
+// The library's shutdown frees the faces it made but not the strokers, which
+// it does not track: they are freed with it from here.
+std::unordered_set<FT_Stroker> liveStrokers;
 
 // Characters 0x21-0x7E, then the space.
 const char* const kGlyphNEHE =
@@ -118,6 +122,8 @@ FT_Library FontFreeType::getFTLibrary() {
 
 void FontFreeType::shutdownFreeType() {
   if (!freeTypeInitialized) return;
+  for (FT_Stroker stroker : liveStrokers) FT_Stroker_Done(stroker);
+  liveStrokers.clear();
   FT_Done_FreeType(freeTypeLibrary);
   freeTypeLibrary = nullptr;
   fontDataCache.clear();
@@ -156,6 +162,7 @@ FontFreeType::FontFreeType(bool useDistanceField, float outline)
     _outlineSize = outline * contentScaleFactor();
     FT_Library library = getFTLibrary();
     if (library != nullptr && FT_Stroker_New(library, &_stroker) == 0) {
+      liveStrokers.insert(_stroker);
       FT_Stroker_Set(_stroker, static_cast<FT_Fixed>(_outlineSize * 64), FT_STROKER_LINECAP_ROUND,
                      FT_STROKER_LINEJOIN_ROUND, 0);
     } else {
@@ -169,7 +176,10 @@ FontFreeType::~FontFreeType() {
   // and forgotten the bytes they read.
   if (_generation != freeTypeGeneration) return;
   if (freeTypeInitialized) {
-    if (_stroker != nullptr) FT_Stroker_Done(_stroker);
+    if (_stroker != nullptr) {
+      liveStrokers.erase(_stroker);
+      FT_Stroker_Done(_stroker);
+    }
     if (_face != nullptr) FT_Done_Face(_face);
   }
   if (_holdsFontData) {

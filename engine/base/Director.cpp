@@ -207,7 +207,12 @@ void Director::reset() {
 }
 
 void Director::purgeDirector() {
+  // Work posted for the main thread never sees another frame: it runs now, as
+  // at the end of one, so what it holds (references, the scheduler's own among
+  // them) is let go; what the reset itself posts runs after it.
+  _scheduler->runPostedFunctions();
   reset();
+  _scheduler->runPostedFunctions();
   if (_openGLView != nullptr) {
     // The view releases itself there.
     _openGLView->end();

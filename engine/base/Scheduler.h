@@ -83,6 +83,10 @@ class Scheduler : public Ref {
   // of the next update, after the functions posted before it.
   void performFunctionInEngineThread(std::function<void()> function);
   void removeAllFunctionsToBePerformedInEngineThread();
+  // Runs on the calling (main) thread what was posted until now; update calls
+  // it last, and the director's purge once more, so posted work that holds
+  // references, this scheduler's own among them, always lets them go.
+  void runPostedFunctions();
 
  private:
   TimerHashEntry* timerEntryFor(void* target, bool paused);
@@ -97,7 +101,6 @@ class Scheduler : public Ref {
   void addUpdateEntry(UpdateList& list, UpdateListEntry* entry, UpdateListEntry* before);
   void runUpdateList(const UpdateList& list, float dt);
   void runTimers(float dt);
-  void runPostedFunctions();
   template <class Visit>
   void forEachUpdateFrom(int minPriority, Visit visit);
 

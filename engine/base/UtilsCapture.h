@@ -28,7 +28,8 @@ void onCaptureScreen(const std::function<void(bool, const std::string&)>& afterC
                      const std::string& filename, const unsigned char* pixels, int width, int height);
 
 // Renders startNode with its subtree off screen at the start of the next
-// frame, scaled by scale, and hands the image to imageCallback once read back.
+// frame, scaled by scale, and hands the image to imageCallback once read back;
+// the image is then the callback's to release.
 // The node is kept alive until then; a second request for a node that still
 // waits is dropped without a callback.
 void captureNode(Node* startNode, const std::function<void(Image*)>& imageCallback, float scale = 1.0f);

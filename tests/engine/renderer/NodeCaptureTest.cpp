@@ -17,6 +17,7 @@ struct Captured {
   bool allRed = false;
 };
 
+// The image is the callback's: it is released once read.
 std::function<void(engine::Image*)> recordInto(Captured& captured) {
   return [&captured](engine::Image* image) {
     captured.called = true;
@@ -28,6 +29,7 @@ std::function<void(engine::Image*)> recordInto(Captured& captured) {
     for (int i = 0; i < captured.width * captured.height; ++i, p += 4) {
       if (p[0] != 255 || p[1] != 0 || p[2] != 0 || p[3] != 255) captured.allRed = false;
     }
+    image->release();
   };
 }
 

@@ -119,6 +119,7 @@ void HttpTransfer::perform(const HttpRequest& request, HttpResponse& response) {
   } else {
     completed = configure(request) && setMethod(request) && performHops(request, followRedirects, code);
   }
+  if (!_currentUrl.empty()) response.setEffectiveUrl(_currentUrl);
   response.setResponseCode(code);
   if (completed && code >= 200 && code <= 299) {
     response.setSucceed(true);

@@ -36,6 +36,7 @@ struct Delivered {
   std::string body;
   std::string header;
   std::string error;
+  std::string effectiveUrl;
   bool onMainThread = false;
 };
 
@@ -82,6 +83,7 @@ class HttpClientTest : public ::testing::Test {
       record.body.assign(response->getResponseData()->begin(), response->getResponseData()->end());
       record.header.assign(response->getResponseHeader()->begin(), response->getResponseHeader()->end());
       record.error = response->getErrorBuffer();
+      record.effectiveUrl = response->getEffectiveUrl();
       record.onMainThread = std::this_thread::get_id() == mainThread;
       delivered.push_back(record);
     });

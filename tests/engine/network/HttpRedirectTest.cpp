@@ -24,6 +24,7 @@ TEST_F(HttpClientTest, ARedirectIsFollowedToItsAnswer) {
   EXPECT_NE(first, std::string::npos) << got.header;
   EXPECT_NE(second, std::string::npos) << got.header;
   EXPECT_LT(first, second);
+  EXPECT_EQ(got.effectiveUrl, server.url("/new"));
 
   std::vector<ReceivedRequest> seen = server.requests();
   ASSERT_EQ(seen.size(), 2u);

@@ -1,5 +1,6 @@
 // What a request carries: multipart bodies, body text, the method; and what a
 // reply leaves in the download file.
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -78,6 +79,22 @@ TEST_F(RequestLayerTest, TheMultipartBodyIsExactlyTheExpectedBytes) {
   EXPECT_EQ(multipart.getLength(true), expected.size());
   EXPECT_GT(multipart.getLength(false), expected.size());
   EXPECT_EQ(kBoundary.size(), 51u);
+}
+
+TEST_F(RequestLayerTest, AFileGoneBeforeTheBuildContributesNoBytes) {
+  const std::string folder = halcytest::makeTemporaryFolder("gone");
+  writeFile(folder + "a.zip", "first");
+  writeFile(folder + "b.zip", "second");
+  PEHttpMultipart multipart;
+  ASSERT_TRUE(multipart.addPart({PEHttpMultipart::FILE_PART, "a", folder + "a.zip"}));
+  ASSERT_TRUE(multipart.addPart({PEHttpMultipart::FILE_PART, "b", folder + "b.zip"}));
+  std::remove((folder + "a.zip").c_str());
+  const std::string body(multipart.build(true), multipart.getLength(true));
+  const std::string partHeaders = "Content-Transfer-Encoding: binary\r\nContent-Type: application/octet-stream\r\n\r\n";
+  EXPECT_NE(body.find("filename=\"a.zip\"\r\n" + partHeaders + "\r\n--" + kBoundary + "\r\n"), std::string::npos);
+  EXPECT_NE(body.find("filename=\"b.zip\"\r\n" + partHeaders + "second\r\n--" + kBoundary + "--\r\n"),
+            std::string::npos);
+  EXPECT_EQ(body.substr(body.size() - kBoundary.size() - 6), "--" + kBoundary + "--\r\n");
 }
 
 TEST_F(RequestLayerTest, PartNamesThatWouldBreakThePartHeaderAreRefused) {

@@ -106,6 +106,30 @@ TEST_F(HttpClientTest, RedirectsToOtherSchemesAreRefused) {
   }
 }
 
+TEST_F(HttpClientTest, PlainHttpRedirectsAreFollowedOnlyToLoopbackAddresses) {
+  // Refused before any connection: nothing leaves the machine.
+  const std::vector<std::string> refused = {"http://192.0.2.1/x", "http://localhost:1/x", "http://example.test/x",
+                                            "http://[::ffff:192.0.2.1]/x"};
+  TestHttpServer server([&](const ReceivedRequest& request) {
+    if (request.target == "/loopback") return redirectTo("http://127.0.0.2:1/x");
+    if (request.target == "/ipv6") return redirectTo("http://[::1]:1/x");
+    return redirectTo(refused.at(request.target[1] - '0'));
+  });
+  for (size_t i = 0; i < refused.size(); ++i) {
+    SCOPED_TRACE(refused[i]);
+    Delivered got = sendAndWait(makeRequest(Type::GET, server.url("/" + std::to_string(i)), refused[i]));
+    EXPECT_EQ(got.code, 301);
+    EXPECT_NE(got.error.find("plain http off this machine"), std::string::npos) << got.error;
+  }
+  // Loopback literals are followed (and fail to connect to the closed port).
+  for (const char* path : {"/loopback", "/ipv6"}) {
+    SCOPED_TRACE(path);
+    Delivered got = sendAndWait(makeRequest(Type::GET, server.url(path), path));
+    EXPECT_EQ(got.error.find("Refused redirect"), std::string::npos) << got.error;
+    EXPECT_EQ(got.code, -1);
+  }
+}
+
 TEST_F(HttpClientTest, ARedirectStatusWithoutLocationIsTheAnswer) {
   TestHttpServer server([](const ReceivedRequest&) { return Reply{302, {}, "nowhere to go"}; });
   Delivered got = sendAndWait(makeRequest(Type::GET, server.url("/"), "stay"));

@@ -32,6 +32,14 @@ TEST_F(RequestLayerTest, EveryApiPathAnswersAWellFormedDefault) {
   EXPECT_EQ(server.journalSize(), ApiTestServer::apiRoutes().size());
 }
 
+TEST_F(RequestLayerTest, TheCustomServerPointsBothEndpointsAtTheTestServer) {
+  EXPECT_EQ(settings->apiBaseUrl, server.baseUrl());
+  EXPECT_EQ(settings->classroomUrl, server.baseUrl());
+  Answer page = sendAndWait(make(PEHttpRequest::GET, settings->classroomUrl + "/user_google_classroom_courses/pt1/auth"));
+  EXPECT_EQ(page.status, 200);
+  EXPECT_EQ(page.headers["CONTENT-TYPE"], "text/html; charset=utf-8");
+}
+
 TEST_F(RequestLayerTest, TheDefaultsComeFromTheServersState) {
   server.changeState([](halcytest::ApiState& state) {
     state.contests.push_back({"4900000000001", "Summer"});

@@ -142,6 +142,27 @@ TEST_F(RequestLayerTest, AcceptLanguageIsSentOnlyAfterALanguageSwitch) {
   }
 }
 
+TEST_F(RequestLayerTest, HeaderLinesFollowTheDefaultsThenTheRequestsOwnEachInNameOrder) {
+  client->setLanguage("ja");
+  PEHttpRequest* request = make(PEHttpRequest::GET, "/api/v1/works/mine");
+  request->headers["If-Modified-Since"] = "Tue, 15 Nov 1994 08:12:31 GMT";
+  request->headers["Accept-Language"] = "en";
+  // A value that would add a line of its own is not sent.
+  request->headers["X-From-Reply"] = "x\r\nX-Injected: 1";
+  engine::network::HttpRequest* built = request->createEngineRequest(10);
+  const std::vector<std::string>& lines = built->getHeaders();
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "Accept-Language: ja");
+  EXPECT_EQ(lines[1].rfind("X-Cookiez: ", 0), 0u);
+  EXPECT_EQ(lines[2], "Accept-Language: en") << "a name in both maps is sent twice";
+  EXPECT_EQ(lines[3], "If-Modified-Since: Tue, 15 Nov 1994 08:12:31 GMT");
+  built->release();
+  sendAndWait(request);
+  ASSERT_EQ(server.journalSize(), 1u);
+  EXPECT_FALSE(server.journal()[0].hasHeader("X-Injected"));
+  EXPECT_FALSE(server.journal()[0].hasHeader("X-From-Reply"));
+}
+
 TEST_F(RequestLayerTest, ReplyHeadersAreReadByUpperCasedNameWithTheLastValue) {
   ApiReply reply = ApiReply::json("{}");
   reply.headers = {{"Date-Like", "Tue, 15 Nov 1994 08:12:31 GMT"},

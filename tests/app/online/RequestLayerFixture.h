@@ -25,6 +25,7 @@
 #include "online/PEHttpResponse.h"
 #include "settings/Settings.h"
 #include "support/ApiTestServer.h"
+#include "support/FrameStepping.h"
 #include "support/StubApplication.h"
 #include "utils/PELog.h"
 
@@ -123,14 +124,7 @@ class RequestLayerTest : public ::testing::Test {
 
   // Frames until `done` holds; false when it still does not after `limit`.
   bool runFramesUntil(const std::function<bool()>& done, std::chrono::seconds limit = 20s) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      frame();
-      // Only to leave the processor to the network threads between frames.
-      std::this_thread::sleep_for(1ms);
-    }
-    return true;
+    return halcytest::runFramesUntil(done, [this] { frame(); }, limit);
   }
 
   // One iteration of the run loop, then the per-frame drain of script objects.

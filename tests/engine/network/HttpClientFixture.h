@@ -18,6 +18,7 @@
 #include "engine/network/HttpRequest.h"
 #include "engine/network/HttpResponse.h"
 #include "engine/platform/GLView.h"
+#include "support/FrameStepping.h"
 #include "support/StubApplication.h"
 
 namespace networktest {
@@ -103,14 +104,7 @@ class HttpClientTest : public ::testing::Test {
   // One run-loop iteration after another until `done` holds; false when it
   // still does not after `limit` of real time.
   bool runFramesUntil(const std::function<bool()>& done, std::chrono::seconds limit = 20s) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      frame();
-      // Only to leave the processor to the worker threads between frames.
-      std::this_thread::sleep_for(1ms);
-    }
-    return true;
+    return halcytest::runFramesUntil(done, [this] { frame(); }, limit);
   }
 
   // One iteration of the run loop, a frame's time after the previous one.

@@ -100,11 +100,14 @@ TEST_F(RequestLayerTest, TheSecondOriginNeverSeesTheCredentialsNorHandsOutAToken
   upload->addPart({PEHttpMultipart::DATA_PART, "key", "uploads/abc"});
   EXPECT_EQ(sendAndWait(upload).status, 204);
 
-  // A redirect from the API to the other origin loses them on the way.
+  // A redirect from the API to the other origin loses them on the way, and
+  // a token the other origin hands out there is not taken either.
+  server.scriptOther("GET", "/archives/*", picture);
   ApiReply moved = ApiReply::json("", 302);
   moved.headers = {{"Location", server.otherOrigin() + "/archives/w.zip"}};
   server.script("GET", "/api/v1/works/deliver/*", moved);
   EXPECT_EQ(sendAndWait(make(PEHttpRequest::GET, "/api/v1/works/deliver/wt1")).status, 200);
+  EXPECT_EQ(client->getApiToken(), "secret-token");
 
   const std::vector<ApiRequest> seen = server.journal();
   ASSERT_EQ(seen.size(), 4u);

@@ -37,6 +37,8 @@ packages=(
   python3-cairo python3-pil fonts-material-design-icons-iconfont
   # Application: QR code images
   libqrcodegen-dev
+  # Tests: our stand-in for the API servers
+  libcpp-httplib-dev
 )
 
 missing=()

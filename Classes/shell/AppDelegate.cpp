@@ -24,6 +24,14 @@ PEUser* AppDelegate::getUser(const std::string& name) {
   return user.get();
 }
 
+const std::string& AppDelegate::getDeviceId(bool refresh) {
+  if (!deviceIdRead_ || refresh) {
+    deviceId_ = platform::getDeviceUUID();
+    deviceIdRead_ = true;
+  }
+  return deviceId_;
+}
+
 PEKpiManager* AppDelegate::getKpiManager() { return getUser(currentUserName_)->getKpiManager(); }
 
 PEBgmManager* AppDelegate::getBgmManager() {

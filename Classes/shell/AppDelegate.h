@@ -63,6 +63,10 @@ class AppDelegate {
   // "works", "favorites" and "featured".
   static bool isOnlineSelector(const std::string& selectorName);
 
+  // The device identifier the servers know this machine by: the platform's
+  // device UUID, read on first use and again when `refresh` is true.
+  const std::string& getDeviceId(bool refresh = false);
+
   engine::LanguageType getCurrentLanguage() const { return language_; }
   void setCurrentLanguage(engine::LanguageType language) { language_ = language; }
   // "ja" when the language is Japanese, else "en".
@@ -113,6 +117,8 @@ class AppDelegate {
  private:
   std::string currentUserName_;
   engine::LanguageType language_ = engine::LanguageType::ENGLISH;
+  std::string deviceId_;
+  bool deviceIdRead_ = false;
   std::atomic<float> resourceScaleFactor_{2.0f};
   float fontScaleFactor_ = 1.0f;
   // The project service's worker threads ask for users too.

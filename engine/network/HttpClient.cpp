@@ -254,15 +254,17 @@ void HttpClient::networkThreadAlone(HttpResponse* response) {
 
 void HttpClient::processResponse(HttpResponse* response, char* errorBuffer) {
   static_assert(kErrorBufferSize >= HttpTransfer::kErrorBufferSize, "libcurl writes this much error text");
+  const HttpRequest& request = *response->getHttpRequest();
   HttpTransfer::Settings settings;
-  settings.connectTimeoutSeconds = getTimeoutForConnect();
-  settings.readTimeoutSeconds = getTimeoutForRead();
+  settings.connectTimeoutSeconds =
+      request.getTimeoutForConnect() >= 0 ? request.getTimeoutForConnect() : getTimeoutForConnect();
+  settings.readTimeoutSeconds = request.getTimeoutForRead() >= 0 ? request.getTimeoutForRead() : getTimeoutForRead();
   settings.caFile = getSSLVerification();
   settings.proxy = getProxy();
   settings.cookieFile = _cookieFile.get().path;
   settings.responseSizeLimit = getResponseSizeLimit();
   HttpTransfer transfer(settings, errorBuffer);
-  transfer.perform(*response->getHttpRequest(), *response);
+  transfer.perform(request, *response);
 }
 
 void HttpClient::dispatchResponseCallbacks() {

@@ -59,7 +59,8 @@ class HttpClient {
   // Carries out the request on a thread of its own, outside the queue.
   void sendImmediate(HttpRequest* request);
 
-  // Whole seconds, read when a request is carried out.
+  // Whole seconds, read when a request is carried out; a request that sets
+  // its own time-outs uses those instead.
   void setTimeoutForConnect(int value) { _timeoutForConnect.set(value); }
   int getTimeoutForConnect() const { return _timeoutForConnect.get(); }
   // Seconds a transfer may go without progress before it is given up.

@@ -61,6 +61,15 @@ class HttpRequest : public Ref {
   void setHeaders(const std::vector<std::string>& headers) { _headers = headers; }
   const std::vector<std::string>& getHeaders() const { return _headers; }
 
+  // Time-outs of this request alone, in whole seconds, in the sense of the
+  // client's setters of the same names; below 0 (the default) takes the
+  // client's value when the request is carried out. Requests queued side by
+  // side each keep their own, so a short sign-in never cuts a long upload.
+  void setTimeoutForConnect(int seconds) { _timeoutForConnect = seconds; }
+  int getTimeoutForConnect() const { return _timeoutForConnect; }
+  void setTimeoutForRead(int seconds) { _timeoutForRead = seconds; }
+  int getTimeoutForRead() const { return _timeoutForRead; }
+
   // Kept for the caller; the client never looks at it.
   void setUserData(void* userData) { _userData = userData; }
   void* getUserData() const { return _userData; }
@@ -75,6 +84,8 @@ class HttpRequest : public Ref {
   ccHttpRequestCallback _callback;
   std::vector<std::string> _headers;
   void* _userData = nullptr;
+  int _timeoutForConnect = -1;
+  int _timeoutForRead = -1;
 };
 
 }  // namespace engine::network

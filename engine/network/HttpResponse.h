@@ -37,6 +37,11 @@ class HttpResponse : public Ref {
   int64_t getResponseCode() const { return _responseCode; }
   void setResponseCode(int64_t code) { _responseCode = code; }
 
+  // The address the last response came from: the request's URL, or where its
+  // redirects led. Empty when nothing was sent.
+  const std::string& getEffectiveUrl() const { return _effectiveUrl; }
+  void setEffectiveUrl(const std::string& url) { _effectiveUrl = url; }
+
   // Why the request failed; empty on success and when only the status was
   // outside 200 to 299.
   const std::string& getErrorBuffer() const { return _errorBuffer; }
@@ -55,6 +60,7 @@ class HttpResponse : public Ref {
   std::vector<char> _responseHeader;
   int64_t _responseCode = -1;
   std::string _errorBuffer;
+  std::string _effectiveUrl;
 };
 
 }  // namespace engine::network

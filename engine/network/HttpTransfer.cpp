@@ -1,5 +1,8 @@
 #include "engine/network/HttpTransfer.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdarg>
@@ -81,6 +84,16 @@ Origin originOf(const std::string& url) {
   return origin;
 }
 
+// An IPv4 address in 127.0.0.0/8 or the IPv6 loopback, written as such (an
+// IPv6 literal may keep its brackets); a host name never counts.
+bool isLoopbackLiteral(std::string host) {
+  if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+  in_addr v4{};
+  if (inet_pton(AF_INET, host.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
+  in6_addr v6{};
+  return inet_pton(AF_INET6, host.c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
+}
+
 // The statuses whose Location a browser follows; 300 and 304 are answers.
 bool isFollowedRedirect(long code) {
   return code == 301 || code == 302 || code == 303 || code == 307 || code == 308;
@@ -119,6 +132,7 @@ void HttpTransfer::perform(const HttpRequest& request, HttpResponse& response) {
   } else {
     completed = configure(request) && setMethod(request) && performHops(request, followRedirects, code);
   }
+  if (!_currentUrl.empty()) response.setEffectiveUrl(_currentUrl);
   response.setResponseCode(code);
   if (completed && code >= 200 && code <= 299) {
     response.setSucceed(true);
@@ -284,6 +298,13 @@ std::string HttpTransfer::acceptedRedirect(long code, bool& refused) {
   // Checked against the hop being left, so http -> https -> http is refused too.
   if (target.scheme == "http" && originOf(_currentUrl).scheme != "http") {
     fail("Refused redirect (%ld) from https to http", code);
+    refused = true;
+    return {};
+  }
+  // Plain http never leaves the machine: only a loopback server is followed
+  // over it.
+  if (target.scheme == "http" && !isLoopbackLiteral(target.host)) {
+    fail("Refused redirect (%ld) to plain http off this machine", code);
     refused = true;
     return {};
   }

@@ -3,7 +3,8 @@
 //
 // Redirects of GET and DELETE are followed here rather than by libcurl, so each
 // hop can be checked: at most kMaxRedirects of them, never from https down to
-// http, only to http or https, and header lines that may carry credentials stay
+// http, only to http or https, over plain http only to a loopback IP literal
+// (127.0.0.0/8, ::1), and header lines that may carry credentials stay
 // behind once a redirect leaves the original scheme, host and port.
 #pragma once
 

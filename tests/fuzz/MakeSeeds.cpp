@@ -331,6 +331,16 @@ void textSeeds(const fs::path& root) {
   writeText(root / "url", "file", "file:///home/user/My Projects/a b.json");
   writeText(root / "url", "nul", "a\0b c+d%00"s);
   writeText(root / "url", "ipv6", "http://[::1]:80/?q");
+  writeText(root / "http_headers", "redirects",
+            "HTTP/1.1 301 Moved Permanently\r\nLocation: https://a.test/b\r\nX-API-TOKEN: one\r\n\r\n"
+            "HTTP/1.1 302 Found\r\nLocation: /c\r\n\r\nHTTP/1.1 200 OK\r\nx-api-token: two\r\n"
+            "Content-Length: 0\r\n\r\n");
+  writeText(root / "http_headers", "colons", "HTTP/1.1 200 OK\r\nLast-Modified: Tue, 15 Nov 1994 08:12:31 GMT\r\n"
+            "Set-Cookie: a=b:c; Path=/\r\n::\r\n\r\n");
+  writeText(root / "http_headers", "cr_only", "HTTP/1.1 200 OK\rA: 1\rB: 2\r\r");
+  writeText(root / "http_headers", "ideographic",
+            "\xe3\x80\x80X-APP-TOKEN\xe3\x80\x80:\xe3\x80\x80 t \xe3\x80\x80\r\n\xe3\x80:\x80\n");
+  writeText(root / "http_headers", "address", "http://127.0.0.1:8080/api/v1/apps/t/works/deliver/w?x=1#f");
   writeText(root / "json", "object",
             "{\"name\": {\"ja\": \"x\", \"en\": \"y\"}, \"n\": 1.5e300, \"t\": true, \"z\": null, "
             "\"a\": [1, [2, {\"b\": \"\\u00e9\"}]]}");

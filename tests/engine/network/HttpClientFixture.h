@@ -18,6 +18,7 @@
 #include "engine/network/HttpRequest.h"
 #include "engine/network/HttpResponse.h"
 #include "engine/platform/GLView.h"
+#include "support/FrameStepping.h"
 #include "support/StubApplication.h"
 
 namespace networktest {
@@ -36,6 +37,7 @@ struct Delivered {
   std::string body;
   std::string header;
   std::string error;
+  std::string effectiveUrl;
   bool onMainThread = false;
 };
 
@@ -82,6 +84,7 @@ class HttpClientTest : public ::testing::Test {
       record.body.assign(response->getResponseData()->begin(), response->getResponseData()->end());
       record.header.assign(response->getResponseHeader()->begin(), response->getResponseHeader()->end());
       record.error = response->getErrorBuffer();
+      record.effectiveUrl = response->getEffectiveUrl();
       record.onMainThread = std::this_thread::get_id() == mainThread;
       delivered.push_back(record);
     });
@@ -101,14 +104,7 @@ class HttpClientTest : public ::testing::Test {
   // One run-loop iteration after another until `done` holds; false when it
   // still does not after `limit` of real time.
   bool runFramesUntil(const std::function<bool()>& done, std::chrono::seconds limit = 20s) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      frame();
-      // Only to leave the processor to the worker threads between frames.
-      std::this_thread::sleep_for(1ms);
-    }
-    return true;
+    return halcytest::runFramesUntil(done, [this] { frame(); }, limit);
   }
 
   // One iteration of the run loop, a frame's time after the previous one.

@@ -196,6 +196,48 @@ TEST_F(HttpClientTest, ATransferThatKeepsProgressingOutlastsTheReadTimeOut) {
   EXPECT_EQ(got.body, std::string(50, 'z'));
 }
 
+TEST_F(HttpClientTest, EachRequestKeepsItsOwnTimeOutsBesideOthersInTheQueue) {
+  // A body that stalls 1.5 s between its two pieces, then a server that never
+  // answers. The client's own values (1 s) would cut the first short.
+  Reply stalling{200, {}, std::string(20, 'y')};
+  stalling.pieces = 2;
+  stalling.pieceGap = 1500ms;
+  TestHttpServer server([&](const ReceivedRequest& request) {
+    if (request.target == "/stalling") return stalling;
+    Reply reply;
+    reply.silent = true;
+    return reply;
+  });
+  client->setTimeoutForConnect(1);
+  client->setTimeoutForRead(1);
+  HttpRequest* patient = makeRequest(Type::GET, server.url("/stalling"), "patient");
+  patient->setTimeoutForConnect(5);
+  patient->setTimeoutForRead(5);
+  HttpRequest* hasty = makeRequest(Type::GET, server.url("/silent"), "hasty");
+  hasty->setTimeoutForConnect(1);
+  hasty->setTimeoutForRead(1);
+  EXPECT_EQ(hasty->getTimeoutForRead(), 1);
+  client->send(patient);
+  client->send(hasty);
+  patient->release();
+  hasty->release();
+  // Changing the client's values after queuing leaves both requests' own.
+  client->setTimeoutForRead(60);
+  ASSERT_TRUE(runFramesUntil([&] { return delivered.size() == 2; }));
+  EXPECT_EQ(delivered[0].tag, "patient");
+  EXPECT_EQ(delivered[0].code, 200) << delivered[0].error;
+  EXPECT_EQ(delivered[0].body, std::string(20, 'y'));
+  EXPECT_EQ(delivered[1].tag, "hasty");
+  EXPECT_EQ(delivered[1].code, -1);
+  EXPECT_NE(delivered[1].error.find("too slow"), std::string::npos) << delivered[1].error;
+}
+
+TEST_F(HttpClientTest, ARequestWithoutTimeOutsOfItsOwnTakesTheClients) {
+  HttpRequest request;
+  EXPECT_EQ(request.getTimeoutForConnect(), -1);
+  EXPECT_EQ(request.getTimeoutForRead(), -1);
+}
+
 std::string deflated(const std::string& text) {
   uLongf size = compressBound(text.size());
   std::string packed(size, '\0');

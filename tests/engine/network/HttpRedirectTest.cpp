@@ -24,6 +24,7 @@ TEST_F(HttpClientTest, ARedirectIsFollowedToItsAnswer) {
   EXPECT_NE(first, std::string::npos) << got.header;
   EXPECT_NE(second, std::string::npos) << got.header;
   EXPECT_LT(first, second);
+  EXPECT_EQ(got.effectiveUrl, server.url("/new"));
 
   std::vector<ReceivedRequest> seen = server.requests();
   ASSERT_EQ(seen.size(), 2u);
@@ -102,6 +103,30 @@ TEST_F(HttpClientTest, RedirectsToOtherSchemesAreRefused) {
     EXPECT_FALSE(got.succeed);
     EXPECT_EQ(got.body, "moved") << "the answer is the refused redirect itself";
     EXPECT_NE(got.error.find("Refused redirect"), std::string::npos) << got.error;
+  }
+}
+
+TEST_F(HttpClientTest, PlainHttpRedirectsAreFollowedOnlyToLoopbackAddresses) {
+  // Refused before any connection: nothing leaves the machine.
+  const std::vector<std::string> refused = {"http://192.0.2.1/x", "http://localhost:1/x", "http://example.test/x",
+                                            "http://[::ffff:192.0.2.1]/x"};
+  TestHttpServer server([&](const ReceivedRequest& request) {
+    if (request.target == "/loopback") return redirectTo("http://127.0.0.2:1/x");
+    if (request.target == "/ipv6") return redirectTo("http://[::1]:1/x");
+    return redirectTo(refused.at(request.target[1] - '0'));
+  });
+  for (size_t i = 0; i < refused.size(); ++i) {
+    SCOPED_TRACE(refused[i]);
+    Delivered got = sendAndWait(makeRequest(Type::GET, server.url("/" + std::to_string(i)), refused[i]));
+    EXPECT_EQ(got.code, 301);
+    EXPECT_NE(got.error.find("plain http off this machine"), std::string::npos) << got.error;
+  }
+  // Loopback literals are followed (and fail to connect to the closed port).
+  for (const char* path : {"/loopback", "/ipv6"}) {
+    SCOPED_TRACE(path);
+    Delivered got = sendAndWait(makeRequest(Type::GET, server.url(path), path));
+    EXPECT_EQ(got.error.find("Refused redirect"), std::string::npos) << got.error;
+    EXPECT_EQ(got.code, -1);
   }
 }
 

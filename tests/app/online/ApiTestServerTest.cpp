@@ -1,0 +1,90 @@
+// The API test server itself: every API path answers its default, the second
+// origin, scripting (304, Set-Cookie, counts) and the journal.
+#include "RequestLayerFixture.h"
+
+namespace onlinetest {
+namespace {
+
+TEST_F(RequestLayerTest, EveryApiPathAnswersAWellFormedDefault) {
+  for (const ApiTestServer::Route& route : ApiTestServer::apiRoutes()) {
+    SCOPED_TRACE(route.method + " " + route.example);
+    PEHttpRequest* request = make(route.method == "POST" ? PEHttpRequest::POST : PEHttpRequest::GET, route.example);
+    if (route.method == "POST") {
+      request->headers["content-type"] = "application/json; charset=utf-8";
+      request->body = "{}";
+    }
+    Answer answer = sendAndWait(request);
+    if (route.example == "/api/v1/contests/4900000000001" && route.method == "GET") {
+      EXPECT_EQ(answer.status, 404) << "no contest in the state yet";
+      continue;
+    }
+    EXPECT_EQ(answer.status, 200);
+    const std::string type = answer.headers["CONTENT-TYPE"];
+    if (type.rfind("application/json", 0) == 0) {
+      picojson::value json;
+      EXPECT_EQ(picojson::parse(json, answer.body), "") << answer.body;
+      EXPECT_TRUE(json.is<picojson::object>() || json.is<picojson::array>());
+    } else {
+      EXPECT_TRUE(type.rfind("text/html", 0) == 0 || type == "application/zip") << type;
+      EXPECT_FALSE(answer.body.empty());
+    }
+  }
+  EXPECT_EQ(server.journalSize(), ApiTestServer::apiRoutes().size());
+}
+
+TEST_F(RequestLayerTest, TheCustomServerPointsBothEndpointsAtTheTestServer) {
+  EXPECT_EQ(settings->apiBaseUrl, server.baseUrl());
+  EXPECT_EQ(settings->classroomUrl, server.baseUrl());
+  Answer page = sendAndWait(make(PEHttpRequest::GET, settings->classroomUrl + "/user_google_classroom_courses/pt1/auth"));
+  EXPECT_EQ(page.status, 200);
+  EXPECT_EQ(page.headers["CONTENT-TYPE"], "text/html; charset=utf-8");
+}
+
+TEST_F(RequestLayerTest, TheDefaultsComeFromTheServersState) {
+  server.changeState([](halcytest::ApiState& state) {
+    state.contests.push_back({"4900000000001", "Summer"});
+    state.works.push_back({30000042, "Rocket", "Ann", "wt42"});
+  });
+  EXPECT_NE(sendAndWait(make(PEHttpRequest::GET, "/api/v1/contests/4900000000001")).body.find("Summer"),
+            std::string::npos);
+  EXPECT_NE(sendAndWait(make(PEHttpRequest::GET, "/api/v1/apps/at1/works?per_page=15&page=1")).body.find("wt42"),
+            std::string::npos);
+  PEHttpRequest* signUp = make(PEHttpRequest::POST, "/api/v1/users/sign_up");
+  signUp->headers["Content-Type"] = "application/json; charset=utf-8";
+  signUp->body = R"({"nickname":"Kid"})";
+  Answer answer = sendAndWait(signUp);
+  EXPECT_EQ(answer.headers["X-APP-TOKEN"], "app-token-1");
+  EXPECT_EQ(answer.headers["X-API-TOKEN"], "api-token-1");
+  const std::vector<ApiRequest> seen = server.journal();
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[1].path, "/api/v1/apps/at1/works");
+  EXPECT_EQ(seen[1].query, "per_page=15&page=1");
+  ASSERT_TRUE(seen[2].json.is<picojson::object>());
+  EXPECT_EQ(seen[2].json.get("nickname").get<std::string>(), "Kid");
+}
+
+TEST_F(RequestLayerTest, ScriptedRoutesAnswerTheirCountThenTheDefault) {
+  ApiReply cached = ApiReply::bytes("picture", "image/png");
+  cached.lastModified = "Tue, 15 Nov 1994 08:12:31 GMT";
+  cached.headers = {{"Set-Cookie", "a=1"}, {"Set-Cookie", "b=2"}};
+  server.scriptOther("GET", "/pictures/*", cached);
+  Answer first = sendAndWait(make(PEHttpRequest::GET, server.otherOrigin() + "/pictures/7.png"));
+  EXPECT_EQ(first.status, 200);
+  EXPECT_EQ(first.headers["LAST-MODIFIED"], cached.lastModified);
+  PEHttpRequest* again = make(PEHttpRequest::GET, server.otherOrigin() + "/pictures/7.png");
+  again->headers["If-Modified-Since"] = cached.lastModified;
+  Answer second = sendAndWait(again);
+  EXPECT_EQ(second.status, 304);
+  EXPECT_EQ(second.body, "");
+
+  server.script("POST", "/api/v1/users/report", ApiReply::html("<p>busy</p>", 503), 2);
+  for (int expected : {503, 503, 200}) {
+    EXPECT_EQ(sendAndWait(make(PEHttpRequest::POST, "/api/v1/users/report")).status, expected);
+  }
+  server.script("GET", "/api/v1/works/mine", ApiReply::json("{not json", 200), 1);
+  EXPECT_EQ(sendAndWait(make(PEHttpRequest::GET, "/api/v1/works/mine")).body, "{not json");
+  EXPECT_EQ(sendAndWait(make(PEHttpRequest::GET, "/api/v1/no/such/path")).status, 404);
+}
+
+}  // namespace
+}  // namespace onlinetest

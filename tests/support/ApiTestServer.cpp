@@ -1,0 +1,492 @@
+#include "support/ApiTestServer.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <cctype>
+#include <regex>
+#include <stdexcept>
+
+namespace halcytest {
+namespace {
+
+using namespace std::chrono_literals;
+
+// How long a held request waits at most for the server to stop.
+constexpr auto kLongestHold = 60s;
+
+// The smallest zip archive: only its end record.
+const std::string kEmptyZip = std::string("PK\x05\x06", 4) + std::string(18, '\0');
+const std::string kPngSignature = std::string("\x89PNG\r\n\x1a\n", 8);
+
+std::string lowered(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+std::string trimmed(const std::string& text) {
+  const size_t begin = text.find_first_not_of(" \t");
+  if (begin == std::string::npos) return {};
+  return text.substr(begin, text.find_last_not_of(" \t") - begin + 1);
+}
+
+// The names "X-Cookiez" carries, in its order.
+constexpr const char* kCookieNames[] = {"app", "device", "app_ver", "build", "model_name", "os", "os_ver", "api_token"};
+
+// The server library hands header values over percent-decoded, so an "&"
+// inside a value cannot be told from a separator by itself: the value is cut
+// only before the names the header carries. A "+" stands for a space.
+std::map<std::string, std::string> cookiePairs(const std::string& value) {
+  std::vector<size_t> starts;
+  for (const char* name : kCookieNames) {
+    const std::string first = std::string(name) + "=";
+    const std::string later = "&" + first;
+    if (value.compare(0, first.size(), first) == 0) starts.push_back(0);
+    for (size_t at = value.find(later); at != std::string::npos; at = value.find(later, at + 1)) {
+      starts.push_back(at + 1);
+    }
+  }
+  std::sort(starts.begin(), starts.end());
+  std::map<std::string, std::string> pairs;
+  for (size_t i = 0; i < starts.size(); ++i) {
+    const size_t end = i + 1 < starts.size() ? starts[i + 1] - 1 : value.size();
+    const std::string pair = value.substr(starts[i], end - starts[i]);
+    const size_t equals = pair.find('=');
+    std::string text = pair.substr(equals + 1);
+    std::replace(text.begin(), text.end(), '+', ' ');
+    pairs[pair.substr(0, equals)] = text;
+  }
+  return pairs;
+}
+
+// A parameter of a header value such as `form-data; name="a"; filename="b"`.
+std::string headerParameter(const std::string& value, const std::string& name) {
+  size_t start = 0;
+  while (start < value.size()) {
+    size_t end = value.find(';', start);
+    // A quoted value may hold semicolons.
+    size_t quote = value.find('"', start);
+    if (quote != std::string::npos && quote < end) {
+      const size_t closing = value.find('"', quote + 1);
+      end = value.find(';', closing == std::string::npos ? value.size() : closing);
+    }
+    if (end == std::string::npos) end = value.size();
+    const std::string piece = trimmed(value.substr(start, end - start));
+    const size_t equals = piece.find('=');
+    if (equals != std::string::npos && lowered(trimmed(piece.substr(0, equals))) == name) {
+      std::string text = trimmed(piece.substr(equals + 1));
+      if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
+      return text;
+    }
+    start = end + 1;
+  }
+  return {};
+}
+
+std::string jsonText(const std::string& text) { return picojson::value(text).serialize(); }
+
+ApiReply emptyObject() { return ApiReply::json("{}"); }
+
+bool pathMatches(const std::string& pattern, const std::string& path) {
+  if (!pattern.empty() && pattern.back() == '*') return path.compare(0, pattern.size() - 1, pattern, 0, pattern.size() - 1) == 0;
+  return pattern == path;
+}
+
+}  // namespace
+
+std::string ApiRequest::header(const std::string& name) const {
+  const std::string wanted = lowered(name);
+  for (const auto& [key, value] : headers) {
+    if (lowered(key) == wanted) return value;
+  }
+  return {};
+}
+
+size_t ApiRequest::headerCount(const std::string& name) const {
+  const std::string wanted = lowered(name);
+  return static_cast<size_t>(std::count_if(headers.begin(), headers.end(),
+                                           [&](const auto& pair) { return lowered(pair.first) == wanted; }));
+}
+
+ApiReply ApiReply::json(const std::string& text, int status) {
+  ApiReply reply;
+  reply.status = status;
+  reply.body = text;
+  return reply;
+}
+
+ApiReply ApiReply::html(const std::string& text, int status) {
+  ApiReply reply = json(text, status);
+  reply.contentType = "text/html; charset=utf-8";
+  return reply;
+}
+
+ApiReply ApiReply::bytes(const std::string& data, const std::string& contentType, int status) {
+  ApiReply reply = json(data, status);
+  reply.contentType = contentType;
+  return reply;
+}
+
+std::vector<ApiPart> parseMultipartBody(const std::string& contentType, const std::string& body) {
+  std::vector<ApiPart> parts;
+  const std::string boundary = headerParameter(contentType, "boundary");
+  if (boundary.empty()) return parts;
+  const std::string delimiter = "--" + boundary;
+  size_t at = body.find(delimiter);
+  if (at != 0) return parts;
+  for (;;) {
+    at += delimiter.size();
+    if (body.compare(at, 2, "--") == 0) break;  // the closing delimiter
+    if (body.compare(at, 2, "\r\n") != 0) return {};
+    at += 2;
+    const size_t headersEnd = body.find("\r\n\r\n", at);
+    if (headersEnd == std::string::npos) return {};
+    ApiPart part;
+    size_t line = at;
+    while (line < headersEnd) {
+      size_t lineEnd = body.find("\r\n", line);
+      if (lineEnd == std::string::npos || lineEnd > headersEnd) lineEnd = headersEnd;
+      const std::string text = body.substr(line, lineEnd - line);
+      const size_t colon = text.find(':');
+      if (colon != std::string::npos) part.headers.emplace_back(text.substr(0, colon), trimmed(text.substr(colon + 1)));
+      line = lineEnd + 2;
+    }
+    for (const auto& [name, value] : part.headers) {
+      if (lowered(name) != "content-disposition") continue;
+      part.name = headerParameter(value, "name");
+      part.fileName = headerParameter(value, "filename");
+    }
+    const size_t contentStart = headersEnd + 4;
+    const size_t next = body.find("\r\n" + delimiter, contentStart);
+    if (next == std::string::npos) return {};
+    part.bytes = body.substr(contentStart, next - contentStart);
+    parts.push_back(std::move(part));
+    at = next + 2;
+  }
+  return parts;
+}
+
+// One origin: an HTTP server on its own thread.
+struct ApiTestServer::Listener {
+  httplib::Server server;
+  std::thread thread;
+  int port = 0;
+};
+
+ApiTestServer::ApiTestServer() : api_(std::make_unique<Listener>()), other_(std::make_unique<Listener>()) {
+  for (bool other : {false, true}) {
+    Listener& listener = other ? *other_ : *api_;
+    const char* host = other ? "127.0.0.2" : "127.0.0.1";
+    auto onRequest = [this, other](const httplib::Request& request, httplib::Response& response) {
+      handle(other, request, response, request.body);
+    };
+    auto onRequestWithBody = [this, other](const httplib::Request& request, httplib::Response& response,
+                                           const httplib::ContentReader& reader) {
+      // Read raw, multipart or not, so the journal sees the bytes as sent: the
+      // library reads a body as raw bytes only while its type is not
+      // multipart, so the type is set aside for the read. The request object
+      // is the library's own, not a constant one.
+      auto& headers = const_cast<httplib::Headers&>(request.headers);
+      std::vector<std::pair<std::string, std::string>> types;
+      for (auto it = headers.find("Content-Type"); it != headers.end(); it = headers.find("Content-Type")) {
+        types.emplace_back(it->first, it->second);
+        headers.erase(it);
+      }
+      std::string body;
+      reader([&body](const char* data, size_t length) {
+        body.append(data, length);
+        return true;
+      });
+      for (auto& [name, value] : types) headers.emplace(std::move(name), std::move(value));
+      handle(other, request, response, std::move(body));
+    };
+    listener.server.Get(".*", onRequest);
+    listener.server.Delete(".*", onRequest);
+    listener.server.Post(".*", onRequestWithBody);
+    listener.server.Put(".*", onRequestWithBody);
+    listener.server.set_payload_max_length(size_t{64} << 20);
+    listener.port = listener.server.bind_to_any_port(host);
+    if (listener.port <= 0) throw std::runtime_error(std::string("cannot listen on ") + host);
+    listener.thread = std::thread([&listener] { listener.server.listen_after_bind(); });
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!listener.server.is_running() && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(1ms);
+    }
+    (other ? otherOrigin_ : baseUrl_) = std::string("http://") + host + ":" + std::to_string(listener.port);
+  }
+}
+
+ApiTestServer::~ApiTestServer() { stop(); }
+
+void ApiTestServer::stop() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  changed_.notify_all();
+  for (Listener* listener : {api_.get(), other_.get()}) {
+    listener->server.stop();
+    if (listener->thread.joinable()) listener->thread.join();
+  }
+}
+
+void ApiTestServer::script(const std::string& method, const std::string& path, const ApiReply& reply, int times) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  scripts_.push_back(Script{false, method, path, reply, times});
+}
+
+void ApiTestServer::scriptOther(const std::string& method, const std::string& path, const ApiReply& reply,
+                                int times) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  scripts_.push_back(Script{true, method, path, reply, times});
+}
+
+std::vector<ApiRequest> ApiTestServer::journal() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return journal_;
+}
+
+size_t ApiTestServer::journalSize() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return journal_.size();
+}
+
+void ApiTestServer::clearJournal() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  journal_.clear();
+}
+
+bool ApiTestServer::waitForJournal(size_t count, std::chrono::milliseconds limit) const {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return changed_.wait_for(lock, limit, [&] { return journal_.size() >= count; });
+}
+
+void ApiTestServer::changeState(const std::function<void(ApiState&)>& change) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  change(state_);
+}
+
+bool ApiTestServer::pause(std::chrono::milliseconds duration) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return !changed_.wait_for(lock, duration, [this] { return stopping_; });
+}
+
+void ApiTestServer::handle(bool other, const httplib::Request& request, httplib::Response& response,
+                           std::string body) {
+  ApiRequest seen;
+  seen.origin = other ? otherOrigin_ : baseUrl_;
+  seen.method = request.method;
+  const std::string& target = request.target;
+  const size_t question = target.find('?');
+  seen.path = target.substr(0, question);
+  if (question != std::string::npos) seen.query = target.substr(question + 1);
+  for (const auto& [name, value] : request.headers) {
+    // Added by the server library itself, not sent.
+    if (name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT") continue;
+    seen.headers.emplace_back(name, value);
+    if (lowered(name) == "x-cookiez") {
+      seen.hasCookiez = true;
+      seen.cookiez = cookiePairs(value);
+    }
+  }
+  seen.body = std::move(body);
+  const std::string contentType = seen.header("Content-Type");
+  if (lowered(contentType).rfind("application/json", 0) == 0) {
+    picojson::value json;
+    if (picojson::parse(json, seen.body).empty()) seen.json = json;
+  }
+  if (lowered(contentType).rfind("multipart/form-data", 0) == 0) seen.parts = parseMultipartBody(contentType, seen.body);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    journal_.push_back(seen);
+  }
+  changed_.notify_all();
+  send(seen, answer(other, seen), response);
+}
+
+ApiReply ApiTestServer::answer(bool other, const ApiRequest& request) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto script = scripts_.rbegin(); script != scripts_.rend(); ++script) {
+      if (script->other != other || (script->method != "*" && script->method != request.method) ||
+          !pathMatches(script->path, request.path)) {
+        continue;
+      }
+      ApiReply reply = script->reply;
+      if (script->remaining > 0 && --script->remaining == 0) scripts_.erase(std::next(script).base());
+      return reply;
+    }
+  }
+  return other ? defaultOtherAnswer(request) : defaultApiAnswer(request);
+}
+
+void ApiTestServer::send(const ApiRequest& request, const ApiReply& reply, httplib::Response& response) {
+  if (reply.noAnswer) {
+    // Held until the server stops; the client's time-out ends it first.
+    pause(kLongestHold);
+    response.status = 503;
+    return;
+  }
+  if (reply.statusDelay.count() > 0 && !pause(reply.statusDelay)) return;
+  for (const auto& [name, value] : reply.headers) response.set_header(name, value);
+  if (!reply.lastModified.empty()) {
+    response.set_header("Last-Modified", reply.lastModified);
+    if (request.header("If-Modified-Since") == reply.lastModified) {
+      response.status = 304;
+      return;
+    }
+  }
+  response.status = reply.status;
+  if (!reply.closeMidBody && reply.pieces <= 1) {
+    response.set_content(reply.body, reply.contentType);
+    return;
+  }
+  const std::string body = reply.body;
+  const bool closeMidBody = reply.closeMidBody;
+  const size_t pieces = static_cast<size_t>(std::max(1, reply.pieces));
+  const auto gap = reply.pieceGap;
+  response.set_content_provider(
+      body.size(), reply.contentType,
+      [this, body, closeMidBody, pieces, gap](size_t offset, size_t, httplib::DataSink& sink) {
+        if (closeMidBody) {
+          sink.write(body.data(), body.size() / 2);
+          return false;  // the connection closes with the rest unsent
+        }
+        const size_t piece = (body.size() + pieces - 1) / pieces;
+        if (offset > 0 && !pause(gap)) return false;
+        sink.write(body.data() + offset, std::min(piece, body.size() - offset));
+        return true;
+      });
+}
+
+const std::vector<ApiTestServer::Route>& ApiTestServer::apiRoutes() {
+  static const std::vector<Route> routes = {
+      {"POST", "/api/v1/users/sign_up", "/api/v1/users/sign_up"},
+      {"POST", "/api/v1/users/sign_in", "/api/v1/users/sign_in"},
+      {"POST", "/api/v1/users/sign_out", "/api/v1/users/sign_out"},
+      {"POST", "/api/v1/users/withdraw", "/api/v1/users/withdraw"},
+      {"POST", "/api/v1/users/report", "/api/v1/users/report"},
+      {"GET", "/api/v1/users/perishable_token", "/api/v1/users/perishable_token"},
+      {"GET", "/api/v1/users/inquiry_token", "/api/v1/users/inquiry_token"},
+      {"POST", "/api/v1/parental_controls/device", "/api/v1/parental_controls/device"},
+      {"POST", "/api/v1/parental_controls/mine", "/api/v1/parental_controls/mine"},
+      {"POST", "/api/v1/logs/create", "/api/v1/logs/create"},
+      {"GET", "/api/v1/google_classroom_course_works", "/api/v1/google_classroom_course_works"},
+      {"POST", "/api/v1/google_classroom_course_works/[^/]+/turn_in/[^/]+",
+       "/api/v1/google_classroom_course_works/cw1/turn_in/s1"},
+      {"POST", "/api/v1/google_classroom_course_works/[^/]+/reclaim/[^/]+",
+       "/api/v1/google_classroom_course_works/cw1/reclaim/s1"},
+      {"GET", "/api/v1/works/mine", "/api/v1/works/mine"},
+      {"GET", "/api/v1(/apps/[^/]+)?/works/deliver/[^/]+", "/api/v1/works/deliver/wt1"},
+      {"GET", "/api/v1(/apps/[^/]+)?/works/deliver/[^/]+", "/api/v1/apps/at1/works/deliver/wt1"},
+      {"GET", "/api/v1(/apps/[^/]+)?/works", "/api/v1/works"},
+      {"GET", "/api/v1(/apps/[^/]+)?/works", "/api/v1/apps/at1/works"},
+      {"GET", "/api/v1(/apps/[^/]+)?/works/[a-z_]+", "/api/v1/works/favorites"},
+      {"GET", "/api/v1(/apps/[^/]+)?/works/[a-z_]+", "/api/v1/apps/at1/works/featured"},
+      {"POST", "/api/v1/works/share/[0-9]+", "/api/v1/works/share/20000001"},
+      {"POST", "/api/v1/apps/[^/]+/works/share", "/api/v1/apps/at1/works/share"},
+      {"POST", "/api/v1/works/unshare/[0-9]+", "/api/v1/works/unshare/30000101"},
+      {"POST", "/api/v1/works/view/[0-9]+", "/api/v1/works/view/30000101"},
+      {"POST", "/api/v1/works/like/[0-9]+", "/api/v1/works/like/30000101"},
+      {"POST", "/api/v1/works/remix/[0-9]+", "/api/v1/works/remix/30000101"},
+      {"POST", "/api/v1/contests/cancel/[^/]+", "/api/v1/contests/cancel/4900000000001"},
+      {"GET", "/api/v1/contests/[^/]+", "/api/v1/contests/4900000000001"},
+      {"POST", "/api/v1/contests/[^/]+", "/api/v1/contests/4900000000001"},
+      {"GET", "/user_google_classroom_courses/[^/]+/auth", "/user_google_classroom_courses/pt1/auth"},
+      {"GET", "/home/how_to_link_with_google_classroom", "/home/how_to_link_with_google_classroom"},
+  };
+  return routes;
+}
+
+ApiReply ApiTestServer::defaultApiAnswer(const ApiRequest& request) {
+  const Route* route = nullptr;
+  for (const Route& candidate : apiRoutes()) {
+    if (candidate.method == request.method && std::regex_match(request.path, std::regex(candidate.pattern))) {
+      route = &candidate;
+      break;
+    }
+  }
+  if (route == nullptr) return ApiReply::json(R"({"error":"not found"})", 404);
+  const std::string& pattern = route->pattern;
+  std::lock_guard<std::mutex> lock(mutex_);
+  ApiState& state = state_;
+
+  if (pattern == "/api/v1/users/sign_up" || pattern == "/api/v1/users/sign_in") {
+    std::string username;
+    if (request.json.is<picojson::object>() && request.json.contains("username") &&
+        request.json.get("username").is<std::string>()) {
+      username = request.json.get("username").get<std::string>();
+    }
+    if (username.empty()) {
+      username = "user" + std::to_string(state.users.size() + 1);
+      state.users.push_back({username, "Kid " + std::to_string(state.users.size() + 1)});
+    }
+    ApiReply reply = ApiReply::json(R"({"username":)" + jsonText(username) + "}");
+    reply.headers = {{"X-API-TOKEN", state.apiToken}, {"X-APP-TOKEN", state.appToken}};
+    return reply;
+  }
+  if (pattern == "/api/v1/users/perishable_token") {
+    return ApiReply::json(R"({"has_google_auth_token":"1","perishable_token":"perishable-1"})");
+  }
+  if (pattern == "/api/v1/users/inquiry_token") return ApiReply::json(R"({"inquiry_token":"inquiry-1"})");
+  if (pattern == "/api/v1/google_classroom_course_works") {
+    picojson::array list;
+    for (const ApiState::CourseWork& work : state.courseWorks) {
+      picojson::object item;
+      item["id"] = picojson::value(work.id);
+      item["submission_id"] = picojson::value(work.submissionId);
+      item["submission_state"] = picojson::value(work.submissionState);
+      item["selector"] = picojson::value(work.selector);
+      item["project_id"] = picojson::value(work.projectId);
+      item["title"] = picojson::value(work.title);
+      list.emplace_back(item);
+    }
+    return ApiReply::json(picojson::value(list).serialize());
+  }
+  if (pattern.find("/works/deliver/") != std::string::npos) {
+    return ApiReply::bytes(kEmptyZip, "application/zip");
+  }
+  if (pattern == "/api/v1/works/mine") return ApiReply::json("[]");
+  if (pattern == "/api/v1(/apps/[^/]+)?/works" || pattern == "/api/v1(/apps/[^/]+)?/works/[a-z_]+") {
+    picojson::array list;
+    for (const ApiState::Work& work : state.works) {
+      picojson::object item;
+      item["id"] = picojson::value(std::to_string(work.id));
+      item["title"] = picojson::value(work.title);
+      item["nickname"] = picojson::value(work.nickname);
+      item["project_token"] = picojson::value(work.projectToken);
+      list.emplace_back(item);
+    }
+    return ApiReply::json(picojson::value(list).serialize());
+  }
+  if (pattern.find("/works/share") != std::string::npos) {
+    const int id = state.nextWorkId++;
+    const std::string token = "work-token-" + std::to_string(id);
+    state.works.push_back({id, "", "", token});
+    return ApiReply::json(R"({"id":")" + std::to_string(id) + R"(","project_token":)" + jsonText(token) + "}");
+  }
+  if (pattern == "/api/v1/contests/[^/]+" && request.method == "GET") {
+    const std::string barcode = request.path.substr(request.path.rfind('/') + 1);
+    for (const ApiState::Contest& contest : state.contests) {
+      if (contest.barcode == barcode) {
+        return ApiReply::json(R"({"id":)" + jsonText(contest.barcode) + R"(,"title":)" + jsonText(contest.title) + "}");
+      }
+    }
+    return ApiReply::json(R"({"error":"not found"})", 404);
+  }
+  if (pattern.rfind("/user_google_classroom_courses/", 0) == 0 || pattern.rfind("/home/", 0) == 0) {
+    return ApiReply::html("<!DOCTYPE html><html><body><p>Google Classroom</p></body></html>");
+  }
+  return emptyObject();
+}
+
+ApiReply ApiTestServer::defaultOtherAnswer(const ApiRequest& request) {
+  // Presigned uploads are accepted without a body, as storage services do.
+  if (request.method == "POST" || request.method == "PUT") return ApiReply::bytes("", "text/plain", 204);
+  if (request.path.rfind("/pictures/", 0) == 0) return ApiReply::bytes(kPngSignature, "image/png");
+  if (request.path.rfind("/archives/", 0) == 0) return ApiReply::bytes(kEmptyZip, "application/zip");
+  return ApiReply::bytes("not found", "text/plain", 404);
+}
+
+}  // namespace halcytest

@@ -1,0 +1,201 @@
+// Our stand-in for the application's API servers, for tests only: an HTTP
+// server on 127.0.0.1 (an ephemeral port) that answers every API path of the
+// application with well-formed defaults from a small in-memory state, and a
+// second origin on 127.0.0.2 for the addresses the API names absolutely
+// (presigned uploads, pictures, archives).
+//
+// A test may script any route: status, header lines, body, a 304 for a
+// matching "If-Modified-Since", and faults (a late status, a body dripped
+// slowly, a connection closed mid-body, no answer at all). Every request
+// lands in a journal the test reads back. All waits are bounded, and stopping
+// the server releases every request still held.
+#pragma once
+
+#include <picojson.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace halcytest {
+
+using HeaderPairs = std::vector<std::pair<std::string, std::string>>;
+
+// One part of a multipart/form-data body as the server read it.
+struct ApiPart {
+  std::string name;
+  std::string fileName;
+  HeaderPairs headers;
+  std::string bytes;
+};
+
+// One request as the server received it.
+struct ApiRequest {
+  std::string origin;  // the serving origin, "http://127.0.0.x:port"
+  std::string method;
+  std::string path;   // as sent, still percent-encoded
+  std::string query;  // as sent, without "?"
+  // As the server library hands them over: values percent-decoded. Tests of
+  // the exact header bytes look at the request the layer builds instead.
+  HeaderPairs headers;
+  bool hasCookiez = false;
+  // The pairs of "X-Cookiez", decoded ("+" as a space).
+  std::map<std::string, std::string> cookiez;
+  std::string body;
+  // The body of a JSON request; null otherwise or when it does not parse.
+  picojson::value json;
+  std::vector<ApiPart> parts;
+
+  // The first value of that header (any case); empty when absent.
+  std::string header(const std::string& name) const;
+  size_t headerCount(const std::string& name) const;
+  bool hasHeader(const std::string& name) const { return headerCount(name) > 0; }
+};
+
+// What a route answers.
+struct ApiReply {
+  int status = 200;
+  HeaderPairs headers;
+  std::string body;
+  std::string contentType = "application/json; charset=utf-8";
+  // When not empty it goes out as "Last-Modified", and a request whose
+  // "If-Modified-Since" is this text gets 304 without a body.
+  std::string lastModified;
+  // Faults.
+  std::chrono::milliseconds statusDelay{0};  // the status line comes this late
+  int pieces = 1;                            // the body in this many pieces,
+  std::chrono::milliseconds pieceGap{0};     // this far apart
+  bool closeMidBody = false;                 // the full length announced, half sent, closed
+  bool noAnswer = false;                     // held unanswered until the server stops
+
+  static ApiReply json(const std::string& text, int status = 200);
+  static ApiReply html(const std::string& text, int status = 200);
+  static ApiReply bytes(const std::string& data, const std::string& contentType, int status = 200);
+};
+
+// The in-memory state the default answers come from. Later tests add to it.
+struct ApiState {
+  struct User {
+    std::string username;
+    std::string nickname;
+  };
+  struct Work {
+    int id = 0;
+    std::string title;
+    std::string nickname;
+    std::string projectToken;
+  };
+  struct Contest {
+    std::string barcode;
+    std::string title;
+  };
+  struct CourseWork {
+    std::string id;
+    std::string submissionId;
+    std::string submissionState;
+    std::string selector;
+    std::string projectId;
+    std::string title;
+  };
+  std::vector<User> users;
+  std::vector<Work> works;
+  std::vector<Contest> contests;
+  std::vector<CourseWork> courseWorks;
+  // What sign-up and sign-in hand out in "X-API-TOKEN" and "X-APP-TOKEN".
+  std::string apiToken = "api-token-1";
+  std::string appToken = "app-token-1";
+  int nextWorkId = 30000101;
+};
+
+class ApiTestServer {
+ public:
+  // One API route of the defaults: its method, its path as a regular
+  // expression, and a path that matches it.
+  struct Route {
+    std::string method;
+    std::string pattern;
+    std::string example;
+  };
+
+  // Starts both origins and returns once they listen.
+  ApiTestServer();
+  ~ApiTestServer();
+  ApiTestServer(const ApiTestServer&) = delete;
+  ApiTestServer& operator=(const ApiTestServer&) = delete;
+
+  // "http://127.0.0.1:<port>": what "apiBaseUrl" and "classroomUrl" point at.
+  const std::string& baseUrl() const { return baseUrl_; }
+  // "http://127.0.0.2:<port>".
+  const std::string& otherOrigin() const { return otherOrigin_; }
+
+  // Answers the method ("*" for any) and path (exact, or a prefix ending in
+  // "*") of the API origin with the reply instead of the default; `times`
+  // answers only (0 for every one), newest script first.
+  void script(const std::string& method, const std::string& path, const ApiReply& reply, int times = 0);
+  // The same for the second origin.
+  void scriptOther(const std::string& method, const std::string& path, const ApiReply& reply, int times = 0);
+
+  std::vector<ApiRequest> journal() const;
+  size_t journalSize() const;
+  void clearJournal();
+  // Waits (bounded) until the journal holds `count` requests.
+  bool waitForJournal(size_t count, std::chrono::milliseconds limit = std::chrono::seconds(10)) const;
+
+  // Locked while `change` runs, so handlers never see it half changed.
+  void changeState(const std::function<void(ApiState&)>& change);
+
+  // Every API path of the application that the defaults answer.
+  static const std::vector<Route>& apiRoutes();
+
+  // Stops both origins; held requests are let go. Also done by the destructor.
+  void stop();
+
+ private:
+  struct Script {
+    bool other = false;
+    std::string method;
+    std::string path;
+    ApiReply reply;
+    int remaining = 0;  // 0: every time
+  };
+  struct Listener;
+
+  void handle(bool other, const httplib::Request& request, httplib::Response& response, std::string body);
+  ApiReply answer(bool other, const ApiRequest& request);
+  ApiReply defaultApiAnswer(const ApiRequest& request);
+  ApiReply defaultOtherAnswer(const ApiRequest& request);
+  void send(const ApiRequest& request, const ApiReply& reply, httplib::Response& response);
+  // Sleeps up to `duration`; false when the server stopped meanwhile.
+  bool pause(std::chrono::milliseconds duration);
+
+  std::unique_ptr<Listener> api_;
+  std::unique_ptr<Listener> other_;
+  std::string baseUrl_;
+  std::string otherOrigin_;
+
+  mutable std::mutex mutex_;
+  mutable std::condition_variable changed_;
+  bool stopping_ = false;
+  std::vector<Script> scripts_;
+  std::vector<ApiRequest> journal_;
+  ApiState state_;
+};
+
+// Reads a multipart/form-data body with the boundary of its content type.
+std::vector<ApiPart> parseMultipartBody(const std::string& contentType, const std::string& body);
+
+}  // namespace halcytest

@@ -105,6 +105,9 @@ class AppDelegate {
   // the display's pixels per point, at least 1; and the image set that suits
   // it, 1× below 1.2 and 2× from there on.
   static float getAutoFontScaleFactor();
+  // The automatic font factor of a frame of that size in points on a display
+  // of that many pixels per point.
+  static float autoFontScaleFactorFor(const engine::Size& frame, int retinaFactor);
   static float getAutoResourceScaleFactor();
 
   // Stand-in: switches to the home screen; the name of the selector and the

@@ -61,16 +61,19 @@ float AppDelegate::getResourceScaleFactorSetting() { return readStoredFloat(kRes
 
 float AppDelegate::getFontScaleFactorSetting() { return readStoredFloat(kFontScaleKey); }
 
-float AppDelegate::getAutoFontScaleFactor() {
-  const engine::Director* director = engine::Director::existingInstance();
-  const engine::GLView* view = director != nullptr ? director->getOpenGLView() : nullptr;
-  if (view == nullptr) return 1.0f;
-  const engine::Size frame = view->getFrameSize();
+float AppDelegate::autoFontScaleFactorFor(const engine::Size& frame, int retinaFactor) {
   const engine::Size design = Settings::getDesignSize();
   // A frame without height would divide by zero; its width stands for the aspect.
   const float aspect = frame.height <= 1 ? frame.width : frame.width / frame.height;
   const float ratio = aspect < design.width / design.height ? frame.width / design.width : frame.height / design.height;
-  return std::max(ratio * static_cast<float>(view->getRetinaFactor()), 1.0f);
+  return std::max(ratio * static_cast<float>(retinaFactor), 1.0f);
+}
+
+float AppDelegate::getAutoFontScaleFactor() {
+  const engine::Director* director = engine::Director::existingInstance();
+  const engine::GLView* view = director != nullptr ? director->getOpenGLView() : nullptr;
+  if (view == nullptr) return 1.0f;
+  return autoFontScaleFactorFor(view->getFrameSize(), view->getRetinaFactor());
 }
 
 float AppDelegate::getAutoResourceScaleFactor() { return getAutoFontScaleFactor() < 1.2f ? 1.0f : 2.0f; }

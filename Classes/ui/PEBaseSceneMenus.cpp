@@ -37,8 +37,9 @@ float leadingFloat(const std::string& text) { return std::strtof(text.c_str(), n
 
 std::vector<DialogMenuItem> PEBaseScene::readLanguageItems(const std::string& text) {
   std::vector<DialogMenuItem> items;
-  const picojson::value json = parseJson(text);
-  if (!json.is<picojson::array>()) return items;
+  bool complete = false;
+  const picojson::value json = parseJson(text, &complete);
+  if (!complete || !json.is<picojson::array>()) return items;
   for (const picojson::value& entry : json.get<picojson::array>()) {
     if (!entry.is<picojson::array>()) continue;
     const picojson::array& values = entry.get<picojson::array>();

@@ -20,6 +20,7 @@
 #include "translation/I18nUtils.h"
 #include "ui/PEInputBox.h"
 #include "ui/PEKeyboard.h"
+#include "ui/PEKeyboardButton.h"
 #include "ui/PEScrollingLayer.h"
 #include "ui/PESelectBox.h"
 #include "ui/PESelectBoxItem.h"
@@ -203,6 +204,24 @@ class SettingsMenusTest : public BaseSceneTest {
   void press(engine::EventKeyboard::KeyCode code) {
     engine::EventKeyboard pressed(code, true);
     director->getEventDispatcher()->dispatchEvent(&pressed);
+  }
+
+  // Types the characters by tapping their keys on the open keyboard's panel.
+  void typeOnKeys(const std::string& text) {
+    for (char c : text) {
+      PEKeyboard* keyboard = PEKeyboard::getCurrent();
+      ASSERT_NE(keyboard, nullptr);
+      ASSERT_NE(keyboard->getPanel(), nullptr);
+      PEKeyboardButton* key = nullptr;
+      for (engine::Node* child : keyboard->getPanel()->getChildren()) {
+        auto* button = dynamic_cast<PEKeyboardButton*>(child);
+        if (button != nullptr && button->m_kind == PEKeyboardButton::CHARACTER && button->m_text == std::string(1, c)) {
+          key = button;
+        }
+      }
+      ASSERT_NE(key, nullptr) << "no key " << c;
+      touch(key->getParent()->convertToWorldSpace(key->getPosition() + Vec2(key->m_size.width / 2, 22)));
+    }
   }
 
   // The first node under the root with that tag whose type is T.

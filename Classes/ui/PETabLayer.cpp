@@ -81,7 +81,7 @@ bool PETabLayer::init(const engine::Size& size, int stripOrientation, float t) {
   setContentSize(size);
   if (isHorizontal()) {
     strip = PEScrollingLayer::create(0, size.width, t);
-    strip->setScrollRect(engine::Rect(0, size.height - t, size.width, t));
+    strip->setScrollRect(horizontalScrollRect(size.width));
     strip->setPosition(0, size.height - t);
   } else {
     strip = PEScrollingLayer::create(0, t, size.height);
@@ -118,6 +118,12 @@ engine::Size PETabLayer::getPanelSize() const {
   const engine::Size& size = getContentSize();
   return isHorizontal() ? engine::Size(size.width, size.height - tabSize)
                         : engine::Size(size.width - tabSize, size.height);
+}
+
+engine::Rect PETabLayer::horizontalScrollRect(float width) const {
+  // The tabs stand on the inner node's origin, one tab high, and the strip
+  // keeps them there: the scrolled area's top edge is one tab above the origin.
+  return engine::Rect(0, tabSize, width, tabSize);
 }
 
 engine::Vec2 PETabLayer::getPanelPosition() const { return isHorizontal() ? engine::Vec2(0, 0) : engine::Vec2(tabSize, 0); }
@@ -220,6 +226,8 @@ engine::Node* PETabLayer::addContainer(PETabItem* item, engine::Node* icon, cons
       badge->setVisible(false);
       badge->setEnabled(false);
       badge->setTag(kDeleteTag);
+      // The badge's picture is centred on the button's position: it sits in
+      // the tab's top right corner (top left in the vertical strip).
       const engine::Size b = badge->getContentSize();
       badge->setPosition(isHorizontal() ? engine::Vec2(tabSize - b.width / 2, tabSize - b.height / 2)
                                         : engine::Vec2(b.width / 2, tabSize - b.height / 2));
@@ -260,7 +268,7 @@ void PETabLayer::rebuildHorizontal(const engine::Size& stripSize) {
     strip->innerNode->addChild(addButton);
     x += t;
   }
-  strip->setScrollRect(engine::Rect(0, 0, x, 0));
+  strip->setScrollRect(horizontalScrollRect(x));
   strip->horizontalScrollEnabled = x > strip->getContentSize().width;
 }
 
@@ -323,7 +331,7 @@ void PETabLayer::layout(const engine::Size& size) {
   const engine::Rect r = strip->getScrollRect();
   if (isHorizontal()) {
     strip->setContentSize(engine::Size(size.width, tabSize));
-    strip->setScrollRect(engine::Rect(0, size.height - tabSize, r.size.width, tabSize));
+    strip->setScrollRect(horizontalScrollRect(r.size.width));
     strip->setPosition(0, size.height - tabSize);
   } else {
     strip->setContentSize(engine::Size(tabSize, size.height));
@@ -416,7 +424,7 @@ void PETabLayer::reorder(float duration, engine::Node* dragged) {
     addButton->setPosition(slotAt(s) + engine::Vec2(tabSize / 2, tabSize / 2));
     s += advance;
   }
-  strip->setScrollRect(isHorizontal() ? engine::Rect(0, 0, s, 0) : engine::Rect(0, 0, 0, -s));
+  strip->setScrollRect(isHorizontal() ? horizontalScrollRect(s) : engine::Rect(0, 0, 0, -s));
   strip->runAction(engine::Sequence::create(engine::DelayTime::create(duration),
                                             engine::CallFunc::create([this] { reordering = false; }), nullptr));
   for (engine::Node* child : children) child->release();
@@ -442,8 +450,11 @@ bool PETabLayer::onTouchBegan(PEScrollingLayer* layer, engine::Touch* touch) {
     }
     return false;
   }
-  // A bar without its add button has no empty strip space to end the mode with.
-  if (mode == EDIT && addButton != nullptr &&
+  // A bar without its add button has no empty strip space to end the mode
+  // with; a touch on the button itself is left to the button, which ends the
+  // mode without making a tab.
+  if (mode == EDIT && addButton != nullptr && addButton->getParent() == strip->innerNode &&
+      !addButton->getBoundingBox().containsPoint(p) &&
       (addButton->getPositionY() > p.y || p.x > addButton->getPositionX())) {
     endEditMode();
   }

@@ -88,6 +88,8 @@ class PETabLayer : public engine::Layer, public PEButtonDelegate, public PEScrol
 
  private:
   bool isHorizontal() const { return orientation == HORIZONTAL; }
+  // The horizontal strip's scrolled area of that width.
+  engine::Rect horizontalScrollRect(float width) const;
   void rebuildHorizontal(const engine::Size& stripSize);
   void rebuildVertical(const engine::Size& stripSize);
   engine::Node* addContainer(PETabItem* item, engine::Node* icon, const engine::Vec2& position);

@@ -67,6 +67,8 @@ void PEBaseScene::showLanguageMenu() {
         app->setLanguage(static_cast<engine::LanguageType>(chosen->getTag()));
         if (PEProjectManager* projects = app->getProjectManager()) projects->refreshSelectorInfos();
         engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+        // A screen whose reload keeps itself still needs its images.
+        loadSpriteSheet();
         reload();
       },
       1, engine::Size(0, 0));
@@ -101,12 +103,8 @@ void PEBaseScene::showCloudMenu() {
     current->setCacheDays(toInt(days->getText(), 10));
     current->setCacheMbytes(toInt(megabytes->getText(), 10));
     current->setPresignedPost(presigned->getText() == yes);
-    PEDialogBox* latest = nullptr;
-    {
-      std::lock_guard<std::mutex> lock(PEDialogBox::openDialogBoxesMutex);
-      if (!PEDialogBox::openDialogBoxes.empty()) latest = PEDialogBox::openDialogBoxes.back();
-    }
-    if (latest != nullptr) latest->dismiss(0);
+    // The form is the most recent box.
+    PEDialogBox::dismissLatest(0);
   });
 }
 

@@ -556,12 +556,7 @@ void PETabLayer::onButtonTapped(PEButton* button) {
           PELog("delete tab %p", static_cast<void*>(item));
           removeTab(item);
         }
-        PEDialogBox* latest = nullptr;
-        {
-          std::lock_guard<std::mutex> lock(PEDialogBox::openDialogBoxesMutex);
-          if (!PEDialogBox::openDialogBoxes.empty()) latest = PEDialogBox::openDialogBoxes.back();
-        }
-        if (latest != nullptr) latest->dismiss(0);
+        PEDialogBox::dismissLatest(0);
       },
       1, engine::Size(0, 0));
 }

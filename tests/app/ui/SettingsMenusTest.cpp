@@ -141,6 +141,10 @@ TEST_F(SettingsMenusTest, OverAScreenThatKeepsItselfThePopUpStaysOpen) {
   EXPECT_EQ(MenuScreen::reloads, 1);
   EXPECT_EQ(latestBox(), popup);
   EXPECT_EQ(storedText("lang"), "<none>");  // English already: nothing to store
+  // The frames dropped with the old language are there again for the screen that stayed.
+  EXPECT_NE(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("ic_language_white_36dp.png"), nullptr);
+  frames(2);
+  screenshot("settings-menu-language-kept");
 }
 
 TEST_F(SettingsMenusTest, AMissingOrMalformedLanguageListShowsNothing) {
@@ -335,6 +339,18 @@ TEST_F(NetworkFormTest, TheCloseButtonStoresNothing) {
   EXPECT_EQ(again->connectTimeout, 45);
   const Vec2 slot(screen->getRootLayer()->getContentSize().width - 60, 24);
   EXPECT_TRUE(screen->getCloudOnButton()->getPosition().equals(slot));
+}
+
+TEST_F(NetworkFormTest, TheInfoButtonShowsTheNetworkDocument) {
+  engine::Scene* before = director->getRunningScene();
+  touchNode(form->infoButton);
+  frames(3);
+  engine::Scene* about = director->getRunningScene();
+  ASSERT_NE(about, before);
+  ASSERT_NE(PEBaseScene::fromScene(about), nullptr);
+  EXPECT_EQ(PEBaseScene::fromScene(about)->getClassName(), "SettingSceneAbout");
+  frames(2);
+  screenshot("settings-menu-network-about");
 }
 
 TEST_F(SettingsMenusTest, TheNetworkFormInJapanese) {

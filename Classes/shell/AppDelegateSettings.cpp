@@ -38,8 +38,8 @@ void AppDelegate::loadStrings(engine::LanguageType language) {
   engine::FileUtils* files = engine::FileUtils::getInstance();
   if (language == engine::LanguageType::JAPANESE && files->isFileExist(kJapaneseCatalogue)) {
     // Japanese has one plural form.
-    catalogues->addMOFile(files->fullPathForFilename(kJapaneseCatalogue), [](int) { return 0; }, 1,
-                          I18N::defaultDomain);
+    catalogues->addMOFile(
+        files->fullPathForFilename(kJapaneseCatalogue), [](int) { return 0; }, 1, I18N::defaultDomain);
     return;
   }
   catalogues->removeAllMO();
@@ -65,7 +65,8 @@ float AppDelegate::autoFontScaleFactorFor(const engine::Size& frame, int retinaF
   const engine::Size design = Settings::getDesignSize();
   // A frame without height would divide by zero; its width stands for the aspect.
   const float aspect = frame.height <= 1 ? frame.width : frame.width / frame.height;
-  const float ratio = aspect < design.width / design.height ? frame.width / design.width : frame.height / design.height;
+  const float ratio =
+      aspect < design.width / design.height ? frame.width / design.width : frame.height / design.height;
   return std::max(ratio * static_cast<float>(retinaFactor), 1.0f);
 }
 

@@ -51,7 +51,8 @@ void addFontRow(const std::string& value, const std::string& text, const std::st
 
 std::vector<PESelectBoxItem*> fontRows() {
   std::vector<PESelectBoxItem*> rows;
-  for (engine::Node* item : Settings::getInstance()->fontItems) rows.push_back(static_cast<PESelectBoxItem*>(item));
+  for (engine::Node* item : Settings::getInstance()->fontItems)
+    rows.push_back(static_cast<PESelectBoxItem*>(item));
   return rows;
 }
 
@@ -106,8 +107,9 @@ void PEBaseScene::showFontMenu() {
   if (form.box == nullptr) return;
   const std::string defaultText = tr("App Default Font");
   form.addLabel(0, "Font", 10);
-  PEInputBox* value = PEInputBox::create(getRootLayer(), form.box->frameLayer, engine::Size(350, 50),
-                                         PESettingsForm::kFontSize, current.empty() ? defaultText : current, nullptr);
+  PEInputBox* value =
+      PEInputBox::create(getRootLayer(), form.box->frameLayer, engine::Size(350, 50),
+                         PESettingsForm::kFontSize, current.empty() ? defaultText : current, nullptr);
   value->setTextMargins(10, 10);
   value->maxLength = 255;
   form.addToRow(0, value, engine::Vec2(0, 0.5f), 160);

@@ -45,8 +45,8 @@ std::vector<DialogMenuItem> PEBaseScene::readLanguageItems(const std::string& te
     const picojson::array& values = entry.get<picojson::array>();
     if (values.size() < 2) continue;
     // A label or a code that is a list or an object names no language.
-    if (values[0].is<picojson::array>() || values[0].is<picojson::object>() || values[1].is<picojson::array>() ||
-        values[1].is<picojson::object>()) {
+    if (values[0].is<picojson::array>() || values[0].is<picojson::object>() ||
+        values[1].is<picojson::array>() || values[1].is<picojson::object>()) {
       continue;
     }
     items.push_back({values[0].to_str(), kMenuInk, toInt(values[1].to_str(), 10), 0});
@@ -85,7 +85,8 @@ void PEBaseScene::showCloudMenu() {
 
   PEInputBox* useServer = form.addRow(0, "Use server", kWidth, settings->useCloud > 0 ? yes : no);
   form.makeChoiceBox(useServer, {yes, no});
-  PEInputBox* timeout = form.addRow(1, "Connection Timeout", kWidth, std::to_string(settings->connectTimeout));
+  PEInputBox* timeout =
+      form.addRow(1, "Connection Timeout", kWidth, std::to_string(settings->connectTimeout));
   PESettingsForm::makeNumberBox(timeout, 3, 999, 30);
   PEInputBox* days = form.addRow(2, "Cache Days", kWidth, std::to_string(settings->cacheDays));
   PESettingsForm::makeNumberBox(days, 3, 999, 14);
@@ -112,8 +113,9 @@ void PEBaseScene::showTuningMenu() {
   PESettingsForm form(this, "Tuning", 370, "about-tuning");
   if (form.box == nullptr) return;
   AppDelegate* app = AppDelegate::getInstance();
-  const std::string resourceText = scaleText(AppDelegate::getResourceScaleFactorSetting(),
-                                             AppDelegate::getAutoResourceScaleFactor(), app->getResourceScaleFactor());
+  const std::string resourceText =
+      scaleText(AppDelegate::getResourceScaleFactorSetting(), AppDelegate::getAutoResourceScaleFactor(),
+                app->getResourceScaleFactor());
   const std::string fontText = scaleText(AppDelegate::getFontScaleFactorSetting(),
                                          AppDelegate::getAutoFontScaleFactor(), app->getFontScaleFactor());
   constexpr float kWidth = 160;

@@ -30,7 +30,8 @@ const engine::Color3B kOkColor(2, 182, 135);
 PESettingsForm::PESettingsForm(PEBaseScene* owner, const std::string& title, float height,
                                const std::string& infoDocument)
     : scene(owner) {
-  box = PEDialogBox::create(scene->getRootLayer(), scene, engine::Size(kBoxWidth, height), tr(title), "", 24, 14, 16);
+  box = PEDialogBox::create(scene->getRootLayer(), scene, engine::Size(kBoxWidth, height), tr(title), "", 24,
+                            14, 16);
   if (box == nullptr) return;
   box->swallowTouches = true;
   box->setCloseButton(30);
@@ -67,7 +68,8 @@ PEInputBox* PESettingsForm::addValueBox(int row, float width, const std::string&
   return value;
 }
 
-PEInputBox* PESettingsForm::addRow(int row, const std::string& label, float boxWidth, const std::string& text) {
+PEInputBox* PESettingsForm::addRow(int row, const std::string& label, float boxWidth,
+                                   const std::string& text) {
   addLabel(row, label);
   return addValueBox(row, boxWidth, text);
 }
@@ -83,7 +85,8 @@ void PESettingsForm::makeChoiceBox(PEInputBox* value, const std::vector<std::str
   value->onTap = [host, value, choices] {
     std::vector<PESelectBoxItem*> rows;
     rows.reserve(choices.size());
-    for (const std::string& choice : choices) rows.push_back(PESelectBoxItem::create(choice, {}, choice, 30, 20));
+    for (const std::string& choice : choices)
+      rows.push_back(PESelectBoxItem::create(choice, {}, choice, 30, 20));
     PESelectBox::show(
         host, value, nullptr, rows,
         [value](engine::Node*, PEObject*, const std::string& chosen) {
@@ -114,8 +117,8 @@ PEButton* PESettingsForm::finish(int rowCount, const std::function<void(PEButton
   view->verticalScrollEnabled = rowsHeight > view->getContentSize().height;
 
   const engine::Size content = box->contentLayer->getContentSize();
-  okButton = PEButton::createWithText(engine::Size(260, 60), "welcome_text_ok.png", kFontSize, tr("OK"), kOkColor,
-                                      engine::Color3B::WHITE);
+  okButton = PEButton::createWithText(engine::Size(260, 60), "welcome_text_ok.png", kFontSize, tr("OK"),
+                                      kOkColor, engine::Color3B::WHITE);
   okButton->setPosition(content.width / 2, 40);
   okButton->onTap = onOk;
   box->contentLayer->addChild(okButton);

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/2d/CallFunc.h"
-#include "engine/2d/Label.h"
 #include "engine/2d/DelayTime.h"
+#include "engine/2d/Label.h"
 #include "engine/2d/LayerColor.h"
 #include "engine/2d/MoveTo.h"
 #include "engine/2d/RepeatForever.h"
@@ -126,7 +126,9 @@ engine::Rect PETabLayer::horizontalScrollRect(float width) const {
   return engine::Rect(0, tabSize, width, tabSize);
 }
 
-engine::Vec2 PETabLayer::getPanelPosition() const { return isHorizontal() ? engine::Vec2(0, 0) : engine::Vec2(tabSize, 0); }
+engine::Vec2 PETabLayer::getPanelPosition() const {
+  return isHorizontal() ? engine::Vec2(0, 0) : engine::Vec2(tabSize, 0);
+}
 
 std::vector<engine::Node*> PETabLayer::getTabContainers() const {
   std::vector<engine::Node*> containers;
@@ -144,12 +146,14 @@ engine::Node* PETabLayer::containerOf(const PETabItem* item) const {
 void PETabLayer::setTabColor(const engine::Color3B& color) {
   const float f = getResourceScaleFactor();
   marker->setColor(color);
-  const engine::Size visual = isHorizontal() ? engine::Size(tabSize, 1.1f * tabSize) : engine::Size(1.1f * tabSize, tabSize);
+  const engine::Size visual =
+      isHorizontal() ? engine::Size(tabSize, 1.1f * tabSize) : engine::Size(1.1f * tabSize, tabSize);
   marker->setAnchorPoint(isHorizontal() ? engine::Vec2(0.5f, 0.6f) : engine::Vec2(0.6f, 0.5f));
   marker->setContentSize(engine::Size(visual.width * f, visual.height * f));
   if (panelLayer != nullptr) panelLayer->removeFromParent();
   const engine::Size panel = getPanelSize();
-  panelLayer = engine::LayerColor::create(engine::Color4B(color.r, color.g, color.b, 255), panel.width, panel.height);
+  panelLayer =
+      engine::LayerColor::create(engine::Color4B(color.r, color.g, color.b, 255), panel.width, panel.height);
   panelLayer->setPosition(getPanelPosition());
   addChild(panelLayer, 1);
 }
@@ -279,7 +283,8 @@ void PETabLayer::rebuildVertical(const engine::Size& stripSize) {
   for (PETabItem* item : tabs) {
     engine::Node* icon = item->getIcon(iconSize);
     if (icon == nullptr) continue;
-    icon->setPosition(panelLayer != nullptr ? engine::Vec2(t / 2 + margin, t / 2) : engine::Vec2(t / 2, t / 2));
+    icon->setPosition(panelLayer != nullptr ? engine::Vec2(t / 2 + margin, t / 2)
+                                            : engine::Vec2(t / 2, t / 2));
     engine::Node* container = addContainer(item, icon, engine::Vec2(0, y));
     item->tag = static_cast<int>(-y);
     container->setTag(item->tag);
@@ -375,7 +380,8 @@ void PETabLayer::tagTabsInScreenOrder() {
 void PETabLayer::endEditMode() {
   if (mode != EDIT) return;
   tagTabsInScreenOrder();
-  std::stable_sort(tabs.begin(), tabs.end(), [](const PETabItem* a, const PETabItem* b) { return a->tag < b->tag; });
+  std::stable_sort(tabs.begin(), tabs.end(),
+                   [](const PETabItem* a, const PETabItem* b) { return a->tag < b->tag; });
   if (onReorderTabs) onReorderTabs(tabs);
   setTabMode(NORMAL);
   reloadTabs();
@@ -398,7 +404,8 @@ void PETabLayer::addNewTab() {
 void PETabLayer::reorder(float duration, engine::Node* dragged) {
   if (dragged == nullptr && reordering) return;
   reordering = true;
-  std::vector<engine::Node*> children(strip->innerNode->getChildren().begin(), strip->innerNode->getChildren().end());
+  std::vector<engine::Node*> children(strip->innerNode->getChildren().begin(),
+                                      strip->innerNode->getChildren().end());
   for (engine::Node* child : children) child->retain();
   if (isHorizontal()) {
     std::stable_sort(children.begin(), children.end(),
@@ -416,7 +423,8 @@ void PETabLayer::reorder(float duration, engine::Node* dragged) {
     if (child != dragged && !(dragged != nullptr && child->getPosition().distance(slot) <= 10)) {
       child->stopAllActions();
       child->runAction(engine::Sequence::create(engine::MoveTo::create(duration, slot),
-                                                engine::CallFunc::create([child] { startWiggling(child); }), nullptr));
+                                                engine::CallFunc::create([child] { startWiggling(child); }),
+                                                nullptr));
     }
     s += advance;
   }
@@ -426,7 +434,8 @@ void PETabLayer::reorder(float duration, engine::Node* dragged) {
   }
   strip->setScrollRect(isHorizontal() ? horizontalScrollRect(s) : engine::Rect(0, 0, 0, -s));
   strip->runAction(engine::Sequence::create(engine::DelayTime::create(duration),
-                                            engine::CallFunc::create([this] { reordering = false; }), nullptr));
+                                            engine::CallFunc::create([this] { reordering = false; }),
+                                            nullptr));
   for (engine::Node* child : children) child->release();
 }
 
@@ -444,9 +453,9 @@ bool PETabLayer::onTouchBegan(PEScrollingLayer* layer, engine::Touch* touch) {
     touchedTab = container;
     if ((onLongPressTab || onReorderTabs) && mode == NORMAL) {
       PETabItem* item = itemOf(container);
-      container->runAction(engine::Sequence::create(engine::DelayTime::create(kLongPressSeconds),
-                                                    engine::CallFunc::create([this, item] { checkLongPress(item); }),
-                                                    nullptr));
+      container->runAction(engine::Sequence::create(
+          engine::DelayTime::create(kLongPressSeconds),
+          engine::CallFunc::create([this, item] { checkLongPress(item); }), nullptr));
     }
     return false;
   }
@@ -510,7 +519,8 @@ bool PETabLayer::onTouchEnded(PEScrollingLayer* layer, engine::Touch* /*touch*/)
   }
   if (mode == EDIT) {
     if (draggedTab != nullptr) {
-      itemOf(draggedTab)->tag = isHorizontal() ? static_cast<int>(dragPoint.x) : -static_cast<int>(dragPoint.y);
+      itemOf(draggedTab)->tag =
+          isHorizontal() ? static_cast<int>(dragPoint.x) : -static_cast<int>(dragPoint.y);
       strip->runAction(engine::Sequence::create(engine::DelayTime::create(reordering ? 0.2f : 0.0f),
                                                 engine::CallFunc::create([this] { reorder(0.1f, nullptr); }),
                                                 nullptr));
@@ -523,7 +533,8 @@ bool PETabLayer::onTouchEnded(PEScrollingLayer* layer, engine::Touch* /*touch*/)
     return false;
   }
   if (touchedTab == nullptr) return false;
-  const float travel = isHorizontal() ? std::abs(startPoint.x - lastPoint.x) : std::abs(startPoint.y - lastPoint.y);
+  const float travel =
+      isHorizontal() ? std::abs(startPoint.x - lastPoint.x) : std::abs(startPoint.y - lastPoint.y);
   PETabItem* item = itemOf(touchedTab);
   draggedTab = touchedTab = nullptr;
   // A touch that travelled was a scroll of the strip.

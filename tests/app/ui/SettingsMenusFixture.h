@@ -215,7 +215,8 @@ class SettingsMenusTest : public BaseSceneTest {
       PEKeyboardButton* key = nullptr;
       for (engine::Node* child : keyboard->getPanel()->getChildren()) {
         auto* button = dynamic_cast<PEKeyboardButton*>(child);
-        if (button != nullptr && button->m_kind == PEKeyboardButton::CHARACTER && button->m_text == std::string(1, c)) {
+        if (button != nullptr && button->m_kind == PEKeyboardButton::CHARACTER &&
+            button->m_text == std::string(1, c)) {
           key = button;
         }
       }

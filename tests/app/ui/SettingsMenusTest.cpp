@@ -66,9 +66,9 @@ TEST_F(SettingsMenusTest, AutomaticFontFactorFollowsTheLimitingAxisAndTheDisplay
     float expected;
   };
   const Case cases[] = {
-      {{800, 431}, 1, 1.0f},  {{1600, 862}, 1, 2.0f},  {{1280, 800}, 1, 1.6f}, {{1720, 431}, 1, 1.0f},
-      {{900, 500}, 1, 1.125f}, {{400, 300}, 1, 1.0f},  {{400, 300}, 2, 1.0f},  {{800, 431}, 2, 2.0f},
-      {{960, 0}, 1, 1.0f},
+      {{800, 431}, 1, 1.0f},  {{1600, 862}, 1, 2.0f},  {{1280, 800}, 1, 1.6f},
+      {{1720, 431}, 1, 1.0f}, {{900, 500}, 1, 1.125f}, {{400, 300}, 1, 1.0f},
+      {{400, 300}, 2, 1.0f},  {{800, 431}, 2, 2.0f},   {{960, 0}, 1, 1.0f},
   };
   for (const Case& c : cases) {
     EXPECT_FLOAT_EQ(AppDelegate::autoFontScaleFactorFor(c.frame, c.retina), c.expected)
@@ -102,7 +102,8 @@ TEST_F(SettingsMenusTest, LanguageEntriesNeedALabelAndACode) {
 }
 
 TEST_F(SettingsMenusTest, TheLanguageButtonOpensTheListAndAChoiceStoresItAndRebuildsTheScreen) {
-  writeOverlay("text/languages.json", R"([["English",0,"ignored"],["Solo"],["日本語",9],["Bad code","abc"]])");
+  writeOverlay("text/languages.json",
+               R"([["English",0,"ignored"],["Solo"],["日本語",9],["Bad code","abc"]])");
   MenuScreen* screen = runMenuScreen();
   touchNode(screen->getLanguageButton());
   frames(2);
@@ -115,7 +116,8 @@ TEST_F(SettingsMenusTest, TheLanguageButtonOpensTheListAndAChoiceStoresItAndRebu
   EXPECT_NE(findTagged<engine::MenuItem>(popup, 0), nullptr);
   screenshot("settings-menu-language");
 
-  touch(japanese->convertToWorldSpace(Vec2(japanese->getContentSize().width / 2, japanese->getContentSize().height / 2)));
+  touch(japanese->convertToWorldSpace(
+      Vec2(japanese->getContentSize().width / 2, japanese->getContentSize().height / 2)));
   frames(2);
   EXPECT_EQ(MenuScreen::reloads, 1);
   EXPECT_EQ(storedText("lang"), "9");
@@ -124,7 +126,8 @@ TEST_F(SettingsMenusTest, TheLanguageButtonOpensTheListAndAChoiceStoresItAndRebu
   EXPECT_NE(running(), screen);  // the rebuilt screen took the pop-up away with the old one
   EXPECT_TRUE(PEDialogBox::openDialogBoxes.empty());
   // The rebuilt screen found its sheet again after every frame was dropped.
-  EXPECT_NE(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("ic_language_white_36dp.png"), nullptr);
+  EXPECT_NE(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("ic_language_white_36dp.png"),
+            nullptr);
 }
 
 TEST_F(SettingsMenusTest, OverAScreenThatKeepsItselfThePopUpStaysOpen) {
@@ -136,13 +139,15 @@ TEST_F(SettingsMenusTest, OverAScreenThatKeepsItselfThePopUpStaysOpen) {
   ASSERT_NE(popup, nullptr);
   engine::MenuItem* english = findTagged<engine::MenuItem>(popup, 0);
   ASSERT_NE(english, nullptr);
-  touch(english->convertToWorldSpace(Vec2(english->getContentSize().width / 2, english->getContentSize().height / 2)));
+  touch(english->convertToWorldSpace(
+      Vec2(english->getContentSize().width / 2, english->getContentSize().height / 2)));
   frames(2);
   EXPECT_EQ(MenuScreen::reloads, 1);
   EXPECT_EQ(latestBox(), popup);
   EXPECT_EQ(storedText("lang"), "<none>");  // English already: nothing to store
   // The frames dropped with the old language are there again for the screen that stayed.
-  EXPECT_NE(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("ic_language_white_36dp.png"), nullptr);
+  EXPECT_NE(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("ic_language_white_36dp.png"),
+            nullptr);
   frames(2);
   screenshot("settings-menu-language-kept");
 }
@@ -175,8 +180,10 @@ TEST_F(SettingsMenusTest, NumberBoxesClampOrFallBack) {
     const char* expected;
   };
   const Case cases[] = {
-      {"45", 999, 30, "45"},   {"1234", 999, 30, "999"}, {"", 999, 30, "0"},       {"-5", 999, 14, "0"},
-      {"12a", 999, 14, "14"},  {"abc", 999999, 1024, "1024"}, {"007", 999, 30, "7"}, {"999999", 999999, 1024, "999999"},
+      {"45", 999, 30, "45"},  {"1234", 999, 30, "999"},
+      {"", 999, 30, "0"},     {"-5", 999, 14, "0"},
+      {"12a", 999, 14, "14"}, {"abc", 999999, 1024, "1024"},
+      {"007", 999, 30, "7"},  {"999999", 999999, 1024, "999999"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(PESettingsForm::correctedNumber(c.text, c.maximum, c.fallback), c.expected) << c.text;
@@ -254,7 +261,8 @@ TEST_F(NetworkFormTest, ChoiceBoxesTakeTheChosenValue) {
   EXPECT_EQ(values[0]->getText(), "No");
   EXPECT_EQ(PESelectBox::getCurrent(), nullptr);
   bool put = false;
-  for (const auto& request : PEAudio::takeRequests()) put = put || request.path.find("se/put.m4a") != std::string::npos;
+  for (const auto& request : PEAudio::takeRequests())
+    put = put || request.path.find("se/put.m4a") != std::string::npos;
   EXPECT_TRUE(put);
   EXPECT_EQ(Settings::getInstance()->useCloud, 1);  // nothing is stored before OK
 }

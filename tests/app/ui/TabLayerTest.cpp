@@ -104,7 +104,8 @@ class TabLayerTest : public SettingsMenusTest {
   }
   int putSounds() {
     int count = 0;
-    for (const auto& request : PEAudio::takeRequests()) count += request.path.find("se/put.m4a") != std::string::npos;
+    for (const auto& request : PEAudio::takeRequests())
+      count += request.path.find("se/put.m4a") != std::string::npos;
     return count;
   }
   // Holds a touch on the point for the seconds, then lets go.
@@ -158,7 +159,8 @@ TEST_F(TabLayerTest, HorizontalSlotsLeaveTheFirstEmptyAndEndWithTheAddButton) {
   screenshot("tab-bar-horizontal");
   // The selected tab's marker is drawn behind its icon in the strip.
   const Vec2 markerEdge = toWindow(bar->convertToWorldSpace(Vec2(t + 3, 400 - t / 2)));
-  EXPECT_TRUE(near(pixel(static_cast<int>(markerEdge.x), static_cast<int>(markerEdge.y)), Rgb{220, 220, 220}, 30));
+  EXPECT_TRUE(
+      near(pixel(static_cast<int>(markerEdge.x), static_cast<int>(markerEdge.y)), Rgb{220, 220, 220}, 30));
 
   // Twelve tabs and the button do not fit the strip: it scrolls.
   for (int i = 0; i < 9; ++i) bar->addTab(new TestItem(nextNumber++, &deleted));
@@ -352,7 +354,9 @@ TEST_F(TabLayerTest, InTheEditModeTabsJitterAndDragAfterSixteenPoints) {
 TEST_F(TabLayerTest, TheOrderHandedOverIsTheOrderOnTheScreenAfterSeveralDrops) {
   makeBar(PETabLayer::HORIZONTAL, 4);
   std::vector<std::vector<int>> handed;
-  bar->onReorderTabs = [this, &handed](const std::vector<PETabItem*>& items) { handed.push_back(order(items)); };
+  bar->onReorderTabs = [this, &handed](const std::vector<PETabItem*>& items) {
+    handed.push_back(order(items));
+  };
   longPress(0);
   ASSERT_EQ(bar->getMode(), PETabLayer::EDIT);
   // Tab 1 to the end, then tab 4 between tab 2 and tab 3: the screen reads
@@ -361,7 +365,8 @@ TEST_F(TabLayerTest, TheOrderHandedOverIsTheOrderOnTheScreenAfterSeveralDrops) {
   drag(centreOf(containerOf(3)), Vec2(-1.5f * t, 0));
   std::vector<std::pair<float, int>> onScreen;
   for (engine::Node* container : bar->getTabContainers()) {
-    onScreen.emplace_back(container->getPositionX(), static_cast<TestItem*>(container->getUserData())->number);
+    onScreen.emplace_back(container->getPositionX(),
+                          static_cast<TestItem*>(container->getUserData())->number);
   }
   std::sort(onScreen.begin(), onScreen.end());
   std::vector<int> screenOrder;
@@ -385,7 +390,9 @@ TEST_F(TabLayerTest, DeleteBadgesOpenTheirMenuAndOnlyDeleteRemoves) {
   bar->onRemoveTab = [&removed](PETabItem* each) { removed.push_back(each); };
   bar->onReorderTabs = [](const std::vector<PETabItem*>&) {};
   bar->reloadTabs();
-  auto badgeOf = [this](size_t i) { return dynamic_cast<PEButton*>(containerOf(i)->getChildByTag(PETabLayer::kDeleteTag)); };
+  auto badgeOf = [this](size_t i) {
+    return dynamic_cast<PEButton*>(containerOf(i)->getChildByTag(PETabLayer::kDeleteTag));
+  };
   ASSERT_NE(badgeOf(0), nullptr);
   EXPECT_FALSE(badgeOf(0)->isVisible());
   EXPECT_FALSE(badgeOf(0)->isEnabled());
@@ -414,7 +421,8 @@ TEST_F(TabLayerTest, DeleteBadgesOpenTheirMenuAndOnlyDeleteRemoves) {
   engine::MenuItem* remove = findTagged<engine::MenuItem>(latestBox(), PETabLayer::kDeleteTag);
   ASSERT_NE(remove, nullptr);
   PEAudio::takeRequests();
-  touch(remove->convertToWorldSpace(Vec2(remove->getContentSize().width / 2, remove->getContentSize().height / 2)));
+  touch(remove->convertToWorldSpace(
+      Vec2(remove->getContentSize().width / 2, remove->getContentSize().height / 2)));
   frames(2);
   EXPECT_EQ(removed, (std::vector<PETabItem*>{selected}));
   EXPECT_EQ(deleted, (std::vector<int>{1}));
@@ -422,7 +430,8 @@ TEST_F(TabLayerTest, DeleteBadgesOpenTheirMenuAndOnlyDeleteRemoves) {
   EXPECT_EQ(bar->getTabContainers().size(), 2u);
   EXPECT_TRUE(PEDialogBox::openDialogBoxes.empty());
   bool broken = false;
-  for (const auto& request : PEAudio::takeRequests()) broken = broken || request.path.find("se/broken.m4a") != std::string::npos;
+  for (const auto& request : PEAudio::takeRequests())
+    broken = broken || request.path.find("se/broken.m4a") != std::string::npos;
   EXPECT_TRUE(broken);
   // The deleted tab was the selected one: none is selected until the owner picks one.
   EXPECT_EQ(bar->getSelectedTab(), nullptr);
@@ -443,7 +452,9 @@ TEST_F(TabLayerTest, DeleteBadgesOpenTheirMenuAndOnlyDeleteRemoves) {
 TEST_F(TabLayerTest, TheAddButtonMakesATabOrEndsTheEditMode) {
   makeBar(PETabLayer::HORIZONTAL, 2);
   std::vector<std::vector<int>> handed;
-  bar->onReorderTabs = [this, &handed](const std::vector<PETabItem*>& items) { handed.push_back(order(items)); };
+  bar->onReorderTabs = [this, &handed](const std::vector<PETabItem*>& items) {
+    handed.push_back(order(items));
+  };
   touchNode(bar->getAddButton());
   ASSERT_EQ(bar->tabs.size(), 3u);
   EXPECT_EQ(bar->getSelectedTab(), bar->tabs[2]);

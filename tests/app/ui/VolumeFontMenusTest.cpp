@@ -71,7 +71,8 @@ TEST_F(VolumeFontMenusTest, SlidersChangeNothingUntilOkWhichSetsThePlayingMusicA
   screenshot("settings-menu-volume");
 
   // Drag the music knob past the bar's right end.
-  const Vec2 knob = sliders[0]->getKnob()->getParent()->convertToWorldSpace(sliders[0]->getKnob()->getPosition());
+  const Vec2 knob =
+      sliders[0]->getKnob()->getParent()->convertToWorldSpace(sliders[0]->getKnob()->getPosition());
   began(toWindow(knob), 80);
   for (int i = 1; i <= 10; ++i) {
     moved(toWindow(knob + Vec2(25.0f * i, 0)), 80);
@@ -159,8 +160,8 @@ TEST_F(VolumeFontMenusTest, TheFontListIsBuiltInStepsOnceAndAFamilyIsChosen) {
   frames(2);
   EXPECT_EQ(MenuScreen::reloads, 1);
   EXPECT_EQ(Settings::getInstance()->fontName, "DejaVuSans-Bold");
-  EXPECT_EQ(usageRecords(), (std::vector<std::pair<std::string, std::string>>{{"edit_font", ""},
-                                                                               {"set_font", "DejaVuSans-Bold"}}));
+  EXPECT_EQ(usageRecords(), (std::vector<std::pair<std::string, std::string>>{
+                                {"edit_font", ""}, {"set_font", "DejaVuSans-Bold"}}));
 
   // The next opening in the run shows the same rows at the first step.
   MenuScreen* rebuilt = running();

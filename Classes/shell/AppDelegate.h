@@ -69,6 +69,15 @@ class AppDelegate {
 
   engine::LanguageType getCurrentLanguage() const { return language_; }
   void setCurrentLanguage(engine::LanguageType language) { language_ = language; }
+  // The user's choice of language: a language other than the current one is
+  // kept under the defaults key "lang" (its decimal number) and its
+  // translation catalogue is loaded. Every effect of a change of language
+  // starts here.
+  void setLanguage(engine::LanguageType language);
+  // Japanese takes the bundle's "lang/ja.mo" when it is there; every other
+  // language, or a missing catalogue, drops the catalogues so that texts show
+  // in English.
+  static void loadStrings(engine::LanguageType language);
   // "ja" when the language is Japanese, else "en".
   std::string getLanguageCode() const { return language_ == engine::LanguageType::JAPANESE ? "ja" : "en"; }
   void setJapanese(bool japanese) {
@@ -78,12 +87,32 @@ class AppDelegate {
   // The scale of the image set in use: 1.0 for the low-resolution set, 2.0 (the
   // value at start) for the full one. Sprite helpers may ask from any thread.
   float getResourceScaleFactor() const { return resourceScaleFactor_.load(); }
-  void setResourceScaleFactor(float factor) { resourceScaleFactor_.store(factor); }
+  // Makes the factor the one in use, storing nothing.
+  void setCurrentResourceScaleFactor(float factor) { resourceScaleFactor_.store(factor); }
   // Labels render at their font size times this factor and are scaled back by its
   // inverse; 1 until the user's defaults set another.
   float getFontScaleFactor() const { return fontScaleFactor_; }
   // A factor of 0 or less is taken as 1.
   void setCurrentFontScaleFactor(float factor) { fontScaleFactor_ = factor > 0 ? factor : 1.0f; }
+
+  // The user's choices of scale, 0 meaning automatic: each is stored under
+  // the defaults key "resourceScaleFactor" or "fontScaleFactor" and turned
+  // into the factor in use. The image set is 1× below 2 and 2× from 2 on; the
+  // font factor is never below 1. Screens built afterwards use them.
+  void setResourceScaleFactor(float setting);
+  void setFontScaleFactor(float setting);
+  // What the defaults hold for those keys; 0 when nothing is stored.
+  static float getResourceScaleFactorSetting();
+  static float getFontScaleFactorSetting();
+  // The automatic factors for the window's frame: how far the 800 × 431
+  // design area is enlarged to fill it (along the axis that limits it) times
+  // the display's pixels per point, at least 1; and the image set that suits
+  // it, 1× below 1.2 and 2× from there on.
+  static float getAutoFontScaleFactor();
+  // The automatic font factor of a frame of that size in points on a display
+  // of that many pixels per point.
+  static float autoFontScaleFactorFor(const engine::Size& frame, int retinaFactor);
+  static float getAutoResourceScaleFactor();
 
   // Stand-in: switches to the home screen; the name of the selector and the
   // flag of the last call are kept for the callers' tests.

@@ -20,6 +20,7 @@
 #include "engine/2d/Layer.h"
 #include "engine/base/Color.h"
 #include "engine/math/Rect.h"
+#include "ui/DialogMenuItem.h"
 #include "ui/PEDialogHelper.h"
 
 namespace engine {
@@ -34,6 +35,8 @@ class Scene;
 class Touch;
 }  // namespace engine
 class PEButton;
+class PEDialogBox;
+class PEInputBox;
 
 class PEBaseScene : public engine::Layer, public PEDialogHelper {
  public:
@@ -101,11 +104,23 @@ class PEBaseScene : public engine::Layer, public PEDialogHelper {
   virtual float getCornerMargin() { return 0; }
   virtual bool shouldAvoidDisplayCorners() { return false; }
   virtual bool areButtonsAtTop() { return true; }
-  // What the language, cloud and tuning buttons open; the settings menus
-  // override them.
-  virtual void showLanguageMenu() {}
-  virtual void showCloudMenu() {}
-  virtual void showTuningMenu() {}
+  // What the language, cloud and tuning buttons open: the pop-up of the
+  // languages in "text/languages.json", the "Network Settings" form and the
+  // "Tuning" form. Choosing a language, or OK in the tuning form, reloads the
+  // screen.
+  virtual void showLanguageMenu();
+  virtual void showCloudMenu();
+  virtual void showTuningMenu();
+  // The settings screen's "Volume" and "Font" forms; OK reloads the screen.
+  void showVolumeMenu();
+  void showFontMenu();
+  // The language menu's entries: each entry of the JSON array that is an
+  // array of at least a label and a language number.
+  static std::vector<DialogMenuItem> readLanguageItems(const std::string& text);
+  // The installed fonts the font list offers: fontFamiliesSource when set
+  // (tests), else the platform's.
+  static std::vector<std::string> getFontFamilies();
+  inline static std::function<std::vector<std::string>()> fontFamiliesSource;
 
   // ---- Next scene. ----
   void setNextScene(engine::Scene* scene);
@@ -252,4 +267,7 @@ class PEBaseScene : public engine::Layer, public PEDialogHelper {
 
  private:
   void runCapture();
+  // The font form's list: built behind the loading dialog, then shown under the value box.
+  void openFontList(PEDialogBox* box, PEInputBox* value);
+  void showFontRows(PEDialogBox* box, PEInputBox* value);
 };

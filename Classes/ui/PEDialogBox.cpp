@@ -334,6 +334,16 @@ void PEDialogBox::onViewResized(const engine::Size& viewSize) {
   setBoxSize(frameLayer->getContentSize());
 }
 
+void PEDialogBox::dismissLatest(float duration) {
+  PEDialogBox* latest = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(openDialogBoxesMutex);
+    if (!openDialogBoxes.empty()) latest = openDialogBoxes.back();
+  }
+  // Dismissing takes the box off the list, so the lock is not held for it.
+  if (latest != nullptr) latest->dismiss(duration);
+}
+
 void PEDialogBox::resizeAll(const engine::Size& viewSize) {
   std::lock_guard<std::mutex> lock(openDialogBoxesMutex);
   for (PEDialogBox* box : openDialogBoxes) box->onViewResized(viewSize);

@@ -44,6 +44,8 @@ class PEDialogBox : public engine::Layer {
                                       const engine::Size& itemSize);
   // Lays out every open box again for the view's new design size.
   static void resizeAll(const engine::Size& viewSize);
+  // Dismisses the most recently opened box still open, if any.
+  static void dismissLatest(float duration);
 
   ~PEDialogBox() override;
 

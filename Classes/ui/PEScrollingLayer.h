@@ -72,6 +72,11 @@ class PEScrollingLayer : public PEClippingLayer {
   void beginPinch(engine::Touch* touch);
   int getState() const { return state_; }
   const engine::Vec2& getVelocity() const { return velocity_; }
+  // The touches the layer follows now, and where the followed one began and
+  // last was, in the layer's coordinates.
+  int getTouchCount() const { return touchCount_; }
+  const engine::Vec2& getTouchStart() const { return touchStart_; }
+  const engine::Vec2& getLastPoint() const { return lastPoint_; }
   engine::Sprite* getPullTab() const { return pullTab_; }
 
   bool onTouchBegan_(engine::Touch* touch, engine::Event* event);

@@ -82,7 +82,7 @@ constexpr int kCircleSegments = 60;
 
 float getResourceScaleFactor() { return AppDelegate::getInstance()->getResourceScaleFactor(); }
 
-void setResourceScaleFactor(float factor) { AppDelegate::getInstance()->setResourceScaleFactor(factor); }
+void setResourceScaleFactor(float factor) { AppDelegate::getInstance()->setCurrentResourceScaleFactor(factor); }
 
 std::string getSpritesFolder() {
   return getResourceScaleFactor() == 1.0f ? "custom/sprites-1x" : "custom/sprites";

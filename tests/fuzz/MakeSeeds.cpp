@@ -415,6 +415,7 @@ void settingsFilesSeeds(const fs::path& folder) {
                                 R"("dependencies":[{"name":"b","stars":"3"}]},{"name":"b","type":"quest","title":{"en":""}}])");
   writeText(folder, "document", R"(3[{"fontSize":"18","text":"Hello\n"},{"text":"site","link":"https://a.test"},7,)"
                                 R"({"link":"https://b.test","fontSize":10.7}])");
+  writeText(folder, "languages", R"(4[["English",0,"x"],["日本語","9"],["Solo"],[["a"],1],["b",{}],"c",["Bad","abc"]])");
 }
 
 // Program and definition entries of every shape the readers know, and a few

@@ -1,8 +1,8 @@
 // The configuration readers: "settings.json" and "my-settings.json" through a
 // whole start of the settings (with the proxy's credentials moved into the file
 // store and the overrides written back), "contents.json" through the catalogue,
-// and the text documents through their row reader. The first byte of the input
-// chooses the reader, the rest is the file.
+// the text documents through their row reader, and the language menu's list.
+// The first byte of the input chooses the reader, the rest is the file.
 #include <unistd.h>
 
 #include <cstdint>
@@ -17,6 +17,7 @@
 #include "settings/Settings.h"
 #include "settings/TextDocumentRows.h"
 #include "shell/AppDelegate.h"
+#include "ui/PEBaseScene.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ bool prepare() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0 || !prepare()) return 0;
-  const uint8_t reader = data[0] % 4;
+  const uint8_t reader = data[0] % 5;
   ++data;
   --size;
   const std::string text(reinterpret_cast<const char*>(data), size);
@@ -84,8 +85,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
       break;
     }
-    default:
+    case 3:
       parseTextDocument(text);
+      break;
+    default:
+      PEBaseScene::readLanguageItems(text);
       break;
   }
   engine::PoolManager::getInstance()->getCurrentPool()->clear();

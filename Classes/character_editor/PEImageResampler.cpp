@@ -24,9 +24,11 @@ int64_t nowMillis() {
       .count();
 }
 
+// Clamped to 0..255 and rounded to the nearest, halves away from zero (the
+// clamped value is never negative, so adding a half and truncating does it).
 uint8_t toChannel(float value) {
-  const float clamped = std::clamp(value, 0.0f, 255.0f);
-  return static_cast<uint8_t>(std::lround(clamped));
+  const float clamped = value < 0.0f ? 0.0f : value > 255.0f ? 255.0f : value;
+  return static_cast<uint8_t>(static_cast<int>(clamped + 0.5f));
 }
 
 // One line of pixels (`channels` bytes each, `step` bytes apart, alpha 255
@@ -56,6 +58,37 @@ void averageLine(const uint8_t* source, size_t step, int channels, int length, u
   }
   if (made < outLength) {
     for (int c = 0; c < 4; ++c) out[c] = toChannel(sum[c] / ratio);
+  }
+}
+
+// The same average down every column of a width × length RGBA image at once:
+// the covered amount depends only on the row, so whole rows are summed in
+// memory order instead of walking each column across the rows.
+void averageColumns(const uint8_t* source, int width, int length, uint8_t* out, int outLength, float ratio) {
+  const size_t count = static_cast<size_t>(width) * 4;
+  std::vector<float> sum(count, 0.0f);
+  float covered = 0;
+  int made = 0;
+  for (int i = 0; i < length && made < outLength; ++i) {
+    const uint8_t* row = source + static_cast<size_t>(i) * count;
+    if (covered + 1 < ratio) {
+      for (size_t k = 0; k < count; ++k) sum[k] += static_cast<float>(row[k]);
+      covered += 1;
+      continue;
+    }
+    const float part = ratio - covered;
+    uint8_t* target = out + static_cast<size_t>(made) * count;
+    covered = covered + 1 - ratio;
+    for (size_t k = 0; k < count; ++k) {
+      const float pixel = static_cast<float>(row[k]);
+      target[k] = toChannel((sum[k] + pixel * part) / ratio);
+      sum[k] = pixel * covered;
+    }
+    ++made;
+  }
+  if (made < outLength) {
+    uint8_t* target = out + static_cast<size_t>(made) * count;
+    for (size_t k = 0; k < count; ++k) target[k] = toChannel(sum[k] / ratio);
   }
 }
 
@@ -114,12 +147,7 @@ PEImage* PEImageResampler::resize(const engine::Image& source, int width, int he
       averageLine(in + static_cast<size_t>(y) * rowBytes, channels, channels, w,
                   rows.data() + static_cast<size_t>(y) * width * 4, 4, width, across);
     }
-    const float down = static_cast<float>(h) / static_cast<float>(height);
-    const size_t stride = static_cast<size_t>(width) * 4;
-    for (int x = 0; x < width; ++x) {
-      averageLine(rows.data() + static_cast<size_t>(x) * 4, stride, 4, h, out + static_cast<size_t>(x) * 4, stride,
-                  height, down);
-    }
+    averageColumns(rows.data(), width, h, out, height, static_cast<float>(h) / static_cast<float>(height));
   }
   PELog("resize %dx%d -> %dx%d took %lldms", w, h, width, height, static_cast<long long>(nowMillis() - started));
   return result;

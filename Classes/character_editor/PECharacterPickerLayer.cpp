@@ -332,7 +332,9 @@ bool PECharacterPickerLayer::onTouchMoved(PEScrollingLayer* /*layer*/, engine::T
     selectCharacter(touched);
     return false;
   }
-  if (std::abs(point.y - _touchStart.y) > _itemSize) _tapPending = false;
+  // Measured on the list, not on its content: the content follows the finger
+  // while it scrolls, so there the finger never seems to move.
+  if (std::abs(inList.y - _touchStartInList.y) > _itemSize) _tapPending = false;
   return false;
 }
 

@@ -51,7 +51,10 @@ PECharacterPickerLayer* PECharacterPickerLayer::create(engine::Layer* dialogPare
 
 PECharacterPickerLayer::~PECharacterPickerLayer() {
   removeDragImage();
-  if (_dropArea != nullptr) _dropArea->removeFromParent();
+  if (_dropArea != nullptr) {
+    _dropArea->removeFromParent();
+    _dropArea->release();
+  }
   for (PECharacter* character : _ownedCharacters) character->release();
   for (PECharacter* character : _removedCharacters) character->release();
 }
@@ -95,6 +98,8 @@ bool PECharacterPickerLayer::init(engine::Layer* dialogParent, engine::Node* sta
   const float areaHeight = stageParent != nullptr ? stageParent->getContentSize().height : height;
   _dropArea = engine::LayerColor::create(engine::Color4B(51, 57, 54, 200), width, areaHeight);
   _dropArea->setVisible(false);
+  // Held by the list too: the stage parent may go first.
+  _dropArea->retain();
   _homeIcon = createSprite("ic_home_white_36dp.png");
   if (_homeIcon != nullptr) {
     _homeIcon->setScale(1.6f / AppDelegate::getInstance()->getResourceScaleFactor());

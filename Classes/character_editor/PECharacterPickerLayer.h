@@ -134,6 +134,12 @@ class PECharacterPickerLayer : public PEScrollingLayer, public PEScrollingLayerD
   // The ids a "Pickable Sprites" text names among the held characters.
   std::vector<int32_t> parsePickableText(const std::string& text) const;
   std::string pickableText(PECharacter* character) const;
+  // The block limits of a "Max blocks" text; false, and the limits kept, unless
+  // the text is one whole JSON object.
+  static bool applyMaxBlocksText(PECharacter* character, const std::string& text);
+  // The "programs" of every character of a backup file by id; empty when the
+  // file is missing, empty, cut short or of another shape.
+  static std::map<int32_t, picojson::value> readBackupPrograms(const std::string& path);
 
   PECharacterPickerLayerDelegate* delegate = nullptr;
   // The editor's answers the list asks for; unset, the list asks the program

@@ -307,17 +307,21 @@ void PECharacterPickerLayer::exportPoses(PECharacter* character) {
 }
 
 void PECharacterPickerLayer::loadBackupPrograms(const std::string& path) {
-  _backupPrograms.clear();
+  _backupPrograms = readBackupPrograms(path);
+}
+
+std::map<int32_t, picojson::value> PECharacterPickerLayer::readBackupPrograms(const std::string& path) {
+  std::map<int32_t, picojson::value> stored;
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) {
     PELog("backupProgram not found");
-    return;
+    return stored;
   }
   std::ifstream file(path, std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   if (text.empty()) {
     PELog("backupProgram is empty");
-    return;
+    return stored;
   }
   // A file cut short is no backup: programs read from part of it would
   // replace whole programs with halves.
@@ -325,11 +329,11 @@ void PECharacterPickerLayer::loadBackupPrograms(const std::string& path) {
   const picojson::value root = parseJson(text, &complete);
   if (!complete || !root.is<picojson::object>()) {
     PELog("backupProgram is null");
-    return;
+    return stored;
   }
   if (!root.contains("characters") || !root.get("characters").is<picojson::array>()) {
     PELog("backupProgram has no character");
-    return;
+    return stored;
   }
   for (const picojson::value& element : root.get("characters").get<picojson::array>()) {
     if (!element.is<picojson::object>() || !element.contains("attributes")) continue;
@@ -339,6 +343,7 @@ void PECharacterPickerLayer::loadBackupPrograms(const std::string& path) {
     }
     const std::string& id = attributes.get("id").get<std::string>();
     const long number = std::strtol(id.c_str(), nullptr, 10);
-    _backupPrograms[static_cast<int32_t>(number)] = element.contains("programs") ? element.get("programs") : picojson::value();
+    stored[static_cast<int32_t>(number)] = element.contains("programs") ? element.get("programs") : picojson::value();
   }
+  return stored;
 }

@@ -49,6 +49,15 @@ int PECharacterPickerLayer::clampGridSizeText(const std::string& text, bool* who
   return static_cast<int>(std::clamp<int64_t>(toInt64(text), 0, 100));
 }
 
+bool PECharacterPickerLayer::applyMaxBlocksText(PECharacter* character, const std::string& text) {
+  bool complete = false;
+  const picojson::value limits = parseJson(text, &complete);
+  // A text that is not one whole JSON object keeps the limits as they were.
+  if (!complete || !limits.is<picojson::object>()) return false;
+  character->setMaxBlocks(limits);
+  return true;
+}
+
 std::string PECharacterPickerLayer::pickableText(PECharacter* character) const {
   std::string text;
   for (int32_t id : character->pickableCharacters) {
@@ -170,12 +179,7 @@ void PECharacterPickerLayer::showSettingsDialog() {
     if (controls->callCounts != nullptr) character->enableCallCounts = controls->callCounts->getText() == yes;
     if (controls->frame != nullptr) character->noSpriteFrame = controls->frame->getText() != yes;
     if (controls->pickable != nullptr) character->pickableCharacters = parsePickableText(controls->pickable->getText());
-    if (controls->maxBlocks != nullptr) {
-      bool complete = false;
-      const picojson::value limits = parseJson(controls->maxBlocks->getText(), &complete);
-      // A text that is not one whole JSON object keeps the limits as they were.
-      if (complete && limits.is<picojson::object>()) character->setMaxBlocks(limits);
-    }
+    if (controls->maxBlocks != nullptr) applyMaxBlocksText(character, controls->maxBlocks->getText());
     dismissTopmostBox();
   };
 }

@@ -12,6 +12,7 @@
 
 #include <picojson.h>
 
+#include <ctime>
 #include <functional>
 #include <map>
 #include <string>
@@ -163,8 +164,11 @@ class PECharacterPickerLayer : public PEScrollingLayer, public PEScrollingLayerD
   bool isStudent() const { return userRole() == 0; }
   // A menu dialog asking Yes or No about the touched character.
   void confirm(const std::string& message, void (PECharacterPickerLayer::*answer)(engine::Ref*));
-  // The topmost open box, dismissed at once; null when none is open.
-  static void* dismissTopmostBox();
+  // Dismisses the topmost open box at once and hands back its owner; false
+  // when no box is open.
+  static bool dismissTopmostBox(void** owner = nullptr);
+  // The held character a confirmation's "Yes" names; null for anything else.
+  PECharacter* confirmedCharacter(engine::Ref* sender);
   void removeDragImage();
 
   engine::Layer* _dialogParent = nullptr;

@@ -1,6 +1,7 @@
 // The character menu of the list and what its entries do: names, copies,
 // deletions, sweeps, program restores and exports, and the backup programs
 // that "Restore programs" reads.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -94,17 +95,26 @@ void PECharacterPickerLayer::showCharacterMenu(PECharacter* character) {
       engine::Size(300, 40));
 }
 
-void* PECharacterPickerLayer::dismissTopmostBox() {
+bool PECharacterPickerLayer::dismissTopmostBox(void** owner) {
   PEDialogBox* box = nullptr;
   {
     std::lock_guard<std::mutex> lock(PEDialogBox::openDialogBoxesMutex);
     if (!PEDialogBox::openDialogBoxes.empty()) box = PEDialogBox::openDialogBoxes.back();
   }
-  if (box == nullptr) return nullptr;
-  void* owner = box->owner;
+  if (box == nullptr) return false;
+  if (owner != nullptr) *owner = box->owner;
   box->dismiss(0);
-  // A box without an owner still counts as found.
-  return owner != nullptr ? owner : box;
+  return true;
+}
+
+PECharacter* PECharacterPickerLayer::confirmedCharacter(engine::Ref* sender) {
+  void* owner = nullptr;
+  if (!dismissTopmostBox(&owner)) return nullptr;
+  auto* item = dynamic_cast<engine::MenuItem*>(sender);
+  if (item == nullptr || item->getTag() != CONFIRM_YES) return nullptr;
+  // Only a character the list still holds: the box's owner is only a pointer.
+  const auto held = std::find(_ownedCharacters.begin(), _ownedCharacters.end(), owner);
+  return held != _ownedCharacters.end() ? *held : nullptr;
 }
 
 void PECharacterPickerLayer::onMenuTapped(engine::Ref* sender) {
@@ -120,7 +130,8 @@ void PECharacterPickerLayer::onMenuTapped(engine::Ref* sender) {
         const bool name = item->getTag() == EDIT_NAME;
         PECharacter* selected = _selectedCharacter;
         if (selected == nullptr) break;
-        selected->retain();
+        // The list holds the character until the editor quits, so the
+        // dialog's callback may keep a plain pointer.
         editor->editTextFieldDialog(
             tr(name ? "Edit name" : "Edit tag"),
             tr(name ? "Choose a name for this sprite" : "Choose a tag for this sprite"),
@@ -134,9 +145,6 @@ void PECharacterPickerLayer::onMenuTapped(engine::Ref* sender) {
               if (PEProgramEditor* shown = PEProgramEditor::getInstance()) shown->refreshSelectedSpriteLabel();
             },
             50);
-        // The dialog's callback keeps its own pointer only while the list
-        // holds the character; the list holds it until the editor quits.
-        selected->release();
         break;
       }
       case CHANGE_EDITOR_COLOR:
@@ -200,10 +208,8 @@ void PECharacterPickerLayer::confirm(const std::string& message,
 }
 
 void PECharacterPickerLayer::onDeleteConfirmed(engine::Ref* sender) {
-  auto* character = static_cast<PECharacter*>(dismissTopmostBox());
-  auto* item = dynamic_cast<engine::MenuItem*>(sender);
-  if (character == nullptr || item == nullptr || item->getTag() != CONFIRM_YES) return;
-  if (findCharacterById(character->getId()) != character) return;
+  PECharacter* character = confirmedCharacter(sender);
+  if (character == nullptr) return;
   PEAudio::playEffect("se/broken.m4a");
   PEProgramEditor* editor = PEProgramEditor::getInstance();
   if (editor != nullptr && editor->getEditingState() != 0) editor->onEditorClosed_();
@@ -211,10 +217,8 @@ void PECharacterPickerLayer::onDeleteConfirmed(engine::Ref* sender) {
 }
 
 void PECharacterPickerLayer::onRestoreConfirmed(engine::Ref* sender) {
-  auto* character = static_cast<PECharacter*>(dismissTopmostBox());
-  auto* item = dynamic_cast<engine::MenuItem*>(sender);
-  if (character == nullptr || item == nullptr || item->getTag() != CONFIRM_YES) return;
-  if (findCharacterById(character->getId()) != character) return;
+  PECharacter* character = confirmedCharacter(sender);
+  if (character == nullptr) return;
   PEAudio::playEffect("se/broken.m4a");
   const auto stored = _backupPrograms.find(character->getId());
   if (stored == _backupPrograms.end()) return;

@@ -92,8 +92,11 @@ bool copyResourceFile(const std::string& name, const std::string& destination, b
 void clearCachesDirectory();
 
 // Copies the source into the user's Pictures folder under the name, never
-// replacing a file already there; failures are ignored.
-void saveToPictures(const std::string& source, const std::string& name);
+// replacing a file already there: when the name is taken the copy gets the next
+// free one, "-2", "-3" … before the extension. Folder separators in the name are
+// replaced, so the copy stays in the folder. Answers the name written, "" when
+// nothing was.
+std::string saveToPictures(const std::string& source, const std::string& name);
 
 // A file name made from a title typed by the user: no folder separators, no
 // control characters, no leading dots, at most 200 bytes; "untitled" when

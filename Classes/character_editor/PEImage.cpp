@@ -4,56 +4,82 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <new>
+#include <cstring>
+#include <vector>
 
+#include "character_editor/PEImageResampler.h"
 #include "engine/2d/Label.h"
 #include "engine/2d/Node.h"
 #include "engine/2d/Sprite.h"
 #include "engine/base/Director.h"
-#include "engine/renderer/Image.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
-#include "engine/renderer/backend/PixelFormatUtils.h"
 #include "ui/PELabel.h"
 #include "utils/PEEan13.h"
+#include "utils/PEImageLevels.h"
 #include "utils/PELog.h"
 
 namespace {
 
+using engine::backend::PixelFormat;
+
 // Codes are drawn at a whole number of pixels per module: the size divided by
-// the divisor, but never less than 1 nor more than 100.
-int moduleScale(int size, int divisor) {
+// the divisor, but never less than 1 nor more than 100, and never so large
+// that `modules` of them pass the side cap.
+int moduleScale(int size, int divisor, int modules) {
   const int m = size / divisor;
-  return m < 2 ? 1 : std::min(m, 100);
+  const int scale = m < 2 ? 1 : std::min(m, 100);
+  return std::max(1, std::min(scale, PEImage::kMaxCodeSide / modules));
 }
 
-void putColour(uint8_t* pixel, const engine::Color4B& colour) {
+void putColour(unsigned char* pixel, const engine::Color4B& colour) {
   pixel[0] = colour.r;
   pixel[1] = colour.g;
   pixel[2] = colour.b;
   pixel[3] = colour.a;
 }
 
+unsigned char* allocatePixels(int width, int height) {
+  if (width <= 0 || height <= 0) return nullptr;
+  return static_cast<unsigned char*>(std::malloc(static_cast<size_t>(width) * static_cast<size_t>(height) * 4));
+}
+
 }  // namespace
 
-PEImage::PEImage(Content content, const std::string& text, int size, const engine::Color4B& foreground,
-                 const engine::Color4B& background)
-    : _content(content), _encodedText(text), _size(size), _foreground(foreground), _background(background) {}
+PEImage::~PEImage() = default;
 
-PEImage* PEImage::newCode(Content content, const std::string& text, int size,
-                          const engine::Color4B& foreground, const engine::Color4B& background, int width,
-                          int height) {
-  auto* image = new PEImage(content, text, size, foreground, background);
-  try {
-    image->_pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-  } catch (const std::bad_alloc&) {
-    // A large code at a large scale may not fit in memory: no image then.
-    image->release();
-    return nullptr;
-  }
-  image->_width = width;
-  image->_height = height;
+void PEImage::adopt(unsigned char* pixels, int width, int height) {
+  std::free(_data);
+  _data = pixels;
+  _width = width;
+  _height = height;
+  _dataLen = static_cast<int64_t>(width) * height * 4;
+  _pixelFormat = PixelFormat::RGBA8888;
+  // The pixels are straight colours: a saved file or a texture takes them as they are.
+  _hasPremultipliedAlpha = false;
+}
+
+PEImage* PEImage::createBlank(int width, int height) {
+  unsigned char* pixels = allocatePixels(width, height);
+  if (pixels == nullptr) return nullptr;
+  std::memset(pixels, 0, static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  auto* image = new PEImage();
+  image->adopt(pixels, width, height);
   return image;
+}
+
+PEImage* PEImage::create(const engine::Image& source) {
+  if (source.getPixelFormat() != PixelFormat::RGBA8888 || source.getData() == nullptr) return nullptr;
+  PEImage* image = createBlank(source.getWidth(), source.getHeight());
+  if (image == nullptr) return nullptr;
+  std::memcpy(image->_data, source.getData(), static_cast<size_t>(image->_dataLen));
+  image->_hasPremultipliedAlpha = source.hasPremultipliedAlpha();
+  return image;
+}
+
+engine::Color4B PEImage::pixelAt(int x, int y) const {
+  const unsigned char* p = _data + (static_cast<size_t>(y) * _width + x) * 4;
+  return engine::Color4B(p[0], p[1], p[2], p[3]);
 }
 
 PEImage* PEImage::createQRCode(const std::string& text, int size, const engine::Color4B& foreground,
@@ -64,22 +90,26 @@ PEImage* PEImage::createQRCode(const std::string& text, int size, const engine::
                             qrcodegen_VERSION_MIN, qrcodegen_VERSION_MAX, qrcodegen_Mask_AUTO, true)) {
     return nullptr;
   }
-  const int m = moduleScale(size, 8);
   const int n = qrcodegen_getSize(code.data());
+  const int m = moduleScale(size, 8, n + 2);
   // One light module of quiet border on every side; the library answers
   // light for modules outside the symbol.
   const int side = (n + 2) * m;
-  PEImage* image = newCode(Content::QR_CODE, text, size, foreground, background, side, side);
+  PEImage* image = createBlank(side, side);
   if (image == nullptr) return nullptr;
   for (int y = 0; y < side; ++y) {
     for (int x = 0; x < side; ++x) {
       const bool dark = qrcodegen_getModule(code.data(), x / m - 1, y / m - 1);
-      putColour(&image->_pixels[(static_cast<size_t>(y) * side + x) * 4], dark ? foreground : background);
+      putColour(image->_data + (static_cast<size_t>(y) * side + x) * 4, dark ? foreground : background);
     }
   }
+  image->_content = Content::QR_CODE;
+  image->_encodedText = text;
+  image->_size = size;
+  image->_foreground = foreground;
+  image->_background = background;
   image->_caption = text;
   image->_captionFontSize = 8 * m;
-  image->autorelease();
   return image;
 }
 
@@ -90,125 +120,96 @@ PEImage* PEImage::createBarcode(const std::string& digits, int size, const engin
   std::vector<uint8_t> row(static_cast<size_t>(getEan13ModuleCount()));
   const int check = encodeEan13(twelve, row.data());
   if (check < 0) return nullptr;
-  const int m = moduleScale(size, 12);
+  const int m = moduleScale(size, 12, getEan13ModuleCount());
   const int width = getEan13ModuleCount() * m;
   const int height = static_cast<int>(width * 0.4);
-  PEImage* image = newCode(Content::BARCODE, digits, size, foreground, background, width, height);
+  PEImage* image = createBlank(width, height);
   if (image == nullptr) return nullptr;
-  for (int x = 0; x < width; ++x)
-    putColour(&image->_pixels[static_cast<size_t>(x) * 4], row[x / m] ? foreground : background);
+  for (int x = 0; x < width; ++x) putColour(image->_data + static_cast<size_t>(x) * 4, row[x / m] ? foreground : background);
   // Every row of bars is the same as the first.
   const size_t rowBytes = static_cast<size_t>(width) * 4;
-  for (int y = 1; y < height; ++y) {
-    std::copy_n(image->_pixels.begin(), rowBytes,
-                image->_pixels.begin() + static_cast<std::ptrdiff_t>(y * rowBytes));
-  }
+  for (int y = 1; y < height; ++y) std::memcpy(image->_data + y * rowBytes, image->_data, rowBytes);
+  image->_content = Content::BARCODE;
+  image->_encodedText = digits;
+  image->_size = size;
+  image->_foreground = foreground;
+  image->_background = background;
   image->_caption = twelve + std::to_string(check);
   image->_captionFontSize = 12 * m;
-  image->autorelease();
   return image;
 }
 
-namespace {
-
-// Straight RGBA from a decoded file of one of the uncompressed formats a
-// picture file decodes to.
-bool toStraightRgba(engine::Image* image, std::vector<uint8_t>& out) {
-  using engine::backend::PixelFormat;
-  const size_t count = static_cast<size_t>(image->getWidth()) * static_cast<size_t>(image->getHeight());
-  const PixelFormat format = image->getPixelFormat();
-  if (image->getData() == nullptr || count == 0) return false;
-  if (format != PixelFormat::RGBA8888 && format != PixelFormat::RGB888 && format != PixelFormat::I8 &&
-      format != PixelFormat::AI88) {
-    return false;
-  }
-  if (image->hasPremultipliedAlpha()) image->reversePremultipliedAlpha();
-  unsigned char* converted = nullptr;
-  size_t convertedLength = 0;
-  const PixelFormat made = engine::backend::PixelFormatUtils::convertDataToFormat(
-      image->getData(), static_cast<size_t>(image->getDataLen()), format, PixelFormat::RGBA8888, &converted,
-      &convertedLength);
-  const bool whole = made == PixelFormat::RGBA8888 && converted != nullptr && convertedLength >= count * 4;
-  if (whole) out.assign(converted, converted + count * 4);
-  // An RGBA picture is handed back as it is; anything else was made for us.
-  if (converted != image->getData()) std::free(converted);
-  return whole;
-}
-
-// Box-filtered reduction: every target pixel averages the source pixels it covers.
-std::vector<uint8_t> scaleDown(const std::vector<uint8_t>& source, int width, int height, int newWidth,
-                               int newHeight) {
-  std::vector<uint8_t> out(static_cast<size_t>(newWidth) * newHeight * 4);
-  for (int y = 0; y < newHeight; ++y) {
-    const int y0 = y * height / newHeight;
-    const int y1 = std::max(y0 + 1, (y + 1) * height / newHeight);
-    for (int x = 0; x < newWidth; ++x) {
-      const int x0 = x * width / newWidth;
-      const int x1 = std::max(x0 + 1, (x + 1) * width / newWidth);
-      uint64_t sum[4] = {0, 0, 0, 0};
-      for (int sy = y0; sy < y1; ++sy) {
-        const uint8_t* row = &source[(static_cast<size_t>(sy) * width + x0) * 4];
-        for (int sx = x0; sx < x1; ++sx, row += 4) {
-          for (int c = 0; c < 4; ++c) sum[c] += row[c];
-        }
-      }
-      const uint64_t n = static_cast<uint64_t>(y1 - y0) * static_cast<uint64_t>(x1 - x0);
-      uint8_t* target = &out[(static_cast<size_t>(y) * newWidth + x) * 4];
-      for (int c = 0; c < 4; ++c) target[c] = static_cast<uint8_t>((sum[c] + n / 2) / n);
-    }
-  }
-  return out;
-}
-
-}  // namespace
-
-PEImage* PEImage::readImageFromFile(const std::string& path, bool evictCached, const engine::Size* maxSize) {
-  if (evictCached) {
+PEImage* PEImage::readImageFromFile(const std::string& path, bool evictTexture, const float* maxSize) {
+  if (evictTexture) {
     if (engine::Director* director = engine::Director::existingInstance()) {
       if (director->getTextureCache() != nullptr) director->getTextureCache()->removeTextureForKey(path);
     }
   }
-  auto* decoded = new engine::Image();
-  std::vector<uint8_t> pixels;
-  const bool ok = decoded->initWithImageFile(path) && toStraightRgba(decoded, pixels);
-  const int width = decoded->getWidth();
-  const int height = decoded->getHeight();
-  decoded->release();
-  if (!ok) return nullptr;
-
-  auto* image = new PEImage(Content::PICTURE, "", 0, engine::Color4B(), engine::Color4B());
-  image->_width = width;
-  image->_height = height;
-  image->_pixels = std::move(pixels);
-  if (maxSize != nullptr && (width > maxSize->width || height > maxSize->height)) {
-    const double scale =
-        std::min(static_cast<double>(maxSize->width) / width, static_cast<double>(maxSize->height) / height);
-    const int newWidth = std::max(1, static_cast<int>(width * scale));
-    const int newHeight = std::max(1, static_cast<int>(height * scale));
-    image->_pixels = scaleDown(image->_pixels, width, height, newWidth, newHeight);
-    image->_width = newWidth;
-    image->_height = newHeight;
+  // The engine's decoders refuse pictures of more pixels than anything drawn
+  // needs before they allocate them.
+  auto* image = new PEImage();
+  if (!image->initWithImageFile(path)) {
+    image->release();
+    PELog("%s: cannot create an image from %s", "readImageFromFile", path.c_str());
+    return nullptr;
   }
   PELog("readImageFromFile: w=%d h=%d", image->_width, image->_height);
+  const PixelFormat format = image->_pixelFormat;
+  if (format != PixelFormat::RGBA8888 && format != PixelFormat::RGB888) {
+    PELog("unsupported format (%s:L%d)", __FILE__, __LINE__);
+    image->release();
+    return nullptr;
+  }
+  // The decoder premultiplies; the application's images hold straight colours.
+  if (image->_hasPremultipliedAlpha) image->reversePremultipliedAlpha();
+
+  if (maxSize != nullptr && (image->_width > maxSize[0] || image->_height > maxSize[1])) {
+    const int limit = static_cast<int>(std::min(maxSize[0], maxSize[1]));
+    const int64_t w = image->_width;
+    const int64_t h = image->_height;
+    int rw = limit;
+    int rh = limit;
+    if (h < w) {
+      rh = static_cast<int>(h * limit / w);
+    } else {
+      rw = static_cast<int>(w * limit / h);
+    }
+    PELog("readImageFromFile: rw=%d rh=%d", rw, rh);
+    if (PEImage* resized = PEImageResampler::resize(*image, rw, rh)) {
+      image->release();
+      image = resized;
+    }
+  }
+  if (image->_pixelFormat == PixelFormat::RGB888) {
+    PEImage* expanded = createBlank(image->_width, image->_height);
+    if (expanded == nullptr) {
+      image->release();
+      return nullptr;
+    }
+    const size_t count = static_cast<size_t>(image->_width) * static_cast<size_t>(image->_height);
+    for (size_t i = 0; i < count; ++i) {
+      std::memcpy(expanded->_data + i * 4, image->_data + i * 3, 3);
+      expanded->_data[i * 4 + 3] = 255;
+    }
+    image->release();
+    image = expanded;
+  }
   return image;
 }
 
-engine::Texture2D* PEImage::makeTexture(PEImage* image) {
-  if (image == nullptr || image->_pixels.empty()) return nullptr;
+engine::Texture2D* PEImage::newTexture() const {
+  if (_data == nullptr || _pixelFormat != PixelFormat::RGBA8888) return nullptr;
   auto* texture = new engine::Texture2D();
-  if (!texture->initWithData(
-          image->_pixels.data(), static_cast<int64_t>(image->_pixels.size()),
-          engine::backend::PixelFormat::RGBA8888, engine::backend::PixelFormat::RGBA8888, image->_width,
-          image->_height,
-          engine::Size(static_cast<float>(image->_width), static_cast<float>(image->_height)))) {
+  if (!texture->initWithData(_data, _dataLen, PixelFormat::RGBA8888, PixelFormat::RGBA8888, _width, _height,
+                             engine::Size(static_cast<float>(_width), static_cast<float>(_height)), false)) {
     texture->release();
     return nullptr;
   }
   return texture;
 }
 
-engine::Sprite* PEImage::createSprite(PEImage* image) {
-  engine::Texture2D* texture = makeTexture(image);
+engine::Sprite* PEImage::createSprite() const {
+  engine::Texture2D* texture = newTexture();
   if (texture == nullptr) return nullptr;
   engine::Sprite* sprite = engine::Sprite::createWithTexture(texture);
   // The sprite holds the texture's only reference from here on.
@@ -216,10 +217,10 @@ engine::Sprite* PEImage::createSprite(PEImage* image) {
   return sprite;
 }
 
-engine::Node* PEImage::createCodeNode(PEImage* image) {
-  engine::Sprite* code = createSprite(image);
+engine::Node* PEImage::createCodeNode() const {
+  engine::Sprite* code = createSprite();
   if (code == nullptr) return nullptr;
-  engine::Label* caption = PELabel::create(image->_caption, image->_captionFontSize);
+  engine::Label* caption = PELabel::create(_caption, _captionFontSize);
   const engine::Size codeSize = code->getContentSize();
   engine::Size captionSize;
   if (caption != nullptr) {
@@ -234,10 +235,14 @@ engine::Node* PEImage::createCodeNode(PEImage* image) {
   code->setPosition(engine::Vec2(size.width / 2, size.height - codeSize.height / 2));
   node->addChild(code);
   if (caption != nullptr) {
-    caption->setTextColor(
-        engine::Color4B(image->_foreground.r, image->_foreground.g, image->_foreground.b, 255));
+    caption->setTextColor(engine::Color4B(_foreground.r, _foreground.g, _foreground.b, 255));
     caption->setPosition(engine::Vec2(size.width / 2, captionSize.height / 2));
     node->addChild(caption);
   }
   return node;
+}
+
+void PEImage::adjustLevels() {
+  if (_data == nullptr || _pixelFormat != PixelFormat::RGBA8888) return;
+  autoLevelImage(_data, _width, _height);
 }

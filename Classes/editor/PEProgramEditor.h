@@ -26,7 +26,7 @@
 #include <utility>
 #include <vector>
 
-#include "editor/PECharacterPickerLayerDelegate.h"
+#include "character_editor/PECharacterPickerLayerDelegate.h"
 #include "engine/2d/Layer.h"
 #include "engine/base/Color.h"
 #include "engine/extension/ControlEvents.h"
@@ -253,6 +253,8 @@ class PEProgramEditor : public engine::Layer,
                                     const std::string& image, const std::string& caption);
   engine::Node* getCharacterColumn() const { return _characterColumn; }
   PECharacterPickerLayer* getCharacterPicker() const { return _characterPicker; }
+  // A headless editor has no list of its own; tests hand it one (not owned).
+  void setCharacterPickerForTesting(PECharacterPickerLayer* picker) { _characterPicker = picker; }
   engine::Node* getNameNode() const { return _nameNode; }
   engine::Layer* getEditorPanel() const { return _editorPanel; }
   engine::Node* getButtonLayer() const { return _buttonLayer; }
@@ -308,11 +310,11 @@ class PEProgramEditor : public engine::Layer,
   bool closing = false;
 
   // PECharacterPickerLayerDelegate
-  void onCharacterPickerLayerDragged(PECharacter* character) override;
-  void onCharacterPickerLayerDropped(PECharacter* character, const engine::Vec2& point,
+  void onCharacterDragStarted(PECharacter* character) override;
+  void onCharacterDropped(PECharacter* character, const engine::Vec2& point,
                                      const engine::Vec2& startPoint) override;
-  void onCharacterPickerLayerTapped(PECharacter* character) override;
-  void onCharacterPickerLayerScrolled(PECharacter* /*character*/) override {}
+  void onCharacterSelected(PECharacter* character) override;
+  void onCharacterListScrolled(PECharacter* /*character*/) override {}
   // The drop itself: the placed instance, or null when it was refused.
   PEInstance* dropCharacter(PECharacter* character, const engine::Vec2& point,
                             const engine::Vec2& startPoint);

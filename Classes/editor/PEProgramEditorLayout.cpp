@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "blocks/PEBlockPickerLayer.h"
-#include "editor/PECharacterPickerLayer.h"
+#include "character_editor/PECharacterPickerLayer.h"
 #include "editor/PEProgramEditor.h"
 #include "editor/ProgrammingScene.h"
 #include "engine/2d/DelayTime.h"
@@ -91,7 +91,7 @@ bool PEProgramEditor::init(ProgrammingScene* scene, engine::Layer* rootLayer, en
   }
   // The text as opened: a save that would write the same text writes nothing.
   if (!lock) savedHash = openedHash = hashProjectText(serializeProject());
-  _characterPicker->setCharacters(_characters);
+  for (PECharacter* character : _characters) _characterPicker->addCharacter(character, false);
   _characterPicker->loadBackupPrograms(projectFolder + "/project_backup.json");
   PEUser* user = AppDelegate::getInstance()->getCurrentUser();
   const bool student = user == nullptr || user->getRole() == 0;
@@ -134,8 +134,7 @@ void PEProgramEditor::initCharacterPicker() {
   addChild(_characterColumn, 2);
 
   const float pickerY = _rootLayer && _rootLayer->getPositionX() > 27.5f ? 0.0f : 55.0f;
-  _characterPicker =
-      PECharacterPickerLayer::create(_rootLayer, _contentLayer, kColumnWidth, height - pickerY, 15);
+  _characterPicker = PECharacterPickerLayer::create(_rootLayer, this, kColumnWidth, height - pickerY, 15);
   _characterPicker->setPosition(0, pickerY);
   _characterPicker->delegate = this;
   _characterColumn->addChild(_characterPicker);
@@ -386,7 +385,7 @@ void PEProgramEditor::onResized(const engine::Size& size) {
       const float factor = AppDelegate::getInstance()->getResourceScaleFactor();
       frame->setContentSize(engine::Size((kColumnWidth + 4) * factor, (h + 4) * factor));
     }
-    _characterPicker->resizeHeight(h - _characterPicker->getPositionY());
+    _characterPicker->setListHeight(h - _characterPicker->getPositionY());
   }
   if (_panelClip) {
     _panelClip->setContentSize(engine::Size(w - kColumnWidth, h));

@@ -10,7 +10,7 @@
 #include "blocks/PEBlock.h"
 #include "blocks/PEBlockKind.h"
 #include "blocks/PEBlockPickerLayer.h"
-#include "editor/PECharacterPickerLayer.h"
+#include "character_editor/PECharacterPickerLayer.h"
 #include "editor/PEProgramEditor.h"
 #include "editor/ProgrammingScene.h"
 #include "engine/2d/Sprite.h"
@@ -186,7 +186,7 @@ void PEProgramEditor::startPlayBlockAtPlaying(PEBlock* chain) {
   for (PEInstance* instance : instances) PEProcessor::create(instance, chain, {});
 }
 
-void PEProgramEditor::onCharacterPickerLayerDropped(PECharacter* character, const engine::Vec2& point,
+void PEProgramEditor::onCharacterDropped(PECharacter* character, const engine::Vec2& point,
                                                     const engine::Vec2& startPoint) {
   dropCharacter(character, point, startPoint);
 }
@@ -233,11 +233,11 @@ bool PEProgramEditor::startPlayMessage(const std::string& event, PEInstance* ins
   return true;
 }
 
-void PEProgramEditor::onCharacterPickerLayerDragged(PECharacter* /*character*/) {
+void PEProgramEditor::onCharacterDragStarted(PECharacter* /*character*/) {
   if (getEditingState() != 0) onEditorClosed_();
 }
 
-void PEProgramEditor::onCharacterPickerLayerTapped(PECharacter* character) {
+void PEProgramEditor::onCharacterSelected(PECharacter* character) {
   if (_characterPicker) _characterPicker->selectCharacter(character);
 }
 

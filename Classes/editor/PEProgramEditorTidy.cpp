@@ -6,7 +6,7 @@
 
 #include "blocks/PEBlock.h"
 #include "blocks/PEBlockPickerLayer.h"
-#include "editor/PECharacterPickerLayer.h"
+#include "character_editor/PECharacterPickerLayer.h"
 #include "editor/PEProgramEditor.h"
 #include "engine/2d/LayerColor.h"
 #include "engine/base/Director.h"

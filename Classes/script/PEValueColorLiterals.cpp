@@ -28,11 +28,15 @@ engine::Color3B PEValue::getColor() const { return parseColor(getText()); }
 PEImage* PEValue::createQRCodeImage(const std::string& literal, int size, const engine::Color4B& foreground,
                                     const engine::Color4B& background) {
   if (!isQRCodeLiteral(literal)) return nullptr;
-  return PEImage::createQRCode(literal.substr(kQRCodePrefix.size()), size, foreground, background);
+  PEImage* image = PEImage::createQRCode(literal.substr(kQRCodePrefix.size()), size, foreground, background);
+  if (image != nullptr) image->autorelease();
+  return image;
 }
 
 PEImage* PEValue::createBarcodeImage(const std::string& literal, int size, const engine::Color4B& foreground,
                                      const engine::Color4B& background) {
   if (!isBarcodeLiteral(literal)) return nullptr;
-  return PEImage::createBarcode(literal.substr(kBarcodePrefix.size()), size, foreground, background);
+  PEImage* image = PEImage::createBarcode(literal.substr(kBarcodePrefix.size()), size, foreground, background);
+  if (image != nullptr) image->autorelease();
+  return image;
 }

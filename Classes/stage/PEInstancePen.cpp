@@ -161,13 +161,13 @@ void PEInstance::drawTextAt(const std::string& text, const Vec2& position, float
     PEImage* image =
         PEValue::createQRCodeImage(text, static_cast<int>(penFontSize), colour, engine::Color4B(0, 0, 0, 0));
     if (!image) return;
-    node = PEImage::createSprite(image);
+    node = image->createSprite();
     if (!node) return;
   } else if (PEValue::isBarcodeLiteral(text)) {
     PEImage* image =
         PEValue::createBarcodeImage(text, static_cast<int>(penFontSize), colour, engine::Color4B(0, 0, 0, 0));
     if (!image) return;
-    node = PEImage::createCodeNode(image);
+    node = image->createCodeNode();
     if (!node) return;
   } else if (!picture.empty()) {
     node = engine::Sprite::create(picture);

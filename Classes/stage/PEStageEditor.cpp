@@ -89,8 +89,8 @@ std::string temporaryPathFor(const std::string& path) {
 bool writeImageFile(PEImage* image, const std::string& path) {
   const std::string temporary = temporaryPathFor(path);
   auto* picture = new engine::Image();
-  bool written = picture->initWithRawData(image->getPixels().data(), static_cast<int64_t>(image->getPixels().size()),
-                                          image->getWidth(), image->getHeight(), 8, false) &&
+  bool written = picture->initWithRawData(image->getData(), image->getDataLen(), image->getWidth(),
+                                          image->getHeight(), 8, false) &&
                  picture->saveToFile(temporary, false);
   picture->release();
   if (written && engine::FileUtils::getInstance()->getFileExtension(path) == ".png") quantizePng(temporary);
@@ -388,14 +388,14 @@ bool PEStageEditor::loadCanvasImage(const std::string& path, bool adjustLevels, 
     return false;
   }
   const float side = std::max(Settings::getDesignSize().width, Settings::getDesignSize().height) * quality;
-  const engine::Size maxSize(side, side);
-  PEImage* decoded = PEImage::readImageFromFile(path, evictCached, &maxSize);
+  const float maxSize[2] = {side, side};
+  PEImage* decoded = PEImage::readImageFromFile(path, evictCached, maxSize);
   if (decoded == nullptr) {
     PELog("%s: cannot create an image from %s", "onCameraImage_", path.c_str());
     return false;
   }
-  if (adjustLevels) autoLevelImage(decoded->getPixels().data(), decoded->getWidth(), decoded->getHeight());
-  engine::Texture2D* texture = PEImage::makeTexture(decoded);
+  if (adjustLevels) decoded->adjustLevels();
+  engine::Texture2D* texture = decoded->newTexture();
   if (texture == nullptr || !canvasSprite->initWithTexture(texture)) {
     PELog("%s: initWithTexture failed", "onCameraImage_");
     if (texture != nullptr) texture->release();

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <unordered_map>
 
-#include "editor/PECharacterPickerLayer.h"
+#include "character_editor/PECharacterPickerLayer.h"
 #include "editor/PEProgramEditor.h"
 #include "engine/base/Event.h"
 #include "engine/base/EventDispatcher.h"
@@ -30,6 +30,14 @@
 namespace {
 
 constexpr int kRoleStudent = 0;
+
+// The character list shows its drop area while an instance is dragged.
+void setDropAreaVisible(bool visible) {
+  PEProgramEditor* editor = PEProgramEditor::getInstance();
+  if (editor != nullptr && editor->getCharacterPicker() != nullptr) {
+    editor->getCharacterPicker()->setDropAreaVisible(visible);
+  }
+}
 // Under this many points on both axes a gesture is a tap, not a drag.
 constexpr float kTapSlop = 5.0f;
 // The finger must have moved more than this outward for a drop near an edge.
@@ -208,7 +216,7 @@ void PEStage::onTouchesMoved(const std::vector<engine::Touch*>& touches, engine:
   if (_touchState == 1 && !_pinched) {
     const engine::Vec2 delta = cur1 - _firstTouchLocation;
     _touchedInstance->setPosition(_touchedInstance->getX() + delta.x, _touchedInstance->getY() + delta.y);
-    PECharacterPickerLayer::setDropAreaVisible(true);
+    setDropAreaVisible(true);
   }
   if (_touchState == 2) pinchScale(cur1, cur2);
   _firstTouchLocation = cur1;
@@ -275,7 +283,7 @@ void PEStage::onTouchesEnded(const std::vector<engine::Touch*>& touches, engine:
     endGesture();
     return;
   }
-  PECharacterPickerLayer::setDropAreaVisible(false);
+  setDropAreaVisible(false);
   bool firstEnded = false;
   bool secondEnded = false;
   for (engine::Touch* touch : touches) {

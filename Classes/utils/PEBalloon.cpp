@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 
 #include "character_editor/PEImage.h"
 #include "engine/2d/Label.h"
@@ -47,13 +48,11 @@ std::string localFileFor(const std::string& text, const std::string& projectFold
 // The node a code image is shown through: no content without an image, and an
 // empty node when the image gives no node, so a code that could not be drawn
 // still keeps its place in the balloon.
-engine::Node* codeContent(PEImage* image, engine::Node* (*show)(PEImage*)) {
+engine::Node* codeContent(PEImage* image, const std::function<engine::Node*(const PEImage&)>& show) {
   if (image == nullptr) return nullptr;
-  engine::Node* node = show(image);
+  engine::Node* node = show(*image);
   return node != nullptr ? node : engine::Node::create();
 }
-
-engine::Node* codeSprite(PEImage* image) { return PEImage::createSprite(image); }
 
 // What the balloon holds and the size it takes: a code image, a picture, or
 // the text itself.
@@ -65,10 +64,10 @@ engine::Node* makeContent(const std::string& text, int fontSize, float scale, co
   engine::Node* content = nullptr;
   std::string shown = text;
   if (startsWith(text, "@qrcode:")) {
-    content = codeContent(PEValue::createQRCodeImage(text, codeSize, black, white), codeSprite);
+    content = codeContent(PEValue::createQRCodeImage(text, codeSize, black, white), [](const PEImage& code) -> engine::Node* { return code.createSprite(); });
   } else if (startsWith(text, "@barcode:")) {
     // A barcode is shown with its digits under it.
-    content = codeContent(PEValue::createBarcodeImage(text, codeSize, black, white), PEImage::createCodeNode);
+    content = codeContent(PEValue::createBarcodeImage(text, codeSize, black, white), &PEImage::createCodeNode);
   } else {
     const std::string path = text.find('/') != std::string::npos ? localFileFor(text, projectFolder) : "";
     if (!path.empty()) {

@@ -132,11 +132,26 @@ void clearCachesDirectory() {
   for (const std::string& name : listDirectory(root)) removeFile(root + "/" + name);
 }
 
-void saveToPictures(const std::string& source, const std::string& name) {
-  if (!somethingAt(source) || name.empty()) return;
-  std::error_code ignored;
-  // copy_options::none refuses an existing destination, which is what we want.
-  fs::copy_file(source, picturesDirectory() + "/" + name, fs::copy_options::none, ignored);
+std::string saveToPictures(const std::string& source, const std::string& name) {
+  if (!somethingAt(source) || name.empty()) return "";
+  const std::string safe = sanitizedFileName(name);
+  const size_t dot = safe.find_last_of('.');
+  const std::string stem = dot == std::string::npos || dot == 0 ? safe : safe.substr(0, dot);
+  const std::string extension = safe.substr(stem.size());
+  // A second picture of the same name is kept beside the first, never
+  // dropped: the child was told it was saved.
+  constexpr int kTries = 10000;
+  for (int n = 1; n <= kTries; ++n) {
+    const std::string candidate = n == 1 ? safe : stem + "-" + std::to_string(n) + extension;
+    std::error_code error;
+    // copy_options::none refuses an existing destination, so a name taken
+    // meanwhile by another writer is never overwritten either.
+    if (fs::copy_file(source, picturesDirectory() + "/" + candidate, fs::copy_options::none, error)) {
+      return candidate;
+    }
+    if (error != std::errc::file_exists) return "";
+  }
+  return "";
 }
 
 std::string sanitizedFileName(const std::string& title) {

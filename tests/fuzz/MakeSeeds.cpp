@@ -376,6 +376,15 @@ void textSeeds(const fs::path& root) {
   writeText(root / "pose_metadata", "climbing", "{\"resource\":\"set/../../x.png\",\"zoom\":2}");
   writeText(root / "pose_metadata", "other", "{\"resource\":[\"a\"],\"author\":{\"n\":null}}");
   writeText(root / "pose_metadata", "array", "[\"resource\"]");
+  // Backup programs and "Max blocks" texts: a backup of two characters, a cut
+  // one, limits as texts and as numbers, and a list.
+  writeText(root / "character_list", "backup",
+            "{\"characters\":[{\"attributes\":{\"id\":\"10000001\"},\"programs\":[{\"a\":1}]},"
+            "{\"attributes\":{\"id\":\"1\"}}]}");
+  writeText(root / "character_list", "cut", "{\"characters\":[{\"attributes\":{\"id\":\"2\"},\"programs\":[");
+  writeText(root / "character_list", "limits", "{\"move\":\"3\",\"turn\":\"10\"}");
+  writeText(root / "character_list", "numbers", "{\"move\":3,\"say\":[1],\"x\":{}}");
+  writeText(root / "character_list", "list", "[\"move\"]");
   writeText(root / "sound_side_file", "written", "{\"samples\":[0.1,0.5,1],\"decoded\":1,\"resource\":\"a/b.m4a\"}");
   writeText(root / "sound_side_file", "texts", "{\"samples\":[\"0.2\",null,[1]],\"decoded\":\"0\",\"x\":{}}");
   writeText(root / "sound_side_file", "climbing", "{\"resource\":\"../../etc/passwd\"}");

@@ -31,13 +31,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::fclose(file);
   if (!written) return 0;
 
-  const engine::Size fit(64.0f, 48.0f);
-  for (const engine::Size* maxSize : {static_cast<const engine::Size*>(nullptr), &fit}) {
+  const float fit[2] = {64.0f, 48.0f};
+  for (const float* maxSize : {static_cast<const float*>(nullptr), fit}) {
     PEImage* image = PEImage::readImageFromFile(scratchPath(), false, maxSize);
     if (image == nullptr) continue;
     // Whatever decodes is whole straight RGBA rows, inside the box when one was given.
     const size_t expected = static_cast<size_t>(image->getWidth()) * static_cast<size_t>(image->getHeight()) * 4;
-    if (image->getWidth() <= 0 || image->getHeight() <= 0 || image->getPixels().size() != expected) {
+    if (image->getWidth() <= 0 || image->getHeight() <= 0 || static_cast<size_t>(image->getDataLen()) != expected ||
+        image->getPixelFormat() != engine::backend::PixelFormat::RGBA8888) {
       __builtin_trap();
     }
     if (maxSize != nullptr && (image->getWidth() > 64 || image->getHeight() > 48)) __builtin_trap();

@@ -177,16 +177,38 @@ TEST(FileFunctionsTest, ClearCachesEmptiesTheRootButKeepsIt) {
   EXPECT_TRUE(listDirectory(getCachesPath("")).empty());
 }
 
-TEST(FileFunctionsTest, SaveToPicturesNeverReplaces) {
+TEST(FileFunctionsTest, SaveToPicturesNeverReplacesAndKeepsEverySave) {
   std::string pictures = halcytest::makeTemporaryFolder("pictures");
   ::setenv("XDG_PICTURES_DIR", pictures.c_str(), 1);
   std::string folder = halcytest::makeTemporaryFolder("shots");
   putFile(folder + "shot.png", "new picture");
   putFile(pictures + "taken.png", "existing");
-  saveToPictures(folder + "shot.png", "taken.png");
-  saveToPictures(folder + "shot.png", "fresh.png");
+  struct Case {
+    std::string name;
+    std::string written;
+  };
+  const Case cases[] = {
+      {"taken.png", "taken-2.png"},
+      {"taken.png", "taken-3.png"},
+      {"fresh.png", "fresh.png"},
+      {"fresh.png", "fresh-2.png"},
+      {"noextension", "noextension"},
+      {"noextension", "noextension-2"},
+      {"two.dots.png", "two.dots.png"},
+      {"two.dots.png", "two.dots-2.png"},
+      {"../escape.png", "_escape.png"},
+      {"sub/dir.png", "sub_dir.png"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(saveToPictures(folder + "shot.png", c.name), c.written) << c.name;
+    if (!c.written.empty()) {
+      EXPECT_EQ(readFile(pictures + c.written), "new picture") << c.name;
+    }
+  }
   EXPECT_EQ(readFile(pictures + "taken.png"), "existing");
-  EXPECT_EQ(readFile(pictures + "fresh.png"), "new picture");
+  EXPECT_EQ(saveToPictures(folder + "missing.png", "missing.png"), "");
+  EXPECT_FALSE(std::filesystem::exists(pictures + "../escape.png"));
 }
 
 TEST(FileFunctionsTest, FileNamesFromTitlesAreSanitised) {

@@ -7,7 +7,7 @@
 
 #include "app/editor/EditorSceneFixture.h"
 #include "blocks/PEBlock.h"
-#include "editor/PECharacterPickerLayer.h"
+#include "character_editor/PECharacterPickerLayer.h"
 #include "home/HomeScene.h"
 #include "platform/Platform.h"
 #include "sound/PESound.h"

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/editor/EditorSceneFixture.h"
-#include "editor/PECharacterPickerLayer.h"
+#include "character_editor/PECharacterPickerLayer.h"
 #include "editor/ProgrammingScene.h"
 #include "engine/2d/Sprite.h"
 #include "script/PEListenerManager.h"
@@ -53,7 +53,7 @@ TEST_F(ProgrammingSceneWindowTest, OpenPlayAndStopTheSampleProjectByTouch) {
   // The scene graph of an opened project.
   EXPECT_EQ(editor->getCharacterColumn()->getContentSize().width, 80);
   EXPECT_EQ(editor->getCharacterColumn()->getContentSize().height, editor->getContentSize().height);
-  EXPECT_EQ(editor->getCharacterPicker()->getCharacters().size(), 3u);
+  EXPECT_EQ(editor->getCharacterPicker()->getShownCharacters().size(), 3u);
   ASSERT_NE(editor->getNameNode(), nullptr);
   EXPECT_TRUE(editor->getNameNode()->isVisible());
   EXPECT_EQ(editor->getNameNode()->getPosition(), Vec2(84, -13));

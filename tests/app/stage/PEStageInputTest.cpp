@@ -9,7 +9,8 @@
 #include "app/utils/SystemLogCapture.h"
 #include "blocks/PEBlock.h"
 #include "blocks/PEBlockKind.h"
-#include "editor/PECharacterPickerLayer.h"
+#include "character_editor/PECharacterPickerLayer.h"
+#include "engine/2d/LayerColor.h"
 #include "engine/2d/Sprite.h"
 #include "engine/base/EventKeyboard.h"
 #include "engine/base/EventMouse.h"
@@ -30,7 +31,12 @@ class PEStageInputTest : public StageTest {
   void SetUp() override {
     StageTest::SetUp();
     PEListenerManager::getInstance()->clear();
-    PECharacterPickerLayer::resetDropArea();
+    // The character list the stage shows its drop area on while an instance is dragged.
+    dropAreaParent = engine::Node::create();
+    dropAreaParent->retain();
+    picker = PECharacterPickerLayer::create(nullptr, dropAreaParent, 80, 400, 15);
+    picker->retain();
+    editor->setCharacterPickerForTesting(picker);
     PEAudio::takeRequests();
     setTouchConsumer(nullptr);
     AppDelegate::getInstance()->getCurrentUser()->setRole(0);
@@ -39,8 +45,14 @@ class PEStageInputTest : public StageTest {
     stage->setRunning(false);
     takeEvents();
     PEListenerManager::getInstance()->clear();
+    editor->setCharacterPickerForTesting(nullptr);
+    picker->release();
+    dropAreaParent->release();
     StageTest::TearDown();
   }
+
+  engine::Node* dropAreaParent = nullptr;
+  PECharacterPickerLayer* picker = nullptr;
 
   // The character runs a listener program for the event.
   void listen(PECharacter* of, const std::string& event) {
@@ -171,10 +183,12 @@ TEST_F(PEStageInputTest, ADragMovesSnapsToTheGridAndStartsTheDragScripts) {
   move({{1, 120, 90}});
   EXPECT_EQ(cat1->getX(), 120);
   EXPECT_EQ(cat1->getY(), 90);
-  EXPECT_TRUE(PECharacterPickerLayer::isDropAreaVisible());
+  EXPECT_TRUE(picker->isDropAreaVisible());
+  EXPECT_TRUE(picker->getDropArea()->isVisible());
   move({{1, 137.6f, 12.2f}});
   up({{1, 137.6f, 12.2f}});
-  EXPECT_FALSE(PECharacterPickerLayer::isDropAreaVisible());
+  EXPECT_FALSE(picker->isDropAreaVisible());
+  EXPECT_FALSE(picker->getDropArea()->isVisible());
   EXPECT_EQ(cat1->getX(), 130);
   EXPECT_EQ(cat1->getY(), 10);
   ASSERT_EQ(editor->getStartedInstanceListeners().size(), 1u);

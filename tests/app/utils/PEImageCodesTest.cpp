@@ -3,6 +3,7 @@
 // encoder's own row, the padding of short numbers and the captions.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,9 +15,13 @@ namespace {
 const engine::Color4B kInk(10, 20, 200, 180);
 const engine::Color4B kPaper(0, 0, 0, 0);
 
-engine::Color4B pixelAt(const PEImage* image, int x, int y) {
-  const uint8_t* p = &image->getPixels()[(static_cast<size_t>(y) * image->getWidth() + x) * 4];
-  return engine::Color4B(p[0], p[1], p[2], p[3]);
+engine::Color4B pixelAt(const PEImage* image, int x, int y) { return image->pixelAt(x, y); }
+
+// The factories hand their one reference to the caller.
+std::unique_ptr<PEImage, void (*)(PEImage*)> held(PEImage* image) {
+  return {image, [](PEImage* made) {
+            if (made != nullptr) made->release();
+          }};
 }
 
 TEST(PEImageCodesTest, QRCodeModulesAreWholePixelsWithinTheirLimits) {
@@ -26,23 +31,23 @@ TEST(PEImageCodesTest, QRCodeModulesAreWholePixelsWithinTheirLimits) {
     int module;
   } cases[] = {{0, 1}, {15, 1}, {16, 2}, {64, 8}, {807, 100}, {5000, 100}};
   for (const auto& c : cases) {
-    PEImage* image = PEImage::createQRCode("abc", c.size, kInk, kPaper);
+    const auto image = held(PEImage::createQRCode("abc", c.size, kInk, kPaper));
     ASSERT_NE(image, nullptr) << c.size;
     EXPECT_EQ(image->getWidth(), 23 * c.module) << c.size;
     EXPECT_EQ(image->getHeight(), 23 * c.module) << c.size;
-    EXPECT_EQ(image->getPixels().size(), static_cast<size_t>(23 * c.module) * (23 * c.module) * 4);
+    EXPECT_EQ(image->getDataLen(), int64_t{23} * c.module * (23 * c.module) * 4);
     EXPECT_EQ(image->getCaptionFontSize(), 8 * c.module) << c.size;
   }
 }
 
 TEST(PEImageCodesTest, QRCodePixelsShowTheFinderPatternsInTheGivenColours) {
-  PEImage* image = PEImage::createQRCode("HALCY", 24, kInk, kPaper);
+  const auto image = held(PEImage::createQRCode("HALCY", 24, kInk, kPaper));
   ASSERT_NE(image, nullptr);
   ASSERT_EQ(image->getWidth(), 69);
   EXPECT_EQ(image->getCaption(), "HALCY");
   // The module (mx, my) of the symbol, sampled at its centre.
   auto dark = [&](int mx, int my) {
-    const engine::Color4B c = pixelAt(image, (mx + 1) * 3 + 1, (my + 1) * 3 + 1);
+    const engine::Color4B c = pixelAt(image.get(), (mx + 1) * 3 + 1, (my + 1) * 3 + 1);
     EXPECT_TRUE(c == kInk || c == kPaper) << mx << ", " << my;
     return c == kInk;
   };
@@ -59,21 +64,21 @@ TEST(PEImageCodesTest, QRCodePixelsShowTheFinderPatternsInTheGivenColours) {
   }
   // Every pixel of one module has the module's colour.
   for (int y = 3; y < 6; ++y) {
-    for (int x = 3; x < 6; ++x) EXPECT_EQ(pixelAt(image, x, y), kInk);
+    for (int x = 3; x < 6; ++x) EXPECT_EQ(pixelAt(image.get(), x, y), kInk);
   }
 }
 
 TEST(PEImageCodesTest, QRCodeOfATextTooLongForTheLargestSymbolIsNone) {
-  EXPECT_EQ(PEImage::createQRCode(std::string(7090, '1'), 8, kInk, kPaper), nullptr);
-  EXPECT_EQ(PEImage::createQRCode(std::string(3000, 'x'), 8, kInk, kPaper), nullptr);
-  EXPECT_NE(PEImage::createQRCode(std::string(2953, 'x'), 8, kInk, kPaper), nullptr);
-  EXPECT_NE(PEImage::createQRCode("", 8, kInk, kPaper), nullptr);
+  EXPECT_EQ(held(PEImage::createQRCode(std::string(7090, '1'), 8, kInk, kPaper)), nullptr);
+  EXPECT_EQ(held(PEImage::createQRCode(std::string(3000, 'x'), 8, kInk, kPaper)), nullptr);
+  EXPECT_NE(held(PEImage::createQRCode(std::string(2953, 'x'), 8, kInk, kPaper)), nullptr);
+  EXPECT_NE(held(PEImage::createQRCode("", 8, kInk, kPaper)), nullptr);
 }
 
 TEST(PEImageCodesTest, BarcodeBarsFollowTheEncoderAndEveryRowIsTheSame) {
   std::vector<uint8_t> row(static_cast<size_t>(getEan13ModuleCount()));
   ASSERT_EQ(encodeEan13("490123456789", row.data()), 4);
-  PEImage* image = PEImage::createBarcode("490123456789", 36, kInk, kPaper);
+  const auto image = held(PEImage::createBarcode("490123456789", 36, kInk, kPaper));
   ASSERT_NE(image, nullptr);
   const int width = getEan13ModuleCount() * 3;
   ASSERT_EQ(image->getWidth(), width);
@@ -82,7 +87,7 @@ TEST(PEImageCodesTest, BarcodeBarsFollowTheEncoderAndEveryRowIsTheSame) {
   EXPECT_EQ(image->getCaptionFontSize(), 36);
   for (int y : {0, image->getHeight() / 2, image->getHeight() - 1}) {
     for (int x = 0; x < width; ++x) {
-      EXPECT_EQ(pixelAt(image, x, y), row[x / 3] ? kInk : kPaper) << x << ", " << y;
+      EXPECT_EQ(pixelAt(image.get(), x, y), row[x / 3] ? kInk : kPaper) << x << ", " << y;
     }
   }
 }
@@ -104,7 +109,7 @@ TEST(PEImageCodesTest, BarcodeNumbersArePaddedOrCutToTwelveDigits) {
       {"-12345", nullptr, 24, 0},
   };
   for (const auto& c : cases) {
-    PEImage* image = PEImage::createBarcode(c.digits, c.size, kInk, kPaper);
+    const auto image = held(PEImage::createBarcode(c.digits, c.size, kInk, kPaper));
     if (c.caption == nullptr) {
       EXPECT_EQ(image, nullptr) << c.digits;
       continue;

@@ -7,6 +7,7 @@
 #include "engine/base/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
+#include "online/PEHttpClient.h"
 #include "platform/DefaultsStore.h"
 #include "settings/Settings.h"
 #include "shell/AppDelegate.h"
@@ -31,6 +32,8 @@ void AppDelegate::setLanguage(engine::LanguageType language) {
   language_ = language;
   platform::DefaultsStore::standard().set(kLanguageKey, std::to_string(static_cast<int>(language)));
   loadStrings(language);
+  // From the first switch on, the servers answer in the chosen language.
+  PEHttpClient::getInstance()->setLanguage(getLanguageCode());
 }
 
 void AppDelegate::loadStrings(engine::LanguageType language) {

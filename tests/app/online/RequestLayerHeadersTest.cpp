@@ -1,5 +1,7 @@
 // What goes with every request: the identification, the API token and the
 // language; and how reply headers are read.
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "RequestLayerFixture.h"
@@ -122,12 +124,17 @@ TEST_F(RequestLayerTest, SetServerTakesOnlyAddressesWithAHost) {
 }
 
 TEST_F(RequestLayerTest, AcceptLanguageIsSentOnlyAfterALanguageSwitch) {
+  // The switches go through the application delegate, as the language menu's do.
+  AppDelegate* app = AppDelegate::getInstance();
+  app->setCurrentLanguage(engine::LanguageType::ENGLISH);
+  using Language = engine::LanguageType;
   struct Step {
-    const char* switchTo;  // null: no switch before the request
-    std::string expected;  // "" for no header
+    std::optional<Language> switchTo;  // none: no switch before the request
+    std::string expected;              // "" for no header
   };
-  for (const Step& step : {Step{nullptr, ""}, Step{"ja", "ja"}, Step{"en", "en"}, Step{"fr", "en"}}) {
-    if (step.switchTo != nullptr) client->setLanguage(step.switchTo);
+  for (const Step& step : {Step{std::nullopt, ""}, Step{Language::ENGLISH, ""}, Step{Language::JAPANESE, "ja"},
+                           Step{Language::ENGLISH, "en"}}) {
+    if (step.switchTo) app->setLanguage(*step.switchTo);
     server.clearJournal();
     sendAndWait(make(PEHttpRequest::GET, "/api/v1/works/mine"));
     ASSERT_EQ(server.journalSize(), 1u);
@@ -139,6 +146,11 @@ TEST_F(RequestLayerTest, AcceptLanguageIsSentOnlyAfterALanguageSwitch) {
       EXPECT_EQ(seen.headerCount("Accept-Language"), 1u);
       EXPECT_EQ(seen.header("Accept-Language"), step.expected);
     }
+  }
+  // Every code but Japanese asks for English.
+  for (const char* code : {"ja", "fr", ""}) {
+    client->setLanguage(code);
+    EXPECT_EQ(client->defaultHeaders["Accept-Language"], std::string(code) == "ja" ? "ja" : "en") << code;
   }
 }
 

@@ -35,7 +35,7 @@ PEValue* setVariable(PEProcessor* processor, const std::string&, std::vector<PEV
   if (variable == nullptr) return nullptr;
   PEValue* value = valueArgument(args);
   if (variable->getScope() == kLocalScope) {
-    variable->setJson(value->getJson());
+    if (!variable->takeTextFrom(value)) variable->setJson(value->getJson());
   } else {
     setOnInstance(processor, variable, value);
   }

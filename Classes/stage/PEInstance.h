@@ -220,6 +220,9 @@ class PEInstance : public PEObject, public PEKeyboardDelegate {
   PEVariable* findOrCreateVariable(const std::string& name);
   PEValue* getVariableValue(const std::string& name);
   PEVariable* setVariableValue(const std::string& name, PEValue* value);
+  // What setVariableValue does with a value holding the finite number, without
+  // making one for a variable that has no setter of its own.
+  PEVariable* setVariableNumber(const std::string& name, double x);
   const std::map<std::string, PEVariable*>& getVariables() const { return _variables; }
 
   // ---- Project file ------------------------------------------------------------------

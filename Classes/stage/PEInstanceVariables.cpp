@@ -202,6 +202,17 @@ PEValue* PEInstance::getVariableValue(const std::string& name) {
   return variable->clone();
 }
 
+PEVariable* PEInstance::setVariableNumber(const std::string& name, double x) {
+  if (s_variableSetters.find(name) != s_variableSetters.end()) {
+    PEValue* value = PEValue::create();
+    value->setNumber(x, false);
+    return setVariableValue(name, value);
+  }
+  PEVariable* variable = findOrCreateVariable(name);
+  variable->setNumber(x, false);
+  return variable;
+}
+
 PEVariable* PEInstance::setVariableValue(const std::string& name, PEValue* value) {
   PEVariable* variable = findOrCreateVariable(name);
   auto setter = s_variableSetters.find(name);

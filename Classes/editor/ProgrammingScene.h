@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 
+#include "interpreter/PEInterpreterPass.h"
 #include "platform/Capture.h"
 #include "ui/PEBaseScene.h"
 
@@ -28,7 +29,7 @@ class PEStage;
 class ProgrammingScene : public PEBaseScene, public PEMovieDelegate {
  public:
   using Clock = std::function<int64_t()>;
-  static constexpr int64_t kBudgetMillis = 14;
+  static constexpr int64_t kBudgetMillis = PEInterpreterPass::kBudgetMillis;
   static constexpr int kPlayButtonTag = 1102;
   static constexpr int kStopButtonTag = 1103;
   static constexpr int kStepButtonTag = 1104;
@@ -74,7 +75,8 @@ class ProgrammingScene : public PEBaseScene, public PEMovieDelegate {
   // One interpreter pass: due frame timers, every queued event turned into
   // processors, rounds of steps while some processor can go on and no more
   // than `budget` milliseconds of the clock have passed since before the
-  // events, then the script objects' pool. Answers the number of rounds.
+  // events (the clock read in groups of fast rounds, as `PEInterpreterPass`
+  // does), then the script objects' pool. Answers the number of rounds.
   static int executionPass(int64_t budget, const Clock& clock);
   // The clock of the passes; wall-clock milliseconds unless a test sets one.
   static void setClock(Clock clock);

@@ -4,10 +4,10 @@
 
 #include "editor/PEProgramEditor.h"
 #include "editor/ProgrammingScene.h"
+#include "interpreter/PEInterpreterPass.h"
 #include "interpreter/PEProcessor.h"
 #include "script/PEListenerManager.h"
 #include "script/PEMessageQueueItem.h"
-#include "script/PEObject.h"
 #include "script/PETimerManager.h"
 #include "stage/PECharacter.h"
 #include "stage/PEInstance.h"
@@ -67,16 +67,8 @@ int ProgrammingScene::executionPass(int64_t budget, const Clock& clock) {
     }
     delete item;
   }
-  // At least one round; the time is read after each, so a pass may overrun
-  // the budget by the length of one round.
-  int rounds = 0;
-  int runnable = 0;
-  do {
-    runnable = PEProcessor::updateAll();
-    ++rounds;
-  } while (runnable > 0 && clock() - start <= budget);
-  PEObject::drainAutoreleasePool();
-  return rounds;
+  // The rounds count their budget from before the events.
+  return PEInterpreterPass::runRounds(start, budget, clock);
 }
 
 void ProgrammingScene::executionThreadMain(int64_t budget) { executionPass(budget, passClock()); }

@@ -3,8 +3,9 @@
 #include "interpreter/PEProcessor.h"
 #include "script/PEObject.h"
 
-int PEInterpreterPass::run(const Clock& clock) {
-  const int64_t start = clock();
+int PEInterpreterPass::run(const Clock& clock) { return runRounds(clock(), kBudgetMillis, clock); }
+
+int PEInterpreterPass::runRounds(int64_t start, int64_t budget, const Clock& clock) {
   int64_t lastReading = start;
   int rounds = 0;
   // Rounds to make before the next reading, and rounds made since the last one.
@@ -17,7 +18,7 @@ int PEInterpreterPass::run(const Clock& clock) {
     if (++sinceReading < group) continue;
     sinceReading = 0;
     const int64_t now = clock();
-    if (now - start > kBudgetMillis) break;
+    if (now - start > budget) break;
     // A group that let no millisecond pass was short: the next one may be twice
     // as long. Once time shows, the clock is read after every round again, so
     // rounds that have become slow are soon measured one by one.

@@ -2,6 +2,7 @@
 // once the frame timers have fired and the queued events have become
 // processors: steps for every runnable processor, again and again while some
 // processor can go on and the 14 ms budget lasts, then the autorelease drain.
+// The scene's pass and the benchmarks both run their rounds here.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +20,12 @@ class PEInterpreterPass {
 
   using Clock = std::function<int64_t()>;
 
-  // One pass measured by the clock (milliseconds); answers how many rounds of
-  // `PEProcessor::updateAll` it made.
+  // One pass measured by the clock (milliseconds) from now, with the usual
+  // budget; answers how many rounds of `PEProcessor::updateAll` it made.
   static int run(const Clock& clock);
+  // The rounds of a pass that began at `start` on the clock (the scene reads it
+  // before turning its events into processors), at least one, while some
+  // processor can go on and no more than `budget` milliseconds have passed;
+  // then the drain. Answers the number of rounds.
+  static int runRounds(int64_t start, int64_t budget, const Clock& clock);
 };

@@ -8,6 +8,8 @@
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <typeinfo>
+#include <utility>
 
 #include "script/PEFixedNumber.h"
 #include "script/PEJsonKeyPath.h"
@@ -138,15 +140,23 @@ bool PEValue::copyFrom(const PEValue* source) {
   return true;
 }
 
+bool PEValue::takeTextFrom(PEValue* source) {
+  if (source == nullptr || source == this || typeid(*source) != typeid(PEValue)) return false;
+  if (source->getRefCount() != 2 || source->getAutoreleaseCount() != 1) return false;
+  if (source->_kind != PEValueKind::TEXT || source->_reference != nullptr || !source->_json.is<std::string>())
+    return false;
+  std::string text = std::move(source->_json.get<std::string>());
+  source->clearContent();
+  setText(std::move(text));
+  return true;
+}
+
 void PEValue::assign(const PEValue* source) {
   clearContent();
   copyFrom(source);
 }
 
-void PEValue::setText(const std::string& given) {
-  // The text may live inside this value (or be the label of one of its options),
-  // which clearContent is about to empty.
-  std::string text = given;
+void PEValue::setText(std::string text) {
   clearContent();
   if (isMessage(_inputType)) PEListenerManager::getInstance()->retainMessageName(text);
   _text = text;
@@ -193,6 +203,12 @@ void PEValue::setNumber(double x, bool precise) {
 }
 
 void PEValue::setJson(const picojson::value& given) {
+  // A text is set as a text at once: going through the payload would copy it
+  // twice more, which a program that keeps appending to a text pays each time.
+  if (given.is<std::string>()) {
+    setText(given.get<std::string>());
+    return;
+  }
   picojson::value json = given;  // may be this value's own payload
   clearContent();
   _kind = PEValueKind::JSON;

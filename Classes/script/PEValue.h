@@ -41,6 +41,13 @@ class PEValue : public PEReusableObject {
   // The value part of copyFrom alone: no input type, options or message count.
   bool copyValueFrom(const PEValue* source);
   void assign(const PEValue* source);
+  // What setJson(source->getJson()) does, when the source is a text that no
+  // one but the autorelease set and the one caller holds (an operator's fresh
+  // result in an argument list): its text moves over instead of being copied,
+  // and the source is left empty. False, doing nothing, for any other source.
+  // A program that keeps appending to a text would otherwise hold every
+  // intermediate text until the next drain.
+  bool takeTextFrom(PEValue* source);
   // Releases what the value holds and empties text, number and JSON.
   void clearContent();
 
@@ -48,7 +55,10 @@ class PEValue : public PEReusableObject {
   bool recycle() override;
 
   // ---- Setting -----------------------------------------------------------------
-  void setText(const std::string& text);
+  // Takes the text by value: a text this value holds itself (or one of its
+  // options' labels) is copied before the value lets go of it, and a text
+  // made for the value moves in without a copy.
+  void setText(std::string text);
   // Ignores NaN and infinities. `precise` shows up to 16 decimals instead of 6.
   void setNumber(double x, bool precise = false);
   void setInt(int n) { setNumber(n, false); }

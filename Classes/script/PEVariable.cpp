@@ -15,6 +15,7 @@ constexpr int kLocalScope = static_cast<int>(PEVariableScope::LOCAL);
 PEVariable* PEVariable::obtain() {
   PEVariable* variable = PEObjectPool<PEVariable>::obtain();
   variable->clear();
+  variable->setAccessors(0, false);
   return variable;
 }
 

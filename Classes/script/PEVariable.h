@@ -2,6 +2,7 @@
 // function ("$_name"), or the variable of a variable definition block.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "script/PEValue.h"
@@ -40,6 +41,17 @@ class PEVariable : public PEValue {
   // The form written into the arguments of program blocks.
   picojson::value toJson() const { return picojson::value(getPrefixedName()); }
 
+  // An instance notes on each of its own variables whether the name has
+  // special accessors (position, angle, ...), and for which filling of the
+  // accessor tables it looked, so that reads and writes skip the tables. A
+  // variable fresh from the free list has not been looked at (generation 0).
+  uint32_t getAccessorGeneration() const { return _accessorGeneration; }
+  bool hasAccessors() const { return _hasAccessors; }
+  void setAccessors(uint32_t generation, bool has) {
+    _accessorGeneration = generation;
+    _hasAccessors = has;
+  }
+
   static std::string prefixedName(const std::string& name, int scope);
   static std::string stripPrefix(const std::string& text);
   static bool hasLocalPrefix(const std::string& text);
@@ -57,4 +69,6 @@ class PEVariable : public PEValue {
   std::string _label;
   int _scope = static_cast<int>(PEVariableScope::LOCAL);
   bool _persistent = false;
+  uint32_t _accessorGeneration = 0;
+  bool _hasAccessors = false;
 };

@@ -220,6 +220,9 @@ class PEInstance : public PEObject, public PEKeyboardDelegate {
   PEVariable* findOrCreateVariable(const std::string& name);
   PEValue* getVariableValue(const std::string& name);
   PEVariable* setVariableValue(const std::string& name, PEValue* value);
+  // What setVariableValue does with a value holding the finite number, without
+  // making one for a variable that has no setter of its own.
+  PEVariable* setVariableNumber(const std::string& name, double x);
   const std::map<std::string, PEVariable*>& getVariables() const { return _variables; }
 
   // ---- Project file ------------------------------------------------------------------
@@ -316,6 +319,11 @@ class PEInstance : public PEObject, public PEKeyboardDelegate {
   float limitScale(float s) const;
   bool isBackdropInstance() const;
 
+  // Whether the name of the instance's own variable has a getter or a setter,
+  // looked up once per variable and filling of the tables.
+  static bool hasAccessors(PEVariable* variable, const std::string& name);
+  // Counts the fillings of the accessor tables, from 1.
+  static uint32_t s_accessorGeneration;
   static std::unordered_map<std::string, PEVariableGetter> s_variableGetters;
   static std::unordered_map<std::string, PEVariableSetter> s_variableSetters;
 

@@ -11,6 +11,7 @@
 #include "stage/PEInstance.h"
 #include "stage/PEPoseImage.h"
 
+uint32_t PEInstance::s_accessorGeneration = 0;
 std::unordered_map<std::string, PEVariableGetter> PEInstance::s_variableGetters;
 std::unordered_map<std::string, PEVariableSetter> PEInstance::s_variableSetters;
 
@@ -61,6 +62,8 @@ PEVariableSetter guarded(PEVariableSetter setter) {
 
 void PEInstance::initVariableAccessors() {
   if (!s_variableGetters.empty()) return;
+  // Variables that looked before this filling look again.
+  ++s_accessorGeneration;
   auto& get = s_variableGetters;
   auto& set = s_variableSetters;
 
@@ -189,12 +192,23 @@ PEVariable* PEInstance::findOrCreateVariable(const std::string& name) {
   return variable;
 }
 
+bool PEInstance::hasAccessors(PEVariable* variable, const std::string& name) {
+  if (variable->getAccessorGeneration() != s_accessorGeneration || s_accessorGeneration == 0) {
+    const bool has = s_variableGetters.find(name) != s_variableGetters.end() ||
+                     s_variableSetters.find(name) != s_variableSetters.end();
+    variable->setAccessors(s_accessorGeneration, has);
+  }
+  return variable->hasAccessors();
+}
+
 PEValue* PEInstance::getVariableValue(const std::string& name) {
   PEVariable* variable = findOrCreateVariable(name);
-  auto getter = s_variableGetters.find(name);
-  if (getter != s_variableGetters.end()) {
-    getter->second(this, variable);
-    return variable;
+  if (hasAccessors(variable, name)) {
+    auto getter = s_variableGetters.find(name);
+    if (getter != s_variableGetters.end()) {
+      getter->second(this, variable);
+      return variable;
+    }
   }
   // Lists and maps are shared, scalars handed out by value.
   const picojson::value& json = variable->getJson();
@@ -202,13 +216,26 @@ PEValue* PEInstance::getVariableValue(const std::string& name) {
   return variable->clone();
 }
 
+PEVariable* PEInstance::setVariableNumber(const std::string& name, double x) {
+  PEVariable* variable = findOrCreateVariable(name);
+  if (hasAccessors(variable, name) && s_variableSetters.find(name) != s_variableSetters.end()) {
+    PEValue* value = PEValue::create();
+    value->setNumber(x, false);
+    return setVariableValue(name, value);
+  }
+  variable->setNumber(x, false);
+  return variable;
+}
+
 PEVariable* PEInstance::setVariableValue(const std::string& name, PEValue* value) {
   PEVariable* variable = findOrCreateVariable(name);
-  auto setter = s_variableSetters.find(name);
-  if (setter != s_variableSetters.end()) {
-    setter->second(this, variable, value);
-  } else {
-    variable->setJson(value->getJson());
+  if (hasAccessors(variable, name)) {
+    auto setter = s_variableSetters.find(name);
+    if (setter != s_variableSetters.end()) {
+      setter->second(this, variable, value);
+      return variable;
+    }
   }
+  variable->setJson(value->getJson());
   return variable;
 }

@@ -261,7 +261,10 @@ void Sprite::updateProgramStateTexture() {
 }
 
 void Sprite::updateShaders(const char* vertexShader, const char* fragmentShader) {
-  auto* program = backend::Device::getInstance()->newProgram(vertexShader, fragmentShader);
+  // Headless (no graphics device) the node keeps no program and draws nothing.
+  auto* device = backend::Device::getInstance();
+  if (device == nullptr) return;
+  auto* program = device->newProgram(vertexShader, fragmentShader);
   if (program == nullptr) return;
   auto* state = new backend::ProgramState(program);
   setProgramState(state);

@@ -100,7 +100,10 @@ void SpriteBatchNode::setProgramState(backend::ProgramState* programState) {
 }
 
 void SpriteBatchNode::updateShaders(const std::string& vertexShader, const std::string& fragmentShader) {
-  auto* program = backend::Device::getInstance()->newProgram(vertexShader, fragmentShader);
+  // Headless (no graphics device) the node keeps no program and draws nothing.
+  auto* device = backend::Device::getInstance();
+  if (device == nullptr) return;
+  auto* program = device->newProgram(vertexShader, fragmentShader);
   if (program == nullptr) return;
   if (_programState != nullptr) _programState->release();
   _programState = new backend::ProgramState(program);
@@ -137,7 +140,8 @@ void SpriteBatchNode::visit(Renderer* renderer, const Mat4& parentTransform, uin
 }
 
 void SpriteBatchNode::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
-  if (_textureAtlas->getTotalQuads() == 0) return;
+  // Without a program (no graphics device) there is nothing to draw with.
+  if (_programState == nullptr || _textureAtlas->getTotalQuads() == 0) return;
   for (Node* child : _children) child->updateTransform();
   const Mat4& projection = _director->getMatrix(MATRIX_STACK_TYPE::PROJECTION);
   _programState->setUniform(_mvpMatrixLocation, projection.m, sizeof(projection.m));

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include "script/PEValue.h"
 
@@ -27,9 +28,9 @@ PEValue* PEBuiltinArguments::number(double x) {
   return result;
 }
 
-PEValue* PEBuiltinArguments::text(const std::string& text) {
+PEValue* PEBuiltinArguments::text(std::string text) {
   PEValue* result = PEValue::create();
-  result->setText(text);
+  result->setText(std::move(text));
   return result;
 }
 

@@ -32,7 +32,7 @@ class PEBuiltinArguments {
   static PEValue* truth(bool condition) { return number(condition ? 1 : 0); }
 
   // A fresh autoreleased text value.
-  static PEValue* text(const std::string& text);
+  static PEValue* text(std::string text);
 
   // Appends x as numbers are written in joined texts and keys: six decimals,
   // then trailing zeros and a trailing point removed.

@@ -1,8 +1,10 @@
 #include "interpreter/builtins/PEOperatorBuiltins.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "interpreter/builtins/PEBuiltinArguments.h"
 #include "script/PEValue.h"
@@ -35,11 +37,17 @@ PEValue* unary(PEProcessor*, Name, Args& args, Frame*) {
 
 PEValue* cat(PEProcessor*, Name, Args& args, Frame*) {
   std::string joined;
+  // Room for the texts as they are, so that a long text is copied once.
+  size_t room = 0;
+  for (const PEValue* argument : args) {
+    if (argument) room += argument->getText().size();
+  }
+  joined.reserve(std::min(room, kMaxJoinedBytes + 1));
   for (const PEValue* argument : args) {
     if (argument) A::appendDisplayText(joined, argument->getText());
     if (joined.size() > kMaxJoinedBytes) break;
   }
-  return A::text(joined);
+  return A::text(std::move(joined));
 }
 
 PEValue* logicalAnd(PEProcessor*, Name, Args& args, Frame*) {

@@ -1,5 +1,7 @@
 #include "interpreter/builtins/PEVariableBuiltins.h"
 
+#include <cmath>
+
 #include "interpreter/PEProcessor.h"
 #include "script/PEValue.h"
 #include "script/PEVariable.h"
@@ -35,7 +37,7 @@ PEValue* setVariable(PEProcessor* processor, const std::string&, std::vector<PEV
   if (variable == nullptr) return nullptr;
   PEValue* value = valueArgument(args);
   if (variable->getScope() == kLocalScope) {
-    variable->setJson(value->getJson());
+    if (!variable->takeTextFrom(value)) variable->setJson(value->getJson());
   } else {
     setOnInstance(processor, variable, value);
   }
@@ -47,10 +49,16 @@ PEValue* addToVariable(PEProcessor* processor, const std::string&, std::vector<P
   PEVariable* variable = targetVariable(args);
   if (variable == nullptr) return nullptr;
   PEValue* amount = valueArgument(args);
-  if (variable->getScope() == kLocalScope && variable->getKind() == PEValueKind::NUMBER && amount->isNumber()) {
+  if (variable->getKind() == PEValueKind::NUMBER && amount->isNumber()) {
     // The counting loop's case, without a value for the sum: a finite sum is
     // stored, any other leaves the variable as it was, as the general sum does.
-    variable->setNumber(variable->getNumber() + amount->getNumber(), false);
+    const double sum = variable->getNumber() + amount->getNumber();
+    if (variable->getScope() == kLocalScope) {
+      variable->setNumber(sum, false);
+    } else if (std::isfinite(sum)) {
+      PEVariable* stored = processor->getInstance()->setVariableNumber(variable->getName(), sum);
+      if (stored && stored != variable) variable->assign(stored);
+    }
     return nullptr;
   }
   PEValue* sum = PEValue::add(variable, amount);

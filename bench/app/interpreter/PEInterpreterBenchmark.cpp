@@ -1,175 +1,127 @@
-// Five block programs run headless through the real interpreter: processors
-// stepped by passes of the programming scene's kind, each with its 14 ms budget
-// and its drain, back to back (the one-pass-per-frame limit lifted). Each
-// program checks its result and reports blocks and steps per second.
+// The five programs of bench/programs/, each a project folder opened by the
+// program editor's own loader, started as Play starts it and run by the
+// programming scene's pass with its 14 ms budget on the wall clock, pass after
+// pass with no frame waits. Each run checks its results; the benchmark reports
+// steps (and blocks) per second and heap allocations per step.
 #include <benchmark/benchmark.h>
 
-#include <memory>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <string>
 
+#include "../../engine/sprites/AllocationCounter.h"
 #include "engine/base/Director.h"
 #include "engine/platform/GLView.h"
-#include "interpreter/PEInterpreterPass.h"
-#include "interpreter/PEProcessor.h"
-#include "script/PEListenerManager.h"
-#include "script/PEObject.h"
-#include "script/PEValue.h"
-#include "stage/PECharacter.h"
-#include "stage/PEInstance.h"
-#include "support/StageStandIn.h"
+#include "shell/AppDelegate.h"
+#include "support/ProgramProjectRun.h"
 #include "support/StubApplication.h"
-#include "utils/PEJsonUtils.h"
 #include "utils/PETimeUtils.h"
 
 namespace {
 
-const char* kDefinitions = R"(
-{"attributes":{"blockType":"defineListener","definitionId":"~onStart"},"input":[{"type":"inLabel","value":"when started"}]},
-{"attributes":{"blockType":"defineAction","definitionId":"@setVariable"},"input":[{"type":"inLabel","value":"set"},{"type":"inValue","value":"v","picker":"variable"},{"type":"inLabel","value":"to"},{"type":"inValue","value":"x"}]},
-{"attributes":{"blockType":"defineAction","definitionId":"@addToVariable"},"input":[{"type":"inLabel","value":"change"},{"type":"inValue","value":"v","picker":"variable"},{"type":"inLabel","value":"by"},{"type":"inValue","value":"x"}]},
-{"attributes":{"blockType":"defineAction","definitionId":"@evalVariable"},"input":[{"type":"inLabel","value":"eval"},{"type":"inValue","value":"v","picker":"variable"},{"type":"inValue","value":"x"}]},
-{"attributes":{"blockType":"defineAction","definitionId":"@pushBackArray"},"input":[{"type":"inLabel","value":"push"},{"type":"inValue","value":"x"},{"type":"inLabel","value":"to"},{"type":"inValue","value":"a","picker":"variable"}]},
-{"attributes":{"blockType":"defineReturn","definitionId":"@return"},"input":[{"type":"inLabel","value":"return"},{"type":"inValue","value":"x"}]},
-{"attributes":{"blockType":"defineWhile","definitionId":"@while"},"input":[{"type":"inLabel","value":"while"},{"type":"inValue","value":"c"}]},
-{"attributes":{"blockType":"defineFor","definitionId":"@for"},"input":[{"type":"inLabel","value":"repeat"},{"type":"inValue","value":"n"}]},
-{"attributes":{"blockType":"defineIf","definitionId":"@if"},"input":[{"type":"inLabel","value":"if"},{"type":"inValue","value":"c"}]},
-{"attributes":{"blockType":"defineIfElse","definitionId":"@ifelse"},"input":[{"type":"inLabel","value":"if"},{"type":"inValue","value":"c"},{"type":"inLabelElse","value":"else"}]},
-{"attributes":{"blockType":"defineFunction","definitionId":"@add"},"input":[{"type":"inValue","value":"a"},{"type":"inLabel","value":"+"},{"type":"inValue","value":"b"}]},
-{"attributes":{"blockType":"defineFunction","definitionId":"@sub"},"input":[{"type":"inValue","value":"a"},{"type":"inLabel","value":"-"},{"type":"inValue","value":"b"}]},
-{"attributes":{"blockType":"defineFunction","definitionId":"@mod"},"input":[{"type":"inValue","value":"a"},{"type":"inLabel","value":"mod"},{"type":"inValue","value":"b"}]},
-{"attributes":{"blockType":"defineFunction","definitionId":"@lt"},"input":[{"type":"inValue","value":"a"},{"type":"inLabel","value":"<"},{"type":"inValue","value":"b"}]},
-{"attributes":{"blockType":"defineFunction","definitionId":"@lte"},"input":[{"type":"inValue","value":"a"},{"type":"inLabel","value":"<="},{"type":"inValue","value":"b"}]},
-{"attributes":{"blockType":"defineFunction","definitionId":"@eq"},"input":[{"type":"inValue","value":"a"},{"type":"inLabel","value":"="},{"type":"inValue","value":"b"}]},
-{"attributes":{"blockType":"defineFunction","definitionId":"@getValueForKey"},"input":[{"type":"inValue","value":"a"},{"type":"inLabel","value":"at"},{"type":"inValue","value":"k"}]},
-{"attributes":{"blockType":"defineFunction","definitionId":"@joinArray"},"input":[{"type":"inLabel","value":"join"},{"type":"inValue","value":"a"},{"type":"inValue","value":"s"}]},
-{"attributes":{"blockType":"defineFunction","definitionId":"@strlen"},"input":[{"type":"inLabel","value":"length of"},{"type":"inValue","value":"t"}]}
-)";
-
-// Counts to 1,000,000 in a while loop.
-const char* kCounter = R"(
-{"attributes":{"x":"0","y":"0"},"program":[{"call":"~onStart"},
- {"call":"@setVariable","callArgs":["$_i","0"]},
- {"call":"@while","callArgs":[{"call":"@lt","callArgs":["$_i","1000000"]}],"children":[
-   {"call":"@addToVariable","callArgs":["$_i","1"]}]},
- {"call":"@setVariable","callArgs":["$result","$_i"]}]})";
-
-// fib(20) by a recursive user function.
-const char* kFibonacci = R"(
-{"attributes":{"blockType":"defineFunction","definitionId":"fib","x":"0","y":"0"},
- "input":[{"type":"inLabel","value":"fib"},{"type":"inValue","value":"$_n","picker":"number"}],
- "program":[
-   {"call":"@if","callArgs":[{"call":"@lt","callArgs":["$_n","2"]}],"children":[{"call":"@return","callArgs":["$_n"]}]},
-   {"call":"@return","callArgs":[{"call":"@add","callArgs":[
-     {"call":"fib","callArgs":[{"call":"@sub","callArgs":["$_n","1"]}]},
-     {"call":"fib","callArgs":[{"call":"@sub","callArgs":["$_n","2"]}]}]}]}]},
-{"attributes":{"x":"0","y":"0"},"program":[{"call":"~onStart"},
- {"call":"@setVariable","callArgs":["$result",{"call":"fib","callArgs":["20"]}]}]})";
-
-// FizzBuzz to 100,000, counting what each number became.
-const char* kFizzBuzz = R"(
-{"attributes":{"x":"0","y":"0"},"program":[{"call":"~onStart"},
- {"call":"@setVariable","callArgs":["$_i","1"]},
- {"call":"@setVariable","callArgs":["$_fizzbuzz","0"]},
- {"call":"@setVariable","callArgs":["$_fizz","0"]},
- {"call":"@setVariable","callArgs":["$_buzz","0"]},
- {"call":"@while","callArgs":[{"call":"@lte","callArgs":["$_i","100000"]}],"children":[
-   {"call":"@ifelse","callArgs":[{"call":"@eq","callArgs":[{"call":"@mod","callArgs":["$_i","15"]},"0"]}],
-    "children":[{"call":"@addToVariable","callArgs":["$_fizzbuzz","1"]},{"call":"@setVariable","callArgs":["$_s","FizzBuzz"]}],
-    "else":[{"call":"@ifelse","callArgs":[{"call":"@eq","callArgs":[{"call":"@mod","callArgs":["$_i","3"]},"0"]}],
-      "children":[{"call":"@addToVariable","callArgs":["$_fizz","1"]},{"call":"@setVariable","callArgs":["$_s","Fizz"]}],
-      "else":[{"call":"@ifelse","callArgs":[{"call":"@eq","callArgs":[{"call":"@mod","callArgs":["$_i","5"]},"0"]}],
-        "children":[{"call":"@addToVariable","callArgs":["$_buzz","1"]},{"call":"@setVariable","callArgs":["$_s","Buzz"]}],
-        "else":[{"call":"@setVariable","callArgs":["$_s","$_i"]}]}]}]},
-   {"call":"@addToVariable","callArgs":["$_i","1"]}]},
- {"call":"@setVariable","callArgs":["$result",{"call":"@add","callArgs":[{"call":"@add","callArgs":[
-   {"call":"@mod","callArgs":["$_fizzbuzz","1000000"]},{"call":"@mod","callArgs":["$_fizz","1000000"]}]},"$_buzz"]}]},
- {"call":"@setVariable","callArgs":["$fizzbuzz","$_fizzbuzz"]}]})";
-
-// 10,000 numbers pushed with "@pushBackArray", then summed.
-const char* kPushAndSum = R"(
-{"attributes":{"x":"0","y":"0"},"program":[{"call":"~onStart"},
- {"call":"@evalVariable","callArgs":["$_a","[]"]},
- {"call":"@setVariable","callArgs":["$_i","1"]},
- {"call":"@while","callArgs":[{"call":"@lte","callArgs":["$_i","10000"]}],"children":[
-   {"call":"@pushBackArray","callArgs":["$_i","$_a"]},
-   {"call":"@addToVariable","callArgs":["$_i","1"]}]},
- {"call":"@setVariable","callArgs":["$_sum","0"]},
- {"call":"@setVariable","callArgs":["$_i","0"]},
- {"call":"@while","callArgs":[{"call":"@lt","callArgs":["$_i","10000"]}],"children":[
-   {"call":"@addToVariable","callArgs":["$_sum",{"call":"@getValueForKey","callArgs":["$_a","$_i"]}]},
-   {"call":"@addToVariable","callArgs":["$_i","1"]}]},
- {"call":"@setVariable","callArgs":["$result","$_sum"]}]})";
-
-// 10,000 texts joined with "@joinArray", then measured with "@strlen".
-const char* kJoin = R"(
-{"attributes":{"x":"0","y":"0"},"program":[{"call":"~onStart"},
- {"call":"@evalVariable","callArgs":["$_a","[]"]},
- {"call":"@for","callArgs":["10000"],"children":[{"call":"@pushBackArray","callArgs":["ab","$_a"]}]},
- {"call":"@setVariable","callArgs":["$result",{"call":"@strlen","callArgs":[{"call":"@joinArray","callArgs":["$_a",""]}]}]}]})";
-
-// The director the stage's sprites need, without a window.
+// The director the stage's sprites need, without a window, and user folders of
+// a temporary home of their own, so that nothing is written to the real one.
 void ensureDirector() {
   static bool made = false;
   if (made) return;
   made = true;
+  std::string home = std::filesystem::temp_directory_path().string() + "/halcy-bench-XXXXXX";
+  if (::mkdtemp(home.data()) != nullptr) {
+    for (const char* variable : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"}) {
+      ::setenv(variable, (home + "/" + variable).c_str(), 1);
+    }
+  }
   static halcytest::StubApplication* application = new halcytest::StubApplication();
   (void)application;
+  AppDelegate::getInstance()->setCurrentUserName("bench");
   engine::Director* director = engine::Director::getInstance();
   auto* view = new engine::GLView();
   director->setOpenGLView(view);
   view->release();
 }
 
-void runProgram(benchmark::State& state, const char* entries, const char* expected) {
+// Runs the program folder once per iteration; `check` answers an error or "".
+void runProgram(benchmark::State& state, const char* folder,
+                const std::function<std::string(const halcytest::ProgramProjectRun&)>& check) {
   ensureDirector();
-  PEProcessor::initInternalFunctions();
-  auto stage = std::make_unique<halcytest::StageStandIn>();
-  PECharacter* character = PECharacter::create(10000001, "Bench");
-  character->retain();
-  character->loadProgramsFromJson(parseJson(std::string("[") + kDefinitions + "," + entries + "]"), false);
-  PEObject::drainAutoreleasePool();
-  PEInstance* instance = stage->addInstance(character);
-  PEBlock* program = nullptr;
-  for (PEBlock* block : character->getPrograms()) {
-    if (block->is(PEBlockKind::LISTENER)) program = block;
-  }
-
-  uint64_t blocks = 0;
+  const ProgrammingScene::Clock clock = [] { return getCurrentTimeMillis(); };
   uint64_t steps = 0;
+  uint64_t blocks = 0;
+  uint64_t allocations = 0;
   for (auto _ : state) {
+    state.PauseTiming();
+    auto run = std::make_unique<halcytest::ProgramProjectRun>(halcytest::benchProgramFolder(folder));
+    if (!run->loaded) {
+      state.SkipWithError("the project did not load");
+      break;
+    }
+    state.ResumeTiming();
     const uint64_t blocksBefore = PEProcessor::getExecutedBlockCount();
-    PEProcessor* processor = PEProcessor::create(instance, program, {});
-    processor->retain();
-    while (!processor->isEnded()) PEInterpreterPass::run(getCurrentTimeMillis);
-    steps += static_cast<uint64_t>(processor->getStepCount());
-    processor->release();
-    PEObject::drainAutoreleasePool();
+    const uint64_t allocationsBefore = bench::allocationCount();
+    const halcytest::ProgramProjectRun::Outcome outcome = run->play(clock);
+    allocations += bench::allocationCount() - allocationsBefore;
     blocks += PEProcessor::getExecutedBlockCount() - blocksBefore;
-    const std::string result = instance->getVariableValue("result")->getText();
-    if (result != expected) {
-      state.SkipWithError(("result " + result + ", expected " + expected).c_str());
+    steps += outcome.steps;
+    state.PauseTiming();
+    const std::string error = check(*run);
+    run.reset();
+    state.ResumeTiming();
+    if (!error.empty()) {
+      state.SkipWithError(error.c_str());
       break;
     }
   }
-  state.counters["blocks_per_s"] = benchmark::Counter(static_cast<double>(blocks), benchmark::Counter::kIsRate);
   state.counters["steps_per_s"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
-  stage.reset();
-  character->release();
-  PEListenerManager::destroyInstance();
-  PEObject::drainAutoreleasePool();
+  state.counters["blocks_per_s"] = benchmark::Counter(static_cast<double>(blocks), benchmark::Counter::kIsRate);
+  state.counters["allocs_per_step"] =
+      steps == 0 ? 0.0 : static_cast<double>(allocations) / static_cast<double>(steps);
 }
 
-void BM_CounterLoopToAMillion(benchmark::State& state) { runProgram(state, kCounter, "1000000"); }
-void BM_RecursiveFibonacciOf20(benchmark::State& state) { runProgram(state, kFibonacci, "6765"); }
-// 6,666 FizzBuzz + 26,667 Fizz + 13,334 Buzz.
-void BM_FizzBuzzToAHundredThousand(benchmark::State& state) { runProgram(state, kFizzBuzz, "46667"); }
-void BM_PushTenThousandNumbersAndSum(benchmark::State& state) { runProgram(state, kPushAndSum, "50005000"); }
-void BM_JoinTenThousandTextsAndMeasure(benchmark::State& state) { runProgram(state, kJoin, "20000"); }
+// "" when the character's variable holds the text, else what went wrong.
+std::string expect(const halcytest::ProgramProjectRun& run, const char* character, const char* name,
+                   const std::string& expected) {
+  const std::string found = run.variable(character, name);
+  return found == expected ? "" : std::string(name) + " is " + found + ", expected " + expected;
+}
 
-BENCHMARK(BM_CounterLoopToAMillion)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RecursiveFibonacciOf20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FizzBuzzToAHundredThousand)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PushTenThousandNumbersAndSum)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_JoinTenThousandTextsAndMeasure)->Unit(benchmark::kMillisecond);
+void BM_Counter(benchmark::State& state) {
+  runProgram(state, "counter", [](const auto& run) { return expect(run, "Counter", "result", "1000000"); });
+}
+
+void BM_RecursiveFibonacci(benchmark::State& state) {
+  runProgram(state, "fibonacci", [](const auto& run) { return expect(run, "Fibonacci", "result", "6765"); });
+}
+
+void BM_FizzBuzzIntoAList(benchmark::State& state) {
+  runProgram(state, "fizzbuzz", [](const auto& run) {
+    std::string error = expect(run, "FizzBuzz", "result", "100000");
+    if (error.empty()) error = expect(run, "FizzBuzz", "fifteenth", "FizzBuzz");
+    if (error.empty()) error = expect(run, "FizzBuzz", "last", "Buzz");
+    return error;
+  });
+}
+
+// The sum read back from the list equals the one made while filling it, and
+// lies where ten thousand numbers of 1 to 100 can.
+void BM_RandomNumbersIntoAListThenTheirSum(benchmark::State& state) {
+  runProgram(state, "random-sum", [](const auto& run) {
+    const std::string sum = run.variable("Random sum", "result");
+    if (sum != run.variable("Random sum", "check")) return "the sums differ: " + sum;
+    const double value = std::atof(sum.c_str());
+    return value >= 10000 && value <= 1000000 ? std::string() : "the sum " + sum + " is out of range";
+  });
+}
+
+void BM_JoinALetterThenTheLength(benchmark::State& state) {
+  runProgram(state, "join", [](const auto& run) { return expect(run, "Join", "result", "10000"); });
+}
+
+BENCHMARK(BM_Counter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecursiveFibonacci)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FizzBuzzIntoAList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RandomNumbersIntoAListThenTheirSum)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JoinALetterThenTheLength)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -215,5 +215,18 @@ TEST_F(PESpeechBuiltinsTest, DumpWritesItsTextLiterally) {
   EXPECT_EQ(lines.str(), "@dump: 100% %s %n done\n");
 }
 
+TEST_F(PESpeechBuiltinsTest, WithoutAGraphicsDeviceABalloonIsMadeAndTheProgramGoesOn) {
+  // A program run headless, as the benchmarks and tools run them: no device,
+  // so the balloon's labels get no program to draw with.
+  engine::backend::Device::destroyInstance();
+  ASSERT_EQ(engine::backend::Device::getInstance(), nullptr);
+  loadOnStage(listener("~onStart", R"({"call":"@say","callArgs":["$question","2"]},{"call":"@note","callArgs":["after"]})"),
+              "hello");
+  ASSERT_NE(start("~onStart", speaker), nullptr);
+  runPasses();
+  EXPECT_EQ(balloonTexts(), std::vector<std::string>{"hello"});
+  EXPECT_EQ(notes, std::vector<std::string>{"after"});
+}
+
 }  // namespace
 }  // namespace interpretertest

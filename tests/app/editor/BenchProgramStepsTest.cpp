@@ -1,0 +1,65 @@
+// The benchmark's project folders, opened and played as the application does,
+// run headless to their end by the programming scene's pass: their results and
+// exact step counts. A step count that changes is a change of what one step
+// executes, which programs, tests and users can see.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Director.h"
+#include "engine/base/PoolManager.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/GLView.h"
+#include "shell/AppDelegate.h"
+#include "support/ProgramProjectRun.h"
+
+namespace editortest {
+namespace {
+
+class BenchProgramStepsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    AppDelegate* app = AppDelegate::getInstance();
+    app->clearUsers();
+    app->setJapanese(false);
+    app->setCurrentUserName("BenchProgramStepsTest");
+    auto* view = new engine::GLView();
+    engine::Director::getInstance()->setOpenGLView(view);
+    view->release();
+  }
+
+  void TearDown() override {
+    engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    AppDelegate::getInstance()->clearUsers();
+    engine::FileUtils::destroyInstance();
+  }
+};
+
+TEST_F(BenchProgramStepsTest, ProgramsEndWithTheirResultsAfterExactlyTheirSteps) {
+  const struct {
+    const char* folder;
+    const char* character;
+    uint64_t steps;
+    std::vector<std::pair<const char*, const char*>> variables;
+  } cases[] = {
+      {"counter", "Counter", 4000007, {{"result", "1000000"}}},
+      {"fibonacci", "Fibonacci", 284584, {{"result", "6765"}}},
+      {"join", "Join", 70012, {{"result", "10000"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    halcytest::ProgramProjectRun run(halcytest::benchProgramFolder(c.folder));
+    ASSERT_TRUE(run.loaded);
+    // A clock that never moves: each pass makes its rounds until the program ends.
+    const halcytest::ProgramProjectRun::Outcome outcome = run.play([] { return int64_t{0}; });
+    EXPECT_EQ(outcome.steps, c.steps);
+    EXPECT_EQ(outcome.passes, 1u);
+    for (const auto& [name, expected] : c.variables) EXPECT_EQ(run.variable(c.character, name), expected) << name;
+  }
+}
+
+}  // namespace
+}  // namespace editortest

@@ -138,15 +138,39 @@ class PEProjectManager {
   bool updateProjectsJson(int id, const std::string& selectorName, const EntryEditor& editor);
   // True when the entry changed; a changed entry is marked "dirty".
   static bool updateListEntry(PEProjectRef* project, picojson::object& entry);
-  bool forEachProjectInJson(const std::string& selectorName,
-                            const std::function<void(Result, const std::map<std::string, std::string>&)>& callback);
+  bool forEachProjectInJson(
+      const std::string& selectorName,
+      const std::function<void(Result, const std::map<std::string, std::string>&)>& callback);
 
   // ---- Project attributes, the "attributes" object of "project.json" ----
   std::string getProjectAttribute(int id, const std::string& key, const std::string& selectorName);
   bool setProjectAttribute(int id, const std::string& key, const std::string& value);
-  bool setProjectAttributes(int id, const std::map<std::string, std::string>& pairs, const std::string& selectorName);
+  bool setProjectAttributes(int id, const std::map<std::string, std::string>& pairs,
+                            const std::string& selectorName);
   bool setProjectsAttributes(const std::map<std::string, std::string>& pairs, ResultCallback callback);
   bool setProjectsAttribute(const std::string& key, const std::string& value, ResultCallback callback);
+
+  // ---- Attributes and sharing measures of a project file ----
+  // The file's "attributes" as texts in the current language, with
+  // "maxInstances" "100" unless the file gives it; empty when the file has
+  // no attributes object. The empty selector name is the current list.
+  std::map<std::string, std::string> getProjectAttributes(int id, const std::string& selectorName);
+  // Blocks of the event scripts the child sees, at their top level.
+  int countProgramBlocks(int id);
+  // A small program that only plays sounds, speaks, shows dialogs and waits.
+  bool isBasicProgram(PEProjectRef* project);
+  // How far the scripts moved from the project it was copied from: 0 for
+  // none changed, 1.0 for a project not copied from content or a work.
+  double getChangeFromOriginal(PEProjectRef* project);
+  std::string getSelectorNameForId(int id);
+
+  // ---- New ids ----
+  // A new own-project id whose "project<id>" does not exist in the folder
+  // the project will be written into, or -1 when none is left. Safe on any
+  // thread: allocations are serialised.
+  int newProjectId(const std::string& projectsFolder);
+  // id + 1 when it is an own-project id free in the folder, else -1.
+  static int nextFreeProjectId(const std::string& projectsFolder, int id);
 
   // ---- Names ----
   static std::string getNewProjectName(int id);
@@ -165,6 +189,7 @@ class PEProjectManager {
   // missing or not an object.
   bool readProjectFile(int id, const std::string& selectorName, std::string& path, picojson::value& document);
   std::string currentSelectorName() { return getSelectorInfo("").name; }
+  static std::string projectJsonPath(int id, const std::string& selectorName);
 
   std::map<std::string, SelectorInfo> selectors_;
   // Shared with the restore workers, which may outlive a replaced service.

@@ -48,6 +48,9 @@ class PEProjectRef : public engine::Ref {
   std::string author;
   std::string author_info;
   int lesson = 0;
+  // Blocks of the visible event scripts, counted by the own-works list on
+  // first use; 0 when not counted yet.
+  int blockCount = 0;
   int view = 0;
   int like = 0;
   bool liked = false;

@@ -250,7 +250,7 @@ bool PEProjectManager::insertOrUpdateProjectDB(PEProjectRef* project) {
   for (PEProjectDatabase* store : getDatabases("")) {
     PEProjectDatabase::Project record = recordOf(project, store);
     record.contest_barcode = project->contestBarcode;
-    record.project_token = project->project_token;
+    record.project_token = project->projectToken;
     upsertProject(store, record);
   }
   return true;

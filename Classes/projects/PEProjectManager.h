@@ -9,10 +9,12 @@
 
 #include <picojson.h>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "projects/PEProjectDatabase.h"
@@ -47,7 +49,12 @@ class PEProjectManager {
   };
 
   using ResultCallback = std::function<void(Result)>;
+  using TextCallback = std::function<void(Result, const std::string&)>;
   using ListCallback = std::function<void(Result, const std::vector<PEProjectRef*>&)>;
+  using ProjectCallback = std::function<void(Result, const std::string&, PEProjectRef*)>;
+  // Starts a detached thread on the body; throws std::system_error when no
+  // thread can be made.
+  using WorkerStarter = std::function<void(std::function<void()>)>;
   using EntryEditor = std::function<bool(picojson::object&)>;
   using EntryFiller = std::function<void(picojson::object&)>;
 
@@ -98,8 +105,12 @@ class PEProjectManager {
   void unload();
   // Sends the server requests the current list needs; true when any went out.
   bool waitLoading();
-  // Calls every pending callback with the result and empties its slot.
+  // Calls every pending callback but the text slot's (a backup or an export
+  // that still runs) with the result and empties its slot.
   void emitOnResult(Result result);
+  // How workers are started; null restores std::thread. Tests refuse threads
+  // through it.
+  static void setWorkerStarter(WorkerStarter starter);
 
   // ---- Restores ----
   // Restores the current list's shipped content on a worker thread; the
@@ -183,7 +194,6 @@ class PEProjectManager {
   static void syncStores(PEProjectDatabase* own, const std::string& selectorName);
   // The row of a project as the list writers store it: no barcode, no token.
   static PEProjectDatabase::Project recordOf(PEProjectRef* project, PEProjectDatabase* store);
-  void completeResult(ResultCallback& slot, Result result);
   PEProjectRef* readListEntry(const picojson::value& entry, const SelectorInfo& selector);
   // The project's "project.json", parsed whole; false (logged) when it is
   // missing or not an object.
@@ -196,9 +206,77 @@ class PEProjectManager {
   std::shared_ptr<PEProjectDatabase> database_;
   std::vector<ListState> listStates_;
   int worksRefreshStage_ = 0;
-  ResultCallback pendingResult_;
-  ListCallback pendingList_;
   SelectorInfo emptySelector_;
   // Cleared by the destructor, so a restore's completion finds no service.
   std::shared_ptr<PEProjectManager*> alive_;
+
+  // ---- Pending callbacks, one request of each kind ----
+  // Each stored callback carries the serial of the request that stored it, so
+  // that a worker's completion answers its own request and never a newer one
+  // that took the slot.
+  template <typename Callback>
+  struct Pending {
+    Callback callback;
+    uint64_t serial = 0;
+  };
+  // Stores the callback as the slot's request and returns its serial; the
+  // request it replaces hears SUPERSEDED first when `answerOld` is set.
+  template <typename Callback>
+  uint64_t pend(Pending<Callback>& slot, Callback callback, bool answerOld);
+  // Takes the slot's callback when it belongs to the request of the serial
+  // (any request for serial 0); empty otherwise.
+  template <typename Callback>
+  static Callback take(Pending<Callback>& slot, uint64_t serial);
+  // Runs the body on a worker thread; the completion then runs on the main
+  // thread with OK, or with NOT_CREATED when no thread could be made. The
+  // completion holds no service: it finds it through `alive`. False when no
+  // thread could be made.
+  bool launch(std::function<void()> body, std::function<void(Result)> completion, bool endHook);
+
+  uint64_t lastSerial_ = 0;
+  Pending<ResultCallback> pendingResult_;
+  Pending<TextCallback> pendingText_;
+  Pending<ListCallback> pendingList_;
+  Pending<ProjectCallback> pendingProject_;
+  Pending<ProjectCallback> pendingShare_;
+  Pending<ResultCallback> pendingUnshare_;
+  Pending<ProjectCallback> pendingView_;
+  Pending<ProjectCallback> pendingLike_;
+  Pending<ProjectCallback> pendingRemix_;
+  Pending<TextCallback> pendingOwnWorks_;
+  Pending<TextCallback> pendingContestLookup_;
+  Pending<TextCallback> pendingContestEntry_;
+  Pending<TextCallback> pendingContestCancel_;
+  Pending<TextCallback> pendingTurnIn_;
+  Pending<TextCallback> pendingReclaim_;
 };
+
+template <typename Callback>
+uint64_t PEProjectManager::pend(Pending<Callback>& slot, Callback callback, bool answerOld) {
+  if (answerOld) {
+    // Emptied first: the old callback may look at the service.
+    if (Callback old = take(slot, 0)) {
+      if constexpr (std::is_invocable_v<Callback, Result>) {
+        old(SUPERSEDED);
+      } else if constexpr (std::is_invocable_v<Callback, Result, const std::string&>) {
+        old(SUPERSEDED, std::string());
+      } else if constexpr (std::is_invocable_v<Callback, Result, const std::vector<PEProjectRef*>&>) {
+        old(SUPERSEDED, std::vector<PEProjectRef*>());
+      } else {
+        old(SUPERSEDED, std::string(), nullptr);
+      }
+    }
+  }
+  slot.callback = std::move(callback);
+  slot.serial = ++lastSerial_;
+  return slot.serial;
+}
+
+template <typename Callback>
+Callback PEProjectManager::take(Pending<Callback>& slot, uint64_t serial) {
+  if (!slot.callback || (serial != 0 && slot.serial != serial)) return nullptr;
+  Callback callback = std::move(slot.callback);
+  slot.callback = nullptr;
+  slot.serial = 0;
+  return callback;
+}

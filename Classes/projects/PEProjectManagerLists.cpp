@@ -86,11 +86,7 @@ void PEProjectManager::onLoaded() {
     }
   }
 
-  if (pendingList_) {
-    ListCallback callback = std::move(pendingList_);
-    pendingList_ = nullptr;
-    callback(OK, projects);
-  }
+  if (ListCallback callback = take(pendingList_, 0)) callback(OK, projects);
   // They live on to the end of the frame through their autorelease.
   for (PEProjectRef* project : projects) project->release();
 }

@@ -62,34 +62,23 @@ PEProjectManager::~PEProjectManager() {
 
 void PEProjectManager::emitOnResult(Result result) {
   // Taken one at a time: a callback may start a new request of another kind.
-  const auto answer = [result](auto& slot) {
-    if (auto callback = take(slot, 0)) {
-      using Callback = std::decay_t<decltype(callback)>;
-      if constexpr (std::is_invocable_v<Callback, Result>) {
-        callback(result);
-      } else if constexpr (std::is_invocable_v<Callback, Result, const std::string&>) {
-        callback(result, std::string());
-      } else if constexpr (std::is_invocable_v<Callback, Result, const std::vector<PEProjectRef*>&>) {
-        callback(result, std::vector<PEProjectRef*>());
-      } else {
-        callback(result, std::string(), nullptr);
-      }
-    }
+  const auto answerSlot = [result](auto& slot) {
+    if (auto callback = take(slot, 0)) answer(callback, result);
   };
-  answer(pendingResult_);
-  answer(pendingList_);
-  answer(pendingProject_);
-  answer(pendingShare_);
-  answer(pendingUnshare_);
-  answer(pendingView_);
-  answer(pendingLike_);
-  answer(pendingRemix_);
-  answer(pendingOwnWorks_);
-  answer(pendingContestLookup_);
-  answer(pendingContestEntry_);
-  answer(pendingContestCancel_);
-  answer(pendingTurnIn_);
-  answer(pendingReclaim_);
+  answerSlot(pendingResult_);
+  answerSlot(pendingList_);
+  answerSlot(pendingProject_);
+  answerSlot(pendingShare_);
+  answerSlot(pendingUnshare_);
+  answerSlot(pendingView_);
+  answerSlot(pendingLike_);
+  answerSlot(pendingRemix_);
+  answerSlot(pendingOwnWorks_);
+  answerSlot(pendingContestLookup_);
+  answerSlot(pendingContestEntry_);
+  answerSlot(pendingContestCancel_);
+  answerSlot(pendingTurnIn_);
+  answerSlot(pendingReclaim_);
 }
 
 namespace {

@@ -227,6 +227,9 @@ class PEProjectManager {
   // (any request for serial 0); empty otherwise.
   template <typename Callback>
   static Callback take(Pending<Callback>& slot, uint64_t serial);
+  // Calls the callback with the result and empty further values.
+  template <typename Callback>
+  static void answer(const Callback& callback, Result result);
   // Runs the body on a worker thread; the completion then runs on the main
   // thread with OK, or with NOT_CREATED when no thread could be made. The
   // completion holds no service: it finds it through `alive`. False when no
@@ -255,21 +258,24 @@ template <typename Callback>
 uint64_t PEProjectManager::pend(Pending<Callback>& slot, Callback callback, bool answerOld) {
   if (answerOld) {
     // Emptied first: the old callback may look at the service.
-    if (Callback old = take(slot, 0)) {
-      if constexpr (std::is_invocable_v<Callback, Result>) {
-        old(SUPERSEDED);
-      } else if constexpr (std::is_invocable_v<Callback, Result, const std::string&>) {
-        old(SUPERSEDED, std::string());
-      } else if constexpr (std::is_invocable_v<Callback, Result, const std::vector<PEProjectRef*>&>) {
-        old(SUPERSEDED, std::vector<PEProjectRef*>());
-      } else {
-        old(SUPERSEDED, std::string(), nullptr);
-      }
-    }
+    if (Callback old = take(slot, 0)) answer(old, SUPERSEDED);
   }
   slot.callback = std::move(callback);
   slot.serial = ++lastSerial_;
   return slot.serial;
+}
+
+template <typename Callback>
+void PEProjectManager::answer(const Callback& callback, Result result) {
+  if constexpr (std::is_invocable_v<Callback, Result>) {
+    callback(result);
+  } else if constexpr (std::is_invocable_v<Callback, Result, const std::string&>) {
+    callback(result, std::string());
+  } else if constexpr (std::is_invocable_v<Callback, Result, const std::vector<PEProjectRef*>&>) {
+    callback(result, std::vector<PEProjectRef*>());
+  } else {
+    callback(result, std::string(), nullptr);
+  }
 }
 
 template <typename Callback>

@@ -215,7 +215,7 @@ void ProgrammingScene::setWillFinish(bool askShare, bool keepReview) {
   keepReviewStatus = keepReview;
   PEUser* user = AppDelegate::getInstance()->getCurrentUser();
   const bool shareUpdate = project && project->sharedProjectId != 0 &&
-                           project->sharedProjectId != project->id && project->review_status != 4 &&
+                           project->sharedProjectId != project->id && project->reviewStatus != 4 &&
                            !project->disableShare;
   if (askShare && user && user->isSignedIn() && user->getAllowSharing() && shareUpdate) {
     // Asked already: the child's answer decides.

@@ -1,11 +1,15 @@
 #include "projects/PEProjectManager.h"
 
 #include <new>
+#include <system_error>
+#include <thread>
+#include <type_traits>
 
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
 #include "engine/platform/FileUtils.h"
 #include "online/PEUser.h"
+#include "platform/Platform.h"
 #include "projects/PEProjectListFile.h"
 #include "projects/PEProjectRef.h"
 #include "settings/Settings.h"
@@ -56,20 +60,58 @@ PEProjectManager::~PEProjectManager() {
   emitOnResult(SUPERSEDED);
 }
 
-void PEProjectManager::completeResult(ResultCallback& slot, Result result) {
-  if (!slot) return;
-  // Emptied first: the callback may start a new request of its kind.
-  ResultCallback callback = std::move(slot);
-  slot = nullptr;
-  callback(result);
+void PEProjectManager::emitOnResult(Result result) {
+  // Taken one at a time: a callback may start a new request of another kind.
+  const auto answerSlot = [result](auto& slot) {
+    if (auto callback = take(slot, 0)) answer(callback, result);
+  };
+  answerSlot(pendingResult_);
+  answerSlot(pendingList_);
+  answerSlot(pendingProject_);
+  answerSlot(pendingShare_);
+  answerSlot(pendingUnshare_);
+  answerSlot(pendingView_);
+  answerSlot(pendingLike_);
+  answerSlot(pendingRemix_);
+  answerSlot(pendingOwnWorks_);
+  answerSlot(pendingContestLookup_);
+  answerSlot(pendingContestEntry_);
+  answerSlot(pendingContestCancel_);
+  answerSlot(pendingTurnIn_);
+  answerSlot(pendingReclaim_);
 }
 
-void PEProjectManager::emitOnResult(Result result) {
-  completeResult(pendingResult_, result);
-  if (pendingList_) {
-    ListCallback callback = std::move(pendingList_);
-    pendingList_ = nullptr;
-    callback(result, {});
+namespace {
+
+PEProjectManager::WorkerStarter& workerStarter() {
+  static PEProjectManager::WorkerStarter starter;
+  return starter;
+}
+
+}  // namespace
+
+void PEProjectManager::setWorkerStarter(WorkerStarter starter) { workerStarter() = std::move(starter); }
+
+bool PEProjectManager::launch(std::function<void()> body, std::function<void(Result)> completion,
+                              bool endHook) {
+  engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+  auto worker = [body = std::move(body), completion, endHook, scheduler] {
+    body();
+    if (endHook) platform::onBackgroundThreadEnd();
+    scheduler->performFunctionInEngineThread([completion] { completion(OK); });
+  };
+  try {
+    if (workerStarter()) {
+      workerStarter()(std::move(worker));
+    } else {
+      std::thread(std::move(worker)).detach();
+    }
+    return true;
+  } catch (const std::system_error& error) {
+    // Answered on the main thread all the same, never inside the launcher.
+    PELog("no worker thread: %s", error.what());
+    scheduler->performFunctionInEngineThread([completion] { completion(NOT_CREATED); });
+    return false;
   }
 }
 
@@ -80,12 +122,15 @@ std::vector<PEProjectDatabase*> PEProjectManager::getDatabases(const std::string
   std::vector<PEProjectDatabase*> stores;
   if (database_) stores.push_back(database_.get());
   if (AppDelegate::isOnlineSelector(name)) {
-    if (PEProjectDatabase* shared = AppDelegate::getInstance()->getSharedProjectDatabase()) stores.push_back(shared);
+    if (PEProjectDatabase* shared = AppDelegate::getInstance()->getSharedProjectDatabase())
+      stores.push_back(shared);
   }
   return stores;
 }
 
-void PEProjectManager::syncDatabase(const std::string& selectorName) { syncStores(database_.get(), selectorName); }
+void PEProjectManager::syncDatabase(const std::string& selectorName) {
+  syncStores(database_.get(), selectorName);
+}
 
 void PEProjectManager::syncStores(PEProjectDatabase* own, const std::string& selectorName) {
   if (own == nullptr) return;
@@ -93,7 +138,8 @@ void PEProjectManager::syncStores(PEProjectDatabase* own, const std::string& sel
     // The online lists keep their list file in the user's folder; their rows
     // go to the store that all users share as well.
     if (PEProjectDatabase* shared = AppDelegate::getInstance()->getSharedProjectDatabase()) {
-      shared->sync(std::map<std::string, std::string>{{selectorName, own->getFolder() + "/" + selectorName + ".json"}});
+      shared->sync(std::map<std::string, std::string>{
+          {selectorName, own->getFolder() + "/" + selectorName + ".json"}});
     }
   }
   own->sync(std::vector<std::string>{selectorName});
@@ -103,7 +149,8 @@ void PEProjectManager::syncStores(PEProjectDatabase* own, const std::string& sel
 
 void PEProjectManager::refreshSelectorInfos() {
   selectors_.clear();
-  for (SelectorInfo& selector : Settings::getInstance()->getSelectors()) selectors_[selector.name] = std::move(selector);
+  for (SelectorInfo& selector : Settings::getInstance()->getSelectors())
+    selectors_[selector.name] = std::move(selector);
 }
 
 void PEProjectManager::setSelector(const std::string& name) {
@@ -118,7 +165,8 @@ SelectorInfo& PEProjectManager::getSelectorInfo(const std::string& name) {
   if (found != selectors_.end()) return found->second;
   found = selectors_.find(getCurrentListState().selectorName);
   if (found != selectors_.end()) return found->second;
-  PELog("getSelectorInfo: no list named \"%s\" or \"%s\"", name.c_str(), getCurrentListState().selectorName.c_str());
+  PELog("getSelectorInfo: no list named \"%s\" or \"%s\"", name.c_str(),
+        getCurrentListState().selectorName.c_str());
   found = selectors_.find(kOwnWorks);
   if (found != selectors_.end()) return found->second;
   emptySelector_ = SelectorInfo();
@@ -184,13 +232,8 @@ void PEProjectManager::loadCurrentPage(const picojson::value& document) {
 }
 
 bool PEProjectManager::getProjects(ListCallback callback, bool localOnly) {
-  if (pendingList_) {
-    ListCallback superseded = std::move(pendingList_);
-    pendingList_ = nullptr;
-    superseded(SUPERSEDED, {});
-  }
   if (worksRefreshStage_ == 3) worksRefreshStage_ = 0;
-  pendingList_ = std::move(callback);
+  pend(pendingList_, std::move(callback), true);
   if (localOnly) {
     onLoaded();
     return true;
@@ -230,7 +273,8 @@ PEProjectRef* PEProjectManager::getProjectById(int id) {
   project->originalProjectId = record.original_id;
   project->sharedProjectId = record.shared_id;
   project->star = record.star;
-  project->setSelectorInfo(id <= 30000000 ? getSelectorInfo("") : Settings::getInstance()->getRecommendTab(0));
+  project->setSelectorInfo(id <= 30000000 ? getSelectorInfo("")
+                                          : Settings::getInstance()->getRecommendTab(0));
   return project;
 }
 
@@ -250,7 +294,7 @@ bool PEProjectManager::insertOrUpdateProjectDB(PEProjectRef* project) {
   for (PEProjectDatabase* store : getDatabases("")) {
     PEProjectDatabase::Project record = recordOf(project, store);
     record.contest_barcode = project->contestBarcode;
-    record.project_token = project->project_token;
+    record.project_token = project->projectToken;
     upsertProject(store, record);
   }
   return true;
@@ -263,19 +307,22 @@ bool PEProjectManager::upsertProject(PEProjectDatabase* store, const PEProjectDa
 
 bool PEProjectManager::insertProject(PEProjectRef* project, ResultCallback callback) {
   insertOrUpdateProjectDB(project);
-  const bool written = insertProjectsJson(project->id, project->getSelectorName(),
-                                          [project](picojson::object& entry) { writeListEntry(project, entry); });
+  const bool written =
+      insertProjectsJson(project->id, project->getSelectorName(),
+                         [project](picojson::object& entry) { writeListEntry(project, entry); });
   if (callback) callback(written ? OK : NOT_CREATED);
   return true;
 }
 
 bool PEProjectManager::updateProject(PEProjectRef* project, ResultCallback callback) {
   insertOrUpdateProjectDB(project);
-  const bool written = updateProjectsJson(project->id, project->getSelectorName(),
-                                          [project](picojson::object& entry) { return updateListEntry(project, entry); });
+  const bool written =
+      updateProjectsJson(project->id, project->getSelectorName(),
+                         [project](picojson::object& entry) { return updateListEntry(project, entry); });
   if (isBundledProjectId(project->id)) {
     const std::string star = getProjectAttribute(project->id, "star", "");
-    if (toInt(star, 10) != project->star) setProjectAttribute(project->id, "star", std::to_string(project->star));
+    if (toInt(star, 10) != project->star)
+      setProjectAttribute(project->id, "star", std::to_string(project->star));
     PEUser* user = AppDelegate::getInstance()->getUser(AppDelegate::getInstance()->getCurrentUserName());
     if (project->star > 0 && user->getLessonNo() < project->lesson) user->setLessonNo(project->lesson);
   }
@@ -305,7 +352,8 @@ bool PEProjectManager::insertProjects(const std::vector<PEProjectRef*>& projects
     if (exists && !PEProjectListFile::read(path, document)) {
       PELog("insertProjects: the list cannot be read to its end; it is left as it is");
     } else {
-      for (const picojson::value& entry : PEProjectDatabase::getProjectsArray(document)) fresh.push_back(entry);
+      for (const picojson::value& entry : PEProjectDatabase::getProjectsArray(document))
+        fresh.push_back(entry);
       written = PEProjectListFile::write(path, PEProjectDatabase::newProjectsJson(document, fresh));
     }
   }

@@ -9,10 +9,12 @@
 
 #include <picojson.h>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "projects/PEProjectDatabase.h"
@@ -47,7 +49,12 @@ class PEProjectManager {
   };
 
   using ResultCallback = std::function<void(Result)>;
+  using TextCallback = std::function<void(Result, const std::string&)>;
   using ListCallback = std::function<void(Result, const std::vector<PEProjectRef*>&)>;
+  using ProjectCallback = std::function<void(Result, const std::string&, PEProjectRef*)>;
+  // Starts a detached thread on the body; throws std::system_error when no
+  // thread can be made.
+  using WorkerStarter = std::function<void(std::function<void()>)>;
   using EntryEditor = std::function<bool(picojson::object&)>;
   using EntryFiller = std::function<void(picojson::object&)>;
 
@@ -98,8 +105,12 @@ class PEProjectManager {
   void unload();
   // Sends the server requests the current list needs; true when any went out.
   bool waitLoading();
-  // Calls every pending callback with the result and empties its slot.
+  // Calls every pending callback but the text slot's (a backup or an export
+  // that still runs) with the result and empties its slot.
   void emitOnResult(Result result);
+  // How workers are started; null restores std::thread. Tests refuse threads
+  // through it.
+  static void setWorkerStarter(WorkerStarter starter);
 
   // ---- Restores ----
   // Restores the current list's shipped content on a worker thread; the
@@ -138,15 +149,39 @@ class PEProjectManager {
   bool updateProjectsJson(int id, const std::string& selectorName, const EntryEditor& editor);
   // True when the entry changed; a changed entry is marked "dirty".
   static bool updateListEntry(PEProjectRef* project, picojson::object& entry);
-  bool forEachProjectInJson(const std::string& selectorName,
-                            const std::function<void(Result, const std::map<std::string, std::string>&)>& callback);
+  bool forEachProjectInJson(
+      const std::string& selectorName,
+      const std::function<void(Result, const std::map<std::string, std::string>&)>& callback);
 
   // ---- Project attributes, the "attributes" object of "project.json" ----
   std::string getProjectAttribute(int id, const std::string& key, const std::string& selectorName);
   bool setProjectAttribute(int id, const std::string& key, const std::string& value);
-  bool setProjectAttributes(int id, const std::map<std::string, std::string>& pairs, const std::string& selectorName);
+  bool setProjectAttributes(int id, const std::map<std::string, std::string>& pairs,
+                            const std::string& selectorName);
   bool setProjectsAttributes(const std::map<std::string, std::string>& pairs, ResultCallback callback);
   bool setProjectsAttribute(const std::string& key, const std::string& value, ResultCallback callback);
+
+  // ---- Attributes and sharing measures of a project file ----
+  // The file's "attributes" as texts in the current language, with
+  // "maxInstances" "100" unless the file gives it; empty when the file has
+  // no attributes object. The empty selector name is the current list.
+  std::map<std::string, std::string> getProjectAttributes(int id, const std::string& selectorName);
+  // Blocks of the event scripts the child sees, at their top level.
+  int countProgramBlocks(int id);
+  // A small program that only plays sounds, speaks, shows dialogs and waits.
+  bool isBasicProgram(PEProjectRef* project);
+  // How far the scripts moved from the project it was copied from: 0 for
+  // none changed, 1.0 for a project not copied from content or a work.
+  double getChangeFromOriginal(PEProjectRef* project);
+  std::string getSelectorNameForId(int id);
+
+  // ---- New ids ----
+  // A new own-project id whose "project<id>" does not exist in the folder
+  // the project will be written into, or -1 when none is left. Safe on any
+  // thread: allocations are serialised.
+  int newProjectId(const std::string& projectsFolder);
+  // id + 1 when it is an own-project id free in the folder, else -1.
+  static int nextFreeProjectId(const std::string& projectsFolder, int id);
 
   // ---- Names ----
   static std::string getNewProjectName(int id);
@@ -159,21 +194,95 @@ class PEProjectManager {
   static void syncStores(PEProjectDatabase* own, const std::string& selectorName);
   // The row of a project as the list writers store it: no barcode, no token.
   static PEProjectDatabase::Project recordOf(PEProjectRef* project, PEProjectDatabase* store);
-  void completeResult(ResultCallback& slot, Result result);
   PEProjectRef* readListEntry(const picojson::value& entry, const SelectorInfo& selector);
   // The project's "project.json", parsed whole; false (logged) when it is
   // missing or not an object.
   bool readProjectFile(int id, const std::string& selectorName, std::string& path, picojson::value& document);
   std::string currentSelectorName() { return getSelectorInfo("").name; }
+  static std::string projectJsonPath(int id, const std::string& selectorName);
 
   std::map<std::string, SelectorInfo> selectors_;
   // Shared with the restore workers, which may outlive a replaced service.
   std::shared_ptr<PEProjectDatabase> database_;
   std::vector<ListState> listStates_;
   int worksRefreshStage_ = 0;
-  ResultCallback pendingResult_;
-  ListCallback pendingList_;
   SelectorInfo emptySelector_;
   // Cleared by the destructor, so a restore's completion finds no service.
   std::shared_ptr<PEProjectManager*> alive_;
+
+  // ---- Pending callbacks, one request of each kind ----
+  // Each stored callback carries the serial of the request that stored it, so
+  // that a worker's completion answers its own request and never a newer one
+  // that took the slot.
+  template <typename Callback>
+  struct Pending {
+    Callback callback;
+    uint64_t serial = 0;
+  };
+  // Stores the callback as the slot's request and returns its serial; the
+  // request it replaces hears SUPERSEDED first when `answerOld` is set.
+  template <typename Callback>
+  uint64_t pend(Pending<Callback>& slot, Callback callback, bool answerOld);
+  // Takes the slot's callback when it belongs to the request of the serial
+  // (any request for serial 0); empty otherwise.
+  template <typename Callback>
+  static Callback take(Pending<Callback>& slot, uint64_t serial);
+  // Calls the callback with the result and empty further values.
+  template <typename Callback>
+  static void answer(const Callback& callback, Result result);
+  // Runs the body on a worker thread; the completion then runs on the main
+  // thread with OK, or with NOT_CREATED when no thread could be made. The
+  // completion holds no service: it finds it through `alive`. False when no
+  // thread could be made.
+  bool launch(std::function<void()> body, std::function<void(Result)> completion, bool endHook);
+
+  uint64_t lastSerial_ = 0;
+  Pending<ResultCallback> pendingResult_;
+  Pending<TextCallback> pendingText_;
+  Pending<ListCallback> pendingList_;
+  Pending<ProjectCallback> pendingProject_;
+  Pending<ProjectCallback> pendingShare_;
+  Pending<ResultCallback> pendingUnshare_;
+  Pending<ProjectCallback> pendingView_;
+  Pending<ProjectCallback> pendingLike_;
+  Pending<ProjectCallback> pendingRemix_;
+  Pending<TextCallback> pendingOwnWorks_;
+  Pending<TextCallback> pendingContestLookup_;
+  Pending<TextCallback> pendingContestEntry_;
+  Pending<TextCallback> pendingContestCancel_;
+  Pending<TextCallback> pendingTurnIn_;
+  Pending<TextCallback> pendingReclaim_;
 };
+
+template <typename Callback>
+uint64_t PEProjectManager::pend(Pending<Callback>& slot, Callback callback, bool answerOld) {
+  if (answerOld) {
+    // Emptied first: the old callback may look at the service.
+    if (Callback old = take(slot, 0)) answer(old, SUPERSEDED);
+  }
+  slot.callback = std::move(callback);
+  slot.serial = ++lastSerial_;
+  return slot.serial;
+}
+
+template <typename Callback>
+void PEProjectManager::answer(const Callback& callback, Result result) {
+  if constexpr (std::is_invocable_v<Callback, Result>) {
+    callback(result);
+  } else if constexpr (std::is_invocable_v<Callback, Result, const std::string&>) {
+    callback(result, std::string());
+  } else if constexpr (std::is_invocable_v<Callback, Result, const std::vector<PEProjectRef*>&>) {
+    callback(result, std::vector<PEProjectRef*>());
+  } else {
+    callback(result, std::string(), nullptr);
+  }
+}
+
+template <typename Callback>
+Callback PEProjectManager::take(Pending<Callback>& slot, uint64_t serial) {
+  if (!slot.callback || (serial != 0 && slot.serial != serial)) return nullptr;
+  Callback callback = std::move(slot.callback);
+  slot.callback = nullptr;
+  slot.serial = 0;
+  return callback;
+}

@@ -21,9 +21,7 @@ bool has(const picojson::value& entry, const char* key) { return entry.contains(
 
 int number(const picojson::value& entry, const char* key) { return toInt(List::text(entry, key), 10); }
 
-bool configurationHasOwnWorks() {
-  return Settings::getInstance()->hasMineSelector();
-}
+bool configurationHasOwnWorks() { return Settings::getInstance()->hasMineSelector(); }
 
 bool isBlockedAuthor(const picojson::value& entry) {
   if (!has(entry, "report_token")) return false;
@@ -88,11 +86,7 @@ void PEProjectManager::onLoaded() {
     }
   }
 
-  if (pendingList_) {
-    ListCallback callback = std::move(pendingList_);
-    pendingList_ = nullptr;
-    callback(OK, projects);
-  }
+  if (ListCallback callback = take(pendingList_, 0)) callback(OK, projects);
   // They live on to the end of the frame through their autorelease.
   for (PEProjectRef* project : projects) project->release();
 }
@@ -107,31 +101,32 @@ PEProjectRef* PEProjectManager::readListEntry(const picojson::value& entry, cons
   const picojson::value& names = entry.get("name");
   if (names.is<picojson::object>()) {
     for (const auto& [lang, text] : names.get<picojson::object>()) {
-      if (text.is<std::string>() && !text.get<std::string>().empty()) project->setName(text.get<std::string>(), lang);
+      if (text.is<std::string>() && !text.get<std::string>().empty())
+        project->setName(text.get<std::string>(), lang);
     }
   }
   const bool content = isBundledProjectId(id);
   const bool own = isNewProjectId(id);
   const bool work = isSharedProjectId(id);
 
-  project->report_token = List::text(entry, "report_token");
+  project->reportToken = List::text(entry, "report_token");
   project->originalProjectId = number(entry, "originalProjectId");
   project->sharedProjectId = number(entry, "sharedProjectId");
   project->star = number(entry, "star");
   project->editable = selector.type != SHARED && !entry.get("protected").is<std::string>();
   project->author = getLocalizedJsonString(entry, "author", language);
-  project->author_info = List::text(entry, "author_info");
+  project->authorInfo = List::text(entry, "author_info");
   project->setSelectorInfo(selector);
   project->lesson = has(entry, "lesson") ? number(entry, "lesson") : selector.lesson;
-  project->view = number(entry, "view");
-  project->like = number(entry, "like");
+  project->viewCount = number(entry, "view");
+  project->likeCount = number(entry, "like");
   project->liked = List::flag(entry, "liked");
-  project->remix = number(entry, "remix");
-  project->parent_project_id = number(entry, "parent_project_id");
-  project->index = number(entry, "index");
+  project->remixCount = number(entry, "remix");
+  project->parentProjectId = number(entry, "parent_project_id");
+  if (has(entry, "index")) project->index = number(entry, "index");
   project->lock = List::flag(entry, "lock");
-  project->start_at = toInt64(List::text(entry, "start_at"), 10);
-  project->end_at = toInt64(List::text(entry, "end_at"), 10);
+  project->startAt = toInt64(List::text(entry, "start_at"), 10);
+  project->endAt = toInt64(List::text(entry, "end_at"), 10);
   project->disableAllowRemix = List::flag(entry, "disableAllowRemix");
   if (content) project->recommended = has(entry, "recommended") ? List::flag(entry, "recommended") : true;
   if (own && has(entry, "allowRemix")) {
@@ -141,14 +136,14 @@ PEProjectRef* PEProjectManager::readListEntry(const picojson::value& entry, cons
   if (work) project->disableShare = List::flag(entry, "disable_share");
   project->allowPeel = List::flag(entry, "allowPeel");
   project->contestBarcode = List::text(entry, "contestBarcode");
-  if (work) project->review_status = getCurrentListState().reviewIndex == 1 ? 0 : 3;
-  if (has(entry, "review_status")) project->review_status = number(entry, "review_status");
+  if (work) project->reviewStatus = getCurrentListState().reviewIndex == 1 ? 0 : 3;
+  if (has(entry, "review_status")) project->reviewStatus = number(entry, "review_status");
   if (has(entry, "review_reason")) {
-    project->review_reason = number(entry, "review_reason");
-    if (project->review_reason == 6) project->disableShare = true;
+    project->reviewReason = number(entry, "review_reason");
+    if (project->reviewReason == 6) project->disableShare = true;
   }
   project->hasTeacherEdited = List::flag(entry, "hasTeacherEdited");
-  project->project_token = List::text(entry, "project_token");
+  project->projectToken = List::text(entry, "project_token");
   if (has(entry, "collaboration")) project->collaboration = List::flag(entry, "collaboration");
   project->assignmentId = List::text(entry, "assignmentId");
   project->submissionId = List::text(entry, "submissionId");
@@ -157,7 +152,7 @@ PEProjectRef* PEProjectManager::readListEntry(const picojson::value& entry, cons
   project->badge = List::text(entry, "badge");
   project->bgm = List::text(entry, "bgm");
 
-  project->copyable = configurationHasOwnWorks();
+  project->canRemix = configurationHasOwnWorks();
   const bool snapshot = engine::FileUtils::getInstance()->isFileExist(app->getSnapshotPath(id));
   project->restorable = (project->editable && snapshot) || !(id >= 20000000 && id <= 29999999);
   const std::string folder = app->getProjectDirPath(id, selector.name);
@@ -165,7 +160,8 @@ PEProjectRef* PEProjectManager::readListEntry(const picojson::value& entry, cons
   return project;
 }
 
-bool PEProjectManager::insertProjectsJson(int id, const std::string& selectorName, const EntryFiller& filler) {
+bool PEProjectManager::insertProjectsJson(int id, const std::string& selectorName,
+                                          const EntryFiller& filler) {
   picojson::object fresh{{"id", picojson::value(std::to_string(id))}};
   if (filler) filler(fresh);
   std::lock_guard<std::recursive_mutex> guard(List::lock());
@@ -185,7 +181,8 @@ bool PEProjectManager::insertProjectsJson(int id, const std::string& selectorNam
 void PEProjectManager::writeListEntry(PEProjectRef* project, picojson::object& entry) {
   if (project->getName("").empty()) project->setName(getNewProjectName(project->id), "");
   entry["name"] = project->getNames();
-  if (project->originalProjectId > 0) entry["originalProjectId"] = picojson::value(std::to_string(project->originalProjectId));
+  if (project->originalProjectId > 0)
+    entry["originalProjectId"] = picojson::value(std::to_string(project->originalProjectId));
   const std::pair<const char*, bool> flags[] = {{"disableAllowRemix", project->disableAllowRemix},
                                                 {"disableShare", project->disableShare},
                                                 {"hasTeacherEdited", project->hasTeacherEdited},
@@ -193,8 +190,8 @@ void PEProjectManager::writeListEntry(PEProjectRef* project, picojson::object& e
   for (const auto& [key, set] : flags) {
     if (set) entry[key] = picojson::value(std::string("1"));
   }
-  if (project->start_at != 0) entry["start_at"] = picojson::value(std::to_string(project->start_at));
-  if (project->end_at != 0) entry["end_at"] = picojson::value(std::to_string(project->end_at));
+  if (project->startAt != 0) entry["start_at"] = picojson::value(std::to_string(project->startAt));
+  if (project->endAt != 0) entry["end_at"] = picojson::value(std::to_string(project->endAt));
   const std::pair<const char*, const std::string*> texts[] = {{"assignmentId", &project->assignmentId},
                                                               {"submissionId", &project->submissionId},
                                                               {"submissionState", &project->submissionState},
@@ -204,7 +201,8 @@ void PEProjectManager::writeListEntry(PEProjectRef* project, picojson::object& e
   }
 }
 
-bool PEProjectManager::updateProjectsJson(int id, const std::string& selectorName, const EntryEditor& editor) {
+bool PEProjectManager::updateProjectsJson(int id, const std::string& selectorName,
+                                          const EntryEditor& editor) {
   std::lock_guard<std::recursive_mutex> guard(List::lock());
   const std::string path = AppDelegate::getInstance()->getProjectsJsonPath(selectorName);
   picojson::value document;
@@ -224,7 +222,9 @@ bool PEProjectManager::updateProjectsJson(int id, const std::string& selectorNam
 
 bool PEProjectManager::updateListEntry(PEProjectRef* project, picojson::object& entry) {
   const picojson::object before = entry;
-  const auto setText = [&](const char* key, const std::string& value) { entry[key] = picojson::value(value); };
+  const auto setText = [&](const char* key, const std::string& value) {
+    entry[key] = picojson::value(value);
+  };
   const auto setNumber = [&](const char* key, int64_t value) { setText(key, std::to_string(value)); };
 
   if (project->star < 1) {
@@ -238,20 +238,20 @@ bool PEProjectManager::updateListEntry(PEProjectRef* project, picojson::object& 
     entry.erase("sharedProjectId");
   } else {
     setNumber("sharedProjectId", project->sharedProjectId);
-    setNumber("view", project->view);
-    setNumber("like", project->like);
-    setNumber("remix", project->remix);
+    setNumber("view", project->viewCount);
+    setNumber("like", project->likeCount);
+    setNumber("remix", project->remixCount);
     setText("liked", project->liked ? "1" : "0");
   }
-  if (project->project_token.empty()) {
+  if (project->projectToken.empty()) {
     entry.erase("project_token");
   } else {
-    setText("project_token", project->project_token);
+    setText("project_token", project->projectToken);
   }
   // The contest replies write a barcode; only its removal is ours.
   if (project->contestBarcode.empty()) entry.erase("contestBarcode");
-  const std::pair<const char*, int> reviews[] = {{"review_status", project->review_status},
-                                                 {"review_reason", project->review_reason}};
+  const std::pair<const char*, int> reviews[] = {{"review_status", project->reviewStatus},
+                                                 {"review_reason", project->reviewReason}};
   for (const auto& [key, value] : reviews) {
     if (value == -1) {
       entry.erase(key);
@@ -259,7 +259,8 @@ bool PEProjectManager::updateListEntry(PEProjectRef* project, picojson::object& 
       setNumber(key, value);
     }
   }
-  const std::pair<const char*, bool> marks[] = {{"lock", project->lock}, {"hasTeacherEdited", project->hasTeacherEdited}};
+  const std::pair<const char*, bool> marks[] = {{"lock", project->lock},
+                                                {"hasTeacherEdited", project->hasTeacherEdited}};
   for (const auto& [key, set] : marks) {
     if (set) {
       setText(key, "1");
@@ -302,7 +303,8 @@ bool PEProjectManager::updateProjects(const std::vector<PEProjectRef*>& projects
       }
       if (match == nullptr) continue;
       if (updateListEntry(match, entry.get<picojson::object>())) changed.push_back(match);
-      if (isBundledProjectId(match->id) && toInt(getProjectAttribute(match->id, "star", ""), 10) != match->star) {
+      if (isBundledProjectId(match->id) &&
+          toInt(getProjectAttribute(match->id, "star", ""), 10) != match->star) {
         setProjectAttribute(match->id, "star", std::to_string(match->star));
       }
     }

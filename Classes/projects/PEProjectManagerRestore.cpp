@@ -31,43 +31,36 @@ std::mutex& unzipMutex() {
 }  // namespace
 
 bool PEProjectManager::restoreProjects(ResultCallback callback) {
-  completeResult(pendingResult_, SUPERSEDED);
-  pendingResult_ = std::move(callback);
-
+  const uint64_t serial = pend(pendingResult_, std::move(callback), true);
   const SelectorInfo selector = getSelectorInfo("");
   std::shared_ptr<PEProjectDatabase> store = database_;
   std::shared_ptr<PEProjectManager*> alive = alive_;
-  engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
-  const auto complete = [alive](Result result) {
-    // Images of the restored projects must be loaded anew.
-    if (engine::TextureCache* cache = engine::Director::getInstance()->getTextureCache()) cache->removeAllTextures();
-    if (PEProjectManager* self = *alive) self->completeResult(self->pendingResult_, result);
-  };
 
   List::beginRestore(selector.name);
-  try {
-    std::thread([selector, store, scheduler, complete] {
-      if (selector.type == SHARED) {
-        AppDelegate::getInstance()->clearSharedProjects();
-        List::endRestore(selector.name);
-      } else {
-        platform::removeFile(platform::getCachesPath("custom/"));
-        for (const SelectorInfo::UnzipEntry& lesson : selector.unzip) {
-          unzipProjects(lesson.zip);
-          if (!lesson.json.empty()) addProjectsJson(lesson, selector.name);
-        }
-        // Every folder is in place now, so the sync may drop what is missing.
-        List::endRestore(selector.name);
-        syncStores(store.get(), selector.name);
-      }
-      platform::onBackgroundThreadEnd();
-      scheduler->performFunctionInEngineThread([complete] { complete(OK); });
-    }).detach();
-  } catch (const std::system_error& error) {
+  auto body = [selector, store] {
+    if (selector.type == SHARED) {
+      AppDelegate::getInstance()->clearSharedProjects();
+      List::endRestore(selector.name);
+      return;
+    }
+    platform::removeFile(platform::getCachesPath("custom/"));
+    for (const SelectorInfo::UnzipEntry& lesson : selector.unzip) {
+      unzipProjects(lesson.zip);
+      if (!lesson.json.empty()) addProjectsJson(lesson, selector.name);
+    }
+    // Every folder is in place now, so the sync may drop what is missing.
     List::endRestore(selector.name);
-    PELog("restoreProjects: no worker thread: %s", error.what());
-    scheduler->performFunctionInEngineThread([complete] { complete(NOT_CREATED); });
-  }
+    syncStores(store.get(), selector.name);
+  };
+  auto completion = [alive, serial](Result result) {
+    // Images of the restored projects must be loaded anew.
+    if (engine::TextureCache* cache = engine::Director::getInstance()->getTextureCache())
+      cache->removeAllTextures();
+    PEProjectManager* self = *alive;
+    if (self == nullptr) return;
+    if (ResultCallback callback = take(self->pendingResult_, serial)) callback(result);
+  };
+  if (!launch(std::move(body), std::move(completion), true)) List::endRestore(selector.name);
   return true;
 }
 
@@ -82,7 +75,8 @@ bool PEProjectManager::unzipProjects(const std::string& archiveResource) {
   return written > 0;
 }
 
-bool PEProjectManager::addProjectsJson(const SelectorInfo::UnzipEntry& lesson, const std::string& selectorName) {
+bool PEProjectManager::addProjectsJson(const SelectorInfo::UnzipEntry& lesson,
+                                       const std::string& selectorName) {
   AppDelegate* app = AppDelegate::getInstance();
   const std::string source = app->getUserdataDirPath("") + "/" + lesson.json;
   const std::string target = app->getProjectsJsonPath(selectorName);
@@ -91,7 +85,8 @@ bool PEProjectManager::addProjectsJson(const SelectorInfo::UnzipEntry& lesson, c
   std::lock_guard<std::recursive_mutex> guard(List::lock());
   picojson::value document;
   if (files->isFileExist(target) && !List::read(target, document)) {
-    PELog("addProjectsJson: the list of %s cannot be read to its end; it is left as it is", selectorName.c_str());
+    PELog("addProjectsJson: the list of %s cannot be read to its end; it is left as it is",
+          selectorName.c_str());
     return false;
   }
   picojson::array entries = PEProjectDatabase::getProjectsArray(document);
@@ -106,7 +101,8 @@ bool PEProjectManager::addProjectsJson(const SelectorInfo::UnzipEntry& lesson, c
   }
   for (picojson::value entry : PEProjectDatabase::getProjectsArray(shipped)) {
     if (!List::hasTextId(entry)) continue;
-    if (lesson.lesson != 0) entry.get<picojson::object>()["lesson"] = picojson::value(static_cast<double>(lesson.lesson));
+    if (lesson.lesson != 0)
+      entry.get<picojson::object>()["lesson"] = picojson::value(static_cast<double>(lesson.lesson));
     const std::string id = List::text(entry, "id");
     auto noted = positions.find(id);
     if (noted == positions.end()) {

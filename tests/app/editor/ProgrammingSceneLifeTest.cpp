@@ -168,7 +168,7 @@ TEST_F(ShareOnLeaveTest, AnotherOpenDialogDoesNotKeepTheChildFromLeaving) {
 
 TEST_F(ShareOnLeaveTest, NoQuestionForWorksThatCannotBeSharedAgain) {
   const std::function<void()> unshareable[] = {
-      [this] { project->review_status = 4; },
+      [this] { project->reviewStatus = 4; },
       [this] { project->disableShare = true; },
       [this] { project->sharedProjectId = 0; },
       [] { AppDelegate::getInstance()->getCurrentUser()->setSignedIn(false); },
@@ -183,7 +183,7 @@ TEST_F(ShareOnLeaveTest, NoQuestionForWorksThatCannotBeSharedAgain) {
     EXPECT_TRUE(scene->willFinish);
     frames(2);
     EXPECT_EQ(ProgrammingScene::sharedObject(), nullptr);
-    project->review_status = -1;
+    project->reviewStatus = -1;
     project->disableShare = false;
     project->sharedProjectId = 30000005;
     AppDelegate::getInstance()->getCurrentUser()->setSignedIn(true);

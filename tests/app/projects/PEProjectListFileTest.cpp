@@ -80,9 +80,9 @@ TEST_F(PEProjectListFileTest, WorksLoadOnlyInASharedList) {
   EXPECT_TRUE(works[0]->disableShare);
   EXPECT_FALSE(works[0]->editable);
   // Without "review_status" a work takes the list state's default.
-  EXPECT_EQ(works[0]->review_status, 3);
+  EXPECT_EQ(works[0]->reviewStatus, 3);
   manager->getCurrentListState().reviewIndex = 1;
-  EXPECT_EQ(load()[0]->review_status, 0);
+  EXPECT_EQ(load()[0]->reviewStatus, 0);
 }
 
 TEST_F(PEProjectListFileTest, MembersFollowTheirIdRanges) {
@@ -97,19 +97,19 @@ TEST_F(PEProjectListFileTest, MembersFollowTheirIdRanges) {
   EXPECT_EQ(projects[0]->lesson, 2);
   EXPECT_EQ(projects[1]->lesson, 3);  // the selector's default lesson
   EXPECT_EQ(projects[0]->star, 3);
-  EXPECT_EQ(projects[0]->view, 9);
+  EXPECT_EQ(projects[0]->viewCount, 9);
   EXPECT_TRUE(projects[0]->liked);
   EXPECT_TRUE(projects[0]->lock);
-  EXPECT_EQ(projects[0]->start_at, 5000000000LL);
+  EXPECT_EQ(projects[0]->startAt, 5000000000LL);
   EXPECT_TRUE(projects[0]->recommended);  // absent on content
   EXPECT_FALSE(projects[1]->recommended);
   EXPECT_TRUE(projects[1]->disableShare);  // review reason 6
-  EXPECT_EQ(projects[1]->review_reason, 6);
+  EXPECT_EQ(projects[1]->reviewReason, 6);
   EXPECT_FALSE(projects[1]->editable);
   EXPECT_TRUE(projects[0]->editable);
-  EXPECT_TRUE(projects[2]->allowRemix);  // only own projects read it
+  EXPECT_FALSE(projects[2]->allowRemix);  // only own projects read it, and it starts false
   EXPECT_EQ(projects[2]->author, "作者");
-  EXPECT_TRUE(projects[0]->copyable);
+  EXPECT_TRUE(projects[0]->canRemix);
   EXPECT_TRUE(projects[0]->restorable);
   EXPECT_EQ(projects[0]->getSelectorName(), "course1");
 }
@@ -187,7 +187,7 @@ TEST_F(PEProjectListFileTest, WriteListEntryWritesOnlyWhatIsSet) {
   PEProjectRef* project = PEProjectRef::create(20000004, "");
   project->originalProjectId = 12;
   project->disableShare = true;
-  project->end_at = 99;
+  project->endAt = 99;
   project->submissionState = "submitted";
   picojson::object entry{{"id", picojson::value(std::string("20000004"))}};
   PEProjectManager::writeListEntry(project, entry);
@@ -208,7 +208,7 @@ TEST_F(PEProjectListFileTest, UpdateListEntryMarksOnlyRealChanges) {
   project->star = 3;
   project->sharedProjectId = 30000002;
   project->liked = true;
-  project->review_status = 1;
+  project->reviewStatus = 1;
   EXPECT_TRUE(PEProjectManager::updateListEntry(project, entry));
   EXPECT_EQ(picojson::value(entry).serialize(),
             R"({"dirty":"1","id":"20000001","like":"0","liked":"1","name":{"en":"a"},"remix":"0",)"

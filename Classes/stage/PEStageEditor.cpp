@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "character_editor/PEImage.h"
+#include "character_editor/PEPoseWriter.h"
 #include "editor/PEProgramEditor.h"
 #include "engine/2d/CallFunc.h"
 #include "engine/2d/DelayTime.h"
@@ -77,17 +78,9 @@ std::string qualityText(double value) {
 }
 
 // The saved picture goes to a file beside the target first, so that a failed
-// write leaves the previous image in place; the extension is kept because it
-// decides the file format.
-std::string temporaryPathFor(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  const size_t dot = path.find_last_of('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path + ".saving";
-  return path.substr(0, dot) + ".saving" + path.substr(dot);
-}
-
+// write leaves the previous image in place.
 bool writeImageFile(PEImage* image, const std::string& path) {
-  const std::string temporary = temporaryPathFor(path);
+  const std::string temporary = PEPoseWriter::temporaryPathFor(path);
   auto* picture = new engine::Image();
   bool written = picture->initWithRawData(image->getData(), image->getDataLen(), image->getWidth(),
                                           image->getHeight(), 8, false) &&

@@ -125,8 +125,8 @@ PEStageEditor::~PEStageEditor() {
   if (canvasSprite != nullptr) canvasSprite->removeFromParent();
   if (settingsDialog != nullptr) settingsDialog->onDismiss = nullptr;
   if (image != nullptr) image->release();
-  changedCallback = nullptr;
-  finishedCallback = nullptr;
+  onDelete = nullptr;
+  onSaved = nullptr;
 }
 
 PEButton* PEStageEditor::getButton(int32_t tag) const {
@@ -345,8 +345,8 @@ void PEStageEditor::setEdited(bool flag) {
   getButton(OK_TAG)->setEnabled(flag);
 }
 
-void PEStageEditor::setOnChanged(const std::function<void()>& callback) {
-  changedCallback = callback;
+void PEStageEditor::setOnDelete(const std::function<void()>& callback) {
+  onDelete = callback;
   if (PEButton* remove = getButton(DELETE_TAG)) remove->setEnabled(static_cast<bool>(callback));
 }
 
@@ -471,7 +471,7 @@ void PEStageEditor::onButtonTapped(PEButton* button) {
     }
     case OK_TAG:
       if (saveAsync() && character->getPoseImages().size() == 1) {
-        setOnFinished([] { engine::Director::getInstance()->popScene(); });
+        setOnSaved([] { engine::Director::getInstance()->popScene(); });
       }
       break;
     case DELETE_TAG:
@@ -500,7 +500,7 @@ void PEStageEditor::onDeleteConfirmed(engine::Ref* item) {
   auto* menuItem = dynamic_cast<engine::MenuItem*>(item);
   if (menuItem != nullptr && menuItem->getTag() == YES_TAG) {
     PEAudio::playEffect("se/broken.m4a");
-    if (changedCallback) changedCallback();
+    if (onDelete) onDelete();
   }
   dismissTopDialog();
 }
@@ -751,5 +751,5 @@ void PEStageEditor::countDown_() {
     editor->onCharacterChanged(character, pose, imageUnchanged);
   }
   endLoadingDialog();
-  if (finishedCallback) finishedCallback();
+  if (onSaved) onSaved();
 }

@@ -64,9 +64,9 @@ class PEStageEditor : public CharacterEditorLayer,
 
   bool saveAsync() override;
   void init(engine::Layer* rootLayer, engine::Layer* contentLayer, const engine::Size& size) override;
-  void setOnChanged(const std::function<void()>& callback) override;
+  void setOnDelete(const std::function<void()>& callback) override;
   bool isEdited() override { return edited; }
-  bool isIdle() override { return pendingSaves == 0; }
+  bool canClose() override { return pendingSaves == 0; }
   void resize(const engine::Size& size) override;
   void onCameraImage(const std::string& path, bool flag) override;
   bool onTouchBegan(PEScrollingLayer* layer, engine::Touch* touch) override;

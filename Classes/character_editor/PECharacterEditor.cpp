@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "character_editor/PEImage.h"
+#include "character_editor/PEPoseEditorParts.h"
 #include "character_editor/PEPoseWriter.h"
 #include "editor/PEProgramEditor.h"
 #include "engine/2d/CallFunc.h"
@@ -38,9 +39,6 @@
 
 namespace {
 
-const engine::Color3B kDark(30, 40, 34);
-const engine::Color3B kGreen(2, 182, 135);
-const engine::Color3B kRed(255, 0, 0);
 constexpr float kSaveDelay = 0.1f;
 constexpr int kDeveloperRole = 2;
 
@@ -131,67 +129,20 @@ void PECharacterEditor::init(engine::Layer* root, engine::Layer* parent, const e
 }
 
 void PECharacterEditor::initCanvas() {
-  const float w = kCanvasWidth;
-  const float h = kCanvasHeight;
   canvasNode = engine::Node::create();
-  canvasNode->setContentSize(engine::Size(w, h + 44));
   canvasNode->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
   addChild(canvasNode);
-
-  nameBox = PEInputBox::create(rootLayer, parentLayer, engine::Size(w, 36), 14, pose->getName(), nullptr);
-  nameBox->setTextMargins(10, 10);
-  nameBox->setAnchorPoint(engine::Vec2(0, 1));
-  nameBox->setPosition(engine::Vec2(0, h + 44));
-  nameBox->maxLength = 50;
-  nameBox->setEnabled(!pose->isProtected, 255);
-  nameBox->onTextChanged = [this](PEInputBox* input) {
-    pose->setName(input->getText());
-    if (input->getText() != pose->getName()) input->setText(pose->getName());
-  };
-  canvasNode->addChild(nameBox);
-
-  const float rs = getResourceScaleFactor();
-  if (engine::ui::Scale9Sprite* frame = createScale9Sprite("tolva_frame_project.png")) {
-    frame->setScale(1 / rs);
-    frame->setContentSize(engine::Size((w + 4) * rs, (h + 4) * rs));
-    frame->setAnchorPoint(engine::Vec2::ZERO);
-    frame->setPosition(engine::Vec2(-2, -3));
-    canvasNode->addChild(frame);
-  }
-
-  canvasScroller = PEScrollingLayer::create(0, w, h);
-  canvasScroller->delegate = this;
-  canvasScroller->bounceDisabled = true;
-  canvasScroller->setScrollRect(engine::Rect(0, 0, w, h));
-  canvasScroller->setPosition(engine::Vec2::ZERO);
-  canvasNode->addChild(canvasScroller);
-  canvasScroller->setBackground(
-      createTiledSprite("bg_checker_16x16.png", engine::Size(w, h), engine::Color3B::WHITE, 255));
-
+  const PEPoseEditorParts::Canvas canvas = PEPoseEditorParts::buildCanvas(
+      canvasNode, rootLayer, parentLayer, pose, engine::Size(kCanvasWidth, kCanvasHeight), this);
+  nameBox = canvas.nameBox;
+  canvasScroller = canvas.scroller;
   outline = engine::DrawNode::create();
   canvasScroller->innerNode->addChild(outline, 10);
-
-  // The crosshair marks the point that becomes the pose's anchor.
-  for (const engine::Rect& line : {engine::Rect(0, 0, 1, h), engine::Rect(0, 0, w, 1)}) {
-    engine::Sprite* guide = engine::Sprite::create();
-    guide->setTextureRect(line);
-    guide->setColor(kDark);
-    guide->setOpacity(80);
-    guide->setPosition(engine::Vec2(w / 2, h / 2));
-    canvasNode->addChild(guide, 1);
-  }
 }
 
 void PECharacterEditor::initMenuButtons() {
-  PEButton* ok =
-      PEButton::createWithText(engine::Size(140, 50), "", 24, tr("OK"), kGreen, engine::Color3B::WHITE);
-  ok->setTag(OK_TAG);
-  engine::Sprite* trash = createSprite("program_button_trash.png");
-  if (trash->getContentSize().width > 0) trash->setScale(40.0f / trash->getContentSize().width);
-  PEButton* remove = PEButton::create(trash, engine::Vec2(0.5f, 0.5f));
-  remove->setTag(DELETE_TAG);
-  remove->setEnabled(false);
-  for (PEButton* button : {ok, remove}) {
+  for (PEButton* button :
+       {PEPoseEditorParts::makeOkButton(OK_TAG), PEPoseEditorParts::makeTrashButton(DELETE_TAG)}) {
     button->delegate = this;
     buttons[button->getTag()] = button;
     addChild(button, 2);
@@ -199,14 +150,7 @@ void PECharacterEditor::initMenuButtons() {
 }
 
 void PECharacterEditor::initToolPanel() {
-  toolPanel = engine::Node::create();
-  toolPanel->setContentSize(engine::Size(180, 240));
-  toolPanel->setAnchorPoint(engine::Vec2(0.5f, 1));
-  engine::Label* title = PELabel::create(tr("Tools"), 15);
-  title->setColor(kDark);
-  title->setAnchorPoint(engine::Vec2(0.5f, 1));
-  title->setPosition(engine::Vec2(90, 230));
-  toolPanel->addChild(title);
+  toolPanel = PEPoseEditorParts::makePanel(engine::Size(180, 240), tr("Tools"), 15, 230);
   const struct {
     const char* image;
     int32_t tag;
@@ -218,7 +162,8 @@ void PECharacterEditor::initToolPanel() {
                {"program_icon_magic_eraser.png", MAGIC_ERASER_TAG, 90, 100},
                {"program_icon_magic_pen.png", MAGIC_PEN_TAG, 150, 100}};
   for (const auto& tool : tools) {
-    PEButton* button = makeToolButton(tool.image, tool.tag, 56);
+    PEButton* button = PEPoseEditorParts::makeToolButton(tool.image, tool.tag, 56, this);
+    buttons[tool.tag] = button;
     button->setPosition(engine::Vec2(tool.x, tool.y));
     toolPanel->addChild(button);
   }
@@ -232,43 +177,9 @@ void PECharacterEditor::initToolPanel() {
   addChild(toolPanel);
 }
 
-PEButton* PECharacterEditor::makeToolButton(const std::string& imageName, int32_t tag, float s) {
-  engine::Node* node = engine::Node::create();
-  node->setContentSize(engine::Size(s, s));
-  const float rs = getResourceScaleFactor();
-  if (engine::ui::Scale9Sprite* background = createScale9Sprite("program_button_white.png")) {
-    background->setContentSize(engine::Size(s * rs, s * rs));
-    background->setScale(1 / rs);
-    background->setPosition(engine::Vec2(s / 2, s / 2));
-    node->addChild(background);
-  }
-  engine::Node* holder = engine::Node::create();
-  holder->setContentSize(engine::Size(s, s));
-  holder->setTag(ICON_HOLDER_TAG);
-  engine::Sprite* icon = createSprite(imageName);
-  icon->setScale(1 / rs);
-  icon->setPosition(engine::Vec2(s / 2, s / 2 - 1));
-  holder->addChild(icon);
-  node->addChild(holder);
-  PEButton* button = PEButton::create(node, engine::Vec2(0.5f, 0.5f));
-  button->setTag(tag);
-  button->delegate = this;
-  buttons[tag] = button;
-  return button;
-}
-
-void PECharacterEditor::setButtonEnabled(PEButton* button, bool enabled) {
-  if (button == nullptr) return;
-  button->setEnabled(enabled);
-  engine::Node* holder =
-      button->getNode() != nullptr ? button->getNode()->getChildByTag(ICON_HOLDER_TAG) : nullptr;
-  if (holder == nullptr) return;
-  for (engine::Node* icon : holder->getChildren()) icon->setOpacity(enabled ? 255 : 60);
-}
-
 void PECharacterEditor::applyProtection(bool isProtected) {
   for (int32_t tag : {FLIP_TAG, ERASER_TAG, MAGIC_ERASER_TAG, MAGIC_PEN_TAG}) {
-    setButtonEnabled(getButton(tag), !isProtected);
+    PEPoseEditorParts::setToolButtonEnabled(getButton(tag), !isProtected);
   }
   brightnessBar->setEnabled(!isProtected);
 }
@@ -486,23 +397,13 @@ void PECharacterEditor::onButtonTapped(PEButton* button) {
       }
       break;
     case DELETE_TAG:
-      PEDialogBox::createMenu(
-          rootLayer, this, "", tr("Are you sure you want to delete this pose?"),
-          {{tr("Yes"), kRed, YES_TAG, 0}, {tr("No"), kDark, NO_TAG, 0}},
-          [this](engine::Ref* item) { onDeleteConfirmed(item); }, 2, engine::Size(140, 44));
+      PEPoseEditorParts::confirmDelete(rootLayer, this, [this] {
+        if (onDelete) onDelete();
+      });
       break;
     default:
       break;
   }
-}
-
-void PECharacterEditor::onDeleteConfirmed(engine::Ref* item) {
-  auto* menuItem = dynamic_cast<engine::MenuItem*>(item);
-  if (menuItem != nullptr && menuItem->getTag() == YES_TAG) {
-    PEAudio::playEffect("se/broken.m4a");
-    if (onDelete) onDelete();
-  }
-  PEDialogBox::dismissLatest(0);
 }
 
 // ---- Saving ------------------------------------------------------------------------------

@@ -47,9 +47,6 @@ class PECharacterEditor : public CharacterEditorLayer,
     MAGIC_PEN_TAG = 1208,
     ROTATE_TAG = 1210,
     OK_TAG = 1212,
-    ICON_HOLDER_TAG = 1217,
-    YES_TAG = 1322,
-    NO_TAG = 1323,
   };
   // The canvas window, in points.
   static constexpr float kCanvasWidth = 320;
@@ -99,8 +96,6 @@ class PECharacterEditor : public CharacterEditorLayer,
   void initCanvas();
   void initMenuButtons();
   void initToolPanel();
-  PEButton* makeToolButton(const std::string& imageName, int32_t tag, float size);
-  void setButtonEnabled(PEButton* button, bool enabled);
   void applyProtection(bool isProtected);
   void setEdited(bool flag);
   void selectTool(int32_t tag);
@@ -114,7 +109,6 @@ class PECharacterEditor : public CharacterEditorLayer,
   engine::Vec2 anchorOfCrosshair() const;
   void finishCountUp_();
   void finishStep_();
-  void onDeleteConfirmed(engine::Ref* item);
 
   PECharacter* character;
   PEPoseImage* pose;

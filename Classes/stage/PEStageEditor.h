@@ -122,12 +122,10 @@ class PEStageEditor : public CharacterEditorLayer,
   void setEdited(bool flag);
   void placeNodes();
   void launchCamera(float width, float height);
-  void onDeleteConfirmed(engine::Ref* item);
   void finishCountUp_();
   void countDown_();
   void onWriteFinished(bool written);
   void afterDelay(const std::function<void()>& function);
-  void setIconOpacity(PEButton* button, bool enabled);
   static void dismissTopDialog();
 
   PECharacter* character;

@@ -174,6 +174,52 @@ TEST_F(PECharacterEditorTest, EraserTouchesClearTheWorkingPicture) {
   EXPECT_EQ(editor->getTool(), PEPaintingStroke::ERASER);
 }
 
+// GLFW on X11 has no multi-touch: the second finger goes straight into the
+// engine's touch dispatch.
+TEST_F(PECharacterEditorTest, ASecondFingerUndoesTheStrokeAndTheEraserReturnsOnRelease) {
+  open();
+  const std::vector<uint8_t> before(
+      editor->getWorkingImage()->getData(),
+      editor->getWorkingImage()->getData() + editor->getWorkingImage()->getDataLen());
+  editor->onButtonTapped(editor->getButton(PECharacterEditor::ERASER_TAG));
+  const Vec2 picture(kWidth / 2.0f + 40, kHeight / 2.0f - 22);
+  began(picture, 0);
+  step();
+  moved(picture + Vec2(-10, 0), 0);
+  step();
+  EXPECT_EQ(editor->getWorkingImage()->pixelAt(80, 25).a, 0);
+  began(picture + Vec2(-100, 60), 1);
+  step();
+  EXPECT_EQ(
+      std::vector<uint8_t>(editor->getWorkingImage()->getData(),
+                           editor->getWorkingImage()->getData() + editor->getWorkingImage()->getDataLen()),
+      before);
+  EXPECT_EQ(editor->getTool(), PEPaintingStroke::MOVE);
+  EXPECT_EQ(editor->getScrollingLayer()->getState(), PEScrollingLayer::PINCHING);
+  ended(picture + Vec2(-100, 60), 1);
+  ended(picture + Vec2(-10, 0), 0);
+  frame();
+  EXPECT_EQ(editor->getTool(), PEPaintingStroke::ERASER);
+}
+
+TEST_F(PECharacterEditorTest, ASecondFingerAfterAStartOutsideThePictureKeepsTheErasing) {
+  open();
+  editor->onButtonTapped(editor->getButton(PECharacterEditor::ERASER_TAG));
+  const Vec2 outside(kWidth / 2.0f + 120, kHeight / 2.0f - 22);  // on the canvas, right of the picture
+  began(outside, 0);
+  step();
+  moved(Vec2(kWidth / 2.0f + 40, kHeight / 2.0f - 22), 0);
+  step();
+  EXPECT_EQ(editor->getWorkingImage()->pixelAt(90, 25).a, 0) << "moving in erases";
+  began(outside + Vec2(-200, 60), 1);
+  step();
+  EXPECT_EQ(editor->getWorkingImage()->pixelAt(90, 25).a, 0) << "no snapshot to restore";
+  EXPECT_EQ(editor->getTool(), PEPaintingStroke::MOVE);
+  ended(outside + Vec2(-200, 60), 1);
+  ended(outside, 0);
+  frame();
+}
+
 TEST_F(PECharacterEditorTest, SavingWritesTheFilesAtZoomTimesQuality) {
   struct Case {
     int rotateTaps;

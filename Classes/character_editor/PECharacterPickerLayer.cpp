@@ -190,8 +190,7 @@ void PECharacterPickerLayer::relayout() {
   for (engine::Node* child : children) {
     if (child != _addButton) child->removeFromParent();
   }
-  for (size_t i = 0; i < _shownCharacters.size(); ++i)
-    addCharacterNode(_shownCharacters[i], static_cast<int>(i));
+  for (size_t i = 0; i < _shownCharacters.size(); ++i) addCharacterNode(_shownCharacters[i], static_cast<int>(i));
 }
 
 void PECharacterPickerLayer::refreshCharacter(PECharacter* character) {
@@ -271,8 +270,7 @@ void PECharacterPickerLayer::setListHeight(float height) {
   if (_homeIcon != nullptr) _homeIcon->setPosition(engine::Vec2(width / 2, height / 2));
   const float y = innerNode->getPositionY();
   const float content = getScrollRect().size.height;
-  if (height > y || (y > height && height > content))
-    innerNode->setPosition(innerNode->getPositionX(), height);
+  if (height > y || (y > height && height > content)) innerNode->setPosition(innerNode->getPositionX(), height);
   verticalScrollEnabled = content > height;
 }
 
@@ -316,21 +314,18 @@ bool PECharacterPickerLayer::onTouchBegan(PEScrollingLayer* /*layer*/, engine::T
 bool PECharacterPickerLayer::onTouchMoved(PEScrollingLayer* /*layer*/, engine::Touch* touch) {
   PEProgramEditor* editor = PEProgramEditor::getInstance();
   if (editor != nullptr && editor->lock) return false;
-  if ((_touchedCharacter == nullptr && _draggedCharacter == nullptr) || touch->getId() != _touchId)
-    return false;
+  if ((_touchedCharacter == nullptr && _draggedCharacter == nullptr) || touch->getId() != _touchId) return false;
   const engine::Vec2 point = innerNode->convertToNodeSpace(touch->getLocation());
   const engine::Vec2 inList = convertToNodeSpace(touch->getLocation());
   if (_draggedCharacter != nullptr) {
-    if (_dragImage != nullptr)
-      _dragImage->setPosition(_stageParent->convertToNodeSpace(touch->getLocation()));
+    if (_dragImage != nullptr) _dragImage->setPosition(_stageParent->convertToNodeSpace(touch->getLocation()));
     _lastTouch = point;
     return true;
   }
   const bool running = editor != nullptr && editor->runMode != PEProgramEditor::RUN_STOPPED;
   PECharacter* touched = _touchedCharacter;
   if (inList.x > getContentSize().width && !running && !touched->isBackdrop() &&
-      (!touched->noManualMove || !isStudent()) && !touched->getPoseImages().empty() &&
-      _stageParent != nullptr) {
+      (!touched->noManualMove || !isStudent()) && !touched->getPoseImages().empty() && _stageParent != nullptr) {
     _draggedCharacter = touched;
     _touchedCharacter = nullptr;
     engine::Sprite* image = touched->getPoseImages().front()->applyToSprite(nullptr);
@@ -359,9 +354,8 @@ bool PECharacterPickerLayer::onTouchEnded(PEScrollingLayer* /*layer*/, engine::T
     return false;
   }
   if (_draggedCharacter != nullptr) {
-    const engine::Vec2 point = _dragImage != nullptr
-                                   ? _stageParent->convertToWorldSpace(_dragImage->getPosition())
-                                   : touch->getLocation();
+    const engine::Vec2 point = _dragImage != nullptr ? _stageParent->convertToWorldSpace(_dragImage->getPosition())
+                                                     : touch->getLocation();
     PECharacter* dropped = _draggedCharacter;
     _draggedCharacter = nullptr;
     removeDragImage();

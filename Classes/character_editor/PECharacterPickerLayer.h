@@ -32,9 +32,7 @@ class PEButton;
 class PECharacter;
 class PECharacterPickerLayerDelegate;
 
-class PECharacterPickerLayer : public PEScrollingLayer,
-                               public PEScrollingLayerDelegate,
-                               public PEButtonDelegate {
+class PECharacterPickerLayer : public PEScrollingLayer, public PEScrollingLayerDelegate, public PEButtonDelegate {
  public:
   // Tags of the list's nodes and of the character menu's entries.
   static constexpr int kAddButtonTag = 1107;

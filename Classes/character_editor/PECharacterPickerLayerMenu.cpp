@@ -64,13 +64,11 @@ std::vector<DialogMenuItem> PECharacterPickerLayer::menuItemsFor(PECharacter* ch
   const bool shareDisabled = editor != nullptr && editor->disableShare;
   bool unprotected = false;
   for (const PEPoseImage* pose : character->getPoseImages()) unprotected = unprotected || !pose->isProtected;
-  if (!(shareDisabled && student) && unprotected)
-    items.push_back({tr("Save to album"), kInk, SAVE_TO_ALBUM, 0});
+  if (!(shareDisabled && student) && unprotected) items.push_back({tr("Save to album"), kInk, SAVE_TO_ALBUM, 0});
   if (_backupPrograms.count(character->getId()) != 0) {
     items.push_back({tr("Restore programs"), kRed, RESTORE_PROGRAMS, 0});
   }
-  if (character->exceedsMaxBlocks(student ? 0 : 1, 0))
-    items.push_back({tr("Align programs"), kInk, ALIGN_PROGRAMS, 0});
+  if (character->exceedsMaxBlocks(student ? 0 : 1, 0)) items.push_back({tr("Align programs"), kInk, ALIGN_PROGRAMS, 0});
   if (role == 1 || role == 2) {
     items.push_back({tr("Sprite Settings"), kInk, SPRITE_SETTINGS, 0});
     items.push_back({tr("Edit show blocks"), kRed, EDIT_SHOW_BLOCKS, 0});
@@ -93,8 +91,8 @@ void PECharacterPickerLayer::showCharacterMenu(PECharacter* character) {
   selectCharacter(character);
   if (items.empty() || _dialogParent == nullptr) return;
   PEDialogBox::createPopupMenu(
-      _dialogParent, this, items, [this](engine::Ref* sender) { onMenuTapped(sender); },
-      items.size() < 6 ? 1 : 2, engine::Size(300, 40));
+      _dialogParent, this, items, [this](engine::Ref* sender) { onMenuTapped(sender); }, items.size() < 6 ? 1 : 2,
+      engine::Size(300, 40));
 }
 
 bool PECharacterPickerLayer::dismissTopmostBox(void** owner) {
@@ -144,8 +142,7 @@ void PECharacterPickerLayer::onMenuTapped(engine::Ref* sender) {
               } else {
                 selected->tag = text;
               }
-              if (PEProgramEditor* shown = PEProgramEditor::getInstance())
-                shown->refreshSelectedSpriteLabel();
+              if (PEProgramEditor* shown = PEProgramEditor::getInstance()) shown->refreshSelectedSpriteLabel();
             },
             50);
         break;
@@ -154,8 +151,7 @@ void PECharacterPickerLayer::onMenuTapped(engine::Ref* sender) {
         if (editor != nullptr) editor->setProgramLatticeVisible(!editor->isProgramLatticeVisible());
         break;
       case DELETE_SPRITE:
-        confirm(tr("Are you sure you want to delete this sprite?"),
-                &PECharacterPickerLayer::onDeleteConfirmed);
+        confirm(tr("Are you sure you want to delete this sprite?"), &PECharacterPickerLayer::onDeleteConfirmed);
         break;
       case RESTORE_PROGRAMS:
         confirm(tr("Are you sure?"), &PECharacterPickerLayer::onRestoreConfirmed);
@@ -205,11 +201,10 @@ void PECharacterPickerLayer::onMenuTapped(engine::Ref* sender) {
 void PECharacterPickerLayer::confirm(const std::string& message,
                                      void (PECharacterPickerLayer::*answer)(engine::Ref*)) {
   if (_dialogParent == nullptr || _touchedCharacter == nullptr) return;
-  const std::vector<DialogMenuItem> items = {{tr("Yes"), kRed, CONFIRM_YES, 0},
-                                             {tr("No"), kInk, CONFIRM_NO, 0}};
+  const std::vector<DialogMenuItem> items = {{tr("Yes"), kRed, CONFIRM_YES, 0}, {tr("No"), kInk, CONFIRM_NO, 0}};
   PEDialogBox::createMenu(
-      _dialogParent, _touchedCharacter, "", message, items,
-      [this, answer](engine::Ref* sender) { (this->*answer)(sender); }, 1, engine::Size(300, 40));
+      _dialogParent, _touchedCharacter, "", message, items, [this, answer](engine::Ref* sender) { (this->*answer)(sender); },
+      1, engine::Size(300, 40));
 }
 
 void PECharacterPickerLayer::onDeleteConfirmed(engine::Ref* sender) {
@@ -294,17 +289,16 @@ void PECharacterPickerLayer::exportPrograms(PECharacter* character) {
   const std::string path = folder + "/" + platform::sanitizedFileName(character->getName()) + ".json";
   if (!staysInside(folder, path)) return;
   const picojson::value json = character->writeJson(false);
-  const picojson::value programs = json.is<picojson::object>() && json.contains("programs")
-                                       ? json.get("programs")
-                                       : picojson::value(picojson::array());
+  const picojson::value programs =
+      json.is<picojson::object>() && json.contains("programs") ? json.get("programs") : picojson::value(picojson::array());
   platform::writeFile(path, programs.serialize(false));
 }
 
 void PECharacterPickerLayer::exportPoses(PECharacter* character) {
   PELog("export_pose=%d(%s)", character->getId(), character->getName().c_str());
   int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-  getLocalTimeParts(exportClock ? exportClock() : getCurrentTime(), &year, &month, &day, nullptr, &hour,
-                    &minute, &second);
+  getLocalTimeParts(exportClock ? exportClock() : getCurrentTime(), &year, &month, &day, nullptr, &hour, &minute,
+                    &second);
   char date[32];
   std::snprintf(date, sizeof(date), "%04d%02d%02d-%02d%02d%02d", year, month, day, hour, minute, second);
   const bool developer = userRole() == 2;
@@ -348,14 +342,12 @@ std::map<int32_t, picojson::value> PECharacterPickerLayer::readBackupPrograms(co
   for (const picojson::value& element : root.get("characters").get<picojson::array>()) {
     if (!element.is<picojson::object>() || !element.contains("attributes")) continue;
     const picojson::value& attributes = element.get("attributes");
-    if (!attributes.is<picojson::object>() || !attributes.contains("id") ||
-        !attributes.get("id").is<std::string>()) {
+    if (!attributes.is<picojson::object>() || !attributes.contains("id") || !attributes.get("id").is<std::string>()) {
       continue;
     }
     const std::string& id = attributes.get("id").get<std::string>();
     const long number = std::strtol(id.c_str(), nullptr, 10);
-    stored[static_cast<int32_t>(number)] =
-        element.contains("programs") ? element.get("programs") : picojson::value();
+    stored[static_cast<int32_t>(number)] = element.contains("programs") ? element.get("programs") : picojson::value();
   }
   return stored;
 }

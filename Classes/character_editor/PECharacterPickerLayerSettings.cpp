@@ -7,8 +7,8 @@
 #include "character_editor/PECharacterPickerLayer.h"
 #include "editor/PEProgramEditor.h"
 #include "engine/2d/Label.h"
-#include "sound/PEAudio.h"
 #include "stage/PECharacter.h"
+#include "sound/PEAudio.h"
 #include "translation/Tr.h"
 #include "ui/PEButton.h"
 #include "ui/PEDialogBox.h"
@@ -84,8 +84,8 @@ void PECharacterPickerLayer::showSettingsDialog() {
   if (character == nullptr || _dialogParent == nullptr) return;
   PEProgramEditor* editor = PEProgramEditor::getInstance();
   // The title's size, then the message's, then the margin.
-  PEDialogBox* box =
-      PEDialogBox::create(_dialogParent, this, engine::Size(600, 370), tr("Sprite Settings"), "", 24, 14, 16);
+  PEDialogBox* box = PEDialogBox::create(_dialogParent, this, engine::Size(600, 370), tr("Sprite Settings"), "", 24,
+                                         14, 16);
   if (box == nullptr) return;
   box->swallowTouches = true;
   box->modal = true;
@@ -116,8 +116,7 @@ void PECharacterPickerLayer::showSettingsDialog() {
     PEInputBox* input = addRow(label, y, engine::Size(128, 50), 20, yesOrNo(yes));
     input->onTap = [box, input] {
       std::vector<PESelectBoxItem*> options;
-      for (const std::string& option : {tr("Yes"), tr("No")})
-        options.push_back(PESelectBoxItem::create(option, {}, option, 30, 20));
+      for (const std::string& option : {tr("Yes"), tr("No")}) options.push_back(PESelectBoxItem::create(option, {}, option, 30, 20));
       PESelectBox::show(
           box, input, nullptr, options,
           [input](engine::Node*, PEObject*, const std::string& value) {
@@ -150,10 +149,9 @@ void PECharacterPickerLayer::showSettingsDialog() {
   if (!backdrop) controls->frame = addYesNo("Show Sprite Frame", -210, !character->noSpriteFrame);
   float bottom = backdrop ? -180 : -240;
   if (userRole() == 2) {
-    controls->pickable =
-        addRow("Pickable Sprites", bottom - 30, engine::Size(228, 50), 15, pickableText(character));
-    controls->maxBlocks = addRow("Max blocks", bottom - 90, engine::Size(228, 50), 15,
-                                 character->maxBlocksToJson().serialize(false));
+    controls->pickable = addRow("Pickable Sprites", bottom - 30, engine::Size(228, 50), 15, pickableText(character));
+    controls->maxBlocks =
+        addRow("Max blocks", bottom - 90, engine::Size(228, 50), 15, character->maxBlocksToJson().serialize(false));
     bottom -= 120;
   }
   const float height = rows->getContentSize().height;
@@ -180,8 +178,7 @@ void PECharacterPickerLayer::showSettingsDialog() {
     if (controls->dragging != nullptr) character->noManualMove = controls->dragging->getText() != yes;
     if (controls->callCounts != nullptr) character->enableCallCounts = controls->callCounts->getText() == yes;
     if (controls->frame != nullptr) character->noSpriteFrame = controls->frame->getText() != yes;
-    if (controls->pickable != nullptr)
-      character->pickableCharacters = parsePickableText(controls->pickable->getText());
+    if (controls->pickable != nullptr) character->pickableCharacters = parsePickableText(controls->pickable->getText());
     if (controls->maxBlocks != nullptr) applyMaxBlocksText(character, controls->maxBlocks->getText());
     dismissTopmostBox();
   };

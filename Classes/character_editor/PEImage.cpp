@@ -41,8 +41,7 @@ void putColour(unsigned char* pixel, const engine::Color4B& colour) {
 
 unsigned char* allocatePixels(int width, int height) {
   if (width <= 0 || height <= 0) return nullptr;
-  return static_cast<unsigned char*>(
-      std::malloc(static_cast<size_t>(width) * static_cast<size_t>(height) * 4));
+  return static_cast<unsigned char*>(std::malloc(static_cast<size_t>(width) * static_cast<size_t>(height) * 4));
 }
 
 }  // namespace
@@ -126,8 +125,7 @@ PEImage* PEImage::createBarcode(const std::string& digits, int size, const engin
   const int height = static_cast<int>(width * 0.4);
   PEImage* image = createBlank(width, height);
   if (image == nullptr) return nullptr;
-  for (int x = 0; x < width; ++x)
-    putColour(image->_data + static_cast<size_t>(x) * 4, row[x / m] ? foreground : background);
+  for (int x = 0; x < width; ++x) putColour(image->_data + static_cast<size_t>(x) * 4, row[x / m] ? foreground : background);
   // Every row of bars is the same as the first.
   const size_t rowBytes = static_cast<size_t>(width) * 4;
   for (int y = 1; y < height; ++y) std::memcpy(image->_data + y * rowBytes, image->_data, rowBytes);

@@ -20,8 +20,7 @@ namespace {
 using engine::backend::PixelFormat;
 
 int64_t nowMillis() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
 
@@ -43,8 +42,7 @@ void averageLine(const uint8_t* source, size_t step, int channels, int length, u
   int made = 0;
   for (int i = 0; i < length && made < outLength; ++i, source += step) {
     const float pixel[4] = {static_cast<float>(source[0]), static_cast<float>(source[1]),
-                            static_cast<float>(source[2]),
-                            channels == 4 ? static_cast<float>(source[3]) : 255.0f};
+                            static_cast<float>(source[2]), channels == 4 ? static_cast<float>(source[3]) : 255.0f};
     if (covered + 1 < ratio) {
       for (int c = 0; c < 4; ++c) sum[c] += pixel[c];
       covered += 1;
@@ -96,8 +94,7 @@ void averageColumns(const uint8_t* source, int width, int length, uint8_t* out, 
 
 }  // namespace
 
-PEImageResampler::PEImageResampler(int algorithm)
-    : _algorithm(algorithm), _pending(std::make_shared<Pending>()) {}
+PEImageResampler::PEImageResampler(int algorithm) : _algorithm(algorithm), _pending(std::make_shared<Pending>()) {}
 
 PEImageResampler::~PEImageResampler() {
   _pending->alive = false;
@@ -135,13 +132,11 @@ PEImage* PEImageResampler::resize(const engine::Image& source, int width, int he
         const size_t left = static_cast<size_t>(2 * x) * channels;
         const size_t right = left + channels;
         for (int c = 0; c < 3; ++c) {
-          target[c] = static_cast<uint8_t>(
-              (top[left + c] + top[right + c] + bottom[left + c] + bottom[right + c]) >> 2);
+          target[c] = static_cast<uint8_t>((top[left + c] + top[right + c] + bottom[left + c] + bottom[right + c]) >> 2);
         }
-        target[3] = channels == 4
-                        ? static_cast<uint8_t>(
-                              (top[left + 3] + top[right + 3] + bottom[left + 3] + bottom[right + 3]) >> 2)
-                        : 255;
+        target[3] = channels == 4 ? static_cast<uint8_t>(
+                                        (top[left + 3] + top[right + 3] + bottom[left + 3] + bottom[right + 3]) >> 2)
+                                  : 255;
       }
     }
   } else {
@@ -154,8 +149,7 @@ PEImage* PEImageResampler::resize(const engine::Image& source, int width, int he
     }
     averageColumns(rows.data(), width, h, out, height, static_cast<float>(h) / static_cast<float>(height));
   }
-  PELog("resize %dx%d -> %dx%d took %lldms", w, h, width, height,
-        static_cast<long long>(nowMillis() - started));
+  PELog("resize %dx%d -> %dx%d took %lldms", w, h, width, height, static_cast<long long>(nowMillis() - started));
   return result;
 }
 
@@ -163,8 +157,8 @@ bool PEImageResampler::saveResize(engine::Sprite* sprite, const engine::Rect& re
                                   const std::string& path, const std::function<void()>& callback) {
   if (_pending->callback) return false;
   _pending->callback = callback;
-  engine::RenderTexture* target =
-      engine::RenderTexture::create(static_cast<int>(2 * size.width), static_cast<int>(2 * size.height));
+  engine::RenderTexture* target = engine::RenderTexture::create(static_cast<int>(2 * size.width),
+                                                                static_cast<int>(2 * size.height));
   if (target == nullptr) return false;
   target->begin();
   const float across = 2 * size.width / rect.size.width;
@@ -184,35 +178,33 @@ bool PEImageResampler::saveResize(engine::Sprite* sprite, const engine::Rect& re
   sprite->retain();
   std::shared_ptr<Pending> pending = _pending;
   const bool accepted = target->saveToFile(
-      path, true,
-      [target, sprite, pending, path, director](engine::RenderTexture*, const std::string&, bool written) {
+      path, true, [target, sprite, pending, path, director](engine::RenderTexture*, const std::string&, bool written) {
         // The render texture is still running this callback: the rest waits
         // for the scheduler's queue.
-        director->getScheduler()->performFunctionInEngineThread(
-            [target, sprite, pending, path, director, written] {
-              target->release();
-              sprite->release();
-              if (written) {
-                auto* drawn = new engine::Image();
-                PEImage* halved = nullptr;
-                if (drawn->initWithImageFile(path)) {
-                  if (drawn->hasPremultipliedAlpha()) drawn->reversePremultipliedAlpha();
-                  halved = resize(*drawn, drawn->getWidth() / 2, drawn->getHeight() / 2);
-                }
-                drawn->release();
-                director->getTextureCache()->removeTextureForKey(path);
-                std::remove(path.c_str());
-                if (halved != nullptr) {
-                  if (halved->saveToFile(path, false)) quantizePng(path);
-                  halved->release();
-                }
-              }
-              // A resampler destroyed meanwhile has already answered its caller.
-              if (pending->alive && pending->callback) {
-                pending->callback();
-                pending->callback = nullptr;
-              }
-            });
+        director->getScheduler()->performFunctionInEngineThread([target, sprite, pending, path, director, written] {
+          target->release();
+          sprite->release();
+          if (written) {
+            auto* drawn = new engine::Image();
+            PEImage* halved = nullptr;
+            if (drawn->initWithImageFile(path)) {
+              if (drawn->hasPremultipliedAlpha()) drawn->reversePremultipliedAlpha();
+              halved = resize(*drawn, drawn->getWidth() / 2, drawn->getHeight() / 2);
+            }
+            drawn->release();
+            director->getTextureCache()->removeTextureForKey(path);
+            std::remove(path.c_str());
+            if (halved != nullptr) {
+              if (halved->saveToFile(path, false)) quantizePng(path);
+              halved->release();
+            }
+          }
+          // A resampler destroyed meanwhile has already answered its caller.
+          if (pending->alive && pending->callback) {
+            pending->callback();
+            pending->callback = nullptr;
+          }
+        });
       });
   if (!accepted) {
     target->release();

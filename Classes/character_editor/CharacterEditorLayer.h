@@ -1,36 +1,36 @@
-// The editing layer of one pose tab of the pose editor.
+// The editing layer of one pose tab of the pose editor: the painting editor
+// of an ordinary pose or the backdrop editor of a backdrop pose.
 //
-// Stand-in: the operations the pose tab calls on whichever editor it shows,
-// and the two function objects it hands over; the character editor code
-// replaces it with the resizable layer these editors share.
+// The pose editor saves through it, asks it for unsaved changes and whether
+// it may close, and wires its callbacks without knowing which editor it holds.
 #pragma once
 
 #include <functional>
 
-#include "engine/2d/Layer.h"
 #include "engine/math/Size.h"
+#include "ui/PEResizableLayer.h"
 
-class CharacterEditorLayer : public engine::Layer {
+class CharacterEditorLayer : public PEResizableLayer {
  public:
-  // Starts saving the edited pose; false when nothing was started.
+  // Starts saving the edits; true when a save was started.
   virtual bool saveAsync() = 0;
-  // Builds the editor; the root layer hosts dialogs and the on-screen keyboard.
-  virtual void init(engine::Layer* rootLayer, engine::Layer* contentLayer, const engine::Size& size) = 0;
-  // The host's handler that deletes the pose; may be empty.
-  virtual void setOnChanged(const std::function<void()>& callback) = 0;
-  // True while there are changes to save.
-  virtual bool isEdited() = 0;
-  // True when no save is pending.
-  virtual bool isIdle() = 0;
-  // The window size changed.
-  virtual void resize(const engine::Size& /*size*/) {}
+  // Builds the editor; the root layer hosts dialogs and the on-screen
+  // keyboard, the parent layer is the one the editor's dialogs belong to.
+  virtual void init(engine::Layer* rootLayer, engine::Layer* parentLayer, const engine::Size& size) = 0;
+  // The handler called when the user confirms deleting the pose; may be empty.
+  virtual void setOnDelete(const std::function<void()>& callback) { onDelete = callback; }
+  // True while there are unsaved changes.
+  virtual bool isEdited() { return false; }
+  // True when no save is in progress, so the host may close.
+  virtual bool canClose() { return true; }
 
-  // Run when a save completes; only stored here.
-  void setOnFinished(const std::function<void()>& callback) { finishedCallback = callback; }
+  // Replaces the function run once a save has completely finished.
+  void setOnSaved(const std::function<void()>& callback) { onSaved = callback; }
+
+  // Run once a save has completely finished; the pose tab assigns it.
+  std::function<void()> onSaved;
+  std::function<void()> onDelete;
 
  protected:
   using engine::Layer::init;
-
-  std::function<void()> changedCallback;
-  std::function<void()> finishedCallback;
 };

@@ -7,6 +7,8 @@
 #include <mutex>
 
 #include "character_editor/PEImage.h"
+#include "character_editor/PEPoseEditorParts.h"
+#include "character_editor/PEPoseWriter.h"
 #include "editor/PEProgramEditor.h"
 #include "engine/2d/CallFunc.h"
 #include "engine/2d/DelayTime.h"
@@ -77,17 +79,9 @@ std::string qualityText(double value) {
 }
 
 // The saved picture goes to a file beside the target first, so that a failed
-// write leaves the previous image in place; the extension is kept because it
-// decides the file format.
-std::string temporaryPathFor(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  const size_t dot = path.find_last_of('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path + ".saving";
-  return path.substr(0, dot) + ".saving" + path.substr(dot);
-}
-
+// write leaves the previous image in place.
 bool writeImageFile(PEImage* image, const std::string& path) {
-  const std::string temporary = temporaryPathFor(path);
+  const std::string temporary = PEPoseWriter::temporaryPathFor(path);
   auto* picture = new engine::Image();
   bool written = picture->initWithRawData(image->getData(), image->getDataLen(), image->getWidth(),
                                           image->getHeight(), 8, false) &&
@@ -132,8 +126,8 @@ PEStageEditor::~PEStageEditor() {
   if (canvasSprite != nullptr) canvasSprite->removeFromParent();
   if (settingsDialog != nullptr) settingsDialog->onDismiss = nullptr;
   if (image != nullptr) image->release();
-  changedCallback = nullptr;
-  finishedCallback = nullptr;
+  onDelete = nullptr;
+  onSaved = nullptr;
 }
 
 PEButton* PEStageEditor::getButton(int32_t tag) const {
@@ -173,62 +167,19 @@ void PEStageEditor::init(engine::Layer* root, engine::Layer* content, const engi
 }
 
 void PEStageEditor::initCanvas() {
-  const float w = static_cast<float>(canvasWidth());
-  const float h = static_cast<float>(canvasHeight());
   canvasNode = engine::Node::create();
-  canvasNode->setContentSize(engine::Size(w, h + 44));
   canvasNode->setAnchorPoint(engine::Vec2(0, 0.5f));
   addChild(canvasNode);
-
-  nameBox = PEInputBox::create(rootLayer, contentLayer, engine::Size(w, 36), 14, pose->getName(), nullptr);
-  nameBox->setTextMargins(10, 10);
-  nameBox->setAnchorPoint(engine::Vec2(0, 1));
-  nameBox->setPosition(engine::Vec2(0, h + 44));
-  nameBox->maxLength = 50;
-  nameBox->setEnabled(!pose->isProtected, 255);
-  nameBox->onTextChanged = [this](PEInputBox* box) {
-    pose->setName(box->getText());
-    if (box->getText() != pose->getName()) box->setText(pose->getName());
-  };
-  canvasNode->addChild(nameBox);
-
-  const float rs = getResourceScaleFactor();
-  if (engine::ui::Scale9Sprite* frame = createScale9Sprite("tolva_frame_project.png")) {
-    frame->setScale(1 / rs);
-    frame->setContentSize(engine::Size((w + 4) * rs, (h + 4) * rs));
-    frame->setAnchorPoint(engine::Vec2::ZERO);
-    frame->setPosition(engine::Vec2(-2, -3));
-    canvasNode->addChild(frame);
-  }
-
-  scrollingLayer = PEScrollingLayer::create(0, w, h);
-  scrollingLayer->delegate = this;
-  scrollingLayer->bounceDisabled = true;
-  scrollingLayer->setScrollRect(engine::Rect(0, 0, w, h));
-  scrollingLayer->setPosition(engine::Vec2::ZERO);
-  canvasNode->addChild(scrollingLayer);
-  scrollingLayer->setBackground(createTiledSprite("bg_checker_16x16.png", engine::Size(w, h), engine::Color3B::WHITE,
-                                                  255));
-
-  for (const engine::Rect& line : {engine::Rect(0, 0, 1, h), engine::Rect(0, 0, w, 1)}) {
-    engine::Sprite* guide = engine::Sprite::create();
-    guide->setTextureRect(line);
-    guide->setColor(kDark);
-    guide->setOpacity(80);
-    guide->setPosition(engine::Vec2(w / 2, h / 2));
-    canvasNode->addChild(guide, 1);
-  }
+  const PEPoseEditorParts::Canvas canvas = PEPoseEditorParts::buildCanvas(
+      canvasNode, rootLayer, contentLayer, pose,
+      engine::Size(static_cast<float>(canvasWidth()), static_cast<float>(canvasHeight())), this);
+  nameBox = canvas.nameBox;
+  scrollingLayer = canvas.scroller;
 }
 
 void PEStageEditor::initMenuButtons() {
-  PEButton* ok = PEButton::createWithText(engine::Size(140, 50), "", 24, tr("OK"), kGreen, engine::Color3B::WHITE);
-  ok->setTag(OK_TAG);
-
-  engine::Sprite* trash = createSprite("program_button_trash.png");
-  if (trash->getContentSize().width > 0) trash->setScale(40.0f / trash->getContentSize().width);
-  PEButton* remove = PEButton::create(trash, engine::Vec2(0.5f, 0.5f));
-  remove->setTag(DELETE_TAG);
-  remove->setEnabled(false);
+  PEButton* ok = PEPoseEditorParts::makeOkButton(OK_TAG);
+  PEButton* remove = PEPoseEditorParts::makeTrashButton(DELETE_TAG);
 
   engine::Node* gear = engine::Node::create();
   gear->setContentSize(engine::Size(40, 40));
@@ -252,14 +203,7 @@ void PEStageEditor::initMenuButtons() {
 }
 
 void PEStageEditor::initCaptureButtons() {
-  capturePanel = engine::Node::create();
-  capturePanel->setContentSize(engine::Size(180, 110));
-  capturePanel->setAnchorPoint(engine::Vec2(0.5f, 1));
-  engine::Label* title = PELabel::create(tr("Choose a picture"), 14);
-  title->setColor(kDark);
-  title->setAnchorPoint(engine::Vec2(0.5f, 1));
-  title->setPosition(engine::Vec2(90, 100));
-  capturePanel->addChild(title);
+  capturePanel = PEPoseEditorParts::makePanel(engine::Size(180, 110), tr("Choose a picture"), 14, 100);
   makeToolButton("program_icon_camera.png", CAMERA_TAG, true, 70)->setPosition(engine::Vec2(45, 40));
   makeToolButton("program_icon_picture.png", ALBUM_TAG, true, 70)->setPosition(engine::Vec2(135, 40));
   capturePanel->addChild(getButton(CAMERA_TAG));
@@ -268,14 +212,7 @@ void PEStageEditor::initCaptureButtons() {
 }
 
 void PEStageEditor::initToolButtons() {
-  toolPanel = engine::Node::create();
-  toolPanel->setContentSize(engine::Size(180, 130));
-  toolPanel->setAnchorPoint(engine::Vec2(0.5f, 1));
-  engine::Label* title = PELabel::create(tr("Tools"), 14);
-  title->setColor(kDark);
-  title->setAnchorPoint(engine::Vec2(0.5f, 1));
-  title->setPosition(engine::Vec2(90, 120));
-  toolPanel->addChild(title);
+  toolPanel = PEPoseEditorParts::makePanel(engine::Size(180, 130), tr("Tools"), 14, 120);
   const struct {
     const char* image;
     int32_t tag;
@@ -300,49 +237,18 @@ void PEStageEditor::initToolButtons() {
 }
 
 PEButton* PEStageEditor::makeToolButton(const std::string& imageName, int32_t tag, bool enabled, float s) {
-  engine::Node* node = engine::Node::create();
-  node->setContentSize(engine::Size(s, s));
-  node->setCascadeColorEnabled(true);
-  const float rs = getResourceScaleFactor();
-  if (engine::ui::Scale9Sprite* background = createScale9Sprite("program_button_white.png")) {
-    background->setContentSize(engine::Size(s * rs, s * rs));
-    background->setScale(1 / rs);
-    background->setPosition(engine::Vec2(s / 2, s / 2));
-    node->addChild(background);
-  }
-  engine::Node* holder = engine::Node::create();
-  holder->setContentSize(engine::Size(s, s));
-  holder->setTag(ICON_HOLDER_TAG);
-  holder->setCascadeColorEnabled(false);
-  engine::Sprite* icon = createSprite(imageName);
-  icon->setScale(1 / rs);
-  icon->setPosition(engine::Vec2(s / 2, s / 2 - 1));
-  holder->addChild(icon);
-  node->addChild(holder);
-
-  PEButton* button = PEButton::create(node, engine::Vec2(0.5f, 0.5f));
-  button->setTag(tag);
-  button->delegate = this;
+  PEButton* button = PEPoseEditorParts::makeToolButton(imageName, tag, s, this);
   buttons[tag] = button;
-  button->setEnabled(enabled);
-  setIconOpacity(button, enabled);
+  PEPoseEditorParts::setToolButtonEnabled(button, enabled);
   return button;
-}
-
-void PEStageEditor::setIconOpacity(PEButton* button, bool enabled) {
-  if (button == nullptr || button->getNode() == nullptr) return;
-  engine::Node* holder = button->getNode()->getChildByTag(ICON_HOLDER_TAG);
-  if (holder == nullptr) return;
-  for (engine::Node* icon : holder->getChildren()) icon->setOpacity(enabled ? 255 : 60);
 }
 
 void PEStageEditor::applyProtection(bool isProtected) {
   const bool camera = !isProtected && platform::canCapture(PECaptureTypePhoto) && platform::hasCamera();
   const bool album = !isProtected && platform::canCapture(PECaptureTypeImageFile);
-  for (const auto& [tag, enabled] : {std::pair{CAMERA_TAG, camera}, {ALBUM_TAG, album}, {FLIP_TAG, !isProtected}}) {
-    PEButton* button = getButton(tag);
-    button->setEnabled(enabled);
-    setIconOpacity(button, enabled);
+  for (const auto& [tag, enabled] :
+       {std::pair{CAMERA_TAG, camera}, {ALBUM_TAG, album}, {FLIP_TAG, !isProtected}}) {
+    PEPoseEditorParts::setToolButtonEnabled(getButton(tag), enabled);
   }
   brightnessBar->setEnabled(!isProtected);
 }
@@ -352,8 +258,8 @@ void PEStageEditor::setEdited(bool flag) {
   getButton(OK_TAG)->setEnabled(flag);
 }
 
-void PEStageEditor::setOnChanged(const std::function<void()>& callback) {
-  changedCallback = callback;
+void PEStageEditor::setOnDelete(const std::function<void()>& callback) {
+  onDelete = callback;
   if (PEButton* remove = getButton(DELETE_TAG)) remove->setEnabled(static_cast<bool>(callback));
 }
 
@@ -372,7 +278,8 @@ void PEStageEditor::placeNodes() {
   if (PEButton* ok = getButton(OK_TAG)) ok->setPosition(engine::Vec2(middle, size.height / 2 + 10));
   const float mx = design.width < size.width ? 60.0f : 40.0f;
   const float my = design.height < size.height ? 30.0f : 40.0f;
-  if (PEButton* remove = getButton(DELETE_TAG)) remove->setPosition(engine::Vec2(size.width - mx, size.height - my));
+  if (PEButton* remove = getButton(DELETE_TAG))
+    remove->setPosition(engine::Vec2(size.width - mx, size.height - my));
   if (PEButton* settings = getButton(SETTINGS_TAG)) {
     settings->setPosition(engine::Vec2(size.width - mx - 60, size.height - my));
   }
@@ -466,7 +373,8 @@ void PEStageEditor::onButtonTapped(PEButton* button) {
     }
     case ROTATE_TAG:
       PELog("stage_edit_mode=ROTATE");
-      canvasSprite->setRotation(static_cast<float>((static_cast<int>(canvasSprite->getRotation()) + 90) % 360));
+      canvasSprite->setRotation(
+          static_cast<float>((static_cast<int>(canvasSprite->getRotation()) + 90) % 360));
       setEdited(true);
       break;
     case CAMERA_TAG:
@@ -478,13 +386,13 @@ void PEStageEditor::onButtonTapped(PEButton* button) {
     }
     case OK_TAG:
       if (saveAsync() && character->getPoseImages().size() == 1) {
-        setOnFinished([] { engine::Director::getInstance()->popScene(); });
+        setOnSaved([] { engine::Director::getInstance()->popScene(); });
       }
       break;
     case DELETE_TAG:
-      PEDialogBox::createMenu(rootLayer, this, "", tr("Are you sure you want to delete this pose?"),
-                              {{tr("Yes"), kRed, YES_TAG, 0}, {tr("No"), kDark, NO_TAG, 0}},
-                              [this](engine::Ref* item) { onDeleteConfirmed(item); }, 2, engine::Size(140, 44));
+      PEPoseEditorParts::confirmDelete(rootLayer, this, [this] {
+        if (onDelete) onDelete();
+      });
       break;
     case SETTINGS_TAG:
       beginSettingsDialog();
@@ -503,19 +411,11 @@ void PEStageEditor::dismissTopDialog() {
   if (top != nullptr) top->dismiss(0);
 }
 
-void PEStageEditor::onDeleteConfirmed(engine::Ref* item) {
-  auto* menuItem = dynamic_cast<engine::MenuItem*>(item);
-  if (menuItem != nullptr && menuItem->getTag() == YES_TAG) {
-    PEAudio::playEffect("se/broken.m4a");
-    if (changedCallback) changedCallback();
-  }
-  dismissTopDialog();
-}
-
 // ---- Capture ------------------------------------------------------------------------------
 
 void PEStageEditor::afterDelay(const std::function<void()>& function) {
-  runAction(engine::Sequence::create(engine::DelayTime::create(kDelay), engine::CallFunc::create(function), nullptr));
+  runAction(engine::Sequence::create(engine::DelayTime::create(kDelay), engine::CallFunc::create(function),
+                                     nullptr));
 }
 
 void PEStageEditor::startCapture(int type, float width, float height) {
@@ -525,14 +425,15 @@ void PEStageEditor::startCapture(int type, float width, float height) {
     launchCamera(width, height);
     return;
   }
-  PEDialogBox::createMenu(rootLayer, this, "", tr("Are you sure you want to overwrite this pose?"),
-                          {{tr("Yes"), kRed, YES_TAG, 0}, {tr("No"), kDark, NO_TAG, 0}},
-                          [this, width, height](engine::Ref* item) {
-                            dismissTopDialog();
-                            auto* menuItem = dynamic_cast<engine::MenuItem*>(item);
-                            if (menuItem != nullptr && menuItem->getTag() == YES_TAG) launchCamera(width, height);
-                          },
-                          2, engine::Size(140, 44));
+  PEDialogBox::createMenu(
+      rootLayer, this, "", tr("Are you sure you want to overwrite this pose?"),
+      {{tr("Yes"), kRed, YES_TAG, 0}, {tr("No"), kDark, NO_TAG, 0}},
+      [this, width, height](engine::Ref* item) {
+        dismissTopDialog();
+        auto* menuItem = dynamic_cast<engine::MenuItem*>(item);
+        if (menuItem != nullptr && menuItem->getTag() == YES_TAG) launchCamera(width, height);
+      },
+      2, engine::Size(140, 44));
 }
 
 void PEStageEditor::launchCamera(float width, float height) {
@@ -564,7 +465,8 @@ void PEStageEditor::onCameraImage(const std::string& path, bool flag) {
 // ---- Settings ------------------------------------------------------------------------------
 
 void PEStageEditor::beginSettingsDialog() {
-  PEDialogBox* box = PEDialogBox::create(rootLayer, this, engine::Size(600, 240), tr("Pose Settings"), "", 24, 14, 16);
+  PEDialogBox* box =
+      PEDialogBox::create(rootLayer, this, engine::Size(600, 240), tr("Pose Settings"), "", 24, 14, 16);
   if (box == nullptr) return;
   settingsDialog = box;
   box->onDismiss = [this] {
@@ -575,7 +477,10 @@ void PEStageEditor::beginSettingsDialog() {
   };
   box->setCloseButton(30);
   box->setInfoButton(
-      [] { engine::Director::getInstance()->pushScene(SettingSceneAbout::createScene("", "pose-backdrop", false)); },
+      [] {
+        engine::Director::getInstance()->pushScene(
+            SettingSceneAbout::createScene("", "pose-backdrop", false));
+      },
       30);
   engine::Layer* content = box->contentLayer;
   const engine::Size contentSize = content->getContentSize();
@@ -589,7 +494,8 @@ void PEStageEditor::beginSettingsDialog() {
     label->setAnchorPoint(engine::Vec2(0, 0.5f));
     label->setPosition(engine::Vec2(80, y));
     rows->innerNode->addChild(label);
-    PEInputBox* input = PEInputBox::create(rootLayer, contentLayer, engine::Size(width, 50), fontSize, text, nullptr);
+    PEInputBox* input =
+        PEInputBox::create(rootLayer, contentLayer, engine::Size(width, 50), fontSize, text, nullptr);
     input->setAnchorPoint(engine::Vec2(1, 0.5f));
     input->setPosition(engine::Vec2(480, y));
     input->setTextMargins(10, 10);
@@ -619,8 +525,8 @@ void PEStageEditor::beginSettingsDialog() {
   rows->verticalScrollEnabled = contentHeight > rows->getContentSize().height;
   rows->innerNode->setPosition(engine::Vec2(0, rows->getContentSize().height));
 
-  settingsOkButton = PEButton::createWithText(engine::Size(260, 60), "welcome_text_ok.png", 20, tr("OK"), kGreen,
-                                              engine::Color3B::WHITE);
+  settingsOkButton = PEButton::createWithText(engine::Size(260, 60), "welcome_text_ok.png", 20, tr("OK"),
+                                              kGreen, engine::Color3B::WHITE);
   settingsOkButton->setPosition(engine::Vec2(contentSize.width / 2, 40));
   settingsOkButton->onTap = [this, box](PEButton*) {
     const double q = clampedQuality(qualityBox->getText());
@@ -668,12 +574,14 @@ void PEStageEditor::finishCountUp_() {
   const engine::Vec2 p = inner->getPosition();
   const double z = inner->getScale();
   const engine::Size view = scrollingLayer->getContentSize();
-  const engine::Vec2 world = scrollingLayer->convertToWorldSpace(engine::Vec2(view.width / 2, view.height / 2));
+  const engine::Vec2 world =
+      scrollingLayer->convertToWorldSpace(engine::Vec2(view.width / 2, view.height / 2));
   const engine::Vec2 c = canvasSprite->convertToNodeSpace(world);
   if (!capturedImagePath.empty()) pose->setResource("");
 
   const engine::Size content = canvasSprite->getContentSize();
-  if (content.width > 0 && content.height > 0) pose->anchor = engine::Vec2(c.x / content.width, c.y / content.height);
+  if (content.width > 0 && content.height > 0)
+    pose->anchor = engine::Vec2(c.x / content.width, c.y / content.height);
   pose->scale = static_cast<float>(z / kCanvasScale);
   pose->scroll = p;
   pose->canFlipX = true;
@@ -707,7 +615,8 @@ void PEStageEditor::finishCountUp_() {
   const std::string path = pose->getImagePathField();
   engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
   pool->enqueue(
-      engine::AsyncTaskPool::TaskType::TASK_IO, [](void*) {}, nullptr, [this, picture, path, scheduler] {
+      engine::AsyncTaskPool::TaskType::TASK_IO, [](void*) {}, nullptr,
+      [this, picture, path, scheduler] {
         ImageWriter writer;
         {
           std::lock_guard<std::mutex> lock(writerMutex());
@@ -743,7 +652,8 @@ void PEStageEditor::countDown_() {
   if (saveFailed) {
     // The captured picture is kept so that the next OK writes it again.
     pose->reloadTexture();
-    if (PEProgramEditor* editor = PEProgramEditor::getInstance()) editor->onCharacterChanged(character, pose, true);
+    if (PEProgramEditor* editor = PEProgramEditor::getInstance())
+      editor->onCharacterChanged(character, pose, true);
     endLoadingDialog();
     setEdited(true);
     return;
@@ -758,5 +668,5 @@ void PEStageEditor::countDown_() {
     editor->onCharacterChanged(character, pose, imageUnchanged);
   }
   endLoadingDialog();
-  if (finishedCallback) finishedCallback();
+  if (onSaved) onSaved();
 }

@@ -64,9 +64,9 @@ class PEStageEditor : public CharacterEditorLayer,
 
   bool saveAsync() override;
   void init(engine::Layer* rootLayer, engine::Layer* contentLayer, const engine::Size& size) override;
-  void setOnChanged(const std::function<void()>& callback) override;
+  void setOnDelete(const std::function<void()>& callback) override;
   bool isEdited() override { return edited; }
-  bool isIdle() override { return pendingSaves == 0; }
+  bool canClose() override { return pendingSaves == 0; }
   void resize(const engine::Size& size) override;
   void onCameraImage(const std::string& path, bool flag) override;
   bool onTouchBegan(PEScrollingLayer* layer, engine::Touch* touch) override;
@@ -122,12 +122,10 @@ class PEStageEditor : public CharacterEditorLayer,
   void setEdited(bool flag);
   void placeNodes();
   void launchCamera(float width, float height);
-  void onDeleteConfirmed(engine::Ref* item);
   void finishCountUp_();
   void countDown_();
   void onWriteFinished(bool written);
   void afterDelay(const std::function<void()>& function);
-  void setIconOpacity(PEButton* button, bool enabled);
   static void dismissTopDialog();
 
   PECharacter* character;

@@ -139,7 +139,7 @@ class PEStageEditorTest : public uitest::ScreenTest {
 
   void save() {
     ASSERT_TRUE(editor->saveAsync());
-    ASSERT_TRUE(framesUntil([this] { return editor->isIdle(); }));
+    ASSERT_TRUE(framesUntil([this] { return editor->canClose(); }));
   }
 
   // The world point at the middle of a button.
@@ -162,7 +162,7 @@ TEST_F(PEStageEditorTest, OpensEmptyWithOkAndDeleteDisabled) {
   EXPECT_FLOAT_EQ(editor->getBrightness(), 1.0f);
   EXPECT_FLOAT_EQ(editor->getQuality(), 1.0f);
   EXPECT_FALSE(editor->isEdited());
-  EXPECT_TRUE(editor->isIdle());
+  EXPECT_TRUE(editor->canClose());
   EXPECT_FALSE(editor->getButton(PEStageEditor::OK_TAG)->isEnabled());
   EXPECT_FALSE(editor->getButton(PEStageEditor::DELETE_TAG)->isEnabled());
   EXPECT_TRUE(editor->getButton(PEStageEditor::MOVE_TAG)->isSelected());
@@ -278,7 +278,7 @@ TEST_F(PEStageEditorTest, SavesWriteAnImageFileOnlyForANewPicture) {
   frames(10);
   EXPECT_FALSE(editor->isImageUnchanged());
   int finished = 0;
-  editor->setOnFinished([&finished] { ++finished; });
+  editor->setOnSaved([&finished] { ++finished; });
   save();
   EXPECT_EQ(pngColourType(pose->getImagePathField()), 3);
   EXPECT_EQ(finished, 1);
@@ -356,7 +356,7 @@ TEST_F(PEStageEditorTest, FailedWritesAndStartsKeepTheOldFileAndTheEditorEdited)
     PEStageEditor::setWriteStartFailsForTesting(startFails);
     openWithPicture();
     int finished = 0;
-    editor->setOnFinished([&finished] { ++finished; });
+    editor->setOnSaved([&finished] { ++finished; });
     const size_t before = programEditor->getCharacterChanges().size();
     save();
     EXPECT_TRUE(editor->didLastSaveFail());
@@ -394,7 +394,7 @@ TEST_F(PEStageEditorTest, ConfirmationDialogsAndRefusedSaves) {
 
   // Delete: "No" only dismisses; "Yes" plays the sound and calls the host.
   int deleted = 0;
-  editor->setOnChanged([&deleted] { ++deleted; });
+  editor->setOnDelete([&deleted] { ++deleted; });
   EXPECT_TRUE(editor->getButton(PEStageEditor::DELETE_TAG)->isEnabled());
   for (int tag : {PEStageEditor::NO_TAG, PEStageEditor::YES_TAG}) {
     PEAudio::takeRequests();
@@ -408,15 +408,15 @@ TEST_F(PEStageEditorTest, ConfirmationDialogsAndRefusedSaves) {
   const auto sounds = PEAudio::takeRequests();
   ASSERT_FALSE(sounds.empty());
   EXPECT_EQ(sounds.back().path, "se/broken.m4a");
-  editor->setOnChanged(nullptr);
+  editor->setOnDelete(nullptr);
   EXPECT_FALSE(editor->getButton(PEStageEditor::DELETE_TAG)->isEnabled());
 
   // A second save while one is pending is refused.
   ASSERT_TRUE(editor->saveAsync());
   editor->onBrightnessChanged(1.5f);
   EXPECT_FALSE(editor->saveAsync());
-  EXPECT_FALSE(editor->isIdle());
-  ASSERT_TRUE(framesUntil([this] { return editor->isIdle(); }));
+  EXPECT_FALSE(editor->canClose());
+  ASSERT_TRUE(framesUntil([this] { return editor->canClose(); }));
 }
 
 TEST_F(PEStageEditorTest, OkClosesThePoseEditorOnlyWithOnePose) {
@@ -435,7 +435,7 @@ TEST_F(PEStageEditorTest, OkClosesThePoseEditorOnlyWithOnePose) {
     editor->init(root, root, Size(kWidth, kHeight));
     editor->onButtonTapped(editor->getButton(PEStageEditor::ROTATE_TAG));
     editor->onButtonTapped(editor->getButton(PEStageEditor::OK_TAG));
-    ASSERT_TRUE(framesUntil([this] { return editor->isIdle(); }));
+    ASSERT_TRUE(framesUntil([this] { return editor->canClose(); }));
     frames(2);
     EXPECT_EQ(director->getRunningScene() == scene, poses == 1);
     if (poses == 2) {
@@ -489,7 +489,7 @@ TEST_F(PEStageEditorTest, PicksRotatesZoomsAndSavesByTouch) {
   screenshot("backdrop_editor_zoomed");
 
   tapAt(centre(editor->getButton(PEStageEditor::OK_TAG)));
-  ASSERT_TRUE(framesUntil([this] { return editor->isIdle() && editor->loadingDialogBox == nullptr; }));
+  ASSERT_TRUE(framesUntil([this] { return editor->canClose() && editor->loadingDialogBox == nullptr; }));
   frames(2);
   screenshot("backdrop_editor_saved");
 

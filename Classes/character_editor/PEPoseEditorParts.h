@@ -1,0 +1,57 @@
+// The parts both pose editors build alike: the canvas with its name box,
+// frame, scrolling checkerboard and crosshair; the icon buttons of the tool
+// panels; the OK and trash buttons; and the question before a pose is deleted.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/math/Size.h"
+
+class PEButton;
+class PEButtonDelegate;
+class PEInputBox;
+class PEPoseImage;
+class PEScrollingLayer;
+class PEScrollingLayerDelegate;
+namespace engine {
+class Layer;
+class Node;
+}  // namespace engine
+
+class PEPoseEditorParts {
+ public:
+  // The tag of the node that holds a tool button's icon.
+  static constexpr int32_t kIconHolderTag = 1217;
+  // The items of the delete question.
+  static constexpr int32_t kYesTag = 1322;
+  static constexpr int32_t kNoTag = 1323;
+
+  struct Canvas {
+    PEInputBox* nameBox = nullptr;
+    PEScrollingLayer* scroller = nullptr;
+  };
+
+  // Fills the canvas node (window width × height, plus 44 points for the name
+  // box above it): the pose's name box, the frame, the scroller with the
+  // checkerboard, and the crosshair through the window's centre.
+  static Canvas buildCanvas(engine::Node* canvasNode, engine::Layer* rootLayer, engine::Layer* parentLayer,
+                            PEPoseImage* pose, const engine::Size& window,
+                            PEScrollingLayerDelegate* delegate);
+  // A panel of the size, anchored at its top centre, with the title in the
+  // dark text colour at the top, its top edge at titleTop.
+  static engine::Node* makePanel(const engine::Size& size, const std::string& title, int fontSize,
+                                 float titleTop);
+  // A square button of the given side on a white background with the icon on it.
+  static PEButton* makeToolButton(const std::string& imageName, int32_t tag, float side,
+                                  PEButtonDelegate* delegate);
+  // Enables the button and shows its icon full or faint.
+  static void setToolButtonEnabled(PEButton* button, bool enabled);
+  // The green OK button and the disabled trash button.
+  static PEButton* makeOkButton(int32_t tag);
+  static PEButton* makeTrashButton(int32_t tag);
+  // Asks on the root layer whether to delete the pose; Yes plays the breaking
+  // sound and runs onYes. Any answer closes the question.
+  static void confirmDelete(engine::Layer* rootLayer, void* owner, const std::function<void()>& onYes);
+};

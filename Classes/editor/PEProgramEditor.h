@@ -49,6 +49,7 @@ class PEProcessor;
 class PEProjectRef;
 class PEScrollingLayer;
 class PESelectBoxItem;
+class PESound;
 class PEStage;
 class ProgrammingScene;
 class PEObject;
@@ -100,6 +101,19 @@ class PEProgramEditor : public engine::Layer,
     _characterChanges.push_back({character, pose, imageUnchanged});
   }
   const std::vector<CharacterChange>& getCharacterChanges() const { return _characterChanges; }
+
+  // The sound editor renamed or saved a sound of the character; keepTimestamps
+  // tells that no new recording or file was taken. The stand-in keeps a record
+  // of each call.
+  struct SoundChange {
+    PECharacter* character;
+    PESound* sound;
+    bool keepTimestamps;
+  };
+  void onSoundUpdated(PECharacter* character, PESound* sound, bool keepTimestamps) {
+    _soundChanges.push_back({character, sound, keepTimestamps});
+  }
+  const std::vector<SoundChange>& getSoundChanges() const { return _soundChanges; }
 
   // Projects by id, for the names of "@project:" values; not owned.
   std::map<int, PEProjectRef*>& getProjects() { return _projects; }
@@ -199,6 +213,7 @@ class PEProgramEditor : public engine::Layer,
   int32_t _topZOrder = 1;
   std::vector<int32_t> _tooManyInstancesAlerts;
   std::vector<CharacterChange> _characterChanges;
+  std::vector<SoundChange> _soundChanges;
   PEProcessor* _breakProcessor = nullptr;
   int _editingState = 0;
   int _star = 0;

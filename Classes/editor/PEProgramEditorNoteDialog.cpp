@@ -79,7 +79,7 @@ void PEProgramEditor::onTouchEndedValueNote() {
 
   picker->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
   picker->setPosition(size.width / 2, row - kFieldSize.height / 2 - kPickerSize.height / 2);
-  picker->setOnNoteSelected([field](int chosen) { field->setText(std::to_string(chosen)); });
+  picker->setOnChanged([field](int chosen) { field->setText(std::to_string(chosen)); });
   content->addChild(picker);
 
   // The picker shows the starting note from the next frame on.

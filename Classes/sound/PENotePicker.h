@@ -1,68 +1,105 @@
-// The note picker of the note value editor: a piano strip of two octaves
-// around the note it shows, from note 12 up to note 120. A tap on a key shows
-// that note and reports it.
+// The note picker: a one-octave piano keyboard in a speech-balloon frame for
+// choosing a note number from 12 to 120. Tapping or dragging over the keys
+// selects and plays each key entered; the arrows move the keyboard an octave
+// down or up; three labels name the lowest, highest and selected notes.
 //
-// Stand-in: the keys do not sound yet; the synthesizer's voice and named pitch
-// classes replace the plain numbers when the sound code lands.
+// The notes of the shown octave are rendered on a worker thread behind the
+// host's loading dialog; the worker keeps the picker alive until its result
+// has been handed back to the main thread.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "engine/2d/Layer.h"
+#include "engine/2d/Node.h"
 
+class PEButton;
 class PEDialogHelper;
+class PESynthesizer;
 namespace engine {
 class EventListenerTouchOneByOne;
 class Label;
-class LayerColor;
 class Touch;
+namespace ui {
+class Scale9Sprite;
+}
 }  // namespace engine
 
-class PENotePicker : public engine::Layer {
+class PENotePicker : public engine::Node {
  public:
   static constexpr int kLowestNote = 12;
   static constexpr int kHighestNote = 120;
+  static constexpr int kHighestBaseNote = 108;
+  static constexpr float kNoteSeconds = 0.5f;
+  static constexpr float kNoteVolume = 1.0f;
+  static const char* const kInstrument;
 
-  // The name shown for a note number: the number cut to an integer, as decimal text.
+  // Starts the preload workers; tests swap it to run the work when they choose.
+  static std::function<void(std::function<void()>)> workerStarter;
+
+  // The synthesizer's name of the note.
   static std::string getNoteName(double note);
 
-  // A picker of that size; the helper would show its errors. Autoreleased.
-  static PENotePicker* create(const engine::Size& size, PEDialogHelper* helper);
+  // A picker of that size showing its loading dialog on the host (which may
+  // be null). Autoreleased.
+  static PENotePicker* create(const engine::Size& size, PEDialogHelper* host);
 
   ~PENotePicker() override;
 
-  // Shows the note clamped to 12..120 and answers the note shown.
+  bool init(const engine::Size& size);
+
+  // Selects the note clamped to 12..120 without sound or callback, shows its
+  // octave, preloads that octave and answers the clamped note.
   int setNote(int note);
+  // Told the note whenever the user selects one.
+  void setOnChanged(const std::function<void(int)>& callback) { onChanged_ = callback; }
+  // Renders the shown octave's missing notes, then calls the completion. A
+  // request with a completion while another completion is pending is dropped.
+  void preloadNotes(const std::function<void()>& completion);
+
   int getNote() const { return note_; }
-  // Told the note of a key the child taps.
-  void setOnNoteSelected(std::function<void(int)> callback) { onNoteSelected_ = std::move(callback); }
-  // The note of the key under a point of the picker's own space, or -1.
+  int getBaseNote() const { return baseNote_; }
+  bool hasPendingCompletion() const { return static_cast<bool>(pendingCompletion_); }
+  // The key whose rectangle holds a point of the picker's space (black keys
+  // first), else null; and the note it plays, else -1.
+  engine::ui::Scale9Sprite* keyAt(const engine::Vec2& point) const;
   int noteAt(const engine::Vec2& point) const;
+  const std::vector<engine::ui::Scale9Sprite*>& getKeys() const { return keys_; }
+  engine::Label* getLowLabel() const { return lowLabel_; }
+  engine::Label* getNoteLabel() const { return noteLabel_; }
+  engine::Label* getHighLabel() const { return highLabel_; }
+  PEButton* getDownButton() const { return downButton_; }
+  PEButton* getUpButton() const { return upButton_; }
 
  protected:
   PENotePicker() = default;
 
  private:
-  bool initPicker(const engine::Size& size, PEDialogHelper* helper);
-  // Lays the keys out for the two octaves that hold the note.
-  void buildKeys();
-  bool onTouchBegan_(engine::Touch* touch);
-  void onTouchEnded_(engine::Touch* touch);
+  bool onTouchBegan(engine::Touch* touch);
+  void onTouchMoved(engine::Touch* touch);
+  void onTouchEnded(engine::Touch*) {}
+  void onTouchCancelled(engine::Touch*) {}
+  void selectKey(engine::ui::Scale9Sprite* key);
+  void selectNote(int note);
+  void moveOctave(int semitones);
+  void showEnds();
+  // Every key white or dark by where it lies, the one with that tag selected
+  // (none for -1).
+  void colourKeys(int selectedTag);
 
-  struct Key {
-    int note;
-    bool black;
-    engine::Rect rect;
-    engine::LayerColor* layer;
-  };
-  int note_ = 60;
-  int firstNote_ = -1;
-  std::vector<Key> keys_;
-  engine::Layer* keyLayer_ = nullptr;
-  engine::Label* noteLabel_ = nullptr;
-  PEDialogHelper* helper_ = nullptr;
-  std::function<void(int)> onNoteSelected_;
   engine::EventListenerTouchOneByOne* touchListener_ = nullptr;
+  engine::Label* lowLabel_ = nullptr;
+  engine::Label* noteLabel_ = nullptr;
+  engine::Label* highLabel_ = nullptr;
+  // White keys first, then the black keys that lie over them.
+  std::vector<engine::ui::Scale9Sprite*> keys_;
+  PEButton* downButton_ = nullptr;
+  PEButton* upButton_ = nullptr;
+  PESynthesizer* synthesizer_ = nullptr;
+  int baseNote_ = 60;
+  int note_ = 60;
+  std::function<void(int)> onChanged_;
+  std::function<void()> pendingCompletion_;
+  PEDialogHelper* host_ = nullptr;
 };

@@ -18,7 +18,8 @@ PESoundSideFile readSoundSideFile(const std::string& text) {
     }
   }
   const auto decoded = side.object.find("decoded");
-  if (decoded != side.object.end()) side.decoded = std::strtol(decoded->second.to_str().c_str(), nullptr, 10) != 0;
+  if (decoded != side.object.end())
+    side.decoded = std::strtol(decoded->second.to_str().c_str(), nullptr, 10) != 0;
   const auto resource = side.object.find("resource");
   if (resource != side.object.end() && resource->second.is<std::string>()) {
     const std::string& name = resource->second.get<std::string>();
@@ -31,4 +32,35 @@ PESoundSideFile readSoundSideFile(const std::string& text) {
     }
   }
   return side;
+}
+
+bool readSoundSampleCache(const std::string& text, std::vector<float>* samples, bool* decoded,
+                          bool* listFound) {
+  if (listFound != nullptr) *listFound = false;
+  const picojson::value json = parseJson(text);
+  if (!json.is<picojson::object>()) {
+    PELog("json is null");
+    return false;
+  }
+  const picojson::object& object = json.get<picojson::object>();
+  const auto list = object.find("samples");
+  if (list == object.end() || !list->second.is<picojson::array>()) {
+    PELog("no samples");
+    return false;
+  }
+  if (listFound != nullptr) *listFound = true;
+  samples->clear();
+  *decoded = false;
+  const auto flag = object.find("decoded");
+  if (flag != object.end() && flag->second.is<std::string>())
+    *decoded = std::strtol(flag->second.get<std::string>().c_str(), nullptr, 10) != 0;
+  for (const picojson::value& element : list->second.get<picojson::array>()) {
+    // Parsed numbers are texts; anything else means the file was damaged.
+    if (!element.is<std::string>()) {
+      PELog("json is corrupted");
+      return false;
+    }
+    samples->push_back(std::strtof(element.get<std::string>().c_str(), nullptr));
+  }
+  return true;
 }

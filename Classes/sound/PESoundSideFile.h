@@ -22,3 +22,11 @@ struct PESoundSideFile {
 };
 
 PESoundSideFile readSoundSideFile(const std::string& text);
+
+// The waveform cache of the side file, strictly: false (with a log) when the
+// text is no object, has no "samples" array or holds a sample that is not a
+// number, the samples taken before a bad one staying in `samples`. `decoded`
+// is set from "decoded" read as a decimal integer text. `listFound` tells
+// whether a "samples" array was there, so the other values were replaced.
+bool readSoundSampleCache(const std::string& text, std::vector<float>* samples, bool* decoded,
+                          bool* listFound = nullptr);

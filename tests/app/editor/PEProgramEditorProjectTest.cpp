@@ -15,6 +15,7 @@
 #include "engine/2d/Label.h"
 #include "projects/PEProjectManager.h"
 #include "script/PEValue.h"
+#include "sound/PESound.h"
 #include "stage/PEPoseImage.h"
 
 namespace editortest {
@@ -489,6 +490,23 @@ TEST_F(ProjectFileTest, LinksToOwnProjectsCarryTheSharedWorkIdWhenWritten) {
   editor->getProjects()[linked->id] = linked;
   EXPECT_NE(editor->serializeProject().find(R"("@project:20000077:31000001")"), std::string::npos);
   editor->getProjects().clear();
+}
+
+TEST_F(ProjectFileTest, SoundChangesAreRecordedInOrderWithTheirTimestampFlag) {
+  // The record keeps the pointers as given; nothing is read from them.
+  PECharacter* const character = nullptr;
+  PESound* first = PESound::create("sounds/1", 1, "one", true);
+  PESound* second = PESound::create("sounds/2", 2, "two", true);
+  EXPECT_TRUE(editor->getSoundChanges().empty());
+  editor->onSoundUpdated(character, first, true);
+  editor->onSoundUpdated(character, second, false);
+  ASSERT_EQ(editor->getSoundChanges().size(), 2u);
+  EXPECT_EQ(editor->getSoundChanges()[0].character, character);
+  EXPECT_EQ(editor->getSoundChanges()[0].sound, first);
+  EXPECT_TRUE(editor->getSoundChanges()[0].keepTimestamps);
+  EXPECT_EQ(editor->getSoundChanges()[1].sound, second);
+  EXPECT_FALSE(editor->getSoundChanges()[1].keepTimestamps);
+  EXPECT_TRUE(editor->getCharacterChanges().empty()) << "a sound is not a pose";
 }
 
 }  // namespace

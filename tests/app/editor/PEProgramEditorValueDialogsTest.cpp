@@ -2,6 +2,9 @@
 // reaching the block and its history record, the controls coupled to their
 // number fields with their clamping, writes only on OK, and no dialog over
 // another one.
+#include <chrono>
+#include <thread>
+
 #include "app/editor/ValueEditorFixture.h"
 #include "blocks/PEBlockPickerLayer.h"
 #include "engine/2d/Label.h"
@@ -318,10 +321,15 @@ TEST_F(PEProgramEditorValueDialogsTest, TheNoteDialogKeepsFieldAndPickerWithin12
     EXPECT_EQ(picker->getNote(), step.note);
     EXPECT_EQ(field->getText(), std::to_string(step.note));
   }
-  // A key chosen on the picker.
-  const int key = picker->noteAt(engine::Vec2(350, 5));
+  // A key chosen on the picker, once the loading dialog of its octave has gone.
+  for (int i = 0; i < 2000 && editor->loadingDialogBox != nullptr; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    frame();
+  }
+  ASSERT_EQ(editor->loadingDialogBox, nullptr);
+  const int key = picker->noteAt(engine::Vec2(370, 40));
   ASSERT_GT(key, 12);
-  tap(picker->convertToWorldSpace(engine::Vec2(350, 5)));
+  tap(picker->convertToWorldSpace(engine::Vec2(370, 40)));
   EXPECT_EQ(field->getText(), std::to_string(key));
   screenshot("note-dialog");
   EXPECT_EQ(note->getValue()->getText(), "5");

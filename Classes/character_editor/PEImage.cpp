@@ -169,10 +169,11 @@ PEImage* PEImage::readImageFromFile(const std::string& path, bool evictTexture, 
     const int64_t h = image->_height;
     int rw = limit;
     int rh = limit;
+    // A thin picture keeps at least one row or column.
     if (h < w) {
-      rh = static_cast<int>(h * limit / w);
+      rh = std::max(1, static_cast<int>(h * limit / w));
     } else {
-      rw = static_cast<int>(w * limit / h);
+      rw = std::max(1, static_cast<int>(w * limit / h));
     }
     PELog("readImageFromFile: rw=%d rh=%d", rw, rh);
     if (PEImage* resized = PEImageResampler::resize(*image, rw, rh)) {

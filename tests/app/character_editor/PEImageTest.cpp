@@ -66,6 +66,9 @@ TEST(PEImageTest, PicturesAreReadDownScaledToTheSmallerLimitAndAlwaysAsRgba) {
       {100, 80, PNG_FORMAT_RGB, false, 0, 0, 100, 80},
       {100, 80, PNG_FORMAT_GRAY, true, 320, 300, 0, 0},
       {400, 300, PNG_FORMAT_GRAY, true, 64, 48, 0, 0},
+      // A thin picture keeps one row or column.
+      {400, 2, PNG_FORMAT_RGBA, true, 64, 48, 48, 1},
+      {2, 400, PNG_FORMAT_RGB, true, 64, 48, 1, 48},
   };
   int index = 0;
   for (const Case& c : cases) {

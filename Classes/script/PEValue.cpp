@@ -86,6 +86,7 @@ bool PEValue::clear() {
   _number = 0;
   _numberValid = false;
   _json = picojson::value();
+  _jsonPending = false;
   _reference = nullptr;
   _inputType = PEInputType::TEXT;
   _options.clear();
@@ -107,6 +108,7 @@ void PEValue::clearContent() {
   _number = 0;
   _numberValid = false;
   _json = picojson::value();
+  _jsonPending = false;
 }
 
 bool PEValue::copyValueFrom(const PEValue* source) {
@@ -120,6 +122,7 @@ bool PEValue::copyValueFrom(const PEValue* source) {
   _number = source->_number;
   _numberValid = source->_numberValid;
   _json = source->_json;
+  _jsonPending = source->_jsonPending;
   if (source->_reference) source->_reference->retain();
   _reference = source->_reference;
   _placeholder = source->_placeholder;
@@ -143,9 +146,10 @@ bool PEValue::copyFrom(const PEValue* source) {
 bool PEValue::takeTextFrom(PEValue* source) {
   if (source == nullptr || source == this || typeid(*source) != typeid(PEValue)) return false;
   if (source->getRefCount() != 2 || source->getAutoreleaseCount() != 1) return false;
-  if (source->_kind != PEValueKind::TEXT || source->_reference != nullptr || !source->_json.is<std::string>())
-    return false;
-  std::string text = std::move(source->_json.get<std::string>());
+  if (source->_kind != PEValueKind::TEXT || source->_reference != nullptr) return false;
+  if (!source->_jsonPending && !source->_json.is<std::string>()) return false;
+  std::string text =
+      source->_jsonPending ? std::move(source->_text) : std::move(source->_json.get<std::string>());
   source->clearContent();
   setText(std::move(text));
   return true;
@@ -159,22 +163,23 @@ void PEValue::assign(const PEValue* source) {
 void PEValue::setText(std::string text) {
   clearContent();
   if (isMessage(_inputType)) PEListenerManager::getInstance()->retainMessageName(text);
-  _text = text;
-  if (_inputType == PEInputType::SELECT && !_options.empty()) {
-    auto option = _options.find(text);
-    // Scalar options are always strings (definitions are read with parseJson);
-    // any other option value is stored as its JSON text.
-    if (option != _options.end()) {
-      _text = option->second.is<std::string>() ? option->second.get<std::string>()
-                                               : serializeJson(option->second, 0);
-    }
-  }
   _kind = PEValueKind::TEXT;
   _literalKind = literalKindOf(text);
+  auto option = _options.end();
+  if (_inputType == PEInputType::SELECT && !_options.empty()) option = _options.find(text);
+  if (option != _options.end()) {
+    // Scalar options are always strings (definitions are read with parseJson);
+    // any other option value is stored as its JSON text. The payload keeps the
+    // text given, which the text shown no longer is.
+    _text = option->second.is<std::string>() ? option->second.get<std::string>() : serializeJson(option->second, 0);
+    _json = picojson::value(std::move(text));
+  } else {
+    _text = std::move(text);
+    _jsonPending = true;
+  }
   char* end = nullptr;
   _number = strtod_l(_text.c_str(), &end, posixLocale());
   _numberValid = end == _text.c_str() + _text.size();
-  _json = picojson::value(std::move(text));
 }
 
 void PEValue::setNumberText(double x, bool precise) const {
@@ -221,6 +226,7 @@ void PEValue::setJson(const picojson::value& given) {
 void PEValue::setJsonText(const std::string& text) { setJson(parseJson(text)); }
 
 void PEValue::updateTextFromJson() {
+  if (_jsonPending) writeJsonText();
   if (_json.is<picojson::null>()) {
     setText(std::string());
   } else if (_json.is<std::string>()) {
@@ -240,6 +246,11 @@ void PEValue::serializeText() const {
     _text = _json.serialize();
   }
   _textPending = false;
+}
+
+void PEValue::writeJsonText() const {
+  _json = picojson::value(_text);
+  _jsonPending = false;
 }
 
 void PEValue::setReference(PEObject* target) {

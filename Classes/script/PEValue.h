@@ -82,8 +82,16 @@ class PEValue : public PEReusableObject {
   }
   double getNumber() const { return resolve()->_number; }
   bool isNumber() const { return resolve()->_numberValid; }
-  const picojson::value& getJson() const { return resolve()->_json; }
-  picojson::value& getJson() { return resolve()->_json; }
+  const picojson::value& getJson() const {
+    const PEValue* value = resolve();
+    if (value->_jsonPending) value->writeJsonText();
+    return value->_json;
+  }
+  picojson::value& getJson() {
+    PEValue* value = resolve();
+    if (value->_jsonPending) value->writeJsonText();
+    return value->_json;
+  }
   int getInt() const;
   bool toBool() const;
   std::string getOptionLines() const;
@@ -205,6 +213,10 @@ class PEValue : public PEReusableObject {
   // appends to a list again and again would otherwise serialise the whole list
   // at every step, and one that counts would print every number it counts.
   void serializeText() const;
+  // Makes the JSON payload of a text, left unmade until it is asked for: a
+  // program that keeps appending to a text reads only its text, and a second
+  // copy in the payload would double what every append copies.
+  void writeJsonText() const;
 
   PEValueKind _kind;
   PELiteralKind _literalKind;
@@ -216,7 +228,9 @@ class PEValue : public PEReusableObject {
   std::string _placeholder;
   double _number;
   bool _numberValid;
-  picojson::value _json;
+  mutable picojson::value _json;
+  // The value is a text whose payload is the text itself, made when read.
+  mutable bool _jsonPending = false;
   PEObject* _reference = nullptr;
   PEInputType _inputType;
   Options _options;

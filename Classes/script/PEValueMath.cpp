@@ -99,6 +99,7 @@ PEValue* PEValue::roundInPlace(Rounder rounder, int places) {
   value->_number = rounded;
   value->_numberValid = true;
   value->_json = picojson::value(rounded);
+  value->_jsonPending = false;
   // Six decimals, cut after the places asked for; trailing zeros stay, so 3.1
   // to two places shows 3.10.
   std::string text = printFixed(rounded, 6);

@@ -75,7 +75,7 @@ PEValue* PEValue::setAtPath(const PEValue* path, const PEValue* newValue) {
     std::vector<picojson::value> keys = jsonPathKeys(path->getJson());
     // Copied first: the new value may be the receiver or live inside it.
     picojson::value payload = newValue->getJson();
-    if (!keys.empty()) storeAtJsonPath(&receiver->_json, keys, payload);
+    if (!keys.empty()) storeAtJsonPath(&receiver->getJson(), keys, payload);
   }
   receiver->updateTextFromJson();
   return this;

@@ -210,9 +210,9 @@ PEValue* PEInstance::getVariableValue(const std::string& name) {
       return variable;
     }
   }
-  // Lists and maps are shared, scalars handed out by value.
-  const picojson::value& json = variable->getJson();
-  if (json.is<picojson::array>() || json.is<picojson::object>()) return variable;
+  // Lists and maps are shared, scalars handed out by value. Asked of the value
+  // itself, since the JSON payload of a text is made only when it is read.
+  if (variable->resolve()->isContainer()) return variable;
   return variable->clone();
 }
 

@@ -5,10 +5,14 @@
 // it may close, and wires its callbacks without knowing which editor it holds.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <map>
 
 #include "engine/math/Size.h"
 #include "ui/PEResizableLayer.h"
+
+class PEButton;
 
 class CharacterEditorLayer : public PEResizableLayer {
  public:
@@ -24,6 +28,12 @@ class CharacterEditorLayer : public PEResizableLayer {
   // True when no save is in progress, so the host may close.
   virtual bool canClose() { return true; }
 
+  // The editor's button of a tag; null for a tag it has no button of.
+  PEButton* getButton(int32_t tag) const {
+    auto found = buttons.find(tag);
+    return found != buttons.end() ? found->second : nullptr;
+  }
+
   // Replaces the function run once a save has completely finished.
   void setOnSaved(const std::function<void()>& callback) { onSaved = callback; }
 
@@ -33,4 +43,7 @@ class CharacterEditorLayer : public PEResizableLayer {
 
  protected:
   using engine::Layer::init;
+
+  // The editor's buttons by tag, filled as it builds them.
+  std::map<int32_t, PEButton*> buttons;
 };

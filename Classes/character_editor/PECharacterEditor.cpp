@@ -80,11 +80,6 @@ PECharacterEditor::~PECharacterEditor() {
   if (canvasSprite != nullptr) canvasSprite->removeFromParent();
 }
 
-PEButton* PECharacterEditor::getButton(int32_t tag) const {
-  auto found = buttons.find(tag);
-  return found != buttons.end() ? found->second : nullptr;
-}
-
 // ---- Building the screen ------------------------------------------------------------
 
 void PECharacterEditor::init(engine::Layer* root, engine::Layer* parent, const engine::Size& size) {

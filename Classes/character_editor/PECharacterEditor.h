@@ -76,7 +76,6 @@ class PECharacterEditor : public CharacterEditorLayer,
   void onBrightnessChanged(float value);
 
   // Read by the pose editor and by tests.
-  PEButton* getButton(int32_t tag) const;
   PEScrollingLayer* getScrollingLayer() const { return canvasScroller; }
   engine::Sprite* getCanvasSprite() const { return canvasSprite; }
   PEImage* getWorkingImage() const { return workingImage; }
@@ -133,7 +132,6 @@ class PECharacterEditor : public CharacterEditorLayer,
   int32_t hitShape = 0;
   engine::Node* canvasNode = nullptr;
   engine::Node* toolPanel = nullptr;
-  std::map<int32_t, PEButton*> buttons;
   PESeekBar* brightnessBar = nullptr;
   PEInputBox* nameBox = nullptr;
 };

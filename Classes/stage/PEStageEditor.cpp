@@ -130,11 +130,6 @@ PEStageEditor::~PEStageEditor() {
   onSaved = nullptr;
 }
 
-PEButton* PEStageEditor::getButton(int32_t tag) const {
-  auto found = buttons.find(tag);
-  return found != buttons.end() ? found->second : nullptr;
-}
-
 // ---- Building the screen ------------------------------------------------------------
 
 void PEStageEditor::init(engine::Layer* root, engine::Layer* content, const engine::Size& size) {

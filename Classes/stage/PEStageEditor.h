@@ -84,7 +84,6 @@ class PEStageEditor : public CharacterEditorLayer,
   void beginSettingsDialog();
 
   // Read by the pose editor and by tests.
-  PEButton* getButton(int32_t tag) const;
   PEScrollingLayer* getScrollingLayer() const { return scrollingLayer; }
   engine::Sprite* getCanvasSprite() const { return canvasSprite; }
   PESeekBar* getBrightnessBar() const { return brightnessBar; }
@@ -144,7 +143,6 @@ class PEStageEditor : public CharacterEditorLayer,
   engine::Node* canvasNode = nullptr;
   engine::Node* capturePanel = nullptr;
   engine::Node* toolPanel = nullptr;
-  std::map<int32_t, PEButton*> buttons;
   PESeekBar* brightnessBar = nullptr;
   float quality = 1.0f;
 

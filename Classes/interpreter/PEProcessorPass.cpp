@@ -188,14 +188,21 @@ void PEProcessor::executeVariable(PEProcessorStackState* frame, PEBlock* block) 
   PEVariable* variable = block->getVariable();
   PEValue* found = nullptr;
   bool fresh = false;
+  // A copy of an instance's scalar that only this frame holds: it goes back to
+  // the free list with the frame instead of waiting for the drain.
+  bool held = false;
   if (variable == nullptr) {
     found = PEValue::create();
     fresh = true;
   } else if (variable->getScope() == kInstanceScope) {
-    found = _instance->getVariableValue(variable->getName());
-    if (found == nullptr) {
-      found = PEValue::create();
+    bool shared = false;
+    PEVariable* read = _instance->readVariable(variable->getName(), &shared);
+    if (shared) {
+      found = read;
+    } else {
+      found = read->copyHeld();
       fresh = true;
+      held = true;
     }
   } else if (variable->getScope() == kLocalScope) {
     PEProcessorStackState* scope = innermostScope();
@@ -216,6 +223,7 @@ void PEProcessor::executeVariable(PEProcessorStackState* frame, PEBlock* block) 
     // The variable object itself, so that built-ins can assign through it.
     frame->appendValue(found);
   }
+  if (held) found->release();
   movePast(frame, block);
 }
 

@@ -24,6 +24,10 @@ class PEVariable : public PEValue {
   const char* className() const override { return "PEVariable"; }
   bool recycle() override;
   PEVariable* clone() const override;
+  // A copy as `clone` makes it, whose one reference the caller holds instead
+  // of the autorelease set: a copy read into a frame goes back to the free
+  // list with the frame rather than waiting for the drain.
+  PEVariable* copyHeld() const;
 
   bool set(const std::string& name, int scope);
   // Changes the scope alone; the name, label and value stay.

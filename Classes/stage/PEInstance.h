@@ -219,6 +219,10 @@ class PEInstance : public PEObject, public PEKeyboardDelegate {
   static const std::unordered_map<std::string, PEVariableSetter>& getVariableSetters() { return s_variableSetters; }
   PEVariable* findOrCreateVariable(const std::string& name);
   PEValue* getVariableValue(const std::string& name);
+  // The variable a read of the name sees, its getter run. `shared` tells
+  // whether a reader gets the variable itself (lists, maps and the names with
+  // accessors) or must take a copy of it, as `getVariableValue` does.
+  PEVariable* readVariable(const std::string& name, bool* shared);
   PEVariable* setVariableValue(const std::string& name, PEValue* value);
   // What setVariableValue does with a value holding the finite number, without
   // making one for a variable that has no setter of its own.

@@ -201,19 +201,26 @@ bool PEInstance::hasAccessors(PEVariable* variable, const std::string& name) {
   return variable->hasAccessors();
 }
 
-PEValue* PEInstance::getVariableValue(const std::string& name) {
+PEVariable* PEInstance::readVariable(const std::string& name, bool* shared) {
   PEVariable* variable = findOrCreateVariable(name);
   if (hasAccessors(variable, name)) {
     auto getter = s_variableGetters.find(name);
     if (getter != s_variableGetters.end()) {
       getter->second(this, variable);
+      *shared = true;
       return variable;
     }
   }
   // Lists and maps are shared, scalars handed out by value. Asked of the value
   // itself, since the JSON payload of a text is made only when it is read.
-  if (variable->resolve()->isContainer()) return variable;
-  return variable->clone();
+  *shared = variable->resolve()->isContainer();
+  return variable;
+}
+
+PEValue* PEInstance::getVariableValue(const std::string& name) {
+  bool shared = false;
+  PEVariable* variable = readVariable(name, &shared);
+  return shared ? variable : variable->clone();
 }
 
 PEVariable* PEInstance::setVariableNumber(const std::string& name, double x) {

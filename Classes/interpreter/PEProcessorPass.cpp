@@ -9,6 +9,7 @@
 #include "engine/2d/Sprite.h"
 #include "interpreter/PEProcessor.h"
 #include "interpreter/PEProcessorStackState.h"
+#include "interpreter/PEVariableLookupCache.h"
 #include "script/PEValue.h"
 #include "script/PEVariable.h"
 #include "stage/PEInstance.h"
@@ -196,7 +197,8 @@ void PEProcessor::executeVariable(PEProcessorStackState* frame, PEBlock* block) 
     fresh = true;
   } else if (variable->getScope() == kInstanceScope) {
     bool shared = false;
-    PEVariable* read = _instance->readVariable(variable->getName(), &shared);
+    const std::string& name = variable->getName();
+    PEVariable* read = _instance->readVariable(PEVariableLookupCache::find(block, _instance, name), name, &shared);
     if (shared) {
       found = read;
     } else {

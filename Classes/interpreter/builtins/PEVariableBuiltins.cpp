@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include "blocks/PEBlock.h"
 #include "interpreter/PEProcessor.h"
+#include "interpreter/PEProcessorStackState.h"
+#include "interpreter/PEVariableLookupCache.h"
 #include "script/PEValue.h"
 #include "script/PEVariable.h"
 #include "stage/PEInstance.h"
@@ -45,7 +48,7 @@ PEValue* setVariable(PEProcessor* processor, const std::string&, std::vector<PEV
 }
 
 PEValue* addToVariable(PEProcessor* processor, const std::string&, std::vector<PEValue*>& args,
-                       PEProcessorStackState*) {
+                       PEProcessorStackState* frame) {
   PEVariable* variable = targetVariable(args);
   if (variable == nullptr) return nullptr;
   PEValue* amount = valueArgument(args);
@@ -56,7 +59,13 @@ PEValue* addToVariable(PEProcessor* processor, const std::string&, std::vector<P
     if (variable->getScope() == kLocalScope) {
       variable->setNumber(sum, false);
     } else if (std::isfinite(sum)) {
-      PEVariable* stored = processor->getInstance()->setVariableNumber(variable->getName(), sum);
+      PEInstance* instance = processor->getInstance();
+      const std::string& name = variable->getName();
+      // Found once for the call block rather than by name at every pass.
+      PEBlock* call = frame && frame->getFrameBlock() ? frame->getFrameBlock()->getParent() : nullptr;
+      PEVariable* own =
+          call ? PEVariableLookupCache::find(call, instance, name) : instance->findOrCreateVariable(name);
+      PEVariable* stored = instance->setVariableNumber(own, name, sum);
       if (stored && stored != variable) variable->assign(stored);
     }
     return nullptr;

@@ -4,11 +4,12 @@
 
 #include <cstdint>
 #include <string>
+#include <typeinfo>
 
 #include "script/PEValue.h"
 #include "script/PEVariableScope.h"
 
-class PEVariable : public PEValue {
+class PEVariable final : public PEValue {
  public:
   // From the variable free list, set up and autoreleased.
   static PEVariable* create(const std::string& name, int scope);
@@ -20,6 +21,12 @@ class PEVariable : public PEValue {
   // A copy of the value part of `value` (cleared when null) with the name, scope,
   // label and flag of `like`.
   static PEVariable* createWithValue(const PEVariable* like, const PEValue* value);
+
+  // The value as a variable, or null when it is none: what a dynamic cast
+  // answers, by one comparison of types, since no class derives from this one.
+  static PEVariable* from(PEValue* value) {
+    return value && typeid(*value) == typeid(PEVariable) ? static_cast<PEVariable*>(value) : nullptr;
+  }
 
   const char* className() const override { return "PEVariable"; }
   bool recycle() override;

@@ -7,6 +7,7 @@
 #include "blocks/PEBlock.h"
 #include "editor/PEProgramEditor.h"
 #include "engine/2d/Sprite.h"
+#include "interpreter/PELiveProcessors.h"
 #include "interpreter/PEProcessor.h"
 #include "interpreter/PEProcessorStackState.h"
 #include "interpreter/PEVariableLookupCache.h"
@@ -58,7 +59,20 @@ int PEProcessor::updateAll() {
   std::vector<PEProcessor*> collected;
   collected.swap(spare);
   collected.clear();
-  for (PEProcessor* processor : getLiveProcessors()) {
+  // The live list in address order, as walking the live set would go: should
+  // a resume handler start or end processors, the walk goes on after the
+  // address it reached in the changed list.
+  const std::vector<PEProcessor*>& live = PELiveProcessors::list();
+  uint64_t changes = PELiveProcessors::changes();
+  PEProcessor* reached = nullptr;
+  for (size_t next = 0;;) {
+    if (PELiveProcessors::changes() != changes) {
+      changes = PELiveProcessors::changes();
+      next = reached ? PELiveProcessors::placeAfter(reached) : 0;
+    }
+    if (next >= live.size()) break;
+    PEProcessor* processor = live[next++];
+    reached = processor;
     if (processor->_waiting && !processor->_finished) continue;
     engine::Sprite* sprite = processor->_instance->getSprite();
     if (sprite == nullptr || sprite->getParent() == nullptr) {
@@ -107,7 +121,7 @@ int PEProcessor::updateAll() {
   for (PEProcessor* processor : collected) processor->release();
   collected.swap(spare);
   int runnable = 0;
-  for (PEProcessor* processor : getLiveProcessors()) {
+  for (PEProcessor* processor : PELiveProcessors::list()) {
     if (!processor->_waiting) ++runnable;
   }
   return runnable;

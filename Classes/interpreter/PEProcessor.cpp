@@ -5,6 +5,7 @@
 
 #include "blocks/PEBlock.h"
 #include "engine/2d/Sprite.h"
+#include "interpreter/PELiveProcessors.h"
 #include "interpreter/PEProcessorStackState.h"
 #include "script/PEListenerManager.h"
 #include "script/PEVariable.h"
@@ -14,11 +15,6 @@
 namespace {
 
 using RunningCounts = std::unordered_map<PEInstance*, std::unordered_map<PEBlock*, int>>;
-
-std::set<PEProcessor*>& liveSet() {
-  static std::set<PEProcessor*>* set = new std::set<PEProcessor*>();
-  return *set;
-}
 
 RunningCounts& runningCounts() {
   static RunningCounts* counts = new RunningCounts();
@@ -35,7 +31,7 @@ bool isOnStage(const PEInstance* instance) {
 
 }  // namespace
 
-const std::set<PEProcessor*>& PEProcessor::getLiveProcessors() { return liveSet(); }
+const std::set<PEProcessor*>& PEProcessor::getLiveProcessors() { return PELiveProcessors::set(); }
 
 int PEProcessor::getRunningCount(PEInstance* instance, PEBlock* program) {
   auto found = runningCounts().find(instance);
@@ -77,14 +73,14 @@ PEProcessor::~PEProcessor() {
   }
   _instance->release();
   detachWaiterLinks();
-  liveSet().erase(this);
+  PELiveProcessors::erase(this);
 }
 
 void PEProcessor::start(PEBlock* program) {
   PEProcessorStackState* frame = pushFrame(PEFrameKind::PROGRAM, program);
   frame->setHideLevel(program->getHideLevel());
   _programBlock = program;
-  liveSet().insert(this);
+  PELiveProcessors::insert(this);
   if (program->is(PEBlockKind::LISTENER)) countCall(program, program->getHideLevel());
 }
 
@@ -133,13 +129,13 @@ void PEProcessor::finish() {
   }
   detachWaiterLinks();
   giveUpLock();
-  liveSet().erase(this);
+  PELiveProcessors::erase(this);
   autorelease();
 }
 
 void PEProcessor::destroyAll() {
   // A copy: ending processors must not change the set being walked.
-  const std::set<PEProcessor*> processors = liveSet();
+  const std::set<PEProcessor*> processors = PELiveProcessors::set();
   for (PEProcessor* processor : processors) {
     processor->_ended = true;
     processor->autorelease();
@@ -150,7 +146,7 @@ void PEProcessor::destroyAll() {
     // freed and their queues emptied.
     processor->giveUpLock();
   }
-  liveSet().clear();
+  PELiveProcessors::clear();
   runningCounts().clear();
 }
 

@@ -245,7 +245,7 @@ void PEProcessor::callUserFunction(PEProcessorStackState* frame, PEBlock* define
     PEValue* value = index < values.size() ? values[index] : nullptr;
     if (value) {
       PEVariable* local = nullptr;
-      if (dynamic_cast<PEVariable*>(value) && (takesVariable(definition, index) || value->isContainer())) {
+      if (PEVariable::from(value) && (takesVariable(definition, index) || value->isContainer())) {
         // By reference: changes through the parameter change the caller's variable.
         local = PEVariable::createWithValue(parameter, nullptr);
         local->setReference(value);

@@ -177,7 +177,7 @@ void PEProcessor::bindMessageArguments(PEInstance* senderInstance, const std::ve
   for (size_t k = 0; static_cast<size_t>(argIndex) + k < args.size(); ++k) {
     PEValue* argument = args[argIndex + k];
     if (argument == nullptr) continue;
-    auto* variable = dynamic_cast<PEVariable*>(argument);
+    auto* variable = PEVariable::from(argument);
     if (variable && variable->getScope() == kInstanceScope) {
       argument = senderInstance ? senderInstance->getVariableValue(variable->getName()) : nullptr;
       if (argument == nullptr) continue;

@@ -7,8 +7,10 @@
 #include "blocks/PEBlock.h"
 #include "editor/PEProgramEditor.h"
 #include "engine/2d/Sprite.h"
+#include "interpreter/PELiveProcessors.h"
 #include "interpreter/PEProcessor.h"
 #include "interpreter/PEProcessorStackState.h"
+#include "interpreter/PEVariableLookupCache.h"
 #include "script/PEValue.h"
 #include "script/PEVariable.h"
 #include "stage/PEInstance.h"
@@ -57,7 +59,20 @@ int PEProcessor::updateAll() {
   std::vector<PEProcessor*> collected;
   collected.swap(spare);
   collected.clear();
-  for (PEProcessor* processor : getLiveProcessors()) {
+  // The live list in address order, as walking the live set would go: should
+  // a resume handler start or end processors, the walk goes on after the
+  // address it reached in the changed list.
+  const std::vector<PEProcessor*>& live = PELiveProcessors::list();
+  uint64_t changes = PELiveProcessors::changes();
+  PEProcessor* reached = nullptr;
+  for (size_t next = 0;;) {
+    if (PELiveProcessors::changes() != changes) {
+      changes = PELiveProcessors::changes();
+      next = reached ? PELiveProcessors::placeAfter(reached) : 0;
+    }
+    if (next >= live.size()) break;
+    PEProcessor* processor = live[next++];
+    reached = processor;
     if (processor->_waiting && !processor->_finished) continue;
     engine::Sprite* sprite = processor->_instance->getSprite();
     if (sprite == nullptr || sprite->getParent() == nullptr) {
@@ -106,7 +121,7 @@ int PEProcessor::updateAll() {
   for (PEProcessor* processor : collected) processor->release();
   collected.swap(spare);
   int runnable = 0;
-  for (PEProcessor* processor : getLiveProcessors()) {
+  for (PEProcessor* processor : PELiveProcessors::list()) {
     if (!processor->_waiting) ++runnable;
   }
   return runnable;
@@ -188,14 +203,22 @@ void PEProcessor::executeVariable(PEProcessorStackState* frame, PEBlock* block) 
   PEVariable* variable = block->getVariable();
   PEValue* found = nullptr;
   bool fresh = false;
+  // A copy of an instance's scalar that only this frame holds: it goes back to
+  // the free list with the frame instead of waiting for the drain.
+  bool held = false;
   if (variable == nullptr) {
     found = PEValue::create();
     fresh = true;
   } else if (variable->getScope() == kInstanceScope) {
-    found = _instance->getVariableValue(variable->getName());
-    if (found == nullptr) {
-      found = PEValue::create();
+    bool shared = false;
+    const std::string& name = variable->getName();
+    PEVariable* read = _instance->readVariable(PEVariableLookupCache::find(block, _instance, name), name, &shared);
+    if (shared) {
+      found = read;
+    } else {
+      found = read->copyHeld();
       fresh = true;
+      held = true;
     }
   } else if (variable->getScope() == kLocalScope) {
     PEProcessorStackState* scope = innermostScope();
@@ -216,6 +239,7 @@ void PEProcessor::executeVariable(PEProcessorStackState* frame, PEBlock* block) 
     // The variable object itself, so that built-ins can assign through it.
     frame->appendValue(found);
   }
+  if (held) found->release();
   movePast(frame, block);
 }
 

@@ -52,10 +52,15 @@ PEVariable* PEVariable::createWithValue(const PEVariable* like, const PEValue* v
 }
 
 PEVariable* PEVariable::clone() const {
+  PEVariable* variable = copyHeld();
+  variable->autorelease();
+  return variable;
+}
+
+PEVariable* PEVariable::copyHeld() const {
   PEVariable* variable = obtain();
   variable->copyValueFrom(this);
   variable->copyVariable(this);
-  variable->autorelease();
   return variable;
 }
 

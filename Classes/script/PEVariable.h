@@ -4,11 +4,12 @@
 
 #include <cstdint>
 #include <string>
+#include <typeinfo>
 
 #include "script/PEValue.h"
 #include "script/PEVariableScope.h"
 
-class PEVariable : public PEValue {
+class PEVariable final : public PEValue {
  public:
   // From the variable free list, set up and autoreleased.
   static PEVariable* create(const std::string& name, int scope);
@@ -21,9 +22,19 @@ class PEVariable : public PEValue {
   // label and flag of `like`.
   static PEVariable* createWithValue(const PEVariable* like, const PEValue* value);
 
+  // The value as a variable, or null when it is none: what a dynamic cast
+  // answers, by one comparison of types, since no class derives from this one.
+  static PEVariable* from(PEValue* value) {
+    return value && typeid(*value) == typeid(PEVariable) ? static_cast<PEVariable*>(value) : nullptr;
+  }
+
   const char* className() const override { return "PEVariable"; }
   bool recycle() override;
   PEVariable* clone() const override;
+  // A copy as `clone` makes it, whose one reference the caller holds instead
+  // of the autorelease set: a copy read into a frame goes back to the free
+  // list with the frame rather than waiting for the drain.
+  PEVariable* copyHeld() const;
 
   bool set(const std::string& name, int scope);
   // Changes the scope alone; the name, label and value stay.

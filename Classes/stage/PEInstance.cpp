@@ -132,6 +132,7 @@ PEInstance::~PEInstance() {
     _penNode->release();
   }
   for (auto& [name, variable] : _variables) variable->release();
+  ++s_variableGeneration;
   if (_playSnapshot) _playSnapshot->release();
   liveInstances().erase(this);
   instancesBySerialNumber().erase(_serialNumber);
@@ -268,6 +269,7 @@ void PEInstance::copyVariablesFrom(const PEInstance* other, bool persistentOnly)
     if (slot) slot->release();
     slot = copy;
   }
+  ++s_variableGeneration;
 }
 
 void PEInstance::resetForPlay(bool running) {

@@ -218,11 +218,27 @@ class PEInstance : public PEObject, public PEKeyboardDelegate {
   static const std::unordered_map<std::string, PEVariableGetter>& getVariableGetters() { return s_variableGetters; }
   static const std::unordered_map<std::string, PEVariableSetter>& getVariableSetters() { return s_variableSetters; }
   PEVariable* findOrCreateVariable(const std::string& name);
+  // Moves on whenever any instance gains, replaces or loses one of its own
+  // variables: a variable found by name earlier is still the one for that name
+  // while the generation stays.
+  static uint64_t getVariableGeneration() { return s_variableGeneration; }
   PEValue* getVariableValue(const std::string& name);
+  // The variable a read of the name sees, its getter run. `shared` tells
+  // whether a reader gets the variable itself (lists, maps and the names with
+  // accessors) or must take a copy of it, as `getVariableValue` does.
+  PEVariable* readVariable(const std::string& name, bool* shared) {
+    return readVariable(findOrCreateVariable(name), name, shared);
+  }
+  // The same for the variable `findOrCreateVariable` gave for the name.
+  PEVariable* readVariable(PEVariable* variable, const std::string& name, bool* shared);
   PEVariable* setVariableValue(const std::string& name, PEValue* value);
   // What setVariableValue does with a value holding the finite number, without
   // making one for a variable that has no setter of its own.
-  PEVariable* setVariableNumber(const std::string& name, double x);
+  PEVariable* setVariableNumber(const std::string& name, double x) {
+    return setVariableNumber(findOrCreateVariable(name), name, x);
+  }
+  // The same for the variable `findOrCreateVariable` gave for the name.
+  PEVariable* setVariableNumber(PEVariable* variable, const std::string& name, double x);
   const std::map<std::string, PEVariable*>& getVariables() const { return _variables; }
 
   // ---- Project file ------------------------------------------------------------------
@@ -324,6 +340,8 @@ class PEInstance : public PEObject, public PEKeyboardDelegate {
   static bool hasAccessors(PEVariable* variable, const std::string& name);
   // Counts the fillings of the accessor tables, from 1.
   static uint32_t s_accessorGeneration;
+  // See getVariableGeneration.
+  static uint64_t s_variableGeneration;
   static std::unordered_map<std::string, PEVariableGetter> s_variableGetters;
   static std::unordered_map<std::string, PEVariableSetter> s_variableSetters;
 

@@ -12,6 +12,7 @@
 #include "stage/PEPoseImage.h"
 
 uint32_t PEInstance::s_accessorGeneration = 0;
+uint64_t PEInstance::s_variableGeneration = 0;
 std::unordered_map<std::string, PEVariableGetter> PEInstance::s_variableGetters;
 std::unordered_map<std::string, PEVariableSetter> PEInstance::s_variableSetters;
 
@@ -189,6 +190,7 @@ PEVariable* PEInstance::findOrCreateVariable(const std::string& name) {
   PEVariable* variable = definition ? definition->clone() : PEVariable::create(name, kInstanceScope);
   variable->retain();
   slot = variable;
+  ++s_variableGeneration;
   return variable;
 }
 
@@ -201,23 +203,28 @@ bool PEInstance::hasAccessors(PEVariable* variable, const std::string& name) {
   return variable->hasAccessors();
 }
 
-PEValue* PEInstance::getVariableValue(const std::string& name) {
-  PEVariable* variable = findOrCreateVariable(name);
+PEVariable* PEInstance::readVariable(PEVariable* variable, const std::string& name, bool* shared) {
   if (hasAccessors(variable, name)) {
     auto getter = s_variableGetters.find(name);
     if (getter != s_variableGetters.end()) {
       getter->second(this, variable);
+      *shared = true;
       return variable;
     }
   }
   // Lists and maps are shared, scalars handed out by value. Asked of the value
   // itself, since the JSON payload of a text is made only when it is read.
-  if (variable->resolve()->isContainer()) return variable;
-  return variable->clone();
+  *shared = variable->resolve()->isContainer();
+  return variable;
 }
 
-PEVariable* PEInstance::setVariableNumber(const std::string& name, double x) {
-  PEVariable* variable = findOrCreateVariable(name);
+PEValue* PEInstance::getVariableValue(const std::string& name) {
+  bool shared = false;
+  PEVariable* variable = readVariable(name, &shared);
+  return shared ? variable : variable->clone();
+}
+
+PEVariable* PEInstance::setVariableNumber(PEVariable* variable, const std::string& name, double x) {
   if (hasAccessors(variable, name) && s_variableSetters.find(name) != s_variableSetters.end()) {
     PEValue* value = PEValue::create();
     value->setNumber(x, false);

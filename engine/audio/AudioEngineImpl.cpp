@@ -54,7 +54,11 @@ class LoadTask {
 AudioEngineImpl::AudioEngineImpl() = default;
 
 AudioEngineImpl::~AudioEngineImpl() {
-  if (_scheduler != nullptr) _scheduler->unschedule(updateSelector(), this);
+  if (_scheduler != nullptr) {
+    _scheduler->unschedule(updateSelector(), this);
+    _scheduler->release();
+    _scheduler = nullptr;
+  }
 
   // Players go first: their starts and stream threads use the sources and the
   // caches released below.
@@ -102,7 +106,10 @@ bool AudioEngineImpl::init() {
   alGenBuffers(1, &probe);
   alDeleteBuffers(1, &probe);
 
+  // Held: the engine ends at process exit, after the director that made the
+  // scheduler may already have let go of it.
   _scheduler = Director::getInstance()->getScheduler();
+  _scheduler->retain();
   audioLog("I/AudioEngine-inl (369): OpenAL was initialized successfully!");
   return true;
 }

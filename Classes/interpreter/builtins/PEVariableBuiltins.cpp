@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include "blocks/PEBlock.h"
 #include "interpreter/PEProcessor.h"
+#include "interpreter/PEProcessorStackState.h"
+#include "interpreter/PEVariableLookupCache.h"
 #include "script/PEValue.h"
 #include "script/PEVariable.h"
 #include "stage/PEInstance.h"
@@ -14,9 +17,9 @@ constexpr int kLocalScope = static_cast<int>(PEVariableScope::LOCAL);
 // The variable argument 1 finally stands for, or null when argument 1 is no
 // variable (a literal, an operator's result) or missing.
 PEVariable* targetVariable(const std::vector<PEValue*>& args) {
-  auto* given = dynamic_cast<PEVariable*>(args.empty() ? nullptr : args[0]);
+  PEVariable* given = PEVariable::from(args.empty() ? nullptr : args[0]);
   if (given == nullptr) return nullptr;
-  return dynamic_cast<PEVariable*>(given->resolve());
+  return PEVariable::from(given->resolve());
 }
 
 // An empty value stands in for a missing argument 2.
@@ -25,10 +28,18 @@ PEValue* valueArgument(const std::vector<PEValue*>& args) {
   return value ? value : PEValue::create();
 }
 
+// Makes the argument agree with the instance's variable written through it. A
+// copy that only the argument list holds (a read of a scalar) is not seen by
+// anyone after the call, so it is left as it is.
+void agreeWith(PEVariable* variable, const PEVariable* stored) {
+  if (stored == nullptr || stored == variable) return;
+  if (variable->getRefCount() == 1 && variable->getAutoreleaseCount() == 0) return;
+  variable->assign(stored);
+}
+
 // Writes the instance's variable and makes the argument agree with it.
 void setOnInstance(PEProcessor* processor, PEVariable* variable, PEValue* value) {
-  PEVariable* stored = processor->getInstance()->setVariableValue(variable->getName(), value);
-  if (stored && stored != variable) variable->assign(stored);
+  agreeWith(variable, processor->getInstance()->setVariableValue(variable->getName(), value));
 }
 
 PEValue* setVariable(PEProcessor* processor, const std::string&, std::vector<PEValue*>& args,
@@ -45,7 +56,7 @@ PEValue* setVariable(PEProcessor* processor, const std::string&, std::vector<PEV
 }
 
 PEValue* addToVariable(PEProcessor* processor, const std::string&, std::vector<PEValue*>& args,
-                       PEProcessorStackState*) {
+                       PEProcessorStackState* frame) {
   PEVariable* variable = targetVariable(args);
   if (variable == nullptr) return nullptr;
   PEValue* amount = valueArgument(args);
@@ -56,8 +67,13 @@ PEValue* addToVariable(PEProcessor* processor, const std::string&, std::vector<P
     if (variable->getScope() == kLocalScope) {
       variable->setNumber(sum, false);
     } else if (std::isfinite(sum)) {
-      PEVariable* stored = processor->getInstance()->setVariableNumber(variable->getName(), sum);
-      if (stored && stored != variable) variable->assign(stored);
+      PEInstance* instance = processor->getInstance();
+      const std::string& name = variable->getName();
+      // Found once for the call block rather than by name at every pass.
+      PEBlock* call = frame && frame->getFrameBlock() ? frame->getFrameBlock()->getParent() : nullptr;
+      PEVariable* own =
+          call ? PEVariableLookupCache::find(call, instance, name) : instance->findOrCreateVariable(name);
+      agreeWith(variable, instance->setVariableNumber(own, name, sum));
     }
     return nullptr;
   }

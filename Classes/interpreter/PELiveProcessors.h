@@ -1,0 +1,38 @@
+// The processors that have started and not ended, in ascending address order,
+// both as a set (what `PEProcessor::getLiveProcessors` shows) and as a flat
+// list that the pass walks at every round without following tree nodes. A
+// count of changes tells a walk that the list moved under it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <set>
+#include <vector>
+
+class PEProcessor;
+
+class PELiveProcessors {
+ public:
+  static const std::set<PEProcessor*>& set() { return storage().set; }
+  static const std::vector<PEProcessor*>& list() { return storage().list; }
+  // Moves on at every insertion and removal.
+  static uint64_t changes() { return storage().changes; }
+
+  static void insert(PEProcessor* processor);
+  static void erase(PEProcessor* processor);
+  static void clear();
+
+  // The place in `list` of the first processor after `processor` by address.
+  static size_t placeAfter(const PEProcessor* processor);
+
+ private:
+  struct Storage {
+    std::set<PEProcessor*> set;
+    std::vector<PEProcessor*> list;
+    uint64_t changes = 0;
+  };
+  static Storage& storage() {
+    static Storage* made = new Storage();
+    return *made;
+  }
+};

@@ -2,9 +2,11 @@
 // template or someone else's work becomes a new own project that records the
 // project at the root of its line.
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 
 #include "platform/Platform.h"
+#include "projects/PEProjectListFile.h"
 #include "projects/PEProjectManager.h"
 #include "projects/PEProjectManagerWorkers.h"
 #include "projects/PEProjectRef.h"
@@ -97,7 +99,8 @@ bool PEProjectManager::cloneProject(PEProjectRef* source, const std::string& nam
     if (!attributes.empty()) {
       attributes["name"] = order.name;
       for (const char* key : {"canScrap", "lock"}) {
-        if (attributes.count(key) > 0) attributes[key] = "0";
+        auto found = attributes.find(key);
+        if (found != attributes.end()) found->second.assign(1, '0');
       }
       writeAttributesFile(projectFile, attributes);
     }
@@ -123,6 +126,10 @@ bool PEProjectManager::cloneProject(PEProjectRef* source, const std::string& nam
     }
     project->setSelector(&order.target);
 
+    // Row and entry as one step: a sync of the list between the two would
+    // drop the row of a project it does not list yet. The list files' lock
+    // comes before the store's, as everywhere.
+    std::lock_guard<std::recursive_mutex> guard(PEProjectListFile::lock());
     if (store) upsertProject(store.get(), recordOf(project, store.get()));
     insertListEntry(order.listPath, order.id, [project](picojson::object& entry) { writeListEntry(project, entry); });
     return project;

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <system_error>
@@ -136,11 +137,50 @@ TEST_F(PEProjectWorkersTest, RealThreadsCompleteOnTheMainThread) {
     results.push_back(result);
     done = true;
   });
-  for (int i = 0; i < 10000 && !done.load(); ++i) {
-    drainMainThread();
-    if (!done.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  drainUntil([&] { return done.load(); });
   EXPECT_EQ(results, std::vector<Result>{PEProjectManager::OK});
+}
+
+TEST_F(PEProjectWorkersTest, RealWorkersOfEveryFileSlotRunTogether) {
+  PEProjectManager::setWorkerStarter(nullptr);
+  PEProjectRef* first = ownProject(20000001);
+  PEProjectRef* second = ownProject(20000002);
+  // The completions release the sources, also those of superseded requests,
+  // so the counts tell when every worker has ended.
+  const auto firstCount = first->getReferenceCount();
+  const auto secondCount = second->getReferenceCount();
+  const std::thread::id mainThread = std::this_thread::get_id();
+  int answered = 0;
+  std::vector<int> copies;
+  const auto onMain = [&] {
+    EXPECT_EQ(std::this_thread::get_id(), mainThread);
+    ++answered;
+  };
+  manager->restoreProjects([&](Result result) {
+    onMain();
+    EXPECT_EQ(result, PEProjectManager::OK);
+  });
+  manager->backupProject(first, [&](Result result, const std::string&) {
+    onMain();
+    EXPECT_EQ(result, PEProjectManager::OK);
+  });
+  manager->getProjects([&](Result, const std::vector<PEProjectRef*>&) { onMain(); }, false);
+  // Two copies from other services' points of view: the second one
+  // supersedes the first, and both workers write the store and the list.
+  for (PEProjectRef* source : {first, second}) {
+    manager->cloneProject(source, "", "projects", [&](Result result, const std::string&, PEProjectRef* made) {
+      onMain();
+      if (result == PEProjectManager::OK) copies.push_back(made->id);
+    });
+  }
+  EXPECT_TRUE(drainUntil([&] { return answered == 5; })) << answered;
+  ASSERT_TRUE(drainUntil([&] {
+    return first->getReferenceCount() == firstCount && second->getReferenceCount() == secondCount;
+  })) << "a worker never ended";
+  EXPECT_EQ(store->findProjectById(20000003).id, 20000003) << "the superseded copy was made all the same";
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(copies[0], 20000004);
+  EXPECT_TRUE(std::filesystem::exists(app()->getSnapshotPath(20000001)));
 }
 
 TEST_F(PEProjectWorkersTest, EmitOnResultLeavesARunningBackupPendingAndItsCompletionDeliversTheArchive) {

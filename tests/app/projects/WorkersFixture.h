@@ -3,8 +3,10 @@
 // supersedes and the service's end is chosen exactly.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/projects/ProjectsFixture.h"
@@ -36,6 +38,17 @@ class WorkersTest : public ProjectsTest {
     std::function<void()> body = std::move(held[index]);
     held[index] = nullptr;
     if (body) body();
+  }
+
+  // Lets the main thread take what real worker threads post until the
+  // condition holds; false when it never did.
+  static bool drainUntil(const std::function<bool()>& condition) {
+    for (int i = 0; i < 10000; ++i) {
+      drainMainThread();
+      if (condition()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
   }
 
   void runHeld() {

@@ -2,9 +2,10 @@
 // lists the configuration defines and the current one, and every list kept on
 // disk in two forms held in step, the list file and the store's rows.
 //
-// The operations on single projects that reach the server (copies, backups,
-// sharing, downloads) are not here yet: their pending callbacks, the list
-// pages of shared works and the HTTP replies come with the online services.
+// File operations run on worker threads and answer on the main thread, one
+// pending request per kind. The operations that reach the server (sharing,
+// views and likes, downloads) are not here yet: their requests, the list pages
+// of shared works and the HTTP replies come with the online services.
 #pragma once
 
 #include <picojson.h>

@@ -1,8 +1,7 @@
 // Restoring a list's shipped content, and rebuilding the own works list
 // after a sign-in.
 #include <algorithm>
-#include <system_error>
-#include <thread>
+#include <mutex>
 
 #include "engine/platform/FileUtils.h"
 #include "platform/Platform.h"

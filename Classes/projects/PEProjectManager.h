@@ -2,9 +2,10 @@
 // lists the configuration defines and the current one, and every list kept on
 // disk in two forms held in step, the list file and the store's rows.
 //
-// The operations on single projects that reach the server (copies, backups,
-// sharing, downloads) are not here yet: their pending callbacks, the list
-// pages of shared works and the HTTP replies come with the online services.
+// File operations run on worker threads and answer on the main thread, one
+// pending request per kind. The operations that reach the server (sharing,
+// views and likes, downloads) are not here yet: their requests, the list pages
+// of shared works and the HTTP replies come with the online services.
 #pragma once
 
 #include <picojson.h>
@@ -112,10 +113,13 @@ class PEProjectManager {
   // through it.
   static void setWorkerStarter(WorkerStarter starter);
 
-  // ---- Restores ----
+  // ---- Restores and snapshots ----
   // Restores the current list's shipped content on a worker thread; the
   // callback runs on the main thread.
   bool restoreProjects(ResultCallback callback);
+  // Keeps the project's folder as it is now in the user's snapshot archive of
+  // its id, replacing an older one, and answers with the archive's path.
+  bool backupProject(PEProjectRef* project, TextCallback callback);
   // Rebuilds a missing own works list from the shipped data and the works
   // the sign-in reply names.
   bool respawnProjects(const std::vector<picojson::value>& serverProjects);
@@ -133,6 +137,14 @@ class PEProjectManager {
   bool updateProject(PEProjectRef* project, ResultCallback callback);
   bool touchProject(PEProjectRef* project, ResultCallback callback);
   bool insertProjects(const std::vector<PEProjectRef*>& projects, ResultCallback callback);
+  // Copies the project into a new own project of the list on a worker; an
+  // empty name is the new id's default name. The callback hears OK with the
+  // new handle,
+  // SUPERSEDED when a newer copy or import took the slot, or NOT_FOUND at once
+  // (and false is returned) when no id is left. The source's fields are read
+  // at the call.
+  bool cloneProject(PEProjectRef* source, const std::string& name, const std::string& selectorName,
+                    ProjectCallback callback);
   bool updateProjects(const std::vector<PEProjectRef*>& projects, ResultCallback callback);
   // Copies the project file to its backup name when there is no backup yet
   // (the language's names when the project has a file of the language);
@@ -143,6 +155,8 @@ class PEProjectManager {
   // Puts a new entry for the id first in the selector's list file, dropping
   // older entries of the id; false when the file could not be written.
   bool insertProjectsJson(int id, const std::string& selectorName, const EntryFiller& filler);
+  // The same on the list file at the path; safe on a worker.
+  static bool insertListEntry(const std::string& path, int id, const EntryFiller& filler);
   static void writeListEntry(PEProjectRef* project, picojson::object& entry);
   // Applies the editor to the id's entries (every entry for id 0) until it
   // answers true; true when the file was written.
@@ -182,6 +196,10 @@ class PEProjectManager {
   int newProjectId(const std::string& projectsFolder);
   // id + 1 when it is an own-project id free in the folder, else -1.
   static int nextFreeProjectId(const std::string& projectsFolder, int id);
+  // The id of a copy into the list: allocated against the folder the copy is
+  // written into, not the source's (a shared work lives in the shared works
+  // folder, where every own id looks free). -1 when none is left.
+  int newCopyProjectId(const std::string& targetSelectorName);
 
   // ---- Names ----
   static std::string getNewProjectName(int id);
@@ -198,6 +216,15 @@ class PEProjectManager {
   // The project's "project.json", parsed whole; false (logged) when it is
   // missing or not an object.
   bool readProjectFile(int id, const std::string& selectorName, std::string& path, picojson::value& document);
+  static bool readProjectDocument(const std::string& path, picojson::value& document);
+  // The forms of the attribute operations that workers use: they name the
+  // file and its language, and read nothing of the service.
+  static std::map<std::string, std::string> readAttributesFile(const std::string& path, const std::string& language);
+  static bool writeAttributesFile(const std::string& path, const std::map<std::string, std::string>& pairs);
+  // Sets the pairs in the document's "attributes" and writes it when any
+  // changed; false when it has none or nothing was written.
+  static bool writeAttributes(const std::string& path, picojson::value& document,
+                              const std::map<std::string, std::string>& pairs);
   std::string currentSelectorName() { return getSelectorInfo("").name; }
   static std::string projectJsonPath(int id, const std::string& selectorName);
 
@@ -235,6 +262,26 @@ class PEProjectManager {
   // completion holds no service: it finds it through `alive`. False when no
   // thread could be made.
   bool launch(std::function<void()> body, std::function<void(Result)> completion, bool endHook);
+
+  // How a file operation ends on the main thread.
+  struct WorkerEnd {
+    // Thumbnails and images of the changed folders must be read again, so
+    // the engine's textures are dropped before the callback hears of it.
+    bool dropsTextures = false;
+    // The platform's hook runs on the worker before the completion is posted.
+    bool endHook = true;
+  };
+  // One file operation of a slot: answers the slot's pending request with
+  // SUPERSEDED, stores the callback, keeps the project alive and runs the
+  // body on a worker. On the main thread the callback then hears OK and what
+  // the body returned (an empty value for NOT_CREATED) when the slot still
+  // holds this request, and the project is released. A handle the body makes
+  // (with one reference, never autoreleased) goes to the callback and is
+  // released after it. The body must not touch the service, which a worker
+  // may outlive, nor the caller's arguments.
+  template <typename Callback, typename Body>
+  bool startWorker(Pending<Callback> PEProjectManager::*slot, Callback callback, PEProjectRef* project,
+                   Body body, WorkerEnd end);
 
   uint64_t lastSerial_ = 0;
   Pending<ResultCallback> pendingResult_;

@@ -27,6 +27,10 @@ bool PEProjectManager::readProjectFile(int id, const std::string& selectorName, 
   AppDelegate* app = AppDelegate::getInstance();
   const std::string selector = selectorName.empty() ? currentSelectorName() : selectorName;
   path = app->findProjectJsonPath(app->getProjectDirPath(id, selector));
+  return readProjectDocument(path, document);
+}
+
+bool PEProjectManager::readProjectDocument(const std::string& path, picojson::value& document) {
   engine::FileUtils* files = engine::FileUtils::getInstance();
   bool complete = false;
   if (files->isFileExist(path)) document = parseJson(files->getStringFromFile(path), &complete);
@@ -56,6 +60,17 @@ bool PEProjectManager::setProjectAttributes(int id, const std::map<std::string, 
   std::string path;
   picojson::value document;
   if (!readProjectFile(id, selectorName, path, document)) return false;
+  return writeAttributes(path, document, pairs);
+}
+
+bool PEProjectManager::writeAttributesFile(const std::string& path, const std::map<std::string, std::string>& pairs) {
+  picojson::value document;
+  if (!readProjectDocument(path, document)) return false;
+  return writeAttributes(path, document, pairs);
+}
+
+bool PEProjectManager::writeAttributes(const std::string& path, picojson::value& document,
+                                       const std::map<std::string, std::string>& pairs) {
   picojson::object* attributes = attributesOf(document);
   if (attributes == nullptr) return false;
   bool changed = false;

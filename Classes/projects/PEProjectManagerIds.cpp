@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "projects/PEProjectManager.h"
+#include "shell/AppDelegate.h"
 #include "utils/PELog.h"
 
 namespace {
@@ -82,4 +83,13 @@ int PEProjectManager::newProjectId(const std::string& projectsFolder) {
   }
   if (store != nullptr) store->insertNewProjectId(result);
   return result;
+}
+
+int PEProjectManager::newCopyProjectId(const std::string& targetSelectorName) {
+  // Own ids only ever go to lists kept in the user's "projects" folder.
+  const std::string folder = std::filesystem::path(AppDelegate::getInstance()->getProjectDirPath(
+                                                       0, targetSelectorName.empty() ? "projects" : targetSelectorName))
+                                 .parent_path()
+                                 .string();
+  return newProjectId(folder);
 }

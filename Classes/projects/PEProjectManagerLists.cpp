@@ -162,10 +162,13 @@ PEProjectRef* PEProjectManager::readListEntry(const picojson::value& entry, cons
 
 bool PEProjectManager::insertProjectsJson(int id, const std::string& selectorName,
                                           const EntryFiller& filler) {
+  return insertListEntry(AppDelegate::getInstance()->getProjectsJsonPath(selectorName), id, filler);
+}
+
+bool PEProjectManager::insertListEntry(const std::string& path, int id, const EntryFiller& filler) {
   picojson::object fresh{{"id", picojson::value(std::to_string(id))}};
   if (filler) filler(fresh);
   std::lock_guard<std::recursive_mutex> guard(List::lock());
-  const std::string path = AppDelegate::getInstance()->getProjectsJsonPath(selectorName);
   picojson::value document{picojson::object()};
   if (engine::FileUtils::getInstance()->isFileExist(path) && !List::read(path, document)) {
     PELog("insertProjectsJson: the list cannot be read to its end; it is left as it is");

@@ -186,14 +186,18 @@ size_t unionSize(const std::vector<uint64_t>& a, const std::vector<uint64_t>& b)
 
 std::map<std::string, std::string> PEProjectManager::getProjectAttributes(int id,
                                                                           const std::string& selectorName) {
+  const std::string selector = selectorName.empty() ? currentSelectorName() : selectorName;
+  return readAttributesFile(projectJsonPath(id, selector), AppDelegate::getInstance()->getLanguageCode());
+}
+
+std::map<std::string, std::string> PEProjectManager::readAttributesFile(const std::string& path,
+                                                                        const std::string& language) {
   std::map<std::string, std::string> result;
-  std::string path;
   picojson::value document;
-  if (!readProjectFile(id, selectorName, path, document)) return result;
+  if (!readProjectDocument(path, document)) return result;
   const picojson::object* attributes = objectMember(document, "attributes");
   if (attributes == nullptr) return result;
   result["maxInstances"] = "100";
-  const std::string language = AppDelegate::getInstance()->getLanguageCode();
   for (const auto& [key, value] : *attributes) {
     if (value.is<std::string>()) {
       result[key] = value.get<std::string>();

@@ -1,16 +1,13 @@
 // Restoring a list's shipped content, and rebuilding the own works list
 // after a sign-in.
 #include <algorithm>
-#include <system_error>
-#include <thread>
+#include <mutex>
 
-#include "engine/base/Director.h"
-#include "engine/base/Scheduler.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/renderer/TextureCache.h"
 #include "platform/Platform.h"
 #include "projects/PEProjectListFile.h"
 #include "projects/PEProjectManager.h"
+#include "projects/PEProjectManagerWorkers.h"
 #include "shell/AppDelegate.h"
 #include "utils/PELog.h"
 #include "utils/PENumberUtils.h"
@@ -31,10 +28,8 @@ std::mutex& unzipMutex() {
 }  // namespace
 
 bool PEProjectManager::restoreProjects(ResultCallback callback) {
-  const uint64_t serial = pend(pendingResult_, std::move(callback), true);
   const SelectorInfo selector = getSelectorInfo("");
   std::shared_ptr<PEProjectDatabase> store = database_;
-  std::shared_ptr<PEProjectManager*> alive = alive_;
 
   List::beginRestore(selector.name);
   auto body = [selector, store] {
@@ -52,15 +47,10 @@ bool PEProjectManager::restoreProjects(ResultCallback callback) {
     List::endRestore(selector.name);
     syncStores(store.get(), selector.name);
   };
-  auto completion = [alive, serial](Result result) {
-    // Images of the restored projects must be loaded anew.
-    if (engine::TextureCache* cache = engine::Director::getInstance()->getTextureCache())
-      cache->removeAllTextures();
-    PEProjectManager* self = *alive;
-    if (self == nullptr) return;
-    if (ResultCallback callback = take(self->pendingResult_, serial)) callback(result);
-  };
-  if (!launch(std::move(body), std::move(completion), true)) List::endRestore(selector.name);
+  // Images of the restored projects must be loaded anew.
+  const WorkerEnd end{.dropsTextures = true, .endHook = true};
+  if (!startWorker(&PEProjectManager::pendingResult_, std::move(callback), nullptr, std::move(body), end))
+    List::endRestore(selector.name);
   return true;
 }
 

@@ -15,13 +15,17 @@ constexpr int kBlankTemplateId = 10000301;
 }  // namespace
 
 PEProjectRef* PEProjectRef::create(int id, const std::string& name) {
-  PEProjectRef* project = new PEProjectRef(id, name);
+  PEProjectRef* project = new PEProjectRef(id, name, languageOrCurrent(""));
   project->autorelease();
   return project;
 }
 
-PEProjectRef::PEProjectRef(int projectId, const std::string& name) : id(projectId) {
-  names[languageOrCurrent("")] = name;
+PEProjectRef* PEProjectRef::createOwned(int id, const std::string& name, const std::string& lang) {
+  return new PEProjectRef(id, name, lang);
+}
+
+PEProjectRef::PEProjectRef(int projectId, const std::string& name, const std::string& lang) : id(projectId) {
+  names[lang] = name;
 }
 
 const std::string& PEProjectRef::getName(const std::string& lang) { return names[languageOrCurrent(lang)]; }

@@ -3,7 +3,8 @@
 // content; the editor reads that from the project's folder.
 //
 // Created with `create` on the main thread only: the reference count is not
-// atomic and the handle goes into the main thread's per-frame pool.
+// atomic and the handle goes into the main thread's per-frame pool. Workers
+// use `createOwned` and hand the handle over with their completion.
 #pragma once
 
 #include <picojson.h>
@@ -20,6 +21,9 @@ class PEProjectRef : public engine::Ref {
  public:
   // Autoreleased; the name is kept under the current language's code.
   static PEProjectRef* create(int id, const std::string& name);
+  // For worker threads, whose handles the main thread's pool must never see:
+  // the caller owns the one reference. The name is kept under `lang`.
+  static PEProjectRef* createOwned(int id, const std::string& name, const std::string& lang);
 
   // The name in that language; the empty language is the current one. A missing
   // name is created empty.
@@ -137,5 +141,5 @@ class PEProjectRef : public engine::Ref {
   bool canRestore = false;
 
  private:
-  PEProjectRef(int projectId, const std::string& name);
+  PEProjectRef(int projectId, const std::string& name, const std::string& lang);
 };

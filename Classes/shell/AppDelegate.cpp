@@ -113,11 +113,18 @@ bool AppDelegate::isOnlineSelector(const std::string& selectorName) {
 }
 
 void AppDelegate::clearUsers() {
+  // Taken out under the locks and closed after them: closing a store waits
+  // for a worker's transaction on it, and that worker may be asking for its
+  // user or the shared store meanwhile.
+  std::unique_ptr<PEProjectDatabase> sharedStore;
+  std::map<std::string, std::unique_ptr<PEUser>> leaving;
   {
     std::lock_guard<std::mutex> lock(usersMutex_);
-    users_.clear();
+    leaving.swap(users_);
   }
-  std::lock_guard<std::mutex> lock(sharedDatabaseMutex_);
-  sharedProjectDatabase_.reset();
+  {
+    std::lock_guard<std::mutex> lock(sharedDatabaseMutex_);
+    sharedStore = std::move(sharedProjectDatabase_);
+  }
 }
 

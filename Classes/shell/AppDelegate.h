@@ -145,7 +145,9 @@ class AppDelegate {
 
  private:
   std::string currentUserName_;
-  engine::LanguageType language_ = engine::LanguageType::ENGLISH;
+  // Read by the project service's workers (project file names, list names)
+  // while the settings menu may change it.
+  std::atomic<engine::LanguageType> language_{engine::LanguageType::ENGLISH};
   std::string deviceId_;
   bool deviceIdRead_ = false;
   std::atomic<float> resourceScaleFactor_{2.0f};

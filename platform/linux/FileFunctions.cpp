@@ -37,12 +37,24 @@ off_t sizeOf(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 ? info.st_size : -1;
 }
 
+// Looked up once. The static's guard also orders the lookup before every use
+// on any thread, which ICU's own one-time set-up does not show to the thread
+// sanitizer.
+const icu::Normalizer2* nfcNormalizer() {
+  static const icu::Normalizer2* const normalizer = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* made = icu::Normalizer2::getNFCInstance(status);
+    return U_FAILURE(status) ? nullptr : made;
+  }();
+  return normalizer;
+}
+
 // Names written by other programs may be decomposed (as macOS stores them);
 // the application compares names composed.
 std::string composed(const std::string& name) {
+  const icu::Normalizer2* nfc = nfcNormalizer();
+  if (nfc == nullptr) return name;
   UErrorCode status = U_ZERO_ERROR;
-  const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
-  if (U_FAILURE(status)) return name;
   icu::UnicodeString text = icu::UnicodeString::fromUTF8(name);
   // A name that is no UTF-8 is kept as its bytes, so it still names its file.
   std::string roundTrip;

@@ -1,16 +1,19 @@
-// Project files through the measures the own-works list takes before sharing
-// and the attribute query the copy and import workers use: the input is the
-// project's "project.json", and also the file of the original it was copied
-// from, so both sides of the change measure see it.
+// Project files through the measures the own-works list takes before sharing,
+// the attribute query the copy and import workers use and a whole copy: the
+// input is the project's "project.json", and also the file of the original it
+// was copied from, so both sides of the change measure see it.
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/Director.h"
+#include "engine/base/Scheduler.h"
 #include "engine/base/PoolManager.h"
 #include "platform/Platform.h"
 #include "projects/PEProjectManager.h"
@@ -42,6 +45,7 @@ PEProjectManager* service() {
     halcytest::restartSettings();
     AppDelegate* app = AppDelegate::getInstance();
     app->setCurrentUserName("fuzz");
+    PEProjectManager::setWorkerStarter([](std::function<void()> body) { body(); });
     platform::createDirectories(app->getProjectDirPath(kProjectId, "projects"));
     platform::createDirectories(app->getProjectDirPath(kOriginalId, ""));
     return app->getProjectManager();
@@ -66,6 +70,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Both sides read the same file: whatever it holds, nothing changed.
   const double change = manager->getChangeFromOriginal(project);
   if (change != 0.0) std::abort();
+
+  // A copy of the project rewrites the attributes it reads; its worker runs
+  // inline and its completion with the scheduler's next update.
+  project->setSelectorInfo(manager->getSelectorInfo("projects"));
+  int copyId = 0;
+  const bool started = manager->cloneProject(project, "", "projects",
+                                             [&copyId](PEProjectManager::Result, const std::string&, PEProjectRef* made) {
+                                               if (made != nullptr) copyId = made->id;
+                                             });
+  engine::Director::getInstance()->getScheduler()->update(0.0f);
+  if (started && copyId == 0) std::abort();
+  // Only the fuzzed file is kept from one input to the next.
+  platform::removeFile(app->getProjectDirPath(copyId, "projects"));
+  platform::removeFile(app->getProjectsJsonPath("projects"));
   engine::PoolManager::getInstance()->getCurrentPool()->clear();
   return 0;
 }

@@ -145,5 +145,34 @@ TEST_F(PENewProjectIdTest, TwoThreadsNeverGetOneId) {
   EXPECT_EQ(*all.rbegin(), 20000000 + 2 * kPerThread);
 }
 
+TEST_F(PENewProjectIdTest, ACopyOfASharedWorkTakesAnIdFreeInTheOwnProjectsFolder) {
+  // The work's own folder lies among the shared works, where no own project
+  // ever is: allocating against it would hand out the id of an own project.
+  const std::string workFolder = app()->getProjectDirPath(31000000, "works");
+  platform::createDirectories(workFolder);
+  make("project20000001");
+  make("project20000002");
+  make("project20000004");
+  forgetCounter();
+  const std::string sharedFolder = std::filesystem::path(workFolder).parent_path().string();
+  ASSERT_NE(sharedFolder, folder);
+
+  std::vector<int> ids;
+  for (int i = 0; i < 3; ++i) {
+    const int id = manager->newCopyProjectId("projects");
+    ASSERT_TRUE(PEProjectManager::isNewProjectId(id)) << id;
+    EXPECT_FALSE(std::filesystem::exists(folder + "/project" + std::to_string(id))) << id;
+    make("project" + std::to_string(id));
+    ids.push_back(id);
+  }
+  EXPECT_EQ(ids, (std::vector<int>{20000005, 20000006, 20000007}));
+  EXPECT_EQ(manager->newCopyProjectId(""), 20000008) << "the empty list name is the own works";
+  make("project20000008");
+
+  // With a counter behind the folder, the copy still skips what exists there.
+  ASSERT_TRUE(store->query("test", "UPDATE sequences SET id = 20000003", nullptr, nullptr));
+  EXPECT_EQ(manager->newCopyProjectId("projects"), 20000009);
+}
+
 }  // namespace
 }  // namespace projectstest

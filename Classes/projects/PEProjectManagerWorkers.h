@@ -1,0 +1,59 @@
+// The frame of the project service's file operations: how a launcher starts
+// its worker and how the worker's completion answers the launcher's callback.
+// Included by the files that define launchers; it needs the handle complete.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include "engine/base/Director.h"
+#include "engine/renderer/TextureCache.h"
+#include "projects/PEProjectManager.h"
+#include "projects/PEProjectRef.h"
+
+template <typename Callback, typename Body>
+bool PEProjectManager::startWorker(Pending<Callback> PEProjectManager::*slot, Callback callback,
+                                   PEProjectRef* project, Body body, WorkerEnd end) {
+  using Value = std::invoke_result_t<Body&>;
+  using Kept = std::conditional_t<std::is_void_v<Value>, bool, Value>;
+  const uint64_t serial = pend(this->*slot, std::move(callback), true);
+  // The completion releases it, whatever became of the request meanwhile.
+  if (project != nullptr) project->retain();
+  // Written by the worker before it posts its completion and read by the
+  // completion only, so posting orders the two.
+  auto value = std::make_shared<Kept>();
+  auto work = [body = std::move(body), value]() mutable {
+    if constexpr (std::is_void_v<Value>) {
+      body();
+    } else {
+      *value = body();
+    }
+  };
+  std::shared_ptr<PEProjectManager*> alive = alive_;
+  auto completion = [alive, slot, serial, project, value, end](Result result) {
+    if (end.dropsTextures) {
+      if (engine::TextureCache* cache = engine::Director::getInstance()->getTextureCache())
+        cache->removeAllTextures();
+    }
+    if (PEProjectManager* self = *alive) {
+      if (Callback answered = take(self->*slot, serial)) {
+        if constexpr (std::is_void_v<Value>) {
+          answered(result);
+        } else if constexpr (std::is_same_v<Value, PEProjectRef*>) {
+          answered(result, std::string(), result == OK ? *value : nullptr);
+        } else {
+          answered(result, result == OK ? *value : Value());
+        }
+      }
+    }
+    // A handle the worker made is the worker's reference: a callback that
+    // keeps it has retained it.
+    if constexpr (std::is_same_v<Value, PEProjectRef*>) {
+      if (*value != nullptr) (*value)->release();
+    }
+    if (project != nullptr) project->release();
+  };
+  return launch(std::move(work), std::move(completion), end.endHook);
+}

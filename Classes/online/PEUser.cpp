@@ -1,5 +1,6 @@
 #include "online/PEUser.h"
 
+#include "online/PEUsageManager.h"
 #include "online/PEUserBlockReportManager.h"
 #include "platform/Platform.h"
 #include "projects/PEAttachmentDatabase.h"
@@ -9,7 +10,7 @@
 #include "projects/PEProjectManager.h"
 
 PEUser::PEUser(std::string name)
-    : name_(std::move(name)), blockReportManager_(std::make_unique<PEUserBlockReportManager>()) {}
+    : name_(std::move(name)) {}
 
 PEUser::~PEUser() {
   if (kpiManager_ != nullptr) kpiManager_->release();
@@ -43,6 +44,16 @@ PEKpiManager* PEUser::getKpiManager() {
     if (kpiManager_ != nullptr) kpiManager_->retain();
   }
   return kpiManager_;
+}
+
+PEUsageManager* PEUser::getUsageManager() {
+  if (!usageManager_) usageManager_.reset(PEUsageManager::create(getUserDataFolder()));
+  return usageManager_.get();
+}
+
+PEUserBlockReportManager* PEUser::getUserBlockReportManager() {
+  if (!blockReportManager_) blockReportManager_.reset(PEUserBlockReportManager::create(getUserDataFolder()));
+  return blockReportManager_.get();
 }
 
 PENoticeManager* PEUser::getNoticeManager() {

@@ -19,6 +19,7 @@
 class PEKpiManager;
 class PENoticeManager;
 class PEProjectManager;
+class PEUsageManager;
 class PEUserBlockReportManager;
 class PEProductDatabase;
 class PEAttachmentDatabase;
@@ -60,7 +61,6 @@ class PEUser {
   // The classroom of the sign-in; names the list file of "assignments".
   const std::string& getClassroomId() const { return classroomId_; }
   void setClassroomId(const std::string& id) { classroomId_ = id; }
-  PEUserBlockReportManager* getBlockReportManager() { return blockReportManager_.get(); }
 
   // $XDG_DATA_HOME/<bundle>/users/<name>/userdata, the name made safe as a
   // folder name; the shared folder for the empty name.
@@ -69,6 +69,8 @@ class PEUser {
   static std::string getSharedUserDataFolder();
 
   // Opened on first use and kept; null when the file cannot be opened.
+  PEUsageManager* getUsageManager();
+  PEUserBlockReportManager* getUserBlockReportManager();
   PEKpiManager* getKpiManager();
   PENoticeManager* getNoticeManager();
   PEProductDatabase* getProductDatabase();
@@ -84,6 +86,7 @@ class PEUser {
   LogUploader logUploader_;
   int lessonNo_ = 1;
   std::string classroomId_;
+  std::unique_ptr<PEUsageManager> usageManager_;
   std::unique_ptr<PEUserBlockReportManager> blockReportManager_;
   std::unique_ptr<PEProjectManager> projectManager_;
   PEKpiManager* kpiManager_ = nullptr;

@@ -315,14 +315,6 @@ void PEUser::clearScrollOffsets() {
   questScrollOffsets_.clear();
 }
 
-void PEUser::sendLog(const std::vector<picojson::value>& entries, LogCallback callback) {
-  if (logUploader_) {
-    logUploader_(entries, std::move(callback));
-    return;
-  }
-  if (callback) callback(false, "no online services");
-}
-
 // ---- Stores. ----
 
 PEUsageManager* PEUser::getUsageManager() {

@@ -28,6 +28,7 @@ class PEUsageManager;
 class PEUserBlockReportManager;
 class PEProductDatabase;
 class PEAttachmentDatabase;
+class PEHttpResponse;
 
 class PEUser {
  public:
@@ -190,10 +191,31 @@ class PEUser {
   void clearQuestScrollOffset(int32_t key) { questScrollOffsets_.erase(key); }
   void clearScrollOffsets();
 
-  // Uploads a batch of usage-log entries; the callback runs once with the outcome.
-  // Without an uploader every upload fails, so the entries stay queued.
+  // ---- Online operations. Each kind has one pending callback: a second call
+  // before the reply completes the first callback with failure, and the reply
+  // then completes the newer one. Every callback runs exactly once. ----
+
+  // Signs out on the server (sending the new device id when one is given) and
+  // forgets the sign-in state before the callback runs, so a sign-in the
+  // callback starts stays in force.
+  void signOut(std::function<void()> callback, const std::string& newDeviceId = "");
+  // Asks the server to delete the account, unless skipServer.
+  void withdraw(bool skipServer, std::function<void()> callback);
+  // Registers the device with a parent's code; the parental values in force and
+  // the font are reset before the request leaves.
+  void registerDevice(const std::string& code, const std::string& deviceName, LogCallback callback);
+  // Asks the server for this device's parental-control record again.
+  void fetchParentalControl(LogCallback callback);
+  // Uploads a batch of usage-log entries; the callback runs once with the
+  // outcome, and the queue deletes the entries only on success.
   void sendLog(const std::vector<picojson::value>& entries, LogCallback callback);
+  // Replaces the upload (the queue's tests use it); the empty handler restores it.
   void setLogUploader(LogUploader uploader) { logUploader_ = std::move(uploader); }
+  // Hands the ledger's finished play periods (at most 100) to the usage-log
+  // queue, as a successful sign-in does.
+  void queueUsageLogs();
+  // Empties the classroom.
+  void clearClassroom() { classroomId_.clear(); }
 
   // ---- Stores: opened on first use and kept; null when the file cannot be
   // opened, and the next call tries again. ----
@@ -221,6 +243,10 @@ class PEUser {
     save();
   }
   static std::string serverOrCurrent(const std::string& server);
+  // The parental record and server configuration of a reply of device
+  // registration, the fetch or the log upload; true when the record changed.
+  bool applyParentalReply(const PEHttpResponse* response);
+  void readAppToken(const PEHttpResponse* response);
   // Moves report tokens found in the server values into the credential storage;
   // true when one was moved.
   bool takeReportTokens();
@@ -258,6 +284,15 @@ class PEUser {
   std::string inquiryToken_;
   double remixShareThreshold_ = 0.5;
   LogUploader logUploader_;
+  std::function<void()> signOutCallback_;
+  std::function<void()> withdrawCallback_;
+  LogCallback registerDeviceCallback_;
+  LogCallback parentalControlCallback_;
+  LogCallback sendLogCallback_;
+  // The entries of the pending log upload.
+  std::vector<std::string> sendLogEntries_;
+  // Reply handlers hold this: a reply that arrives after the user went away finds it gone.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
   std::unique_ptr<PEUsageManager> usageManager_;
   std::unique_ptr<PEUserBlockReportManager> blockReportManager_;

@@ -15,7 +15,7 @@ class PEBlockTablesTest : public BlockTest {
     PEUser* user = AppDelegate::getInstance()->getCurrentUser();
     user->forceRole(0);
     user->setLessonNo(0);
-    user->setSetting("showVAList", "");
+    user->setShowVAList(false);
     BlockTest::TearDown();
   }
 };
@@ -143,7 +143,7 @@ TEST_F(PEBlockTablesTest, AnEmptyAddValuePartTakesNoRoomForStudentsWithoutValueL
   for (const Case& c : cases) {
     user->forceRole(c.role);
     user->setLessonNo(c.lesson);
-    user->setSetting("showVAList", c.showList);
+    user->setShowVAList(std::string(c.showList) == "1");
     PEBlock* block = make(c.kind);
     block->setInputValue(c.value);
     EXPECT_EQ(block->getInputValue(), c.value);

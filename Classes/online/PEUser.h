@@ -28,6 +28,7 @@ class PEUsageManager;
 class PEUserBlockReportManager;
 class PEProductDatabase;
 class PEAttachmentDatabase;
+class PEHttpRequest;
 class PEHttpResponse;
 
 class PEUser {
@@ -247,6 +248,9 @@ class PEUser {
   // registration, the fetch or the log upload; true when the record changed.
   bool applyParentalReply(const PEHttpResponse* response);
   void readAppToken(const PEHttpResponse* response);
+  // Sends a device registration or fetch; its reply applies the record and
+  // completes the slot's callback.
+  void sendParentalRequest(PEHttpRequest* request, LogCallback& slot, const char* responseText);
   // Moves report tokens found in the server values into the credential storage;
   // true when one was moved.
   bool takeReportTokens();

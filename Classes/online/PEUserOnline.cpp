@@ -96,6 +96,22 @@ void PEUser::readAppToken(const PEHttpResponse* response) {
   if (token != response->headers.end()) appToken_ = token->second;
 }
 
+void PEUser::sendParentalRequest(PEHttpRequest* request, LogCallback& slot, const char* responseText) {
+  std::weak_ptr<bool> alive = alive_;
+  request->request(
+      [this, alive, &slot, responseText](PEHttpResponse* response) {
+        if (alive.expired()) return;
+        PELog(responseText, response->status);
+        if (response->bodyLength > 0) {
+          logBody(response->getBodyString());
+          applyParentalReply(response);
+          readAppToken(response);
+        }
+        complete(slot, isSuccess(response->status), std::string());
+      },
+      30);
+}
+
 void PEUser::signOut(std::function<void()> callback, const std::string& newDeviceId) {
   // The sign-in state is forgotten before any callback runs: a callback that
   // signs in again must not have its new play period and role undone.
@@ -175,19 +191,7 @@ void PEUser::registerDevice(const std::string& code, const std::string& deviceNa
   // imposed no longer holds, whatever the reply brings.
   Settings::getInstance()->setFontName("");
   Settings::getInstance()->setParentalControl({});
-  std::weak_ptr<bool> alive = alive_;
-  request->request(
-      [this, alive](PEHttpResponse* response) {
-        if (alive.expired()) return;
-        PELog("response_registerDevice=%d", response->status);
-        if (response->bodyLength > 0) {
-          logBody(response->getBodyString());
-          applyParentalReply(response);
-          readAppToken(response);
-        }
-        complete(registerDeviceCallback_, isSuccess(response->status), std::string());
-      },
-      30);
+  sendParentalRequest(request, registerDeviceCallback_, "response_registerDevice=%d");
 }
 
 void PEUser::fetchParentalControl(LogCallback callback) {
@@ -204,19 +208,7 @@ void PEUser::fetchParentalControl(LogCallback callback) {
     complete(parentalControlCallback_, false, std::string());
     return;
   }
-  std::weak_ptr<bool> alive = alive_;
-  request->request(
-      [this, alive](PEHttpResponse* response) {
-        if (alive.expired()) return;
-        PELog("response_fetchParentalControl=%d", response->status);
-        if (response->bodyLength > 0) {
-          logBody(response->getBodyString());
-          applyParentalReply(response);
-          readAppToken(response);
-        }
-        complete(parentalControlCallback_, isSuccess(response->status), std::string());
-      },
-      30);
+  sendParentalRequest(request, parentalControlCallback_, "response_fetchParentalControl=%d");
 }
 
 void PEUser::sendLog(const std::vector<picojson::value>& entries, LogCallback callback) {

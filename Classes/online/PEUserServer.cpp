@@ -21,13 +21,6 @@ const std::string* textMember(const picojson::object& object, const char* key) {
   return &found->second.get<std::string>();
 }
 
-bool sameBytes(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  unsigned char difference = 0;
-  for (size_t i = 0; i < a.size(); ++i) difference |= static_cast<unsigned char>(a[i] ^ b[i]);
-  return difference == 0;
-}
-
 }  // namespace
 
 std::string PEUser::serverOrCurrent(const std::string& server) {
@@ -110,7 +103,7 @@ bool PEUser::grantTeacher(const std::string& serverId, const picojson::object& g
   if (ledger == nullptr || ledger->hasTeacherToken(*token)) return false;
   const std::string check =
       getAppId() + ":" + AppDelegate::getInstance()->getDeviceId() + ":" + serverId + ":" + *t1 + ":" + *t2;
-  if (!sameBytes(xorSha256Hex(check, mask), *token)) return false;
+  if (!sameDigest(xorSha256Hex(check, mask), *token)) return false;
   ledger->insertTeacherToken(*token);
   return true;
 }

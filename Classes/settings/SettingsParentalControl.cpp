@@ -46,17 +46,6 @@ std::string checkText(const std::string& deviceId, const picojson::object& recor
   return text;
 }
 
-// Compares every byte whatever the first difference, so the time taken tells
-// nothing about how much of a guessed token was right.
-bool sameToken(const std::string& expected, const std::string& given) {
-  if (expected.size() != given.size()) return false;
-  unsigned char difference = 0;
-  for (size_t i = 0; i < expected.size(); ++i) {
-    difference |= static_cast<unsigned char>(expected[i] ^ given[i]);
-  }
-  return difference == 0;
-}
-
 }  // namespace
 
 int32_t Settings::readRecordMask(const std::string& settingsText) {
@@ -80,7 +69,7 @@ bool Settings::verifyParentalControl(const picojson::object& record, int64_t now
   if (mask < 0) return false;
   const std::string& deviceId = AppDelegate::getInstance()->getDeviceId();
   const std::string expected = xorSha256Hex(checkText(deviceId, record), static_cast<unsigned char>(mask));
-  return expected.size() == 64 && sameToken(expected, *token);
+  return expected.size() == 64 && sameDigest(expected, *token);
 }
 
 bool Settings::setParentalControl(const picojson::object& record) {

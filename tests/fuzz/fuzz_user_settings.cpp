@@ -1,14 +1,13 @@
 // A local user's "settings.json" through the user's own reader: the file is
 // read at the user's creation (report tokens found in it move into the file
 // credential store and the file is written again), then written back.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
+#include "FuzzScratchHome.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/PoolManager.h"
 #include "online/PEUser.h"
@@ -16,38 +15,9 @@
 #include "settings/Settings.h"
 #include "shell/AppDelegate.h"
 
-namespace {
-
-std::string scratchRoot() {
-  const char* shm = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
-  return std::string(shm) + "/halcy-fuzz-user-" + std::to_string(::getpid());
-}
-
-bool prepare() {
-  static const bool ready = [] {
-    const std::string home = scratchRoot();
-    std::filesystem::create_directories(home);
-    std::atexit([] { std::filesystem::remove_all(scratchRoot()); });
-    ::setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
-    ::setenv("XDG_CACHE_HOME", (home + "/cache").c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
-    ::setenv("HALCY_CREDENTIAL_STORE", "file", 1);
-    platform::initPlatform();
-    for (const char* name : {"settings.json", "contents.json"}) {
-      std::ofstream(platform::getApplicationSupportPath(name)) << "{}";
-      std::ofstream(platform::getApplicationSupportPath(std::string(name) + ".lock")) << "";
-    }
-    AppDelegate::getInstance();
-    Settings::getInstance();
-    return true;
-  }();
-  return ready;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (!prepare()) return 0;
+  static const bool ready = halcyfuzz::useScratchHome("user") && Settings::getInstance() != nullptr;
+  if (!ready) return 0;
   const std::string path = PEUser("fuzz").getSettingsJsonPath();
   platform::createDirectories(path.substr(0, path.find_last_of('/')));
   {

@@ -173,7 +173,7 @@ void PEBlock::setInputValue(const std::string& value) {
   if (!is(PEBlockKind::ADD_VALUE) || !value.empty()) return;
   // A student who has not reached value lists sees no "add argument" part.
   PEUser* user = AppDelegate::getInstance()->getCurrentUser();
-  if (user->getRole() == 0 && !user->isValueListShown()) _minimumSize.width = 0;
+  if (user->getRole() == 0 && !user->isShowVAList()) _minimumSize.width = 0;
 }
 
 void PEBlock::setDisplacedBlock(PEBlock* block) {

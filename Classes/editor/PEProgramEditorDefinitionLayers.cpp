@@ -46,7 +46,7 @@ int currentRole() {
 bool mayMakeLocalVariables() {
   const PEUser* user = AppDelegate::getInstance()->getCurrentUser();
   if (user == nullptr) return false;
-  return user->getRole() > 0 || user->getSetting("makeLocalVariable") == "1" || user->getLessonNo() >= 999;
+  return user->getRole() > 0 || user->isMakeLocalVariable() || user->getLessonNo() >= 999;
 }
 
 engine::Label* rowLabel(const std::string& text) {

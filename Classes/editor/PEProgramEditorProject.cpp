@@ -109,9 +109,9 @@ bool PEProgramEditor::loadProject(const std::string& path) {
 void PEProgramEditor::loadProjectAttributes(const picojson::value& attributes) {
   PEUser* user = currentUser();
   if (const std::string* text = option(attributes, "showVAList"))
-    user->setSetting("showVAList", *text == "1" ? "1" : "0");
+    user->setShowVAList(*text == "1");
   if (const std::string* text = option(attributes, "makeLocalVariable")) {
-    user->setSetting("makeLocalVariable", *text == "1" ? "1" : "0");
+    user->setMakeLocalVariable(*text == "1");
   }
 
   includeList.assign(1, "default");

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr const char* kLogMask = "***";
+constexpr const char* kLogMask = kHttpLogMask;
 // Path markers whose following segment carries a token.
 constexpr const char* kTokenMarkers[] = {"/apps/", "/works/deliver/"};
 

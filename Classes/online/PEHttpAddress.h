@@ -22,3 +22,6 @@ bool isSameHttpOrigin(const std::string& first, const std::string& second);
 // path segment after "/apps/" (an app token) and after "/works/deliver/" (a
 // work token) replaced by a mask.
 std::string httpLogAddress(const std::string& url);
+
+// What the log shows in place of a secret.
+inline constexpr const char* kHttpLogMask = "***";

@@ -1,41 +1,331 @@
+// The local user's life, its settings file, limits, preferences and roles.
 #include "online/PEUser.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "engine/platform/FileUtils.h"
+#include "online/PEHttpClient.h"
+#include "online/PEUsageManager.h"
 #include "online/PEUserBlockReportManager.h"
+#include "platform/AtomicFile.h"
 #include "platform/Platform.h"
 #include "projects/PEAttachmentDatabase.h"
 #include "projects/PEKpiManager.h"
 #include "projects/PENoticeManager.h"
 #include "projects/PEProductDatabase.h"
 #include "projects/PEProjectManager.h"
+#include "settings/Settings.h"
+#include "translation/Tr.h"
+#include "ui/PEInputBox.h"
+#include "utils/PEJsonUtils.h"
+#include "utils/PENumberUtils.h"
 
-PEUser::PEUser(std::string name)
-    : name_(std::move(name)), blockReportManager_(std::make_unique<PEUserBlockReportManager>()) {}
+namespace {
 
-PEUser::~PEUser() {
-  if (kpiManager_ != nullptr) kpiManager_->release();
+std::string usersFolder() { return platform::dataDirectory() + "users"; }
+
+// Every scalar of the file reads as text; a key counts only as one.
+const std::string* textMember(const picojson::object& object, const char* key) {
+  auto found = object.find(key);
+  if (found == object.end() || !found->second.is<std::string>()) return nullptr;
+  return &found->second.get<std::string>();
 }
 
-std::string PEUser::getSetting(const std::string& key) const {
-  auto found = settings_.find(key);
-  return found == settings_.end() ? "" : found->second;
+const picojson::object* objectMember(const picojson::object& object, const char* key) {
+  auto found = object.find(key);
+  if (found == object.end() || !found->second.is<picojson::object>()) return nullptr;
+  return &found->second.get<picojson::object>();
 }
 
-void PEUser::sendLog(const std::vector<picojson::value>& entries, LogCallback callback) {
-  if (logUploader_) {
-    logUploader_(entries, std::move(callback));
-    return;
+picojson::value flag(bool on) { return picojson::value(on ? "1" : "0"); }
+picojson::value number(int32_t value) { return picojson::value(static_cast<double>(value)); }
+
+}  // namespace
+
+PEUser::PEUser(std::string name) : name_(std::move(name)), nickname_(name_) {}
+
+PEUser::~PEUser() { clear(); }
+
+std::unique_ptr<PEUser> PEUser::create(const std::string& name) {
+  auto user = std::make_unique<PEUser>(name);
+  user->load();
+  return user;
+}
+
+bool PEUser::hasAnyUser() {
+  DIR* folder = ::opendir(usersFolder().c_str());
+  if (folder == nullptr) return false;
+  bool any = false;
+  while (dirent* entry = ::readdir(folder)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") {
+      any = true;
+      break;
+    }
   }
-  if (callback) callback(false, "no online services");
+  ::closedir(folder);
+  return any;
+}
+
+bool PEUser::exists(const std::string& name) {
+  const std::string trimmed = PEInputBox::trimText(name);
+  if (trimmed.empty()) return false;
+  struct stat info {};
+  const std::string path = usersFolder() + "/" + platform::sanitizedFileName(trimmed);
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 std::string PEUser::getUserDataFolder() const {
   // Without a user name at all the data is the data root's own.
   if (name_.empty()) return getSharedUserDataFolder();
   // A name with separators or leading dots must not reach outside "users".
-  return platform::dataDirectory() + "users/" + platform::sanitizedFileName(name_) + "/userdata";
+  return usersFolder() + "/" + platform::sanitizedFileName(name_) + "/userdata";
 }
 
 std::string PEUser::getSharedUserDataFolder() { return platform::dataDirectory() + "userdata"; }
+
+// ---- The settings file. ----
+
+bool PEUser::load() {
+  appId_ = Settings::getInstance()->appId;
+  engine::FileUtils* files = engine::FileUtils::getInstance();
+  const std::string path = getSettingsJsonPath();
+  if (files->isFileExist(path)) loadFromText(files->getStringFromFile(path));
+  return true;
+}
+
+void PEUser::loadFromText(const std::string& text) {
+  bool complete = false;
+  const picojson::value document = parseJson(text, &complete);
+  // A file cut short keeps the defaults rather than half of its values.
+  if (!complete || !document.is<picojson::object>()) return;
+  const picojson::object& object = document.get<picojson::object>();
+  struct IntegerKey {
+    const char* key;
+    int32_t PEUser::*field;
+  };
+  struct FlagKey {
+    const char* key;
+    bool PEUser::*field;
+  };
+  const auto integer = [&](const IntegerKey& row) {
+    if (const std::string* value = textMember(object, row.key)) this->*row.field = toInt(*value, 10);
+  };
+  const auto onOff = [&](const FlagKey& row) {
+    if (const std::string* value = textMember(object, row.key)) this->*row.field = *value == "1";
+  };
+  integer({"timeOverInSec", &PEUser::timeOverInSec_});
+  onOff({"allowSharing", &PEUser::allowSharing_});
+  integer({"allowTieUp", &PEUser::allowTieUp_});
+  onOff({"useCustomizedCamera", &PEUser::useCustomizedCamera_});
+  onOff({"autoPopupRecommend", &PEUser::autoPopupRecommend_});
+  integer({"homeAccessCount", &PEUser::homeAccessCount_});
+  integer({"lessonNo", &PEUser::lessonNo_});
+  onOff({"showVAList", &PEUser::showVAList_});
+  onOff({"makeLocalVariable", &PEUser::makeLocalVariable_});
+  if (const std::string* value = textMember(object, "appId")) appId_ = *value;
+  // Earlier versions kept one id per server.
+  if (const picojson::object* ids = objectMember(object, "ids")) {
+    for (const auto& [server, id] : *ids) {
+      if (id.is<std::string>()) setServerValue("id", id.get<std::string>(), server);
+    }
+  }
+  if (const picojson::object* values = objectMember(object, "serverValues")) serverValues_ = *values;
+  integer({"perPageAssignments", &PEUser::perPageAssignments_});
+  integer({"perPageMyWorks", &PEUser::perPageMyWorks_});
+  integer({"perPageQuest", &PEUser::perPageQuest_});
+  if (const std::string* value = textMember(object, "nickname")) nickname_ = *value;
+  // Earlier versions kept report tokens in this file: they move into the
+  // credential storage and the file is written again without them.
+  if (takeReportTokens()) save();
+}
+
+bool PEUser::takeReportTokens() {
+  bool moved = false;
+  for (auto& [server, values] : serverValues_) {
+    if (!values.is<picojson::object>()) continue;
+    picojson::object& members = values.get<picojson::object>();
+    auto token = members.find(kReportTokenKey);
+    if (token == members.end()) continue;
+    if (token->second.is<std::string>()) setReportToken(token->second.get<std::string>(), server);
+    members.erase(token);
+    moved = true;
+  }
+  return moved;
+}
+
+std::string PEUser::serialize() const {
+  picojson::object object;
+  object["allowSharing"] = flag(allowSharing_);
+  object["allowTieUp"] = number(allowTieUp_);
+  if (appId_ != Settings::getInstance()->appId) object["appId"] = picojson::value(appId_);
+  object["autoPopupRecommend"] = flag(autoPopupRecommend_);
+  object["homeAccessCount"] = number(homeAccessCount_);
+  object["lessonNo"] = number(lessonNo_);
+  object["makeLocalVariable"] = flag(makeLocalVariable_);
+  object["nickname"] = picojson::value(nickname_);
+  if (perPageAssignments_ != 100) object["perPageAssignments"] = number(perPageAssignments_);
+  if (perPageMyWorks_ != 100) object["perPageMyWorks"] = number(perPageMyWorks_);
+  if (perPageQuest_ != 10) object["perPageQuest"] = number(perPageQuest_);
+  object["serverValues"] = picojson::value(serverValues_);
+  object["showVAList"] = flag(showVAList_);
+  object["timeOverInSec"] = number(timeOverInSec_);
+  if (useCustomizedCamera_) object["useCustomizedCamera"] = picojson::value("1");
+  return picojson::value(object).serialize();
+}
+
+void PEUser::save() {
+  const std::string folder = getUserDataFolder();
+  platform::createDirectories(folder);
+  const std::string path = getSettingsJsonPath();
+  const std::string text = serialize();
+  // A failed write keeps the values in memory; the next change writes them again.
+  platform::writeFileAtomicallyThrough(path, path + ".tmp", text.data(), text.size());
+}
+
+void PEUser::clear() {
+  if (usageManager_) usageManager_->endTime(0);
+  usageManager_.reset();
+  blockReportManager_.reset();
+  if (kpiManager_ != nullptr) {
+    kpiManager_->release();
+    kpiManager_ = nullptr;
+  }
+  projectManager_.reset();
+  noticeManager_.reset();
+  signedIn_ = false;
+  role_ = RoleStudent;
+  maxRole_ = 0;
+  clearScrollOffsets();
+}
+
+void PEUser::onEnterBackground() {
+  if (usageManager_) usageManager_->endTime(0);
+}
+
+void PEUser::onEnterForeground() {
+  if (usageManager_) usageManager_->beginTime(0);
+}
+
+// ---- Limits and preferences. ----
+
+int32_t PEUser::getTimeOverInSec() const {
+  const int32_t imposed = Settings::getInstance()->parentalControl.timeOverInSec;
+  return imposed >= 0 ? imposed : timeOverInSec_;
+}
+
+void PEUser::setTimeOverInSec(int32_t seconds) {
+  if (seconds == timeOverInSec_) return;
+  timeOverInSec_ = std::max(0, seconds);
+  save();
+}
+
+void PEUser::setTimeOverInMinutes(const std::string& minutes) { setTimeOverInSec(toInt(minutes, 10) * 60); }
+
+std::string PEUser::getTimeOverText() const {
+  const int32_t seconds = getTimeOverInSec();
+  return seconds <= 0 ? tr("Unlimited") : std::to_string(seconds / 60);
+}
+
+bool PEUser::isAllowSharing() const {
+  const int32_t imposed = Settings::getInstance()->parentalControl.allowSharing;
+  return imposed >= 0 ? imposed > 0 : allowSharing_;
+}
+
+void PEUser::setAllowSharing(bool allow) { change(allowSharing_, allow); }
+
+bool PEUser::isAllowTieUp() const {
+  const Settings* settings = Settings::getInstance();
+  if (settings->parentalControl.allowTieUp >= 0) return settings->parentalControl.allowTieUp > 0;
+  if (allowTieUp_ >= 0) return allowTieUp_ != 0;
+  return settings->allowTieUp > 0;
+}
+
+void PEUser::setAllowTieUp(int32_t allow) { change(allowTieUp_, allow); }
+void PEUser::setUseCustomizedCamera(bool use) { change(useCustomizedCamera_, use); }
+
+int PEUser::getLessonNo() const {
+  const int32_t imposed = Settings::getInstance()->parentalControl.level;
+  return imposed > 0 ? imposed : lessonNo_;
+}
+
+void PEUser::setLessonNo(int lessonNo) { change(lessonNo_, static_cast<int32_t>(lessonNo)); }
+void PEUser::setShowVAList(bool show) { change(showVAList_, show); }
+void PEUser::setMakeLocalVariable(bool make) { change(makeLocalVariable_, make); }
+void PEUser::setAutoPopupRecommend(bool popup) { change(autoPopupRecommend_, popup); }
+
+int32_t PEUser::addHomeAccessCount(int32_t n) {
+  homeAccessCount_ += n;
+  save();
+  return homeAccessCount_;
+}
+
+void PEUser::setPerPageAssignments(int32_t count) { change(perPageAssignments_, count); }
+void PEUser::setPerPageMyWorks(int32_t count) { change(perPageMyWorks_, count); }
+void PEUser::setPerPageQuest(int32_t count) { change(perPageQuest_, count); }
+void PEUser::setNickname(const std::string& nickname) { change(nickname_, nickname); }
+
+std::string PEUser::getAppId() const {
+  const std::string& imposed = Settings::getInstance()->parentalControl.appId;
+  if (!imposed.empty()) return imposed;
+  return serverAppId_.empty() ? appId_ : serverAppId_;
+}
+
+void PEUser::setAppId(const std::string& appId) {
+  if (appId.empty()) return;
+  appId_ = appId;
+  save();
+  PEHttpClient::getInstance()->setApp(appId_);
+}
+
+bool PEUser::shouldUsePresignedPost(uint64_t size) const {
+  return presignedPost_ && Settings::getInstance()->shouldUsePresignedPost(size);
+}
+
+// ---- Role. ----
+
+int32_t PEUser::getMaxRole() const { return maxRole_ != 0 ? maxRole_ : Settings::getInstance()->teacherMode; }
+
+void PEUser::setRole(int32_t role) {
+  if (role <= getMaxRole()) role_ = role;
+}
+
+void PEUser::forceRole(int32_t role) {
+  role_ = role;
+  maxRole_ = role;
+}
+
+// ---- Memory-only state. ----
+
+float PEUser::getScrollOffset(const std::string& selector) const {
+  auto found = scrollOffsets_.find(selector);
+  return found == scrollOffsets_.end() ? 0.0f : found->second;
+}
+
+float PEUser::getQuestScrollOffset(int32_t key) const {
+  auto found = questScrollOffsets_.find(key);
+  return found == questScrollOffsets_.end() ? 0.0f : found->second;
+}
+
+void PEUser::clearScrollOffsets() {
+  scrollOffsets_.clear();
+  questScrollOffsets_.clear();
+}
+
+// ---- Stores. ----
+
+PEUsageManager* PEUser::getUsageManager() {
+  if (!usageManager_) usageManager_.reset(PEUsageManager::create(getUserDataFolder()));
+  return usageManager_.get();
+}
+
+PEUserBlockReportManager* PEUser::getUserBlockReportManager() {
+  if (!blockReportManager_) blockReportManager_.reset(PEUserBlockReportManager::create(getUserDataFolder()));
+  return blockReportManager_.get();
+}
 
 PEKpiManager* PEUser::getKpiManager() {
   if (kpiManager_ == nullptr) {

@@ -1,15 +1,20 @@
-// A local user: sign-in state, role, settings, the log upload and the user's
-// local stores.
+// One child's local user on this installation: preferences and limits kept in
+// the user's "settings.json", the role, what the application knows of the
+// user's server accounts, and the user's local stores, opened on first use.
 //
-// Stand-in: the sign-in state, role, lesson number, settings, classroom and
-// blocked authors are set by hand and the log upload goes to a handler that can
-// be swapped, until the online services replace them with the sign-in reply,
-// the stored user and the HTTP upload. The store accessors are the real ones.
+// The report token of each server is a credential: it lives in the platform's
+// credential storage, never in "settings.json". The other tokens a server hands
+// out are held in memory only.
+//
+// The log upload still goes to a handler that can be swapped, until the online
+// account operations take it over. Main thread only, except the store accessors
+// the project service's workers reach through the delegate.
 #pragma once
 
 #include <picojson.h>
 
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
@@ -19,56 +24,205 @@
 class PEKpiManager;
 class PENoticeManager;
 class PEProjectManager;
+class PEUsageManager;
 class PEUserBlockReportManager;
 class PEProductDatabase;
 class PEAttachmentDatabase;
+class PEHttpRequest;
+class PEHttpResponse;
 
 class PEUser {
  public:
   using LogCallback = std::function<void(bool success, const std::string& message)>;
   using LogUploader = std::function<void(const std::vector<picojson::value>& entries, LogCallback callback)>;
 
+  // Roles, in the numbering of the blocks' hide levels.
+  enum Role : int32_t { RoleStudent = 0, RoleTeacher = 1, RoleDeveloper = 2 };
+
+  // A user with the defaults, its settings file not read (see create).
   explicit PEUser(std::string name);
   ~PEUser();
   PEUser(const PEUser&) = delete;
   PEUser& operator=(const PEUser&) = delete;
 
+  // A user with its settings file read.
+  static std::unique_ptr<PEUser> create(const std::string& name);
+  // Whether the data root's "users" has any entry.
+  static bool hasAnyUser();
+  // Whether a user folder of the name, trimmed of white space and ideographic
+  // spaces, exists.
+  static bool exists(const std::string& name);
+
   const std::string& getName() const { return name_; }
-  bool isSignedIn() const { return signedIn_; }
-  void setSignedIn(bool signedIn) { signedIn_ = signedIn; }
 
-  // 0 student, 1 teacher, 2 developer.
-  int32_t getRole() const { return role_; }
-  void setRole(int32_t role) { role_ = role; }
-  // The user's own settings by key; "" when unset.
-  std::string getSetting(const std::string& key) const;
-  void setSetting(const std::string& key, const std::string& value) { settings_[key] = value; }
-  // Whether the user may share works. Stand-in: the setting "allowSharing".
-  bool getAllowSharing() const { return getSetting("allowSharing") == "1"; }
-  // Value lists are offered once the user asked for them ("showVAList") or has
-  // passed lesson 9.
-  bool isValueListShown() const { return getSetting("showVAList") == "1" || lessonNo_ > 9; }
-
-  // Uploads a batch of usage-log entries; the callback runs once with the outcome.
-  // Without online services every upload fails, so the entries stay queued.
-  void sendLog(const std::vector<picojson::value>& entries, LogCallback callback);
-  void setLogUploader(LogUploader uploader) { logUploader_ = std::move(uploader); }
-
-  // The lesson the user has reached (1 until set).
-  int getLessonNo() const { return lessonNo_; }
-  void setLessonNo(int lessonNo) { lessonNo_ = lessonNo; }
-  // The classroom of the sign-in; names the list file of "assignments".
-  const std::string& getClassroomId() const { return classroomId_; }
-  void setClassroomId(const std::string& id) { classroomId_ = id; }
-  PEUserBlockReportManager* getBlockReportManager() { return blockReportManager_.get(); }
+  // ---- The settings file. ----
 
   // $XDG_DATA_HOME/<bundle>/users/<name>/userdata, the name made safe as a
   // folder name; the shared folder for the empty name.
   std::string getUserDataFolder() const;
+  std::string getUserDataPath() const { return getUserDataFolder(); }
+  std::string getSettingsJsonPath() const { return getUserDataFolder() + "/settings.json"; }
   // The data root's "userdata", shared by every local user.
   static std::string getSharedUserDataFolder();
+  // Reads "settings.json"; a missing or malformed file leaves the defaults.
+  bool load();
+  // Applies the text of a settings file (the part of load after reading it).
+  void loadFromText(const std::string& text);
+  void save();
+  // The text save writes.
+  std::string serialize() const;
+  // Closes the stores that belong to a sign-in and forgets the sign-in state.
+  void clear();
+  // The play period ends when the application leaves the front and begins
+  // again when it returns (only once the ledger has been opened).
+  void onEnterBackground();
+  void onEnterForeground();
 
-  // Opened on first use and kept; null when the file cannot be opened.
+  // ---- Limits and preferences; setters save when the value changed. ----
+
+  // The parental limit when one is imposed, else the user's own (0: none).
+  int32_t getTimeOverInSec() const;
+  void setTimeOverInSec(int32_t seconds);
+  void setTimeOverInMinutes(const std::string& minutes);
+  // "Unlimited" (translated) or the limit in whole minutes.
+  std::string getTimeOverText() const;
+  bool isAllowSharing() const;
+  void setAllowSharing(bool allow);
+  bool isAllowTieUp() const;
+  bool hasAllowTieUp() const { return allowTieUp_ >= 0; }
+  void setAllowTieUp(int32_t allow);
+  bool isUseCustomizedCamera() const { return useCustomizedCamera_; }
+  void setUseCustomizedCamera(bool use);
+  // The parental level when one is imposed, else the user's own.
+  int getLessonNo() const;
+  void setLessonNo(int lessonNo);
+  // Value lists are offered once the user asked for them or has passed lesson 9.
+  bool isShowVAList() const { return showVAList_ || lessonNo_ > 9; }
+  void setShowVAList(bool show);
+  bool isMakeLocalVariable() const { return makeLocalVariable_ || lessonNo_ > 998; }
+  void setMakeLocalVariable(bool make);
+  bool isAutoPopupRecommend() const { return autoPopupRecommend_; }
+  void setAutoPopupRecommend(bool popup);
+  int32_t getHomeAccessCount() const { return homeAccessCount_; }
+  // Adds n, saves and returns the new count.
+  int32_t addHomeAccessCount(int32_t n);
+  int32_t getPerPageAssignments() const { return perPageAssignments_; }
+  int32_t getPerPageMyWorks() const { return perPageMyWorks_; }
+  int32_t getPerPageQuest() const { return perPageQuest_; }
+  void setPerPageAssignments(int32_t count);
+  void setPerPageMyWorks(int32_t count);
+  void setPerPageQuest(int32_t count);
+  const std::string& getNickname() const { return nickname_; }
+  void setNickname(const std::string& nickname);
+  // The parental app id, else the server's, else the one chosen here.
+  std::string getAppId() const;
+  // An empty id is ignored; otherwise stored, saved and given to the HTTP client.
+  void setAppId(const std::string& appId);
+  bool shouldUsePresignedPost(uint64_t size) const;
+  bool canManageContestWorks() const { return false; }
+
+  // ---- Role. ----
+
+  int32_t getRole() const { return role_; }
+  // The granted maximum, else the installation's "teacherMode".
+  int32_t getMaxRole() const;
+  // Ignored above the maximum role.
+  void setRole(int32_t role);
+  // Sets the role and the maximum together.
+  void forceRole(int32_t role);
+
+  // ---- Server values; server "" is the current API address. ----
+
+  // True when the value changed; never saves.
+  bool setServerValue(const std::string& key, const std::string& value, const std::string& server = "");
+  std::string getServerValue(const std::string& key, const std::string& server = "") const;
+  void setId(const std::string& id, const std::string& server = "") { setServerValue("id", id, server); }
+  std::string getId(const std::string& server = "") const { return getServerValue("id", server); }
+  bool setReportToken(const std::string& token, const std::string& server = "") {
+    return setServerValue(kReportTokenKey, token, server);
+  }
+  std::string getReportToken(const std::string& server = "") const { return getServerValue(kReportTokenKey, server); }
+  void setAnalysisLastUpdated(const std::string& value, const std::string& server = "");
+  // "0" when there is none.
+  std::string getAnalysisLastUpdated(const std::string& server = "") const;
+  const picojson::object& getServerValues() const { return serverValues_; }
+  // The server configuration of a sign-in reply, or of another reply's "app".
+  void setServerConfig(const picojson::object& config);
+
+  // The teacher grant of a sign-in reply: valid inside its window for this
+  // device, application and server id, once; true when accepted.
+  bool grantTeacher(const std::string& serverId, const picojson::object& grant, int64_t now, unsigned char mask);
+
+  // ---- State held in memory. ----
+
+  bool isSignedIn() const { return signedIn_; }
+  void setSignedIn(bool signedIn) { signedIn_ = signedIn; }
+  const std::string& getNicknameInfo() const { return nicknameInfo_; }
+  void setNicknameInfo(const std::string& info) { nicknameInfo_ = info; }
+  const std::string& getAppName() const { return appName_; }
+  void setAppName(const std::string& name) { appName_ = name; }
+  const std::string& getAppToken() const { return appToken_; }
+  void setAppToken(const std::string& token) { appToken_ = token; }
+  const std::string& getServerAppId() const { return serverAppId_; }
+  void setServerAppId(const std::string& id) { serverAppId_ = id; }
+  const std::string& getBackupToken() const { return backupToken_; }
+  void setBackupToken(const std::string& token) { backupToken_ = token; }
+  bool isContest() const { return contest_; }
+  void setContest(bool contest) { contest_ = contest; }
+  int32_t getMaxUploadMbytes() const { return maxUploadMbytes_; }
+  void setMaxUploadMbytes(int32_t megabytes) { maxUploadMbytes_ = megabytes; }
+  bool isPresignedPost() const { return presignedPost_; }
+  double getRemixShareThreshold() const { return remixShareThreshold_; }
+  void setRemixShareThreshold(double threshold) { remixShareThreshold_ = threshold; }
+  const std::string& getInquiryToken() const { return inquiryToken_; }
+  void setInquiryToken(const std::string& token) { inquiryToken_ = token; }
+  // The classroom of the sign-in; names the list file of "assignments".
+  const std::string& getClassroomId() const { return classroomId_; }
+  void setClassroomId(const std::string& id) { classroomId_ = id; }
+  bool hasClassroom() const { return !classroomId_.empty(); }
+
+  // Scroll positions of the project lists and the quest lists; 0 when absent.
+  bool hasScrollOffset(const std::string& selector) const { return scrollOffsets_.count(selector) > 0; }
+  float getScrollOffset(const std::string& selector) const;
+  void setScrollOffset(const std::string& selector, float offset) { scrollOffsets_[selector] = offset; }
+  void clearScrollOffset(const std::string& selector) { scrollOffsets_.erase(selector); }
+  bool hasQuestScrollOffset(int32_t key) const { return questScrollOffsets_.count(key) > 0; }
+  float getQuestScrollOffset(int32_t key) const;
+  void setQuestScrollOffset(int32_t key, float offset) { questScrollOffsets_[key] = offset; }
+  void clearQuestScrollOffset(int32_t key) { questScrollOffsets_.erase(key); }
+  void clearScrollOffsets();
+
+  // ---- Online operations. Each kind has one pending callback: a second call
+  // before the reply completes the first callback with failure, and the reply
+  // then completes the newer one. Every callback runs exactly once. ----
+
+  // Signs out on the server (sending the new device id when one is given) and
+  // forgets the sign-in state before the callback runs, so a sign-in the
+  // callback starts stays in force.
+  void signOut(std::function<void()> callback, const std::string& newDeviceId = "");
+  // Asks the server to delete the account, unless skipServer.
+  void withdraw(bool skipServer, std::function<void()> callback);
+  // Registers the device with a parent's code; the parental values in force and
+  // the font are reset before the request leaves.
+  void registerDevice(const std::string& code, const std::string& deviceName, LogCallback callback);
+  // Asks the server for this device's parental-control record again.
+  void fetchParentalControl(LogCallback callback);
+  // Uploads a batch of usage-log entries; the callback runs once with the
+  // outcome, and the queue deletes the entries only on success.
+  void sendLog(const std::vector<picojson::value>& entries, LogCallback callback);
+  // Replaces the upload (the queue's tests use it); the empty handler restores it.
+  void setLogUploader(LogUploader uploader) { logUploader_ = std::move(uploader); }
+  // Hands the ledger's finished play periods (at most 100) to the usage-log
+  // queue, as a successful sign-in does.
+  void queueUsageLogs();
+  // Empties the classroom.
+  void clearClassroom() { classroomId_.clear(); }
+
+  // ---- Stores: opened on first use and kept; null when the file cannot be
+  // opened, and the next call tries again. ----
+
+  PEUsageManager* getUsageManager();
+  PEUserBlockReportManager* getUserBlockReportManager();
   PEKpiManager* getKpiManager();
   PENoticeManager* getNoticeManager();
   PEProductDatabase* getProductDatabase();
@@ -76,14 +230,75 @@ class PEUser {
   // The user's project service on the user's data folder.
   PEProjectManager* getProjectManager();
 
+  // The credential storage's account of the report token of (user, server).
+  static std::string reportTokenAccount(const std::string& userName, const std::string& server);
+
  private:
+  static constexpr const char* kReportTokenKey = "reportToken";
+
+  // Stores the value and saves when it differs.
+  template <class T>
+  void change(T& field, const T& value) {
+    if (field == value) return;
+    field = value;
+    save();
+  }
+  static std::string serverOrCurrent(const std::string& server);
+  // The parental record and server configuration of a reply of device
+  // registration, the fetch or the log upload; true when the record changed.
+  bool applyParentalReply(const PEHttpResponse* response);
+  void readAppToken(const PEHttpResponse* response);
+  // Sends a device registration or fetch; its reply applies the record and
+  // completes the slot's callback.
+  void sendParentalRequest(PEHttpRequest* request, LogCallback& slot, const char* responseText);
+  // Moves report tokens found in the server values into the credential storage;
+  // true when one was moved.
+  bool takeReportTokens();
+
   std::string name_;
+  std::string nickname_;
+  std::string nicknameInfo_;
+  picojson::object serverValues_;
+  int32_t timeOverInSec_ = 0;
+  bool allowSharing_ = true;
+  int32_t allowTieUp_ = -1;
+  bool useCustomizedCamera_ = false;
+  int32_t homeAccessCount_ = 0;
+  int32_t lessonNo_ = 1;
+  bool autoPopupRecommend_ = true;
+  bool showVAList_ = false;
+  bool makeLocalVariable_ = false;
+  std::string appId_;
+  std::string appName_;
+  std::string appToken_;
+  std::string serverAppId_;
+  std::string backupToken_;
+  int32_t role_ = RoleStudent;
+  int32_t maxRole_ = 0;
+  bool contest_ = false;
+  int32_t maxUploadMbytes_ = 20;
+  bool presignedPost_ = false;
+  int32_t perPageAssignments_ = 100;
+  int32_t perPageMyWorks_ = 100;
+  int32_t perPageQuest_ = 10;
   bool signedIn_ = false;
-  int32_t role_ = 0;
-  std::map<std::string, std::string> settings_;
-  LogUploader logUploader_;
-  int lessonNo_ = 1;
   std::string classroomId_;
+  std::map<std::string, float> scrollOffsets_;
+  std::map<int32_t, float> questScrollOffsets_;
+  std::string inquiryToken_;
+  double remixShareThreshold_ = 0.5;
+  LogUploader logUploader_;
+  std::function<void()> signOutCallback_;
+  std::function<void()> withdrawCallback_;
+  LogCallback registerDeviceCallback_;
+  LogCallback parentalControlCallback_;
+  LogCallback sendLogCallback_;
+  // The entries of the pending log upload.
+  std::vector<std::string> sendLogEntries_;
+  // Reply handlers hold this: a reply that arrives after the user went away finds it gone.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+
+  std::unique_ptr<PEUsageManager> usageManager_;
   std::unique_ptr<PEUserBlockReportManager> blockReportManager_;
   std::unique_ptr<PEProjectManager> projectManager_;
   PEKpiManager* kpiManager_ = nullptr;

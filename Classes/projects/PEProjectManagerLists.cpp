@@ -26,7 +26,7 @@ bool configurationHasOwnWorks() { return Settings::getInstance()->hasMineSelecto
 bool isBlockedAuthor(const picojson::value& entry) {
   if (!has(entry, "report_token")) return false;
   AppDelegate* app = AppDelegate::getInstance();
-  PEUserBlockReportManager* blocks = app->getUser(app->getCurrentUserName())->getBlockReportManager();
+  PEUserBlockReportManager* blocks = app->getUser(app->getCurrentUserName())->getUserBlockReportManager();
   return blocks != nullptr && blocks->isBlockedUser(List::text(entry, "report_token"));
 }
 

@@ -119,7 +119,12 @@ std::string Settings::resolveConfigPath(const std::string& name) {
 
 void Settings::load() {
   resolveConfigPath(kContentsFile);
-  loadFile(resolveConfigPath(kSettingsFile));
+  const std::string installation = resolveConfigPath(kSettingsFile);
+  loadFile(installation);
+  // The user's own file never names the mask: whoever could choose it could sign
+  // records for themselves.
+  engine::FileUtils* files = engine::FileUtils::getInstance();
+  recordMask = files->isFileExist(installation) ? readRecordMask(files->getStringFromFile(installation)) : -1;
   defaultApiBaseUrl = apiBaseUrl;
   defaultContestUrl = contestUrl;
   defaultClassroomUrl = classroomUrl;

@@ -9,6 +9,8 @@
 // worker threads, so it is kept behind a lock and handed out as copies.
 #pragma once
 
+#include <picojson.h>
+
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -17,6 +19,7 @@
 
 #include "engine/base/Color.h"
 #include "engine/math/Size.h"
+#include "settings/ParentalControl.h"
 #include "settings/SelectorInfo.h"
 
 namespace engine {
@@ -83,9 +86,23 @@ class Settings {
 
   static engine::Size getDesignSize() { return engine::Size(800.0f, 431.0f); }
 
+  // ---- Parental control. ----
+
+  // Applies a record the server sent when it proves to come from the server for
+  // this device and the application clock lies in its window; any other object
+  // (an empty one included) clears the values in force. True when any value changed.
+  bool setParentalControl(const picojson::object& record);
+  // Whether the record is valid for this device at `now` (Unix seconds).
+  static bool verifyParentalControl(const picojson::object& record, int64_t now);
+  // The mask the server mixes into the tokens of the records it signs: the
+  // installation's "recordMask" (0-255), or -1 when it names none, and then no
+  // record is ever accepted.
+  static int32_t readRecordMask(const std::string& settingsText);
+
   // Whether the parental controls let the user's chosen font be used.
-  bool getAllowChangeFont() const { return allowChangeFont_; }
-  void setAllowChangeFont(bool allow) { allowChangeFont_ = allow; }
+  bool getAllowChangeFont() const { return parentalControl.allowChangeFont; }
+  // Imposes the font permission without a record (screens tested without a server).
+  void setAllowChangeFont(bool allow) { parentalControl.allowChangeFont = allow; }
 
   // Font-menu rows kept between openings of the menu; main thread only.
   void addFontItem(engine::Node* item);
@@ -174,12 +191,13 @@ class Settings {
   float volumeSE = 1.0f;
   float volumeBGM = 1.0f;
   int32_t logLevel = -1;
+  // Only from the installation's "settings.json": see readRecordMask.
+  int32_t recordMask = -1;
+  ParentalControl parentalControl;
 
  private:
   // Moves a "user:password@" part of the proxy address into the credential storage.
   bool takeProxyCredentials();
-
-  bool allowChangeFont_ = true;
 
   mutable std::mutex catalogueLock_;
   std::vector<SelectorInfo> selectors_;

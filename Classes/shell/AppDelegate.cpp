@@ -20,7 +20,7 @@ AppDelegate* AppDelegate::getInstance() {
 PEUser* AppDelegate::getUser(const std::string& name) {
   std::lock_guard<std::mutex> lock(usersMutex_);
   std::unique_ptr<PEUser>& user = users_[name];
-  if (!user) user = std::make_unique<PEUser>(name);
+  if (!user) user = PEUser::create(name);
   return user.get();
 }
 

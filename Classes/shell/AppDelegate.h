@@ -139,6 +139,9 @@ class AppDelegate {
   // it, then the running screen and every open dialog box lay themselves out
   // again.
   void onWindowResized(float width, float height);
+  // A server reply changed the parental-control values: the running screen
+  // (when it is one of ours) hears it through its hook.
+  void onParentalControlChanged();
   // The design resolution for a window frame: the 800 × 431 design area
   // stretched along one axis to the window's shape.
   static engine::Size designResolutionFor(float width, float height);

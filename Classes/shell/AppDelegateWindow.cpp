@@ -24,3 +24,7 @@ void AppDelegate::onWindowResized(float width, float height) {
   if (PEBaseScene* screen = PEBaseScene::getRunningBaseScene()) screen->relayout();
   PEDialogBox::resizeAll(view->getDesignResolutionSize());
 }
+
+void AppDelegate::onParentalControlChanged() {
+  if (PEBaseScene* screen = PEBaseScene::getRunningBaseScene()) screen->onParentalControlChanged();
+}

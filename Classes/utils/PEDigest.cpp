@@ -29,3 +29,12 @@ std::string xorSha256Hex(const std::string& text, unsigned char mask) {
     return "";
   }
 }
+
+bool sameDigest(const std::string& expected, const std::string& given) {
+  if (expected.size() != given.size()) return false;
+  unsigned char difference = 0;
+  for (size_t i = 0; i < expected.size(); ++i) {
+    difference |= static_cast<unsigned char>(expected[i] ^ given[i]);
+  }
+  return difference == 0;
+}

@@ -11,3 +11,7 @@ std::string toHexString(const unsigned char* bytes, size_t length);
 // XORed with `mask`. The mask is each caller's constant and must agree with the
 // server that issues the tokens compared with the result.
 std::string xorSha256Hex(const std::string& text, unsigned char mask);
+
+// Whether two digests are equal, comparing every byte whatever the first
+// difference, so the time taken tells nothing about how much of a guess was right.
+bool sameDigest(const std::string& expected, const std::string& given);

@@ -427,6 +427,21 @@ void settingsFilesSeeds(const fs::path& folder) {
   writeText(folder, "languages", R"(4[["English",0,"x"],["日本語","9"],["Solo"],[["a"],1],["b",{}],"c",["Bad","abc"]])");
 }
 
+// A user's "settings.json": the full form, numbers as texts, members of the
+// wrong kinds, a report token to move, and a file cut short.
+void userSettingsSeeds(const fs::path& folder) {
+  writeText(folder, "full",
+            R"({"allowSharing":"1","allowTieUp":-1,"autoPopupRecommend":"1","homeAccessCount":0,"lessonNo":1,)"
+            R"("makeLocalVariable":"0","nickname":"kai","serverValues":{},"showVAList":"0","timeOverInSec":0})");
+  writeText(folder, "texts",
+            R"({"lessonNo":"12","timeOverInSec":"1800","perPageQuest":"20","useCustomizedCamera":"1","appId":"jp.x"})");
+  writeText(folder, "kinds",
+            R"({"lessonNo":[1],"serverValues":"x","ids":["a"],"nickname":{"a":"b"},"allowSharing":true})");
+  writeText(folder, "tokens",
+            R"({"ids":{"https://a":"u1"},"serverValues":{"https://a":{"id":"u1","reportToken":"rt"},"https://b":7}})");
+  writeText(folder, "cut", R"({"lessonNo":"5","serverValues":{"https://a":{"id":)");
+}
+
 // Program and definition entries of every shape the readers know, and a few
 // of the damaged ones they must pass over.
 void programJsonSeeds(const fs::path& folder) {
@@ -527,6 +542,7 @@ int main(int argc, char** argv) {
   ninePatchSeeds(root / "nine_patch");
   projectListSeeds(root / "project_list");
   settingsFilesSeeds(root / "settings_files");
+  userSettingsSeeds(root / "user_settings");
   programJsonSeeds(root / "program_json");
   characterJsonSeeds(root / "character_json");
   projectJsonSeeds(root / "project_json");

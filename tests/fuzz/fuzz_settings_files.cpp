@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "FuzzScratchHome.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/PoolManager.h"
 #include "platform/Platform.h"
@@ -28,29 +29,7 @@ void writeFile(const std::string& path, const uint8_t* data, size_t size) {
 
 // Scratch folders in memory for the data root and the credential file, and
 // locks so that no start replaces the fuzzed copies.
-bool prepare() {
-  static const bool ready = [] {
-    const char* shm = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
-    const std::string home = std::string(shm) + "/halcy-fuzz-settings-" + std::to_string(::getpid());
-    std::filesystem::create_directories(home);
-    std::atexit([] {
-      const char* shmRoot = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
-      std::filesystem::remove_all(std::string(shmRoot) + "/halcy-fuzz-settings-" + std::to_string(::getpid()));
-    });
-    ::setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
-    ::setenv("XDG_CACHE_HOME", (home + "/cache").c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
-    ::setenv("HALCY_CREDENTIAL_STORE", "file", 1);
-    platform::initPlatform();
-    for (const char* name : {"settings.json", "contents.json"}) {
-      std::ofstream(platform::getApplicationSupportPath(name)) << "{}";
-      std::ofstream(platform::getApplicationSupportPath(std::string(name) + ".lock")) << "";
-    }
-    AppDelegate::getInstance();
-    return true;
-  }();
-  return ready;
-}
+bool prepare() { return halcyfuzz::useScratchHome("settings"); }
 
 }  // namespace
 

@@ -2,6 +2,10 @@
 
 #include <httplib.h>
 
+#include <ctime>
+
+#include "support/ApiRecordSigner.h"
+
 #include <algorithm>
 #include <cctype>
 #include <regex>
@@ -425,6 +429,32 @@ ApiReply ApiTestServer::defaultApiAnswer(const ApiRequest& request) {
     ApiReply reply = ApiReply::json(R"({"username":)" + jsonText(username) + "}");
     reply.headers = {{"X-API-TOKEN", state.apiToken}, {"X-APP-TOKEN", state.appToken}};
     return reply;
+  }
+  if (pattern.rfind("/api/v1/parental_controls/", 0) == 0 || pattern == "/api/v1/logs/create") {
+    const picojson::value none;
+    const picojson::value& body = request.json.is<picojson::object>() ? request.json : none;
+    const auto text = [&](const char* key) {
+      return body.contains(key) && body.get(key).is<std::string>() ? body.get(key).get<std::string>() : "";
+    };
+    if (pattern == "/api/v1/parental_controls/device") {
+      state.devices.emplace_back(text("device_registration_code"), text("device_registration_name"));
+    }
+    if (pattern == "/api/v1/logs/create" && body.contains("logs") && body.get("logs").is<picojson::array>()) {
+      for (const picojson::value& entry : body.get("logs").get<picojson::array>()) state.receivedLogs.push_back(entry);
+    }
+    picojson::object reply;
+    const int mask = bundleRecordMask();
+    auto device = request.cookiez.find("device");
+    if (!state.parentalValues.empty() && mask >= 0 && device != request.cookiez.end()) {
+      const int64_t now = static_cast<int64_t>(std::time(nullptr));
+      reply["parental_control"] = picojson::value(
+          signParentalControl(state.parentalValues, device->second, state.parentalFrom != 0 ? state.parentalFrom : now - 60,
+                              state.parentalUntil != 0 ? state.parentalUntil : now + 3600,
+                              static_cast<unsigned char>(mask)));
+    }
+    ApiReply answer = ApiReply::json(picojson::value(reply).serialize());
+    answer.headers = {{"X-APP-TOKEN", state.appToken}};
+    return answer;
   }
   if (pattern == "/api/v1/users/perishable_token") {
     return ApiReply::json(R"({"has_google_auth_token":"1","perishable_token":"perishable-1"})");

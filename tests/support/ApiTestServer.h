@@ -119,6 +119,18 @@ struct ApiState {
   std::string apiToken = "api-token-1";
   std::string appToken = "app-token-1";
   int nextWorkId = 30000101;
+  // The limits a parent set; when not empty, the replies of device
+  // registration, the parental-control fetch and the log upload carry them as
+  // a record signed for the requesting device (its "device" cookie) with the
+  // application's shipped mask, valid over [parentalFrom, parentalUntil]
+  // (0: from a minute ago to an hour ahead).
+  picojson::object parentalValues;
+  int64_t parentalFrom = 0;
+  int64_t parentalUntil = 0;
+  // The registration codes and names devices registered with.
+  std::vector<std::pair<std::string, std::string>> devices;
+  // Every entry the log upload received, in order.
+  std::vector<picojson::value> receivedLogs;
 };
 
 class ApiTestServer {

@@ -205,7 +205,9 @@ LANGUAGES = [["English", 0], ["日本語", 9]]
 NOTES = [n + " (%d1)" for n in ["C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"]]
 
 # An offline installation: no server, so every online feature stays hidden.
-SETTINGS = {"useCloud": 0, "teacherMode": 0}
+# "recordMask" is the byte the server mixes into the tokens of the records it
+# signs for a device (parental limits, teacher grants); it must be the server's.
+SETTINGS = {"useCloud": 0, "teacherMode": 0, "recordMask": 167}
 
 # The catalogue of an offline installation: the child's own works only.
 CONTENTS = [

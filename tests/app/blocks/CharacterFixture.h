@@ -31,7 +31,7 @@ class CharacterTest : public ::testing::Test {
     PEListenerManager::destroyInstance();
     PEObject::drainAutoreleasePool();
     PEUser* user = AppDelegate::getInstance()->getCurrentUser();
-    user->setRole(0);
+    user->forceRole(0);
   }
 
   // The program of one program entry given as JSON text.

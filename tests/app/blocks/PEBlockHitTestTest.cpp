@@ -12,7 +12,7 @@ namespace {
 class PEBlockHitTestTest : public blocktest::BlockTest {
  protected:
   void TearDown() override {
-    AppDelegate::getInstance()->getCurrentUser()->setRole(0);
+    AppDelegate::getInstance()->getCurrentUser()->forceRole(0);
     BlockTest::TearDown();
   }
 
@@ -65,7 +65,7 @@ TEST_F(PEBlockHitTestTest, InProgramsALoopIsHitOnItsHeaderAndTheDeepestBlockWins
   // Programs hidden from a student are not searched.
   loop->setHideLevel(2);
   EXPECT_EQ(PEBlock::findBlockAt(programs, false, {10, -10}), nullptr);
-  AppDelegate::getInstance()->getCurrentUser()->setRole(2);
+  AppDelegate::getInstance()->getCurrentUser()->forceRole(2);
   EXPECT_EQ(PEBlock::findBlockAt(programs, false, {10, -10}), loop);
   loop->setHideLevel(3);
   EXPECT_EQ(PEBlock::findBlockAt(programs, false, {10, -10}), nullptr);
@@ -149,7 +149,7 @@ TEST_F(PEBlockHitTestTest, ProgramsHiddenFromTheUserAreNeverTargets) {
                         {2, 2, true}, {2, 5, true},  {3, 5, false}};
   for (const Case& c : cases) {
     action->setHideLevel(c.hideLevel);
-    AppDelegate::getInstance()->getCurrentUser()->setRole(c.role);
+    AppDelegate::getInstance()->getCurrentUser()->forceRole(c.role);
     int32_t position = 0;
     EXPECT_EQ(dropTarget({action}, command, {0, -36}, &position) != nullptr, c.found)
         << "hide level " << c.hideLevel << ", role " << c.role;

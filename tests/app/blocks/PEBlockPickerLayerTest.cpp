@@ -76,7 +76,7 @@ class PEBlockPickerLayerTest : public uitest::AppWindowTest {
     for (PECharacter* character : characters) character->release();
     PEListenerManager::destroyInstance();
     PEObject::drainAutoreleasePool();
-    AppDelegate::getInstance()->getCurrentUser()->setRole(0);
+    AppDelegate::getInstance()->getCurrentUser()->forceRole(0);
     PEBlock::clearSizeCaches();
     AppWindowTest::TearDown();
   }

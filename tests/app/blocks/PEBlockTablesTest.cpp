@@ -13,9 +13,9 @@ class PEBlockTablesTest : public BlockTest {
  protected:
   void TearDown() override {
     PEUser* user = AppDelegate::getInstance()->getCurrentUser();
-    user->setRole(0);
+    user->forceRole(0);
     user->setLessonNo(0);
-    user->setSetting("showVAList", "");
+    user->setShowVAList(false);
     BlockTest::TearDown();
   }
 };
@@ -119,7 +119,7 @@ TEST_F(PEBlockTablesTest, IsHiddenForByRoleAndLevel) {
   PEBlock* block = make(PEBlockKind::ACTION);
   PEUser* user = AppDelegate::getInstance()->getCurrentUser();
   for (const Case& c : cases) {
-    user->setRole(c.role);
+    user->forceRole(c.role);
     block->setHideLevel(c.hideLevel);
     EXPECT_EQ(block->isHiddenFor(c.level), c.hidden) << c.role << "/" << c.hideLevel << "/" << c.level;
   }
@@ -141,9 +141,9 @@ TEST_F(PEBlockTablesTest, AnEmptyAddValuePartTakesNoRoomForStudentsWithoutValueL
   };
   PEUser* user = AppDelegate::getInstance()->getCurrentUser();
   for (const Case& c : cases) {
-    user->setRole(c.role);
+    user->forceRole(c.role);
     user->setLessonNo(c.lesson);
-    user->setSetting("showVAList", c.showList);
+    user->setShowVAList(std::string(c.showList) == "1");
     PEBlock* block = make(c.kind);
     block->setInputValue(c.value);
     EXPECT_EQ(block->getInputValue(), c.value);

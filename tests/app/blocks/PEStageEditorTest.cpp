@@ -98,7 +98,7 @@ class PEStageEditorTest : public uitest::ScreenTest {
     character->release();
     programEditor.reset();
     PEObject::drainAutoreleasePool();
-    AppDelegate::getInstance()->getCurrentUser()->setRole(0);
+    AppDelegate::getInstance()->getCurrentUser()->forceRole(0);
     ScreenTest::TearDown();
   }
 
@@ -319,7 +319,7 @@ TEST_F(PEStageEditorTest, ASaveReappliesThePoseToTheBackdropsShowingIt) {
 }
 
 TEST_F(PEStageEditorTest, DeveloperResourceSaveWritesNoFileAndUnsafeNamesAreRefused) {
-  AppDelegate::getInstance()->getCurrentUser()->setRole(2);
+  AppDelegate::getInstance()->getCurrentUser()->forceRole(2);
   open();
   editor->beginSettingsDialog();
   ASSERT_NE(editor->getResourceBox(), nullptr);

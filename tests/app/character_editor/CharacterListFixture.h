@@ -84,7 +84,7 @@ class CharacterListTest : public uitest::AppWindowTest {
     AppWindowTest::TearDown();
   }
 
-  static void setRole(int role) { AppDelegate::getInstance()->getCurrentUser()->setRole(role); }
+  static void setRole(int role) { AppDelegate::getInstance()->getCurrentUser()->forceRole(role); }
 
   // A character with one pose: a square of the colour in its own folder.
   PECharacter* makeCharacter(int32_t id, const std::string& name, uint8_t r, uint8_t g, uint8_t b,

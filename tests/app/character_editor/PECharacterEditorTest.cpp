@@ -89,7 +89,7 @@ class PECharacterEditorTest : public uitest::ScreenTest {
     character->release();
     programEditor.reset();
     PEObject::drainAutoreleasePool();
-    AppDelegate::getInstance()->getCurrentUser()->setRole(0);
+    AppDelegate::getInstance()->getCurrentUser()->forceRole(0);
     ScreenTest::TearDown();
   }
 
@@ -274,7 +274,7 @@ TEST_F(PECharacterEditorTest, ADeveloperSavesACapturedPictureOfABundlePose) {
     bool written;
   };
   for (const Case& c : {Case{false, false}, Case{true, true}}) {
-    AppDelegate::getInstance()->getCurrentUser()->setRole(2);
+    AppDelegate::getInstance()->getCurrentUser()->forceRole(2);
     pose->setResource("custom/cat.png");
     std::remove(pose->getEditedPath().c_str());
     open();

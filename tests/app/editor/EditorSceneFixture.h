@@ -131,7 +131,7 @@ class EditorSceneTest : public uitest::AppWindowTest {
     frame();
   }
 
-  static void setRole(int role) { AppDelegate::getInstance()->getCurrentUser()->setRole(role); }
+  static void setRole(int role) { AppDelegate::getInstance()->getCurrentUser()->forceRole(role); }
   PEInstance* catInstance() const { return onlyInstance(cat); }
   PEInstance* dogInstance() const { return onlyInstance(dog); }
   static double variable(PEInstance* instance, const char* name) {

@@ -32,7 +32,7 @@ class DefinitionLayersTest : public EditorSceneTest {
     user = AppDelegate::getInstance()->getCurrentUser();
   }
   void TearDown() override {
-    user->setSetting("makeLocalVariable", "");
+    user->setMakeLocalVariable(false);
     user->setLessonNo(1);
     EditorSceneTest::TearDown();
   }
@@ -106,7 +106,7 @@ TEST_F(DefinitionLayersTest, MandatoryLayerOffersThePlusEntriesByRole) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("kind " + std::to_string(c.kind) + " role " + std::to_string(c.role));
-    user->setRole(c.role);
+    user->forceRole(c.role);
     EXPECT_EQ(PEProgramEditor::blockDialogMenuTags(c.role), c.entries);
     engine::Layer* layer = editor->createBlockDialogMandatoryLayer(definition(c.kind), 550);
     EXPECT_EQ(layer->getContentSize(), engine::Size(550, c.height));
@@ -123,21 +123,21 @@ TEST_F(DefinitionLayersTest, ScopeRowOfAVariableByRoleAndPermission) {
   const struct {
     const char* name;
     int role;
-    std::string makeLocal;
+    bool makeLocal;
     int lesson;
     bool shown;
   } cases[] = {
-      {"student", 0, "", 1, false},
-      {"student allowed local variables", 0, "1", 1, true},
-      {"student past lesson 998", 0, "", 999, true},
-      {"student at lesson 998", 0, "", 998, false},
-      {"teacher", 1, "", 1, true},
-      {"developer", 2, "", 1, true},
+      {"student", 0, false, 1, false},
+      {"student allowed local variables", 0, true, 1, true},
+      {"student past lesson 998", 0, false, 999, true},
+      {"student at lesson 998", 0, false, 998, false},
+      {"teacher", 1, false, 1, true},
+      {"developer", 2, false, 1, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    user->setRole(c.role);
-    user->setSetting("makeLocalVariable", c.makeLocal);
+    user->forceRole(c.role);
+    user->setMakeLocalVariable(c.makeLocal);
     user->setLessonNo(c.lesson);
     engine::Layer* layer = editor->createBlockDialogMandatoryLayer(definition(VARIABLE), 450);
     EXPECT_EQ(layer->getContentSize(), engine::Size(450, 60));
@@ -150,13 +150,13 @@ TEST_F(DefinitionLayersTest, ScopeRowOfAVariableByRoleAndPermission) {
   }
   PEBlock* local = definition(VARIABLE);
   local->getVariable()->setScope(static_cast<int>(PEVariableScope::LOCAL));
-  user->setRole(1);
+  user->forceRole(1);
   EXPECT_EQ(buttonText(editor->createBlockDialogMandatoryLayer(local, 450), PEProgramEditor::kScopeRowTag),
             "Local variable");
 }
 
 TEST_F(DefinitionLayersTest, OptionRowsByKind) {
-  user->setRole(2);
+  user->forceRole(2);
   PEBlock* action = definition(ACTION);
   PEBlock* last = definition(ACTION);
   last->setSubtype(static_cast<int>(PELoopType::RETURN));

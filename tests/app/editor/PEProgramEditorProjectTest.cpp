@@ -63,11 +63,11 @@ TEST_F(ProjectFileTest, OptionsAreWrittenOnlyWhenTheyDifferFromTheirDefaultsAndI
     ASSERT_TRUE(openText(own, projectWith(each.read)));
     EXPECT_EQ(writtenAttributes(), each.written);
   }
-  EXPECT_EQ(user->getSetting("showVAList"), "1");
-  EXPECT_EQ(user->getSetting("makeLocalVariable"), "1");
+  EXPECT_TRUE(user->isShowVAList());
+  EXPECT_TRUE(user->isMakeLocalVariable());
   ASSERT_TRUE(openText(own, projectWith(R"({"showVAList":false,"makeLocalVariable":"0"})")));
-  EXPECT_EQ(user->getSetting("showVAList"), "0");
-  EXPECT_EQ(user->getSetting("makeLocalVariable"), "0");
+  EXPECT_FALSE(user->isShowVAList());
+  EXPECT_FALSE(user->isMakeLocalVariable());
   ASSERT_TRUE(openText(own, projectWith(R"({"showblocks":["@forward",3,"@setPoseN","@playSound"]})")));
   EXPECT_TRUE(editor->showblocksHasSound);
   EXPECT_TRUE(editor->showblocksHasPose);
@@ -132,7 +132,7 @@ TEST_F(ProjectFileTest, TheFileNamesOnlyAProjectWithoutANameAndALessonComesBackF
 
 TEST_F(ProjectFileTest, ATeacherWritingAnOwnProjectMarksItAsEditedByATeacher) {
   PEProjectRef* own = project(kOwnId);
-  user->setRole(1);
+  user->forceRole(1);
   ASSERT_TRUE(openText(own, projectWith("{}")));
   EXPECT_EQ(writtenAttributes(), R"({"hasTeacherEdited":"1","include":["default"]})");
   EXPECT_TRUE(editor->hasTeacherEdited);

@@ -133,12 +133,12 @@ class ShareOnLeaveTest : public EditorSceneTest {
     project->sharedProjectId = 30000005;
     PEUser* user = AppDelegate::getInstance()->getCurrentUser();
     user->setSignedIn(true);
-    user->setSetting("allowSharing", "1");
+    user->setAllowSharing(true);
   }
   void TearDown() override {
     PEUser* user = AppDelegate::getInstance()->getCurrentUser();
     user->setSignedIn(false);
-    user->setSetting("allowSharing", "");
+    user->setAllowSharing(false);
     EditorSceneTest::TearDown();
   }
 };
@@ -172,7 +172,7 @@ TEST_F(ShareOnLeaveTest, NoQuestionForWorksThatCannotBeSharedAgain) {
       [this] { project->disableShare = true; },
       [this] { project->sharedProjectId = 0; },
       [] { AppDelegate::getInstance()->getCurrentUser()->setSignedIn(false); },
-      [] { AppDelegate::getInstance()->getCurrentUser()->setSetting("allowSharing", ""); },
+      [] { AppDelegate::getInstance()->getCurrentUser()->setAllowSharing(false); },
   };
   for (size_t i = 0; i < std::size(unshareable); ++i) {
     SCOPED_TRACE("case " + std::to_string(i));
@@ -187,7 +187,7 @@ TEST_F(ShareOnLeaveTest, NoQuestionForWorksThatCannotBeSharedAgain) {
     project->disableShare = false;
     project->sharedProjectId = 30000005;
     AppDelegate::getInstance()->getCurrentUser()->setSignedIn(true);
-    AppDelegate::getInstance()->getCurrentUser()->setSetting("allowSharing", "1");
+    AppDelegate::getInstance()->getCurrentUser()->setAllowSharing(true);
   }
 }
 

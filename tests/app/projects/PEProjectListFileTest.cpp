@@ -137,7 +137,7 @@ TEST_F(PEProjectListFileTest, BlockedAuthorsAreLeftOut) {
   makeProjectFolder(20000001);
   makeProjectFolder(20000002);
   writeList("projects", R"([{"id":"20000001","name":"a","report_token":"bad"},{"id":"20000002","name":"b"}])");
-  app()->getUser(app()->getCurrentUserName())->getBlockReportManager()->addBlockedUser("bad");
+  app()->getUser(app()->getCurrentUserName())->getUserBlockReportManager()->blockUser("bad", "");
   EXPECT_EQ(ids(load()), std::vector<int>{20000002});
 }
 

@@ -39,7 +39,7 @@ class PEStageInputTest : public StageTest {
     editor->setCharacterPickerForTesting(picker);
     PEAudio::takeRequests();
     setTouchConsumer(nullptr);
-    AppDelegate::getInstance()->getCurrentUser()->setRole(0);
+    AppDelegate::getInstance()->getCurrentUser()->forceRole(0);
   }
   void TearDown() override {
     stage->setRunning(false);
@@ -273,7 +273,7 @@ TEST_F(PEStageInputTest, StudentsCannotEditNoManualMoveCharactersAndALockedProje
   };
   for (const Case& c : cases) {
     cat->noManualMove = c.noManualMove;
-    AppDelegate::getInstance()->getCurrentUser()->setRole(c.role);
+    AppDelegate::getInstance()->getCurrentUser()->forceRole(c.role);
     editor->lock = c.lock;
     cat1->setPosition(101, 101);
     cat1->setZ(0);

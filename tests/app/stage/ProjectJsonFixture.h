@@ -23,7 +23,7 @@ class ProjectJsonTest : public StageTest {
     StageTest::TearDown();
   }
 
-  static void setRole(int32_t role) { AppDelegate::getInstance()->getCurrentUser()->setRole(role); }
+  static void setRole(int32_t role) { AppDelegate::getInstance()->getCurrentUser()->forceRole(role); }
   static std::string text(const picojson::value& value) { return value.serialize(); }
   // The value as the project loader receives it: every scalar a text.
   static picojson::value parsed(const std::string& json) { return parseJson(json); }

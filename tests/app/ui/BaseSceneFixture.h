@@ -35,6 +35,7 @@ class TestScreen : public PEBaseScene {
     PEBaseScene::relayout();
   }
   void reload() override { ++reloads; }
+  void onParentalControlChanged() override { ++parentalChanges; }
   void showLanguageMenu() override { menus.push_back("language"); }
   void showCloudMenu() override { menus.push_back("cloud"); }
   void showTuningMenu() override { menus.push_back("tuning"); }
@@ -46,6 +47,7 @@ class TestScreen : public PEBaseScene {
   int relayouts = 0;
   int reloads = 0;
   int unlocks = 0;
+  int parentalChanges = 0;
   std::vector<std::string> menus;
 };
 

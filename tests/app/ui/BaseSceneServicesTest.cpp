@@ -154,5 +154,17 @@ TEST_F(BaseSceneServicesTest, ScreenRecordingPulsesTheStopButtonUntilItEnds) {
   EXPECT_FLOAT_EQ(stop->getScale(), 1.0f);
 }
 
+TEST_F(BaseSceneServicesTest, AParentalControlChangeReachesTheRunningScreenOnce) {
+  TestScreen* first = runScreen();
+  AppDelegate::getInstance()->onParentalControlChanged();
+  EXPECT_EQ(first->parentalChanges, 1);
+  first->retain();
+  TestScreen* second = runScreen();
+  AppDelegate::getInstance()->onParentalControlChanged();
+  EXPECT_EQ(second->parentalChanges, 1);
+  EXPECT_EQ(first->parentalChanges, 1) << "a screen no longer running hears nothing";
+  first->release();
+}
+
 }  // namespace
 }  // namespace uitest

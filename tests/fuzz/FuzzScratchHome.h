@@ -1,0 +1,44 @@
+// A data root, cache and configuration folder in memory for the fuzz targets
+// that read stored files through the application's services, removed when the
+// process ends: the locked configuration files keep every start from
+// replacing them, and the credential store is the file one.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/Platform.h"
+#include "shell/AppDelegate.h"
+
+namespace halcyfuzz {
+
+inline std::string scratchHome(const std::string& name) {
+  const char* shm = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
+  return std::string(shm) + "/halcy-fuzz-" + name + "-" + std::to_string(::getpid());
+}
+
+// Once per process; `name` tells the targets' folders apart.
+inline bool useScratchHome(const std::string& name) {
+  static std::string home;
+  if (!home.empty()) return true;
+  home = scratchHome(name);
+  std::filesystem::create_directories(home);
+  std::atexit([] { std::filesystem::remove_all(home); });
+  ::setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
+  ::setenv("XDG_CACHE_HOME", (home + "/cache").c_str(), 1);
+  ::setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+  ::setenv("HALCY_CREDENTIAL_STORE", "file", 1);
+  platform::initPlatform();
+  for (const char* file : {"settings.json", "contents.json"}) {
+    std::ofstream(platform::getApplicationSupportPath(file)) << "{}";
+    std::ofstream(platform::getApplicationSupportPath(std::string(file) + ".lock")) << "";
+  }
+  AppDelegate::getInstance();
+  return true;
+}
+
+}  // namespace halcyfuzz

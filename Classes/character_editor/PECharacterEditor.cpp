@@ -504,7 +504,7 @@ void PECharacterEditor::finishStep_() {
     if (instance->getPose() == pose) instance->applyPose();
   }
   if (PEProgramEditor* editor = PEProgramEditor::getInstance()) {
-    editor->onCharacterChanged(character, pose, pictureUnchanged);
+    editor->onCharacterUpdated(character, pose, pictureUnchanged);
   }
   endLoadingDialog();
   if (onSaved) onSaved();

@@ -648,7 +648,7 @@ void PEStageEditor::countDown_() {
     // The captured picture is kept so that the next OK writes it again.
     pose->reloadTexture();
     if (PEProgramEditor* editor = PEProgramEditor::getInstance())
-      editor->onCharacterChanged(character, pose, true);
+      editor->onCharacterUpdated(character, pose, true);
     endLoadingDialog();
     setEdited(true);
     return;
@@ -660,7 +660,7 @@ void PEStageEditor::countDown_() {
     if (instance->getPose() == pose) instance->applyPose();
   }
   if (PEProgramEditor* editor = PEProgramEditor::getInstance()) {
-    editor->onCharacterChanged(character, pose, imageUnchanged);
+    editor->onCharacterUpdated(character, pose, imageUnchanged);
   }
   endLoadingDialog();
   if (onSaved) onSaved();

@@ -154,3 +154,15 @@ void PEPoseEditorParts::confirmDelete(engine::Layer* rootLayer, void* owner,
       },
       2, engine::Size(140, 44));
 }
+
+void PEPoseEditorParts::askYesNo(engine::Layer* rootLayer, void* owner, const std::string& message, int columns,
+                                 const std::function<void()>& onYes) {
+  PEDialogBox::createMenu(
+      rootLayer, owner, "", message, {{tr("Yes"), kRed, kYesTag, 0}, {tr("No"), kDark, kNoTag, 0}},
+      [onYes](engine::Ref* item) {
+        PEDialogBox::dismissLatest(0);
+        auto* menuItem = dynamic_cast<engine::MenuItem*>(item);
+        if (menuItem != nullptr && menuItem->getTag() == kYesTag && onYes) onYes();
+      },
+      columns, engine::Size(140, 44));
+}

@@ -54,4 +54,8 @@ class PEPoseEditorParts {
   // Asks on the root layer whether to delete the pose; Yes plays the breaking
   // sound and runs onYes. Any answer closes the question.
   static void confirmDelete(engine::Layer* rootLayer, void* owner, const std::function<void()>& onYes);
+  // Asks the question on the root layer with a red Yes and a dark No in that
+  // many columns; any answer closes it at once, and Yes then runs onYes.
+  static void askYesNo(engine::Layer* rootLayer, void* owner, const std::string& message, int columns,
+                       const std::function<void()>& onYes);
 };

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "engine/math/Size.h"
@@ -56,6 +57,24 @@ class PEPoseEditorParts {
   static void confirmDelete(engine::Layer* rootLayer, void* owner, const std::function<void()>& onYes);
   // Asks the question on the root layer with a red Yes and a dark No in that
   // many columns; any answer closes it at once, and Yes then runs onYes.
+  // The gear button that opens the pose settings.
+  static PEButton* makeSettingsButton(int32_t tag);
+  // The "Choose a picture" panel (180 × 110) with the camera and picture-file
+  // buttons; each is enabled only where that capture is possible, the camera
+  // only with a camera attached.
+  static engine::Node* makeCapturePanel(int titleFontSize, int32_t cameraTag, int32_t fileTag,
+                                        PEButtonDelegate* delegate, std::map<int32_t, PEButton*>& buttons);
+  static bool canUseCamera();
+  // The capture kind asked of the platform for the editor's kind: the
+  // customised camera's photo or movie when the current user chose it.
+  static int captureKindFor(int captureType);
+  // The quality text as a number within [1, 3]; text that is no number counts as 0.
+  static double clampedQuality(const std::string& text);
+  // The quality as a decimal text without trailing zeros.
+  static std::string qualityText(double value);
+  // The current user's role: 0 student, 1 teacher, 2 developer.
+  static int currentRole();
+
   static void askYesNo(engine::Layer* rootLayer, void* owner, const std::string& message, int columns,
                        const std::function<void()>& onYes);
 };

@@ -48,6 +48,8 @@ class PEUser {
   // Value lists are offered once the user asked for them ("showVAList") or has
   // passed lesson 9.
   bool isValueListShown() const { return getSetting("showVAList") == "1" || lessonNo_ > 9; }
+  // Whether captures go through the customised camera ("useCustomizedCamera").
+  bool isUseCustomizedCamera() const { return getSetting("useCustomizedCamera") == "1"; }
 
   // Uploads a batch of usage-log entries; the callback runs once with the outcome.
   // Without online services every upload fails, so the entries stay queued.

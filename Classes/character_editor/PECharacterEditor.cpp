@@ -150,7 +150,8 @@ void PECharacterEditor::initCanvas() {
   canvasNode->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
   addChild(canvasNode);
   const PEPoseEditorParts::Canvas canvas = PEPoseEditorParts::buildCanvas(
-      canvasNode, rootLayer, parentLayer, pose, engine::Size(kCanvasWidth, kCanvasHeight), this);
+      canvasNode, rootLayer, parentLayer, pose, engine::Size(kCanvasWidth, kCanvasHeight), this,
+      character);
   nameBox = canvas.nameBox;
   canvasScroller = canvas.scroller;
   outline = engine::DrawNode::create();

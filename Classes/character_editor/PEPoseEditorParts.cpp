@@ -12,6 +12,8 @@
 #include "platform/Capture.h"
 #include "shell/AppDelegate.h"
 #include "sound/PEAudio.h"
+#include "editor/PEProgramEditor.h"
+#include "stage/PECharacter.h"
 #include "stage/PEPoseImage.h"
 #include "translation/Tr.h"
 #include "ui/PEButton.h"
@@ -33,7 +35,7 @@ const engine::Color3B kRed(255, 0, 0);
 PEPoseEditorParts::Canvas PEPoseEditorParts::buildCanvas(engine::Node* canvasNode, engine::Layer* rootLayer,
                                                          engine::Layer* parentLayer, PEPoseImage* pose,
                                                          const engine::Size& window,
-                                                         PEScrollingLayerDelegate* delegate) {
+                                                         PEScrollingLayerDelegate* delegate, PECharacter* character) {
   const float w = window.width;
   const float h = window.height;
   canvasNode->setContentSize(engine::Size(w, h + 44));
@@ -46,9 +48,10 @@ PEPoseEditorParts::Canvas PEPoseEditorParts::buildCanvas(engine::Node* canvasNod
   nameBox->setPosition(engine::Vec2(0, h + 44));
   nameBox->maxLength = 50;
   nameBox->setEnabled(!pose->isProtected, 255);
-  nameBox->onTextChanged = [pose](PEInputBox* box) {
-    pose->setName(box->getText());
-    if (box->getText() != pose->getName()) box->setText(pose->getName());
+  // Taken when the keyboard closes, so that the box can be emptied while typing.
+  nameBox->onKeyboardDismissed = [pose, character, nameBox] {
+    commitPoseName(pose, character, nameBox->getText());
+    nameBox->setText(pose->getName());
   };
   canvasNode->addChild(nameBox);
 
@@ -241,4 +244,17 @@ std::string PEPoseEditorParts::qualityText(double value) {
 int PEPoseEditorParts::currentRole() {
   const PEUser* user = AppDelegate::getInstance()->getCurrentUser();
   return user != nullptr ? user->getRole() : 0;
+}
+
+void PEPoseEditorParts::commitPoseName(PEPoseImage* pose, PECharacter* character, const std::string& text) {
+  pose->setName(text);
+  if (character == nullptr || character->getPoseImages().empty() || character->getPoseImages().front() != pose) {
+    return;
+  }
+  const std::string& name = pose->getName();
+  const std::string defaultName = character->isBackdrop() ? PECharacter::defaultBackdropName()
+                                                          : PECharacter::defaultSpriteName(character->getId());
+  if (name.rfind(tr("Pose"), 0) == 0 || character->getName() != defaultName) return;
+  character->setName(name);
+  if (PEProgramEditor* editor = PEProgramEditor::getInstance()) editor->refreshSelectedSpriteLabel();
 }

@@ -12,6 +12,7 @@
 
 class PEButton;
 class PEButtonDelegate;
+class PECharacter;
 class PEInputBox;
 class PEPoseImage;
 class PEScrollingLayer;
@@ -36,10 +37,15 @@ class PEPoseEditorParts {
 
   // Fills the canvas node (window width × height, plus 44 points for the name
   // box above it): the pose's name box, the frame, the scroller with the
-  // checkerboard, and the crosshair through the window's centre.
+  // checkerboard, and the crosshair through the window's centre. The name is
+  // the pose's once the keyboard closes; with a character, its first pose's
+  // new name also names a character that still has its default name.
   static Canvas buildCanvas(engine::Node* canvasNode, engine::Layer* rootLayer, engine::Layer* parentLayer,
-                            PEPoseImage* pose, const engine::Size& window,
-                            PEScrollingLayerDelegate* delegate);
+                            PEPoseImage* pose, const engine::Size& window, PEScrollingLayerDelegate* delegate,
+                            PECharacter* character = nullptr);
+  // The pose takes the typed name (empty: its default name); see buildCanvas
+  // for the character.
+  static void commitPoseName(PEPoseImage* pose, PECharacter* character, const std::string& text);
   // A panel of the size, anchored at its top centre, with the title in the
   // dark text colour at the top, its top edge at titleTop.
   static engine::Node* makePanel(const engine::Size& size, const std::string& title, int fontSize,

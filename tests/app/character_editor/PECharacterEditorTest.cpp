@@ -20,7 +20,9 @@
 #include "app/utils/PngFiles.h"
 #include "character_editor/PECharacterEditor.h"
 #include "character_editor/PEImage.h"
+#include "character_editor/PEPoseEditorParts.h"
 #include "character_editor/PEPoseWriter.h"
+#include "ui/PEInputBox.h"
 #include "editor/PEProgramEditor.h"
 #include "online/PEUser.h"
 #include "platform/Platform.h"
@@ -219,6 +221,48 @@ TEST_F(PECharacterEditorTest, ADeveloperSavesACapturedPictureOfABundlePose) {
     editor->release();
     editor = nullptr;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PECharacterEditorTest, TheNameBoxNamesThePoseAndAnUnnamedCharacter) {
+  struct Case {
+    const char* typed;
+    bool firstPose;
+    const char* characterName;  // "" keeps the default name
+    const char* poseAfter;      // "" means the default pose name
+    bool characterRenamed;
+  };
+  for (const Case& c : {Case{"Tiger", true, "", "Tiger", true}, Case{"Pose 7", true, "", "Pose 7", false},
+                        Case{"Tiger", false, "", "Tiger", false}, Case{"Tiger", true, "Cat", "Tiger", false},
+                        Case{"", true, "", "", false}}) {
+    SCOPED_TRACE(c.typed);
+    PECharacter* owner = PECharacter::create(7, c.characterName);
+    PEPoseImage* first = PEPoseImage::create(folder + "first", 10000011, "", true);
+    PEPoseImage* second = PEPoseImage::create(folder + "second", 10000012, "", true);
+    owner->setPoseImage(first);
+    owner->setPoseImage(second);
+    const std::string before = owner->getName();
+    PEPoseImage* named = c.firstPose ? first : second;
+    PEPoseEditorParts::commitPoseName(named, owner, c.typed);
+    EXPECT_EQ(named->getName(), *c.poseAfter ? std::string(c.poseAfter) : named->defaultName());
+    EXPECT_EQ(owner->getName(), c.characterRenamed ? std::string(c.typed) : before);
+  }
+}
+
+TEST_F(PECharacterEditorTest, TheNameIsTakenWhenTheKeyboardCloses) {
+  open();
+  PEInputBox* box = editor->getNameBox();
+  box->setText("");
+  box->onKeyboardDismissed();
+  EXPECT_EQ(pose->getName(), pose->defaultName());
+  EXPECT_EQ(box->getText(), pose->defaultName());
+  box->setText("Runner");
+  box->onKeyboardDismissed();
+  EXPECT_EQ(pose->getName(), "Runner");
+  EXPECT_EQ(character->getName(), "Runner") << "the only pose names the unnamed character";
 }
 
 }  // namespace

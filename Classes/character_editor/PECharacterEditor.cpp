@@ -25,6 +25,7 @@
 #include "engine/ui/Scale9Sprite.h"
 #include "online/PEUser.h"
 #include "platform/Platform.h"
+#include "script/PETimerManager.h"
 #include "shell/AppDelegate.h"
 #include "sound/PEAudio.h"
 #include "stage/PECharacter.h"
@@ -207,16 +208,6 @@ void PECharacterEditor::applyProtection(bool isProtected) {
   brightnessBar->setEnabled(!isProtected);
 }
 
-void PECharacterEditor::setEdited(bool flag) {
-  edited = flag;
-  if (PEButton* ok = getButton(OK_TAG)) ok->setEnabled(flag);
-}
-
-void PECharacterEditor::setOnDelete(const std::function<void()>& callback) {
-  onDelete = callback;
-  if (PEButton* remove = getButton(DELETE_TAG)) remove->setEnabled(static_cast<bool>(callback));
-}
-
 void PECharacterEditor::resize(const engine::Size& size) {
   setContentSize(size);
   if (canvasNode == nullptr) return;
@@ -363,6 +354,8 @@ bool PECharacterEditor::guardTouch(bool* owned) const {
 bool PECharacterEditor::onTouchBegan(PEScrollingLayer* /*layer*/, engine::Touch* touch) {
   bool owned = false;
   if (!guardTouch(&owned)) return owned;
+  // Twice a second at the programs' frame rate, so long strokes show their outline.
+  stroke.outlineEvery = static_cast<int>(PETimerManager::getInstance()->getFps()) / 2;
   apply(stroke.began(cellOf(touch), canvasScroller->innerNode->getScale()));
   return true;
 }

@@ -45,7 +45,7 @@ class PECharacterEditor : public CharacterEditorLayer,
                           public PEDialogHelper {
  public:
   enum Tag : int32_t {
-    DELETE_TAG = 1133,
+    DELETE_TAG = kDeleteTag,
     CAMERA_TAG = 1201,
     PICTURE_TAG = 1202,
     MOVE_TAG = 1204,
@@ -54,7 +54,7 @@ class PECharacterEditor : public CharacterEditorLayer,
     MAGIC_ERASER_TAG = 1207,
     MAGIC_PEN_TAG = 1208,
     ROTATE_TAG = 1210,
-    OK_TAG = 1212,
+    OK_TAG = kOkTag,
     SETTINGS_TAG = 1349,
   };
   // The name of the hint balloon on the flip button's highlight.
@@ -71,9 +71,6 @@ class PECharacterEditor : public CharacterEditorLayer,
 
   bool saveAsync() override;
   void init(engine::Layer* rootLayer, engine::Layer* parentLayer, const engine::Size& size) override;
-  void setOnDelete(const std::function<void()>& callback) override;
-  bool isEdited() override { return edited; }
-  bool canClose() override { return pendingWrites == 0; }
   void resize(const engine::Size& size) override;
   void onCameraImage(const std::string& path, bool adjust) override;
   bool onTouchBegan(PEScrollingLayer* layer, engine::Touch* touch) override;
@@ -144,7 +141,6 @@ class PECharacterEditor : public CharacterEditorLayer,
   void applySettings();
   void afterDelay(float seconds, const std::function<void()>& function);
   void applyProtection(bool isProtected);
-  void setEdited(bool flag);
   void selectTool(int32_t tag);
   void refreshTexture();
   void redrawOutline();
@@ -172,11 +168,9 @@ class PECharacterEditor : public CharacterEditorLayer,
   engine::DrawNode* outline = nullptr;
   std::string capturedPath;
   bool pictureUnchanged = true;
-  bool edited = false;
   int width = 0;
   int height = 0;
   PEPixelTools::Box box;
-  int pendingWrites = 0;
   int32_t hitShape = 0;
   engine::Node* canvasNode = nullptr;
   engine::Node* toolPanel = nullptr;

@@ -218,16 +218,6 @@ void PEStageEditor::applyProtection(bool isProtected) {
   brightnessBar->setEnabled(!isProtected);
 }
 
-void PEStageEditor::setEdited(bool flag) {
-  edited = flag;
-  getButton(OK_TAG)->setEnabled(flag);
-}
-
-void PEStageEditor::setOnDelete(const std::function<void()>& callback) {
-  onDelete = callback;
-  if (PEButton* remove = getButton(DELETE_TAG)) remove->setEnabled(static_cast<bool>(callback));
-}
-
 void PEStageEditor::resize(const engine::Size& size) {
   setContentSize(size);
   placeNodes();
@@ -520,18 +510,18 @@ void PEStageEditor::beginSettingsDialog() {
 // ---- Saving ---------------------------------------------------------------------------------
 
 bool PEStageEditor::saveAsync() {
-  if (pendingSaves > 0 || !edited) return false;
+  if (pendingWrites > 0 || !edited) return false;
   PELog("stage_edit_mode=SAVE");
   setEdited(false);
   beginLoadingDialog(tr("Saving"));
-  pendingSaves = 1;
+  pendingWrites = 1;
   afterDelay([this] { finishCountUp_(); });
   return true;
 }
 
 void PEStageEditor::finishCountUp_() {
   platform::createDirectories(pose->getDirectory());
-  pendingSaves = 0;
+  pendingWrites = 0;
   pose->evictTextures();
 
   engine::Node* inner = scrollingLayer->innerNode;
@@ -556,7 +546,7 @@ void PEStageEditor::finishCountUp_() {
   pose->isFlippedX = canvasSprite->isFlippedX();
   pose->isFlippedY = canvasSprite->isFlippedY();
   pose->quality = quality;
-  pendingSaves += 1;
+  pendingWrites += 1;
   saveFailed = false;
 
   if ((PEPoseEditorParts::currentRole() == kDeveloperRole && !pose->getResource().empty()) || capturedImagePath.empty()) {
@@ -609,9 +599,9 @@ void PEStageEditor::onWriteFinished(bool written) {
 }
 
 void PEStageEditor::countDown_() {
-  pendingSaves -= 1;
-  PELog("stage_edit_countdown=%d", pendingSaves);
-  if (pendingSaves != 0) return;
+  pendingWrites -= 1;
+  PELog("stage_edit_countdown=%d", pendingWrites);
+  if (pendingWrites != 0) return;
   lastSaveFailed = saveFailed;
   if (saveFailed) {
     // The captured picture is kept so that the next OK writes it again.

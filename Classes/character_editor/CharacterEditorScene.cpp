@@ -1,6 +1,7 @@
 #include "character_editor/CharacterEditorScene.h"
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 #include "character_editor/CharacterEditorLayer.h"
@@ -54,6 +55,21 @@ class ApplicationMovieDelegate : public PEMovieDelegate {
 };
 
 ApplicationMovieDelegate applicationMovieDelegate;
+
+// Starts the layer's save; once it has finished, next runs instead of the
+// layer's own continuation. False when no save was started. The layer is
+// held until the end of the frame: next may take it off the screen while it
+// is still inside its own callback. A layer whose tab bar went with its
+// scene meanwhile has nothing to continue in.
+bool saveThen(CharacterEditorLayer* layer, const std::function<void()>& next) {
+  if (!layer->saveAsync()) return false;
+  layer->retain();
+  layer->setOnSaved([layer, next] {
+    layer->autorelease();
+    if (layer->getParent() != nullptr) next();
+  });
+  return true;
+}
 
 void reportToProgramEditor(PECharacter* character, PEPoseImage* pose) {
   if (PEProgramEditor* editor = PEProgramEditor::getInstance()) editor->onCharacterUpdated(character, pose, true);
@@ -218,15 +234,8 @@ PETabItem* CharacterEditorScene::addPose() {
   for (PETabItem* tab : tabs) {
     if (tab == tabLayer->getSelectedTab()) {
       CharacterEditorLayer* layer = getEditingLayer();
-      if (layer != nullptr && layer->isEdited() && layer->saveAsync()) {
-        layer->retain();
-        PETabLayer* bar = tabLayer;
-        layer->setOnSaved([layer, bar] {
-          layer->release();
-          bar->addNewTab();
-        });
-        return nullptr;
-      }
+      PETabLayer* bar = tabLayer;
+      if (layer != nullptr && layer->isEdited() && saveThen(layer, [bar] { bar->addNewTab(); })) return nullptr;
     }
     auto* poseTab = dynamic_cast<PEPoseTabItem*>(tab);
     if (poseTab != nullptr && !poseTab->getPose()->getImageExists()) {
@@ -248,16 +257,8 @@ bool CharacterEditorScene::selectPose(PETabItem* item) {
   }
   CharacterEditorLayer* layer = getEditingLayer();
   // The layer of a deleted pose goes without a save.
-  if (layer != nullptr && layer != droppedLayer && layer->saveAsync()) {
-    layer->retain();
-    PETabLayer* bar = tabLayer;
-    layer->setOnSaved([layer, bar] {
-      layer->release();
-      bar->reloadTabs();
-    });
-    return false;
-  }
-  return true;
+  PETabLayer* bar = tabLayer;
+  return layer == nullptr || layer == droppedLayer || !saveThen(layer, [bar] { bar->reloadTabs(); });
 }
 
 void CharacterEditorScene::reorderPoses(const std::vector<PETabItem*>& tabs) {

@@ -457,11 +457,18 @@ bool PECharacterEditor::saveAsync() {
   if (canvasSprite == nullptr || pendingWrites >= 1 || !edited) return false;
   setEdited(false);
   beginLoadingDialog(tr("Saving"));
+  // Held like the editor: a scene that goes during the save takes the box
+  // off its root layer, and the end of the save still dismisses it.
+  if (loadingDialogBox != nullptr) loadingDialogBox->retain();
+  savingDialog = loadingDialogBox;
   pendingWrites = 1;
-  // The editor stays alive until the last write has reported back.
+  // The editor stays alive until the last write has reported back. The
+  // delay runs on the scheduler under a key of the save, not as an action of
+  // the editor, so a save also finishes when its scene goes meanwhile (an
+  // action would be paused with the editor and the edits lost).
   retain();
-  runAction(engine::Sequence::create(engine::DelayTime::create(kSaveDelay),
-                                     engine::CallFunc::create([this] { finishCountUp_(); }), nullptr));
+  engine::Director::getInstance()->getScheduler()->schedule(
+      [this](float) { finishCountUp_(); }, &pendingWrites, 0, 0, kSaveDelay, false, "save");
   return true;
 }
 
@@ -559,6 +566,8 @@ void PECharacterEditor::finishStep_() {
     editor->onCharacterUpdated(character, pose, pictureUnchanged);
   }
   endLoadingDialog();
+  if (savingDialog != nullptr) savingDialog->release();
+  savingDialog = nullptr;
   if (onSaved) onSaved();
   release();
 }

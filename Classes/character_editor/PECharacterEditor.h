@@ -180,6 +180,8 @@ class PECharacterEditor : public CharacterEditorLayer,
   bool autoRotate = false;
   int captureType = PECaptureTypePhoto;
   SettingsDialog settingsDialog;
+  // The "Saving" box, held while a save runs.
+  PEDialogBox* savingDialog = nullptr;
   PESeekBar* brightnessBar = nullptr;
   PEInputBox* nameBox = nullptr;
 };

@@ -25,8 +25,16 @@ PEResizableLayer* PEPoseTabItem::getLayer(const engine::Size& size) {
   if (layer == nullptr) return nullptr;
   layer->init(rootLayer, tabLayer, size);
   PETabLayer* tabs = tabLayer;
-  // The tab icons and the corner show the saved picture.
-  layer->setOnSaved([tabs] { tabs->reloadTabs(); });
+  // The tab icons and the corner show the saved picture. The rebuild takes
+  // the layer off the screen while it is inside its own callback: it is held
+  // until the end of the frame. A layer whose tab bar went with its scene
+  // during the save has no tabs to rebuild.
+  layer->setOnSaved([tabs, layer] {
+    if (layer->getParent() != tabs) return;
+    layer->retain();
+    layer->autorelease();
+    tabs->reloadTabs();
+  });
   if (tabLayer->getAddButton() != nullptr) {
     layer->setOnDelete([this] {
       if (onDelete) onDelete(this);

@@ -11,7 +11,7 @@
 #include "engine/2d/Sprite.h"
 #include "engine/math/Rect.h"
 #include "engine/renderer/Texture2D.h"
-#include "support/RecordingDevice.h"
+#include "support/StagingDevice.h"
 
 namespace {
 
@@ -19,24 +19,6 @@ namespace be = engine::backend;
 
 constexpr int kWidth = 960;
 constexpr int kHeight = 900;
-
-class StagingTexture : public halcytest::RecordingTexture2D {
- public:
-  using RecordingTexture2D::RecordingTexture2D;
-  void updateData(uint8_t* data, size_t width, size_t height, size_t) override {
-    staging.resize(width * height * getBitsPerElement() / 8);
-    std::memcpy(staging.data(), data, staging.size());
-    benchmark::ClobberMemory();
-  }
-  std::vector<unsigned char> staging;
-};
-
-class StagingDevice : public halcytest::RecordingDevice {
- public:
-  be::TextureBackend* newTexture(const be::TextureDescriptor& descriptor) override {
-    return new StagingTexture(descriptor);
-  }
-};
 
 // A half-erased picture: opaque colour on the left, transparent on the right.
 PEImage* workingPicture() {
@@ -55,7 +37,7 @@ PEImage* workingPicture() {
 }
 
 void BM_CanvasTextureRebuildQuality3(benchmark::State& state) {
-  auto* device = new StagingDevice();
+  auto* device = new halcytest::StagingDevice();
   device->log.recording = false;
   be::Device::setInstance(device);
   PEImage* picture = workingPicture();

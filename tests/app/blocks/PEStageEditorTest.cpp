@@ -128,17 +128,6 @@ class PEStageEditorTest : public uitest::ScreenTest {
     return editor;
   }
 
-  // Frames until the condition holds; bounded, and giving the task pool's
-  // worker time between frames.
-  bool framesUntil(const std::function<bool()>& condition) {
-    for (int i = 0; i < 3000; ++i) {
-      if (condition()) return true;
-      platform::processNativeMessages();
-      frame();
-      if (i > 20) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return condition();
-  }
 
   void save() {
     ASSERT_TRUE(editor->saveAsync());

@@ -28,6 +28,7 @@
 #include "shell/AppDelegate.h"
 #include "stage/PECharacter.h"
 #include "stage/PEPoseImage.h"
+#include "stage/PEStageEditor.h"
 #include "support/TestEnvironment.h"
 #include "ui/PEButton.h"
 #include "ui/PEDialogBox.h"
@@ -210,7 +211,8 @@ TEST_F(CharacterEditorSceneTest, SwitchingTabsSavesEditsFirst) {
       EXPECT_EQ(tabs()->getSelectedTab(), tabs()->tabs[1]);
       EXPECT_NE(dynamic_cast<PECharacterEditor*>(layer()), nullptr);
       EXPECT_FALSE(layer()->canClose()) << "the first pose is still shown while it saves";
-      ASSERT_TRUE(framesUntil([this, first] { return exists(first->getEditedPath()); }));
+      ASSERT_TRUE(framesUntil([this, second] { return shownPose() == second && layer()->canClose(); }));
+      EXPECT_TRUE(exists(first->getEditedPath()));
       frames(3);
     }
     EXPECT_EQ(shownPose(), second) << c.edited;
@@ -322,6 +324,70 @@ TEST_F(CharacterEditorSceneTest, BackDuringASaveDoesNothing) {
   frame();
   EXPECT_FALSE(popped());
   ASSERT_TRUE(framesUntil([this] { return popped() || layer()->canClose(); }));
+}
+
+TEST_F(CharacterEditorSceneTest, TheBackdropOpensInTheBackdropEditorAndSavesBeforeSwitching) {
+  character->setBackdrop(true);
+  std::vector<PEPoseImage*> poses;
+  for (int i = 0; i < 2; ++i) {
+    PEPoseImage* pose = PEPoseImage::createBackdropWithNextId(folder + "backdrop" + std::to_string(i) + "/");
+    std::vector<uint8_t> rgba(80 * 60 * 4, 200);
+    ASSERT_TRUE(platform::createDirectories(pose->getDirectory()));
+    ASSERT_TRUE(halcytest::writeRgbaPng(pose->getImagePathField(), 80, 60, rgba));
+    pose->setImageExists(true);
+    character->setPoseImage(pose);
+    poses.push_back(pose);
+  }
+  open();
+  auto* backdrop = dynamic_cast<PEStageEditor*>(layer());
+  ASSERT_NE(backdrop, nullptr);
+  frame();
+  screenshot("pose_editor_backdrop");
+  backdrop->onButtonTapped(backdrop->getButton(PEStageEditor::ROTATE_TAG));
+  ASSERT_TRUE(layer()->isEdited());
+  tap(tabNode(1));
+  // The save finishes inside the backdrop editor, which the switch then takes off the screen.
+  ASSERT_TRUE(framesUntil([this, &poses] { return shownPose() == poses[1] && layer()->canClose(); }));
+  frames(3);
+  EXPECT_NE(dynamic_cast<PEStageEditor*>(layer()), nullptr);
+  EXPECT_EQ(poses[0]->editorRotation, 90.0f);
+  // A finished save without a switch rebuilds the tabs the same way.
+  auto* second = dynamic_cast<PEStageEditor*>(layer());
+  second->onButtonTapped(second->getButton(PEStageEditor::ROTATE_TAG));
+  ASSERT_TRUE(second->saveAsync());
+  ASSERT_TRUE(framesUntil([this, second] { return layer() != second; }));
+  frames(3);
+  EXPECT_EQ(shownPose(), poses[1]);
+  EXPECT_EQ(poses[1]->editorRotation, 90.0f);
+}
+
+TEST_F(CharacterEditorSceneTest, ASaveThatOutlivesTheSceneContinuesNowhere) {
+  struct Case {
+    bool switching;
+  };
+  for (const Case& c : {Case{true}, Case{false}}) {
+    character->removeAllPoseImages();
+    PEPoseImage* first = addPictured();
+    addPictured();
+    open();
+    edit();
+    CharacterEditorLayer* saving = layer();
+    saving->retain();
+    if (c.switching) {
+      tap(tabNode(1));
+    } else {
+      ASSERT_TRUE(saving->saveAsync());
+    }
+    ASSERT_FALSE(saving->canClose());
+    // The scene goes (a reload, the time limit) while the save runs.
+    director->popScene();
+    frames(2);
+    ASSERT_TRUE(popped());
+    ASSERT_TRUE(framesUntil([saving] { return saving->canClose(); })) << c.switching;
+    frames(2);
+    EXPECT_TRUE(exists(first->getEditedPath()));
+    saving->release();
+  }
 }
 
 TEST_F(CharacterEditorSceneTest, HelpListsFollowTheLanguage) {

@@ -79,16 +79,6 @@ class PaintingEditorTest : public uitest::ScreenTest {
     return editor;
   }
 
-  bool framesUntil(const std::function<bool()>& condition) {
-    for (int i = 0; i < 3000; ++i) {
-      if (condition()) return true;
-      // Answers of the capture service arrive through the native queue.
-      platform::processNativeMessages();
-      frame();
-      if (i > 20) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return condition();
-  }
 
   // The picture centred at zoom 2, as a child leaves it before saving.
   void zoomTwoCentred() {

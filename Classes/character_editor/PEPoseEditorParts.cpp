@@ -48,11 +48,19 @@ PEPoseEditorParts::Canvas PEPoseEditorParts::buildCanvas(engine::Node* canvasNod
   nameBox->setPosition(engine::Vec2(0, h + 44));
   nameBox->maxLength = 50;
   nameBox->setEnabled(!pose->isProtected, 255);
-  // Taken when the keyboard closes, so that the box can be emptied while typing.
-  nameBox->onKeyboardDismissed = [pose, character, nameBox] {
-    commitPoseName(pose, character, nameBox->getText());
-    nameBox->setText(pose->getName());
-  };
+  if (character == nullptr) {
+    // The backdrop editor names the pose as it is typed.
+    nameBox->onTextChanged = [pose](PEInputBox* box) {
+      pose->setName(box->getText());
+      if (box->getText() != pose->getName()) box->setText(pose->getName());
+    };
+  } else {
+    // Taken when the keyboard closes, so that the box can be emptied while typing.
+    nameBox->onKeyboardDismissed = [pose, character, nameBox] {
+      commitPoseName(pose, character, nameBox->getText());
+      nameBox->setText(pose->getName());
+    };
+  }
   canvasNode->addChild(nameBox);
 
   const float rs = getResourceScaleFactor();

@@ -37,9 +37,10 @@ class PEPoseEditorParts {
 
   // Fills the canvas node (window width × height, plus 44 points for the name
   // box above it): the pose's name box, the frame, the scroller with the
-  // checkerboard, and the crosshair through the window's centre. The name is
-  // the pose's once the keyboard closes; with a character, its first pose's
-  // new name also names a character that still has its default name.
+  // checkerboard, and the crosshair through the window's centre. Without a
+  // character (the backdrop editor) the pose takes the name as it is typed;
+  // with one, when the keyboard closes, and the character's first pose's new
+  // name also names a character that still has its default name.
   static Canvas buildCanvas(engine::Node* canvasNode, engine::Layer* rootLayer, engine::Layer* parentLayer,
                             PEPoseImage* pose, const engine::Size& window, PEScrollingLayerDelegate* delegate,
                             PECharacter* character = nullptr);

@@ -230,7 +230,9 @@ void PEStageEditor::placeNodes() {
   const engine::Rect box = canvasNode->getBoundingBox();
   const float middle = (box.getMaxX() + size.width) / 2;
   const float top = box.getMaxY();
-  if (PEButton* ok = getButton(OK_TAG)) ok->setPosition(engine::Vec2(middle, size.height / 2 + 10));
+  // Below the tool panel, as in the painting editor: at half the height it
+  // would cover the album button and the tools' title.
+  if (PEButton* ok = getButton(OK_TAG)) ok->setPosition(engine::Vec2(middle, 45));
   const float mx = design.width < size.width ? 60.0f : 40.0f;
   const float my = design.height < size.height ? 30.0f : 40.0f;
   if (PEButton* remove = getButton(DELETE_TAG))

@@ -34,6 +34,7 @@
 #include "ui/PEDialogBox.h"
 #include "ui/PEDialogHelper.h"
 #include "ui/PEMenu.h"
+#include "ui/PEScrollingLayer.h"
 #include "ui/PETabLayer.h"
 
 namespace {
@@ -387,6 +388,21 @@ TEST_F(CharacterEditorSceneTest, ASaveThatOutlivesTheSceneContinuesNowhere) {
     frames(2);
     EXPECT_TRUE(exists(first->getEditedPath()));
     saving->release();
+  }
+}
+
+TEST_F(CharacterEditorSceneTest, TheCornerStaysBeforeTheStripAfterALayout) {
+  addPictured();
+  open();
+  PEScrollingLayer* strip = tabs()->getStrip();
+  const float side = tabs()->getTabSize() + 10;
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    EXPECT_FLOAT_EQ(strip->getPositionX(), side - tabs()->getTabSize());
+    EXPECT_FLOAT_EQ(strip->getContentSize().width, kWidth - side);
+    EXPECT_EQ(editorScene->getCornerNode()->getPosition(), Vec2(0, strip->getPositionY() - 10));
+    EXPECT_EQ(editorScene->getCornerNode()->getContentSize(), Size(side, side));
+    editorScene->relayout();
   }
 }
 

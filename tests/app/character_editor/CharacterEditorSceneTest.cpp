@@ -154,7 +154,10 @@ TEST_F(CharacterEditorSceneTest, ACharacterWithoutPosesOpensWithOneEmptyTab) {
     EXPECT_NE(editorScene->getCornerNode()->getChildByTag(CharacterEditorScene::kCornerIconTag), nullptr);
     EXPECT_EQ(tabs()->getTabSize(), 60.0f) << "the window is 431 points high";
     EXPECT_NE(tabs()->getAddButton(), nullptr);
+    // Every frame checks the day's play time.
+    const int checks = AppDelegate::getInstance()->getTimeOverCheckCount();
     frame();
+    EXPECT_GT(AppDelegate::getInstance()->getTimeOverCheckCount(), checks);
     screenshot(japanese ? "pose_editor_empty_ja" : "pose_editor_empty_en");
     director->popScene();
     frames(2);

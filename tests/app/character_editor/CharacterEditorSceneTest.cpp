@@ -23,6 +23,8 @@
 #include "editor/PEProgramEditor.h"
 #include "engine/2d/Label.h"
 #include "engine/base/EventKeyboard.h"
+#include "platform/Capture.h"
+#include "platform/MediaController.h"
 #include "platform/Platform.h"
 #include "script/PEObject.h"
 #include "shell/AppDelegate.h"
@@ -407,6 +409,42 @@ TEST_F(CharacterEditorSceneTest, TheCornerStaysBeforeTheStripAfterALayout) {
     EXPECT_EQ(editorScene->getCornerNode()->getContentSize(), Size(side, side));
     editorScene->relayout();
   }
+}
+
+// Hears the hint player through the application, as the programming scene does.
+struct MovieEvents : PEMovieDelegate {
+  std::vector<std::string> events;
+  void onMovieClosed() override { events.push_back("closed"); }
+  void onMovieStarted(const std::string& path) override { events.push_back("started " + path); }
+  void onMovieCompleted(const std::string& path) override { events.push_back("completed " + path); }
+};
+
+TEST_F(CharacterEditorSceneTest, TheHintButtonPlaysTheHelpPictures) {
+  addPictured();
+  open();
+  // A resources folder holding the first help picture only.
+  const std::string resources = halcytest::makeTemporaryFolder("help_resources");
+  ASSERT_TRUE(platform::createDirectories(resources + "custom/help_3"));
+  ASSERT_TRUE(halcytest::writeRgbaPng(resources + "custom/help_3/lesson3-2-1.png", 8, 8,
+                                      std::vector<uint8_t>(8 * 8 * 4, 255)));
+  const std::string saved = ::getenv("HALCY_RESOURCES") != nullptr ? ::getenv("HALCY_RESOURCES") : "";
+  ::setenv("HALCY_RESOURCES", resources.c_str(), 1);
+  MovieEvents events;
+  AppDelegate::getInstance()->addMovieDelegate(&events);
+  PEButton* hint = editorScene->getHintButton();
+  ASSERT_NE(hint, nullptr);
+  hint->onTap(hint);
+  platform::MediaController& player = platform::MediaController::sharedInstance();
+  EXPECT_TRUE(player.isOpen());
+  EXPECT_EQ(player.indexButtons().size(), 1u) << "the missing pictures are left out";
+  for (int i = 0; i < 10; ++i) platform::processNativeMessages();
+  platform::closeMovies();
+  for (int i = 0; i < 10; ++i) platform::processNativeMessages();
+  AppDelegate::getInstance()->removeMovieDelegate(&events);
+  ::setenv("HALCY_RESOURCES", saved.c_str(), 1);
+  EXPECT_FALSE(player.isOpen());
+  ASSERT_FALSE(events.events.empty());
+  EXPECT_EQ(events.events.back(), "closed");
 }
 
 TEST_F(CharacterEditorSceneTest, HelpListsFollowTheLanguage) {

@@ -21,12 +21,17 @@ class CharacterEditorLayer : public PEResizableLayer {
   // Builds the editor; the root layer hosts dialogs and the on-screen
   // keyboard, the parent layer is the one the editor's dialogs belong to.
   virtual void init(engine::Layer* rootLayer, engine::Layer* parentLayer, const engine::Size& size) = 0;
-  // The handler called when the user confirms deleting the pose; may be empty.
-  virtual void setOnDelete(const std::function<void()>& callback) { onDelete = callback; }
+  // The handler called when the user confirms deleting the pose; the delete
+  // button is enabled exactly when there is one.
+  virtual void setOnDelete(const std::function<void()>& callback);
   // True while there are unsaved changes.
-  virtual bool isEdited() { return false; }
+  virtual bool isEdited() { return edited; }
   // True when no save is in progress, so the host may close.
-  virtual bool canClose() { return true; }
+  virtual bool canClose() { return pendingWrites == 0; }
+
+  // The buttons both editors have.
+  static constexpr int32_t kDeleteTag = 1133;
+  static constexpr int32_t kOkTag = 1212;
 
   // The editor's button of a tag; null for a tag it has no button of.
   PEButton* getButton(int32_t tag) const {
@@ -44,6 +49,13 @@ class CharacterEditorLayer : public PEResizableLayer {
  protected:
   using engine::Layer::init;
 
+  // Sets the edited flag; the OK button is enabled exactly while it is set.
+  void setEdited(bool flag);
+
   // The editor's buttons by tag, filled as it builds them.
   std::map<int32_t, PEButton*> buttons;
+  // Unsaved changes exist.
+  bool edited = false;
+  // Writes of the current save not yet finished; 0 when idle.
+  int pendingWrites = 0;
 };

@@ -11,8 +11,10 @@
 #include "engine/2d/CallFunc.h"
 #include "engine/2d/DelayTime.h"
 #include "engine/2d/DrawNode.h"
+#include "engine/2d/FadeOut.h"
 #include "engine/2d/Label.h"
 #include "engine/2d/MenuItem.h"
+#include "engine/2d/RemoveSelf.h"
 #include "engine/2d/Sequence.h"
 #include "engine/2d/Sprite.h"
 #include "engine/base/Director.h"
@@ -20,13 +22,16 @@
 #include "engine/base/Touch.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/Texture2D.h"
+#include "engine/ui/Scale9Sprite.h"
 #include "online/PEUser.h"
 #include "platform/Platform.h"
+#include "script/PETimerManager.h"
 #include "shell/AppDelegate.h"
 #include "sound/PEAudio.h"
 #include "stage/PECharacter.h"
 #include "stage/PEInstance.h"
 #include "stage/PEPoseImage.h"
+#include "stage/PEPoseMetadata.h"
 #include "translation/Tr.h"
 #include "ui/PEButton.h"
 #include "ui/PEDialogBox.h"
@@ -34,13 +39,22 @@
 #include "ui/PELabel.h"
 #include "ui/PEScrollingLayer.h"
 #include "ui/PESeekBar.h"
+#include "ui/PESettingsForm.h"
+#include "utils/PEBalloon.h"
+#include "utils/PEImageLevels.h"
 #include "utils/PELog.h"
 #include "utils/PESpriteUtils.h"
 
 namespace {
 
 constexpr float kSaveDelay = 0.1f;
+constexpr float kCaptureDelay = 0.1f;
+constexpr float kHintDelay = 1.0f;
 constexpr int kDeveloperRole = 2;
+constexpr const char* kLoadTag = "onCameraImage_";
+
+const char* const kRotationStyles[] = {"left-right", "all around", "don't rotate"};
+const char* const kShapes[] = {"Rectangle", "Circle", "Triangle 1", "Triangle 2", "Triangle 3", "Triangle 4"};
 
 bool fileExists(const std::string& path) {
   return !path.empty() && engine::FileUtils::getInstance()->isFileExist(path);
@@ -60,6 +74,8 @@ engine::Vec2 turnedAbout(const engine::Vec2& point, const engine::Vec2& centre, 
 PECharacterEditor::PECharacterEditor(PECharacter* character, PEPoseImage* pose)
     : character(character), pose(pose) {
   editorRotation = 0.0f;
+  canFlipX = pose->canFlipX;
+  autoRotate = pose->autoRotate;
   hitShape = pose->hitShape;
 }
 
@@ -88,7 +104,14 @@ void PECharacterEditor::init(engine::Layer* root, engine::Layer* parent, const e
   setContentSize(size);
   initCanvas();
   initMenuButtons();
+  capturePanel = PEPoseEditorParts::makeCapturePanel(15, CAMERA_TAG, PICTURE_TAG, this, buttons);
+  addChild(capturePanel);
   initToolPanel();
+  flipHighlight = createScale9Sprite("frame_thin.png");
+  if (flipHighlight != nullptr) {
+    flipHighlight->setVisible(false);
+    addChild(flipHighlight, 5);
+  }
   applyProtection(pose->isProtected);
   setEdited(false);
 
@@ -128,7 +151,8 @@ void PECharacterEditor::initCanvas() {
   canvasNode->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
   addChild(canvasNode);
   const PEPoseEditorParts::Canvas canvas = PEPoseEditorParts::buildCanvas(
-      canvasNode, rootLayer, parentLayer, pose, engine::Size(kCanvasWidth, kCanvasHeight), this);
+      canvasNode, rootLayer, parentLayer, pose, engine::Size(kCanvasWidth, kCanvasHeight), this,
+      character);
   nameBox = canvas.nameBox;
   canvasScroller = canvas.scroller;
   outline = engine::DrawNode::create();
@@ -137,7 +161,8 @@ void PECharacterEditor::initCanvas() {
 
 void PECharacterEditor::initMenuButtons() {
   for (PEButton* button :
-       {PEPoseEditorParts::makeOkButton(OK_TAG), PEPoseEditorParts::makeTrashButton(DELETE_TAG)}) {
+       {PEPoseEditorParts::makeOkButton(OK_TAG), PEPoseEditorParts::makeTrashButton(DELETE_TAG),
+        PEPoseEditorParts::makeSettingsButton(SETTINGS_TAG)}) {
     button->delegate = this;
     buttons[button->getTag()] = button;
     addChild(button, 2);
@@ -176,17 +201,11 @@ void PECharacterEditor::applyProtection(bool isProtected) {
   for (int32_t tag : {FLIP_TAG, ERASER_TAG, MAGIC_ERASER_TAG, MAGIC_PEN_TAG}) {
     PEPoseEditorParts::setToolButtonEnabled(getButton(tag), !isProtected);
   }
+  PEPoseEditorParts::setToolButtonEnabled(getButton(CAMERA_TAG),
+                                          !isProtected && PEPoseEditorParts::canUseCamera());
+  PEPoseEditorParts::setToolButtonEnabled(getButton(PICTURE_TAG),
+                                          !isProtected && platform::canCapture(PECaptureTypeImageFile));
   brightnessBar->setEnabled(!isProtected);
-}
-
-void PECharacterEditor::setEdited(bool flag) {
-  edited = flag;
-  if (PEButton* ok = getButton(OK_TAG)) ok->setEnabled(flag);
-}
-
-void PECharacterEditor::setOnDelete(const std::function<void()>& callback) {
-  onDelete = callback;
-  if (PEButton* remove = getButton(DELETE_TAG)) remove->setEnabled(static_cast<bool>(callback));
 }
 
 void PECharacterEditor::resize(const engine::Size& size) {
@@ -195,31 +214,44 @@ void PECharacterEditor::resize(const engine::Size& size) {
   canvasNode->setPosition(engine::Vec2(size.width / 2, size.height / 2));
   const engine::Rect b = canvasNode->getBoundingBox();
   toolPanel->setPosition(engine::Vec2((b.getMaxX() + size.width) / 2, b.getMaxY() - 50));
+  capturePanel->setPosition(engine::Vec2(b.getMinX() / 2, b.getMaxY() - 50));
   getButton(OK_TAG)->setPosition(engine::Vec2((b.getMaxX() + size.width) / 2, 45));
   const bool wide = size.width > 800;
   const engine::Vec2 remove = wide ? engine::Vec2(size.width - 60, size.height - 30)
                                    : engine::Vec2(size.width - 40, size.height - 40);
   getButton(DELETE_TAG)->setPosition(remove);
+  getButton(SETTINGS_TAG)->setPosition(remove - engine::Vec2(60, 0));
 }
 
 // ---- The picture ------------------------------------------------------------------------
 
-bool PECharacterEditor::loadPicture(const std::string& path) {
+bool PECharacterEditor::loadPicture(const std::string& path, bool adjust, bool evict) {
   if (!fileExists(path)) {
-    PELog("character_edit_load_failed=%s", path.c_str());
+    PELog("%s: cannot find %s", kLoadTag, path.c_str());
     return false;
   }
   // Everything is made in locals first: a failure leaves the picture shown.
   const float maxSize[2] = {kCanvasWidth * quality, kCanvasHeight * quality};
-  PEImage* decoded = PEImage::readImageFromFile(path, false, maxSize);
-  PEImage* reference = decoded != nullptr ? PEImage::create(*decoded) : nullptr;
-  engine::Texture2D* texture = decoded != nullptr ? decoded->newTexture() : nullptr;
+  PEImage* decoded = PEImage::readImageFromFile(path, evict, maxSize);
+  if (decoded == nullptr) {
+    PELog("cannot read pixels from %s", path.c_str());
+    PELog("%s: readPixelsFromFile failed ", kLoadTag);
+    return false;
+  }
+  if (adjust) autoLevelImage(decoded->getData(), decoded->getWidth(), decoded->getHeight());
+  PEImage* reference = PEImage::create(*decoded);
+  if (reference == nullptr) {
+    PELog("%s: malloc(%d) failed ", kLoadTag, static_cast<int>(decoded->getDataLen()));
+    decoded->release();
+    return false;
+  }
+  engine::Texture2D* texture = decoded->newTexture();
   engine::Sprite* sprite = texture != nullptr ? engine::Sprite::createWithTexture(texture) : nullptr;
   if (texture != nullptr) texture->release();
-  if (sprite == nullptr || reference == nullptr) {
-    PELog("character_edit_load_failed=%s", path.c_str());
-    if (decoded != nullptr) decoded->release();
-    if (reference != nullptr) reference->release();
+  if (sprite == nullptr) {
+    PELog("%s: initWithData failed", kLoadTag);
+    decoded->release();
+    reference->release();
     return false;
   }
   if (workingImage != nullptr) workingImage->release();
@@ -235,13 +267,16 @@ bool PECharacterEditor::loadPicture(const std::string& path) {
   canvasSprite->setRotation(editorRotation);
   canvasScroller->innerNode->addChild(canvasSprite, 0);
 
-  // Centred in the window at the scale that fits the pixel budget.
+  // Centred in the window at one pixel per 1 / quality points.
   const float scale = 1.0f / quality;
-  canvasScroller->minScale = 0.1f;
-  canvasScroller->maxScale = 4.0f;
+  canvasScroller->minScale = 0.3f / quality;
+  canvasScroller->maxScale = 4.0f / quality;
+  canvasScroller->setScrollRect(
+      engine::Rect(0, kCanvasHeight * quality, kCanvasWidth * quality, kCanvasHeight * quality));
   canvasScroller->innerNode->setScale(scale);
   canvasScroller->innerNode->setPosition(
-      engine::Vec2((kCanvasWidth - width * scale) / 2, (kCanvasHeight - height * scale) / 2));
+      engine::Vec2((kCanvasWidth * quality - static_cast<float>(width)) / (2 * quality),
+                   (kCanvasHeight * quality - static_cast<float>(height)) / (2 * quality)));
   redrawOutline();
   return true;
 }
@@ -257,7 +292,6 @@ void PECharacterEditor::refreshTexture() {
 
 void PECharacterEditor::redrawOutline() {
   box = PEPixelTools::boundingBox(workingImage != nullptr ? workingImage->getData() : nullptr, width, height);
-  outline->clear();
   const float bw = static_cast<float>(box.right - box.left + 1);
   const float bh = static_cast<float>(box.bottom - box.top + 1);
   outline->setContentSize(engine::Size(bw, bh));
@@ -267,13 +301,18 @@ void PECharacterEditor::redrawOutline() {
       turnedAbout(centre, engine::Vec2(static_cast<float>(width / 2), static_cast<float>(height / 2)),
                   360.0 - editorRotation));
   outline->setRotation(editorRotation);
-  const engine::Color4F colour(0.12f, 0.16f, 0.13f, 0.8f);
-  if (hitShape == 1) {
-    outline->drawCircle(engine::Vec2::ZERO, std::min(bw, bh) / 2, 0, 60, false, bw / std::min(bw, bh),
-                        bh / std::min(bw, bh), colour);
-  } else {
-    outline->drawRect(engine::Vec2(-bw / 2, -bh / 2), engine::Vec2(bw / 2, bh / 2), colour);
-  }
+  drawShape(outline, outlineShapeFor(hitShape, editorRotation), bw, bh);
+}
+
+int PECharacterEditor::outlineShapeFor(int shape, float rotation) {
+  if (shape < 2 || shape > 5) return shape;
+  static constexpr int kTurn[] = {0, 180, 270, 90};
+  int g = (static_cast<int>(rotation) + kTurn[shape - 2]) % 360;
+  if (g < 0) g += 360;
+  if (g < 90) return 2;
+  if (g < 180) return 5;
+  if (g < 270) return 3;
+  return 4;
 }
 
 void PECharacterEditor::apply(const PEPaintingStroke::Effect& effect) {
@@ -315,6 +354,8 @@ bool PECharacterEditor::guardTouch(bool* owned) const {
 bool PECharacterEditor::onTouchBegan(PEScrollingLayer* /*layer*/, engine::Touch* touch) {
   bool owned = false;
   if (!guardTouch(&owned)) return owned;
+  // Twice a second at the programs' frame rate, so long strokes show their outline.
+  stroke.outlineEvery = static_cast<int>(PETimerManager::getInstance()->getFps()) / 2;
   apply(stroke.began(cellOf(touch), canvasScroller->innerNode->getScale()));
   return true;
 }
@@ -385,6 +426,15 @@ void PECharacterEditor::onButtonTapped(PEButton* button) {
       setEdited(true);
       redrawOutline();
       break;
+    case CAMERA_TAG:
+      startCapture(PECaptureTypePhoto);
+      break;
+    case PICTURE_TAG:
+      startCapture(PECaptureTypeImageFile);
+      break;
+    case SETTINGS_TAG:
+      beginSettingsDialog();
+      break;
     case OK_TAG:
       setEdited(true);
       if (saveAsync() && character->getPoseImages().size() == 1) {
@@ -407,11 +457,18 @@ bool PECharacterEditor::saveAsync() {
   if (canvasSprite == nullptr || pendingWrites >= 1 || !edited) return false;
   setEdited(false);
   beginLoadingDialog(tr("Saving"));
+  // Held like the editor: a scene that goes during the save takes the box
+  // off its root layer, and the end of the save still dismisses it.
+  if (loadingDialogBox != nullptr) loadingDialogBox->retain();
+  savingDialog = loadingDialogBox;
   pendingWrites = 1;
-  // The editor stays alive until the last write has reported back.
+  // The editor stays alive until the last write has reported back. The
+  // delay runs on the scheduler under a key of the save, not as an action of
+  // the editor, so a save also finishes when its scene goes meanwhile (an
+  // action would be paused with the editor and the edits lost).
   retain();
-  runAction(engine::Sequence::create(engine::DelayTime::create(kSaveDelay),
-                                     engine::CallFunc::create([this] { finishCountUp_(); }), nullptr));
+  engine::Director::getInstance()->getScheduler()->schedule(
+      [this](float) { finishCountUp_(); }, &pendingWrites, 0, 0, kSaveDelay, false, "save");
   return true;
 }
 
@@ -489,6 +546,8 @@ void PECharacterEditor::finishCountUp_() {
   pose->brightness = brightness;
   pose->rotation = 0.0f;
   pose->editorRotation = editorRotation;
+  pose->canFlipX = canFlipX;
+  pose->autoRotate = autoRotate;
   if (hitShape >= 0 && hitShape <= 5) pose->hitShape = hitShape;
   pose->quality = quality;
   pose->size = engine::Size(static_cast<float>(width), static_cast<float>(height));
@@ -504,9 +563,172 @@ void PECharacterEditor::finishStep_() {
     if (instance->getPose() == pose) instance->applyPose();
   }
   if (PEProgramEditor* editor = PEProgramEditor::getInstance()) {
-    editor->onCharacterChanged(character, pose, pictureUnchanged);
+    editor->onCharacterUpdated(character, pose, pictureUnchanged);
   }
   endLoadingDialog();
+  if (savingDialog != nullptr) savingDialog->release();
+  savingDialog = nullptr;
   if (onSaved) onSaved();
   release();
+}
+
+// ---- Capture -------------------------------------------------------------------------------
+
+void PECharacterEditor::afterDelay(float seconds, const std::function<void()>& function) {
+  runAction(engine::Sequence::create(engine::DelayTime::create(seconds), engine::CallFunc::create(function),
+                                     nullptr));
+}
+
+void PECharacterEditor::startCapture(int type) {
+  captureType = type;
+  if (width > 0 || height > 0) {
+    PEPoseEditorParts::askYesNo(rootLayer, this, tr("Are you sure you want to overwrite this pose?"), 2,
+                                [this] { launchCamera(); });
+    return;
+  }
+  launchCamera();
+}
+
+void PECharacterEditor::launchCamera() {
+  beginLoadingDialog(tr(captureType == PECaptureTypePhoto ? "Launching Camera" : "Launching Album"));
+  afterDelay(kCaptureDelay, [this] {
+    platform::startCapture(this, PEPoseEditorParts::captureKindFor(captureType),
+                           static_cast<int>(kCanvasWidth * quality), static_cast<int>(kCanvasHeight * quality));
+  });
+}
+
+void PECharacterEditor::onCameraImage(const std::string& path, bool adjust) {
+  endLoadingDialog();
+  PELog("@@@ %s(%s,%d)", "onCameraImage", path.c_str(), adjust ? 1 : 0);
+  // Nothing captured: the picture, the edits and the rotation stay.
+  if (path.empty() || !fileExists(path)) return;
+  capturedPath = path;
+  brightness = 1.0f;
+  stroke.brightness = brightness;
+  brightnessBar->setValue(brightness);
+  editorRotation = 0.0f;
+  beginLoadingDialog(tr("Loading"));
+  runAction(engine::Sequence::create(
+      engine::DelayTime::create(kCaptureDelay), engine::CallFunc::create([this, adjust] {
+        const bool ok = loadPicture(capturedPath, adjust, captureType == PECaptureTypePhoto);
+        endLoadingDialog();
+        setEdited(ok);
+        pictureUnchanged = !ok;
+        applyProtection(false);
+      }),
+      engine::DelayTime::create(kHintDelay), engine::CallFunc::create([this] {
+        const PEUser* user = AppDelegate::getInstance()->getCurrentUser();
+        if (user != nullptr && user->getLessonNo() < kFlipHintLessons) annotateFlipButton();
+      }),
+      nullptr));
+}
+
+void PECharacterEditor::annotateFlipButton() {
+  PEButton* flip = getButton(FLIP_TAG);
+  if (flipHighlight == nullptr || flip == nullptr || flip->getParent() == nullptr) return;
+  flipHighlight->setContentSize(flip->getContentSize());
+  flipHighlight->setPosition(convertToNodeSpace(flip->getParent()->convertToWorldSpace(flip->getPosition())));
+  flipHighlight->setVisible(true);
+  engine::Node* balloon = showBalloon(flipHighlight, tr("Use this button \nto flip to the right"), 20, 1.0f);
+  if (balloon == nullptr) return;
+  balloon->setName(kSpeechName);
+  flipHighlight->addChild(balloon);
+  engine::ui::Scale9Sprite* highlight = flipHighlight;
+  balloon->runAction(engine::Sequence::create(
+      engine::DelayTime::create(5.0f), engine::CallFunc::create([highlight] {
+        highlight->enumerateChildren("//.*", [](engine::Node* node) {
+          node->runAction(engine::FadeOut::create(0.3f));
+          return false;
+        });
+      }),
+      engine::DelayTime::create(0.5f), engine::CallFunc::create([highlight] { highlight->setVisible(false); }),
+      engine::RemoveSelf::create(true), nullptr));
+}
+
+// ---- Pose settings ---------------------------------------------------------------------------
+
+void PECharacterEditor::beginSettingsDialog() {
+  const bool developer = PEPoseEditorParts::currentRole() == kDeveloperRole;
+  PESettingsForm form(this, "Pose Settings", 370, "pose");
+  if (form.box == nullptr) return;
+  // The labels are long ("Collision shape"): the rows use the box's width
+  // with equal margins instead of the form's usual columns.
+  auto row = [&form](int index, const std::string& label, const std::string& text) {
+    form.addLabel(index, label, 40);
+    PEInputBox* value = form.addValueBox(index, 280, text);
+    value->setPositionX(560);
+    return value;
+  };
+  std::vector<std::string> styles;
+  for (const char* style : kRotationStyles) styles.push_back(tr(style));
+  std::vector<std::string> shapes;
+  for (const char* shape : kShapes) shapes.push_back(tr(shape));
+
+  settingsDialog = SettingsDialog{};
+  settingsDialog.box = form.box;
+  const std::string style = canFlipX ? styles[0] : autoRotate ? styles[1] : styles[2];
+  settingsDialog.rotation = row(0, "Auto rotate", style);
+  form.makeChoiceBox(settingsDialog.rotation, styles);
+  // A stored shape outside the list shows an empty box and stays as it is.
+  const std::string shape = hitShape >= 0 && hitShape <= 5 ? shapes[static_cast<size_t>(hitShape)] : "";
+  settingsDialog.shape = row(1, "Collision shape", shape);
+  form.makeChoiceBox(settingsDialog.shape, shapes);
+  PEInputBox* qualityBox = row(2, "Quality", PEPoseEditorParts::qualityText(quality));
+  qualityBox->keyboardKind = 7;
+  qualityBox->maxLength = 4;
+  qualityBox->setPlaceholder("1");
+  qualityBox->setEnabled(!pose->isProtected, 255);
+  qualityBox->onKeyboardDismissed = [qualityBox] {
+    qualityBox->setText(PEPoseEditorParts::qualityText(PEPoseEditorParts::clampedQuality(qualityBox->getText())));
+  };
+  settingsDialog.quality = qualityBox;
+  if (developer) settingsDialog.resource = row(3, "Resource", pose->getResource());
+  settingsDialog.ok = form.finish(developer ? 4 : 3, [this](PEButton*) { applySettings(); });
+  form.view->setScrollRect(engine::Rect(0, 0, 0, developer ? 270.0f : 210.0f));
+  form.box->onDismiss = [this] { settingsDialog = SettingsDialog{}; };
+}
+
+void PECharacterEditor::applySettings() {
+  const SettingsDialog dialog = settingsDialog;
+  if (dialog.box == nullptr) return;
+  bool changed = false;
+  const float q = static_cast<float>(PEPoseEditorParts::clampedQuality(dialog.quality->getText()));
+  if (q != quality) {
+    quality = q;
+    changed = true;
+  }
+  const std::string style = dialog.rotation->getText();
+  const bool flip = style == tr(kRotationStyles[0]);
+  const bool rotate = style == tr(kRotationStyles[1]);
+  if (flip != canFlipX || rotate != autoRotate) changed = true;
+  canFlipX = flip;
+  autoRotate = rotate;
+  const std::string shape = dialog.shape->getText();
+  for (int32_t i = 0; i < 6; ++i) {
+    if (shape != tr(kShapes[i])) continue;
+    if (i != hitShape) {
+      hitShape = i;
+      changed = true;
+    }
+    break;
+  }
+  if (dialog.resource != nullptr && dialog.resource->getText() != pose->getResource()) {
+    const std::string resource = dialog.resource->getText();
+    if (resource.empty()) {
+      pose->setResource("");
+      changed = true;
+    } else if (isAcceptedPoseResource(resource)) {
+      // The name is checked before the pose's files go, so that a refused
+      // name cannot cost the pose its picture.
+      pose->deleteFiles();
+      pose->installResource(resource, false);
+      loadPicture(pose->getResourcePath());
+      changed = true;
+    }
+  }
+  if (changed) {
+    setEdited(true);
+    redrawOutline();
+  }
+  dialog.box->dismiss(0);
 }

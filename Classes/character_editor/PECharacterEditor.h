@@ -18,10 +18,12 @@
 #include "character_editor/PEPaintingStroke.h"
 #include "ui/PEButtonDelegate.h"
 #include "ui/PEDialogHelper.h"
+#include "platform/Capture.h"
 #include "ui/PEScrollingLayerDelegate.h"
 
 class PEButton;
 class PECharacter;
+class PEDialogBox;
 class PEImage;
 class PEInputBox;
 class PEPoseImage;
@@ -29,6 +31,9 @@ class PEScrollingLayer;
 class PESeekBar;
 namespace engine {
 class DrawNode;
+namespace ui {
+class Scale9Sprite;
+}  // namespace ui
 class Ref;
 class Sprite;
 }  // namespace engine
@@ -36,18 +41,26 @@ class Sprite;
 class PECharacterEditor : public CharacterEditorLayer,
                           public PEScrollingLayerDelegate,
                           public PEButtonDelegate,
+                          public PECameraDelegate,
                           public PEDialogHelper {
  public:
   enum Tag : int32_t {
-    DELETE_TAG = 1133,
+    DELETE_TAG = kDeleteTag,
+    CAMERA_TAG = 1201,
+    PICTURE_TAG = 1202,
     MOVE_TAG = 1204,
     FLIP_TAG = 1205,
     ERASER_TAG = 1206,
     MAGIC_ERASER_TAG = 1207,
     MAGIC_PEN_TAG = 1208,
     ROTATE_TAG = 1210,
-    OK_TAG = 1212,
+    OK_TAG = kOkTag,
+    SETTINGS_TAG = 1349,
   };
+  // The name of the hint balloon on the flip button's highlight.
+  static constexpr const char* kSpeechName = "speech";
+  // Below this lesson a new picture points the child to the flip button.
+  static constexpr int kFlipHintLessons = 20;
   // The canvas window, in points.
   static constexpr float kCanvasWidth = 320;
   static constexpr float kCanvasHeight = 300;
@@ -58,10 +71,8 @@ class PECharacterEditor : public CharacterEditorLayer,
 
   bool saveAsync() override;
   void init(engine::Layer* rootLayer, engine::Layer* parentLayer, const engine::Size& size) override;
-  void setOnDelete(const std::function<void()>& callback) override;
-  bool isEdited() override { return edited; }
-  bool canClose() override { return pendingWrites == 0; }
   void resize(const engine::Size& size) override;
+  void onCameraImage(const std::string& path, bool adjust) override;
   bool onTouchBegan(PEScrollingLayer* layer, engine::Touch* touch) override;
   bool onSecondTouchBegan(PEScrollingLayer* layer, engine::Touch* touch) override;
   bool onTouchMoved(PEScrollingLayer* layer, engine::Touch* touch) override;
@@ -71,9 +82,22 @@ class PECharacterEditor : public CharacterEditorLayer,
   engine::Layer* getRootLayer() override { return rootLayer; }
 
   // Loads the picture file as the working and reference pictures, centred on
-  // the canvas; on any failure the previous picture stays and false is returned.
-  bool loadPicture(const std::string& path);
+  // the canvas, auto-levelled when asked and read past the texture cache when
+  // evict is set; on any failure the previous picture stays and false is returned.
+  bool loadPicture(const std::string& path, bool adjust = false, bool evict = false);
   void onBrightnessChanged(float value);
+
+  // A new picture from the camera (1) or an image file (2); over a picture
+  // the child is asked first.
+  void startCapture(int type);
+  void launchCamera();
+  // Frames the flip button in red with a balloon that goes by itself.
+  void annotateFlipButton();
+  // The rotation style, collision shape, quality and (for developers) the
+  // bundle picture the pose stands for.
+  void beginSettingsDialog();
+  // The outline drawn for the hit shape: the triangles turn with the editor's rotation.
+  static int outlineShapeFor(int hitShape, float editorRotation);
 
   // Read by the pose editor and by tests.
   PEScrollingLayer* getScrollingLayer() const { return canvasScroller; }
@@ -85,6 +109,25 @@ class PECharacterEditor : public CharacterEditorLayer,
   float getEditorRotation() const { return editorRotation; }
   float getBrightness() const { return brightness; }
   int getPendingWrites() const { return pendingWrites; }
+  float getQuality() const { return quality; }
+  int32_t getHitShape() const { return hitShape; }
+  bool getCanFlipX() const { return canFlipX; }
+  bool getAutoRotate() const { return autoRotate; }
+  int getCaptureType() const { return captureType; }
+  bool isPictureUnchanged() const { return pictureUnchanged; }
+  engine::DrawNode* getOutline() const { return outline; }
+  engine::ui::Scale9Sprite* getFlipHighlight() const { return flipHighlight; }
+  PEInputBox* getNameBox() const { return nameBox; }
+  // The open settings dialog and its boxes, null while it is closed.
+  struct SettingsDialog {
+    PEDialogBox* box = nullptr;
+    PEInputBox* rotation = nullptr;
+    PEInputBox* shape = nullptr;
+    PEInputBox* quality = nullptr;
+    PEInputBox* resource = nullptr;
+    PEButton* ok = nullptr;
+  };
+  const SettingsDialog& getSettingsDialog() const { return settingsDialog; }
   // Marks the picture as captured, as a capture that loaded does.
   void setCapturedPath(const std::string& path) { capturedPath = path; }
 
@@ -95,8 +138,9 @@ class PECharacterEditor : public CharacterEditorLayer,
   void initCanvas();
   void initMenuButtons();
   void initToolPanel();
+  void applySettings();
+  void afterDelay(float seconds, const std::function<void()>& function);
   void applyProtection(bool isProtected);
-  void setEdited(bool flag);
   void selectTool(int32_t tag);
   void refreshTexture();
   void redrawOutline();
@@ -124,14 +168,20 @@ class PECharacterEditor : public CharacterEditorLayer,
   engine::DrawNode* outline = nullptr;
   std::string capturedPath;
   bool pictureUnchanged = true;
-  bool edited = false;
   int width = 0;
   int height = 0;
   PEPixelTools::Box box;
-  int pendingWrites = 0;
   int32_t hitShape = 0;
   engine::Node* canvasNode = nullptr;
   engine::Node* toolPanel = nullptr;
+  engine::Node* capturePanel = nullptr;
+  engine::ui::Scale9Sprite* flipHighlight = nullptr;
+  bool canFlipX = true;
+  bool autoRotate = false;
+  int captureType = PECaptureTypePhoto;
+  SettingsDialog settingsDialog;
+  // The "Saving" box, held while a save runs.
+  PEDialogBox* savingDialog = nullptr;
   PESeekBar* brightnessBar = nullptr;
   PEInputBox* nameBox = nullptr;
 };

@@ -1,9 +1,19 @@
 #include "character_editor/PEPoseEditorParts.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
 #include "engine/2d/Label.h"
 #include "engine/2d/MenuItem.h"
 #include "engine/2d/Sprite.h"
+#include "online/PEUser.h"
+#include "platform/Capture.h"
+#include "shell/AppDelegate.h"
 #include "sound/PEAudio.h"
+#include "editor/PEProgramEditor.h"
+#include "stage/PECharacter.h"
 #include "stage/PEPoseImage.h"
 #include "translation/Tr.h"
 #include "ui/PEButton.h"
@@ -11,6 +21,7 @@
 #include "ui/PEInputBox.h"
 #include "ui/PELabel.h"
 #include "ui/PEScrollingLayer.h"
+#include "utils/PENumberUtils.h"
 #include "utils/PESpriteUtils.h"
 
 namespace {
@@ -24,7 +35,7 @@ const engine::Color3B kRed(255, 0, 0);
 PEPoseEditorParts::Canvas PEPoseEditorParts::buildCanvas(engine::Node* canvasNode, engine::Layer* rootLayer,
                                                          engine::Layer* parentLayer, PEPoseImage* pose,
                                                          const engine::Size& window,
-                                                         PEScrollingLayerDelegate* delegate) {
+                                                         PEScrollingLayerDelegate* delegate, PECharacter* character) {
   const float w = window.width;
   const float h = window.height;
   canvasNode->setContentSize(engine::Size(w, h + 44));
@@ -37,10 +48,19 @@ PEPoseEditorParts::Canvas PEPoseEditorParts::buildCanvas(engine::Node* canvasNod
   nameBox->setPosition(engine::Vec2(0, h + 44));
   nameBox->maxLength = 50;
   nameBox->setEnabled(!pose->isProtected, 255);
-  nameBox->onTextChanged = [pose](PEInputBox* box) {
-    pose->setName(box->getText());
-    if (box->getText() != pose->getName()) box->setText(pose->getName());
-  };
+  if (character == nullptr) {
+    // The backdrop editor names the pose as it is typed.
+    nameBox->onTextChanged = [pose](PEInputBox* box) {
+      pose->setName(box->getText());
+      if (box->getText() != pose->getName()) box->setText(pose->getName());
+    };
+  } else {
+    // Taken when the keyboard closes, so that the box can be emptied while typing.
+    nameBox->onKeyboardDismissed = [pose, character, nameBox] {
+      commitPoseName(pose, character, nameBox->getText());
+      nameBox->setText(pose->getName());
+    };
+  }
   canvasNode->addChild(nameBox);
 
   const float rs = getResourceScaleFactor();
@@ -153,4 +173,96 @@ void PEPoseEditorParts::confirmDelete(engine::Layer* rootLayer, void* owner,
         PEDialogBox::dismissLatest(0);
       },
       2, engine::Size(140, 44));
+}
+
+void PEPoseEditorParts::askYesNo(engine::Layer* rootLayer, void* owner, const std::string& message, int columns,
+                                 const std::function<void()>& onYes) {
+  PEDialogBox::createMenu(
+      rootLayer, owner, "", message, {{tr("Yes"), kRed, kYesTag, 0}, {tr("No"), kDark, kNoTag, 0}},
+      [onYes](engine::Ref* item) {
+        PEDialogBox::dismissLatest(0);
+        auto* menuItem = dynamic_cast<engine::MenuItem*>(item);
+        if (menuItem != nullptr && menuItem->getTag() == kYesTag && onYes) onYes();
+      },
+      columns, engine::Size(140, 44));
+}
+
+PEButton* PEPoseEditorParts::makeSettingsButton(int32_t tag) {
+  engine::Node* gear = engine::Node::create();
+  gear->setContentSize(engine::Size(40, 40));
+  if (engine::Sprite* blank = createSprite("program_button_blank.png")) {
+    blank->setColor(engine::Color3B::WHITE);
+    if (blank->getContentSize().height > 0) blank->setScale(40.0f / blank->getContentSize().height);
+    blank->setPosition(engine::Vec2(20, 20));
+    gear->addChild(blank);
+  }
+  if (engine::Sprite* icon = createSprite("program_icon_settings.png")) {
+    if (icon->getContentSize().height > 0) icon->setScale(20.0f / icon->getContentSize().height);
+    icon->setPosition(engine::Vec2(20, 22));
+    gear->addChild(icon);
+  }
+  PEButton* settings = PEButton::create(gear, engine::Vec2(0.5f, 0.5f));
+  settings->setTag(tag);
+  return settings;
+}
+
+bool PEPoseEditorParts::canUseCamera() {
+  return platform::canCapture(PECaptureTypePhoto) && platform::hasCamera();
+}
+
+engine::Node* PEPoseEditorParts::makeCapturePanel(int titleFontSize, int32_t cameraTag, int32_t fileTag,
+                                                  PEButtonDelegate* delegate, std::map<int32_t, PEButton*>& buttons) {
+  engine::Node* panel = makePanel(engine::Size(180, 110), tr("Choose a picture"), titleFontSize, 100);
+  const struct {
+    const char* image;
+    int32_t tag;
+    float x;
+    bool enabled;
+  } parts[] = {{"program_icon_camera.png", cameraTag, 45, canUseCamera()},
+               {"program_icon_picture.png", fileTag, 135, platform::canCapture(PECaptureTypeImageFile)}};
+  for (const auto& part : parts) {
+    PEButton* button = makeToolButton(part.image, part.tag, 70, delegate);
+    button->setPosition(engine::Vec2(part.x, 40));
+    setToolButtonEnabled(button, part.enabled);
+    buttons[part.tag] = button;
+    panel->addChild(button);
+  }
+  return panel;
+}
+
+int PEPoseEditorParts::captureKindFor(int captureType) {
+  const PEUser* user = AppDelegate::getInstance()->getCurrentUser();
+  const bool customised = user != nullptr && user->isUseCustomizedCamera();
+  if (captureType == PECaptureTypePhoto) return customised ? PECaptureTypeCustomPhoto : PECaptureTypePhoto;
+  if (captureType == PECaptureTypeMovie) return customised ? PECaptureTypeCustomMovie : PECaptureTypeMovie;
+  return captureType;
+}
+
+double PEPoseEditorParts::clampedQuality(const std::string& text) {
+  const double value = std::strtod(text.c_str(), nullptr);
+  return std::clamp(std::isfinite(value) ? value : 0.0, 1.0, 3.0);
+}
+
+std::string PEPoseEditorParts::qualityText(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%f", value);
+  return trimTrailingZeros(text);
+}
+
+int PEPoseEditorParts::currentRole() {
+  const PEUser* user = AppDelegate::getInstance()->getCurrentUser();
+  return user != nullptr ? user->getRole() : 0;
+}
+
+void PEPoseEditorParts::commitPoseName(PEPoseImage* pose, PECharacter* character, const std::string& text) {
+  pose->setName(text);
+  if (character == nullptr || character->getPoseImages().empty() || character->getPoseImages().front() != pose) {
+    return;
+  }
+  const std::string& name = pose->getName();
+  const std::string defaultName = character->isBackdrop() ? PECharacter::defaultBackdropName()
+                                                          : PECharacter::defaultSpriteName(character->getId());
+  if (name.rfind(tr("Pose"), 0) == 0 || character->getName() != defaultName) return;
+  character->setName(name);
+  if (PEProgramEditor* editor = PEProgramEditor::getInstance()) editor->refreshSelectedSpriteLabel();
 }

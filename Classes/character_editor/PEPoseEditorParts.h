@@ -5,12 +5,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "engine/math/Size.h"
 
 class PEButton;
 class PEButtonDelegate;
+class PECharacter;
 class PEInputBox;
 class PEPoseImage;
 class PEScrollingLayer;
@@ -35,10 +37,16 @@ class PEPoseEditorParts {
 
   // Fills the canvas node (window width × height, plus 44 points for the name
   // box above it): the pose's name box, the frame, the scroller with the
-  // checkerboard, and the crosshair through the window's centre.
+  // checkerboard, and the crosshair through the window's centre. Without a
+  // character (the backdrop editor) the pose takes the name as it is typed;
+  // with one, when the keyboard closes, and the character's first pose's new
+  // name also names a character that still has its default name.
   static Canvas buildCanvas(engine::Node* canvasNode, engine::Layer* rootLayer, engine::Layer* parentLayer,
-                            PEPoseImage* pose, const engine::Size& window,
-                            PEScrollingLayerDelegate* delegate);
+                            PEPoseImage* pose, const engine::Size& window, PEScrollingLayerDelegate* delegate,
+                            PECharacter* character = nullptr);
+  // The pose takes the typed name (empty: its default name); see buildCanvas
+  // for the character.
+  static void commitPoseName(PEPoseImage* pose, PECharacter* character, const std::string& text);
   // A panel of the size, anchored at its top centre, with the title in the
   // dark text colour at the top, its top edge at titleTop.
   static engine::Node* makePanel(const engine::Size& size, const std::string& title, int fontSize,
@@ -54,4 +62,26 @@ class PEPoseEditorParts {
   // Asks on the root layer whether to delete the pose; Yes plays the breaking
   // sound and runs onYes. Any answer closes the question.
   static void confirmDelete(engine::Layer* rootLayer, void* owner, const std::function<void()>& onYes);
+  // Asks the question on the root layer with a red Yes and a dark No in that
+  // many columns; any answer closes it at once, and Yes then runs onYes.
+  // The gear button that opens the pose settings.
+  static PEButton* makeSettingsButton(int32_t tag);
+  // The "Choose a picture" panel (180 × 110) with the camera and picture-file
+  // buttons; each is enabled only where that capture is possible, the camera
+  // only with a camera attached.
+  static engine::Node* makeCapturePanel(int titleFontSize, int32_t cameraTag, int32_t fileTag,
+                                        PEButtonDelegate* delegate, std::map<int32_t, PEButton*>& buttons);
+  static bool canUseCamera();
+  // The capture kind asked of the platform for the editor's kind: the
+  // customised camera's photo or movie when the current user chose it.
+  static int captureKindFor(int captureType);
+  // The quality text as a number within [1, 3]; text that is no number counts as 0.
+  static double clampedQuality(const std::string& text);
+  // The quality as a decimal text without trailing zeros.
+  static std::string qualityText(double value);
+  // The current user's role: 0 student, 1 teacher, 2 developer.
+  static int currentRole();
+
+  static void askYesNo(engine::Layer* rootLayer, void* owner, const std::string& message, int columns,
+                       const std::function<void()>& onYes);
 };

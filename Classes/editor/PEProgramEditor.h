@@ -97,7 +97,7 @@ class PEProgramEditor : public engine::Layer,
     PEPoseImage* pose;
     bool imageUnchanged;
   };
-  void onCharacterChanged(PECharacter* character, PEPoseImage* pose, bool imageUnchanged) {
+  void onCharacterUpdated(PECharacter* character, PEPoseImage* pose, bool imageUnchanged) {
     _characterChanges.push_back({character, pose, imageUnchanged});
   }
   const std::vector<CharacterChange>& getCharacterChanges() const { return _characterChanges; }

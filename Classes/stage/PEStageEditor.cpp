@@ -60,22 +60,8 @@ int canvasHeight() {
   return static_cast<int>(design.height * static_cast<float>(canvasWidth()) / design.width);
 }
 
-int currentRole() { return AppDelegate::getInstance()->getCurrentUser()->getRole(); }
-
 bool fileExists(const std::string& path) {
   return !path.empty() && engine::FileUtils::getInstance()->isFileExist(path);
-}
-
-// The quality text as a number within [1, 3]; text that is no number counts as 0.
-double clampedQuality(const std::string& text) {
-  const double value = std::strtod(text.c_str(), nullptr);
-  return std::clamp(std::isfinite(value) ? value : 0.0, 1.0, 3.0);
-}
-
-std::string qualityText(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%f", value);
-  return trimTrailingZeros(text);
 }
 
 // The saved picture goes to a file beside the target first, so that a failed
@@ -176,19 +162,7 @@ void PEStageEditor::initMenuButtons() {
   PEButton* ok = PEPoseEditorParts::makeOkButton(OK_TAG);
   PEButton* remove = PEPoseEditorParts::makeTrashButton(DELETE_TAG);
 
-  engine::Node* gear = engine::Node::create();
-  gear->setContentSize(engine::Size(40, 40));
-  engine::Sprite* blank = createSprite("program_button_blank.png");
-  blank->setColor(engine::Color3B::WHITE);
-  if (blank->getContentSize().height > 0) blank->setScale(40.0f / blank->getContentSize().height);
-  blank->setPosition(engine::Vec2(20, 20));
-  gear->addChild(blank);
-  engine::Sprite* icon = createSprite("program_icon_settings.png");
-  if (icon->getContentSize().height > 0) icon->setScale(20.0f / icon->getContentSize().height);
-  icon->setPosition(engine::Vec2(20, 22));
-  gear->addChild(icon);
-  PEButton* settings = PEButton::create(gear, engine::Vec2(0.5f, 0.5f));
-  settings->setTag(SETTINGS_TAG);
+  PEButton* settings = PEPoseEditorParts::makeSettingsButton(SETTINGS_TAG);
 
   for (PEButton* button : {ok, remove, settings}) {
     button->delegate = this;
@@ -198,11 +172,7 @@ void PEStageEditor::initMenuButtons() {
 }
 
 void PEStageEditor::initCaptureButtons() {
-  capturePanel = PEPoseEditorParts::makePanel(engine::Size(180, 110), tr("Choose a picture"), 14, 100);
-  makeToolButton("program_icon_camera.png", CAMERA_TAG, true, 70)->setPosition(engine::Vec2(45, 40));
-  makeToolButton("program_icon_picture.png", ALBUM_TAG, true, 70)->setPosition(engine::Vec2(135, 40));
-  capturePanel->addChild(getButton(CAMERA_TAG));
-  capturePanel->addChild(getButton(ALBUM_TAG));
+  capturePanel = PEPoseEditorParts::makeCapturePanel(14, CAMERA_TAG, ALBUM_TAG, this, buttons);
   addChild(capturePanel);
 }
 
@@ -239,23 +209,13 @@ PEButton* PEStageEditor::makeToolButton(const std::string& imageName, int32_t ta
 }
 
 void PEStageEditor::applyProtection(bool isProtected) {
-  const bool camera = !isProtected && platform::canCapture(PECaptureTypePhoto) && platform::hasCamera();
+  const bool camera = !isProtected && PEPoseEditorParts::canUseCamera();
   const bool album = !isProtected && platform::canCapture(PECaptureTypeImageFile);
   for (const auto& [tag, enabled] :
        {std::pair{CAMERA_TAG, camera}, {ALBUM_TAG, album}, {FLIP_TAG, !isProtected}}) {
     PEPoseEditorParts::setToolButtonEnabled(getButton(tag), enabled);
   }
   brightnessBar->setEnabled(!isProtected);
-}
-
-void PEStageEditor::setEdited(bool flag) {
-  edited = flag;
-  getButton(OK_TAG)->setEnabled(flag);
-}
-
-void PEStageEditor::setOnDelete(const std::function<void()>& callback) {
-  onDelete = callback;
-  if (PEButton* remove = getButton(DELETE_TAG)) remove->setEnabled(static_cast<bool>(callback));
 }
 
 void PEStageEditor::resize(const engine::Size& size) {
@@ -270,7 +230,9 @@ void PEStageEditor::placeNodes() {
   const engine::Rect box = canvasNode->getBoundingBox();
   const float middle = (box.getMaxX() + size.width) / 2;
   const float top = box.getMaxY();
-  if (PEButton* ok = getButton(OK_TAG)) ok->setPosition(engine::Vec2(middle, size.height / 2 + 10));
+  // Below the tool panel, as in the painting editor: at half the height it
+  // would cover the album button and the tools' title.
+  if (PEButton* ok = getButton(OK_TAG)) ok->setPosition(engine::Vec2(middle, 45));
   const float mx = design.width < size.width ? 60.0f : 40.0f;
   const float my = design.height < size.height ? 30.0f : 40.0f;
   if (PEButton* remove = getButton(DELETE_TAG))
@@ -433,10 +395,9 @@ void PEStageEditor::startCapture(int type, float width, float height) {
 
 void PEStageEditor::launchCamera(float width, float height) {
   beginLoadingDialog(tr(captureType == PECaptureTypePhoto ? "Launching Camera" : "Launching Album"));
-  // The customised camera of other platforms does not exist here: the
-  // capture service offers the photo and the image file only.
   afterDelay([this, width, height] {
-    platform::startCapture(this, captureType, static_cast<int>(width), static_cast<int>(height));
+    platform::startCapture(this, PEPoseEditorParts::captureKindFor(captureType), static_cast<int>(width),
+                           static_cast<int>(height));
   });
 }
 
@@ -497,7 +458,7 @@ void PEStageEditor::beginSettingsDialog() {
     rows->innerNode->addChild(input);
     return input;
   };
-  qualityBox = addRow(tr("Quality"), -30, 180, 20, qualityText(quality));
+  qualityBox = addRow(tr("Quality"), -30, 180, 20, PEPoseEditorParts::qualityText(quality));
   qualityBox->keyboardKind = 7;
   qualityBox->maxLength = 4;
   qualityBox->setPlaceholder("1");
@@ -507,12 +468,12 @@ void PEStageEditor::beginSettingsDialog() {
   qualityBox->onTextChanged = [](PEInputBox* input) {
     const std::string text = input->getText();
     const double value = std::strtod(text.c_str(), nullptr);
-    if (!text.empty() && clampedQuality(text) != value) input->setText(qualityText(clampedQuality(text)));
+    if (!text.empty() && PEPoseEditorParts::clampedQuality(text) != value) input->setText(PEPoseEditorParts::qualityText(PEPoseEditorParts::clampedQuality(text)));
   };
   qualityBox->onKeyboardDismissed = [this] {
-    if (qualityBox != nullptr) qualityBox->setText(qualityText(clampedQuality(qualityBox->getText())));
+    if (qualityBox != nullptr) qualityBox->setText(PEPoseEditorParts::qualityText(PEPoseEditorParts::clampedQuality(qualityBox->getText())));
   };
-  const bool developer = currentRole() == kDeveloperRole;
+  const bool developer = PEPoseEditorParts::currentRole() == kDeveloperRole;
   if (developer) resourceBox = addRow(tr("Resource"), -90, 280, 15, pose->getResource());
 
   const float contentHeight = developer ? 150.0f : 90.0f;
@@ -524,7 +485,7 @@ void PEStageEditor::beginSettingsDialog() {
                                               kGreen, engine::Color3B::WHITE);
   settingsOkButton->setPosition(engine::Vec2(contentSize.width / 2, 40));
   settingsOkButton->onTap = [this, box](PEButton*) {
-    const double q = clampedQuality(qualityBox->getText());
+    const double q = PEPoseEditorParts::clampedQuality(qualityBox->getText());
     const bool qualityChanged = q != quality;
     if (qualityChanged) quality = static_cast<float>(q);
     if (resourceBox != nullptr && resourceBox->getText() != pose->getResource()) {
@@ -551,18 +512,18 @@ void PEStageEditor::beginSettingsDialog() {
 // ---- Saving ---------------------------------------------------------------------------------
 
 bool PEStageEditor::saveAsync() {
-  if (pendingSaves > 0 || !edited) return false;
+  if (pendingWrites > 0 || !edited) return false;
   PELog("stage_edit_mode=SAVE");
   setEdited(false);
   beginLoadingDialog(tr("Saving"));
-  pendingSaves = 1;
+  pendingWrites = 1;
   afterDelay([this] { finishCountUp_(); });
   return true;
 }
 
 void PEStageEditor::finishCountUp_() {
   platform::createDirectories(pose->getDirectory());
-  pendingSaves = 0;
+  pendingWrites = 0;
   pose->evictTextures();
 
   engine::Node* inner = scrollingLayer->innerNode;
@@ -587,10 +548,10 @@ void PEStageEditor::finishCountUp_() {
   pose->isFlippedX = canvasSprite->isFlippedX();
   pose->isFlippedY = canvasSprite->isFlippedY();
   pose->quality = quality;
-  pendingSaves += 1;
+  pendingWrites += 1;
   saveFailed = false;
 
-  if ((currentRole() == kDeveloperRole && !pose->getResource().empty()) || capturedImagePath.empty()) {
+  if ((PEPoseEditorParts::currentRole() == kDeveloperRole && !pose->getResource().empty()) || capturedImagePath.empty()) {
     pose->setImageExists(true);
     countDown_();
     return;
@@ -640,15 +601,15 @@ void PEStageEditor::onWriteFinished(bool written) {
 }
 
 void PEStageEditor::countDown_() {
-  pendingSaves -= 1;
-  PELog("stage_edit_countdown=%d", pendingSaves);
-  if (pendingSaves != 0) return;
+  pendingWrites -= 1;
+  PELog("stage_edit_countdown=%d", pendingWrites);
+  if (pendingWrites != 0) return;
   lastSaveFailed = saveFailed;
   if (saveFailed) {
     // The captured picture is kept so that the next OK writes it again.
     pose->reloadTexture();
     if (PEProgramEditor* editor = PEProgramEditor::getInstance())
-      editor->onCharacterChanged(character, pose, true);
+      editor->onCharacterUpdated(character, pose, true);
     endLoadingDialog();
     setEdited(true);
     return;
@@ -660,7 +621,7 @@ void PEStageEditor::countDown_() {
     if (instance->getPose() == pose) instance->applyPose();
   }
   if (PEProgramEditor* editor = PEProgramEditor::getInstance()) {
-    editor->onCharacterChanged(character, pose, imageUnchanged);
+    editor->onCharacterUpdated(character, pose, imageUnchanged);
   }
   endLoadingDialog();
   if (onSaved) onSaved();

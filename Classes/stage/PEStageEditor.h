@@ -43,13 +43,13 @@ class PEStageEditor : public CharacterEditorLayer,
  public:
   // Button tags, and the tags of the confirmation menus' items.
   enum Tag : int32_t {
-    DELETE_TAG = 1133,
+    DELETE_TAG = kDeleteTag,
     CAMERA_TAG = 1201,
     ALBUM_TAG = 1202,
     MOVE_TAG = 1204,
     FLIP_TAG = 1205,
     ROTATE_TAG = 1210,
-    OK_TAG = 1212,
+    OK_TAG = kOkTag,
     SETTINGS_TAG = 1349,
     ICON_HOLDER_TAG = 1217,
     YES_TAG = 1322,
@@ -64,9 +64,6 @@ class PEStageEditor : public CharacterEditorLayer,
 
   bool saveAsync() override;
   void init(engine::Layer* rootLayer, engine::Layer* contentLayer, const engine::Size& size) override;
-  void setOnDelete(const std::function<void()>& callback) override;
-  bool isEdited() override { return edited; }
-  bool canClose() override { return pendingSaves == 0; }
   void resize(const engine::Size& size) override;
   void onCameraImage(const std::string& path, bool flag) override;
   bool onTouchBegan(PEScrollingLayer* layer, engine::Touch* touch) override;
@@ -118,7 +115,6 @@ class PEStageEditor : public CharacterEditorLayer,
   void initToolButtons();
   PEButton* makeToolButton(const std::string& imageName, int32_t tag, bool enabled, float size);
   void applyProtection(bool isProtected);
-  void setEdited(bool flag);
   void placeNodes();
   void launchCamera(float width, float height);
   void finishCountUp_();
@@ -135,8 +131,6 @@ class PEStageEditor : public CharacterEditorLayer,
   engine::Sprite* canvasSprite = nullptr;
   float brightness = 1.0f;
   bool imageUnchanged = true;
-  bool edited = false;
-  int32_t pendingSaves = 0;
   std::string capturedImagePath;
   PEImage* image = nullptr;
   int captureType = PECaptureTypePhoto;

@@ -7,7 +7,7 @@
 #include "settings/SettingSceneAbout.h"
 #include "sound/PEAudio.h"
 #include "translation/Tr.h"
-#include "ui/PEBaseScene.h"
+#include "ui/PEBaseLayerDelegate.h"
 #include "ui/PEButton.h"
 #include "ui/PEDialogBox.h"
 #include "ui/PEInputBox.h"
@@ -27,7 +27,7 @@ const engine::Color3B kOkColor(2, 182, 135);
 
 }  // namespace
 
-PESettingsForm::PESettingsForm(PEBaseScene* owner, const std::string& title, float height,
+PESettingsForm::PESettingsForm(PEBaseLayerDelegate* owner, const std::string& title, float height,
                                const std::string& infoDocument)
     : scene(owner) {
   box = PEDialogBox::create(scene->getRootLayer(), scene, engine::Size(kBoxWidth, height), tr(title), "", 24,

@@ -15,7 +15,7 @@
 
 #include "engine/math/Vec2.h"
 
-class PEBaseScene;
+class PEBaseLayerDelegate;
 class PEButton;
 class PEDialogBox;
 class PEInputBox;
@@ -36,10 +36,10 @@ class PESettingsForm {
   static constexpr float kValueRight = 500.0f;
   static constexpr int kFontSize = 20;
 
-  // Opens a 600-point-wide box of that height on the scene's root layer. With
+  // Opens a 600-point-wide box of that height on the owner's root layer. With
   // an info document, the info button shows that document of the settings'
   // about pages.
-  PESettingsForm(PEBaseScene* scene, const std::string& title, float height, const std::string& infoDocument);
+  PESettingsForm(PEBaseLayerDelegate* owner, const std::string& title, float height, const std::string& infoDocument);
 
   // The centre line of a row in the column.
   static float rowY(int row) { return -30.0f - kRowPitch * static_cast<float>(row); }
@@ -64,7 +64,7 @@ class PESettingsForm {
   // Lets the column scroll over that many rows and adds the OK button.
   PEButton* finish(int rowCount, const std::function<void(PEButton*)>& onOk);
 
-  PEBaseScene* scene = nullptr;
+  PEBaseLayerDelegate* scene = nullptr;
   PEDialogBox* box = nullptr;
   PEScrollingLayer* view = nullptr;
   PEButton* okButton = nullptr;

@@ -42,6 +42,8 @@ class PETabLayer : public engine::Layer, public PEButtonDelegate, public PEScrol
 
   // The marker's and the panel's colour; makes the panel's background.
   void setTabColor(const engine::Color3B& color);
+  // The space between a tab's edge and its icon (0.1 × the tab size at first).
+  void setIconInset(float inset) { margin = inset; }
   void addTab(PETabItem* item);
   // Deletes the item. A removed selected tab leaves no tab selected.
   void removeTab(PETabItem* item);

@@ -13,7 +13,7 @@
 #include "engine/renderer/Image.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/backend/PixelFormatUtils.h"
-#include "support/RecordingDevice.h"
+#include "support/StagingDevice.h"
 
 namespace {
 
@@ -72,28 +72,9 @@ void BM_DecodePngSheet2048(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodePngSheet2048)->Unit(benchmark::kMillisecond);
 
-// Copies each upload into staging memory, the least a GPU driver does with it.
-class StagingTexture : public halcytest::RecordingTexture2D {
- public:
-  using RecordingTexture2D::RecordingTexture2D;
-  void updateData(uint8_t* data, size_t width, size_t height, size_t) override {
-    staging.resize(width * height * getBitsPerElement() / 8);
-    std::memcpy(staging.data(), data, staging.size());
-    benchmark::ClobberMemory();
-  }
-  std::vector<unsigned char> staging;
-};
-
-class StagingDevice : public halcytest::RecordingDevice {
- public:
-  be::TextureBackend* newTexture(const be::TextureDescriptor& descriptor) override {
-    return new StagingTexture(descriptor);
-  }
-};
-
 void BM_UploadRgba1024(benchmark::State& state) {
   constexpr int kSize = 1024;
-  auto* device = new StagingDevice();
+  auto* device = new halcytest::StagingDevice();
   device->log.recording = false;
   be::Device::setInstance(device);
   const auto pixels = sheetPixels(kSize);

@@ -16,10 +16,12 @@
 #include "../ui/ScreenFixture.h"
 #include "app/utils/PngFiles.h"
 #include "character_editor/PEImage.h"
+#include "engine/2d/Label.h"
 #include "editor/PEProgramEditor.h"
 #include "engine/2d/MenuItem.h"
 #include "engine/2d/Sprite.h"
 #include "online/PEUser.h"
+#include "platform/NativeMessageQueue.h"
 #include "platform/Platform.h"
 #include "script/PEObject.h"
 #include "shell/AppDelegate.h"
@@ -99,6 +101,7 @@ class PEStageEditorTest : public uitest::ScreenTest {
     programEditor.reset();
     PEObject::drainAutoreleasePool();
     AppDelegate::getInstance()->getCurrentUser()->forceRole(0);
+    AppDelegate::getInstance()->getCurrentUser()->setUseCustomizedCamera(false);
     ScreenTest::TearDown();
   }
 
@@ -125,17 +128,6 @@ class PEStageEditorTest : public uitest::ScreenTest {
     return editor;
   }
 
-  // Frames until the condition holds; bounded, and giving the task pool's
-  // worker time between frames.
-  bool framesUntil(const std::function<bool()>& condition) {
-    for (int i = 0; i < 3000; ++i) {
-      if (condition()) return true;
-      platform::processNativeMessages();
-      frame();
-      if (i > 20) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return condition();
-  }
 
   void save() {
     ASSERT_TRUE(editor->saveAsync());
@@ -417,6 +409,25 @@ TEST_F(PEStageEditorTest, ConfirmationDialogsAndRefusedSaves) {
   EXPECT_FALSE(editor->saveAsync());
   EXPECT_FALSE(editor->canClose());
   ASSERT_TRUE(framesUntil([this] { return editor->canClose(); }));
+}
+
+// The customised camera does not exist here: the capture service answers it
+// at once with nothing, which closes "Launching Camera".
+TEST_F(PEStageEditorTest, TheCustomisedCameraIsAnsweredWithNothing) {
+  AppDelegate::getInstance()->getCurrentUser()->setUseCustomizedCamera(true);
+  openWithPicture();
+  PEImage* before = editor->getImage();
+  editor->startCapture(PECaptureTypePhoto, 100, 100);
+  findMenuItem(PEDialogBox::openDialogBoxes.back(), PEStageEditor::YES_TAG)->activate();
+  frame();
+  ASSERT_NE(editor->loadingDialogBox, nullptr);
+  EXPECT_EQ(editor->loadingDialogBox->messageLabel->getString(), "Launching Camera");
+  ASSERT_TRUE(framesUntil([this] {
+    return editor->loadingDialogBox == nullptr && editor->getNumberOfRunningActions() == 0;
+  }));
+  EXPECT_FALSE(platform::hasPendingCameraRequest());
+  EXPECT_EQ(editor->getImage(), before) << "the picture stays";
+  EXPECT_TRUE(editor->getCapturedImagePath().empty());
 }
 
 TEST_F(PEStageEditorTest, OkClosesThePoseEditorOnlyWithOnePose) {

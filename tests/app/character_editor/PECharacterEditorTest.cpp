@@ -16,11 +16,13 @@
 #include <thread>
 #include <vector>
 
-#include "../ui/ScreenFixture.h"
+#include "PaintingEditorFixture.h"
 #include "app/utils/PngFiles.h"
 #include "character_editor/PECharacterEditor.h"
 #include "character_editor/PEImage.h"
+#include "character_editor/PEPoseEditorParts.h"
 #include "character_editor/PEPoseWriter.h"
+#include "ui/PEInputBox.h"
 #include "editor/PEProgramEditor.h"
 #include "online/PEUser.h"
 #include "platform/Platform.h"
@@ -55,79 +57,7 @@ Size pngSize(const std::string& path) {
   return {static_cast<float>(width), static_cast<float>(height)};
 }
 
-class PECharacterEditorTest : public uitest::ScreenTest {
- protected:
-  void SetUp() override {
-    ScreenTest::SetUp();
-    if (HasFatalFailure()) return;
-    folder = halcytest::makeTemporaryFolder("character");
-    programEditor = std::make_unique<PEProgramEditor>();
-    character = PECharacter::create(1, "");
-    character->retain();
-    pose = PEPoseImage::create(folder + "10000001", 10000001, "", true);
-    character->setPoseImage(pose);
-    // 100 × 50: left half red, right half blue, all opaque.
-    std::vector<uint8_t> rgba(100 * 50 * 4, 255);
-    for (int y = 0; y < 50; ++y) {
-      for (int x = 0; x < 100; ++x) {
-        uint8_t* p = &rgba[(static_cast<size_t>(y) * 100 + x) * 4];
-        p[0] = x < 50 ? 220 : 20;
-        p[1] = 40;
-        p[2] = x < 50 ? 20 : 220;
-      }
-    }
-    ASSERT_TRUE(platform::createDirectories(pose->getDirectory()));
-    ASSERT_TRUE(halcytest::writeRgbaPng(pose->getImagePathField(), 100, 50, rgba));
-    pose->setImageExists(true);
-  }
-  void TearDown() override {
-    if (editor != nullptr) {
-      editor->removeFromParent();
-      editor->release();
-    }
-    frame();
-    character->release();
-    programEditor.reset();
-    PEObject::drainAutoreleasePool();
-    AppDelegate::getInstance()->getCurrentUser()->forceRole(0);
-    ScreenTest::TearDown();
-  }
-
-  PECharacterEditor* open() {
-    editor = PECharacterEditor::create(character, pose);
-    editor->retain();
-    content->addChild(editor);
-    editor->init(host, content, Size(kWidth, kHeight));
-    frames(2);
-    return editor;
-  }
-
-  bool framesUntil(const std::function<bool()>& condition) {
-    for (int i = 0; i < 3000; ++i) {
-      if (condition()) return true;
-      frame();
-      if (i > 20) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return condition();
-  }
-
-  // The picture centred at zoom 2, as a child leaves it before saving.
-  void zoomTwoCentred() {
-    engine::Node* inner = editor->getScrollingLayer()->innerNode;
-    inner->setScale(2.0f);
-    inner->setPosition(
-        Vec2((PECharacterEditor::kCanvasWidth - 200) / 2, (PECharacterEditor::kCanvasHeight - 100) / 2));
-  }
-
-  // A finished touch marks the pose edited, as scrolling does.
-  void touchFinished() { editor->onTouchEnded(editor->getScrollingLayer(), nullptr); }
-
-  std::string folder;
-  std::unique_ptr<PEProgramEditor> programEditor;
-  PECharacter* character = nullptr;
-  PEPoseImage* pose = nullptr;
-  PECharacterEditor* editor = nullptr;
-};
+using PECharacterEditorTest = halcytest::PaintingEditorTest;
 
 TEST_F(PECharacterEditorTest, OpensCentredOnTheCheckerboardUnderTheCrosshair) {
   open();
@@ -291,6 +221,48 @@ TEST_F(PECharacterEditorTest, ADeveloperSavesACapturedPictureOfABundlePose) {
     editor->release();
     editor = nullptr;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PECharacterEditorTest, TheNameBoxNamesThePoseAndAnUnnamedCharacter) {
+  struct Case {
+    const char* typed;
+    bool firstPose;
+    const char* characterName;  // "" keeps the default name
+    const char* poseAfter;      // "" means the default pose name
+    bool characterRenamed;
+  };
+  for (const Case& c : {Case{"Tiger", true, "", "Tiger", true}, Case{"Pose 7", true, "", "Pose 7", false},
+                        Case{"Tiger", false, "", "Tiger", false}, Case{"Tiger", true, "Cat", "Tiger", false},
+                        Case{"", true, "", "", false}}) {
+    SCOPED_TRACE(c.typed);
+    PECharacter* owner = PECharacter::create(7, c.characterName);
+    PEPoseImage* first = PEPoseImage::create(folder + "first", 10000011, "", true);
+    PEPoseImage* second = PEPoseImage::create(folder + "second", 10000012, "", true);
+    owner->setPoseImage(first);
+    owner->setPoseImage(second);
+    const std::string before = owner->getName();
+    PEPoseImage* named = c.firstPose ? first : second;
+    PEPoseEditorParts::commitPoseName(named, owner, c.typed);
+    EXPECT_EQ(named->getName(), *c.poseAfter ? std::string(c.poseAfter) : named->defaultName());
+    EXPECT_EQ(owner->getName(), c.characterRenamed ? std::string(c.typed) : before);
+  }
+}
+
+TEST_F(PECharacterEditorTest, TheNameIsTakenWhenTheKeyboardCloses) {
+  open();
+  PEInputBox* box = editor->getNameBox();
+  box->setText("");
+  box->onKeyboardDismissed();
+  EXPECT_EQ(pose->getName(), pose->defaultName());
+  EXPECT_EQ(box->getText(), pose->defaultName());
+  box->setText("Runner");
+  box->onKeyboardDismissed();
+  EXPECT_EQ(pose->getName(), "Runner");
+  EXPECT_EQ(character->getName(), "Runner") << "the only pose names the unnamed character";
 }
 
 }  // namespace

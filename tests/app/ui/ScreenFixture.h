@@ -3,7 +3,12 @@
 // the dialog helper mixed into an object answering that host as its root.
 #pragma once
 
+#include <chrono>
+#include <functional>
+#include <thread>
+
 #include "AppWindowFixture.h"
+#include "platform/Platform.h"
 #include "ui/PEDialogBox.h"
 #include "ui/PEDialogHelper.h"
 #include "ui/PEKeyboard.h"
@@ -37,6 +42,19 @@ class ScreenTest : public AppWindowTest {
     frame();
     PEDialogBox::openDialogBoxes.clear();
     AppWindowTest::TearDown();
+  }
+
+  // Frames until the condition holds, at most 3000. The capture service's
+  // answers arrive through the native queue, and workers (the task pool,
+  // the palette reduction) get time between frames.
+  bool framesUntil(const std::function<bool()>& condition) {
+    for (int i = 0; i < 3000; ++i) {
+      if (condition()) return true;
+      platform::processNativeMessages();
+      frame();
+      if (i > 20) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return condition();
   }
 
   engine::Layer* host = nullptr;

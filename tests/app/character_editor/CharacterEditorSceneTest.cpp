@@ -1,0 +1,478 @@
+// The pose editor pushed over a running scene in a real window: a character
+// without poses opens with one empty tab; "+" refuses while a pose has no
+// picture, and after unsaved edits saves before it adds; switching tabs saves
+// first; reordering rebuilds the pose list; deleting the last pose leaves a
+// new empty one; back leaves at once without changes and asks with them; the
+// tabs are 60 points below a height of 460; the help lists follow the language.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../ui/AppWindowFixture.h"
+#include "app/utils/PngFiles.h"
+#include "character_editor/CharacterEditorLayer.h"
+#include "character_editor/CharacterEditorScene.h"
+#include "character_editor/PECharacterEditor.h"
+#include "character_editor/PEPoseTabItem.h"
+#include "editor/PEProgramEditor.h"
+#include "engine/2d/Label.h"
+#include "engine/base/EventKeyboard.h"
+#include "platform/Capture.h"
+#include "platform/MediaController.h"
+#include "platform/Platform.h"
+#include "script/PEObject.h"
+#include "shell/AppDelegate.h"
+#include "stage/PECharacter.h"
+#include "stage/PEPoseImage.h"
+#include "stage/PEStageEditor.h"
+#include "support/TestEnvironment.h"
+#include "ui/PEButton.h"
+#include "ui/PEDialogBox.h"
+#include "ui/PEDialogHelper.h"
+#include "ui/PEMenu.h"
+#include "ui/PEScrollingLayer.h"
+#include "ui/PETabLayer.h"
+
+namespace {
+
+using engine::Size;
+using engine::Vec2;
+
+bool exists(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0;
+}
+
+class CharacterEditorSceneTest : public uitest::AppWindowTest {
+ protected:
+  void SetUp() override {
+    AppWindowTest::SetUp();
+    if (HasFatalFailure()) return;
+    folder = halcytest::makeTemporaryFolder("pose_editor");
+    programEditor = std::make_unique<PEProgramEditor>();
+    character = PECharacter::create(1, "Cat");
+    character->retain();
+  }
+  void TearDown() override {
+    if (director->getRunningScene() != scene) director->popToRootScene();
+    frames(2);
+    PEDialogBox::openDialogBoxes.clear();
+    character->release();
+    programEditor.reset();
+    PEObject::drainAutoreleasePool();
+    AppDelegate::getInstance()->setLanguage(engine::LanguageType::ENGLISH);
+    AppWindowTest::TearDown();
+  }
+
+  // A pose with a 60 × 40 picture, half red and half blue.
+  PEPoseImage* addPictured() {
+    PEPoseImage* pose = PEPoseImage::createWithNextId(folder);
+    std::vector<uint8_t> rgba(60 * 40 * 4, 255);
+    for (int i = 0; i < 60 * 40; ++i) {
+      rgba[i * 4] = (i % 60) < 30 ? 220 : 20;
+      rgba[i * 4 + 1] = 40;
+      rgba[i * 4 + 2] = (i % 60) < 30 ? 20 : 220;
+    }
+    EXPECT_TRUE(platform::createDirectories(pose->getDirectory()));
+    EXPECT_TRUE(halcytest::writeRgbaPng(pose->getImagePathField(), 60, 40, rgba));
+    pose->setImageExists(true);
+    character->setPoseImage(pose);
+    return pose;
+  }
+
+  CharacterEditorScene* open(bool canAddPoses = true) {
+    engine::Scene* pushed = CharacterEditorScene::createScene(character, folder, canAddPoses);
+    EXPECT_NE(pushed, nullptr);
+    if (pushed == nullptr) return nullptr;
+    director->pushScene(pushed);
+    frames(3);
+    editorScene = dynamic_cast<CharacterEditorScene*>(PEBaseScene::fromScene(pushed));
+    return editorScene;
+  }
+
+  PETabLayer* tabs() const { return editorScene->getTabLayer(); }
+  CharacterEditorLayer* layer() const { return editorScene->getEditingLayer(); }
+  PEPoseImage* shownPose() const {
+    auto* item = dynamic_cast<PEPoseTabItem*>(tabs()->getSelectedTab());
+    return item != nullptr ? item->getPose() : nullptr;
+  }
+  // A finished touch on the canvas marks the pose edited.
+  void edit() {
+    auto* painting = dynamic_cast<PECharacterEditor*>(layer());
+    ASSERT_NE(painting, nullptr);
+    painting->onTouchEnded(painting->getScrollingLayer(), nullptr);
+    ASSERT_TRUE(layer()->isEdited());
+  }
+  void tap(engine::Node* node) {
+    ASSERT_NE(node, nullptr);
+    const engine::Size s = node->getContentSize();
+    const Vec2 p = node->convertToWorldSpace(Vec2(s.width / 2, s.height / 2));
+    began(p);
+    frame();
+    ended(p);
+    frame();
+  }
+  engine::Node* tabNode(int index) const {
+    const std::vector<engine::Node*> containers = tabs()->getTabContainers();
+    return index < static_cast<int>(containers.size()) ? containers[index] : nullptr;
+  }
+  bool framesUntil(const std::function<bool()>& condition) {
+    for (int i = 0; i < 3000; ++i) {
+      if (condition()) return true;
+      frame();
+      if (i > 20) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return condition();
+  }
+  std::string dialogMessage() const {
+    if (PEDialogBox::openDialogBoxes.empty()) return "";
+    engine::Label* label = PEDialogBox::openDialogBoxes.back()->messageLabel;
+    return label != nullptr ? label->getString() : "";
+  }
+  bool popped() const { return director->getRunningScene() == scene; }
+
+  std::string folder;
+  std::unique_ptr<PEProgramEditor> programEditor;
+  PECharacter* character = nullptr;
+  CharacterEditorScene* editorScene = nullptr;
+};
+
+TEST_F(CharacterEditorSceneTest, ACharacterWithoutPosesOpensWithOneEmptyTab) {
+  for (bool japanese : {false, true}) {
+    AppDelegate::getInstance()->setLanguage(japanese ? engine::LanguageType::JAPANESE
+                                                     : engine::LanguageType::ENGLISH);
+    ASSERT_NE(open(), nullptr);
+    ASSERT_EQ(character->getPoseImages().size(), 1u);
+    EXPECT_FALSE(character->getPoseImages()[0]->getImageExists());
+    ASSERT_EQ(tabs()->tabs.size(), 1u);
+    EXPECT_EQ(shownPose(), character->getPoseImages()[0]);
+    EXPECT_NE(layer(), nullptr);
+    EXPECT_NE(editorScene->getCornerNode()->getChildByTag(CharacterEditorScene::kCornerIconTag), nullptr);
+    EXPECT_EQ(tabs()->getTabSize(), 60.0f) << "the window is 431 points high";
+    EXPECT_NE(tabs()->getAddButton(), nullptr);
+    // Every frame checks the day's play time.
+    const int checks = AppDelegate::getInstance()->getTimeOverCheckCount();
+    frame();
+    EXPECT_GT(AppDelegate::getInstance()->getTimeOverCheckCount(), checks);
+    screenshot(japanese ? "pose_editor_empty_ja" : "pose_editor_empty_en");
+    director->popScene();
+    frames(2);
+  }
+}
+
+TEST_F(CharacterEditorSceneTest, AddingIsRefusedWhileAPoseHasNoPicture) {
+  addPictured();
+  PEPoseImage* empty = PEPoseImage::createWithNextId(folder);
+  empty->setImageExists(false);
+  character->setPoseImage(empty);
+  open();
+  ASSERT_EQ(tabs()->tabs.size(), 2u);
+  tap(tabs()->getAddButton());
+  EXPECT_EQ(tabs()->tabs.size(), 2u);
+  EXPECT_EQ(character->getPoseImages().size(), 2u);
+  EXPECT_EQ(dialogMessage(), "There is an empty pose.");
+  frame();
+  screenshot("pose_editor_empty_pose_dialog");
+  // A second "+" does not stack a second dialog.
+  const size_t open = PEDialogBox::openDialogBoxes.size();
+  tabs()->addNewTab();
+  EXPECT_EQ(PEDialogBox::openDialogBoxes.size(), open);
+}
+
+TEST_F(CharacterEditorSceneTest, AddingAfterEditsSavesFirst) {
+  PEPoseImage* first = addPictured();
+  open();
+  edit();
+  tap(tabs()->getAddButton());
+  EXPECT_EQ(tabs()->tabs.size(), 1u) << "the save runs first";
+  EXPECT_FALSE(layer()->canClose());
+  ASSERT_TRUE(framesUntil([this] { return tabs()->tabs.size() == 2u; }));
+  frames(2);
+  EXPECT_TRUE(exists(first->getEditedPath()));
+  ASSERT_EQ(character->getPoseImages().size(), 2u);
+  EXPECT_EQ(shownPose(), character->getPoseImages()[1]);
+  EXPECT_FALSE(shownPose()->getImageExists());
+  EXPECT_TRUE(shownPose()->canFlipX);
+}
+
+TEST_F(CharacterEditorSceneTest, SwitchingTabsSavesEditsFirst) {
+  struct Case {
+    bool edited;
+  };
+  for (const Case& c : {Case{false}, Case{true}}) {
+    character->removeAllPoseImages();
+    PEPoseImage* first = addPictured();
+    PEPoseImage* second = addPictured();
+    open();
+    ASSERT_EQ(shownPose(), first);
+    if (c.edited) edit();
+    tap(tabNode(1));
+    if (c.edited) {
+      EXPECT_EQ(tabs()->getSelectedTab(), tabs()->tabs[1]);
+      EXPECT_NE(dynamic_cast<PECharacterEditor*>(layer()), nullptr);
+      EXPECT_FALSE(layer()->canClose()) << "the first pose is still shown while it saves";
+      ASSERT_TRUE(framesUntil([this, second] { return shownPose() == second && layer()->canClose(); }));
+      EXPECT_TRUE(exists(first->getEditedPath()));
+      frames(3);
+    }
+    EXPECT_EQ(shownPose(), second) << c.edited;
+    EXPECT_TRUE(layer()->canClose());
+    EXPECT_FALSE(layer()->isEdited());
+    director->popScene();
+    frames(2);
+  }
+}
+
+TEST_F(CharacterEditorSceneTest, ReorderingRebuildsThePoseListAndTellsTheProgramEditor) {
+  PEPoseImage* first = addPictured();
+  PEPoseImage* second = addPictured();
+  open();
+  std::vector<PETabItem*> reversed(tabs()->tabs.rbegin(), tabs()->tabs.rend());
+  tabs()->onReorderTabs(reversed);
+  ASSERT_EQ(character->getPoseImages().size(), 2u);
+  EXPECT_EQ(character->getPoseImages()[0], second);
+  EXPECT_EQ(character->getPoseImages()[1], first);
+  ASSERT_FALSE(programEditor->getCharacterChanges().empty());
+  EXPECT_EQ(programEditor->getCharacterChanges().back().pose, second);
+  EXPECT_TRUE(programEditor->getCharacterChanges().back().imageUnchanged);
+  tabs()->reloadTabs();
+  auto* corner = editorScene->getCornerNode()->getChildByTag(CharacterEditorScene::kCornerIconTag);
+  ASSERT_NE(corner, nullptr);
+}
+
+TEST_F(CharacterEditorSceneTest, DeletingTheLastPoseLeavesANewEmptyPose) {
+  PEPoseImage* only = addPictured();
+  only->retain();
+  open();
+  edit();
+  ASSERT_TRUE(layer()->onDelete) << "a scene that adds poses lets the editor delete";
+  layer()->onDelete();
+  EXPECT_EQ(character->getPoseImages().size(), 1u) << "the work runs after the current event";
+  frames(2);
+  ASSERT_EQ(character->getPoseImages().size(), 1u);
+  EXPECT_NE(character->getPoseImages()[0], only);
+  EXPECT_FALSE(character->getPoseImages()[0]->getImageExists());
+  EXPECT_FALSE(exists(only->getImagePathField()));
+  ASSERT_EQ(tabs()->tabs.size(), 1u);
+  EXPECT_EQ(shownPose(), character->getPoseImages()[0]);
+  EXPECT_FALSE(exists(only->getEditedPath())) << "the deleted pose's edits are not saved";
+  ASSERT_FALSE(programEditor->getCharacterChanges().empty());
+  EXPECT_EQ(programEditor->getCharacterChanges().back().pose, nullptr);
+  only->release();
+}
+
+TEST_F(CharacterEditorSceneTest, DeletingAPoseSelectsTheFirstTab) {
+  PEPoseImage* first = addPictured();
+  addPictured();
+  open();
+  tap(tabNode(1));
+  frames(2);
+  ASSERT_EQ(tabs()->getSelectedTab(), tabs()->tabs[1]);
+  layer()->onDelete();
+  frames(2);
+  ASSERT_EQ(character->getPoseImages().size(), 1u);
+  EXPECT_EQ(shownPose(), first);
+}
+
+TEST_F(CharacterEditorSceneTest, WithoutAddingThereIsNoPlusAndNoDelete) {
+  addPictured();
+  open(false);
+  EXPECT_EQ(tabs()->getAddButton(), nullptr);
+  EXPECT_FALSE(layer()->onDelete);
+  EXPECT_FALSE(layer()->getButton(PECharacterEditor::DELETE_TAG)->isEnabled());
+}
+
+TEST_F(CharacterEditorSceneTest, BackLeavesAtOnceWithoutChangesAndAsksWithThem) {
+  struct Case {
+    bool edited;
+    int answer;  // 0 none, 1 Yes, 2 No
+    bool left;
+  };
+  for (const Case& c : {Case{false, 0, true}, Case{true, 2, false}, Case{true, 1, true}}) {
+    character->removeAllPoseImages();
+    addPictured();
+    open();
+    if (c.edited) edit();
+    key(engine::EventKeyboard::KeyCode::KEY_ESCAPE);
+    frames(2);
+    if (c.edited) {
+      EXPECT_EQ(dialogMessage(), "Are you sure you want to cancel the changes?");
+      frame();
+      if (c.answer == 2) screenshot("pose_editor_leave_question");
+      PEDialogBox* box = PEDialogBox::openDialogBoxes.back();
+      auto* item = dynamic_cast<engine::MenuItem*>(
+          box->menu->getChildByTag(c.answer == 1 ? CharacterEditorScene::kYesTag : CharacterEditorScene::kNoTag));
+      ASSERT_NE(item, nullptr);
+      item->activate();
+      frames(2);
+    }
+    EXPECT_EQ(popped(), c.left) << c.edited << c.answer;
+    if (!c.left) {
+      EXPECT_TRUE(layer()->isEdited()) << "No keeps the changes";
+      director->popScene();
+      frames(2);
+    }
+  }
+}
+
+TEST_F(CharacterEditorSceneTest, BackDuringASaveDoesNothing) {
+  addPictured();
+  open();
+  edit();
+  ASSERT_TRUE(layer()->saveAsync());
+  key(engine::EventKeyboard::KeyCode::KEY_ESCAPE);
+  frame();
+  EXPECT_FALSE(popped());
+  ASSERT_TRUE(framesUntil([this] { return popped() || layer()->canClose(); }));
+}
+
+TEST_F(CharacterEditorSceneTest, TheBackdropOpensInTheBackdropEditorAndSavesBeforeSwitching) {
+  character->setBackdrop(true);
+  std::vector<PEPoseImage*> poses;
+  for (int i = 0; i < 2; ++i) {
+    PEPoseImage* pose = PEPoseImage::createBackdropWithNextId(folder + "backdrop" + std::to_string(i) + "/");
+    std::vector<uint8_t> rgba(80 * 60 * 4, 200);
+    ASSERT_TRUE(platform::createDirectories(pose->getDirectory()));
+    ASSERT_TRUE(halcytest::writeRgbaPng(pose->getImagePathField(), 80, 60, rgba));
+    pose->setImageExists(true);
+    character->setPoseImage(pose);
+    poses.push_back(pose);
+  }
+  open();
+  auto* backdrop = dynamic_cast<PEStageEditor*>(layer());
+  ASSERT_NE(backdrop, nullptr);
+  frame();
+  screenshot("pose_editor_backdrop");
+  backdrop->onButtonTapped(backdrop->getButton(PEStageEditor::ROTATE_TAG));
+  ASSERT_TRUE(layer()->isEdited());
+  tap(tabNode(1));
+  // The save finishes inside the backdrop editor, which the switch then takes off the screen.
+  ASSERT_TRUE(framesUntil([this, &poses] { return shownPose() == poses[1] && layer()->canClose(); }));
+  frames(3);
+  EXPECT_NE(dynamic_cast<PEStageEditor*>(layer()), nullptr);
+  EXPECT_EQ(poses[0]->editorRotation, 90.0f);
+  // A finished save without a switch rebuilds the tabs the same way.
+  auto* second = dynamic_cast<PEStageEditor*>(layer());
+  second->onButtonTapped(second->getButton(PEStageEditor::ROTATE_TAG));
+  ASSERT_TRUE(second->saveAsync());
+  ASSERT_TRUE(framesUntil([this, second] { return layer() != second; }));
+  frames(3);
+  EXPECT_EQ(shownPose(), poses[1]);
+  EXPECT_EQ(poses[1]->editorRotation, 90.0f);
+}
+
+TEST_F(CharacterEditorSceneTest, ASaveThatOutlivesTheSceneContinuesNowhere) {
+  struct Case {
+    bool switching;
+  };
+  for (const Case& c : {Case{true}, Case{false}}) {
+    character->removeAllPoseImages();
+    PEPoseImage* first = addPictured();
+    addPictured();
+    open();
+    edit();
+    CharacterEditorLayer* saving = layer();
+    saving->retain();
+    if (c.switching) {
+      tap(tabNode(1));
+    } else {
+      ASSERT_TRUE(saving->saveAsync());
+    }
+    ASSERT_FALSE(saving->canClose());
+    // The scene goes (a reload, the time limit) while the save runs.
+    director->popScene();
+    frames(2);
+    ASSERT_TRUE(popped());
+    ASSERT_TRUE(framesUntil([saving] { return saving->canClose(); })) << c.switching;
+    frames(2);
+    EXPECT_TRUE(exists(first->getEditedPath()));
+    saving->release();
+  }
+}
+
+TEST_F(CharacterEditorSceneTest, TheCornerStaysBeforeTheStripAfterALayout) {
+  addPictured();
+  open();
+  PEScrollingLayer* strip = tabs()->getStrip();
+  const float side = tabs()->getTabSize() + 10;
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    EXPECT_FLOAT_EQ(strip->getPositionX(), side - tabs()->getTabSize());
+    EXPECT_FLOAT_EQ(strip->getContentSize().width, kWidth - side);
+    EXPECT_EQ(editorScene->getCornerNode()->getPosition(), Vec2(0, strip->getPositionY() - 10));
+    EXPECT_EQ(editorScene->getCornerNode()->getContentSize(), Size(side, side));
+    editorScene->relayout();
+  }
+}
+
+// Hears the hint player through the application, as the programming scene does.
+struct MovieEvents : PEMovieDelegate {
+  std::vector<std::string> events;
+  void onMovieClosed() override { events.push_back("closed"); }
+  void onMovieStarted(const std::string& path) override { events.push_back("started " + path); }
+  void onMovieCompleted(const std::string& path) override { events.push_back("completed " + path); }
+};
+
+TEST_F(CharacterEditorSceneTest, TheHintButtonPlaysTheHelpPictures) {
+  addPictured();
+  open();
+  // A resources folder holding the first help picture only.
+  const std::string resources = halcytest::makeTemporaryFolder("help_resources");
+  ASSERT_TRUE(platform::createDirectories(resources + "custom/help_3"));
+  ASSERT_TRUE(halcytest::writeRgbaPng(resources + "custom/help_3/lesson3-2-1.png", 8, 8,
+                                      std::vector<uint8_t>(8 * 8 * 4, 255)));
+  const std::string saved = ::getenv("HALCY_RESOURCES") != nullptr ? ::getenv("HALCY_RESOURCES") : "";
+  ::setenv("HALCY_RESOURCES", resources.c_str(), 1);
+  MovieEvents events;
+  AppDelegate::getInstance()->addMovieDelegate(&events);
+  PEButton* hint = editorScene->getHintButton();
+  ASSERT_NE(hint, nullptr);
+  hint->onTap(hint);
+  platform::MediaController& player = platform::MediaController::sharedInstance();
+  EXPECT_TRUE(player.isOpen());
+  EXPECT_EQ(player.indexButtons().size(), 1u) << "the missing pictures are left out";
+  for (int i = 0; i < 10; ++i) platform::processNativeMessages();
+  platform::closeMovies();
+  for (int i = 0; i < 10; ++i) platform::processNativeMessages();
+  AppDelegate::getInstance()->removeMovieDelegate(&events);
+  ::setenv("HALCY_RESOURCES", saved.c_str(), 1);
+  EXPECT_FALSE(player.isOpen());
+  ASSERT_FALSE(events.events.empty());
+  EXPECT_EQ(events.events.back(), "closed");
+}
+
+TEST_F(CharacterEditorSceneTest, HelpListsFollowTheLanguage) {
+  EXPECT_EQ(CharacterEditorScene::helpImages(false),
+            (std::vector<std::string>{"custom/help_3/lesson3-2-1.png", "custom/help_3/lesson3-1-03.png",
+                                      "custom/help_3/lesson3-1-04.png", "custom/help_3/lesson3-1-05.png",
+                                      "custom/help_3/lesson3-1-06.png", "custom/help_3/lesson3-1-07.png"}));
+  EXPECT_EQ(CharacterEditorScene::helpImages(true),
+            (std::vector<std::string>{"custom/help_3/lesson3-2-1-ja.png", "custom/help_3/lesson3-1-ja-04.png",
+                                      "custom/help_3/lesson3-1-ja-05.png", "custom/help_3/lesson3-1-ja-06.png",
+                                      "custom/help_3/lesson3-1-ja-07.png", "custom/help_3/lesson3-1-ja-08.png"}));
+}
+
+TEST_F(CharacterEditorSceneTest, NoCharacterMakesNoScene) {
+  EXPECT_EQ(CharacterEditorScene::createScene(nullptr, folder, true), nullptr);
+}
+
+class TallCharacterEditorSceneTest : public CharacterEditorSceneTest {
+ protected:
+  Size windowSize() const override { return Size(800, 480); }
+};
+
+TEST_F(TallCharacterEditorSceneTest, TabsAre80PointsFromAHeightOf460) {
+  addPictured();
+  open();
+  EXPECT_EQ(tabs()->getTabSize(), 80.0f);
+  frame();
+  screenshot("pose_editor_tall");
+}
+
+}  // namespace

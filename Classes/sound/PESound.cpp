@@ -197,7 +197,7 @@ void PESound::unload() {
   _effectPlays.clear();
 }
 
-void PESound::importFile(const std::string& path) {
+bool PESound::importFile(const std::string& path) {
   unload();
   _durationKnown = false;
   platform::createDirectories(_folder);
@@ -214,17 +214,18 @@ void PESound::importFile(const std::string& path) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(temporary, error)) {
     PELog("PESound: import of %s failed", path.c_str());
-    return;
+    return false;
   }
   std::filesystem::rename(temporary, newVoice, error);
   if (error) {
     std::filesystem::remove(temporary, error);
     PELog("PESound: import of %s failed", path.c_str());
-    return;
+    return false;
   }
   if (oldVoice != newVoice) platform::removeFile(oldVoice);
   _recordingPath = newVoice;
   discardEdits();
+  return true;
 }
 
 void PESound::discardEdits() {

@@ -17,6 +17,7 @@
 #include "editor/PEProgramEditor.h"
 #include "engine/2d/Label.h"
 #include "engine/audio/AudioTestFiles.h"
+#include "platform/MainQueue.h"
 #include "script/PEObject.h"
 #include "sound/PESound.h"
 #include "sound/PESoundEditor.h"
@@ -96,6 +97,9 @@ class SoundEditorTest : public uitest::ScreenTest {
   bool framesUntil(const std::function<bool()>& condition, int limit = 2500) {
     for (int i = 0; i < limit; ++i) {
       if (condition()) return true;
+      // The file panel answers through the platform's queue, which the
+      // application's loop drains beside the frames.
+      platform::MainQueue::sharedInstance().drain();
       frame();
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
@@ -115,6 +119,8 @@ class SoundEditorTest : public uitest::ScreenTest {
   void giveVoice(double seconds) {
     std::filesystem::create_directories(sound->getFolder());
     writeTone(sound->getRecordingPath(), seconds);
+    // The sound measures its files once; these appeared behind its back.
+    sound->markDurationsStale();
   }
 
   Vec2 worldOf(engine::Node* node) const {
@@ -136,10 +142,11 @@ class SoundEditorTest : public uitest::ScreenTest {
   Vec2 waveformPoint(float x, float y) const {
     return editor->getWaveformArea()->innerNode->convertToWorldSpace(Vec2(x, y));
   }
-  // Drags a handle by its middle to the content x.
+  // Drags a handle from its middle to the content x.
   void dragHandle(engine::Node* handle, float toX) {
     const Vec2 from = waveformPoint(handle->getPositionX() + 10, handle->getPositionY() + 40);
-    const Vec2 to = waveformPoint(toX + 10, handle->getPositionY() + 40);
+    // The handle's x follows the touch.
+    const Vec2 to = waveformPoint(toX, handle->getPositionY() + 40);
     began(from);
     step();
     for (int i = 1; i <= 5; ++i) {

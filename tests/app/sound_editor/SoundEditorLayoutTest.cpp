@@ -72,8 +72,8 @@ TEST_F(SoundEditorTest, EnablesTheControlsThatFitEachState) {
          editor->setPlaying(false);
        },
        {true, false, true, true, true, true, true}},
-      {"recording", [this] { editor->setRecording(true); }, {false, true, false, false, false, false, false}},
       {"saving", [this] { editor->disableControls(); }, {false, false, false, false, false, true, false}},
+      {"recording", [this] { editor->setRecording(true); }, {false, true, false, false, false, false, false}},
   };
   open();
   for (const Case& c : cases) {

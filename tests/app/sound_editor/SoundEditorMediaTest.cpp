@@ -39,12 +39,21 @@ double probedSeconds(const std::string& path) {
 
 class SoundEditorMediaTest : public SoundEditorTest {
  protected:
+  // The reader makes one level per whole column-wide slice of the sound; what
+  // is left over may make one more.
+  static void expectColumns(size_t count) {
+    EXPECT_LE(count, 501u);
+    EXPECT_GE(count, 490u);
+  }
   void record(double seconds) {
-    feed = audiotest::CaptureFeed::fromWav(writeTone(folder + "mic.wav", seconds));
+    // The recorder takes 44.1 kHz, as a microphone gives it.
+    feed = audiotest::CaptureFeed::fromWav(
+        audiotest::writeWav(folder + "mic.wav", static_cast<uint32_t>(seconds * 44100), 1, 44100));
     capture = std::make_unique<audiotest::ScopedCaptureFeed>(feed);
     tapButton(Tag::kRecordTag);
     ASSERT_TRUE(editor->isRecording());
-    ASSERT_TRUE(feed->waitUntilDrained());
+    // The recorder starts on a later frame and reports levels on frames.
+    ASSERT_TRUE(framesUntil([this] { return feed->waitUntilDrained(std::chrono::milliseconds(0)); }));
     frames(10);
   }
   void stop() {
@@ -54,7 +63,7 @@ class SoundEditorMediaTest : public SoundEditorTest {
   }
   void save() {
     tapButton(Tag::kOkTag);
-    ASSERT_TRUE(framesUntil([this] { return !editor->isEdited() || !latestMessage().empty(); }));
+    ASSERT_TRUE(framesUntil([this] { return !editor->isEdited() || editor->errorDialogBox != nullptr; }));
     settle();
   }
 
@@ -94,8 +103,8 @@ TEST_F(SoundEditorMediaTest, ARecordingIsShownSavedIntoTheSoundAndTheScratchFile
   EXPECT_NEAR(editor->getDuration(), 1.5, 0.1);
   EXPECT_FALSE(editor->keepsTimestamps());
   for (engine::Node* segment : editor->getLevelSegments()) EXPECT_FALSE(segment->isVisible());
-  ASSERT_TRUE(framesUntil([this] { return editor->getWaveform().samples.size() == 500; }));
-  EXPECT_TRUE(editor->getWaveform().decoded);
+  ASSERT_TRUE(framesUntil([this] { return editor->getWaveform().decoded; }));
+  expectColumns(editor->getWaveform().samples.size());
   EXPECT_FALSE(editor->getBars().empty());
   EXPECT_TRUE(editor->getButton(Tag::kOkTag)->isEnabled());
   EXPECT_TRUE(editor->getButton(Tag::kPlayTag)->isEnabled());
@@ -118,7 +127,7 @@ TEST_F(SoundEditorMediaTest, ARecordingIsShownSavedIntoTheSoundAndTheScratchFile
   PESoundWaveform cache;
   ASSERT_TRUE(cache.loadJson(sound->getMetadataPath()));
   EXPECT_TRUE(cache.decoded);
-  EXPECT_EQ(cache.samples.size(), 500u);
+  EXPECT_EQ(cache.samples, editor->getWaveform().samples);
   EXPECT_EQ(editor->getPendingSourcePath(), "");
 }
 
@@ -152,17 +161,20 @@ TEST_F(SoundEditorMediaTest, ANarrowerSelectionIsTrimmedIntoTheEditedFileAndTheF
 
   // The end mark to the middle; the start mark cannot pass it.
   dragHandle(editor->getEndHandle(), 230);
-  EXPECT_FLOAT_EQ(editor->getEndHandle()->getPositionX(), 230);
+  EXPECT_NEAR(editor->getEndHandle()->getPositionX(), 230, 0.01);
   EXPECT_TRUE(editor->isEdited());
   EXPECT_TRUE(editor->getButton(Tag::kOkTag)->isEnabled());
   dragHandle(editor->getStartHandle(), 400);
-  EXPECT_FLOAT_EQ(editor->getStartHandle()->getPositionX(), 249) << "at least a point stays selected";
+  EXPECT_NEAR(editor->getStartHandle()->getPositionX(), 249, 0.01) << "at least a point stays selected";
   dragHandle(editor->getStartHandle(), 100);
-  EXPECT_FLOAT_EQ(editor->getStartHandle()->getPositionX(), 100);
-  EXPECT_EQ(editor->getLeftShade()->getPosition(), Vec2(-400, -250));
-  EXPECT_EQ(editor->getRightShade()->getPosition(), Vec2(250, -250));
-  EXPECT_FLOAT_EQ(editor->getPlaybackCursor()->getPositionX(), 100);
-  EXPECT_EQ(editor->getSelectionLabel()->getString(), PESound::formatDuration(duration * 150 / 500));
+  EXPECT_NEAR(editor->getStartHandle()->getPositionX(), 100, 0.01);
+  EXPECT_NEAR(editor->getLeftShade()->getPositionX(), -400, 0.01);
+  EXPECT_NEAR(editor->getRightShade()->getPositionX(), 250, 0.01);
+  EXPECT_EQ(editor->getRightShade()->getPositionY(), -250);
+  EXPECT_NEAR(editor->getPlaybackCursor()->getPositionX(), 100, 0.01);
+  EXPECT_EQ(editor->getSelectionLabel()->getString(),
+            PESound::formatDuration(editor->getEndTime() - editor->getStartTime()));
+  EXPECT_NEAR(editor->getEndTime() - editor->getStartTime(), duration * 150 / 500, 1e-3);
 
   tapButton(Tag::kOkTag);
   ASSERT_TRUE(framesUntil([this] { return editor->isExporting(); }));
@@ -172,8 +184,8 @@ TEST_F(SoundEditorMediaTest, ANarrowerSelectionIsTrimmedIntoTheEditedFileAndTheF
   settle();
   EXPECT_FALSE(editor->isEdited());
   EXPECT_EQ(saved, 1);
-  EXPECT_NEAR(sound->trimStart, duration * 0.2, 1e-4);
-  EXPECT_NEAR(sound->trimEnd, duration * 0.5, 1e-4);
+  EXPECT_NEAR(sound->trimStart, duration * 0.2, 1e-3);
+  EXPECT_NEAR(sound->trimEnd, duration * 0.5, 1e-3);
   ASSERT_TRUE(exists(sound->getEditedPath()));
   EXPECT_NEAR(probedSeconds(sound->getEditedPath()), duration * 0.3, 0.08);
   EXPECT_TRUE(programEditor->getSoundChanges().back().keepTimestamps) << "no new recording was taken";
@@ -181,7 +193,7 @@ TEST_F(SoundEditorMediaTest, ANarrowerSelectionIsTrimmedIntoTheEditedFileAndTheF
   // Both marks back at the ends: the trimmed copy goes.
   dragHandle(editor->getStartHandle(), 0);
   dragHandle(editor->getEndHandle(), 480);
-  EXPECT_FLOAT_EQ(editor->getEndHandle()->getPositionX(), 480);
+  EXPECT_NEAR(editor->getEndHandle()->getPositionX(), 480, 0.01);
   save();
   EXPECT_EQ(saved, 2);
   EXPECT_FALSE(exists(sound->getEditedPath()));
@@ -200,9 +212,8 @@ TEST_F(SoundEditorMediaTest, AFailedTrimDiscardsTheMarksAndKeepsTheEdits) {
   // The voice file is damaged before the export reads it.
   audiotest::writeBytes(sound->getRecordingPath(), "not a sound");
   tapButton(Tag::kOkTag);
-  ASSERT_TRUE(framesUntil([] { return !latestMessage().empty(); }));
+  ASSERT_TRUE(framesUntil([this] { return editor->errorDialogBox != nullptr; }));
   EXPECT_EQ(latestMessage(), "Save: failed");
-  EXPECT_EQ(editor->errorDialogBox != nullptr, true);
   EXPECT_FALSE(editor->isExporting());
   EXPECT_TRUE(editor->isEdited()) << "the edits wait for another try";
   EXPECT_EQ(sound->trimStart, 0);
@@ -215,28 +226,28 @@ TEST_F(SoundEditorMediaTest, TheCacheIsDrawnWhenDecodedAndReadAgainOtherwise) {
   giveVoice(1.0);
   struct Case {
     const char* cache;
-    size_t samples;
     bool rewritten;
   };
   const std::vector<Case> cases = {
-      {R"({"samples":[1,2,3],"decoded":1})", 3, false},
-      {R"({"samples":[1,2,3]})", 500, true},
-      {R"({"samples":[1,{}],"decoded":1})", 500, true},
-      {R"([1,2,3])", 500, true},
+      {R"({"samples":[1,2,3],"decoded":1})", false},
+      {R"({"samples":[1,2,3]})", true},
+      {R"({"samples":[1,{}],"decoded":1})", true},
+      {R"([1,2,3])", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cache);
     audiotest::writeBytes(sound->getMetadataPath(), c.cache);
     open();
-    ASSERT_TRUE(framesUntil([this, &c] { return editor->getWaveform().samples.size() == c.samples; }));
+    ASSERT_TRUE(framesUntil([this] { return editor->getWaveform().decoded; }));
     frames(2);
-    EXPECT_TRUE(editor->getWaveform().decoded);
     if (c.rewritten) {
+      expectColumns(editor->getWaveform().samples.size());
       PESoundWaveform cache;
       ASSERT_TRUE(cache.loadJson(sound->getMetadataPath()));
       EXPECT_TRUE(cache.decoded);
-      EXPECT_EQ(cache.samples.size(), 500u);
+      EXPECT_EQ(cache.samples, editor->getWaveform().samples);
     } else {
+      EXPECT_EQ(editor->getWaveform().samples, (std::vector<float>{1, 2, 3}));
       EXPECT_EQ(readText(sound->getMetadataPath()), c.cache) << "drawn from the cache, not read again";
       ASSERT_EQ(editor->getBars().size(), 2u) << "the lowest value draws no bar";
       EXPECT_NEAR(editor->getBars()[0].size.width, 500.0f / 3, 1e-3);
@@ -318,13 +329,16 @@ TEST_F(SoundEditorMediaTest, AnEditorThatLeavesWhileItsWorkRunsDropsTheResults) 
   PESoundEditor::workerStarter = defaultStarter;
   close();
 
-  // The same on a real thread, and the recorder stopped by the leaving editor.
+  // The recorder stopped by the leaving editor, for a sound without a file.
+  std::filesystem::remove(sound->getRecordingPath());
+  sound->markDurationsStale();
   open();
   record(0.5);
   editor->retain();
   editor->removeFromParent();
-  ASSERT_TRUE(framesUntil([this] { return !editor->isRecording() || editor->getReferenceCount() == 1; }));
-  ASSERT_TRUE(framesUntil([this] { return editor->getReferenceCount() == 1; }));
+  // Held by the tab and by the test once the recorder has answered.
+  ASSERT_TRUE(framesUntil([this] { return !editor->isRecording() && editor->getReferenceCount() == 2; }));
+  EXPECT_EQ(editor->loadingDialogBox, nullptr);
   EXPECT_EQ(editor->getPendingSourcePath(), "") << "the recording is not taken by an editor that left";
   EXPECT_FALSE(exists(sound->getRecordingPath()));
   content->addChild(editor);

@@ -19,6 +19,10 @@
 #include "script/PEObject.h"
 
 class PEInstance;
+namespace engine {
+class Node;
+class Size;
+}  // namespace engine
 
 class PESound : public PEObject {
  public:
@@ -57,6 +61,11 @@ class PESound : public PEObject {
   // Drops the decoded file; the plays are forgotten, not stopped.
   void unload();
   int getPreloadCount() const { return _preloadCount; }
+
+  // The kind icon fitted into the size (music, with a loop badge when it
+  // loops, or effect), or a white square for a sound without a file.
+  // Autoreleased.
+  engine::Node* getIcon(const engine::Size& size) const;
 
   // ---- Files ----
   // Takes a picked sound file as the new voice. The old voice stays until the

@@ -4,9 +4,16 @@
 #include <string>
 #include <vector>
 
+#include <fstream>
+
 #include "SoundEditorFixture.h"
 #include "engine/2d/MenuItemToggle.h"
+#include "engine/platform/FileUtils.h"
+#include "platform/Platform.h"
+#include "shell/AppDelegate.h"
 #include "sound/PEAudio.h"
+#include "support/MoCatalogue.h"
+#include "translation/I18nUtils.h"
 #include "ui/PEInputBox.h"
 
 namespace soundeditortest {
@@ -189,6 +196,50 @@ TEST_F(SoundEditorTest, DeletingAndOverwritingAskFirst) {
   std::vector<std::string> effects;
   for (const PEAudio::EffectRequest& request : PEAudio::takeRequests()) effects.push_back(request.path);
   EXPECT_EQ(std::count(effects.begin(), effects.end(), "se/broken.m4a"), 1);
+}
+
+TEST_F(SoundEditorTest, FitsItsTextsInEnglishAndJapanese) {
+  giveVoice(1.0);
+  const std::string overlay = platform::getApplicationSupportPath("") + "/overlay/";
+  platform::createDirectories(overlay + "lang");
+  std::ofstream(overlay + "lang/ja.mo", std::ios::binary)
+      << halcytest::moCatalogue({{"Play", "さいせい"},
+                                 {"Stop", "ていし"},
+                                 {"Record", "ろくおん"},
+                                 {"Effect", "こうかおん"},
+                                 {"BGM", "BGM"},
+                                 {"Duration:", "ながさ:"},
+                                 {"Playback:", "さいせい:"},
+                                 {"OK", "OK"},
+                                 {"Sound", "サウンド"}});
+  engine::FileUtils::getInstance()->setSearchPaths({overlay, resourcesFolder()});
+  struct Case {
+    engine::LanguageType language;
+    const char* name;
+    const char* play;
+  };
+  for (const Case& c : std::vector<Case>{{engine::LanguageType::ENGLISH, "sound-editor-en", "Play"},
+                                          {engine::LanguageType::JAPANESE, "sound-editor-ja", "さいせい"}}) {
+    AppDelegate::getInstance()->setLanguage(c.language);
+    open();
+    // Every label of the play column fits inside its button.
+    for (int tag : {Tag::kPlayTag, Tag::kStopTag, Tag::kRecordTag}) {
+      PEButton* button = editor->getButton(tag);
+      for (engine::Node* child : button->getNode()->getChildren()) {
+        if (auto* label = dynamic_cast<engine::Label*>(child)) {
+          EXPECT_LE(label->getContentSize().width * label->getScaleX(), 60) << c.name << " " << tag;
+          if (tag == Tag::kPlayTag) {
+            EXPECT_EQ(label->getString(), c.play);
+          }
+        }
+      }
+    }
+    frames(2);
+    screenshot(c.name);
+    close();
+  }
+  AppDelegate::getInstance()->setLanguage(engine::LanguageType::ENGLISH);
+  I18N::I18nUtils::getInstance()->removeAllMO();
 }
 
 }  // namespace

@@ -71,6 +71,8 @@ std::function<void(std::function<void()>)> PESoundEditor::workerStarter = [](std
 
 std::string PESoundEditor::scratchRecordingPath() { return platform::getApplicationSupportPath("voice.m4a"); }
 
+// The sample reader decodes every file the player can play, so the envelope
+// always comes from the file; the live levels serve only where it cannot.
 PESoundEditor::PESoundEditor(PECharacter* character, PESound* sound)
     : character(character), sound(sound), canReadSamples(true) {}
 
@@ -455,28 +457,23 @@ void PESoundEditor::setLoop(bool value) {
 
 void PESoundEditor::setPlaying(bool value) {
   playing = value;
-  const bool locked = sound->isProtected;
-  if (PEButton* b = getButton(kPlayTag)) b->setEnabled(!value);
-  if (PEButton* b = getButton(kStopTag)) b->setEnabled(value);
-  if (PEButton* b = getButton(kRecordTag)) b->setEnabled(!value && !locked);
-  if (PEButton* b = getButton(kOkTag)) b->setEnabled(!value && edited);
-  if (PEButton* b = getButton(kDeleteTag)) b->setEnabled(!value);
-  if (PEButton* b = getButton(kImportTag)) b->setEnabled(!value && canPickSounds && !locked);
-  const bool handles = canTrim && !locked && !value && duration > 0;
-  startHandle->setVisible(handles);
-  endHandle->setVisible(handles);
+  enableControls(value, true, true);
 }
 
 void PESoundEditor::setRecording(bool value) {
   recording = value;
+  enableControls(value, isFile(getSourcePath()), platform::canCapture(6));
+}
+
+void PESoundEditor::enableControls(bool busy, bool playable, bool canRecord) {
   const bool locked = sound->isProtected;
-  if (PEButton* b = getButton(kPlayTag)) b->setEnabled(!value && isFile(getSourcePath()));
-  if (PEButton* b = getButton(kStopTag)) b->setEnabled(value);
-  if (PEButton* b = getButton(kRecordTag)) b->setEnabled(!value && platform::canCapture(6) && !locked);
-  if (PEButton* b = getButton(kOkTag)) b->setEnabled(!value && edited);
-  if (PEButton* b = getButton(kDeleteTag)) b->setEnabled(!value);
-  if (PEButton* b = getButton(kImportTag)) b->setEnabled(!value && canPickSounds && !locked);
-  const bool handles = canTrim && !locked && !value && duration > 0;
+  if (PEButton* b = getButton(kPlayTag)) b->setEnabled(!busy && playable);
+  if (PEButton* b = getButton(kStopTag)) b->setEnabled(busy);
+  if (PEButton* b = getButton(kRecordTag)) b->setEnabled(!busy && canRecord && !locked);
+  if (PEButton* b = getButton(kOkTag)) b->setEnabled(!busy && edited);
+  if (PEButton* b = getButton(kDeleteTag)) b->setEnabled(!busy);
+  if (PEButton* b = getButton(kImportTag)) b->setEnabled(!busy && canPickSounds && !locked);
+  const bool handles = canTrim && !locked && !busy && duration > 0;
   startHandle->setVisible(handles);
   endHandle->setVisible(handles);
 }

@@ -165,6 +165,9 @@ class PESoundEditor : public SoundEditorLayer,
   void initKindPanel();
   void initActionButtons();
   void layoutChildren();
+  // The enabling while playing or recording (busy) or after it: Play also
+  // needs something to play, Record a microphone.
+  void enableControls(bool busy, bool playable, bool canRecord);
   PEButton* createButton(const engine::Color3B& background, engine::Node* icon, const std::string& label,
                          int32_t tag, float size);
   engine::MenuItemToggle* createToggle(int32_t tag, engine::Node* off, engine::Node* on,

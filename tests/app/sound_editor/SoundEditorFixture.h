@@ -138,15 +138,15 @@ class SoundEditorTest : public uitest::ScreenTest {
     tap(worldOf(button));
   }
   void tapToggle(int tag) { tap(worldOf(reinterpret_cast<engine::Node*>(editor->getToggle(tag)))); }
-  // The window point of a place in the waveform area's content (y from -250 to 0).
-  Vec2 waveformPoint(float x, float y) const {
-    return editor->getWaveformArea()->innerNode->convertToWorldSpace(Vec2(x, y));
+  // The window point of a place in an editor's waveform content (y from -250 to 0).
+  static Vec2 waveformPoint(PESoundEditor* on, float x, float y) {
+    return on->getWaveformArea()->innerNode->convertToWorldSpace(Vec2(x, y));
   }
-  // Drags a handle from its middle to the content x.
-  void dragHandle(engine::Node* handle, float toX) {
-    const Vec2 from = waveformPoint(handle->getPositionX() + 10, handle->getPositionY() + 40);
+  // Drags a handle of an editor from its middle to the content x.
+  void dragHandle(PESoundEditor* on, engine::Node* handle, float toX) {
+    const Vec2 from = waveformPoint(on, handle->getPositionX() + 10, handle->getPositionY() + 40);
     // The handle's x follows the touch.
-    const Vec2 to = waveformPoint(toX, handle->getPositionY() + 40);
+    const Vec2 to = waveformPoint(on, toX, handle->getPositionY() + 40);
     began(from);
     step();
     for (int i = 1; i <= 5; ++i) {
@@ -156,6 +156,7 @@ class SoundEditorTest : public uitest::ScreenTest {
     ended(to);
     frame();
   }
+  void dragHandle(engine::Node* handle, float toX) { dragHandle(editor, handle, toX); }
   // The latest open dialog's message, "" when none is open.
   static std::string latestMessage() {
     if (PEDialogBox::openDialogBoxes.empty()) return "";

@@ -56,18 +56,7 @@ class SoundEditorSceneTest : public SoundEditorTest {
   // Moves the end mark of the shown editor, an edit to save.
   void editCurrent() {
     PESoundEditor* shown = currentEditor();
-    engine::Node* content = shown->getWaveformArea()->innerNode;
-    const float y = shown->getEndHandle()->getPositionY() + 40;
-    const Vec2 from = content->convertToWorldSpace(Vec2(shown->getEndHandle()->getPositionX() + 10, y));
-    const Vec2 to = content->convertToWorldSpace(Vec2(180, y));
-    began(from);
-    step();
-    for (int i = 1; i <= 5; ++i) {
-      moved(from + (to - from) * (static_cast<float>(i) / 5));
-      step();
-    }
-    ended(to);
-    frame();
+    dragHandle(shown, shown->getEndHandle(), 180);
   }
   void tapMenuItem(int tag) {
     ASSERT_FALSE(PEDialogBox::openDialogBoxes.empty());

@@ -64,7 +64,7 @@ PENotePicker* PENotePicker::create(const engine::Size& size, PEDialogHelper* hos
     delete picker;
     return nullptr;
   }
-  picker->host_ = host;
+  if (host != nullptr) picker->host_ = host->getWeakHandle();
   picker->autorelease();
   return picker;
 }
@@ -248,7 +248,7 @@ void PENotePicker::preloadNotes(const std::function<void()>& completion) {
     if (completion) completion();
     return;
   }
-  if (host_ != nullptr) host_->beginLoadingDialog(tr("Loading"));
+  if (const std::shared_ptr<PEDialogHelper> host = host_.lock()) host->beginLoadingDialog(tr("Loading"));
   pendingCompletion_ = completion;
   // The worker holds the picker until its hand-off has run on the main thread.
   retain();
@@ -256,7 +256,7 @@ void PENotePicker::preloadNotes(const std::function<void()>& completion) {
     PESynthesizer::init();
     for (int note : missing) PESynthesizer::renderNote(kInstrument, static_cast<float>(note), kNoteSeconds);
     engine::Director::getInstance()->getScheduler()->performFunctionInEngineThread([this] {
-      if (host_ != nullptr) host_->endLoadingDialog();
+      if (const std::shared_ptr<PEDialogHelper> host = host_.lock()) host->endLoadingDialog();
       if (pendingCompletion_) {
         const std::function<void()> completion = std::move(pendingCompletion_);
         pendingCompletion_ = nullptr;

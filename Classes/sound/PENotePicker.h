@@ -9,6 +9,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -101,5 +102,7 @@ class PENotePicker : public engine::Node {
   int note_ = 60;
   std::function<void(int)> onChanged_;
   std::function<void()> pendingCompletion_;
-  PEDialogHelper* host_ = nullptr;
+  // The host's dialogs may close with their screen while a worker runs: the
+  // hand-off reaches the host only while it still lives.
+  std::weak_ptr<PEDialogHelper> host_;
 };

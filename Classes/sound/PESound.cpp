@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "bridge/PEVoiceBridge.h"
+#include "engine/2d/Sprite.h"
 #include "engine/platform/FileUtils.h"
 #include "platform/Platform.h"
 #include "sound/PEAudio.h"
@@ -15,6 +16,7 @@
 #include "translation/Tr.h"
 #include "utils/PELog.h"
 #include "utils/PEPathUtils.h"
+#include "utils/PESpriteUtils.h"
 #include "utils/PEStringUtils.h"
 
 std::atomic<int32_t> PESound::lastId{0};
@@ -110,6 +112,26 @@ std::string PESound::defaultName(int32_t id) {
   return name;
 }
 
+engine::Node* PESound::getIcon(const engine::Size& size) const {
+  if (!hasPlayableFile()) {
+    engine::Sprite* blank = engine::Sprite::create();
+    blank->setTextureRect(engine::Rect(0, 0, size.width - 2, size.height - 2));
+    blank->setColor(engine::Color3B::WHITE);
+    return blank;
+  }
+  engine::Sprite* icon = createSprite(bgm ? "program_icon_bgm.png" : "program_icon_se.png");
+  const engine::Size iconSize = icon->getContentSize();
+  if (bgm && loop) {
+    engine::Sprite* badge = createSprite("program_icon_loop.png");
+    const engine::Size badgeSize = badge->getContentSize();
+    badge->setPosition(engine::Vec2(iconSize.width - badgeSize.width / 2, badgeSize.height / 2));
+    icon->addChild(badge);
+  }
+  if (iconSize.width > 0 && iconSize.height > 0)
+    icon->setScale(std::min(size.width / iconSize.width, size.height / iconSize.height));
+  return icon;
+}
+
 bool PESound::hasPlayableFile() const {
   return fileExists(_editedPath) || fileExists(getResourcePath()) || fileExists(_recordingPath);
 }
@@ -197,7 +219,7 @@ void PESound::unload() {
   _effectPlays.clear();
 }
 
-void PESound::importFile(const std::string& path) {
+bool PESound::importFile(const std::string& path) {
   unload();
   _durationKnown = false;
   platform::createDirectories(_folder);
@@ -214,17 +236,18 @@ void PESound::importFile(const std::string& path) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(temporary, error)) {
     PELog("PESound: import of %s failed", path.c_str());
-    return;
+    return false;
   }
   std::filesystem::rename(temporary, newVoice, error);
   if (error) {
     std::filesystem::remove(temporary, error);
     PELog("PESound: import of %s failed", path.c_str());
-    return;
+    return false;
   }
   if (oldVoice != newVoice) platform::removeFile(oldVoice);
   _recordingPath = newVoice;
   discardEdits();
+  return true;
 }
 
 void PESound::discardEdits() {

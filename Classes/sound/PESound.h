@@ -19,6 +19,10 @@
 #include "script/PEObject.h"
 
 class PEInstance;
+namespace engine {
+class Node;
+class Size;
+}  // namespace engine
 
 class PESound : public PEObject {
  public:
@@ -58,12 +62,23 @@ class PESound : public PEObject {
   void unload();
   int getPreloadCount() const { return _preloadCount; }
 
+  // The kind icon fitted into the size (music, with a loop badge when it
+  // loops, or effect), or a white square for a sound without a file.
+  // Autoreleased.
+  engine::Node* getIcon(const engine::Size& size) const;
+
   // ---- Files ----
   // Takes a picked sound file as the new voice. The old voice stays until the
   // copy is complete; only the file's suffix changes with the new extension.
-  void importFile(const std::string& path);
+  // False when the copy failed and the old voice stays.
+  bool importFile(const std::string& path);
   // Removes the trimmed copy.
   void discardEdits();
+  // The files changed under the sound: both durations are measured again.
+  void markDurationsStale() {
+    _durationKnown = false;
+    _playableDurationKnown = false;
+  }
   // When only a trimmed copy exists, it becomes the voice.
   void adoptEditedFile();
   // Removes the sound's files, and its folder when that is left empty.

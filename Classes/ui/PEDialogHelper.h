@@ -9,6 +9,7 @@
 // endErrorDialog), and until then every tap calls it again.
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,11 @@ class PEDialogHelper : public PEBaseLayerDelegate {
   void endLoadingDialog();
   void endErrorDialog();
 
+  // A handle that expires when this helper is destroyed, for work that ends
+  // later (a worker's hand-off) and must not reach a host that has gone. The
+  // helper lives and dies on the main thread, so check it there.
+  std::weak_ptr<PEDialogHelper> getWeakHandle() const { return self_; }
+
   PEDialogBox* dialogBox = nullptr;
   PEDialogBox* loadingDialogBox = nullptr;
   PEDialogBox* errorDialogBox = nullptr;
@@ -61,4 +67,7 @@ class PEDialogHelper : public PEBaseLayerDelegate {
   bool beginInSlot(PEDialogBox*& slot, Callback& slotCallback, float width, const std::string& title,
                    float titleFontSize, const std::string& message, float messageFontSize, float extraHeight,
                    const Callback& callback, const std::vector<std::string>& labels);
+
+  // Owns nothing: it only tells weak handles whether the helper still lives.
+  std::shared_ptr<PEDialogHelper> self_{this, [](PEDialogHelper*) {}};
 };

@@ -70,6 +70,9 @@ class PETabLayer : public engine::Layer, public PEButtonDelegate, public PEScrol
   engine::LayerColor* getPanelLayer() const { return panelLayer; }
   int getMode() const { return mode; }
   float getTabSize() const { return tabSize; }
+  // The space around each tab's icon; a tenth of the tab size unless set.
+  void setMargin(float value) { margin = value; }
+  float getMargin() const { return margin; }
   bool isReordering() const { return reordering; }
   // The panel's size and place beside the strip.
   engine::Size getPanelSize() const;

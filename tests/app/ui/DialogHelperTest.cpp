@@ -92,6 +92,17 @@ TEST_F(DialogHelperTest, ButtonRowWidthsGapsAndAtMostTenButtons) {
   EXPECT_NEAR(row[1]->getPositionX() - row[0]->getPositionX() - row[0]->getContentSize().width, 7, 1e-2);
 }
 
+TEST_F(DialogHelperTest, AWeakHandleExpiresWithItsHelper) {
+  std::weak_ptr<PEDialogHelper> handle = screen->getWeakHandle();
+  ASSERT_FALSE(handle.expired());
+  EXPECT_EQ(handle.lock().get(), static_cast<PEDialogHelper*>(screen.get()));
+  screen.reset();
+  EXPECT_TRUE(handle.expired());
+  EXPECT_EQ(handle.lock(), nullptr);
+  screen = std::make_unique<Screen>(root);
+  EXPECT_TRUE(handle.expired()) << "a new helper does not revive the handle of the old one";
+}
+
 TEST_F(DialogHelperTest, CallbackContractAndBusySlot) {
   ASSERT_TRUE(screen->beginDialog("Title", "Message", record, {"Yes", "No"}));
   PEDialogBox* box = screen->dialogBox;

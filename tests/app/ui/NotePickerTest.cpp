@@ -262,6 +262,25 @@ TEST_F(NotePickerTest, PreloadingRendersTheOctaveBehindTheLoadingDialog) {
   EXPECT_EQ(second, 0);
 }
 
+TEST_F(NotePickerTest, AHandOffAfterItsHostHasGoneLeavesTheNextHostsDialogsAlone) {
+  captureWorkers();
+  bool done = false;
+  picker->setNote(96);
+  picker->preloadNotes([&] { done = true; });
+  ASSERT_EQ(started.size(), 2u);
+  ASSERT_NE(screen->loadingDialogBox, nullptr);
+  // The host's screen closes while the workers run; a new screen, likely in
+  // the very same memory, shows a loading dialog of its own.
+  screen.reset();
+  screen = std::make_unique<Screen>(host);
+  ASSERT_TRUE(screen->beginLoadingDialog("Saving"));
+  PEDialogBox* ownDialog = screen->loadingDialogBox;
+  runWorkers();
+  EXPECT_TRUE(done) << "the completion still runs";
+  EXPECT_EQ(screen->loadingDialogBox, ownDialog) << "the picker closed a dialog of a host it never had";
+  screen->endLoadingDialog();
+}
+
 TEST_F(NotePickerTest, APreloadOnAWorkerThreadHandsItsCompletionToTheMainThread) {
   picker->setNote(84);
   bool done = false;

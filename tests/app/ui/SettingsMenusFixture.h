@@ -17,6 +17,7 @@
 #include "engine/2d/MenuItem.h"
 #include "platform/DefaultsStore.h"
 #include "platform/Platform.h"
+#include "support/MoCatalogue.h"
 #include "translation/I18nUtils.h"
 #include "ui/PEInputBox.h"
 #include "ui/PEKeyboard.h"
@@ -100,29 +101,8 @@ class SettingsMenusTest : public BaseSceneTest {
     std::ofstream(overlay + name, std::ios::binary | std::ios::trunc) << bytes;
   }
 
-  // A gettext catalogue image (revision 0, no hash table) of the pairs.
   static std::string catalogue(std::vector<std::pair<std::string, std::string>> pairs) {
-    std::sort(pairs.begin(), pairs.end());
-    const auto n = static_cast<uint32_t>(pairs.size());
-    std::string strings;
-    std::vector<uint32_t> words = {0x950412de, 0, n, 28, 28 + 8 * n, 0, 28 + 16 * n};
-    const uint32_t base = 28 + 16 * n;
-    std::vector<uint32_t> originals;
-    std::vector<uint32_t> translations;
-    for (const auto& [id, text] : pairs) {
-      originals.push_back(static_cast<uint32_t>(id.size()));
-      originals.push_back(base + static_cast<uint32_t>(strings.size()));
-      strings += id + '\0';
-    }
-    for (const auto& [id, text] : pairs) {
-      translations.push_back(static_cast<uint32_t>(text.size()));
-      translations.push_back(base + static_cast<uint32_t>(strings.size()));
-      strings += text + '\0';
-    }
-    words.insert(words.end(), originals.begin(), originals.end());
-    words.insert(words.end(), translations.begin(), translations.end());
-    std::string image(reinterpret_cast<const char*>(words.data()), words.size() * 4);
-    return image + strings;
+    return halcytest::moCatalogue(std::move(pairs));
   }
 
   // What the defaults file holds under the key, read again from disk.

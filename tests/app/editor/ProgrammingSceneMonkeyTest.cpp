@@ -332,6 +332,12 @@ class ProgrammingSceneMonkeyTest : public EditorSceneTest {
   void checkStopAndSave() {
     if (!sceneStillOpen() || scene->willFinish) return;
     if (editor->runMode != PEProgramEditor::RUN_STOPPED) {
+      // A finger the monkey left down would make this tap a second begin of
+      // the same touch, which the view ignores: a child lifts it first.
+      for (int id : {0, 1}) touchUp(id, 0, 0);
+      frame();
+      if (!sceneStillOpen() || scene->willFinish) return;
+      if (editor->runMode == PEProgramEditor::RUN_STOPPED) return checkSave();
       const std::set<PEProcessor*> before = PEProcessor::getLiveProcessors();
       const Vec2 at = buttonAt(1);
       touchDown(0, at.x, at.y);
@@ -346,6 +352,9 @@ class ProgrammingSceneMonkeyTest : public EditorSceneTest {
       if (editor->runMode != PEProgramEditor::RUN_STOPPED) editor->onButtonTappedStopProgram(false);
       EXPECT_EQ(editor->runMode, PEProgramEditor::RUN_STOPPED);
     }
+    checkSave();
+  }
+  void checkSave() {
     editor->saveProject();
     picojson::value document;
     const std::string text = EditorProject::readText(EditorProject::folder() + "/project.json");

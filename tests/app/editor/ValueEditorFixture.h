@@ -5,6 +5,7 @@
 // record pushed with the old value).
 #pragma once
 
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -140,7 +141,9 @@ class ValueEditorTest : public EditorSceneTest {
   template <class Open>
   void tapAndOpen(PEBlock* value, Open open) {
     tapValue(value);
-    (editor->*open)();
+    // Through std::invoke: GCC's vptr check reads a `->*` call's member
+    // pointer as if it were the fixture and reports a false mismatch.
+    std::invoke(open, editor);
     endTap();
   }
 

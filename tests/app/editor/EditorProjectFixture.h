@@ -24,6 +24,7 @@
 
 #include "app/utils/SystemLogCapture.h"
 #include "editor/PEProgramEditor.h"
+#include "engine/2d/FontAtlasCache.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Director.h"
@@ -216,6 +217,9 @@ class EditorProjectTest : public ::testing::Test, protected testsupport::Headles
     PEObject::drainAutoreleasePool();
     for (PEProjectRef* made : projects) made->release();
     engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    // No director purge ends this fixture: the atlases its labels (the
+    // watermark's among them) left in the cache go here, not with the process.
+    engine::FontAtlasCache::purgeCachedData();
     EXPECT_TRUE(PEInstance::getLiveInstances().empty());
     PETimerManager::destroyInstance();
     AppDelegate::getInstance()->clearUsers();

@@ -76,17 +76,7 @@ class PEStageEditorTest : public uitest::ScreenTest {
     character->setBackdrop(true);
     pose = addPose(10000001);
     picture = folder + "picture.png";
-    // 400 × 200: left half red, right half blue.
-    std::vector<uint8_t> rgba(400 * 200 * 4, 255);
-    for (int y = 0; y < 200; ++y) {
-      for (int x = 0; x < 400; ++x) {
-        uint8_t* p = &rgba[(static_cast<size_t>(y) * 400 + x) * 4];
-        p[0] = x < 200 ? 220 : 20;
-        p[1] = 40;
-        p[2] = x < 200 ? 20 : 220;
-      }
-    }
-    ASSERT_TRUE(writeRgbaPng(picture, 400, 200, rgba));
+    ASSERT_TRUE(halcytest::writeRedBluePng(picture, 400, 200));
   }
   void TearDown() override {
     ::unsetenv("HALCY_OPEN_PANEL");

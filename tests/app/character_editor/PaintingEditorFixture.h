@@ -40,18 +40,8 @@ class PaintingEditorTest : public uitest::ScreenTest {
     character->retain();
     pose = PEPoseImage::create(folder + "10000001", 10000001, "", true);
     character->setPoseImage(pose);
-    // 100 × 50: left half red, right half blue, all opaque.
-    std::vector<uint8_t> rgba(100 * 50 * 4, 255);
-    for (int y = 0; y < 50; ++y) {
-      for (int x = 0; x < 100; ++x) {
-        uint8_t* p = &rgba[(static_cast<size_t>(y) * 100 + x) * 4];
-        p[0] = x < 50 ? 220 : 20;
-        p[1] = 40;
-        p[2] = x < 50 ? 20 : 220;
-      }
-    }
     ASSERT_TRUE(platform::createDirectories(pose->getDirectory()));
-    ASSERT_TRUE(halcytest::writeRgbaPng(pose->getImagePathField(), 100, 50, rgba));
+    ASSERT_TRUE(halcytest::writeRedBluePng(pose->getImagePathField(), 100, 50));
     pose->setImageExists(true);
   }
   void TearDown() override {

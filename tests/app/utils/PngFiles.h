@@ -23,6 +23,21 @@ inline bool writeSolidPng(const std::string& path, int width, int height) {
                       std::vector<uint8_t>(static_cast<size_t>(width * height) * 4, 200));
 }
 
+// An opaque PNG whose left half is red (220, 40, 20) and right half blue
+// (20, 40, 220): a flip or a turn shows in any pixel read back.
+inline bool writeRedBluePng(const std::string& path, int width, int height) {
+  std::vector<uint8_t> rgba(static_cast<size_t>(width * height) * 4, 255);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+      p[0] = x < width / 2 ? 220 : 20;
+      p[1] = 40;
+      p[2] = x < width / 2 ? 20 : 220;
+    }
+  }
+  return writeRgbaPng(path, width, height, rgba);
+}
+
 // The pixels as RGBA, empty when the file is no PNG.
 inline std::vector<uint8_t> readRgbaPng(const std::string& path, int* width = nullptr,
                                         int* height = nullptr) {

@@ -1,10 +1,6 @@
 // Copies of projects into the user's own works: a sample, a course project, a
 // template or someone else's work becomes a new own project that records the
 // project at the root of its line.
-#include <filesystem>
-#include <mutex>
-#include <system_error>
-
 #include "platform/Platform.h"
 #include "projects/PEProjectListFile.h"
 #include "projects/PEProjectManager.h"
@@ -20,26 +16,6 @@ constexpr int kBlankTemplateId = 10000301;
 
 // A server work or a lesson template: copies of its copies still name it.
 bool isRootOfLine(int id) { return PEProjectManager::isSharedProjectId(id) || PEProjectManager::isTemplateProjectId(id); }
-
-// Leaves one project file in the folder, "project.json" with the language's
-// content when the folder has a file of the language; the other language's
-// file and every backup copy go, so that they do not come along.
-void keepOneProjectFile(const std::string& folder, const std::string& language) {
-  namespace fs = std::filesystem;
-  std::error_code error;
-  const std::string projectFile = folder + "/project.json";
-  const std::string languageFile = folder + "/project-" + language + ".json";
-  if (fs::exists(languageFile, error)) fs::rename(languageFile, projectFile, error);
-  static const std::string prefix = "project";
-  static const std::string suffix = ".json";
-  for (const std::string& name : platform::listDirectory(folder)) {
-    if (name == "project.json" || name.size() < prefix.size() + suffix.size()) continue;
-    if (name.compare(0, prefix.size(), prefix) == 0 &&
-        name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
-      platform::removeFile(folder + "/" + name);
-    }
-  }
-}
 
 // What a copy takes from its source, read on the main thread at its launch.
 struct CopyOrder {
@@ -90,7 +66,7 @@ bool PEProjectManager::cloneProject(PEProjectRef* source, const std::string& nam
   auto body = [order, store]() -> PEProjectRef* {
     platform::createDirectories(order.folder);
     copyDirectory(order.sourceFolder, order.folder);
-    keepOneProjectFile(order.folder, order.language);
+    normalizeProjectFiles(order.folder, order.language);
     const std::string projectFile = order.folder + "/project.json";
 
     // Written back whole, as texts of the current language: a file without
@@ -126,12 +102,7 @@ bool PEProjectManager::cloneProject(PEProjectRef* source, const std::string& nam
     }
     project->setSelector(&order.target);
 
-    // Row and entry as one step: a sync of the list between the two would
-    // drop the row of a project it does not list yet. The list files' lock
-    // comes before the store's, as everywhere.
-    std::lock_guard<std::recursive_mutex> guard(PEProjectListFile::lock());
-    if (store) upsertProject(store.get(), recordOf(project, store.get()));
-    insertListEntry(order.listPath, order.id, [project](picojson::object& entry) { writeListEntry(project, entry); });
+    storeNewProject(store.get(), project, order.listPath);
     return project;
   };
   startWorker(&PEProjectManager::pendingProject_, std::move(callback), source, std::move(body),

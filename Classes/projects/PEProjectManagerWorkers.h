@@ -43,6 +43,18 @@ bool PEProjectManager::startWorker(Pending<Callback> PEProjectManager::*slot, Ca
           answered(result);
         } else if constexpr (std::is_same_v<Value, PEProjectRef*>) {
           answered(result, std::string(), result == OK ? *value : nullptr);
+        } else if constexpr (requires {
+                               value->result;
+                               value->value;
+                             }) {
+          // A body that failed answers with its own result and no value.
+          const Result final = result == OK ? value->result : result;
+          using Inner = decltype(value->value);
+          if constexpr (std::is_same_v<Inner, PEProjectRef*>) {
+            answered(final, std::string(), final == OK ? value->value : nullptr);
+          } else {
+            answered(final, final == OK ? value->value : Inner());
+          }
         } else {
           answered(result, result == OK ? *value : Value());
         }
@@ -52,6 +64,8 @@ bool PEProjectManager::startWorker(Pending<Callback> PEProjectManager::*slot, Ca
     // keeps it has retained it.
     if constexpr (std::is_same_v<Value, PEProjectRef*>) {
       if (*value != nullptr) (*value)->release();
+    } else if constexpr (std::is_same_v<Value, Outcome<PEProjectRef*>>) {
+      if (value->value != nullptr) value->value->release();
     }
     if (project != nullptr) project->release();
   };

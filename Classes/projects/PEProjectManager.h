@@ -237,6 +237,24 @@ class PEProjectManager {
   // stays), or SUPERSEDED when a newer export or backup took the slot.
   bool exportProject(PEProjectRef* project, const std::string& mode, TextCallback callback);
 
+  // ---- Content level, the blocks each object of a project offers ----
+  // Brings the project to the level (a negative level is the user's own,
+  // applied to template copies only). False when the project file could not
+  // be rebuilt.
+  bool adjustProjectLevel(PEProjectRef* project, int level);
+  // Rewrites the file's block lists for the level, or rebuilds a missing or
+  // damaged file from the project's folders (a damaged one is kept as
+  // "<file>.corrupt"). True unless a rebuilt file could not be written.
+  bool adjustProjectFileLevel(const std::string& path, int level);
+  // True when any block list of the document changed.
+  static bool adjustProjectJsonLevel(picojson::object& root, int level);
+  // Replaces a non-empty "showblocks" of the object by the level's names
+  // unless it already holds exactly them; true when it changed.
+  static bool adjustShowBlocks(picojson::object& object, int level);
+  // Writes a minimal project file of the folder's backdrops, sounds and
+  // characters, offering the level's blocks; true when it was written.
+  static bool rebuildProjectJson(const std::string& path, int level);
+
   // ---- Names ----
   static std::string getNewProjectName(int id);
   static std::string getRemixedProjectName(const std::string& name);

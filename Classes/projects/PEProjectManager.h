@@ -255,6 +255,18 @@ class PEProjectManager {
   // characters, offering the level's blocks; true when it was written.
   static bool rebuildProjectJson(const std::string& path, int level);
 
+  // ---- Marks and peeling, on the calling thread ----
+  // Each stores the mark in the handle, the project file and the list entry,
+  // and answers OK before returning.
+  bool lockProject(PEProjectRef* project, bool locked, ResultCallback callback);
+  bool setTeacherEditedProject(PEProjectRef* project, bool edited, ResultCallback callback);
+  // Shows every hidden character, program and block, enables the camera and
+  // the recorder and offers every block of the user's level; answers OK.
+  bool peelProject(PEProjectRef* project, ResultCallback callback);
+  // The peeled form of a project file's text; empty when the text is no
+  // project with attributes.
+  static std::string peelProjectJson(const std::string& text, const std::vector<std::string>& allowedNames);
+
   // ---- Names ----
   static std::string getNewProjectName(int id);
   static std::string getRemixedProjectName(const std::string& name);
@@ -286,6 +298,9 @@ class PEProjectManager {
                                     const std::set<int>& backdropIds, const std::set<int>& poseIds,
                                     const std::set<int>& soundIds, std::vector<std::string>& entries,
                                     bool projectFilesOnly);
+  // Sets a mark of the handle, its project file and its list entry.
+  bool setProjectMark(PEProjectRef* project, bool PEProjectRef::*flag, const char* key, bool state,
+                      const ResultCallback& callback);
   // Writes the row and the list entry of a project a worker made, as one step.
   static void storeNewProject(PEProjectDatabase* store, PEProjectRef* project, const std::string& listPath);
   static std::string projectJsonPath(int id, const std::string& selectorName);

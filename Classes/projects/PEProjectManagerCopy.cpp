@@ -15,7 +15,9 @@ namespace {
 constexpr int kBlankTemplateId = 10000301;
 
 // A server work or a lesson template: copies of its copies still name it.
-bool isRootOfLine(int id) { return PEProjectManager::isSharedProjectId(id) || PEProjectManager::isTemplateProjectId(id); }
+bool isRootOfLine(int id) {
+  return PEProjectManager::isSharedProjectId(id) || PEProjectManager::isTemplateProjectId(id);
+}
 
 // What a copy takes from its source, read on the main thread at its launch.
 struct CopyOrder {
@@ -27,19 +29,13 @@ struct CopyOrder {
   std::string listPath;
   SelectorInfo target;
   int sourceId = 0;
-  int sourceOriginalId = 0;
-  bool disableAllowRemix = false;
-  bool disableShare = false;
-  bool hasTeacherEdited = false;
-  int64_t startAt = 0;
-  int64_t endAt = 0;
-  bool allowPeel = false;
+  PEProjectMarks source;
 };
 
 }  // namespace
 
-bool PEProjectManager::cloneProject(PEProjectRef* source, const std::string& name, const std::string& selectorName,
-                                    ProjectCallback callback) {
+bool PEProjectManager::cloneProject(PEProjectRef* source, const std::string& name,
+                                    const std::string& selectorName, ProjectCallback callback) {
   AppDelegate* app = AppDelegate::getInstance();
   CopyOrder order;
   order.target = getSelectorInfo(selectorName);
@@ -54,13 +50,7 @@ bool PEProjectManager::cloneProject(PEProjectRef* source, const std::string& nam
   order.folder = app->getProjectDirPath(order.id, order.target.name);
   order.listPath = app->getProjectsJsonPath(order.target.name);
   order.sourceId = source->id;
-  order.sourceOriginalId = source->originalProjectId;
-  order.disableAllowRemix = source->disableAllowRemix;
-  order.disableShare = source->disableShare;
-  order.hasTeacherEdited = source->hasTeacherEdited;
-  order.startAt = source->startAt;
-  order.endAt = source->endAt;
-  order.allowPeel = source->allowPeel;
+  order.source = PEProjectMarks::of(source);
 
   std::shared_ptr<PEProjectDatabase> store = database_;
   auto body = [order, store]() -> PEProjectRef* {
@@ -86,13 +76,15 @@ bool PEProjectManager::cloneProject(PEProjectRef* source, const std::string& nam
     };
 
     PEProjectRef* project = PEProjectRef::createOwned(order.id, order.name, order.language);
-    project->disableAllowRemix = order.disableAllowRemix || attribute("disableAllowRemix") == "1";
-    project->disableShare = order.disableShare || attribute("disableShare") == "1";
-    project->hasTeacherEdited = order.hasTeacherEdited || attribute("hasTeacherEdited") == "1";
-    project->startAt = order.startAt != 0 ? order.startAt : toInt64(attribute("start_at"), 10);
-    project->endAt = order.endAt != 0 ? order.endAt : toInt64(attribute("end_at"), 10);
-    project->allowPeel = order.allowPeel;
-    project->originalProjectId = isRootOfLine(order.sourceOriginalId) ? order.sourceOriginalId : order.sourceId;
+    const PEProjectMarks& marks = order.source;
+    project->disableAllowRemix = marks.disableAllowRemix || attribute("disableAllowRemix") == "1";
+    project->disableShare = marks.disableShare || attribute("disableShare") == "1";
+    project->hasTeacherEdited = marks.hasTeacherEdited || attribute("hasTeacherEdited") == "1";
+    project->startAt = marks.startAt != 0 ? marks.startAt : toInt64(attribute("start_at"), 10);
+    project->endAt = marks.endAt != 0 ? marks.endAt : toInt64(attribute("end_at"), 10);
+    project->allowPeel = marks.allowPeel;
+    project->originalProjectId =
+        isRootOfLine(marks.originalProjectId) ? marks.originalProjectId : order.sourceId;
     // The remixed work as it was, for going back to it; the blank template's
     // copy keeps the teacher's programs the same way.
     if (isSharedProjectId(project->originalProjectId)) {

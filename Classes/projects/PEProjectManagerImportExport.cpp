@@ -64,25 +64,20 @@ struct ExportOrder {
   std::string archive;
   std::string stagingRoot;
   bool leavesResourcesOut = false;
-  int originalProjectId = 0;
-  bool disableAllowRemix = false;
-  bool disableShare = false;
-  bool hasTeacherEdited = false;
-  int64_t startAt = 0;
-  int64_t endAt = 0;
+  PEProjectMarks marks;
 };
 
 // The handle's marks as package attributes. A clear flag and an unset window
 // leave what the file says; an own id names nothing on another machine.
-void putHandleState(const ExportOrder& order, std::map<std::string, std::string>& attributes) {
-  if (order.originalProjectId != 0 && !PEProjectManager::isMyProjectId(order.originalProjectId)) {
-    attributes["originalProjectId"] = std::to_string(order.originalProjectId);
+void putHandleState(const PEProjectMarks& marks, std::map<std::string, std::string>& attributes) {
+  if (marks.originalProjectId != 0 && !PEProjectManager::isMyProjectId(marks.originalProjectId)) {
+    attributes["originalProjectId"] = std::to_string(marks.originalProjectId);
   }
-  if (order.disableAllowRemix) attributes["disableAllowRemix"] = "1";
-  if (order.disableShare) attributes["disableShare"] = "1";
-  if (order.hasTeacherEdited) attributes["hasTeacherEdited"] = "1";
-  if (order.startAt != 0) attributes["start_at"] = std::to_string(order.startAt);
-  if (order.endAt != 0) attributes["end_at"] = std::to_string(order.endAt);
+  if (marks.disableAllowRemix) attributes["disableAllowRemix"] = "1";
+  if (marks.disableShare) attributes["disableShare"] = "1";
+  if (marks.hasTeacherEdited) attributes["hasTeacherEdited"] = "1";
+  if (marks.startAt != 0) attributes["start_at"] = std::to_string(marks.startAt);
+  if (marks.endAt != 0) attributes["end_at"] = std::to_string(marks.endAt);
 }
 
 // A new folder for one export's staged copy; empty when none could be made.
@@ -173,12 +168,7 @@ bool PEProjectManager::exportProject(PEProjectRef* project, const std::string& m
                                           kPackageExtension);
   order.stagingRoot = platform::getCachesPath("export_staging");
   order.leavesResourcesOut = mode == kExportProjectMode;
-  order.originalProjectId = project->originalProjectId;
-  order.disableAllowRemix = project->disableAllowRemix;
-  order.disableShare = project->disableShare;
-  order.hasTeacherEdited = project->hasTeacherEdited;
-  order.startAt = project->startAt;
-  order.endAt = project->endAt;
+  order.marks = PEProjectMarks::of(project);
 
   auto body = [order]() -> Outcome<std::string> {
     const std::string staged = makeStagingFolder(order.stagingRoot);
@@ -192,7 +182,7 @@ bool PEProjectManager::exportProject(PEProjectRef* project, const std::string& m
     const std::string projectFile = projectFileIn(staged, order.language);
     std::map<std::string, std::string> attributes = readAttributesFile(projectFile, order.language);
     if (!attributes.empty()) {
-      putHandleState(order, attributes);
+      putHandleState(order.marks, attributes);
       writeAttributesFile(projectFile, attributes);
     }
     std::set<int> backdropIds, poseIds, soundIds;

@@ -3,6 +3,7 @@
 // Included by the files that define launchers; it needs the handle complete.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -12,6 +13,24 @@
 #include "engine/renderer/TextureCache.h"
 #include "projects/PEProjectManager.h"
 #include "projects/PEProjectRef.h"
+
+// The marks and window of a handle that a worker needs, read on the main
+// thread at the launch: the worker must not read the handle itself.
+struct PEProjectMarks {
+  int originalProjectId = 0;
+  bool disableAllowRemix = false;
+  bool disableShare = false;
+  bool hasTeacherEdited = false;
+  int64_t startAt = 0;
+  int64_t endAt = 0;
+  bool allowPeel = false;
+
+  static PEProjectMarks of(const PEProjectRef* project) {
+    return {project->originalProjectId, project->disableAllowRemix, project->disableShare,
+            project->hasTeacherEdited,  project->startAt,           project->endAt,
+            project->allowPeel};
+  }
+};
 
 template <typename Callback, typename Body>
 bool PEProjectManager::startWorker(Pending<Callback> PEProjectManager::*slot, Callback callback,

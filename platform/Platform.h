@@ -84,6 +84,10 @@ bool writeFile(const std::string& path, const std::string& bytes);
 // system's order, each in Unicode composed form (NFC); empty when unreadable.
 std::vector<std::string> listDirectory(const std::string& path);
 
+// The name in Unicode composed form (NFC): names written on macOS arrive
+// decomposed. A name that is no UTF-8 comes back as its bytes.
+std::string composedName(const std::string& name);
+
 // Copies the resource `name` to the destination. False only when the resource is
 // missing; with keepIfSameSize an existing destination of equal size is kept.
 bool copyResourceFile(const std::string& name, const std::string& destination, bool keepIfSameSize);

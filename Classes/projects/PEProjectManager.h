@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -201,6 +202,71 @@ class PEProjectManager {
   // folder, where every own id looks free). -1 when none is left.
   int newCopyProjectId(const std::string& targetSelectorName);
 
+  // ---- Project packages, the ".halcyproj" archives of one project ----
+  // Adds the ids of the media the project file takes from the application's
+  // resources, which every installation has and a package leaves out.
+  static void collectResourceMediaIds(const std::string& projectFilePath, std::set<int>& backdropIds,
+                                      std::set<int>& poseIds, std::set<int>& soundIds);
+  // Appends the package's entries, paths relative to the folder: the project
+  // files and thumbnail, then (unless projectFilesOnly) the backdrops, poses
+  // and sounds not in the id sets and the saved photos and movies. Missing
+  // images and recordings are copied from their resources first.
+  static void collectPackageFiles(const std::string& projectFolder, const std::set<int>& backdropIds,
+                                  const std::set<int>& poseIds, const std::set<int>& soundIds,
+                                  std::vector<std::string>& entries, bool projectFilesOnly);
+  // The bytes the project's full package holds before compression.
+  int64_t estimatePackageSize(PEProjectRef* project);
+  // "<user>_<project>", each part made safe for a file name and cut to 20
+  // characters.
+  static std::string makePackageBaseName(const std::string& userName, const std::string& projectName);
+  // Leaves one project file in the folder, "project.json", with the content
+  // of the language's file when there is one; every other "project*.json"
+  // goes, the backups included.
+  static void normalizeProjectFiles(const std::string& folder, const std::string& language);
+  // Unpacks a package file (the path may be URL-encoded) into a new own
+  // project on a worker. The callback hears OK with the new handle, NOT_FOUND
+  // at once (and false is returned) when there is no file or no id left,
+  // NOT_CREATED when the archive is refused or holds no project, or
+  // SUPERSEDED when a newer import or copy took the slot.
+  bool importProject(const std::string& path, ProjectCallback callback);
+  // Packs the project into "<base name>.halcyproj" in the cache root on a
+  // worker, with the handle's marks written into the packed project file
+  // (the project's own folder is not touched). The mode "export_project"
+  // leaves the resource media out. The callback hears OK and the path,
+  // NOT_CREATED and "" when the archive could not be written (an older one
+  // stays), or SUPERSEDED when a newer export or backup took the slot.
+  bool exportProject(PEProjectRef* project, const std::string& mode, TextCallback callback);
+
+  // ---- Content level, the blocks each object of a project offers ----
+  // Brings the project to the level (a negative level is the user's own,
+  // applied to template copies only). False when the project file could not
+  // be rebuilt.
+  bool adjustProjectLevel(PEProjectRef* project, int level);
+  // Rewrites the file's block lists for the level, or rebuilds a missing or
+  // damaged file from the project's folders (a damaged one is kept as
+  // "<file>.corrupt"). True unless a rebuilt file could not be written.
+  bool adjustProjectFileLevel(const std::string& path, int level);
+  // True when any block list of the document changed.
+  static bool adjustProjectJsonLevel(picojson::object& root, int level);
+  // Replaces a non-empty "showblocks" of the object by the level's names
+  // unless it already holds exactly them; true when it changed.
+  static bool adjustShowBlocks(picojson::object& object, int level);
+  // Writes a minimal project file of the folder's backdrops, sounds and
+  // characters, offering the level's blocks; true when it was written.
+  static bool rebuildProjectJson(const std::string& path, int level);
+
+  // ---- Marks and peeling, on the calling thread ----
+  // Each stores the mark in the handle, the project file and the list entry,
+  // and answers OK before returning.
+  bool lockProject(PEProjectRef* project, bool locked, ResultCallback callback);
+  bool setTeacherEditedProject(PEProjectRef* project, bool edited, ResultCallback callback);
+  // Shows every hidden character, program and block, enables the camera and
+  // the recorder and offers every block of the user's level; answers OK.
+  bool peelProject(PEProjectRef* project, ResultCallback callback);
+  // The peeled form of a project file's text; empty when the text is no
+  // project with attributes.
+  static std::string peelProjectJson(const std::string& text, const std::vector<std::string>& allowedNames);
+
   // ---- Names ----
   static std::string getNewProjectName(int id);
   static std::string getRemixedProjectName(const std::string& name);
@@ -226,6 +292,17 @@ class PEProjectManager {
   static bool writeAttributes(const std::string& path, picojson::value& document,
                               const std::map<std::string, std::string>& pairs);
   std::string currentSelectorName() { return getSelectorInfo("").name; }
+  // collectPackageFiles for the project files of the given language, as
+  // workers call it.
+  static void collectPackageFilesIn(const std::string& projectFolder, const std::string& language,
+                                    const std::set<int>& backdropIds, const std::set<int>& poseIds,
+                                    const std::set<int>& soundIds, std::vector<std::string>& entries,
+                                    bool projectFilesOnly);
+  // Sets a mark of the handle, its project file and its list entry.
+  bool setProjectMark(PEProjectRef* project, bool PEProjectRef::*flag, const char* key, bool state,
+                      const ResultCallback& callback);
+  // Writes the row and the list entry of a project a worker made, as one step.
+  static void storeNewProject(PEProjectDatabase* store, PEProjectRef* project, const std::string& listPath);
   static std::string projectJsonPath(int id, const std::string& selectorName);
 
   std::map<std::string, SelectorInfo> selectors_;
@@ -241,6 +318,14 @@ class PEProjectManager {
   // Each stored callback carries the serial of the request that stored it, so
   // that a worker's completion answers its own request and never a newer one
   // that took the slot.
+  // What a worker body returns when it can fail: the result its callback
+  // hears and, for OK, the value.
+  template <typename Value>
+  struct Outcome {
+    Result result = OK;
+    Value value{};
+  };
+
   template <typename Callback>
   struct Pending {
     Callback callback;

@@ -1,10 +1,6 @@
 // Copies of projects into the user's own works: a sample, a course project, a
 // template or someone else's work becomes a new own project that records the
 // project at the root of its line.
-#include <filesystem>
-#include <mutex>
-#include <system_error>
-
 #include "platform/Platform.h"
 #include "projects/PEProjectListFile.h"
 #include "projects/PEProjectManager.h"
@@ -19,26 +15,8 @@ namespace {
 constexpr int kBlankTemplateId = 10000301;
 
 // A server work or a lesson template: copies of its copies still name it.
-bool isRootOfLine(int id) { return PEProjectManager::isSharedProjectId(id) || PEProjectManager::isTemplateProjectId(id); }
-
-// Leaves one project file in the folder, "project.json" with the language's
-// content when the folder has a file of the language; the other language's
-// file and every backup copy go, so that they do not come along.
-void keepOneProjectFile(const std::string& folder, const std::string& language) {
-  namespace fs = std::filesystem;
-  std::error_code error;
-  const std::string projectFile = folder + "/project.json";
-  const std::string languageFile = folder + "/project-" + language + ".json";
-  if (fs::exists(languageFile, error)) fs::rename(languageFile, projectFile, error);
-  static const std::string prefix = "project";
-  static const std::string suffix = ".json";
-  for (const std::string& name : platform::listDirectory(folder)) {
-    if (name == "project.json" || name.size() < prefix.size() + suffix.size()) continue;
-    if (name.compare(0, prefix.size(), prefix) == 0 &&
-        name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
-      platform::removeFile(folder + "/" + name);
-    }
-  }
+bool isRootOfLine(int id) {
+  return PEProjectManager::isSharedProjectId(id) || PEProjectManager::isTemplateProjectId(id);
 }
 
 // What a copy takes from its source, read on the main thread at its launch.
@@ -51,19 +29,13 @@ struct CopyOrder {
   std::string listPath;
   SelectorInfo target;
   int sourceId = 0;
-  int sourceOriginalId = 0;
-  bool disableAllowRemix = false;
-  bool disableShare = false;
-  bool hasTeacherEdited = false;
-  int64_t startAt = 0;
-  int64_t endAt = 0;
-  bool allowPeel = false;
+  PEProjectMarks source;
 };
 
 }  // namespace
 
-bool PEProjectManager::cloneProject(PEProjectRef* source, const std::string& name, const std::string& selectorName,
-                                    ProjectCallback callback) {
+bool PEProjectManager::cloneProject(PEProjectRef* source, const std::string& name,
+                                    const std::string& selectorName, ProjectCallback callback) {
   AppDelegate* app = AppDelegate::getInstance();
   CopyOrder order;
   order.target = getSelectorInfo(selectorName);
@@ -78,19 +50,13 @@ bool PEProjectManager::cloneProject(PEProjectRef* source, const std::string& nam
   order.folder = app->getProjectDirPath(order.id, order.target.name);
   order.listPath = app->getProjectsJsonPath(order.target.name);
   order.sourceId = source->id;
-  order.sourceOriginalId = source->originalProjectId;
-  order.disableAllowRemix = source->disableAllowRemix;
-  order.disableShare = source->disableShare;
-  order.hasTeacherEdited = source->hasTeacherEdited;
-  order.startAt = source->startAt;
-  order.endAt = source->endAt;
-  order.allowPeel = source->allowPeel;
+  order.source = PEProjectMarks::of(source);
 
   std::shared_ptr<PEProjectDatabase> store = database_;
   auto body = [order, store]() -> PEProjectRef* {
     platform::createDirectories(order.folder);
     copyDirectory(order.sourceFolder, order.folder);
-    keepOneProjectFile(order.folder, order.language);
+    normalizeProjectFiles(order.folder, order.language);
     const std::string projectFile = order.folder + "/project.json";
 
     // Written back whole, as texts of the current language: a file without
@@ -110,13 +76,15 @@ bool PEProjectManager::cloneProject(PEProjectRef* source, const std::string& nam
     };
 
     PEProjectRef* project = PEProjectRef::createOwned(order.id, order.name, order.language);
-    project->disableAllowRemix = order.disableAllowRemix || attribute("disableAllowRemix") == "1";
-    project->disableShare = order.disableShare || attribute("disableShare") == "1";
-    project->hasTeacherEdited = order.hasTeacherEdited || attribute("hasTeacherEdited") == "1";
-    project->startAt = order.startAt != 0 ? order.startAt : toInt64(attribute("start_at"), 10);
-    project->endAt = order.endAt != 0 ? order.endAt : toInt64(attribute("end_at"), 10);
-    project->allowPeel = order.allowPeel;
-    project->originalProjectId = isRootOfLine(order.sourceOriginalId) ? order.sourceOriginalId : order.sourceId;
+    const PEProjectMarks& marks = order.source;
+    project->disableAllowRemix = marks.disableAllowRemix || attribute("disableAllowRemix") == "1";
+    project->disableShare = marks.disableShare || attribute("disableShare") == "1";
+    project->hasTeacherEdited = marks.hasTeacherEdited || attribute("hasTeacherEdited") == "1";
+    project->startAt = marks.startAt != 0 ? marks.startAt : toInt64(attribute("start_at"), 10);
+    project->endAt = marks.endAt != 0 ? marks.endAt : toInt64(attribute("end_at"), 10);
+    project->allowPeel = marks.allowPeel;
+    project->originalProjectId =
+        isRootOfLine(marks.originalProjectId) ? marks.originalProjectId : order.sourceId;
     // The remixed work as it was, for going back to it; the blank template's
     // copy keeps the teacher's programs the same way.
     if (isSharedProjectId(project->originalProjectId)) {
@@ -126,12 +94,7 @@ bool PEProjectManager::cloneProject(PEProjectRef* source, const std::string& nam
     }
     project->setSelector(&order.target);
 
-    // Row and entry as one step: a sync of the list between the two would
-    // drop the row of a project it does not list yet. The list files' lock
-    // comes before the store's, as everywhere.
-    std::lock_guard<std::recursive_mutex> guard(PEProjectListFile::lock());
-    if (store) upsertProject(store.get(), recordOf(project, store.get()));
-    insertListEntry(order.listPath, order.id, [project](picojson::object& entry) { writeListEntry(project, entry); });
+    storeNewProject(store.get(), project, order.listPath);
     return project;
   };
   startWorker(&PEProjectManager::pendingProject_, std::move(callback), source, std::move(body),

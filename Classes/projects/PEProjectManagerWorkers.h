@@ -3,6 +3,7 @@
 // Included by the files that define launchers; it needs the handle complete.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -12,6 +13,24 @@
 #include "engine/renderer/TextureCache.h"
 #include "projects/PEProjectManager.h"
 #include "projects/PEProjectRef.h"
+
+// The marks and window of a handle that a worker needs, read on the main
+// thread at the launch: the worker must not read the handle itself.
+struct PEProjectMarks {
+  int originalProjectId = 0;
+  bool disableAllowRemix = false;
+  bool disableShare = false;
+  bool hasTeacherEdited = false;
+  int64_t startAt = 0;
+  int64_t endAt = 0;
+  bool allowPeel = false;
+
+  static PEProjectMarks of(const PEProjectRef* project) {
+    return {project->originalProjectId, project->disableAllowRemix, project->disableShare,
+            project->hasTeacherEdited,  project->startAt,           project->endAt,
+            project->allowPeel};
+  }
+};
 
 template <typename Callback, typename Body>
 bool PEProjectManager::startWorker(Pending<Callback> PEProjectManager::*slot, Callback callback,
@@ -43,6 +62,18 @@ bool PEProjectManager::startWorker(Pending<Callback> PEProjectManager::*slot, Ca
           answered(result);
         } else if constexpr (std::is_same_v<Value, PEProjectRef*>) {
           answered(result, std::string(), result == OK ? *value : nullptr);
+        } else if constexpr (requires {
+                               value->result;
+                               value->value;
+                             }) {
+          // A body that failed answers with its own result and no value.
+          const Result final = result == OK ? value->result : result;
+          using Inner = decltype(value->value);
+          if constexpr (std::is_same_v<Inner, PEProjectRef*>) {
+            answered(final, std::string(), final == OK ? value->value : nullptr);
+          } else {
+            answered(final, final == OK ? value->value : Inner());
+          }
         } else {
           answered(result, result == OK ? *value : Value());
         }
@@ -52,6 +83,8 @@ bool PEProjectManager::startWorker(Pending<Callback> PEProjectManager::*slot, Ca
     // keeps it has retained it.
     if constexpr (std::is_same_v<Value, PEProjectRef*>) {
       if (*value != nullptr) (*value)->release();
+    } else if constexpr (std::is_same_v<Value, Outcome<PEProjectRef*>>) {
+      if (value->value != nullptr) value->value->release();
     }
     if (project != nullptr) project->release();
   };

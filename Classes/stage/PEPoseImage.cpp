@@ -19,7 +19,7 @@
 #include "utils/PEPathUtils.h"
 #include "utils/PESpriteUtils.h"
 
-int32_t PEPoseImage::lastId = 0;
+std::atomic<int32_t> PEPoseImage::lastId{0};
 
 namespace {
 
@@ -83,7 +83,9 @@ PEPoseImage::PEPoseImage(const std::string& directory, int32_t id, const std::st
       _metadataPath(metadataPath) {
   setName(name);
   refreshImageExists();
-  lastId = std::max(lastId, id);
+  int32_t seen = lastId.load();
+  while (seen < id && !lastId.compare_exchange_weak(seen, id)) {
+  }
 }
 
 PEPoseImage::~PEPoseImage() {
@@ -214,7 +216,7 @@ void PEPoseImage::installResource(const std::string& resource, bool force) {
   refreshImageExists();
 }
 
-void PEPoseImage::restoreImageFromResource() {
+void PEPoseImage::materializeResource() {
   if (fileExists(_imagePath)) return;
   const std::string name = storedPoseResource(readMetadata(_metadataPath));
   if (!name.empty()) platform::copyResourceFile("custom/" + name, _imagePath, false);

@@ -9,6 +9,7 @@
 // the pose and is copied into the caches folder. Main thread only.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -47,8 +48,8 @@ class PEPoseImage : public PEObject {
   static std::string defaultBackdropName(int32_t id);
 
   // The highest pose id handed out or seen.
-  static int32_t getLastId() { return lastId; }
-  static void setLastId(int32_t id) { lastId = id; }
+  static int32_t getLastId() { return lastId.load(); }
+  static void setLastId(int32_t id) { lastId.store(id); }
 
   const char* className() const override { return "PEPoseImage"; }
 
@@ -87,7 +88,7 @@ class PEPoseImage : public PEObject {
   void installResource(const std::string& resource, bool force);
   // Copies the metadata file's resource image to the image path when the pose
   // has no image file.
-  void restoreImageFromResource();
+  void materializeResource();
   // A copy with the next id and its own folder beside this pose's folder, files
   // and settings copied; autoreleased.
   PEPoseImage* duplicate() const;
@@ -134,7 +135,8 @@ class PEPoseImage : public PEObject {
   // Rotation, mirroring and the backdrop brightness, shared by sprites and icons.
   void applyLook(engine::Sprite* sprite) const;
 
-  static int32_t lastId;
+  // Atomic: packages are collected on worker threads, which make poses too.
+  static std::atomic<int32_t> lastId;
 
   std::string _directory;
   int32_t _id;

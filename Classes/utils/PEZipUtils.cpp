@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "platform/Platform.h"
 #include "utils/PELog.h"
 #include "utils/PEPathUtils.h"
 #include "utils/PEStringUtils.h"
@@ -106,7 +107,7 @@ int addFile(zipFile archive, const std::string& entryName, const std::string& fu
   const zip_fileinfo info = entryInfoFor(status);
   const int zip64 = status.st_size >= 0xFFFFFFFFLL ? 1 : 0;
   int error = zipOpenNewFileInZip64(archive, entryName.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
-                                    Z_DEFLATED, Z_DEFAULT_COMPRESSION, zip64);
+                                    Z_DEFLATED, Z_BEST_COMPRESSION, zip64);
   if (error != ZIP_OK) {
     std::fclose(input);
     return error;
@@ -143,15 +144,22 @@ bool hasParentComponent(const std::string& name) {
   return false;
 }
 
-bool isSymbolicLink(const unz_file_info64& info) {
-  const unsigned long mode = (info.external_fa >> 16) & S_IFMT;
-  return mode == S_IFLNK;
+// The Unix file type of the entry, 0 when the archiver stored none (DOS
+// attributes leave the high half empty).
+unsigned long fileTypeOf(const unz_file_info64& info) { return (info.external_fa >> 16) & S_IFMT; }
+
+// Only plain files and folders are made: a link could point anywhere, and a
+// device or FIFO entry has no business in a project.
+bool isSpecialEntry(const unz_file_info64& info) {
+  const unsigned long type = fileTypeOf(info);
+  return type != 0 && type != S_IFREG && type != S_IFDIR;
 }
 
-// Entries that would write outside the destination or create a link there.
+// Entries that would write outside the destination or make something other
+// than a file or a folder there.
 bool isRefused(const std::string& name, const unz_file_info64& info) {
   return name.empty() || name[0] == '/' || name.find('\0') != std::string::npos || hasParentComponent(name) ||
-         isSymbolicLink(info);
+         isSpecialEntry(info);
 }
 
 bool isSkipped(const std::string& name, const std::vector<std::string>& prefixes) {
@@ -199,21 +207,40 @@ struct Extraction {
   unzFile archive;
   std::string destination;
   fs::path root;
-  int64_t maxBytes;
+  UnzipLimits limits;
   int64_t total = 0;
 };
 
+// True when the entry's uncompressed size stands in a bomb's ratio to its
+// stored size.
+bool passesRatio(int64_t uncompressed, uint64_t compressed, const UnzipLimits& limits) {
+  if (uncompressed <= limits.ratioFloorBytes) return false;
+  const uint64_t stored = compressed == 0 ? 1 : compressed;
+  return static_cast<uint64_t>(uncompressed) / stored >= static_cast<uint64_t>(limits.maxCompressionRatio);
+}
+
+// Why an entry of the given size would pass a limit, or null.
+const char* limitPassed(int64_t entryBytes, int64_t totalBytes, uint64_t compressed,
+                        const UnzipLimits& limits) {
+  if (entryBytes > limits.maxEntryBytes) return "entry size";
+  if (totalBytes > limits.maxTotalBytes) return "total size";
+  if (passesRatio(entryBytes, compressed, limits)) return "compression ratio";
+  return nullptr;
+}
+
 // Writes the open entry's bytes to `fd`; returns minizip's error code or kTooLarge.
-int copyEntry(Extraction& extraction, int fd, const std::string& target, int64_t* written) {
+int copyEntry(Extraction& extraction, int fd, const std::string& target, uint64_t compressed,
+              int64_t* written) {
   std::vector<char> buffer(kCopyBufferSize);
   for (;;) {
     const int got =
         unzReadCurrentFile(extraction.archive, buffer.data(), static_cast<unsigned>(buffer.size()));
     if (got < 0) return got;
     if (got == 0) return UNZ_OK;
-    if (extraction.total + *written + got > extraction.maxBytes) {
-      PELog("unzip: %s would pass the limit of %lld bytes", target.c_str(),
-            static_cast<long long>(extraction.maxBytes));
+    // The sizes the directory declares may lie; the bytes themselves do not.
+    if (const char* limit =
+            limitPassed(*written + got, extraction.total + *written + got, compressed, extraction.limits)) {
+      PELog("unzip: %s would pass the limit of its %s", target.c_str(), limit);
       return kTooLarge;
     }
     for (int done = 0; done < got;) {
@@ -246,10 +273,6 @@ bool extractEntry(Extraction& extraction, const std::string& name, const unz_fil
     PELog("Error %d saving to '%s'\n", UNZ_ERRNO, target.c_str());
     return false;
   }
-  if (static_cast<int64_t>(info.uncompressed_size) > extraction.maxBytes - extraction.total) {
-    PELog("Error %d saving to '%s'\n", kTooLarge, target.c_str());
-    return false;
-  }
   const fs::path file = folder / components.back();
   int error = unzOpenCurrentFile(extraction.archive);
   if (error != UNZ_OK) {
@@ -259,7 +282,7 @@ bool extractEntry(Extraction& extraction, const std::string& name, const unz_fil
   // O_NOFOLLOW: a link already at the target is not written through.
   const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
   int64_t written = 0;
-  error = fd < 0 ? UNZ_ERRNO : copyEntry(extraction, fd, target, &written);
+  error = fd < 0 ? UNZ_ERRNO : copyEntry(extraction, fd, target, info.compressed_size, &written);
   const int closeError = unzCloseCurrentFile(extraction.archive);
   if (error == UNZ_OK) error = closeError;
   if (fd >= 0 && ::close(fd) != 0 && error == UNZ_OK) error = UNZ_ERRNO;
@@ -273,10 +296,14 @@ bool extractEntry(Extraction& extraction, const std::string& name, const unz_fil
   return true;
 }
 
-bool extractAll(Extraction& extraction, const std::vector<std::string>& prefixes, int stripCount) {
-  unz_global_info64 global{};
-  if (unzGetGlobalInfo64(extraction.archive, &global) == UNZ_OK && global.number_entry == 0) return true;
-  int error = unzGoToFirstFile(extraction.archive);
+// The visitor of one central-directory entry: its name (composed) and record;
+// false stops the walk as a failure.
+using EntryVisitor = std::function<bool(const std::string& name, const unz_file_info64& info)>;
+
+// Walks the central directory in order; false when it could not be read to
+// its end or the visitor stopped it.
+bool forEachEntry(unzFile archive, const EntryVisitor& visit) {
+  int error = unzGoToFirstFile(archive);
   if (error == UNZ_END_OF_LIST_OF_FILE) return true;
   if (error != UNZ_OK) {
     PELog("Error %d going to first entry in archive\n", error);
@@ -285,19 +312,15 @@ bool extractAll(Extraction& extraction, const std::vector<std::string>& prefixes
   std::vector<char> nameBuffer(kNameBufferSize);
   for (;;) {
     unz_file_info64 info{};
-    error = unzGetCurrentFileInfo64(extraction.archive, &info, nameBuffer.data(), nameBuffer.size() - 1,
-                                    nullptr, 0, nullptr, 0);
+    error = unzGetCurrentFileInfo64(archive, &info, nameBuffer.data(), nameBuffer.size() - 1, nullptr, 0,
+                                    nullptr, 0);
     if (error != UNZ_OK) {
       PELog("Error %d getting entry info in archive\n", error);
       return false;
     }
     const std::string name(nameBuffer.data(), std::min<size_t>(info.size_filename, nameBuffer.size() - 1));
-    if (isRefused(name, info) || isSkipped(name, prefixes)) {
-      PELog("skip: %s", name.c_str());
-    } else if (!extractEntry(extraction, name, info, strippedName(name, stripCount))) {
-      return false;
-    }
-    error = unzGoToNextFile(extraction.archive);
+    if (!visit(platform::composedName(name), info)) return false;
+    error = unzGoToNextFile(archive);
     if (error == UNZ_END_OF_LIST_OF_FILE) return true;
     if (error != UNZ_OK) {
       PELog("Error %d going to next entry in archive\n", error);
@@ -306,16 +329,62 @@ bool extractAll(Extraction& extraction, const std::vector<std::string>& prefixes
   }
 }
 
+// The pass before anything is written: a bad entry anywhere in the archive
+// refuses it whole, so no early entry is left behind by a late one.
+bool checkEntries(unzFile archive, const std::vector<std::string>& prefixes, const UnzipLimits& limits) {
+  unz_global_info64 global{};
+  if (unzGetGlobalInfo64(archive, &global) == UNZ_OK &&
+      global.number_entry > static_cast<uint64_t>(limits.maxEntries)) {
+    PELog("unzip: refused, %llu entries", static_cast<unsigned long long>(global.number_entry));
+    return false;
+  }
+  int64_t entries = 0;
+  int64_t total = 0;
+  return forEachEntry(archive, [&](const std::string& name, const unz_file_info64& info) {
+    if (++entries > limits.maxEntries) {
+      PELog("unzip: refused, more than %lld entries", static_cast<long long>(limits.maxEntries));
+      return false;
+    }
+    if (isRefused(name, info)) {
+      PELog("unzip: refused entry %s", name.c_str());
+      return false;
+    }
+    if (isSkipped(name, prefixes)) return true;
+    const int64_t size = info.uncompressed_size > static_cast<uint64_t>(INT64_MAX / 2)
+                             ? INT64_MAX / 2
+                             : static_cast<int64_t>(info.uncompressed_size);
+    total += size;
+    if (const char* limit = limitPassed(size, total, info.compressed_size, limits)) {
+      PELog("unzip: refused entry %s, past the limit of its %s", name.c_str(), limit);
+      return false;
+    }
+    return true;
+  });
+}
+
+bool extractAll(Extraction& extraction, const std::vector<std::string>& prefixes, int stripCount) {
+  unz_global_info64 global{};
+  if (unzGetGlobalInfo64(extraction.archive, &global) == UNZ_OK && global.number_entry == 0) return true;
+  return forEachEntry(extraction.archive, [&](const std::string& name, const unz_file_info64& info) {
+    if (isSkipped(name, prefixes)) {
+      PELog("skip: %s", name.c_str());
+      return true;
+    }
+    return extractEntry(extraction, name, info, strippedName(name, stripCount));
+  });
+}
+
 }  // namespace
 
 bool zip(const std::string& archivePath, const std::string& baseFolder,
          const std::vector<std::string>& relativePaths) {
   const int64_t start = getCurrentTimeMillis();
   std::error_code ignored;
-  fs::remove(archivePath, ignored);
   // Written under a name of its own so that a failed archive never stands at the
-  // path where callers look for a finished one.
+  // path where callers look for a finished one; the archive already there stays
+  // until the rename replaces it in one step.
   const std::string partPath = archivePath + ".part";
+  fs::remove(partPath, ignored);
   bool complete = false;
   zipFile archive = zipOpen64(partPath.c_str(), APPEND_STATUS_CREATE);
   if (archive == nullptr) {
@@ -323,8 +392,10 @@ bool zip(const std::string& archivePath, const std::string& baseFolder,
   } else {
     complete = true;
     walkZipSources(baseFolder, relativePaths, [&](const std::string& entryName, const std::string& fullPath) {
-      PELog("zip %s", entryName.c_str());
-      const int error = addFile(archive, entryName, fullPath);
+      const std::string stored =
+          entryName.substr(std::min(entryName.find_first_not_of("/\\"), entryName.size()));
+      PELog("zip %s", stored.c_str());
+      const int error = addFile(archive, stored, fullPath);
       if (error != ZIP_OK) {
         PELog("Error %d adding path to archive %s\n", error, fullPath.c_str());
         complete = false;
@@ -348,14 +419,16 @@ bool zip(const std::string& archivePath, const std::string& baseFolder,
 }
 
 int64_t unzip(const std::string& archivePath, const std::string& destination,
-              const std::vector<std::string>& prefixes, int stripCount, int64_t maxBytes) {
+              const std::vector<std::string>& prefixes, int stripCount, const UnzipLimits& limits) {
   const int64_t start = getCurrentTimeMillis();
-  Extraction extraction{unzOpen64(archivePath.c_str()), destination, {}, maxBytes};
+  Extraction extraction{unzOpen64(archivePath.c_str()), destination, {}, limits};
   bool complete = false;
   if (extraction.archive == nullptr && isEmptyArchive(archivePath)) {
     complete = true;
   } else if (extraction.archive == nullptr) {
     PELog("Error %d opening archive %s\n", UNZ_BADZIPFILE, archivePath.c_str());
+  } else if (!checkEntries(extraction.archive, prefixes, limits)) {
+    unzClose(extraction.archive);
   } else {
     std::error_code error;
     fs::create_directories(destination, error);
@@ -438,9 +511,11 @@ void copyDirectory(const std::string& source, const std::string& destination) {
     const std::string from = source + "/" + name;
     const std::string to = destination + "/" + name;
     std::error_code ignored;
-    if (fs::is_directory(from, ignored)) {
+    // Links are not followed: a copy of a project must not pull in files
+    // from elsewhere, which a later package would then carry.
+    if (isPlainFolder(from)) {
       copyDirectory(from, to);
-    } else {
+    } else if (isPlainFile(from)) {
       fs::copy_file(from, to, fs::copy_options::overwrite_existing, ignored);
     }
   }

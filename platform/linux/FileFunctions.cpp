@@ -1,8 +1,6 @@
 // The file and folder functions the application reaches its data through.
 #include <dirent.h>
 #include <sys/stat.h>
-#include <unicode/normalizer2.h>
-#include <unicode/unistr.h>
 
 #include <filesystem>
 #include <system_error>
@@ -35,37 +33,6 @@ bool somethingAt(const std::string& path) {
 off_t sizeOf(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 ? info.st_size : -1;
-}
-
-// Looked up once. The static's guard also orders the lookup before every use
-// on any thread, which ICU's own one-time set-up does not show to the thread
-// sanitizer.
-const icu::Normalizer2* nfcNormalizer() {
-  static const icu::Normalizer2* const normalizer = [] {
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Normalizer2* made = icu::Normalizer2::getNFCInstance(status);
-    return U_FAILURE(status) ? nullptr : made;
-  }();
-  return normalizer;
-}
-
-// Names written by other programs may be decomposed (as macOS stores them);
-// the application compares names composed.
-std::string composed(const std::string& name) {
-  const icu::Normalizer2* nfc = nfcNormalizer();
-  if (nfc == nullptr) return name;
-  UErrorCode status = U_ZERO_ERROR;
-  icu::UnicodeString text = icu::UnicodeString::fromUTF8(name);
-  // A name that is no UTF-8 is kept as its bytes, so it still names its file.
-  std::string roundTrip;
-  if (text.toUTF8String(roundTrip) != name) return name;
-  if (nfc->isNormalized(text, status) && U_SUCCESS(status)) return name;
-  status = U_ZERO_ERROR;
-  icu::UnicodeString normal = nfc->normalize(text, status);
-  if (U_FAILURE(status)) return name;
-  std::string result;
-  normal.toUTF8String(result);
-  return result;
 }
 
 }  // namespace
@@ -122,7 +89,7 @@ std::vector<std::string> listDirectory(const std::string& path) {
   while (const dirent* entry = ::readdir(folder)) {
     std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
-    names.push_back(composed(name));
+    names.push_back(composedName(name));
   }
   ::closedir(folder);
   return names;

@@ -150,6 +150,24 @@ void unzipSeeds(const fs::path& folder) {
   halcytest::ZipArchiveWriter((folder / "many.zip").string())
       .zeros("a.bin", 600 << 10)
       .zeros("b.bin", 600 << 10);
+  // Past the fuzzer's lowered caps one at a time: one entry too large, a
+  // ratio of a bomb, too many entries.
+  halcytest::ZipArchiveWriter((folder / "entry.zip").string()).noise("big.bin", 600 << 10);
+  halcytest::ZipArchiveWriter((folder / "ratio.zip").string()).zeros("small.bin", 256 << 10).file("a", "a");
+  {
+    halcytest::ZipArchiveWriter entries((folder / "entries.zip").string());
+    for (int i = 0; i < 80; ++i) entries.file("e" + std::to_string(i), "x");
+  }
+  // Special files, and a bad entry after good ones, which must leave the good
+  // ones unwritten too.
+  halcytest::ZipArchiveWriter((folder / "special.zip").string())
+      .file("ok", "fine")
+      .file("dev", "", S_IFCHR | 0644)
+      .file("fifo", "", S_IFIFO | 0644);
+  halcytest::ZipArchiveWriter((folder / "late.zip").string())
+      .file("a/one", "1")
+      .file("a/two", "2")
+      .file("a/../../late", "x");
 }
 
 void fntSeeds(const fs::path& folder) {

@@ -17,6 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // Small enough that a bomb costs little time, large enough for real entries.
+// The other caps are lowered the same way, so the seeds past each of them stay
+// small.
 constexpr int64_t kMaxBytes = 1 << 20;
 
 // A new folder for one run; memory-backed where there is such a folder, since
@@ -39,8 +41,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::ofstream out(archive, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
+  UnzipLimits limits;
+  limits.maxTotalBytes = kMaxBytes;
+  limits.maxEntryBytes = kMaxBytes / 2;
+  limits.maxEntries = 64;
+  limits.ratioFloorBytes = 64 << 10;
   const int64_t written =
-      unzip(archive.string(), destination.string(), {}, static_cast<int>(size % 3), kMaxBytes);
+      unzip(archive.string(), destination.string(), {}, static_cast<int>(size % 3), limits);
   if (written > kMaxBytes) std::abort();
   isValidZip(archive.string());
   for (const fs::directory_entry& entry : fs::directory_iterator(work)) {

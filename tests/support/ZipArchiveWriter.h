@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <zip.h>
 
+#include <cstdint>
 #include <string>
 
 namespace halcytest {
@@ -46,6 +47,17 @@ class ZipArchiveWriter {
     }
     zipCloseFileInZip(zip_);
     return *this;
+  }
+
+  // `size` bytes that do not compress, stored deflated all the same.
+  ZipArchiveWriter& noise(const std::string& name, size_t size) {
+    std::string bytes(size, '\0');
+    uint32_t state = 0x12345678u;
+    for (char& byte : bytes) {
+      state = state * 1664525u + 1013904223u;
+      byte = static_cast<char>(state >> 24);
+    }
+    return add(name, bytes, S_IFREG | 0644);
   }
 
   void close() {

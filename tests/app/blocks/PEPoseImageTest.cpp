@@ -364,7 +364,7 @@ TEST_F(PEPoseImageTest, ResourceNamesThatLeaveTheirFoldersAreRefused) {
   // A name that reaches the metadata file some other way is not followed either.
   PEPoseImage* pose = PEPoseImage::create(images_ + "2", 2, "Sea", true);
   writeText(pose->getMetadataPath(), R"({"resource":"../secret.png"})");
-  pose->restoreImageFromResource();
+  pose->materializeResource();
   EXPECT_FALSE(exists(pose->getImagePathField()));
   PELog_SetEnabled(false);
   EXPECT_NE(log.text().find("resource name refused: ../secret.png"), std::string::npos) << log.text();
@@ -377,22 +377,22 @@ TEST_F(PEPoseImageTest, ResourceNamesThatLeaveTheirFoldersAreRefused) {
   EXPECT_TRUE(exists(platform::getCachesPath("custom/set/a.png")));
 }
 
-TEST_F(PEPoseImageTest, RestoreImageFromResourceFillsAMissingImage) {
+TEST_F(PEPoseImageTest, MaterializeResourceFillsAMissingImage) {
   PEPoseImage* pose = PEPoseImage::create(images_ + "1", 1, "Sea", true);
   pose->setResource("sea.png");
-  pose->restoreImageFromResource();
+  pose->materializeResource();
   EXPECT_TRUE(exists(pose->getImagePathField()));
   EXPECT_FALSE(pose->getImageExists());  // not recomputed here
 
   // An existing image stays as it is.
   png(pose->getImagePathField(), 3, 3);
-  pose->restoreImageFromResource();
+  pose->materializeResource();
   int width = 0;
   halcytest::readRgbaPng(pose->getImagePathField(), &width);
   EXPECT_EQ(width, 3);
 
   PEPoseImage* plain = PEPoseImage::create(images_ + "2", 2, "Sea", true);
-  plain->restoreImageFromResource();
+  plain->materializeResource();
   EXPECT_FALSE(exists(plain->getImagePathField()));
 }
 

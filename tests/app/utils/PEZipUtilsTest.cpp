@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unzip.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -35,6 +37,7 @@ std::string readFile(const fs::path& path) {
 // "name/" with an empty content.
 std::map<std::string, std::string> treeOf(const fs::path& root) {
   std::map<std::string, std::string> tree;
+  if (!fs::exists(root)) return tree;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
     const std::string relative = fs::relative(entry.path(), root).string();
     if (entry.is_directory()) {
@@ -58,6 +61,12 @@ std::set<std::string> entryNames(const std::string& archivePath) {
   }
   unzClose(archive);
   return names;
+}
+
+UnzipLimits totalCap(int64_t bytes) {
+  UnzipLimits limits;
+  limits.maxTotalBytes = bytes;
+  return limits;
 }
 
 class ZipUtilsTest : public ::testing::Test {
@@ -116,6 +125,37 @@ TEST_F(ZipUtilsTest, ZipThatCannotWriteLeavesNoArchive) {
   EXPECT_FALSE(fs::exists(archive));
 }
 
+TEST_F(ZipUtilsTest, AFailedZipKeepsTheArchiveThatWasThere) {
+  const fs::path base = path("base");
+  writeFile(base / "p/a.png", "pixels");
+  const std::string archive = path("out.halcyproj");
+  writeFile(archive, "the older archive");
+  // A folder in the way of the archive's working name makes the write fail.
+  writeFile(archive + ".part/blocker", "x");
+  EXPECT_FALSE(zip(archive, base.string(), {"p"}));
+  EXPECT_EQ(readFile(archive), "the older archive");
+
+  fs::remove_all(archive + ".part");
+  ASSERT_TRUE(zip(archive, base.string(), {"p"}));
+  EXPECT_EQ(entryNames(archive), (std::set<std::string>{"p/a.png"}));
+}
+
+TEST_F(ZipUtilsTest, ZipStoresNamesAsGivenButForLeadingSeparators) {
+  const fs::path base = path("base");
+  writeFile(base / "project.json", "{}");
+  writeFile(base / "backgrounds/3.png", "B");
+  writeFile(base / "thumbnail.png", "T");
+  const std::string archive = path("names.zip");
+  ASSERT_TRUE(zip(archive, base.string(), {"./project.json", "backgrounds//3.png", "/thumbnail.png"}));
+  EXPECT_EQ(entryNames(archive),
+            (std::set<std::string>{"./project.json", "backgrounds//3.png", "thumbnail.png"}));
+  EXPECT_EQ(unzip(archive, path("out"), {}, 0), 4);
+  EXPECT_EQ(
+      treeOf(path("out")),
+      (std::map<std::string, std::string>{
+          {"backgrounds/", ""}, {"backgrounds/3.png", "B"}, {"project.json", "{}"}, {"thumbnail.png", "T"}}));
+}
+
 struct UnzipCase {
   const char* label;
   std::vector<std::pair<std::string, std::string>> files;  // name, content
@@ -128,20 +168,22 @@ struct UnzipCase {
 
 TEST_F(ZipUtilsTest, UnzipSkipsAndStripsByTable) {
   const UnzipCase cases[] = {
-      {"metadata and escapes",
-       {{"__MACOSX/._a.png", "meta"}, {"/etc/x", "abs"}, {"../x", "up"}, {"p/a.png", "A"}},
+      {"metadata is skipped",
+       {{"__MACOSX/._a.png", "meta"}, {"p/a.png", "A"}},
        {},
        {},
        0,
        {{"p/", ""}, {"p/a.png", "A"}},
        1},
-      {"strip one",
-       {{"__MACOSX/._a.png", "meta"}, {"/etc/x", "abs"}, {"../x", "up"}, {"p/a.png", "A"}},
+      {"strip one", {{"__MACOSX/._a.png", "meta"}, {"p/a.png", "A"}}, {}, {}, 1, {{"a.png", "A"}}, 1},
+      {"an absolute name refuses the archive", {{"/etc/x", "abs"}, {"p/a.png", "A"}}, {}, {}, 0, {}, -1},
+      {"a climbing name refuses the archive, also after good ones",
+       {{"p/a.png", "A"}, {"../x", "up"}},
        {},
        {},
-       1,
-       {{"a.png", "A"}},
-       1},
+       0,
+       {},
+       -1},
       {"strip one of a name without folder", {{"b.png", "BB"}}, {}, {}, 1, {{"b.png", "BB"}}, 2},
       {"strip two keeps names with fewer separators",
        {{"p/q/c.png", "C"}, {"p/d.png", "D"}},
@@ -164,20 +206,10 @@ TEST_F(ZipUtilsTest, UnzipSkipsAndStripsByTable) {
        0,
        {{"p/", ""}, {"p/keep", "K"}},
        1},
-      {"climbing in the middle and at the end",
-       {{"p/../../x", "up"}, {"p/..", "up"}, {"p/ok", "O"}},
-       {},
-       {},
-       0,
-       {{"p/", ""}, {"p/ok", "O"}},
-       1},
-      {"links",
-       {{"p/a.png", "A"}},
-       {{"p/passwd", "/etc/passwd"}, {"p/up", "../../.."}},
-       {},
-       0,
-       {{"p/", ""}, {"p/a.png", "A"}},
-       1},
+      {"climbing in the middle", {{"p/ok", "O"}, {"p/../../x", "up"}}, {}, {}, 0, {}, -1},
+      {"climbing at the end", {{"p/ok", "O"}, {"p/..", "up"}}, {}, {}, 0, {}, -1},
+      {"a link to an absolute target", {{"p/a.png", "A"}}, {{"p/passwd", "/etc/passwd"}}, {}, 0, {}, -1},
+      {"a link upwards", {{"p/a.png", "A"}}, {{"p/up", "../../.."}}, {}, 0, {}, -1},
       {"empty and doubled components stay inside",
        {{"a//b", "B"}, {"./c", "C"}, {"d/./e", "E"}},
        {},
@@ -212,17 +244,75 @@ TEST_F(ZipUtilsTest, UnzipCreatesEmptyFoldersOfFolderEntries) {
   EXPECT_EQ(treeOf(path("stripped")), (std::map<std::string, std::string>{{"a", "A"}, {"empty/", ""}}));
 }
 
-TEST_F(ZipUtilsTest, UnzipLogsEverySkippedEntry) {
+TEST_F(ZipUtilsTest, UnzipLogsSkippedAndRefusedEntries) {
   halcytest::SystemLogCapture log;
   PELog_SetEnabled(true);
-  const std::string archive = path("skips.zip");
-  halcytest::ZipArchiveWriter(archive).file("/etc/x", "a").file("__MACOSX/y", "b").link("l", "/");
-  unzip(archive, path("out"), {}, 0);
+  const std::string skips = path("skips.zip");
+  halcytest::ZipArchiveWriter(skips).file("__MACOSX/y", "b").file("p/old.zip", "z").file("p/a", "A");
+  EXPECT_EQ(unzip(skips, path("out"), {}, 0), 1);
+  const std::string refused = path("refused.zip");
+  halcytest::ZipArchiveWriter(refused).file("p/a", "A").link("l", "/");
+  EXPECT_EQ(unzip(refused, path("refused"), {}, 0), -1);
   PELog_SetEnabled(false);
   const std::string text = log.text();
-  for (const char* line : {"skip: /etc/x\n", "skip: __MACOSX/y\n", "skip: l\n"}) {
+  for (const char* line : {"skip: __MACOSX/y\n", "skip: p/old.zip\n", "unzip: refused entry l\n"}) {
     EXPECT_NE(text.find(line), std::string::npos) << line;
   }
+}
+
+// Each archive breaks one rule after a good entry; none of them writes a byte,
+// nor even makes the destination.
+TEST_F(ZipUtilsTest, UnzipRefusesABadArchiveBeforeWritingAnything) {
+  UnzipLimits small;
+  small.maxTotalBytes = 64 << 10;
+  small.maxEntryBytes = 32 << 10;
+  small.maxEntries = 8;
+  small.ratioFloorBytes = 4 << 10;
+  struct Case {
+    const char* label;
+    std::function<void(halcytest::ZipArchiveWriter&)> addBad;
+  };
+  const Case cases[] = {
+      {"character device", [](auto& w) { w.file("dev", "", S_IFCHR | 0644); }},
+      {"block device", [](auto& w) { w.file("blk", "", S_IFBLK | 0644); }},
+      {"fifo", [](auto& w) { w.file("fifo", "", S_IFIFO | 0644); }},
+      {"socket", [](auto& w) { w.file("sock", "", S_IFSOCK | 0644); }},
+      {"link", [](auto& w) { w.link("l", "a"); }},
+      {"one entry past its cap", [](auto& w) { w.noise("big", 40 << 10); }},
+      {"the total past its cap",
+       [](auto& w) { w.noise("b1", 30 << 10).noise("b2", 30 << 10).noise("b3", 30 << 10); }},
+      {"a bomb's ratio", [](auto& w) { w.zeros("zeros", 16 << 10); }},
+      {"too many entries",
+       [](auto& w) {
+         for (int i = 0; i < 8; ++i) w.file("e" + std::to_string(i), "e");
+       }},
+  };
+  int index = 0;
+  for (const Case& c : cases) {
+    const std::string archive = path("bad" + std::to_string(index) + ".zip");
+    {
+      halcytest::ZipArchiveWriter writer(archive);
+      writer.file("good/first", "written first in the archive");
+      c.addBad(writer);
+    }
+    const std::string destination = path("dest" + std::to_string(index++));
+    EXPECT_EQ(unzip(archive, destination, {}, 0, small), -1) << c.label;
+    EXPECT_FALSE(fs::exists(destination)) << c.label;
+  }
+  // The same caps let an archive within them through.
+  const std::string fine = path("fine.zip");
+  halcytest::ZipArchiveWriter(fine).noise("a", 30 << 10).zeros("z", 4 << 10).file("b", "b");
+  EXPECT_EQ(unzip(fine, path("fine"), {}, 0, small), (30 << 10) + (4 << 10) + 1);
+}
+
+// Names written on macOS arrive decomposed; the files are written under the
+// composed names that the folder listings give.
+TEST_F(ZipUtilsTest, UnzipWritesComposedNames) {
+  const std::string archive = path("nfd.zip");
+  // "が" as "か" and the combining voiced mark, and "é" as "e" and the acute accent.
+  halcytest::ZipArchiveWriter(archive).file("\xE3\x81\x8B\xE3\x82\x99/e\xCC\x81.png", "P");
+  EXPECT_EQ(unzip(archive, path("out"), {}, 0), 1);
+  EXPECT_EQ(readFile(path("out/\xE3\x81\x8C/\xC3\xA9.png")), "P");
 }
 
 TEST_F(ZipUtilsTest, UnzipDoesNotWriteThroughLinksInTheDestination) {
@@ -245,16 +335,16 @@ TEST_F(ZipUtilsTest, UnzipDoesNotWriteThroughLinksInTheDestination) {
 TEST_F(ZipUtilsTest, UnzipStopsAtTheSizeLimit) {
   const std::string bomb = path("bomb.zip");
   halcytest::ZipArchiveWriter(bomb).zeros("big.bin", 4 << 20);
-  EXPECT_EQ(unzip(bomb, path("one"), {}, 0, 1 << 20), -1);
+  EXPECT_EQ(unzip(bomb, path("one"), {}, 0, totalCap(1 << 20)), -1);
   EXPECT_FALSE(fs::exists(path("one/big.bin")));
 
-  // The limit holds for the total, not only for each entry.
+  // The limit holds for the total, not only for each entry, and is checked
+  // before the first entry is written.
   const std::string many = path("many.zip");
   halcytest::ZipArchiveWriter(many).zeros("a.bin", 600 << 10).zeros("b.bin", 600 << 10);
-  EXPECT_EQ(unzip(many, path("two"), {}, 0, 1 << 20), -1);
-  EXPECT_EQ(fs::file_size(path("two/a.bin")), 600u << 10);
-  EXPECT_FALSE(fs::exists(path("two/b.bin")));
-  EXPECT_EQ(unzip(many, path("three"), {}, 0, 2 << 20), 2 * (600 << 10));
+  EXPECT_EQ(unzip(many, path("two"), {}, 0, totalCap(1 << 20)), -1);
+  EXPECT_FALSE(fs::exists(path("two")));
+  EXPECT_EQ(unzip(many, path("three"), {}, 0, totalCap(2 << 20)), 2 * (600 << 10));
 }
 
 TEST_F(ZipUtilsTest, PartialExtractionIsAFailure) {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "blocks/PEBlock.h"
+#include "interpreter/PEArgumentReadingBuiltins.h"
 #include "interpreter/PEProcessor.h"
 #include "interpreter/PEProcessorStackState.h"
 #include "interpreter/builtins/PEArrayBuiltins.h"
@@ -70,6 +71,8 @@ struct FoundBuiltin {
   const PEBlock* call = nullptr;
   std::string name;
   const PEBuiltinFunction* function = nullptr;
+  // The function only reads its arguments (see PEArgumentReadingBuiltins).
+  bool readsArguments = false;
 };
 
 constexpr size_t kFoundBuiltinSlots = 256;
@@ -84,7 +87,7 @@ FoundBuiltins& foundBuiltins() {
   return *found;
 }
 
-const PEBuiltinFunction* findBuiltin(const PEBuiltinTable& table, const PEBlock* call, const std::string& name) {
+const FoundBuiltin& findBuiltin(const PEBuiltinTable& table, const PEBlock* call, const std::string& name) {
   FoundBuiltins& found = foundBuiltins();
   if (found.tableSize != table.size()) {
     for (FoundBuiltin& slot : found.slots) slot = FoundBuiltin();
@@ -96,8 +99,8 @@ const PEBuiltinFunction* findBuiltin(const PEBuiltinTable& table, const PEBlock*
   const size_t place = static_cast<size_t>(mixed >> 56) % kFoundBuiltinSlots & ~size_t{1};
   FoundBuiltin& newer = found.slots[place];
   FoundBuiltin& older = found.slots[place + 1];
-  if (newer.call == call && newer.name == name) return newer.function;
-  if (older.call == call && older.name == name) return older.function;
+  if (newer.call == call && newer.name == name) return newer;
+  if (older.call == call && older.name == name) return older;
   // Names the table lacks are kept too: every condition of a loop or an "if"
   // asks for its block's name at each pass.
   auto entry = table.find(name);
@@ -105,7 +108,8 @@ const PEBuiltinFunction* findBuiltin(const PEBuiltinTable& table, const PEBlock*
   newer.call = call;
   newer.name = name;
   newer.function = entry == table.end() ? nullptr : &entry->second;
-  return newer.function;
+  newer.readsArguments = newer.function != nullptr && PEArgumentReadingBuiltins::contains(name);
+  return newer;
 }
 
 PEValue* returnBuiltin(PEProcessor* processor, const std::string&, std::vector<PEValue*>& args,
@@ -198,8 +202,10 @@ int PEProcessor::completeCall(int pausedNow) {
 
 bool PEProcessor::callInternalFunction(PEProcessorStackState* frame, const std::string& name) {
   PEBlock* call = frame->getFrameBlock()->getParent();
-  const PEBuiltinFunction* function = findBuiltin(builtinTable(), call, name);
+  const PEBuiltinFunction* function = findBuiltin(builtinTable(), call, name).function;
   if (function == nullptr) return false;
+  // Before any reordering: the borrowed reads know their places as read.
+  if (frame->hasBorrowedReads()) frame->settleBorrowedReads();
   std::vector<PEValue*>& values = frame->getValues();
   const std::vector<int32_t>& order = call->getArgumentOrder();
   const size_t count = values.size();
@@ -256,6 +262,20 @@ void PEProcessor::callUserFunction(PEProcessorStackState* frame, PEBlock* define
     }
     ++index;
   }
+}
+
+bool PEProcessor::lendsReads(PEProcessorStackState* frame) {
+  if (frame->getLendsReads() < 0) {
+    bool lends = false;
+    // Only a call by a built-in's own name: a name without "@" may be the
+    // character's function, which keeps what it is given.
+    const PEBlock* call = frame->getFrameBlock() ? frame->getFrameBlock()->getParent() : nullptr;
+    if (call && isArgumentFrame(frame->getKind()) && !call->getName().empty() && call->getName()[0] == '@') {
+      lends = findBuiltin(builtinTable(), call, call->getName()).readsArguments;
+    }
+    frame->setLendsReads(lends);
+  }
+  return frame->getLendsReads() > 0;
 }
 
 PEValue* PEProcessor::getVariable(const std::string& name) {

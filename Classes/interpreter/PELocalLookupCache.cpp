@@ -1,5 +1,6 @@
 #include "interpreter/PELocalLookupCache.h"
 
+#include "interpreter/PEBlockCacheSlot.h"
 #include "interpreter/PEProcessorStackState.h"
 
 std::array<PELocalLookupCache::Entry, PELocalLookupCache::kSlots>& PELocalLookupCache::entries() {
@@ -9,8 +10,7 @@ std::array<PELocalLookupCache::Entry, PELocalLookupCache::kSlots>& PELocalLookup
 
 PEValue* PELocalLookupCache::find(const PEBlock* block, const PEProcessorStackState* scope, const std::string& name,
                                   const std::string& label) {
-  const uint64_t mixed = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(block)) * 0x9E3779B97F4A7C15ull;
-  Entry& entry = entries()[static_cast<size_t>(mixed >> 56) % kSlots];
+  Entry& entry = entries()[PEBlockCacheSlot::of(block, kSlots)];
   // The frame still holds the value while its stamp stays.
   if (entry.block == block && entry.scope == scope && entry.stamp == scope->getLocalsStamp() && entry.name == name) {
     return entry.value;

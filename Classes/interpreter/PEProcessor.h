@@ -209,8 +209,8 @@ class PEProcessor : public PEObject {
   void pushCallFrame(PEBlock* block);
   int completeCall(int pausedNow);
   bool callInternalFunction(PEProcessorStackState* frame, const std::string& name);
-  // Whether the frame's call is a built-in that only reads its arguments, so
-  // that a scalar read for it may be the variable itself.
+  // Whether the frame's call is made by a built-in's name, so that a scalar
+  // read for it may be the variable itself until the call settles it.
   bool lendsReads(PEProcessorStackState* frame);
   void callUserFunction(PEProcessorStackState* frame, PEBlock* defineBlock);
 

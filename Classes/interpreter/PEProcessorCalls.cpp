@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "blocks/PEBlock.h"
+#include "interpreter/PEBlockCacheSlot.h"
 #include "interpreter/PEArgumentReadingBuiltins.h"
 #include "interpreter/PEProcessor.h"
 #include "interpreter/PEProcessorStackState.h"
@@ -95,8 +96,7 @@ const FoundBuiltin& findBuiltin(const PEBuiltinTable& table, const PEBlock* call
   }
   // Two places per block, the newer entry first, so that two blocks of one
   // loop that meet at a place do not push each other out at every step.
-  const uint64_t mixed = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(call)) * 0x9E3779B97F4A7C15ull;
-  const size_t place = static_cast<size_t>(mixed >> 56) % kFoundBuiltinSlots & ~size_t{1};
+  const size_t place = PEBlockCacheSlot::of(call, kFoundBuiltinSlots) & ~size_t{1};
   FoundBuiltin& newer = found.slots[place];
   FoundBuiltin& older = found.slots[place + 1];
   if (newer.call == call && newer.name == name) return newer;
@@ -202,10 +202,11 @@ int PEProcessor::completeCall(int pausedNow) {
 
 bool PEProcessor::callInternalFunction(PEProcessorStackState* frame, const std::string& name) {
   PEBlock* call = frame->getFrameBlock()->getParent();
-  const PEBuiltinFunction* function = findBuiltin(builtinTable(), call, name).function;
+  const FoundBuiltin& found = findBuiltin(builtinTable(), call, name);
+  const PEBuiltinFunction* function = found.function;
   if (function == nullptr) return false;
   // Before any reordering: the borrowed reads know their places as read.
-  if (frame->hasBorrowedReads()) frame->settleBorrowedReads();
+  if (frame->hasBorrowedReads()) frame->settleBorrowedReads(found.readsArguments);
   std::vector<PEValue*>& values = frame->getValues();
   const std::vector<int32_t>& order = call->getArgumentOrder();
   const size_t count = values.size();
@@ -266,14 +267,12 @@ void PEProcessor::callUserFunction(PEProcessorStackState* frame, PEBlock* define
 
 bool PEProcessor::lendsReads(PEProcessorStackState* frame) {
   if (frame->getLendsReads() < 0) {
-    bool lends = false;
-    // Only a call by a built-in's own name: a name without "@" may be the
-    // character's function, which keeps what it is given.
+    // Only a call by a built-in's own name, which settles its borrowed reads
+    // before it runs: a name without "@" may be the character's function,
+    // which binds what it is given as parameters.
     const PEBlock* call = frame->getFrameBlock() ? frame->getFrameBlock()->getParent() : nullptr;
-    if (call && isArgumentFrame(frame->getKind()) && !call->getName().empty() && call->getName()[0] == '@') {
-      lends = findBuiltin(builtinTable(), call, call->getName()).readsArguments;
-    }
-    frame->setLendsReads(lends);
+    frame->setLendsReads(call && isArgumentFrame(frame->getKind()) && !call->getName().empty() &&
+                         call->getName()[0] == '@');
   }
   return frame->getLendsReads() > 0;
 }

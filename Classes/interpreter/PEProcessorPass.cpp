@@ -100,7 +100,10 @@ int PEProcessor::updateAll() {
     PEProcessor* processor = live.front();
     processor->retain();
     processor->stepInRound();
+    const bool alone = live.size() == 1 && live.front() == processor;
+    const bool runnable = !processor->_waiting;
     processor->release();
+    if (alone) return runnable ? 1 : 0;
     return countRunnable();
   }
   // The storage is kept from round to round; a round started from inside a
@@ -240,8 +243,8 @@ void PEProcessor::executeVariable(PEProcessorStackState* frame, PEBlock* block) 
     if (shared) {
       found = read;
     } else if (frame->getKind() != PEFrameKind::CONDITION && read->stampNumber(stamp) && lendsReads(frame)) {
-      // The call only reads it: the variable itself, copied only should it
-      // change before the call.
+      // The variable itself; the call copies it only if it keeps or changes
+      // its arguments, or should the variable change before the call.
       frame->appendBorrowed(read, stamp);
       movePast(frame, block);
       return;

@@ -96,12 +96,13 @@ void PEProcessorStackState::appendBorrowed(PEVariable* variable, const PEValue::
   appendValue(variable);
 }
 
-void PEProcessorStackState::settleBorrowedReads() {
+void PEProcessorStackState::settleBorrowedReads(bool keepUnchanged) {
   for (const BorrowedRead& read : _borrowed) {
     if (read.slot >= _values.size() || _values[read.slot] != read.variable) continue;
-    if (read.variable->holdsNumber(read.stamp)) continue;
+    const bool unchanged = read.variable->holdsNumber(read.stamp);
+    if (unchanged && keepUnchanged) continue;
     PEVariable* copy = read.variable->copyHeld();
-    copy->setNumber(read.stamp.number, read.stamp.precise);
+    if (!unchanged) copy->setNumber(read.stamp.number, read.stamp.precise);
     _values[read.slot] = copy;
     read.variable->release();
   }

@@ -61,15 +61,16 @@ class PEProcessorStackState : public PEReusableObject {
   // The values an argument frame collected, each held once.
   std::vector<PEValue*>& getValues() { return _values; }
   void appendValue(PEValue* value);
-  // Collects the variable itself where a read of it would collect a copy, for
-  // a call that only reads its arguments: the copy is made by
-  // `settleBorrowedReads` only should the variable have changed meanwhile.
+  // Collects the variable itself where a read of it would collect a copy; no
+  // one sees the collected values before the call, where
+  // `settleBorrowedReads` makes the copies that are needed.
   void appendBorrowed(PEVariable* variable, const PEValue::NumberStamp& stamp);
   bool hasBorrowedReads() const { return !_borrowed.empty(); }
-  // Just before the call: a borrowed variable that no longer holds the number
-  // it held when read is replaced by a copy holding that number, so the call
-  // sees what it would have seen in a copy taken at the read.
-  void settleBorrowedReads();
+  // Just before the call, so that the call sees what it would have seen in
+  // copies taken at the reads: a borrowed variable is replaced by a copy
+  // holding the number it held when read, unless the call only reads its
+  // arguments (`keepUnchanged`) and the variable still holds that number.
+  void settleBorrowedReads(bool keepUnchanged);
   // Whether reads into this frame may be borrowed: unknown (-1) until the
   // processor first asks at a read, then 0 or 1.
   int8_t getLendsReads() const { return _lendsReads; }

@@ -1,7 +1,7 @@
 // A scalar instance variable read into the arguments of a built-in that only
 // reads them (operators, assignments) is handed over without a copy; the
 // program still sees the value the variable had at the read, whatever changes
-// it before the call.
+// it before the call, and any other built-in still gets a copy of its own.
 #include "app/interpreter/InterpreterFixture.h"
 
 namespace interpretertest {
@@ -84,6 +84,28 @@ TEST_F(PEArgumentReadingBuiltinsTest, AChangeFromOutsideWhileTheProcessorWaitsBe
   EXPECT_EQ(notes, std::vector<std::string>{"5"});
   EXPECT_EQ(text("x"), "100");
   processor->release();
+}
+
+TEST_F(PEArgumentReadingBuiltinsTest, ABuiltInThatChangesOrKeepsItsArgumentGetsACopy) {
+  PEValue* kept = nullptr;
+  PEProcessor::getBuiltinTable()["@scribble"] = [&kept](PEProcessor*, const std::string&, std::vector<PEValue*>& args,
+                                                        PEProcessorStackState*) {
+    kept = args[0];
+    kept->retain();
+    args[0]->setNumber(999);
+    return static_cast<PEValue*>(nullptr);
+  };
+  load(R"({"attributes":{"blockType":"defineAction","definitionId":"@scribble","group":"Pen"},
+           "input":[{"type":"inLabel","value":"scribble"},{"type":"inValue","value":"x","default":""}]},)" +
+       listener("~onStart", std::string(kFiveAsNumber) + R"(,{"call":"@scribble","callArgs":["$x"]})"));
+  ASSERT_NE(start(), nullptr);
+  runPasses();
+  EXPECT_EQ(text("x"), "5");
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept->getText(), "999");
+  EXPECT_EQ(kept->getRefCount(), 1) << "the copy is the built-in's alone";
+  kept->release();
+  PEProcessor::getBuiltinTable().erase("@scribble");
 }
 
 }  // namespace

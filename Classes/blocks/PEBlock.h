@@ -304,8 +304,20 @@ class PEBlock : public PEObject {
   bool endsFlow();
 
   // ---- Execution highlight and chain actions ----------------------------------------------
-  int beginExecuting();
-  int endExecuting();
+  // Inline, as the interpreter marks a block at nearly every step; only a
+  // block shown in the editor has a tint to change.
+  int beginExecuting() {
+    ++_executingCount;
+    retain();
+    if (_sprites[FRAME_SPRITE] != nullptr) updateTint(false);
+    return _executingCount;
+  }
+  int endExecuting() {
+    if (_executingCount == 0) return -1;
+    const int count = --_executingCount;
+    release();
+    return count;
+  }
   void updateTint(bool step);
   // One fade step for every block in the countdown map; the editor calls it
   // once a frame.

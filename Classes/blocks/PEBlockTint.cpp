@@ -35,20 +35,6 @@ bool isCommand(const PEBlock* block) {
 
 }  // namespace
 
-int PEBlock::beginExecuting() {
-  ++_executingCount;
-  retain();
-  updateTint(false);
-  return _executingCount;
-}
-
-int PEBlock::endExecuting() {
-  if (_executingCount == 0) return -1;
-  const int count = --_executingCount;
-  release();
-  return count;
-}
-
 void PEBlock::updateTint(bool step) {
   engine::Node* frame = _sprites[FRAME_SPRITE];
   if (frame == nullptr || frame->getParent() == nullptr || isNeverTinted(_kind)) return;

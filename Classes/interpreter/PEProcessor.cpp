@@ -60,10 +60,12 @@ PEProcessor::PEProcessor(PEInstance* instance) : _id(++lastId), _instance(instan
   _instance->retain();
   _scopeStack.reserve(10);
   _frameStack.reserve(100);
+  _spareFrames.reserve(kSpareFrames);
 }
 
 PEProcessor::~PEProcessor() {
   while (!_frameStack.empty()) popFrame();
+  releaseSpareFrames();
   _scopeStack.clear();
   auto found = runningCounts().find(_instance);
   if (found != runningCounts().end()) {
@@ -130,6 +132,7 @@ void PEProcessor::finish() {
   detachWaiterLinks();
   giveUpLock();
   PELiveProcessors::erase(this);
+  releaseSpareFrames();
   autorelease();
 }
 
@@ -152,7 +155,14 @@ void PEProcessor::destroyAll() {
 
 PEProcessorStackState* PEProcessor::pushFrame(PEFrameKind kind, PEBlock* frameBlock) {
   // The stack takes over the reference the frame is obtained with.
-  PEProcessorStackState* frame = PEProcessorStackState::obtain(this, kind, frameBlock);
+  PEProcessorStackState* frame = nullptr;
+  if (_spareFrames.empty()) {
+    frame = PEProcessorStackState::obtain(this, kind, frameBlock);
+  } else {
+    frame = _spareFrames.back();
+    _spareFrames.pop_back();
+    frame->reuse(this, kind, frameBlock);
+  }
   _frameStack.push_back(frame);
   if (frame->opensScope()) _scopeStack.push_back(frame);
   return frame;
@@ -162,5 +172,17 @@ void PEProcessor::popFrame() {
   PEProcessorStackState* frame = _frameStack.back();
   _frameStack.pop_back();
   if (!_scopeStack.empty() && _scopeStack.back() == frame) _scopeStack.pop_back();
-  frame->release();
+  // A frame only the stack holds is emptied now and kept for the next push;
+  // one that a call still holds goes the usual way once that call lets go.
+  if (frame->getRefCount() == 1 && frame->getAutoreleaseCount() == 0 && _spareFrames.size() < kSpareFrames) {
+    frame->clearFields();
+    _spareFrames.push_back(frame);
+  } else {
+    frame->release();
+  }
+}
+
+void PEProcessor::releaseSpareFrames() {
+  for (PEProcessorStackState* frame : _spareFrames) frame->release();
+  _spareFrames.clear();
 }

@@ -167,14 +167,26 @@ class PEProcessor : public PEObject {
   static PEValue* sharedEmptyText();
 
   void start(PEBlock* program);
+  // ---- The round ----
+  // Not waiting, not finished, not paused, on the stage: the walk would take
+  // its step with no more ado.
+  bool isPlainRunnable() const;
+  // The step of a collected processor and what follows it in the round: the
+  // end of a finished one, the result and the pause depth of one that goes on.
+  void stepInRound();
+  static int countRunnable();
   // Counts a call of the block on the instance when the character counts calls
   // and the innermost scope is the user's own.
   void countCall(PEBlock* block, int hideLevel);
   void detachWaiterLinks();
 
   // ---- Frames ----
+  // Frames popped and emptied, kept for the next pushes so that a loop stands
+  // the same frame up again at every pass; at most this many.
+  static constexpr size_t kSpareFrames = 64;
   PEProcessorStackState* pushFrame(PEFrameKind kind, PEBlock* frameBlock);
   void popFrame();
+  void releaseSpareFrames();
   PEProcessorStackState* innermostScope() const { return _scopeStack.back(); }
   // The frame moves to the block after `block`; loop counts start again there.
   static void movePast(PEProcessorStackState* frame, PEBlock* block);
@@ -197,6 +209,9 @@ class PEProcessor : public PEObject {
   void pushCallFrame(PEBlock* block);
   int completeCall(int pausedNow);
   bool callInternalFunction(PEProcessorStackState* frame, const std::string& name);
+  // Whether the frame's call is made by a built-in's name, so that a scalar
+  // read for it may be the variable itself until the call settles it.
+  bool lendsReads(PEProcessorStackState* frame);
   void callUserFunction(PEProcessorStackState* frame, PEBlock* defineBlock);
 
   // ---- The instance's lock ----
@@ -213,6 +228,7 @@ class PEProcessor : public PEObject {
   PEBlock* _programBlock = nullptr;
   std::vector<PEProcessorStackState*> _scopeStack;
   std::vector<PEProcessorStackState*> _frameStack;
+  std::vector<PEProcessorStackState*> _spareFrames;
   bool _finished = false;
   bool _ended = false;
   int _stepCount = 0;

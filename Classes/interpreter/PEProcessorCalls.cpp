@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "blocks/PEBlock.h"
+#include "interpreter/PEBlockCacheSlot.h"
+#include "interpreter/PEArgumentReadingBuiltins.h"
 #include "interpreter/PEProcessor.h"
 #include "interpreter/PEProcessorStackState.h"
 #include "interpreter/builtins/PEArrayBuiltins.h"
@@ -70,6 +72,8 @@ struct FoundBuiltin {
   const PEBlock* call = nullptr;
   std::string name;
   const PEBuiltinFunction* function = nullptr;
+  // The function only reads its arguments (see PEArgumentReadingBuiltins).
+  bool readsArguments = false;
 };
 
 constexpr size_t kFoundBuiltinSlots = 256;
@@ -84,7 +88,7 @@ FoundBuiltins& foundBuiltins() {
   return *found;
 }
 
-const PEBuiltinFunction* findBuiltin(const PEBuiltinTable& table, const PEBlock* call, const std::string& name) {
+const FoundBuiltin& findBuiltin(const PEBuiltinTable& table, const PEBlock* call, const std::string& name) {
   FoundBuiltins& found = foundBuiltins();
   if (found.tableSize != table.size()) {
     for (FoundBuiltin& slot : found.slots) slot = FoundBuiltin();
@@ -92,12 +96,11 @@ const PEBuiltinFunction* findBuiltin(const PEBuiltinTable& table, const PEBlock*
   }
   // Two places per block, the newer entry first, so that two blocks of one
   // loop that meet at a place do not push each other out at every step.
-  const uint64_t mixed = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(call)) * 0x9E3779B97F4A7C15ull;
-  const size_t place = static_cast<size_t>(mixed >> 56) % kFoundBuiltinSlots & ~size_t{1};
+  const size_t place = PEBlockCacheSlot::of(call, kFoundBuiltinSlots) & ~size_t{1};
   FoundBuiltin& newer = found.slots[place];
   FoundBuiltin& older = found.slots[place + 1];
-  if (newer.call == call && newer.name == name) return newer.function;
-  if (older.call == call && older.name == name) return older.function;
+  if (newer.call == call && newer.name == name) return newer;
+  if (older.call == call && older.name == name) return older;
   // Names the table lacks are kept too: every condition of a loop or an "if"
   // asks for its block's name at each pass.
   auto entry = table.find(name);
@@ -105,7 +108,8 @@ const PEBuiltinFunction* findBuiltin(const PEBuiltinTable& table, const PEBlock*
   newer.call = call;
   newer.name = name;
   newer.function = entry == table.end() ? nullptr : &entry->second;
-  return newer.function;
+  newer.readsArguments = newer.function != nullptr && PEArgumentReadingBuiltins::contains(name);
+  return newer;
 }
 
 PEValue* returnBuiltin(PEProcessor* processor, const std::string&, std::vector<PEValue*>& args,
@@ -198,8 +202,11 @@ int PEProcessor::completeCall(int pausedNow) {
 
 bool PEProcessor::callInternalFunction(PEProcessorStackState* frame, const std::string& name) {
   PEBlock* call = frame->getFrameBlock()->getParent();
-  const PEBuiltinFunction* function = findBuiltin(builtinTable(), call, name);
+  const FoundBuiltin& found = findBuiltin(builtinTable(), call, name);
+  const PEBuiltinFunction* function = found.function;
   if (function == nullptr) return false;
+  // Before any reordering: the borrowed reads know their places as read.
+  if (frame->hasBorrowedReads()) frame->settleBorrowedReads(found.readsArguments);
   std::vector<PEValue*>& values = frame->getValues();
   const std::vector<int32_t>& order = call->getArgumentOrder();
   const size_t count = values.size();
@@ -256,6 +263,18 @@ void PEProcessor::callUserFunction(PEProcessorStackState* frame, PEBlock* define
     }
     ++index;
   }
+}
+
+bool PEProcessor::lendsReads(PEProcessorStackState* frame) {
+  if (frame->getLendsReads() < 0) {
+    // Only a call by a built-in's own name, which settles its borrowed reads
+    // before it runs: a name without "@" may be the character's function,
+    // which binds what it is given as parameters.
+    const PEBlock* call = frame->getFrameBlock() ? frame->getFrameBlock()->getParent() : nullptr;
+    frame->setLendsReads(call && isArgumentFrame(frame->getKind()) && !call->getName().empty() &&
+                         call->getName()[0] == '@');
+  }
+  return frame->getLendsReads() > 0;
 }
 
 PEValue* PEProcessor::getVariable(const std::string& name) {

@@ -8,6 +8,7 @@
 #include "editor/PEProgramEditor.h"
 #include "engine/2d/Sprite.h"
 #include "interpreter/PELiveProcessors.h"
+#include "interpreter/PELocalLookupCache.h"
 #include "interpreter/PEProcessor.h"
 #include "interpreter/PEProcessorStackState.h"
 #include "interpreter/PEVariableLookupCache.h"
@@ -52,7 +53,59 @@ PEValue* PEProcessor::sharedEmptyText() {
   return value;
 }
 
+bool PEProcessor::isPlainRunnable() const {
+  if (_waiting || _finished || _paused) return false;
+  engine::Sprite* sprite = _instance->getSprite();
+  return sprite != nullptr && sprite->getParent() != nullptr;
+}
+
+void PEProcessor::stepInRound() {
+  if (_ended) return;
+  if (_finished) {
+    finish();
+    return;
+  }
+  const int result = step();
+  if (_finished) {
+    finish();
+  } else if (!_waiting) {
+    _lastResult = result;
+    if (_paused) {
+      if (result == STEP_RETURN_VALUE || result == STEP_RETURN) {
+        --_pauseDepth;
+      } else if (result == STEP_STOP) {
+        _paused = false;
+        if (_resumeHandler) _resumeHandler(this);
+      } else if (result == STEP_ENTER) {
+        ++_pauseDepth;
+      }
+    }
+  }
+}
+
+int PEProcessor::countRunnable() {
+  int runnable = 0;
+  for (PEProcessor* processor : PELiveProcessors::list()) {
+    if (!processor->_waiting) ++runnable;
+  }
+  return runnable;
+}
+
 int PEProcessor::updateAll() {
+  const std::vector<PEProcessor*>& live = PELiveProcessors::list();
+  // A single processor that simply goes on (the common case of a program
+  // running alone) takes its step without the walk's bookkeeping: the walk
+  // would collect it alone and do exactly this.
+  if (live.size() == 1 && live.front()->isPlainRunnable()) {
+    PEProcessor* processor = live.front();
+    processor->retain();
+    processor->stepInRound();
+    const bool alone = live.size() == 1 && live.front() == processor;
+    const bool runnable = !processor->_waiting;
+    processor->release();
+    if (alone) return runnable ? 1 : 0;
+    return countRunnable();
+  }
   // The storage is kept from round to round; a round started from inside a
   // round (nothing does that) would get storage of its own.
   static std::vector<PEProcessor*> spare;
@@ -62,7 +115,6 @@ int PEProcessor::updateAll() {
   // The live list in address order, as walking the live set would go: should
   // a resume handler start or end processors, the walk goes on after the
   // address it reached in the changed list.
-  const std::vector<PEProcessor*>& live = PELiveProcessors::list();
   uint64_t changes = PELiveProcessors::changes();
   PEProcessor* reached = nullptr;
   for (size_t next = 0;;) {
@@ -95,36 +147,10 @@ int PEProcessor::updateAll() {
   // Held through the walk: a built-in may stop, end or destroy any processor,
   // and a drain in the middle of the walk must not delete one still listed.
   for (PEProcessor* processor : collected) processor->retain();
-  for (PEProcessor* processor : collected) {
-    if (processor->_ended) continue;
-    if (processor->_finished) {
-      processor->finish();
-      continue;
-    }
-    int result = processor->step();
-    if (processor->_finished) {
-      processor->finish();
-    } else if (!processor->_waiting) {
-      processor->_lastResult = result;
-      if (processor->_paused) {
-        if (result == STEP_RETURN_VALUE || result == STEP_RETURN) {
-          --processor->_pauseDepth;
-        } else if (result == STEP_STOP) {
-          processor->_paused = false;
-          if (processor->_resumeHandler) processor->_resumeHandler(processor);
-        } else if (result == STEP_ENTER) {
-          ++processor->_pauseDepth;
-        }
-      }
-    }
-  }
+  for (PEProcessor* processor : collected) processor->stepInRound();
   for (PEProcessor* processor : collected) processor->release();
   collected.swap(spare);
-  int runnable = 0;
-  for (PEProcessor* processor : PELiveProcessors::list()) {
-    if (!processor->_waiting) ++runnable;
-  }
-  return runnable;
+  return countRunnable();
 }
 
 int PEProcessor::step() {
@@ -213,8 +239,15 @@ void PEProcessor::executeVariable(PEProcessorStackState* frame, PEBlock* block) 
     bool shared = false;
     const std::string& name = variable->getName();
     PEVariable* read = _instance->readVariable(PEVariableLookupCache::find(block, _instance, name), name, &shared);
+    PEValue::NumberStamp stamp;
     if (shared) {
       found = read;
+    } else if (frame->getKind() != PEFrameKind::CONDITION && read->stampNumber(stamp) && lendsReads(frame)) {
+      // The variable itself; the call copies it only if it keeps or changes
+      // its arguments, or should the variable change before the call.
+      frame->appendBorrowed(read, stamp);
+      movePast(frame, block);
+      return;
     } else {
       found = read->copyHeld();
       fresh = true;
@@ -222,8 +255,7 @@ void PEProcessor::executeVariable(PEProcessorStackState* frame, PEBlock* block) 
     }
   } else if (variable->getScope() == kLocalScope) {
     PEProcessorStackState* scope = innermostScope();
-    found = scope->findLocal(variable->getName());
-    if (found == nullptr) found = scope->findLocal(variable->getLabel());
+    found = PELocalLookupCache::find(block, scope, variable->getName(), variable->getLabel());
     if (found == nullptr) {
       // The first use of a local creates it.
       PEVariable* copy = variable->clone();

@@ -5,15 +5,27 @@
 #include "blocks/PEBlock.h"
 #include "script/PEObjectPool.h"
 #include "script/PEValue.h"
+#include "script/PEVariable.h"
+
+namespace {
+
+uint64_t lastLocalsStamp = 0;
+
+}  // namespace
 
 PEProcessorStackState* PEProcessorStackState::obtain(PEProcessor* processor, PEFrameKind kind, PEBlock* frameBlock) {
   PEProcessorStackState* frame = PEObjectPool<PEProcessorStackState>::obtain();
-  frame->_processor = processor;
-  frame->_frameBlock = frameBlock;
-  frame->_kind = kind;
-  frame->_expectedCount = 0;
-  frame->setCurrentBlock(frameBlock);
+  frame->reuse(processor, kind, frameBlock);
   return frame;
+}
+
+void PEProcessorStackState::reuse(PEProcessor* processor, PEFrameKind kind, PEBlock* frameBlock) {
+  _processor = processor;
+  _frameBlock = frameBlock;
+  _kind = kind;
+  _expectedCount = 0;
+  _localsStamp = ++lastLocalsStamp;
+  setCurrentBlock(frameBlock);
 }
 
 PEProcessorStackState::~PEProcessorStackState() { clearFields(); }
@@ -29,13 +41,20 @@ bool PEProcessorStackState::recycle() {
 void PEProcessorStackState::clearFields() {
   setCurrentBlock(nullptr);
   setResult(nullptr);
+  // A value holds values only, never a frame, so releasing one cannot reach
+  // this frame; the storage stays for the frame's next use.
   for (PEValue* value : _values) value->release();
   _values.clear();
+  _borrowed.clear();
+  _lendsReads = -1;
+  _localsStamp = ++lastLocalsStamp;
   // Taken out first: releasing a local may release another frame's value, never
   // this map, but the map must be empty before anything can look at it again.
-  std::map<std::string, PEValue*> locals;
-  locals.swap(_locals);
-  for (auto& [name, value] : locals) value->release();
+  if (!_locals.empty()) {
+    std::map<std::string, PEValue*> locals;
+    locals.swap(_locals);
+    for (auto& [name, value] : locals) value->release();
+  }
   _processor = nullptr;
   _frameBlock = nullptr;
   _kind = PEFrameKind::PROGRAM;
@@ -60,6 +79,7 @@ PEValue* PEProcessorStackState::findLocal(const std::string& name) const {
 
 void PEProcessorStackState::setLocal(const std::string& name, PEValue* value) {
   value->retain();
+  _localsStamp = ++lastLocalsStamp;
   PEValue*& stored = _locals[name];
   PEValue* former = stored;
   stored = value;
@@ -69,6 +89,24 @@ void PEProcessorStackState::setLocal(const std::string& name, PEValue* value) {
 void PEProcessorStackState::appendValue(PEValue* value) {
   value->retain();
   _values.push_back(value);
+}
+
+void PEProcessorStackState::appendBorrowed(PEVariable* variable, const PEValue::NumberStamp& stamp) {
+  _borrowed.push_back(BorrowedRead{_values.size(), variable, stamp});
+  appendValue(variable);
+}
+
+void PEProcessorStackState::settleBorrowedReads(bool keepUnchanged) {
+  for (const BorrowedRead& read : _borrowed) {
+    if (read.slot >= _values.size() || _values[read.slot] != read.variable) continue;
+    const bool unchanged = read.variable->holdsNumber(read.stamp);
+    if (unchanged && keepUnchanged) continue;
+    PEVariable* copy = read.variable->copyHeld();
+    if (!unchanged) copy->setNumber(read.stamp.number, read.stamp.precise);
+    _values[read.slot] = copy;
+    read.variable->release();
+  }
+  _borrowed.clear();
 }
 
 void PEProcessorStackState::setResult(PEValue* result) {

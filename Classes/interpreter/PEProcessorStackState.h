@@ -1,7 +1,8 @@
 // One frame of a processor's stack: the chain of blocks it runs, the block it
 // stands at, the values an argument frame collects, the locals of a scope frame
-// and the value the frame produced. Frames come from a free list; every call,
-// condition and loop pass takes one.
+// and the value the frame produced. Frames come from a free list; a processor
+// keeps the frames it popped and stands them up again in place for its next
+// call, condition or loop pass.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "interpreter/PEFrameKind.h"
+#include "script/PEValue.h"
 #include "script/PEReusableObject.h"
 
 template <class T>
@@ -17,6 +19,7 @@ class PEObjectPool;
 class PEBlock;
 class PEProcessor;
 class PEValue;
+class PEVariable;
 
 class PEProcessorStackState : public PEReusableObject {
  public:
@@ -26,6 +29,12 @@ class PEProcessorStackState : public PEReusableObject {
 
   const char* className() const override { return "PEProcessorStackState"; }
   bool recycle() override;
+  // Sets up a frame the processor popped and kept, as `obtain` sets up one from
+  // the free list; the frame was emptied when it was popped.
+  void reuse(PEProcessor* processor, PEFrameKind kind, PEBlock* frameBlock);
+  // Lets go of everything the frame holds and resets every field, once, when
+  // the frame leaves the stack.
+  void clearFields();
 
   PEProcessor* getProcessor() const { return _processor; }
   PEBlock* getFrameBlock() const { return _frameBlock; }
@@ -40,14 +49,32 @@ class PEProcessorStackState : public PEReusableObject {
   void setCurrentBlock(PEBlock* block);
 
   // Locals by name, each held once.
-  std::map<std::string, PEValue*>& getLocals() { return _locals; }
+  const std::map<std::string, PEValue*>& getLocals() const { return _locals; }
   PEValue* findLocal(const std::string& name) const;
   // Holds the value under the name, letting go of one stored there before.
   void setLocal(const std::string& name, PEValue* value);
+  // Moves on, to a number no frame has had, whenever the locals change or the
+  // frame is emptied: a local found once stays the one under its name while
+  // the frame's stamp stays.
+  uint64_t getLocalsStamp() const { return _localsStamp; }
 
   // The values an argument frame collected, each held once.
   std::vector<PEValue*>& getValues() { return _values; }
   void appendValue(PEValue* value);
+  // Collects the variable itself where a read of it would collect a copy; no
+  // one sees the collected values before the call, where
+  // `settleBorrowedReads` makes the copies that are needed.
+  void appendBorrowed(PEVariable* variable, const PEValue::NumberStamp& stamp);
+  bool hasBorrowedReads() const { return !_borrowed.empty(); }
+  // Just before the call, so that the call sees what it would have seen in
+  // copies taken at the reads: a borrowed variable is replaced by a copy
+  // holding the number it held when read, unless the call only reads its
+  // arguments (`keepUnchanged`) and the variable still holds that number.
+  void settleBorrowedReads(bool keepUnchanged);
+  // Whether reads into this frame may be borrowed: unknown (-1) until the
+  // processor first asks at a read, then 0 or 1.
+  int8_t getLendsReads() const { return _lendsReads; }
+  void setLendsReads(bool lends) { _lendsReads = lends ? 1 : 0; }
 
   int32_t getExpectedCount() const { return _expectedCount; }
   void setExpectedCount(int32_t count) { _expectedCount = count; }
@@ -68,14 +95,20 @@ class PEProcessorStackState : public PEReusableObject {
   PEProcessorStackState() = default;
   ~PEProcessorStackState() override;
 
-  void clearFields();
-
   PEProcessor* _processor = nullptr;
   PEBlock* _frameBlock = nullptr;
   PEFrameKind _kind = PEFrameKind::PROGRAM;
   PEBlock* _currentBlock = nullptr;
   std::map<std::string, PEValue*> _locals;
+  uint64_t _localsStamp = 0;
   std::vector<PEValue*> _values;
+  struct BorrowedRead {
+    size_t slot;
+    PEVariable* variable;
+    PEValue::NumberStamp stamp;
+  };
+  std::vector<BorrowedRead> _borrowed;
+  int8_t _lendsReads = -1;
   int32_t _expectedCount = -1;
   int64_t _loopCounter = 0;
   PEValue* _result = nullptr;

@@ -1,5 +1,6 @@
 #include "interpreter/PEVariableLookupCache.h"
 
+#include "interpreter/PEBlockCacheSlot.h"
 #include "script/PEVariable.h"
 #include "stage/PEInstance.h"
 
@@ -10,8 +11,7 @@ std::array<PEVariableLookupCache::Entry, PEVariableLookupCache::kSlots>& PEVaria
 
 PEVariable* PEVariableLookupCache::find(const PEBlock* block, PEInstance* instance, const std::string& name) {
   const uint64_t generation = PEInstance::getVariableGeneration();
-  const uint64_t mixed = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(block)) * 0x9E3779B97F4A7C15ull;
-  Entry& entry = entries()[static_cast<size_t>(mixed >> 56) % kSlots];
+  Entry& entry = entries()[PEBlockCacheSlot::of(block, kSlots)];
   // The variable is still held by the instance while the generation stays, so
   // reading its name is safe; a block renamed in the editor misses here.
   if (entry.block == block && entry.instance == instance && entry.generation == generation &&

@@ -89,10 +89,6 @@ void PEObject::dispose() {
   if (!recycle()) delete this;
 }
 
-void PEObject::release() {
-  if (--_refCount == 0) dispose();
-}
-
 void PEObject::autorelease() {
   ++_autoreleaseCount;
   // A second call before the drain adds an entry the drain drops, so code that

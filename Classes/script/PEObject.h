@@ -20,7 +20,10 @@ class PEObject {
   virtual bool recycle();
 
   void retain() { ++_refCount; }
-  void release();
+  // Inline: the interpreter lets go of a value or a frame at nearly every step.
+  void release() {
+    if (--_refCount == 0) dispose();
+  }
   // Puts the object into the autorelease set unless it is already there; the next
   // drain gives back one reference.
   void autorelease();

@@ -3,7 +3,9 @@
 
 #include <locale.h>
 
+#include <bit>
 #include <cassert>
+#include <cstdint>
 #include <climits>
 #include <clocale>
 #include <cmath>
@@ -47,9 +49,8 @@ const std::map<std::string, int> PEValue::inputTypeCodes = [] {
 }();
 
 PEValue* PEValue::obtain() {
-  PEValue* value = PEObjectPool<PEValue>::obtain();
-  value->clear();
-  return value;
+  // Born cleared, and cleared again when it went back: nothing to reset here.
+  return PEObjectPool<PEValue>::obtain();
 }
 
 PEValue* PEValue::create() {
@@ -70,6 +71,7 @@ bool PEValue::recycle() {
   // object would be released again while someone else uses it.
   assert(!isAutoreleasePending(this));
   clearContent();
+  clearDescription();
   return PEObjectPool<PEValue>::putBack(this);
 }
 
@@ -91,6 +93,15 @@ bool PEValue::clear() {
   _inputType = PEInputType::TEXT;
   _options.clear();
   return true;
+}
+
+void PEValue::clearDescription() {
+  _kind = PEValueKind::NONE;
+  _literalKind = PELiteralKind::NONE;
+  _pendingPrecise = false;
+  _placeholder.clear();
+  _inputType = PEInputType::TEXT;
+  _options.clear();
 }
 
 void PEValue::clearContent() {
@@ -303,6 +314,12 @@ int PEValue::getInt() const {
   if (number >= 2147483647.0) return INT32_MAX;
   if (number <= -2147483648.0) return INT32_MIN;
   return static_cast<int>(number);
+}
+
+bool PEValue::holdsNumber(const NumberStamp& stamp) const {
+  // Compared bit for bit: 0 and -0 are written differently.
+  return _kind == PEValueKind::NUMBER && std::bit_cast<uint64_t>(_number) == std::bit_cast<uint64_t>(stamp.number) &&
+         _pendingPrecise == stamp.precise;
 }
 
 bool PEValue::toBool() const {

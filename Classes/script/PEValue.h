@@ -50,6 +50,10 @@ class PEValue : public PEReusableObject {
   bool takeTextFrom(PEValue* source);
   // Releases what the value holds and empties text, number and JSON.
   void clearContent();
+  // Resets what clearContent leaves: kind, input type, placeholder and options.
+  // A value going back to its free list is emptied by both, once, so that the
+  // next taker finds it as new.
+  void clearDescription();
 
   const char* className() const override { return "PEValue"; }
   bool recycle() override;
@@ -95,6 +99,22 @@ class PEValue : public PEReusableObject {
   int getInt() const;
   bool toBool() const;
   std::string getOptionLines() const;
+
+  // What a copy of a number value holds, taken when a reader borrows the value
+  // itself instead of copying it: the value still gives what the copy would
+  // have given while `holdsNumber` answers true.
+  struct NumberStamp {
+    double number = 0;
+    bool precise = false;
+  };
+  // False, leaving the stamp alone, unless the value itself holds a number.
+  bool stampNumber(NumberStamp& stamp) const {
+    if (_kind != PEValueKind::NUMBER) return false;
+    stamp.number = _number;
+    stamp.precise = _pendingPrecise;
+    return true;
+  }
+  bool holdsNumber(const NumberStamp& stamp) const;
 
   // The value's own fields, references not followed.
   PEValueKind getKind() const { return _kind; }

@@ -13,10 +13,8 @@ constexpr int kLocalScope = static_cast<int>(PEVariableScope::LOCAL);
 }  // namespace
 
 PEVariable* PEVariable::obtain() {
-  PEVariable* variable = PEObjectPool<PEVariable>::obtain();
-  variable->clear();
-  variable->setAccessors(0, false);
-  return variable;
+  // Born cleared, and cleared again when it went back: nothing to reset here.
+  return PEObjectPool<PEVariable>::obtain();
 }
 
 bool PEVariable::recycle() {
@@ -24,6 +22,9 @@ bool PEVariable::recycle() {
   // object would be released again while someone else uses it.
   assert(!isAutoreleasePending(this));
   clearContent();
+  clearDescription();
+  // The name, label, scope and flag stay: every factory sets them anew.
+  setAccessors(0, false);
   return PEObjectPool<PEVariable>::putBack(this);
 }
 

@@ -315,6 +315,66 @@ TEST_F(PEValueTest, CloneCopiesTheValueAndInputTypeButNotStaleOptions) {
   EXPECT_TRUE(textClone->isNumber());
 }
 
+TEST_F(PEValueTest, AValueBackFromItsFreeListKeepsNothingOfItsFormerUse) {
+  PEValue* target = make("t:held");
+  target->retain();
+  PEValue* former = PEValue::create();
+  former->setInputType(PEInputType::SELECT);
+  former->setOptionLines("@a\nb");
+  former->setPlaceholder("pick");
+  former->setReference(target);
+  former->retain();
+  PEObject::drainAutoreleasePool();
+  former->release();
+  // The most recently freed object is the next one handed out.
+  PEValue* fresh = PEValue::create();
+  ASSERT_EQ(fresh, former);
+  EXPECT_EQ(describe(fresh), "none");
+  EXPECT_EQ(fresh->getKind(), PEValueKind::NONE);
+  EXPECT_EQ(fresh->getLiteralKind(), PELiteralKind::NONE);
+  EXPECT_EQ(fresh->getInputType(), PEInputType::TEXT);
+  EXPECT_TRUE(fresh->getOptions().empty());
+  EXPECT_EQ(fresh->getPlaceholder(), "");
+  EXPECT_EQ(fresh->getReference(), nullptr);
+  EXPECT_EQ(target->getRefCount(), 1);
+  EXPECT_EQ(fresh->getText(), "");
+  EXPECT_FALSE(fresh->isNumber());
+  target->release();
+}
+
+TEST_F(PEValueTest, ANumberStampTellsWhetherTheValueStillHoldsTheSameNumber) {
+  PEValue* value = PEValue::create();
+  PEValue::NumberStamp stamp;
+  value->setText("5");
+  EXPECT_FALSE(value->stampNumber(stamp)) << "a text that reads as a number is no number value";
+  value->setNumber(0.1234567, false);
+  ASSERT_TRUE(value->stampNumber(stamp));
+  const struct {
+    const char* change;
+    void (*apply)(PEValue*);
+    bool holds;
+  } cases[] = {
+      {"nothing", [](PEValue*) {}, true},
+      {"the same number again", [](PEValue* v) { v->setNumber(0.1234567, false); }, true},
+      {"its text read", [](PEValue* v) { (void)v->getText(); }, true},
+      {"another number", [](PEValue* v) { v->setNumber(2, false); }, false},
+      {"the same number shown precisely", [](PEValue* v) { v->setNumber(0.1234567, true); }, false},
+      {"the text of the number", [](PEValue* v) { v->setText("0.123457"); }, false},
+      {"a list", [](PEValue* v) { v->setJsonText("[1]"); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.change);
+    value->setNumber(0.1234567, false);
+    c.apply(value);
+    EXPECT_EQ(value->holdsNumber(stamp), c.holds);
+  }
+  // 0 and -0 are written differently, so they are different numbers here.
+  value->setNumber(0, false);
+  ASSERT_TRUE(value->stampNumber(stamp));
+  value->setNumber(-0.0, false);
+  EXPECT_FALSE(value->holdsNumber(stamp));
+}
+
 TEST_F(PEValueTest, CopyFromNullOrFromOwnReferrerChangesNothing) {
   PEValue* value = make("t:a");
   EXPECT_FALSE(value->copyFrom(nullptr));

@@ -133,6 +133,20 @@ TEST_F(PEVariableTest, VariablesHaveTheirOwnFreeList) {
   EXPECT_EQ(describe(reused), "none");
 }
 
+TEST_F(PEVariableTest, AVariableBackFromItsFreeListHasNotLookedForAccessors) {
+  PEVariable* former = PEVariable::create("x", kInstance);
+  former->setAccessors(7, true);
+  former->setInputType(PEInputType::NUMBER);
+  former->setNumber(3);
+  PEObject::drainAutoreleasePool();
+  PEVariable* reused = PEVariable::create("y", kInstance);
+  ASSERT_EQ(reused, former);
+  EXPECT_EQ(reused->getAccessorGeneration(), 0u);
+  EXPECT_FALSE(reused->hasAccessors());
+  EXPECT_EQ(reused->getInputType(), PEInputType::TEXT);
+  EXPECT_EQ(describe(reused), "none");
+}
+
 TEST_F(PEVariableTest, CopyVariableRefusesNull) {
   PEVariable* variable = PEVariable::create("a", kLocal);
   EXPECT_FALSE(variable->copyVariable(nullptr));

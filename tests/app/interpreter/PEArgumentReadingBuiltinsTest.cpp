@@ -1,0 +1,112 @@
+// A scalar instance variable read into the arguments of a built-in that only
+// reads them (operators, assignments) is handed over without a copy; the
+// program still sees the value the variable had at the read, whatever changes
+// it before the call, and any other built-in still gets a copy of its own.
+#include "app/interpreter/InterpreterFixture.h"
+
+namespace interpretertest {
+namespace {
+
+using PEArgumentReadingBuiltinsTest = InterpreterTest;
+
+// Operator definitions, so that their calls in argument slots are reporters.
+const char* kOperators = R"(
+{"attributes":{"blockType":"defineFunction","definitionId":"@add","group":"Operator"},
+ "input":[{"type":"inValue","value":"a","default":"0"},{"type":"inLabel","value":"+"},{"type":"inValue","value":"b","default":"0"}]},
+{"attributes":{"blockType":"defineFunction","definitionId":"@cat","group":"Operator"},
+ "input":[{"type":"inLabel","value":"join"},{"type":"inValue","value":"a","default":""},{"type":"inValue","value":"b","default":""}]})";
+
+// A user reporter that runs the statement and gives back `gives`.
+std::string reporter(const char* name, const std::string& statement, const char* gives) {
+  return std::string(R"({"attributes":{"blockType":"defineFunction","definitionId":")") + name +
+         R"(","hideLevel":"0","x":"0","y":"0"},"input":[{"type":"inLabel","value":")" + name + R"("}],"program":[)" +
+         statement + R"(,{"call":"@return","callArgs":[")" + gives + R"("]}]})";
+}
+
+// $x becomes the number 5 (a sum), not the text "5".
+const char* kFiveAsNumber =
+    R"({"call":"@setVariable","callArgs":["$x","5"]},{"call":"@addToVariable","callArgs":["$x","0"]})";
+
+TEST_F(PEArgumentReadingBuiltinsTest, ACallSeesTheValueReadBeforeALaterArgumentChangedTheVariable) {
+  const struct {
+    const char* name;
+    const char* first;
+    const char* statement;
+    const char* x;
+    const char* y;
+  } cases[] = {
+      {"an operator", kFiveAsNumber,
+       R"({"call":"@setVariable","callArgs":["$y",{"call":"@add","callArgs":["$x",{"call":"change"}]}]})", "100", "5"},
+      {"change by", kFiveAsNumber, R"({"call":"@addToVariable","callArgs":["$x",{"call":"bump"}]})", "6", ""},
+      {"change by a number", kFiveAsNumber, R"({"call":"@addToVariable","callArgs":["$x",{"call":"bumpByNumber"}]})",
+       "6", ""},
+      {"a change to the same number", kFiveAsNumber,
+       R"({"call":"@setVariable","callArgs":["$y",{"call":"@add","callArgs":["$x",{"call":"same"}]}]})", "5", "6"},
+      {"a text", R"({"call":"@setVariable","callArgs":["$x","a"]})",
+       R"({"call":"@setVariable","callArgs":["$y",{"call":"@cat","callArgs":["$x",{"call":"toText"}]}]})", "b", "ac"},
+      {"set to", kFiveAsNumber, R"({"call":"@setVariable","callArgs":["$x",{"call":"change"}]},
+         {"call":"@setVariable","callArgs":["$y","$x"]})", "0", "0"},
+  };
+  const std::string reporters =
+      reporter("change", R"({"call":"@setVariable","callArgs":["$x","100"]})", "0") + "," +
+      reporter("bump", R"({"call":"@setVariable","callArgs":["$x","100"]})", "1") + "," +
+      reporter("bumpByNumber", R"({"call":"@addToVariable","callArgs":["$x","95"]})", "1") + "," +
+      reporter("same", R"({"call":"@addToVariable","callArgs":["$x","0"]})", "1") + "," +
+      reporter("toText", R"({"call":"@setVariable","callArgs":["$x","b"]})", "c");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    load(std::string(kOperators) + "," + reporters + "," +
+         listener("~onStart", std::string(c.first) + "," + c.statement));
+    ASSERT_NE(start(), nullptr);
+    runPasses();
+    EXPECT_EQ(text("x"), c.x);
+    EXPECT_EQ(text("y"), c.y);
+    unload();
+  }
+}
+
+TEST_F(PEArgumentReadingBuiltinsTest, AChangeFromOutsideWhileTheProcessorWaitsBetweenReadAndCallIsNotSeen) {
+  // "@wait" in the second slot stops the processor after the read of $x.
+  load(std::string(kOperators) + "," +
+       listener("~onStart", std::string(kFiveAsNumber) + R"(,
+         {"call":"@setVariable","callArgs":["$y",{"call":"@add","callArgs":["$x",{"call":"@wait"}]}]},
+         {"call":"@note","callArgs":["$y"]})"));
+  PEProcessor* processor = start();
+  ASSERT_NE(processor, nullptr);
+  processor->retain();
+  runPasses();
+  ASSERT_TRUE(processor->isWaiting());
+  PEValue* changed = PEValue::create();
+  changed->setNumber(100);
+  instance->setVariableValue("x", changed);
+  processor->setWaiting(false);
+  runPasses();
+  EXPECT_EQ(notes, std::vector<std::string>{"5"});
+  EXPECT_EQ(text("x"), "100");
+  processor->release();
+}
+
+TEST_F(PEArgumentReadingBuiltinsTest, ABuiltInThatChangesOrKeepsItsArgumentGetsACopy) {
+  PEValue* kept = nullptr;
+  PEProcessor::getBuiltinTable()["@scribble"] = [&kept](PEProcessor*, const std::string&, std::vector<PEValue*>& args,
+                                                        PEProcessorStackState*) {
+    kept = args[0];
+    kept->retain();
+    args[0]->setNumber(999);
+    return static_cast<PEValue*>(nullptr);
+  };
+  load(R"({"attributes":{"blockType":"defineAction","definitionId":"@scribble","group":"Pen"},
+           "input":[{"type":"inLabel","value":"scribble"},{"type":"inValue","value":"x","default":""}]},)" +
+       listener("~onStart", std::string(kFiveAsNumber) + R"(,{"call":"@scribble","callArgs":["$x"]})"));
+  ASSERT_NE(start(), nullptr);
+  runPasses();
+  EXPECT_EQ(text("x"), "5");
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept->getText(), "999");
+  EXPECT_EQ(kept->getRefCount(), 1) << "the copy is the built-in's alone";
+  kept->release();
+  PEProcessor::getBuiltinTable().erase("@scribble");
+}
+
+}  // namespace
+}  // namespace interpretertest

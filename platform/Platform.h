@@ -191,6 +191,8 @@ void logEvent(const std::string& tag);
 void setEventProperty(const std::string& key, int value);
 void setEventPropertyText(const std::string& key, const std::string& value);
 std::string getPlatformConfigValue(const std::string& key);
+// A user property for the platform's analytics, which a desktop does not have.
+void setUserProperty(const std::string& key, const std::string& value);
 bool getStoreFlag();
 void setFullScreen(bool fullScreen);
 void getFullScreenState(const std::function<void(bool)>& answer);

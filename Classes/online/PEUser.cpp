@@ -16,8 +16,10 @@
 #include "projects/PEKpiManager.h"
 #include "projects/PENoticeManager.h"
 #include "projects/PEProductDatabase.h"
+#include "projects/PEProjectDatabase.h"
 #include "projects/PEProjectManager.h"
 #include "settings/Settings.h"
+#include "shell/AppDelegate.h"
 #include "translation/Tr.h"
 #include "ui/PEInputBox.h"
 #include "utils/PEJsonUtils.h"
@@ -27,19 +29,6 @@ namespace {
 
 std::string usersFolder() { return platform::dataDirectory() + "users"; }
 
-// Every scalar of the file reads as text; a key counts only as one.
-const std::string* textMember(const picojson::object& object, const char* key) {
-  auto found = object.find(key);
-  if (found == object.end() || !found->second.is<std::string>()) return nullptr;
-  return &found->second.get<std::string>();
-}
-
-const picojson::object* objectMember(const picojson::object& object, const char* key) {
-  auto found = object.find(key);
-  if (found == object.end() || !found->second.is<picojson::object>()) return nullptr;
-  return &found->second.get<picojson::object>();
-}
-
 picojson::value flag(bool on) { return picojson::value(on ? "1" : "0"); }
 picojson::value number(int32_t value) { return picojson::value(static_cast<double>(value)); }
 
@@ -47,7 +36,11 @@ picojson::value number(int32_t value) { return picojson::value(static_cast<doubl
 
 PEUser::PEUser(std::string name) : name_(std::move(name)), nickname_(name_) {}
 
-PEUser::~PEUser() { clear(); }
+PEUser::~PEUser() {
+  clear();
+  // A user that goes while it listens must not be told of the next movie.
+  AppDelegate::getInstance()->removeMovieDelegate(this);
+}
 
 std::unique_ptr<PEUser> PEUser::create(const std::string& name) {
   auto user = std::make_unique<PEUser>(name);
@@ -112,10 +105,10 @@ void PEUser::loadFromText(const std::string& text) {
     bool PEUser::*field;
   };
   const auto integer = [&](const IntegerKey& row) {
-    if (const std::string* value = textMember(object, row.key)) this->*row.field = toInt(*value, 10);
+    if (const std::string* value = findJsonMember<std::string>(object, row.key)) this->*row.field = toInt(*value, 10);
   };
   const auto onOff = [&](const FlagKey& row) {
-    if (const std::string* value = textMember(object, row.key)) this->*row.field = *value == "1";
+    if (const std::string* value = findJsonMember<std::string>(object, row.key)) this->*row.field = *value == "1";
   };
   integer({"timeOverInSec", &PEUser::timeOverInSec_});
   onOff({"allowSharing", &PEUser::allowSharing_});
@@ -126,18 +119,18 @@ void PEUser::loadFromText(const std::string& text) {
   integer({"lessonNo", &PEUser::lessonNo_});
   onOff({"showVAList", &PEUser::showVAList_});
   onOff({"makeLocalVariable", &PEUser::makeLocalVariable_});
-  if (const std::string* value = textMember(object, "appId")) appId_ = *value;
+  if (const std::string* value = findJsonMember<std::string>(object, "appId")) appId_ = *value;
   // Earlier versions kept one id per server.
-  if (const picojson::object* ids = objectMember(object, "ids")) {
+  if (const picojson::object* ids = findJsonMember<picojson::object>(object, "ids")) {
     for (const auto& [server, id] : *ids) {
       if (id.is<std::string>()) setServerValue("id", id.get<std::string>(), server);
     }
   }
-  if (const picojson::object* values = objectMember(object, "serverValues")) serverValues_ = *values;
+  if (const picojson::object* values = findJsonMember<picojson::object>(object, "serverValues")) serverValues_ = *values;
   integer({"perPageAssignments", &PEUser::perPageAssignments_});
   integer({"perPageMyWorks", &PEUser::perPageMyWorks_});
   integer({"perPageQuest", &PEUser::perPageQuest_});
-  if (const std::string* value = textMember(object, "nickname")) nickname_ = *value;
+  if (const std::string* value = findJsonMember<std::string>(object, "nickname")) nickname_ = *value;
   // Earlier versions kept report tokens in this file: they move into the
   // credential storage and the file is written again without them.
   if (takeReportTokens()) save();
@@ -313,6 +306,7 @@ float PEUser::getQuestScrollOffset(int32_t key) const {
 void PEUser::clearScrollOffsets() {
   scrollOffsets_.clear();
   questScrollOffsets_.clear();
+  startedMovies_.clear();
 }
 
 // ---- Stores. ----
@@ -351,6 +345,22 @@ PEAttachmentDatabase* PEUser::getAttachmentDatabase() {
 }
 
 PEProjectManager* PEUser::getProjectManager() {
-  if (!projectManager_) projectManager_.reset(PEProjectManager::create(getUserDataFolder()));
+  if (!projectManager_) resetProjectManager();
   return projectManager_.get();
+}
+
+void PEUser::resetProjectManager() {
+  projectManager_.reset();
+  projectManager_.reset(PEProjectManager::create(getUserDataFolder()));
+  PEProjectDatabase* store = projectManager_ ? projectManager_->getDatabase() : nullptr;
+  if (store == nullptr) return;
+  const std::vector<SelectorInfo> selectors = Settings::getInstance()->getSelectors();
+  if (store->countSelectors() == static_cast<int>(selectors.size())) return;
+  // Lists the installation gained since the store was made get their rows
+  // from their list files.
+  std::vector<std::string> missing;
+  for (const SelectorInfo& selector : selectors) {
+    if (store->findSelectorIdByName(selector.name) == 0) missing.push_back(selector.name);
+  }
+  if (!missing.empty()) store->sync(missing);
 }

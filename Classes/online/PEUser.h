@@ -6,9 +6,9 @@
 // credential storage, never in "settings.json". The other tokens a server hands
 // out are held in memory only.
 //
-// The log upload still goes to a handler that can be swapped, until the online
-// account operations take it over. Main thread only, except the store accessors
-// the project service's workers reach through the delegate.
+// The log upload goes to a handler that can be swapped (the queue's tests use
+// it). Main thread only, except the store accessors the project service's
+// workers reach through the delegate.
 #pragma once
 
 #include <picojson.h>
@@ -18,8 +18,12 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "platform/Capture.h"
 
 class PEKpiManager;
 class PENoticeManager;
@@ -31,17 +35,34 @@ class PEAttachmentDatabase;
 class PEHttpRequest;
 class PEHttpResponse;
 
-class PEUser {
+// A movie listener from each sign-in until its sign-out is sent: the program
+// editor's hints ask which movies the user has started.
+class PEUser : public PEMovieDelegate {
  public:
+  using SignInCallback =
+      std::function<void(bool success, const std::string& appUrl, const std::string& error)>;
   using LogCallback = std::function<void(bool success, const std::string& message)>;
   using LogUploader = std::function<void(const std::vector<picojson::value>& entries, LogCallback callback)>;
+
+  // One course work of the user's classroom, as the server lists it.
+  struct CourseWork {
+    std::string id;
+    std::string title;
+    std::string description;
+    int32_t projectId = 0;
+    std::string selector;
+    std::string submissionId;
+    // "CREATED", "RECLAIMED_BY_STUDENT", "TURNED_IN" or "RETURNED", as sent.
+    std::string submissionState;
+    std::string submissionUrl;
+  };
 
   // Roles, in the numbering of the blocks' hide levels.
   enum Role : int32_t { RoleStudent = 0, RoleTeacher = 1, RoleDeveloper = 2 };
 
   // A user with the defaults, its settings file not read (see create).
   explicit PEUser(std::string name);
-  ~PEUser();
+  ~PEUser() override;
   PEUser(const PEUser&) = delete;
   PEUser& operator=(const PEUser&) = delete;
 
@@ -176,10 +197,24 @@ class PEUser {
   void setRemixShareThreshold(double threshold) { remixShareThreshold_ = threshold; }
   const std::string& getInquiryToken() const { return inquiryToken_; }
   void setInquiryToken(const std::string& token) { inquiryToken_ = token; }
-  // The classroom of the sign-in; names the list file of "assignments".
+  // The classroom of the sign-in; its id names the list file of "assignments".
   const std::string& getClassroomId() const { return classroomId_; }
   void setClassroomId(const std::string& id) { classroomId_ = id; }
   bool hasClassroom() const { return !classroomId_.empty(); }
+  const std::string& getClassroomName() const { return classroomName_; }
+  const std::string& getClassroomDescription() const { return classroomDescription_; }
+  int64_t getClassroomUpdatedAt() const { return classroomUpdatedAt_; }
+  // The classroom members of a sign-in reply: a named classroom is written to
+  // the project database (and its cached assignments list dropped); an
+  // unnamed one takes its name from there.
+  void setClassroom(const picojson::object& reply);
+  // Whether the assignments list must be fetched again: it is missing, or the
+  // classroom changed since it was fetched.
+  bool isAssignmentsOutdated();
+  // "assignments-<classroom id>.json" in the user's data folder.
+  std::string getAssignmentsListPath() const;
+  const std::vector<CourseWork>& getAssignments() const { return assignments_; }
+  void setAssignments(std::vector<CourseWork> assignments) { assignments_ = std::move(assignments); }
 
   // Scroll positions of the project lists and the quest lists; 0 when absent.
   bool hasScrollOffset(const std::string& selector) const { return scrollOffsets_.count(selector) > 0; }
@@ -190,12 +225,30 @@ class PEUser {
   float getQuestScrollOffset(int32_t key) const;
   void setQuestScrollOffset(int32_t key, float offset) { questScrollOffsets_[key] = offset; }
   void clearQuestScrollOffset(int32_t key) { questScrollOffsets_.erase(key); }
+  // Also forgets the started movies.
   void clearScrollOffsets();
+
+  // ---- Movies started while the user listens. ----
+
+  void onMovieClosed() override {}
+  void onMovieStarted(const std::string& path) override { startedMovies_.insert(path); }
+  void onMovieCompleted(const std::string&) override {}
+  bool hasStartedMovie(const std::string& path) const { return startedMovies_.count(path) > 0; }
 
   // ---- Online operations. Each kind has one pending callback: a second call
   // before the reply completes the first callback with failure, and the reply
   // then completes the newer one. Every callback runs exactly once. ----
 
+  // Signs up on the server of the current API address when the user has no id
+  // there yet, else signs in; the reply hands over the id, the tokens,
+  // notices, a teacher grant, the parental record, the own project list, the
+  // server configuration and the classroom. googleClassroom follows the
+  // linking of a classroom. The callback gets success, the reply's "app_url"
+  // and its "error" (or "Under maintenance" for a page that is no JSON).
+  void signIn(SignInCallback callback, bool googleClassroom = false);
+  // The sign-in reply, for the server and the id the request was sent with;
+  // completes the pending sign-in callback, when there is one.
+  void onSignInReply(const PEHttpResponse* response, const std::string& server, const std::string& sentId);
   // Signs out on the server (sending the new device id when one is given) and
   // forgets the sign-in state before the callback runs, so a sign-in the
   // callback starts stays in force.
@@ -215,8 +268,8 @@ class PEUser {
   // Hands the ledger's finished play periods (at most 100) to the usage-log
   // queue, as a successful sign-in does.
   void queueUsageLogs();
-  // Empties the classroom.
-  void clearClassroom() { classroomId_.clear(); }
+  // Empties the classroom and its course works.
+  void clearClassroom();
 
   // ---- Stores: opened on first use and kept; null when the file cannot be
   // opened, and the next call tries again. ----
@@ -229,6 +282,9 @@ class PEUser {
   PEAttachmentDatabase* getAttachmentDatabase();
   // The user's project service on the user's data folder.
   PEProjectManager* getProjectManager();
+  // Opens the project service anew; lists the store does not know yet get
+  // their rows from their list files.
+  void resetProjectManager();
 
   // The credential storage's account of the report token of (user, server).
   static std::string reportTokenAccount(const std::string& userName, const std::string& server);
@@ -248,6 +304,14 @@ class PEUser {
   // registration, the fetch or the log upload; true when the record changed.
   bool applyParentalReply(const PEHttpResponse* response);
   void readAppToken(const PEHttpResponse* response);
+  // The sign-in body for the id on this server (empty before the first sign-up).
+  picojson::object signInBody(const std::string& id, bool googleClassroom);
+  // Applies the members of a sign-in reply in their order; fills the app URL
+  // and the error text.
+  void applySignInReply(const picojson::object& reply, const std::string& server, const std::string& sentId,
+                        std::string& appUrl, std::string& error);
+  // The values of a sign-in go back to their defaults when the next one starts.
+  void resetSignInValues();
   // Sends a device registration or fetch; its reply applies the record and
   // completes the slot's callback.
   void sendParentalRequest(PEHttpRequest* request, LogCallback& slot, const char* responseText);
@@ -283,11 +347,17 @@ class PEUser {
   int32_t perPageQuest_ = 10;
   bool signedIn_ = false;
   std::string classroomId_;
+  std::string classroomName_;
+  std::string classroomDescription_;
+  int64_t classroomUpdatedAt_ = 0;
+  std::vector<CourseWork> assignments_;
+  std::set<std::string> startedMovies_;
   std::map<std::string, float> scrollOffsets_;
   std::map<int32_t, float> questScrollOffsets_;
   std::string inquiryToken_;
   double remixShareThreshold_ = 0.5;
   LogUploader logUploader_;
+  SignInCallback signInCallback_;
   std::function<void()> signOutCallback_;
   std::function<void()> withdrawCallback_;
   LogCallback registerDeviceCallback_;

@@ -1,84 +1,25 @@
-// The local user's online operations that need no sign-in reply: sign-out,
+// The local user's online operations besides the sign-in: sign-out,
 // withdrawal, device registration, the parental-control fetch and the log
 // upload, on one frame of pending callbacks.
 #include <algorithm>
 #include <utility>
 
-#include "online/PEHttpAddress.h"
 #include "online/PEHttpClient.h"
 #include "online/PEHttpRequest.h"
 #include "online/PEHttpResponse.h"
 #include "online/PEUsageManager.h"
 #include "online/PEUser.h"
+#include "online/PEUserRequestFrame.h"
 #include "projects/PEKpiManager.h"
 #include "settings/Settings.h"
 #include "shell/AppDelegate.h"
 #include "utils/PEJsonUtils.h"
-#include "utils/PELog.h"
 
-namespace {
-
-constexpr size_t kLoggedBodyLimit = 16383;
-
-bool isSuccess(int status) { return status >= 1 && status <= 399; }
-
-// Moves the callback out of its slot before calling it, so that it may start
-// the same operation again.
-template <class Callback, class... Arguments>
-void complete(Callback& slot, Arguments&&... arguments) {
-  Callback callback = std::move(slot);
-  slot = nullptr;
-  if (callback) callback(std::forward<Arguments>(arguments)...);
-}
-
-// A second call while one is pending completes the first with failure.
-template <class Callback, class... Arguments>
-void interrupt(Callback& slot, const char* text, Arguments&&... failure) {
-  if (!slot) return;
-  PELog("%s", text);
-  complete(slot, std::forward<Arguments>(failure)...);
-}
-
-PEHttpRequest* jsonRequest(const std::string& path, const picojson::object& body) {
-  PEHttpRequest* request = PEHttpRequest::create(PEHttpRequest::POST, Settings::getInstance()->apiBaseUrl + path);
-  if (request == nullptr) return nullptr;
-  request->headers["content-type"] = "application/json; charset=utf-8";
-  request->body = picojson::value(body).serialize();
-  return request;
-}
-
-bool isSecretName(const std::string& name) {
-  return name == "username" || (name.size() >= 5 && name.compare(name.size() - 5, 5, "token") == 0);
-}
-
-void maskSecrets(picojson::value& value) {
-  if (value.is<picojson::array>()) {
-    for (picojson::value& item : value.get<picojson::array>()) maskSecrets(item);
-  } else if (value.is<picojson::object>()) {
-    for (auto& [name, member] : value.get<picojson::object>()) {
-      if (isSecretName(name) && !member.is<picojson::object>() && !member.is<picojson::array>()) {
-        member = picojson::value(kHttpLogMask);
-      } else {
-        maskSecrets(member);
-      }
-    }
-  }
-}
-
-// A reply body as the log may show it: every "username" and "...token" member masked.
-void logBody(const std::string& body) {
-  if (body.empty() || body.size() > kLoggedBodyLimit) return;
-  bool complete = false;
-  picojson::value document = parseJson(body, &complete);
-  if (!complete || (!document.is<picojson::object>() && !document.is<picojson::array>())) {
-    PELog("response_body=%s", body.c_str());
-    return;
-  }
-  maskSecrets(document);
-  PELog("response_body=%s", document.serialize().c_str());
-}
-
-}  // namespace
+using userrequest::complete;
+using userrequest::interrupt;
+using userrequest::isSuccess;
+using userrequest::jsonRequest;
+using userrequest::logBody;
 
 bool PEUser::applyParentalReply(const PEHttpResponse* response) {
   const picojson::value document = parseJson(response->getBodyString());
@@ -145,6 +86,8 @@ void PEUser::signOut(std::function<void()> callback, const std::string& newDevic
         complete(signOutCallback_);
       },
       7);
+  // Movies started from here on belong to whoever signs in next.
+  AppDelegate::getInstance()->removeMovieDelegate(this);
 }
 
 void PEUser::withdraw(bool skipServer, std::function<void()> callback) {

@@ -10,18 +10,9 @@
 #include "settings/Settings.h"
 #include "shell/AppDelegate.h"
 #include "utils/PEDigest.h"
+#include "utils/PEJsonUtils.h"
 #include "utils/PELog.h"
 #include "utils/PENumberUtils.h"
-
-namespace {
-
-const std::string* textMember(const picojson::object& object, const char* key) {
-  auto found = object.find(key);
-  if (found == object.end() || !found->second.is<std::string>()) return nullptr;
-  return &found->second.get<std::string>();
-}
-
-}  // namespace
 
 std::string PEUser::serverOrCurrent(const std::string& server) {
   return server.empty() ? Settings::getInstance()->apiBaseUrl : server;
@@ -49,7 +40,7 @@ bool PEUser::setServerValue(const std::string& key, const std::string& value, co
     return true;
   }
   picojson::object& members = entry.get<picojson::object>();
-  if (const std::string* current = textMember(members, key.c_str()); current != nullptr && *current == value) {
+  if (const std::string* current = findJsonMember<std::string>(members, key); current != nullptr && *current == value) {
     return false;
   }
   members[key] = picojson::value(value);
@@ -64,7 +55,7 @@ std::string PEUser::getServerValue(const std::string& key, const std::string& se
   }
   auto entry = serverValues_.find(origin);
   if (entry == serverValues_.end() || !entry->second.is<picojson::object>()) return "";
-  const std::string* text = textMember(entry->second.get<picojson::object>(), key.c_str());
+  const std::string* text = findJsonMember<std::string>(entry->second.get<picojson::object>(), key);
   return text != nullptr ? *text : "";
 }
 
@@ -78,24 +69,24 @@ std::string PEUser::getAnalysisLastUpdated(const std::string& server) const {
 }
 
 void PEUser::setServerConfig(const picojson::object& config) {
-  const std::string* megabytes = textMember(config, "max_upload_mbytes");
+  const std::string* megabytes = findJsonMember<std::string>(config, "max_upload_mbytes");
   maxUploadMbytes_ = megabytes != nullptr ? toInt(*megabytes, 10) : 20;
   presignedPost_ = config.count("presigned_post") > 0;
-  const std::string* threshold = textMember(config, "remix_share_threshold");
+  const std::string* threshold = findJsonMember<std::string>(config, "remix_share_threshold");
   remixShareThreshold_ = threshold != nullptr ? std::strtod(threshold->c_str(), nullptr) : 0.5;
-  if (const std::string* appId = textMember(config, "app_id")) {
+  if (const std::string* appId = findJsonMember<std::string>(config, "app_id")) {
     serverAppId_ = *appId;
     PEHttpClient::getInstance()->setApp(serverAppId_.empty() ? appId_ : serverAppId_);
   }
-  const std::string* appName = textMember(config, "app_name");
+  const std::string* appName = findJsonMember<std::string>(config, "app_name");
   appName_ = appName != nullptr ? *appName : "";
 }
 
 bool PEUser::grantTeacher(const std::string& serverId, const picojson::object& grant, int64_t now,
                           unsigned char mask) {
-  const std::string* t1 = textMember(grant, "t1");
-  const std::string* t2 = textMember(grant, "t2");
-  const std::string* token = textMember(grant, "token");
+  const std::string* t1 = findJsonMember<std::string>(grant, "t1");
+  const std::string* t2 = findJsonMember<std::string>(grant, "t2");
+  const std::string* token = findJsonMember<std::string>(grant, "token");
   if (t1 == nullptr || t2 == nullptr || token == nullptr) return false;
   if (now < toInt64(*t1, 10) || now > toInt64(*t2, 10)) return false;
   PEUsageManager* ledger = getUsageManager();

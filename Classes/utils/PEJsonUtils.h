@@ -28,3 +28,12 @@ picojson::array concatJsonArrays(const picojson::array& first, const picojson::a
 
 // The first's members and those of the second whose keys the first lacks.
 picojson::object unionJsonObjects(const picojson::object& first, const picojson::object& second);
+
+// The member of that kind (a text, an object, an array), or null when it is
+// absent or of another kind.
+template <class Kind>
+const Kind* findJsonMember(const picojson::object& object, const std::string& key) {
+  auto found = object.find(key);
+  if (found == object.end() || !found->second.is<Kind>()) return nullptr;
+  return &found->second.get<Kind>();
+}

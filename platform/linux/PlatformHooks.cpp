@@ -9,6 +9,7 @@ void logEvent(const std::string&) {}
 void setEventProperty(const std::string&, int) {}
 void setEventPropertyText(const std::string&, const std::string&) {}
 std::string getPlatformConfigValue(const std::string&) { return ""; }
+void setUserProperty(const std::string&, const std::string&) {}
 bool getStoreFlag() { return false; }
 void setFullScreen(bool) {}
 bool getDisplayCornerInfo(float*, float*) { return false; }

@@ -460,6 +460,25 @@ void userSettingsSeeds(const fs::path& folder) {
   writeText(folder, "cut", R"({"lessonNo":"5","serverValues":{"https://a":{"id":)");
 }
 
+// Sign-in replies: a full one, numbers and kinds the reader does not expect,
+// a maintenance page and a cut-short body. The first byte picks the status.
+void signInReplySeeds(const fs::path& folder) {
+  writeText(folder, "full",
+            std::string("\x00") +
+                R"({"username":"user1","report_token":"rt","nickname_info":"n","app_url":"https://a.test/x",)"
+                R"("notices":[{"id":"5","updated_at":"1700000000","title_en":"News"},{"id":""},7],"backup_token":"b",)"
+                R"("teacher":{"t1":"1","t2":"99999999999","token":"00"},"contest":false,"error":"e",)"
+                R"("parental_control":{"level":"3","t1":"1","t2":"2","token":"x"},)"
+                R"("projects":[{"id":"20000005"},{"id":7},"x"],"max_upload_mbytes":"50","presigned_post":"1",)"
+                R"("remix_share_threshold":"0.25","app_id":"jp.x","app_name":"X","classroom_id":"c1",)"
+                R"("classroom_name":"A","classroom_description":"B","classroom_updated_at":"1700000500"})");
+  writeText(folder, "kinds",
+            std::string("\x01") + R"({"username":7,"report_token":[1],"notices":{"a":1},"teacher":"t","projects":"p",)"
+                                   R"("classroom_id":{"x":1},"classroom_updated_at":"99999999999999999999999"})");
+  writeText(folder, "page", std::string("\x02") + "<html><body>Under maintenance</body></html>");
+  writeText(folder, "cut", std::string("\x00") + R"({"username":"u","notices":[{"id":"5","upd)");
+}
+
 // Program and definition entries of every shape the readers know, and a few
 // of the damaged ones they must pass over.
 void programJsonSeeds(const fs::path& folder) {
@@ -561,6 +580,7 @@ int main(int argc, char** argv) {
   projectListSeeds(root / "project_list");
   settingsFilesSeeds(root / "settings_files");
   userSettingsSeeds(root / "user_settings");
+  signInReplySeeds(root / "sign_in_reply");
   programJsonSeeds(root / "program_json");
   characterJsonSeeds(root / "character_json");
   projectJsonSeeds(root / "project_json");

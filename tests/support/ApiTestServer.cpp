@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <cstdlib>
 #include <ctime>
 
 #include "support/ApiRecordSigner.h"
@@ -416,26 +417,76 @@ ApiReply ApiTestServer::defaultApiAnswer(const ApiRequest& request) {
   std::lock_guard<std::mutex> lock(mutex_);
   ApiState& state = state_;
 
+  const picojson::value none;
+  const picojson::value& body = request.json.is<picojson::object>() ? request.json : none;
+  const auto text = [&](const char* key) {
+    return body.contains(key) && body.get(key).is<std::string>() ? body.get(key).get<std::string>() : "";
+  };
+  const auto cookie = [&](const char* name) {
+    auto found = request.cookiez.find(name);
+    return found != request.cookiez.end() ? found->second : std::string();
+  };
+  const int mask = state.signingMask >= 0 ? state.signingMask : bundleRecordMask();
+  const int64_t now = static_cast<int64_t>(std::time(nullptr));
+  // The record of the requesting device, when a parent set limits.
+  const auto addParentalRecord = [&](picojson::object& reply) {
+    if (state.parentalValues.empty() || mask < 0 || !request.cookiez.count("device")) return;
+    reply["parental_control"] = picojson::value(signParentalControl(
+        state.parentalValues, cookie("device"), state.parentalFrom != 0 ? state.parentalFrom : now - 60,
+        state.parentalUntil != 0 ? state.parentalUntil : now + 3600, static_cast<unsigned char>(mask)));
+  };
+
   if (pattern == "/api/v1/users/sign_up" || pattern == "/api/v1/users/sign_in") {
-    std::string username;
-    if (request.json.is<picojson::object>() && request.json.contains("username") &&
-        request.json.get("username").is<std::string>()) {
-      username = request.json.get("username").get<std::string>();
+    const std::string sentId = text("username");
+    ApiState::User* user = nullptr;
+    if (pattern == "/api/v1/users/sign_up") {
+      const std::string number = std::to_string(state.users.size() + 1);
+      ApiState::User account;
+      account.username = "user" + number;
+      account.nickname = text("nickname");
+      account.reportToken = "report-token-" + number;
+      account.backupToken = "backup-token-" + number;
+      state.users.push_back(std::move(account));
+      user = &state.users.back();
+    } else {
+      for (ApiState::User& known : state.users) {
+        if (known.username == sentId && !sentId.empty()) user = &known;
+      }
+      if (user == nullptr) return ApiReply::json(R"({"error":"unknown user"})", 422);
     }
-    if (username.empty()) {
-      username = "user" + std::to_string(state.users.size() + 1);
-      state.users.push_back({username, "Kid " + std::to_string(state.users.size() + 1)});
+    picojson::object reply = state.serverConfig;
+    for (const auto& [name, value] : user->classroom) reply[name] = value;
+    reply["username"] = picojson::value(user->username);
+    reply["report_token"] = picojson::value(user->reportToken);
+    reply["backup_token"] = picojson::value(user->backupToken);
+    const int64_t lastNoticed = std::atoll(text("last_noticed").c_str());
+    picojson::array notices;
+    for (const picojson::object& notice : state.notices) {
+      auto updated = notice.find("updated_at");
+      if (updated != notice.end() && std::atoll(updated->second.to_str().c_str()) > lastNoticed) {
+        notices.emplace_back(notice);
+      }
     }
-    ApiReply reply = ApiReply::json(R"({"username":)" + jsonText(username) + "}");
-    reply.headers = {{"X-API-TOKEN", state.apiToken}, {"X-APP-TOKEN", state.appToken}};
-    return reply;
+    if (!notices.empty()) reply["notices"] = picojson::value(notices);
+    if (user->teacher && mask >= 0) {
+      reply["teacher"] = picojson::value(
+          signTeacherGrant(cookie("app"), cookie("device"), sentId, now - 60, now + 3600, static_cast<unsigned char>(mask)));
+    }
+    addParentalRecord(reply);
+    if (!user->projects.empty()) reply["projects"] = picojson::value(user->projects);
+    ApiReply answer = ApiReply::json(picojson::value(reply).serialize());
+    answer.headers = {{"X-API-TOKEN", state.apiToken}, {"X-APP-TOKEN", state.appToken}};
+    return answer;
+  }
+  if (pattern == "/api/v1/users/withdraw") {
+    const std::string id = text("username");
+    const auto gone = std::remove_if(state.users.begin(), state.users.end(),
+                                     [&](const ApiState::User& user) { return user.username == id; });
+    if (gone != state.users.end()) state.withdrawn.push_back(id);
+    state.users.erase(gone, state.users.end());
+    return emptyObject();
   }
   if (pattern.rfind("/api/v1/parental_controls/", 0) == 0 || pattern == "/api/v1/logs/create") {
-    const picojson::value none;
-    const picojson::value& body = request.json.is<picojson::object>() ? request.json : none;
-    const auto text = [&](const char* key) {
-      return body.contains(key) && body.get(key).is<std::string>() ? body.get(key).get<std::string>() : "";
-    };
     if (pattern == "/api/v1/parental_controls/device") {
       state.devices.emplace_back(text("device_registration_code"), text("device_registration_name"));
     }
@@ -443,15 +494,8 @@ ApiReply ApiTestServer::defaultApiAnswer(const ApiRequest& request) {
       for (const picojson::value& entry : body.get("logs").get<picojson::array>()) state.receivedLogs.push_back(entry);
     }
     picojson::object reply;
-    const int mask = bundleRecordMask();
-    auto device = request.cookiez.find("device");
-    if (!state.parentalValues.empty() && mask >= 0 && device != request.cookiez.end()) {
-      const int64_t now = static_cast<int64_t>(std::time(nullptr));
-      reply["parental_control"] = picojson::value(
-          signParentalControl(state.parentalValues, device->second, state.parentalFrom != 0 ? state.parentalFrom : now - 60,
-                              state.parentalUntil != 0 ? state.parentalUntil : now + 3600,
-                              static_cast<unsigned char>(mask)));
-    }
+    if (!state.serverConfig.empty()) reply["app"] = picojson::value(state.serverConfig);
+    addParentalRecord(reply);
     ApiReply answer = ApiReply::json(picojson::value(reply).serialize());
     answer.headers = {{"X-APP-TOKEN", state.appToken}};
     return answer;

@@ -89,9 +89,20 @@ struct ApiReply {
 
 // The in-memory state the default answers come from. Later tests add to it.
 struct ApiState {
+  // An account: sign-up gives it the next id and its tokens.
   struct User {
     std::string username;
     std::string nickname;
+    std::string reportToken;
+    std::string backupToken;
+    // Whether its sign-in replies carry a teacher grant, signed for the
+    // requesting device and application and the id the request sent.
+    bool teacher = false;
+    // The user's works on the server: the sign-in reply's "projects".
+    picojson::array projects;
+    // Members such as "classroom_id", "classroom_name", "classroom_description"
+    // and "classroom_updated_at" that its sign-in replies carry.
+    picojson::object classroom;
   };
   struct Work {
     int id = 0;
@@ -127,6 +138,17 @@ struct ApiState {
   picojson::object parentalValues;
   int64_t parentalFrom = 0;
   int64_t parentalUntil = 0;
+  // The mask records and grants are signed with; -1: the application's shipped one.
+  int signingMask = -1;
+  // Notices, each with its "id" and "updated_at": a sign-in reply carries
+  // those updated after the request's "last_noticed".
+  std::vector<picojson::object> notices;
+  // Members of the server configuration ("max_upload_mbytes", "app_id", ...):
+  // at the top of sign-in replies, as "app" in the replies of device
+  // registration, the parental-control fetch and the log upload.
+  picojson::object serverConfig;
+  // The accounts withdrawn, by id.
+  std::vector<std::string> withdrawn;
   // The registration codes and names devices registered with.
   std::vector<std::pair<std::string, std::string>> devices;
   // Every entry the log upload received, in order.

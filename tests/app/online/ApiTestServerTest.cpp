@@ -11,7 +11,8 @@ TEST_F(RequestLayerTest, EveryApiPathAnswersAWellFormedDefault) {
     PEHttpRequest* request = make(route.method == "POST" ? PEHttpRequest::POST : PEHttpRequest::GET, route.example);
     if (route.method == "POST") {
       request->headers["content-type"] = "application/json; charset=utf-8";
-      request->body = "{}";
+      // Sign-in needs an account: the sign-up just before made "user1".
+      request->body = route.example == "/api/v1/users/sign_in" ? R"({"username":"user1"})" : "{}";
     }
     Answer answer = sendAndWait(request);
     if (route.example == "/api/v1/contests/4900000000001" && route.method == "GET") {

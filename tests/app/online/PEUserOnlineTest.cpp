@@ -7,78 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "app/online/RequestLayerFixture.h"
+#include "app/online/UserOnlineFixture.h"
 #include "online/PEUsageManager.h"
-#include "online/PEUser.h"
 #include "projects/PEKpiManager.h"
-#include "shell/AppDelegate.h"
-#include "support/ApiRecordSigner.h"
 #include "utils/PEJsonUtils.h"
-#include "utils/PETimeUtils.h"
 
 namespace {
 
 using halcytest::ApiReply;
-
-size_t count(const std::string& text, const std::string& part) {
-  size_t found = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++found;
-  return found;
-}
-
-// A route that never answers (until the server stops).
-ApiReply silent() {
-  ApiReply reply;
-  reply.noAnswer = true;
-  return reply;
-}
-
-struct Outcome {
-  int calls = 0;
-  bool success = false;
-};
-
-class PEUserOnlineTest : public onlinetest::RequestLayerTest {
- protected:
-  void SetUp() override {
-    RequestLayerTest::SetUp();
-    ASSERT_GE(halcytest::bundleRecordMask(), 0);
-    ASSERT_EQ(settings->recordMask, halcytest::bundleRecordMask()) << "the shipped installation file";
-    settings->setParentalControl({});
-    AppDelegate* app = AppDelegate::getInstance();
-    app->setCurrentUserName("kai");
-    user = app->getCurrentUser();
-  }
-  void TearDown() override {
-    settings->setParentalControl({});
-    AppDelegate::getInstance()->clearUsers();
-    RequestLayerTest::TearDown();
-  }
-
-  PEUser::LogCallback recordInto(Outcome& outcome) {
-    return [&outcome](bool success, const std::string& message) {
-      ++outcome.calls;
-      outcome.success = success;
-      EXPECT_EQ(message, "");
-    };
-  }
-  bool waitFor(const Outcome& outcome, int calls = 1) {
-    return runFramesUntil([&] { return outcome.calls >= calls; });
-  }
-  halcytest::ApiRequest last() const { return server.journal().back(); }
-
-  // A record of this device, signed as the server signs it.
-  picojson::object signedRecord(picojson::object values) const {
-    const int64_t now = getCurrentTime();
-    return halcytest::signParentalControl(std::move(values), AppDelegate::getInstance()->getDeviceId(), now - 60,
-                                          now + 60, static_cast<unsigned char>(settings->recordMask));
-  }
-  static std::string replyWith(const picojson::object& record) {
-    return picojson::value(picojson::object{{"parental_control", picojson::value(record)}}).serialize();
-  }
-
-  PEUser* user = nullptr;
-};
+using onlinetest::count;
+using onlinetest::Outcome;
+using onlinetest::PEUserOnlineTest;
+using onlinetest::silent;
 
 TEST_F(PEUserOnlineTest, ARegistrationSendsItsCodeAndResetsTheDeviceBeforeTheReply) {
   settings->setFontName("Serif");
@@ -201,18 +141,28 @@ TEST_F(PEUserOnlineTest, AFailedUploadKeepsTheQueuedEntries) {
   EXPECT_EQ(server.journalSize(), 2u);
 }
 
-TEST_F(PEUserOnlineTest, PlayTimeRowsReachTheServerThroughTheQueue) {
-  user->setSignedIn(true);
+TEST_F(PEUserOnlineTest, PlayTimeRowsReachTheServerThroughTheQueueFromTheSignIn) {
   PEUsageManager* ledger = user->getUsageManager();
   ASSERT_NE(ledger, nullptr);
   setMockTime("20240130-100000");
   ledger->beginTime(0);
   ledger->endTime(getCurrentTime() + 40);
   setMockTime("20240131-090000");
-  user->queueUsageLogs();
-  user->queueUsageLogs();
+  int signIns = 0;
+  for (int i = 0; i < 2; ++i) {
+    user->signIn([&](bool success, const std::string&, const std::string&) {
+      EXPECT_TRUE(success);
+      ++signIns;
+    });
+    ASSERT_TRUE(runFramesUntil([&] { return signIns == i + 1; }));
+  }
   PEKpiManager* queue = user->getKpiManager();
   ASSERT_EQ(queue->countLog(), 1) << "handed over once";
+  // They leave the queue only once the server took them.
+  server.script("POST", "/api/v1/logs/create", ApiReply::json("{}", 500), 1);
+  queue->sendLog(100);
+  ASSERT_TRUE(runFramesUntil([&] { return log.text().find("response_sendLog=500") != std::string::npos; }));
+  EXPECT_EQ(queue->countLog(), 1);
   queue->sendLog(100);
   ASSERT_TRUE(runFramesUntil([&] { return queue->countLog() == 0; }));
   server.changeState([](halcytest::ApiState& state) {

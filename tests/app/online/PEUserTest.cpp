@@ -16,6 +16,8 @@
 #include "online/PEUsageManager.h"
 #include "online/PEUserBlockReportManager.h"
 #include "platform/CredentialStore.h"
+#include "projects/PEProjectDatabase.h"
+#include "projects/PEProjectManager.h"
 #include "platform/Platform.h"
 #include "settings/Settings.h"
 #include "shell/AppDelegate.h"
@@ -357,6 +359,23 @@ TEST_F(PEUserTest, TheServerConfigurationTakesEachMember) {
   EXPECT_DOUBLE_EQ(user->getRemixShareThreshold(), 0.5);
   EXPECT_EQ(user->getServerAppId(), "jp.server") << "an absent app id leaves it alone";
   EXPECT_EQ(user->getAppName(), "");
+}
+
+TEST_F(PEUserTest, OpeningTheProjectServiceGivesTheListsTheStoreLacksTheirRows) {
+  settings = halcytest::startSettingsWith(
+      R"({"apiBaseUrl":"https://api.example.test","useCloud":1})",
+      halcytest::catalogue({halcytest::catalogueList("projects", "MINE"), halcytest::catalogueList("course1", "COURSE", 3)}));
+  std::unique_ptr<PEUser> user = PEUser::create("kai");
+  writeText(user->getUserDataFolder() + "/course1.json", "[]");
+  ASSERT_NE(user->getProjectManager(), nullptr);
+  PEProjectDatabase* store = user->getProjectManager()->getDatabase();
+  ASSERT_NE(store, nullptr);
+  EXPECT_NE(store->findSelectorIdByName("course1"), 0) << "read from its list file";
+  EXPECT_EQ(store->findSelectorIdByName("projects"), 0) << "no list file yet";
+  // A new opening looks again.
+  writeText(user->getUserDataFolder() + "/projects.json", "[]");
+  user->resetProjectManager();
+  EXPECT_NE(user->getProjectManager()->getDatabase()->findSelectorIdByName("projects"), 0);
 }
 
 }  // namespace

@@ -43,7 +43,14 @@ void logBody(const std::string& body) {
   bool whole = false;
   picojson::value document = parseJson(body, &whole);
   if (!whole || (!document.is<picojson::object>() && !document.is<picojson::array>())) {
-    PELog("response_body=%s", body.c_str());
+    // A maintenance page is worth reading in the log, but a reply cut short in
+    // the middle of its JSON cannot be masked member by member: when it names a
+    // secret, only its size goes in.
+    if (body.find("token") != std::string::npos || body.find("username") != std::string::npos) {
+      PELog("response_body=(%zu bytes, not shown)", body.size());
+    } else {
+      PELog("response_body=%s", body.c_str());
+    }
     return;
   }
   maskSecrets(document);

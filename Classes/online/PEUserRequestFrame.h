@@ -38,7 +38,8 @@ void interrupt(Callback& slot, const char* text, Arguments&&... failure) {
 PEHttpRequest* jsonRequest(const std::string& path, const picojson::object& body);
 
 // Logs a reply body of 1 to 16,383 bytes with every "username" and "...token"
-// member masked; a body that is no JSON is logged as it is.
+// member masked; a body that is no JSON is logged as it is unless it names such
+// a member (a reply cut short), which is logged by its size only.
 void logBody(const std::string& body);
 
 }  // namespace userrequest

@@ -319,4 +319,15 @@ TEST_F(PEUserOnlineTest, TheLogShowsNoTokenNorServerId) {
   EXPECT_NE(text.find("response_body="), std::string::npos);
 }
 
+TEST_F(PEUserOnlineTest, AReplyCutShortInItsJsonIsLoggedBySizeOnly) {
+  server.script("POST", "/api/v1/parental_controls/mine",
+                ApiReply::json(R"({"app":{"app_id":"jp.x"},"report_token":"rt-cut-sho)"), 1);
+  Outcome outcome;
+  user->fetchParentalControl(recordInto(outcome));
+  ASSERT_TRUE(waitFor(outcome));
+  const std::string text = log.text();
+  EXPECT_EQ(text.find("rt-cut-sho"), std::string::npos) << text;
+  EXPECT_NE(text.find("response_body=(51 bytes, not shown)"), std::string::npos) << text;
+}
+
 }  // namespace

@@ -208,11 +208,12 @@ void Director::reset() {
 
 void Director::purgeDirector() {
   // Work posted for the main thread never sees another frame: it runs now, as
-  // at the end of one, so what it holds (references, the scheduler's own among
-  // them) is let go; what the reset itself posts runs after it.
+  // at the end of one, so what it holds is let go; what the reset itself posts
+  // runs after it, and from then on the scheduler refuses posts, whose posters
+  // let go of what they hold themselves.
   _scheduler->runPostedFunctions();
   reset();
-  _scheduler->runPostedFunctions();
+  _scheduler->shutDown();
   if (_openGLView != nullptr) {
     // The view releases itself there.
     _openGLView->end();

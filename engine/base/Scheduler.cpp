@@ -8,7 +8,6 @@
 namespace engine {
 namespace {
 constexpr int64_t kTimerCapacity = 10;
-constexpr size_t kPostedCapacity = 30;
 
 // Unlinks the entry but leaves its own links as they are, so a walk that saved
 // it as its next step still finds its way on through it.
@@ -65,11 +64,13 @@ void appendTimer(TimerHashEntry* entry, Timer* timer) {
 }  // namespace
 
 Scheduler::Scheduler()
-    : _updatesNegList(new UpdateList), _updates0List(new UpdateList), _updatesPosList(new UpdateList) {
-  _functionsToPerform.reserve(kPostedCapacity);
-}
+    : _updatesNegList(new UpdateList),
+      _updates0List(new UpdateList),
+      _updatesPosList(new UpdateList),
+      _postedWork(std::make_shared<PostedWork>()) {}
 
 Scheduler::~Scheduler() {
+  shutDown();
   unscheduleAll();
   for (UpdateListEntry* entry : _updateDeleteVector) delete entry;
   delete _updatesNegList;
@@ -358,15 +359,15 @@ void Scheduler::resumeTargets(const std::set<void*>& targets) {
 
 // ---- Posted work ----
 
-void Scheduler::performFunctionInEngineThread(std::function<void()> function) {
-  std::lock_guard<std::mutex> lock(_performMutex);
-  _functionsToPerform.push_back(std::move(function));
+bool Scheduler::performFunctionInEngineThread(std::function<void()> function) {
+  return _postedWork->post(std::move(function));
 }
 
-void Scheduler::removeAllFunctionsToBePerformedInEngineThread() {
-  std::lock_guard<std::mutex> lock(_performMutex);
-  _functionsToPerform.clear();
-}
+void Scheduler::removeAllFunctionsToBePerformedInEngineThread() { _postedWork->clear(); }
+
+void Scheduler::runPostedFunctions() { _postedWork->runAll(); }
+
+void Scheduler::shutDown() { _postedWork->close(); }
 
 // ---- The frame ----
 
@@ -413,23 +414,6 @@ void Scheduler::runTimers(float dt) {
     if (_currentTargetSalvaged && entry->timers->num == 0) removeTimerEntry(entry);
     entry = next;
   }
-}
-
-void Scheduler::runPostedFunctions() {
-  std::vector<std::function<void()>> running;
-  {
-    std::lock_guard<std::mutex> lock(_performMutex);
-    if (_functionsToPerform.empty()) return;
-    running.swap(_functionsToPerform);
-  }
-  // No lock is held while they run, so a posted function may post again; what
-  // it posts waits for the next update.
-  for (auto& function : running) function();
-  running.clear();
-
-  // Hands the storage back so the next frame's posts need no new allocation.
-  std::lock_guard<std::mutex> lock(_performMutex);
-  if (_functionsToPerform.empty()) _functionsToPerform.swap(running);
 }
 
 }  // namespace engine

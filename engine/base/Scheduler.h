@@ -9,12 +9,13 @@
 
 #include <cstdint>
 #include <functional>
-#include <mutex>
+#include <memory>
 #include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/base/PostedWork.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Timer.h"
 
@@ -80,13 +81,21 @@ class Scheduler : public Ref {
   void resumeTargets(const std::set<void*>& targets);
 
   // Callable from any thread: the function runs on the main thread at the end
-  // of the next update, after the functions posted before it.
-  void performFunctionInEngineThread(std::function<void()> function);
+  // of the next update, after the functions posted before it. False once the
+  // scheduler has shut down: the function is dropped unrun.
+  bool performFunctionInEngineThread(std::function<void()> function);
   void removeAllFunctionsToBePerformedInEngineThread();
   // Runs on the calling (main) thread what was posted until now; update calls
-  // it last, and the director's purge once more, so posted work that holds
-  // references, this scheduler's own among them, always lets them go.
+  // it last, and the director's purge once more.
   void runPostedFunctions();
+  // The end of the frames: runs the posted work accepted so far and refuses
+  // any later post, so posted work that holds references always lets them go,
+  // either here or, refused, where it was posted. Also reached when the
+  // scheduler goes.
+  void shutDown();
+  // The queue behind performFunctionInEngineThread, for a thread that may
+  // outlive this scheduler: posts to it after the shut-down are refused.
+  std::shared_ptr<PostedWork> getPostedWork() const { return _postedWork; }
 
  private:
   TimerHashEntry* timerEntryFor(void* target, bool paused);
@@ -122,8 +131,7 @@ class Scheduler : public Ref {
   bool _currentTargetSalvaged = false;
   bool _updateHashLocked = false;
 
-  std::vector<std::function<void()>> _functionsToPerform;
-  std::mutex _performMutex;
+  std::shared_ptr<PostedWork> _postedWork;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/base/Director.h"
+#include "engine/base/PostedWork.h"
 #include "engine/base/Scheduler.h"
 #include "engine/network/HttpRequest.h"
 #include "engine/network/HttpResponse.h"
@@ -15,13 +16,6 @@ namespace engine::network {
 namespace {
 
 HttpClient* sharedClient = nullptr;
-
-// Whether a director still runs the scheduler's frames, and with them the work
-// posted there. Work posted to a scheduler whose director is gone never runs.
-bool isRunByDirector(const Scheduler* scheduler) {
-  const Director* director = Director::existingInstance();
-  return director != nullptr && director->getScheduler() == scheduler;
-}
 
 }  // namespace
 
@@ -35,14 +29,10 @@ void HttpClient::destroyInstance() {
   if (client == nullptr) return;
   sharedClient = nullptr;
 
-  Scheduler* scheduler = nullptr;
   {
-    std::lock_guard<std::mutex> lock(client->_schedulerMutex);
-    scheduler = client->_scheduler;
-    client->_scheduler = nullptr;
-    client->_shutdownScheduler = scheduler;
+    std::lock_guard<std::mutex> lock(client->_deliveringMutex);
+    client->_delivering = false;
   }
-  if (scheduler != nullptr) scheduler->unscheduleAllForTarget(client);
   {
     std::lock_guard<std::mutex> lock(client->_requestQueueMutex);
     client->_requestSentinel->retain();
@@ -56,8 +46,7 @@ HttpClient::HttpClient() : _requestSentinel(new HttpRequest()) {
   // Made here, on the main thread, before any transfer thread exists.
   static std::once_flag curlReady;
   std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-  _scheduler = Director::getInstance()->getScheduler();
-  _scheduler->retain();
+  _mainThread = Director::getInstance()->getScheduler()->getPostedWork();
 }
 
 // Reached when the last reference goes, so no thread uses the queues any more;
@@ -78,38 +67,18 @@ HttpClient::~HttpClient() {
     if (request == _requestSentinel) request->release();
   }
   _requestSentinel->release();
-  Scheduler* scheduler = _scheduler != nullptr ? _scheduler : _shutdownScheduler;
-  if (scheduler == nullptr) {
-    for (Ref* reference : leftovers) reference->release();
-    return;
-  }
-  // Work posted to a scheduler no director runs would hold the scheduler's
-  // last reference for ever. Its director is gone, so nothing else uses what
-  // is released here.
-  if (!isRunByDirector(scheduler)) {
-    for (Ref* reference : leftovers) reference->release();
-    scheduler->release();
-    return;
-  }
-  // The scheduler's own reference goes with the last posted work, through
-  // the pool, as it may be running that work right then.
-  scheduler->performFunctionInEngineThread([leftovers = std::move(leftovers), scheduler] {
-    for (Ref* reference : leftovers) reference->release();
-    scheduler->autorelease();
-  });
+  releaseOnMainThread(_mainThread, std::move(leftovers));
 }
 
-void HttpClient::releaseOnMainThread(std::vector<Ref*> references) {
+void HttpClient::releaseOnMainThread(const std::shared_ptr<PostedWork>& mainThread,
+                                     std::vector<Ref*> references) {
   if (references.empty()) return;
-  std::lock_guard<std::mutex> lock(_schedulerMutex);
-  Scheduler* scheduler = _scheduler != nullptr ? _scheduler : _shutdownScheduler;
-  if (scheduler == nullptr || !isRunByDirector(scheduler)) {
-    for (Ref* reference : references) reference->release();
+  if (mainThread->post([references] {
+        for (Ref* reference : references) reference->release();
+      })) {
     return;
   }
-  scheduler->performFunctionInEngineThread([references = std::move(references)] {
-    for (Ref* reference : references) reference->release();
-  });
+  for (Ref* reference : references) reference->release();
 }
 
 void HttpClient::addReference() {
@@ -186,12 +155,12 @@ void HttpClient::clearResponseAndRequestQueue() {
 }
 
 bool HttpClient::postToMainThread(std::function<void()> work) {
-  std::lock_guard<std::mutex> lock(_schedulerMutex);
-  if (_scheduler == nullptr) return false;
+  // Held while posting, so destroyInstance cannot stop delivery in between.
+  std::lock_guard<std::mutex> lock(_deliveringMutex);
+  if (!_delivering) return false;
   addReference();
   std::shared_ptr<HttpClient> hold(this, [](HttpClient* client) { client->releaseReference(); });
-  _scheduler->performFunctionInEngineThread([hold = std::move(hold), work = std::move(work)] { work(); });
-  return true;
+  return _mainThread->post([hold = std::move(hold), work = std::move(work)] { work(); });
 }
 
 // Reference counts of engine objects are not atomic, so the worker threads never
@@ -235,7 +204,7 @@ void HttpClient::networkThread() {
       --undelivered;
     }
   }
-  releaseOnMainThread(std::move(dropped));
+  releaseOnMainThread(_mainThread, std::move(dropped));
   releaseReference();
 }
 
@@ -248,7 +217,7 @@ void HttpClient::networkThreadAlone(HttpResponse* response) {
     response->release();
     request->release();
   });
-  if (!posted) releaseOnMainThread({response, response->getHttpRequest()});
+  if (!posted) releaseOnMainThread(_mainThread, {response, response->getHttpRequest()});
   releaseReference();
 }
 

@@ -20,8 +20,8 @@
 #include "engine/network/LockedValue.h"
 
 namespace engine {
+class PostedWork;
 class Ref;
-class Scheduler;
 }
 
 namespace engine::network {
@@ -93,12 +93,15 @@ class HttpClient {
   // The delivery step: hands the oldest finished response to its callback.
   void dispatchResponseCallbacks();
   void callBack(HttpResponse* response);
-  // Posts to the main thread; false when the client no longer delivers. The
-  // posted function keeps the client alive until it has run or been dropped.
+  // Posts to the main thread; false when the client no longer delivers or
+  // the main thread runs no more frames. The posted function keeps the client
+  // alive until it has run or been dropped.
   bool postToMainThread(std::function<void()> work);
   // Reference counts of engine objects are not atomic: releases that worker
-  // threads would make go to the main thread instead, delivering or not.
-  void releaseOnMainThread(std::vector<Ref*> references);
+  // threads would make go to the main thread instead, delivering or not. Once
+  // the frames have ended for good nothing else uses them, and they happen
+  // on the calling thread.
+  static void releaseOnMainThread(const std::shared_ptr<PostedWork>& mainThread, std::vector<Ref*> references);
 
   // References to the client: its own (given up by destroyInstance), one per
   // running thread and one per posted delivery. The last one deletes it.
@@ -113,12 +116,13 @@ class HttpClient {
   int _threadCount = 1;
   std::mutex _threadCountMutex;
 
-  // Retained, so a client that outlives its director posts nowhere harmful.
-  Scheduler* _scheduler = nullptr;
-  // The same scheduler once destroyInstance has stopped delivery: it still
-  // takes the releases of what was never delivered. Retained.
-  Scheduler* _shutdownScheduler = nullptr;
-  std::mutex _schedulerMutex;
+  // The director's queue of work for the main thread. Shared, so a client
+  // that outlives its director posts nowhere harmful: the queue refuses.
+  std::shared_ptr<PostedWork> _mainThread;
+  // Cleared by destroyInstance: responses are no longer delivered, though
+  // releases still go to the main thread.
+  bool _delivering = true;
+  std::mutex _deliveringMutex;
 
   std::vector<HttpRequest*> _requestQueue;
   std::mutex _requestQueueMutex;

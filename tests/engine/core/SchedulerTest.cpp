@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -22,7 +23,9 @@ std::ostream& operator<<(std::ostream& out, const Firing& firing) {
 
 class SchedulerTest : public ::testing::Test {
  protected:
-  void TearDown() override { scheduler->release(); }
+  void TearDown() override {
+    if (scheduler != nullptr) scheduler->release();
+  }
 
   // Runs one update as frame number `frame`.
   void step(float dt) {
@@ -414,6 +417,42 @@ TEST_F(SchedulerTest, FunctionsPostedFromOtherThreadsRunInPostingOrderAtTheNextU
   scheduler->removeAllFunctionsToBePerformedInEngineThread();
   step(0.1f);
   EXPECT_EQ(ran.back(), 99);
+}
+
+// A thread that outlives the frames (a network transfer ending late) posts to
+// the shared queue: what was accepted runs at the shut-down, what comes after
+// is refused and dropped unrun, so its poster lets go of what it holds, and
+// nothing keeps the scheduler or the work alive.
+TEST_F(SchedulerTest, ShutDownRunsWhatWasPostedAndRefusesLaterPosts) {
+  std::vector<std::string> ran;
+  std::shared_ptr<PostedWork> queue = scheduler->getPostedWork();
+  auto held = std::make_shared<int>(0);
+  EXPECT_TRUE(scheduler->performFunctionInEngineThread([&ran] { ran.push_back("before"); }));
+  std::thread worker([&] { EXPECT_TRUE(queue->post([&ran, held] { ran.push_back("from a thread"); })); });
+  worker.join();
+  scheduler->shutDown();
+  EXPECT_EQ(ran, (std::vector<std::string>{"before", "from a thread"}));
+
+  EXPECT_FALSE(scheduler->performFunctionInEngineThread([&ran, held] { ran.push_back("after"); }));
+  scheduler->release();
+  scheduler = nullptr;
+  std::thread late([&] { EXPECT_FALSE(queue->post([&ran, held] { ran.push_back("late"); })); });
+  late.join();
+  EXPECT_EQ(ran.size(), 2u);
+  // The refused functions were destroyed with what they captured.
+  EXPECT_EQ(held.use_count(), 1);
+}
+
+// The scheduler's end shuts it down too: a scheduler no director ran still
+// runs what it accepted.
+TEST_F(SchedulerTest, GoingRunsWhatWasPosted) {
+  bool ran = false;
+  scheduler->performFunctionInEngineThread([&ran] { ran = true; });
+  std::shared_ptr<PostedWork> queue = scheduler->getPostedWork();
+  scheduler->release();
+  scheduler = nullptr;
+  EXPECT_TRUE(ran);
+  EXPECT_FALSE(queue->post([] {}));
 }
 
 TEST_F(SchedulerTest, TimeScaleScalesCallbacksAndTimers) {

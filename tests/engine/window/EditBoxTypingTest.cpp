@@ -119,8 +119,13 @@ TEST(EditBoxTypingTest, TypedKeysReachTheDelegateInOrderAndNeverTheLog) {
       check(runProgram({"import", "-window", window, shot}) == 0, "no screenshot");
       return std::make_pair(lightShare(shot, 100, 160, 400, 40), lightShare(shot, 600, 400, 300, 40));
     };
-    // A click released on the box opens it.
+    // A click released on the box opens it. Keys go to whichever window has
+    // the input focus when xdotool sends them, and the screenshots between the
+    // steps come from another client of the display: the window takes the focus
+    // back, confirmed by the display, before the box opens (a focus change
+    // while it is open would end the edit).
     auto openBox = [&](int times) {
+      check(runProgram({"xdotool", "windowfocus", "--sync", window}) == 0, "the window has no focus");
       check(runProgram({"xdotool", "mousemove", "--window", window, "300", "180", "click", "1"}) == 0,
             "xdotool click failed");
       return check(record.waitForCount("began", times), "the box did not open");
@@ -133,7 +138,12 @@ TEST(EditBoxTypingTest, TypedKeysReachTheDelegateInOrderAndNeverTheLog) {
     check(record.waitForCount("return", 1), "no end after Return");
     inactiveInk = inkAfterFrames("edit-box-inactive.png");
     if (!openBox(2)) return;
-    check(runProgram({"xdotool", "key", "BackSpace", "Tab"}) == 0, "xdotool Tab failed");
+    // One key at a time, each waited for: the end by Tab must find the
+    // Backspace's edit already made.
+    check(runProgram({"xdotool", "key", "BackSpace"}) == 0, "xdotool BackSpace failed");
+    check(record.waitFor(std::string("changed ") + std::string(kTyped).substr(0, std::string(kTyped).size() - 1)),
+          "the Backspace never arrived");
+    check(runProgram({"xdotool", "key", "Tab"}) == 0, "xdotool Tab failed");
     check(record.waitForCount("return", 2), "no end after Tab");
     if (!openBox(3)) return;
     check(runProgram({"xdotool", "key", "shift+Tab"}) == 0, "xdotool Shift-Tab failed");

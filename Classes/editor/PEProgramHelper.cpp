@@ -109,8 +109,10 @@ void PEProgramHelper::capToWindow(int& width, int& height) {
   engine::GLView* view = director ? director->getOpenGLView() : nullptr;
   if (view == nullptr) return;
   const engine::Size& frame = view->getFrameSize();
-  width = std::min(width, std::max(1, static_cast<int>(frame.width)));
-  height = std::min(height, std::max(1, static_cast<int>(frame.height)));
+  // A view without a window yet has no size to cap at.
+  if (frame.width < 1 || frame.height < 1) return;
+  width = std::min(width, static_cast<int>(frame.width));
+  height = std::min(height, static_cast<int>(frame.height));
 }
 
 // ---- Platform windows ----

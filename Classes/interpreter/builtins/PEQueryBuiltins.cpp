@@ -134,7 +134,8 @@ PEValue* instanceVariables(PEProcessor*, Name, Args& args, Frame*) {
     for (const std::string& name : character->getVariableNames(static_cast<int>(PEHideLevel::STUDENT))) {
       auto found = variables.find(name);
       if (found == variables.end() || found->second == nullptr) continue;
-      PEVariable* definition = character->findVariable(name);
+      PEVariable* definition =
+          character->findVariable(PEVariable::prefixedName(name, static_cast<int>(PEVariableScope::INSTANCE)));
       const std::string label = definition && !definition->getLabel().empty() ? definition->getLabel() : name;
       members[label] = found->second->getJson();
     }

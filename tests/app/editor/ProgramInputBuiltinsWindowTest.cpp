@@ -6,11 +6,13 @@
 #include "app/editor/EditorSceneFixture.h"
 #include "engine/2d/Label.h"
 #include "interpreter/builtins/PEQueryBuiltins.h"
+#include "translation/Tr.h"
 #include "ui/PEDialogBox.h"
 #include "ui/PEKeyboard.h"
 #include "ui/PEKeyboardButton.h"
 #include "ui/PEScrollingLayer.h"
 #include "ui/PESelectBox.h"
+#include "stage/PEStage.h"
 
 namespace editortest {
 namespace {
@@ -83,6 +85,8 @@ class ProgramInputBuiltinsWindowTest : public EditorSceneTest {
     return labels;
   }
 
+  void yesNo(engine::LanguageType language, const char* shot, const std::string& title, const std::string& message);
+
   // Taps the key of the open keyboard.
   void tapKey(int kind, const std::string& text = "") {
     PEKeyboard* keyboard = PEKeyboard::getCurrent();
@@ -111,26 +115,29 @@ TEST_F(ProgramInputBuiltinsWindowTest, DialogButtonsFromAnArrayAndTheTappedIndex
   EXPECT_EQ(variable(catInstance(), "picked"), 1);
 }
 
-TEST_F(ProgramInputBuiltinsWindowTest, YesAndNoInEnglishAndJapanese) {
-  const struct {
-    engine::LanguageType language;
-    const char* shot;
-    std::vector<std::string> labels;
-  } cases[] = {{engine::LanguageType::ENGLISH, "program-dialog-yes-no-en", {"Yes", "No"}},
-               {engine::LanguageType::JAPANESE, "program-dialog-yes-no-ja", {"はい", "いいえ"}}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.shot);
-    AppDelegate::getInstance()->setLanguage(c.language);
-    openWith(setTo("picked", callOf("@dialog", R"("600","Question","Shall we go on to the next stage?","YES_NO")")));
-    ASSERT_NE(editor->dialogBox, nullptr);
-    EXPECT_EQ(dialogLabels(), c.labels);
-    EXPECT_NEAR(editor->dialogBox->frameLayer->getContentSize().width, 600, 1);
-    frames(10);
-    screenshot(c.shot);
-    tap(dialogButtons(editor->dialogBox)[1]);
-    frames(3);
-    EXPECT_EQ(variable(catInstance(), "picked"), 1) << "No";
-  }
+// A 600 wide "YES_NO" dialog in the language, kept as the screenshot, with
+// "No" tapped.
+void ProgramInputBuiltinsWindowTest::yesNo(engine::LanguageType language, const char* shot,
+                                           const std::string& title, const std::string& message) {
+  AppDelegate::getInstance()->setLanguage(language);
+  openWith(setTo("picked", callOf("@dialog", "\"600\",\"" + title + "\",\"" + message + "\",\"YES_NO\"")));
+  ASSERT_NE(editor->dialogBox, nullptr);
+  // The buttons are the translations of the language in use.
+  EXPECT_EQ(dialogLabels(), (std::vector<std::string>{tr("Yes"), tr("No")}));
+  EXPECT_NEAR(editor->dialogBox->frameLayer->getContentSize().width, 600, 1);
+  frames(10);
+  screenshot(shot);
+  tap(dialogButtons(editor->dialogBox)[1]);
+  frames(3);
+  EXPECT_EQ(variable(catInstance(), "picked"), 1) << "No";
+}
+
+TEST_F(ProgramInputBuiltinsWindowTest, YesAndNoInEnglish) {
+  yesNo(engine::LanguageType::ENGLISH, "program-dialog-yes-no-en", "Question", "Shall we go on to the next stage?");
+}
+
+TEST_F(ProgramInputBuiltinsWindowTest, YesAndNoInJapanese) {
+  yesNo(engine::LanguageType::JAPANESE, "program-dialog-yes-no-ja", "しつもん", "つぎのステージにすすみますか？");
 }
 
 TEST_F(ProgramInputBuiltinsWindowTest, TheLabelIsTypedOnTheOnScreenKeyboard) {
@@ -174,6 +181,23 @@ TEST_F(ProgramInputBuiltinsWindowTest, CentimetresFollowTheScreensDensityAndTheW
   openWith(setTo("px", callOf("@cm2px", R"("2.54")")));
   PEQueryBuiltins::setDpiForTesting(nullptr);
   EXPECT_NEAR(variable(catInstance(), "px"), 96 / view->getScaleX(), 1e-3);
+}
+
+int64_t stopwatchMillis = 0;
+
+TEST_F(ProgramInputBuiltinsWindowTest, PlayRestartsTheStagesStopwatch) {
+  PEStage::setStopwatchClockForTesting([] { return stopwatchMillis; });
+  stopwatchMillis = 1000;
+  fixture.programs = {{kCatId, {}}, {kDogId, {}}};
+  open();
+  editor->stage->resetStopwatch();
+  stopwatchMillis = 61000;
+  EXPECT_FLOAT_EQ(editor->stage->getStopwatch(), 60);
+  ASSERT_TRUE(editor->startPlayButton(true));
+  EXPECT_FLOAT_EQ(editor->stage->getStopwatch(), 0);
+  stopwatchMillis = 62500;
+  EXPECT_FLOAT_EQ(editor->stage->getStopwatch(), 1.5f);
+  PEStage::setStopwatchClockForTesting(nullptr);
 }
 
 }  // namespace

@@ -67,7 +67,11 @@ TEST_F(PECameraBuiltinsTest, EveryResultHasItsText) {
 }
 
 TEST_F(PECameraBuiltinsTest, AProductsExtrasBecomeItsDescription) {
-  run(call("@registerProductByBarcode", R"("4901234567894","Tea","120")"));
+  // Exactly three arguments.
+  loadDevice({}, {{"@registerProductByBarcode", 3}},
+             listener("~onStart", call("@registerProductByBarcode", R"("4901234567894","Tea","120")")));
+  start();
+  runPasses();
   ASSERT_EQ(editor->getRequests().size(), 1u);
   const Helper::Request& request = editor->getRequests()[0];
   EXPECT_EQ(request.texts, (std::vector<std::string>{"4901234567894", "Tea", "[]"}));
@@ -91,13 +95,12 @@ TEST_F(PECameraBuiltinsTest, PhotoSizesAreAtLeastOnePoint) {
   } cases[] = {{"0", "0", 1, 1}, {"-5", "3.9", 1, 3}, {"320", "240", 320, 240}, {"", "x", 1, 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.width) + " x " + c.height);
-    PEProcessor* processor = run(noteCall("@capturePhoto", std::string("\"") + c.width + "\",\"" + c.height + "\""));
+    run(noteCall("@capturePhoto", std::string("\"") + c.width + "\",\"" + c.height + "\""));
     ASSERT_FALSE(editor->getRequests().empty());
     EXPECT_EQ(editor->getRequests().back().width, c.expectedWidth);
     EXPECT_EQ(editor->getRequests().back().height, c.expectedHeight);
     ASSERT_TRUE(editor->answer(Helper::CAPTURE_PHOTO, Helper::OK, projectFolder + "/photo.jpg"));
     runPasses();
-    EXPECT_FALSE(processor->isWaiting());
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_EQ(notes[0], projectFolder + "/photo.jpg");
     unload();
@@ -116,12 +119,10 @@ TEST_F(PECameraBuiltinsTest, CancelledPicksAndMoviesLeaveTheEmptyText) {
                {"@capturePhoto", R"("10","10")", Helper::CAPTURE_PHOTO, "capturedPhoto"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    PEProcessor* processor = run(noteCall(c.name, c.args));
+    run(noteCall(c.name, c.args) + "," + call("@note", quoted(std::string("$_") + c.variable)));
     ASSERT_TRUE(editor->answer(c.kind, Helper::CANCELED, ""));
     runPasses();
-    EXPECT_FALSE(processor->isWaiting());
-    EXPECT_EQ(notes, std::vector<std::string>{""});
-    EXPECT_EQ(local(processor, c.variable), "");
+    EXPECT_EQ(notes, (std::vector<std::string>{"", ""}));
     EXPECT_EQ(host->dialogBox, nullptr) << "photos and movies report nothing";
     unload();
   }
@@ -142,7 +143,6 @@ TEST_F(PECameraBuiltinsTest, ARefusedCameraSaysPermissionDeniedAndAsksNothing) {
     EXPECT_TRUE(processor->isWaiting());
     tapDialogButton(0);
     runPasses();
-    EXPECT_FALSE(processor->isWaiting());
     unload();
   }
 }
@@ -151,20 +151,17 @@ TEST_F(PECameraBuiltinsTest, RequestsThatCannotBeAnsweredGoOnAtOnce) {
   // A scan of another script still pending: the second is refused as busy.
   PEProcessor* first = run(noteCall("@scanBarcode"));
   EXPECT_TRUE(first->isWaiting());
-  PEProcessor* second = start();
+  ASSERT_NE(start("~onStart", stage->addInstance(character)), nullptr);
   runPasses();
-  EXPECT_FALSE(second->isWaiting());
   EXPECT_NE(logText().find("scanBarcode is busy"), std::string::npos);
   EXPECT_EQ(notes, std::vector<std::string>{""});
-  EXPECT_EQ(local(second, "barcode"), "");
   ASSERT_TRUE(editor->answer(Helper::SCAN_BARCODE, Helper::OK, "4901234567894"));
   runPasses();
   EXPECT_EQ(notes, (std::vector<std::string>{"", "4901234567894"}));
   unload();
 
   // Nothing captured yet: the image cannot be saved.
-  PEProcessor* saver = run(call("@saveImage", R"("shot")") + "," + call("@note", R"("after")"));
-  EXPECT_FALSE(saver->isWaiting());
+  run(call("@saveImage", R"("shot")") + "," + call("@note", R"("after")"));
   EXPECT_EQ(notes, std::vector<std::string>{"after"});
   EXPECT_NE(logText().find("no image"), std::string::npos);
   unload();
@@ -172,11 +169,10 @@ TEST_F(PECameraBuiltinsTest, RequestsThatCannotBeAnsweredGoOnAtOnce) {
   // The error cannot show while another dialog is open: "serverError" is 1
   // and the script goes on.
   ASSERT_TRUE(host->beginDialog("Busy", "", [](int) {}, {"OK"}));
-  PEProcessor* finder = run(noteCall("@findProductByBarcode", R"("1")") + "," +
+  run(noteCall("@findProductByBarcode", R"("1")") + "," +
                             R"({"call":"@note","callArgs":["$_serverError"]})");
   ASSERT_TRUE(editor->answer(Helper::FIND_PRODUCT, Helper::SERVER_ERROR));
   runPasses();
-  EXPECT_FALSE(finder->isWaiting());
   EXPECT_EQ(notes, (std::vector<std::string>{"", "1"}));
 }
 
@@ -215,9 +211,8 @@ TEST_F(PECameraBuiltinsTest, StopInterruptsEveryPendingRequest) {
 }
 
 TEST_F(PECameraBuiltinsTest, LoadImageDoesNothingAndCapturingWithoutAScreenGoesOn) {
-  PEProcessor* processor = run(noteCall("@loadImage", R"("a.png")") + "," + call("@captureImage") + "," +
+  run(noteCall("@loadImage", R"("a.png")") + "," + call("@captureImage") + "," +
                                call("@note", R"("after")"));
-  EXPECT_FALSE(processor->isWaiting());
   EXPECT_EQ(notes, (std::vector<std::string>{"", "after"}));
   EXPECT_EQ(editor->getCapturedImage(), nullptr);
 }

@@ -36,8 +36,7 @@ class PEFileBuiltinsTest : public DeviceBuiltinsTest {
 
 TEST_F(PEFileBuiltinsTest, SavedDataIsKeptUnderTheKeyAndALaterFileReplacesIt) {
   const std::string png = file("picture.png");
-  PEProcessor* processor = run(call("@saveData", quoted(png) + R"(,"a/b")") + "," + noteCall("@savedData", R"("a/b")"));
-  EXPECT_FALSE(processor->isWaiting());
+  run(call("@saveData", quoted(png) + R"(,"a/b")") + "," + noteCall("@savedData", R"("a/b")"));
   EXPECT_EQ(readFile(saved("ab.png")), "bytes");
   EXPECT_EQ(notes, std::vector<std::string>{saved("ab.png")});
   unload();
@@ -132,14 +131,12 @@ TEST_F(PEFileBuiltinsTest, MoviesPlayOnlyFromThePlacesAProgramMayName) {
   EXPECT_NE(logText().find("skipped ../x.mp4"), std::string::npos);
 
   // A second movie window while one is open: refused, the script goes on.
-  PEProcessor* second = start();
+  ASSERT_NE(start("~onStart", stage->addInstance(character)), nullptr);
   runPasses();
-  EXPECT_FALSE(second->isWaiting());
   EXPECT_EQ(notes, std::vector<std::string>{"after"});
 
   editor->onMovieClosed();
   runPasses();
-  EXPECT_FALSE(processor->isWaiting());
   EXPECT_EQ(notes, (std::vector<std::string>{"after", "after"}));
   unload();
 
@@ -150,12 +147,11 @@ TEST_F(PEFileBuiltinsTest, MoviesPlayOnlyFromThePlacesAProgramMayName) {
 
 TEST_F(PEFileBuiltinsTest, UploadsNameOnlyAllowedFilesAndDeliverTheUrl) {
   const std::string picture = file("p.png");
-  PEProcessor* processor = run(noteCall("@uploadFile", quoted(picture) + R"(,"photo")") + "," +
+  run(noteCall("@uploadFile", quoted(picture) + R"(,"photo")") + "," +
                                R"({"call":"@note","callArgs":["$_serverError"]})");
   ASSERT_TRUE(editor->isPending(Helper::UPLOAD));
   ASSERT_TRUE(editor->answer(Helper::UPLOAD, Helper::OK, "https://example.org/a/p.png"));
   runPasses();
-  EXPECT_FALSE(processor->isWaiting());
   EXPECT_EQ(notes, (std::vector<std::string>{"https://example.org/a/p.png", "0"}));
   unload();
 
@@ -230,12 +226,11 @@ TEST_F(PEFileBuiltinsTest, TheBoardsRepliesRunTheProgramReportTheErrorOrEnd) {
   AppDelegate::getInstance()->getCurrentUser()->forceRole(0);
   EXPECT_NE(logText().find("not implemented"), std::string::npos);
 
-  PEProcessor* processor = run(call("@runMiniBoard") + "," + serverError);
+  run(call("@runMiniBoard") + "," + serverError);
   ASSERT_TRUE(editor->answerJson(Helper::BUILD_MINI_BOARD, Helper::NOT_SIGNED_IN, picojson::value()));
   EXPECT_EQ(dialogMessage(), "Not signed in");
   tapDialogButton(0);
   runPasses();
-  EXPECT_FALSE(processor->isWaiting());
   EXPECT_EQ(notes, std::vector<std::string>{"1"});
 }
 

@@ -6,6 +6,7 @@
 #include "interpreter/builtins/PEQueryBuiltins.h"
 #include "online/PEUser.h"
 #include "shell/AppDelegate.h"
+#include "engine/platform/GLView.h"
 #include "stage/PEStage.h"
 
 namespace interpretertest {
@@ -75,12 +76,16 @@ TEST_F(PEQueryBuiltinsTest, PlatformHoldsItsMembersInKeyOrder) {
   EXPECT_EQ(facts.get("app").get<std::string>(), AppDelegate::getInstance()->getCurrentUser()->getAppId());
 }
 
-TEST_F(PEQueryBuiltinsTest, CentimetresStayAsTheyAreWithoutAGlView) {
-  ASSERT_EQ(engine::Director::getInstance()->getOpenGLView(), nullptr);
+TEST_F(PEQueryBuiltinsTest, CentimetresAreStagePointsAtTheScreensDensity) {
+  engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+  ASSERT_NE(view, nullptr);
   PEQueryBuiltins::setDpiForTesting([] { return 96; });
-  run(noteCall("@cm2px", R"("2.54")"));
+  run(noteCall("@cm2px", R"("2.54")") + "," + noteCall("@cm2px", R"("5.08")") + "," + noteCall("@cm2px", R"("0")"));
   PEQueryBuiltins::setDpiForTesting(nullptr);
-  EXPECT_EQ(notes, std::vector<std::string>{"2.54"});
+  ASSERT_EQ(notes.size(), 3u);
+  EXPECT_NEAR(std::stod(notes[0]), 96 / view->getScaleX(), 1e-3);
+  EXPECT_NEAR(std::stod(notes[1]), 192 / view->getScaleX(), 1e-3);
+  EXPECT_EQ(notes[2], "0");
 }
 
 TEST_F(PEQueryBuiltinsTest, TheStopwatchCountsFromItsLastReset) {
@@ -93,22 +98,6 @@ TEST_F(PEQueryBuiltinsTest, TheStopwatchCountsFromItsLastReset) {
   EXPECT_EQ(notes, (std::vector<std::string>{"2.5", "0"}));
   fakeMillis = 12750;
   EXPECT_FLOAT_EQ(peStage->getStopwatch(), 0.25f);
-}
-
-TEST_F(PEQueryBuiltinsTest, PlayRestartsTheStopwatch) {
-  PEStage::setStopwatchClockForTesting(fakeClock);
-  fakeMillis = 1000;
-  peStage = PEStage::create(nullptr, engine::Size(800, 431));
-  peStage->retain();
-  editor->stage = peStage;
-  fakeMillis = 61000;
-  EXPECT_FLOAT_EQ(peStage->getStopwatch(), 60);
-  ASSERT_TRUE(editor->startPlayButton(false));
-  EXPECT_FLOAT_EQ(peStage->getStopwatch(), 0);
-  fakeMillis = 62000;
-  EXPECT_FLOAT_EQ(peStage->getStopwatch(), 1);
-  editor->stopPlay();
-  editor->stage = nullptr;
 }
 
 TEST_F(PEQueryBuiltinsTest, AnotherInstancesVariablesByNameAndLabel) {

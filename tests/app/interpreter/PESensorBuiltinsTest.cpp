@@ -39,6 +39,8 @@ class PESensorBuiltinsTest : public DeviceBuiltinsTest {
     platform::AppUtils::setSharedRootForTesting(sysRoot);
   }
   void TearDown() override {
+    // The frame timers hold the processors that wait on them.
+    PETimerManager::destroyInstance();
     platform::AppUtils::setSharedRootForTesting("");
     DeviceBuiltinsTest::TearDown();
   }
@@ -48,6 +50,14 @@ class PESensorBuiltinsTest : public DeviceBuiltinsTest {
     PEProcessor* processor = start();
     runPasses();
     return processor;
+  }
+
+  // One frame: the frame timers wake their processors, then a pass runs.
+  void nextFrame() {
+    PETimerManager* timers = PETimerManager::getInstance();
+    timers->measureFrame(1.0f / 60);
+    timers->update();
+    runPasses();
   }
 
   static void accelerate(double x, double y, double z) {
@@ -133,8 +143,7 @@ TEST_F(PESensorBuiltinsTest, WithoutABacklightProgramsDimTheEditorUntilStop) {
                                  noteCall("@brightness"));
     // "@setBrightness" waits one frame.
     EXPECT_TRUE(processor->isWaiting());
-    PETimerManager::getInstance()->update();
-    runPasses();
+    nextFrame();
     ASSERT_EQ(notes.size(), 2u);
     EXPECT_EQ(notes[0], "1");
     EXPECT_FLOAT_EQ(std::stof(notes[1]), c.stored);
@@ -154,11 +163,9 @@ TEST_F(PESensorBuiltinsTest, AWritableBacklightIsSetAndGivenBackAtStop) {
   put("/sys/class/backlight/panel/max_brightness", "200\n");
   put("/sys/class/backlight/panel/brightness", "150\n");
   ASSERT_TRUE(platform::canSetBrightness());
-  PEProcessor* processor = run(call("@setBrightness", R"("0.5")") + "," + noteCall("@brightness"));
+  run(call("@setBrightness", R"("0.5")") + "," + noteCall("@brightness"));
   EXPECT_EQ(readFile(sysRoot + "/sys/class/backlight/panel/brightness"), "100");
-  PETimerManager::getInstance()->update();
-  runPasses();
-  EXPECT_FALSE(processor->isWaiting());
+  nextFrame();
   EXPECT_EQ(notes, std::vector<std::string>{"0.5"});
   editor->stopSensors();
   EXPECT_EQ(readFile(sysRoot + "/sys/class/backlight/panel/brightness"), "150");

@@ -94,15 +94,7 @@ PEValue* registerProduct(PEProcessor* processor, Name, Args& args, Frame* frame)
   auto request = PEDeviceRequest::begin(processor, frame);
   const bool taken = editor->registerProductByBarcode(
       A::read(args, 1)->getText(), A::read(args, 2)->getText(), A::read(args, 3)->getNumber(),
-      productDescription(args), [request](Result result) {
-        if (result == PEProgramHelper::OK) {
-          request->setServerError(false);
-          request->resume();
-        } else {
-          request->setServerError(true);
-          request->showError(result);
-        }
-      });
+      productDescription(args), [request](Result result) { request->answerOnline(result, nullptr, "", false); });
   if (!taken) request->refused(nullptr, true);
   return nullptr;
 }
@@ -113,14 +105,7 @@ PEValue* findProduct(PEProcessor* processor, Name, Args& args, Frame* frame) {
   auto request = PEDeviceRequest::begin(processor, frame);
   const bool taken =
       editor->findProductByBarcode(A::read(args, 1)->getText(), [request](Result result, const std::string& json) {
-        if (result == PEProgramHelper::OK) {
-          request->setServerError(false);
-          request->resume();
-          request->deliverJson("product", json);
-        } else {
-          request->setServerError(true);
-          request->showError(result);
-        }
+        request->answerOnline(result, "product", json, true);
       });
   if (!taken) request->refused("product", true);
   return nullptr;

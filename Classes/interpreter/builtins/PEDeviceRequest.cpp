@@ -49,12 +49,12 @@ void PEDeviceRequest::resume() {
 
 void PEDeviceRequest::showError(int result) { showErrorMessage(PEProgramHelper::getResultMessage(result)); }
 
-void PEDeviceRequest::showErrorMessage(const std::string& message) {
+void PEDeviceRequest::showErrorMessage(const std::string& message, float width) {
   if (!isLive()) return;
   PEProcessor* processor = _processor;
   // The dialog holds the processor itself from here until "OK".
   const bool opened = processor->beginDialog(
-      tr("Error"), message,
+      width, tr("Error"), 16, message, 14, 0,
       [processor](int) {
         processor->setWaiting(false);
         PEProgramEditor* editor = PEProgramEditor::getInstance();
@@ -64,6 +64,22 @@ void PEDeviceRequest::showErrorMessage(const std::string& message) {
       {tr("OK")});
   // Another dialog is open: the error is not shown and the script goes on.
   if (!opened) resume();
+}
+
+void PEDeviceRequest::answerOnline(int result, const char* variable, const std::string& text, bool json) {
+  if (result != PEProgramHelper::OK) {
+    setServerError(true);
+    showError(result);
+    return;
+  }
+  setServerError(false);
+  resume();
+  if (variable == nullptr) return;
+  if (json) {
+    deliverJson(variable, text);
+  } else {
+    deliverText(variable, text);
+  }
 }
 
 void PEDeviceRequest::refused(const char* variable, bool hasServerError) {

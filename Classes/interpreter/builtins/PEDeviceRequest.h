@@ -40,8 +40,11 @@ class PEDeviceRequest {
   // The error dialog with the result's text; the script goes on after "OK",
   // or at once when no dialog can open.
   void showError(int result);
-  // The same dialog with any message.
-  void showErrorMessage(const std::string& message);
+  // The same dialog with any message, at the dialog's usual width or wider.
+  void showErrorMessage(const std::string& message, float width = 300);
+  // An online answer: "serverError" is 0 and the variable (when named) gets
+  // the text, or its JSON, as the call's value; a failure shows its error.
+  void answerOnline(int result, const char* variable, const std::string& text, bool json);
   // The bridge refused the request: the call's result variable (when it has
   // one) is emptied, "serverError" (when it has one) is 1, and the script goes on.
   void refused(const char* variable, bool hasServerError);

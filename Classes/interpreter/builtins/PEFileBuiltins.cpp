@@ -12,7 +12,6 @@
 #include "script/PEValue.h"
 #include "shell/AppDelegate.h"
 #include "translation/Tr.h"
-#include "ui/PEDialogBox.h"
 #include "utils/PELog.h"
 
 namespace {
@@ -70,14 +69,7 @@ PEValue* uploadFile(PEProcessor* processor, Name, Args& args, Frame* frame) {
     return nullptr;
   }
   const bool taken = editor->upload(path, name, [request](Result result, const std::string& url) {
-    if (result == PEProgramHelper::OK) {
-      request->setServerError(false);
-      request->resume();
-      request->deliverText("uploadedUrl", url);
-    } else {
-      request->setServerError(true);
-      request->showError(result);
-    }
+    request->answerOnline(result, "uploadedUrl", url, false);
   });
   if (!taken) request->refused("uploadedUrl", true);
   return nullptr;
@@ -141,7 +133,7 @@ PEValue* removeData(PEProcessor*, Name, Args& args, Frame*) {
 }
 
 // A failed compile: the server's message, and for a teacher the code too, in
-// a dialog of its own; the script goes on after "OK".
+// a wider error dialog; the script goes on after "OK".
 void showBuildFailure(const std::shared_ptr<PEDeviceRequest>& request, const picojson::object& reply) {
   std::string message = reply.at("stderr").get<std::string>();
   PEUser* user = AppDelegate::getInstance()->getCurrentUser();
@@ -149,17 +141,7 @@ void showBuildFailure(const std::shared_ptr<PEDeviceRequest>& request, const pic
   if (user && user->getRole() != 0 && code != reply.end() && code->second.is<std::string>()) {
     message += "\n\n" + code->second.get<std::string>();
   }
-  PEProcessor* processor = request->getProcessor();
-  const bool opened = processor->beginDialog(
-      600, tr("Error"), 16, message, 14, 0,
-      [processor](int) {
-        processor->setWaiting(false);
-        PEProgramEditor* editor = PEProgramEditor::getInstance();
-        if (editor && editor->dialogHelper) editor->dialogHelper->endDialog();
-        processor->release();
-      },
-      {tr("OK")});
-  (void)opened;  // When it cannot open, the script has already gone on.
+  request->showErrorMessage(message, 600);
 }
 
 PEValue* runMiniBoard(PEProcessor* processor, Name, Args&, Frame* frame) {

@@ -12,26 +12,19 @@
 #include "ui/PEKeyboardButton.h"
 #include "ui/PEScrollingLayer.h"
 #include "ui/PESelectBox.h"
+#include "support/BuiltinDefinitions.h"
 #include "stage/PEStage.h"
 
 namespace editortest {
 namespace {
 
-std::string definition(const std::string& name, int inputs, bool function) {
-  std::string entry = R"({"attributes":{"blockType":")" + std::string(function ? "defineFunction" : "defineAction") +
-                      R"(","definitionId":")" + name + R"(","group":"Device"},"input":[{"type":"inLabel","value":")" +
-                      name.substr(1) + "\"}";
-  for (int i = 0; i < inputs; ++i) {
-    entry += R"(,{"type":"inValue","value":"a)" + std::to_string(i) + R"(","default":""})";
-  }
-  return entry + "]}";
-}
+using halcytest::builtinDefinition;
 
 // The definitions the programs below use.
 std::string definitions() {
-  return definition("@dialog", 4, true) + "," + definition("@array", 3, true) + "," +
-         definition("@enterLabel", 2, false) + "," + definition("@selectLabel", 3, false) + "," +
-         definition("@cm2px", 1, true);
+  return builtinDefinition("@dialog", 4, true) + "," + builtinDefinition("@array", 3, true) + "," +
+         builtinDefinition("@enterLabel", 2, false) + "," + builtinDefinition("@selectLabel", 3, false) + "," +
+         builtinDefinition("@cm2px", 1, true);
 }
 
 // Sets the instance variable to the call's value.

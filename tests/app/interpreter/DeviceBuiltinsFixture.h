@@ -17,6 +17,7 @@
 #include "engine/platform/FileUtils.h"
 #include "interpreter/builtins/PEBuiltinArguments.h"
 #include "platform/Platform.h"
+#include "support/BuiltinDefinitions.h"
 #include "support/TestEnvironment.h"
 #include "ui/PEDialogBox.h"
 #include "ui/PEDialogHelper.h"
@@ -25,17 +26,7 @@
 
 namespace interpretertest {
 
-// A definition of the built-in with that many value inputs: a reporter when
-// `function`, else a statement.
-inline std::string builtinDefinition(const std::string& name, int inputs, bool function) {
-  std::string entry = R"({"attributes":{"blockType":")" + std::string(function ? "defineFunction" : "defineAction") +
-                      R"(","definitionId":")" + name + R"(","group":"Device"},"input":[{"type":"inLabel","value":")" +
-                      name.substr(1) + "\"}";
-  for (int i = 0; i < inputs; ++i) {
-    entry += R"(,{"type":"inValue","value":"a)" + std::to_string(i) + R"(","default":""})";
-  }
-  return entry + "]}";
-}
+using halcytest::builtinDefinition;
 
 // A call block with literal arguments written as JSON texts.
 inline std::string call(const std::string& name, const std::string& args = "") {
@@ -103,6 +94,16 @@ class DeviceBuiltinsTest : public RunBuiltinsTest {
     for (const auto& [name, inputs] : functions) entries += builtinDefinition(name, inputs, true) + ",";
     for (const auto& [name, inputs] : actions) entries += builtinDefinition(name, inputs, false) + ",";
     load(entries + programs);
+  }
+
+  // Loads the definitions and runs the statements when started, for as many
+  // passes as they go on.
+  PEProcessor* runWith(const std::vector<std::pair<std::string, int>>& functions,
+                       const std::vector<std::pair<std::string, int>>& actions, const std::string& statements) {
+    loadDevice(functions, actions, listener("~onStart", statements));
+    PEProcessor* processor = start();
+    runPasses();
+    return processor;
   }
 
   // The local or instance variable's text as the program left it.

@@ -17,12 +17,7 @@ const std::vector<std::pair<std::string, int>> kActions = {
 
 class PECameraBuiltinsTest : public DeviceBuiltinsTest {
  protected:
-  PEProcessor* run(const std::string& statements) {
-    loadDevice(kFunctions, kActions, listener("~onStart", statements));
-    PEProcessor* processor = start();
-    runPasses();
-    return processor;
-  }
+  PEProcessor* run(const std::string& statements) { return runWith(kFunctions, kActions, statements); }
 };
 
 TEST_F(PECameraBuiltinsTest, AFoundProductIsTheCallsValueAndServerErrorIsZero) {

@@ -20,12 +20,7 @@ const std::vector<std::pair<std::string, int>> kActions = {
 
 class PEFileBuiltinsTest : public DeviceBuiltinsTest {
  protected:
-  PEProcessor* run(const std::string& statements) {
-    loadDevice(kFunctions, kActions, listener("~onStart", statements));
-    PEProcessor* processor = start();
-    runPasses();
-    return processor;
-  }
+  PEProcessor* run(const std::string& statements) { return runWith(kFunctions, kActions, statements); }
   std::string saved(const std::string& name) const { return projectFolder + "/savedata/" + name; }
   std::string file(const std::string& name, const std::string& contents = "bytes") const {
     const std::string path = projectFolder + "/" + name;

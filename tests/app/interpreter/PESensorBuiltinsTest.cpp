@@ -45,12 +45,7 @@ class PESensorBuiltinsTest : public DeviceBuiltinsTest {
     DeviceBuiltinsTest::TearDown();
   }
 
-  PEProcessor* run(const std::string& statements) {
-    loadDevice(kFunctions, kActions, listener("~onStart", statements));
-    PEProcessor* processor = start();
-    runPasses();
-    return processor;
-  }
+  PEProcessor* run(const std::string& statements) { return runWith(kFunctions, kActions, statements); }
 
   // One frame: the frame timers wake their processors, then a pass runs.
   void nextFrame() {

@@ -17,6 +17,10 @@ class AppUtils {
 
   // `root` is prefixed to every system path ("" for the machine itself).
   explicit AppUtils(std::string root);
+  // Points the shared instance's battery, backlight and network readings at
+  // a folder laid out like the system's root; "" is the machine itself. Tests
+  // only, before any reading runs on another thread.
+  static void setSharedRootForTesting(const std::string& root);
 
   // The DMI product name, commas as points, with " (x86_64)" or " (arm64)"; ""
   // when the machine names no product.
@@ -35,6 +39,8 @@ class AppUtils {
   float brightness() const;
   // Writes the level to every backlight; failures (no permission) are ignored.
   void setBrightness(float value) const;
+  // Whether some backlight's level may be written by this process.
+  bool hasWritableBacklight() const;
   // Whether an interface other than loopback reports itself up.
   bool isNetworkConnected() const;
 

@@ -139,6 +139,7 @@ int getDeviceOrientation();
 // Calls the function at once with the display brightness in 0..1 (1 without a
 // controllable backlight); an empty function is not called.
 void getBrightness(const std::function<void(float)>& answer);
+// True only where a backlight exists that this process may write.
 bool canSetBrightness();
 void setBrightness(float value);
 
@@ -202,5 +203,8 @@ void beginContentActivity(const std::string& contentPath);
 void endContentActivity(const std::string& contentPath);
 float setContentProgress(const std::string& contentPath, float progress);
 float setContentScore(const std::string& contentPath, float score);
+// Hands a program built for the mini robot board to the board; no board is
+// reached from here, so it only writes "not implemented" to the system log.
+void runMiniBoard(const std::string& hexPath);
 
 }  // namespace platform

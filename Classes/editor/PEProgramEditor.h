@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "character_editor/PECharacterPickerLayerDelegate.h"
+#include "editor/PEProgramHelper.h"
 #include "engine/2d/Layer.h"
 #include "engine/base/Color.h"
 #include "engine/extension/ControlEvents.h"
@@ -64,7 +65,8 @@ class PEProgramEditor : public engine::Layer,
                         public PEButtonDelegate,
                         public PECharacterPickerLayerDelegate,
                         public PEDialogHelper,
-                        public PEKeyboardDelegate {
+                        public PEKeyboardDelegate,
+                        public PEProgramHelper {
  public:
   // The editor that exists, or null.
   static PEProgramEditor* getInstance();

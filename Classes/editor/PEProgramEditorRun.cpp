@@ -130,6 +130,7 @@ int PEProgramEditor::canStartPlayBlock(PEBlock* chain) {
 bool PEProgramEditor::startPlayButton(bool closeCodeView) {
   if (!canStartPlayButton()) return false;
   startPlay(RUN_PLAY);
+  if (stage) stage->resetStopwatch();
   for (PEInstance* instance : liveInstances()) instance->resetForPlay(true);
   if (!resetInstancesOnStop) saveInstanceState();
   preloadSounds(_characters, [] { dispatchMessage("~onStart"); });
@@ -299,6 +300,11 @@ void PEProgramEditor::stopPlay() {
   for (PEInstance* instance : liveInstances()) instance->cancelPrompts(true);
   const std::set<PEProcessor*> processors = PEProcessor::getLiveProcessors();
   for (PEProcessor* processor : processors) processor->stop();
+  // Pending device requests end after their callers: an interrupted request
+  // of a stopped script shows no error.
+  interruptAll(INTERRUPTED);
+  stopSensors();
+  cancelModalPlatformFunction();
   if (stage) stage->setRunning(false);
   setSceneButtonsPlaying(false);
   const int was = runMode;

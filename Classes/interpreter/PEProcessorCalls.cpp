@@ -11,16 +11,21 @@
 #include "interpreter/PEProcessorStackState.h"
 #include "interpreter/builtins/PEArrayBuiltins.h"
 #include "interpreter/builtins/PEBounceBuiltins.h"
+#include "interpreter/builtins/PECameraBuiltins.h"
 #include "interpreter/builtins/PECloneBuiltins.h"
 #include "interpreter/builtins/PEControlBuiltins.h"
+#include "interpreter/builtins/PEDialogBuiltins.h"
 #include "interpreter/builtins/PEEditorBuiltins.h"
+#include "interpreter/builtins/PEFileBuiltins.h"
 #include "interpreter/builtins/PEMessageBuiltins.h"
 #include "interpreter/builtins/PEMotionBuiltins.h"
 #include "interpreter/builtins/PEMusicBuiltins.h"
 #include "interpreter/builtins/PEOperatorBuiltins.h"
 #include "interpreter/builtins/PEPenBuiltins.h"
 #include "interpreter/builtins/PEPoseSoundBuiltins.h"
+#include "interpreter/builtins/PEQueryBuiltins.h"
 #include "interpreter/builtins/PESensingBuiltins.h"
+#include "interpreter/builtins/PESensorBuiltins.h"
 #include "interpreter/builtins/PESpeechBuiltins.h"
 #include "interpreter/builtins/PETextBuiltins.h"
 #include "interpreter/builtins/PETimeBuiltins.h"
@@ -152,6 +157,11 @@ void PEProcessor::initInternalFunctions() {
   PEMotionBuiltins::registerAll(table);
   PEBounceBuiltins::registerAll(table);
   PEMusicBuiltins::registerAll(table);
+  PEQueryBuiltins::registerAll(table);
+  PEDialogBuiltins::registerAll(table);
+  PESensorBuiltins::registerAll(table);
+  PECameraBuiltins::registerAll(table);
+  PEFileBuiltins::registerAll(table);
 }
 
 void PEProcessor::pushCallFrame(PEBlock* block) {

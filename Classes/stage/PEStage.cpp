@@ -12,6 +12,7 @@
 #include "script/PEListenerManager.h"
 #include "stage/PECharacter.h"
 #include "stage/PEInstance.h"
+#include "utils/PETimeUtils.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ PEStage* PEStage::getInstance() { return currentStage; }
 
 bool PEStage::init(const engine::Size& size) {
   if (!PEClippingLayer::init()) return false;
+  resetStopwatch();
   setContentSize(size);
   _backdropLayer = makeLayer(kBackdropZ);
   _spriteLayer = makeLayer(kSpriteZ);
@@ -148,3 +150,17 @@ engine::Node* PEStage::getPenFrontLayer() {
   if (!_penFrontLayer) _penFrontLayer = makeLayer(kPenFrontZ);
   return _penFrontLayer;
 }
+
+namespace {
+
+int64_t (*stopwatchClock)() = nullptr;
+
+int64_t stopwatchMillis() { return stopwatchClock ? stopwatchClock() : getCurrentTimeMillis(); }
+
+}  // namespace
+
+void PEStage::setStopwatchClockForTesting(int64_t (*clock)()) { stopwatchClock = clock; }
+
+void PEStage::resetStopwatch() { _stopwatchStart = stopwatchMillis(); }
+
+float PEStage::getStopwatch() const { return static_cast<float>(stopwatchMillis() - _stopwatchStart) / 1000.0f; }

@@ -66,6 +66,14 @@ class PEStage : public PEClippingLayer {
   void setBackdropInstance(PEInstance* instance) { _backdropInstance = instance; }
   // Shows the node as the backdrop; with fill it is scaled to cover the stage.
   void setBackdrop(engine::Node* node, bool fill);
+  // The stopwatch of "@stopwatch": restarted by "@resetStopwatch" and when
+  // Play starts a run; it reads the system clock, never the mock time.
+  void resetStopwatch();
+  // Seconds since the last reset.
+  float getStopwatch() const;
+  // The millisecond clock the stopwatch reads; null restores the system's. Tests only.
+  static void setStopwatchClockForTesting(int64_t (*clock)());
+
   // Shows the text in the top-left corner above everything; a later text
   // replaces it. An empty first text shows nothing.
   void setWatermark(const std::string& text);
@@ -135,6 +143,7 @@ class PEStage : public PEClippingLayer {
   engine::Node* _penBackLayer = nullptr;
   engine::Node* _penFrontLayer = nullptr;
   bool _running = false;
+  int64_t _stopwatchStart = 0;
 
   PEInstance* _touchedInstance = nullptr;
   engine::Vec2 _pinchStartScale{1.0f, 1.0f};

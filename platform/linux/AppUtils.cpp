@@ -5,6 +5,7 @@
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 #include <sys/utsname.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -93,6 +94,8 @@ AppUtils& AppUtils::sharedInstance() {
 }
 
 AppUtils::AppUtils(std::string root) : _root(std::move(root)) {}
+
+void AppUtils::setSharedRootForTesting(const std::string& root) { sharedInstance()._root = root; }
 
 std::string AppUtils::cached(std::optional<std::string>& field, std::string (AppUtils::*make)() const) {
   std::lock_guard<std::mutex> hold(_lock);
@@ -214,6 +217,18 @@ void AppUtils::setBrightness(float value) const {
   }
 }
 
+bool AppUtils::hasWritableBacklight() const {
+  const std::string folder = _root + "/sys/class/backlight";
+  for (const std::string& name : sortedEntries(folder)) {
+    double most = 0;
+    if (readNumber(folder + "/" + name + "/max_brightness", &most) && most > 0 &&
+        ::access((folder + "/" + name + "/brightness").c_str(), W_OK) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
 bool AppUtils::isNetworkConnected() const {
   const std::string folder = _root + "/sys/class/net";
   for (const std::string& name : sortedEntries(folder)) {
@@ -238,7 +253,8 @@ bool isNetworkConnected() {
 }
 float getBatteryLevel() { return AppUtils::sharedInstance().batteryLevel(); }
 int getDeviceOrientation() { return 0; }
-bool canSetBrightness() { return true; }
+// Without a backlight this process may write, programs dim the editor instead.
+bool canSetBrightness() { return AppUtils::sharedInstance().hasWritableBacklight(); }
 void setBrightness(float value) { AppUtils::sharedInstance().setBrightness(value); }
 
 std::string getDeviceName() {

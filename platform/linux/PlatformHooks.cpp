@@ -1,6 +1,7 @@
 // Calls the application makes for services a desktop does not have. Each answers
 // what its callers expect when the service is missing.
 #include "platform/Platform.h"
+#include "platform/SystemLog.h"
 
 namespace platform {
 
@@ -18,6 +19,8 @@ void beginContentActivity(const std::string&) {}
 void endContentActivity(const std::string&) {}
 float setContentProgress(const std::string&, float progress) { return progress; }
 float setContentScore(const std::string&, float score) { return score; }
+
+void runMiniBoard(const std::string&) { systemLog("not implemented"); }
 
 void getFullScreenState(const std::function<void(bool)>& answer) {
   if (answer) answer(false);

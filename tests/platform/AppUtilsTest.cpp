@@ -1,7 +1,9 @@
 #include "platform/AppUtils.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/utsname.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -118,6 +120,24 @@ TEST(AppUtilsTest, BrightnessIsOneWithoutBacklightAndTheLastOneWins) {
   EXPECT_EQ(root.read("/sys/class/backlight/intel_backlight/brightness"), "1200");
 }
 
+TEST(AppUtilsTest, BrightnessCanBeSetOnlyWithAWritableBacklight) {
+  FakeRoot root;
+  AppUtils::setSharedRootForTesting(root.path());
+  EXPECT_FALSE(canSetBrightness()) << "no backlight";
+  root.put("/sys/class/backlight/panel/max_brightness", "100\n");
+  root.put("/sys/class/backlight/panel/brightness", "40\n");
+  ::chmod((root.path() + "/sys/class/backlight/panel/brightness").c_str(), 0444);
+  if (::geteuid() != 0) {
+    EXPECT_FALSE(canSetBrightness()) << "a backlight this process may not write";
+  }
+  ::chmod((root.path() + "/sys/class/backlight/panel/brightness").c_str(), 0644);
+  EXPECT_TRUE(canSetBrightness());
+  root.put("/sys/class/power_supply/BAT1/type", "Battery\n");
+  root.put("/sys/class/power_supply/BAT1/capacity", "50\n");
+  EXPECT_FLOAT_EQ(getBatteryLevel(), 0.5f);
+  AppUtils::setSharedRootForTesting("");
+}
+
 TEST(AppUtilsTest, NetworkNeedsAnInterfaceOtherThanLoopbackUp) {
   FakeRoot root;
   AppUtils utils(root.path());
@@ -131,7 +151,6 @@ TEST(AppUtilsTest, NetworkNeedsAnInterfaceOtherThanLoopbackUp) {
 
 TEST(AppUtilsTest, BridgeFunctionsAnswerOnThisMachine) {
   EXPECT_EQ(getDeviceOrientation(), 0);
-  EXPECT_TRUE(canSetBrightness());
   EXPECT_FALSE(getAppVersion().empty());
   EXPECT_FALSE(getDeviceName().empty());
   std::string id = getDeviceUUID();

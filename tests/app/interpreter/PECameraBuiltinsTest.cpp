@@ -102,6 +102,22 @@ TEST_F(PECameraBuiltinsTest, PhotoSizesAreAtLeastOnePoint) {
   }
 }
 
+TEST_F(PECameraBuiltinsTest, PhotoSizesAboveTheWindowAreTheWindows) {
+  engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+  ASSERT_NE(view, nullptr);
+  // The test director's view has no window, so it gets the size one would have.
+  view->setFrameSize(640, 480);
+  const engine::Size frame = view->getFrameSize();
+  for (const char* function : {"@capturePhoto", "@pickImage"}) {
+    SCOPED_TRACE(function);
+    run(noteCall(function, R"("100000","99999")"));
+    ASSERT_FALSE(editor->getRequests().empty());
+    EXPECT_EQ(editor->getRequests().back().width, static_cast<int>(frame.width));
+    EXPECT_EQ(editor->getRequests().back().height, static_cast<int>(frame.height));
+    unload();
+  }
+}
+
 TEST_F(PECameraBuiltinsTest, CancelledPicksAndMoviesLeaveTheEmptyText) {
   const struct {
     const char* name;

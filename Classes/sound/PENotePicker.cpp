@@ -37,11 +37,7 @@ int clampBase(int base) {
 // A 9-slice of the shared frame shown at the size in points; an empty one when
 // the frame is missing, so the layout and the touches still work.
 engine::ui::Scale9Sprite* frameOfSize(const std::string& image, const engine::Size& size) {
-  const float s = getResourceScaleFactor();
-  engine::ui::Scale9Sprite* frame = createScale9Sprite(image);
-  if (frame == nullptr) frame = engine::ui::Scale9Sprite::create();
-  frame->setScale(1.0f / s);
-  frame->setContentSize(engine::Size(size.width * s, size.height * s));
+  engine::ui::Scale9Sprite* frame = createScale9SpriteOfSize(image, size);
   frame->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
   return frame;
 }

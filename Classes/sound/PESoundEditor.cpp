@@ -44,11 +44,7 @@ constexpr float kInnerHeight = 350;
 // A 9-slice of the image at the size in points, drawn sharp at the resource scale.
 engine::ui::Scale9Sprite* scaledFrame(const std::string& image, const engine::Size& size,
                                       const engine::Color3B& colour) {
-  const float r = getResourceScaleFactor();
-  engine::ui::Scale9Sprite* frame = createScale9Sprite(image);
-  if (frame == nullptr) frame = engine::ui::Scale9Sprite::create();
-  frame->setScale(1.0f / r);
-  frame->setContentSize(engine::Size(size.width * r, size.height * r));
+  engine::ui::Scale9Sprite* frame = createScale9SpriteOfSize(image, size);
   frame->setColor(colour);
   return frame;
 }

@@ -114,6 +114,15 @@ engine::Sprite* createSprite(const std::string& imageName) {
   return sprite;
 }
 
+engine::ui::Scale9Sprite* createScale9SpriteOfSize(const std::string& imageName, const engine::Size& size) {
+  const float scale = getResourceScaleFactor();
+  engine::ui::Scale9Sprite* frame = createScale9Sprite(imageName);
+  if (frame == nullptr) frame = engine::ui::Scale9Sprite::create();
+  frame->setScale(1.0f / scale);
+  frame->setContentSize(engine::Size(size.width * scale, size.height * scale));
+  return frame;
+}
+
 engine::Sprite* createLogoSprite() {
   const std::string folder = getSpritesFolder();
   const std::string language = AppDelegate::getInstance()->getLanguageCode();

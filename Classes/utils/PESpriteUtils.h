@@ -54,6 +54,11 @@ engine::Sprite* createLogoSprite();
 // without a cached frame (there is no file fallback).
 engine::ui::Scale9Sprite* createScale9Sprite(const std::string& imageName);
 
+// The nine-slice shown `size` points large, its corners drawn sharp at the
+// resource scale; an empty one when the frame is missing, so a layout and its
+// touches still work.
+engine::ui::Scale9Sprite* createScale9SpriteOfSize(const std::string& imageName, const engine::Size& size);
+
 // A plain node tiled with the image, from its bottom-left corner, over at least
 // `size` points (whole tiles, not clipped), every tile tinted and faded alike.
 engine::Node* createTiledSprite(const std::string& imageName, const engine::Size& size,

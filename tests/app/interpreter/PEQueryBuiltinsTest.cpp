@@ -88,6 +88,22 @@ TEST_F(PEQueryBuiltinsTest, CentimetresAreStagePointsAtTheScreensDensity) {
   EXPECT_EQ(notes[2], "0");
 }
 
+// A program run with no window (headless) has no screen density to go by:
+// the centimetres come back as they were given.
+TEST_F(PEQueryBuiltinsTest, CentimetresStayAsGivenWithoutAWindow) {
+  engine::Director* director = engine::Director::getInstance();
+  engine::GLView* view = director->getOpenGLView();
+  ASSERT_NE(view, nullptr);
+  view->retain();
+  director->setOpenGLView(nullptr);
+  PEQueryBuiltins::setDpiForTesting([] { return 96; });
+  run(noteCall("@cm2px", R"("2.54")") + "," + noteCall("@cm2px", R"("-1.5")"));
+  PEQueryBuiltins::setDpiForTesting(nullptr);
+  director->setOpenGLView(view);
+  view->release();
+  EXPECT_EQ(notes, (std::vector<std::string>{"2.54", "-1.5"}));
+}
+
 TEST_F(PEQueryBuiltinsTest, TheStopwatchCountsFromItsLastReset) {
   PEStage::setStopwatchClockForTesting(fakeClock);
   fakeMillis = 10000;

@@ -25,8 +25,10 @@ void AudioAnalyzer::readSamples(const std::string& path, double startTime, doubl
   };
   auto reading = std::make_shared<Reading>();
   auto answer = [reading, onReadSamples = std::move(onReadSamples)] {
-    if (!onReadSamples || reading->result == WaveformReadResult::ReaderFailed) return;
-    if (reading->result == WaveformReadResult::NotLoaded) {
+    if (!onReadSamples) return;
+    // A caller waits for its answer (the sound editor holds its loading
+    // dialog until then), so a sound that cannot be read answers too.
+    if (reading->result != WaveformReadResult::Read) {
       onReadSamples(nullptr, 0, 0.0f, 0.0f);
       return;
     }

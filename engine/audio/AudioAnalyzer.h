@@ -19,8 +19,8 @@ class AudioAnalyzer {
   // The analyzer of the process, made on first use and never released.
   static AudioAnalyzer* sharedInstance();
 
-  // A sound that cannot be opened is answered with no levels (null, 0, 0, 0);
-  // one whose samples cannot be read is not answered.
+  // A sound that cannot be opened or read is answered with no levels
+  // (null, 0, 0, 0).
   void readSamples(const std::string& path, double startTime, double endTime, uint32_t targetSamples,
                    ReadSamplesCallback onReadSamples);
 

@@ -39,7 +39,7 @@ class WaveformLevels {
 enum class WaveformReadResult {
   Read,          // the levels hold the stretch
   NotLoaded,     // the sound could not be opened: answered with no levels
-  ReaderFailed,  // the samples could not be read: not answered at all
+  ReaderFailed,  // the samples could not be read: answered with no levels too
 };
 
 // Reads the stretch from startTime (0 when negative) to endTime (the end of

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -174,6 +176,25 @@ TEST_F(AudioAnalyzerTest, ASoundThatCannotBeOpenedAnswersNoLevelsOnce) {
     EXPECT_EQ(reading.minimum, 0.0f);
     EXPECT_EQ(reading.maximum, 0.0f);
   }
+}
+
+// A sound whose header promises more than the file holds opens, but a read
+// that starts beyond its real end cannot reach its start: the caller still
+// hears once, with no levels, and is never left waiting.
+TEST_F(AudioAnalyzerTest, ASoundCutShortBeforeTheStretchAnswersNoLevelsOnce) {
+  std::string bytes;
+  {
+    std::ifstream whole(oneSecond(), std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(whole), std::istreambuf_iterator<char>());
+  }
+  // The header and a tenth of a second of its samples.
+  const std::string path = audiotest::writeBytes(audiotest::folder() + "cut.wav", bytes.substr(0, 44 + 4410 * 4));
+  Reading reading;
+  read(path, 0.5, 1.0, 100, &reading);
+  for (int extra = 0; extra < 3; ++extra) Director::getInstance()->getScheduler()->update(0.1f);
+  EXPECT_EQ(reading.calls, 1);
+  EXPECT_FALSE(reading.hadArray);
+  EXPECT_EQ(reading.maximum, 0.0f);
 }
 
 TEST_F(AudioAnalyzerTest, NoLevelsAskedOrAStartPastTheEndAnswerAnEmptyArray) {

@@ -16,17 +16,17 @@ struct CategoryInfo {
 // Indexed by category; the first row has no palette tab.
 const std::array<CategoryInfo, 12> kCategories = {{
     {"Internal", "", {255, 255, 255}},
-    {"Message", "Events", {255, 160, 160}},
-    {"Flow", "Control", {255, 160, 22}},
-    {"Motion", "Motion", {255, 255, 60}},
-    {"Angle", "Angle", {204, 255, 153}},
-    {"Character", "Sprites", {77, 173, 50}},
-    {"Operator", "Operator", {255, 96, 96}},
-    {"Sensing", "Sensing", {44, 220, 255}},
-    {"Variable", "Variable", {220, 128, 255}},
-    {"New", "New", {220, 128, 255}},
-    {"Pen", "Pen", {50, 100, 255}},
-    {"Music", "Music", {18, 189, 140}},
+    {"Message", N_("Events"), {255, 160, 160}},
+    {"Flow", N_("Control"), {255, 160, 22}},
+    {"Motion", N_("Motion"), {255, 255, 60}},
+    {"Angle", N_("Angle"), {204, 255, 153}},
+    {"Character", N_("Sprites"), {77, 173, 50}},
+    {"Operator", N_("Operator"), {255, 96, 96}},
+    {"Sensing", N_("Sensing"), {44, 220, 255}},
+    {"Variable", N_("Variable"), {220, 128, 255}},
+    {"New", N_("New"), {220, 128, 255}},
+    {"Pen", N_("Pen"), {50, 100, 255}},
+    {"Music", N_("Music"), {18, 189, 140}},
 }};
 
 // Categories an unknown number asked for join the colour table in black, so the

@@ -53,8 +53,8 @@ constexpr float kHintDelay = 1.0f;
 constexpr int kDeveloperRole = 2;
 constexpr const char* kLoadTag = "onCameraImage_";
 
-const char* const kRotationStyles[] = {"left-right", "all around", "don't rotate"};
-const char* const kShapes[] = {"Rectangle", "Circle", "Triangle 1", "Triangle 2", "Triangle 3", "Triangle 4"};
+const char* const kRotationStyles[] = {N_("left-right"), N_("all around"), N_("don't rotate")};
+const char* const kShapes[] = {N_("Rectangle"), N_("Circle"), N_("Triangle 1"), N_("Triangle 2"), N_("Triangle 3"), N_("Triangle 4")};
 
 bool fileExists(const std::string& path) {
   return !path.empty() && engine::FileUtils::getInstance()->isFileExist(path);

@@ -138,7 +138,7 @@ void PECharacterPickerLayer::addCharacterNode(PECharacter* character, int index)
     if (index == 1 && _shownCharacters.front()->isBackdrop()) y -= 0.5f * gap;
     y -= s + gap;
   } else {
-    engine::LayerColor* bar = headerBar(character->isBackdrop() ? "Backdrop" : "Sprite", width, gap);
+    engine::LayerColor* bar = headerBar(character->isBackdrop() ? N_("Backdrop") : N_("Sprite"), width, gap);
     bar->setPosition(engine::Vec2(0, -0.5f * gap));
     innerNode->addChild(bar);
     y = -(0.5f * s + gap);
@@ -151,7 +151,7 @@ void PECharacterPickerLayer::addCharacterNode(PECharacter* character, int index)
 
   float bottom = y;
   if (index == 0 && character->isBackdrop()) {
-    engine::LayerColor* bar = headerBar("Sprite", width, gap);
+    engine::LayerColor* bar = headerBar(N_("Sprite"), width, gap);
     bar->setPosition(engine::Vec2(0, y - gap - 0.5f * s));
     innerNode->addChild(bar);
     bottom = y - 0.5f * gap;

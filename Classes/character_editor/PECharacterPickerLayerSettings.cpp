@@ -133,7 +133,7 @@ void PECharacterPickerLayer::showSettingsDialog() {
   controls->visible = addYesNo("Show to student", -30, !character->invisibleOnPalet);
   if (backdrop) {
     const int grid = editor != nullptr ? editor->gridSize : 0;
-    PEInputBox* input = addRow("Grid size", -90, engine::Size(128, 50), 20, std::to_string(grid));
+    PEInputBox* input = addRow(N_("Grid size"), -90, engine::Size(128, 50), 20, std::to_string(grid));
     input->keyboardKind = kGridKeyboardKind;
     input->maxLength = 3;
     input->onKeyboardDismissed = [input] {
@@ -149,9 +149,9 @@ void PECharacterPickerLayer::showSettingsDialog() {
   if (!backdrop) controls->frame = addYesNo("Show Sprite Frame", -210, !character->noSpriteFrame);
   float bottom = backdrop ? -180 : -240;
   if (userRole() == 2) {
-    controls->pickable = addRow("Pickable Sprites", bottom - 30, engine::Size(228, 50), 15, pickableText(character));
+    controls->pickable = addRow(N_("Pickable Sprites"), bottom - 30, engine::Size(228, 50), 15, pickableText(character));
     controls->maxBlocks =
-        addRow("Max blocks", bottom - 90, engine::Size(228, 50), 15, character->maxBlocksToJson().serialize(false));
+        addRow(N_("Max blocks"), bottom - 90, engine::Size(228, 50), 15, character->maxBlocksToJson().serialize(false));
     bottom -= 120;
   }
   const float height = rows->getContentSize().height;

@@ -33,9 +33,9 @@ struct MenuEntry {
   const char* label;
 };
 constexpr MenuEntry kMenuEntries[] = {
-    {1110, "+Label"},  {1111, "+Text"},  {1112, "+Number"}, {1113, "+Sprite"},     {1114, "+Variable"},
-    {1115, "+Angle"},  {1116, "+Select"}, {1117, "+Pose"},  {1118, "+Note"},       {1119, "+Instrument"},
-    {1120, "+Drum"},
+    {1110, N_("+Label")},  {1111, N_("+Text")},  {1112, N_("+Number")}, {1113, N_("+Sprite")},     {1114, N_("+Variable")},
+    {1115, N_("+Angle")},  {1116, N_("+Select")}, {1117, N_("+Pose")},  {1118, N_("+Note")},       {1119, N_("+Instrument")},
+    {1120, N_("+Drum")},
 };
 
 int currentRole() {

@@ -108,9 +108,9 @@ void PEProgramEditor::onTouchEndedValueColor() {
     uint8_t component;
     const char* name;
     float dy;
-  } channels[] = {{kRedBoxTag, colour.r, "Red", kFieldHeight},
-                  {kGreenBoxTag, colour.g, "Green", 0},
-                  {kBlueBoxTag, colour.b, "Blue", -kFieldHeight}};
+  } channels[] = {{kRedBoxTag, colour.r, N_("Red"), kFieldHeight},
+                  {kGreenBoxTag, colour.g, N_("Green"), 0},
+                  {kBlueBoxTag, colour.b, N_("Blue"), -kFieldHeight}};
   for (const auto& channel : channels) {
     PEInputBox* field = makeNumberField(this, dialogBox, 80, std::to_string(channel.component), 10);
     field->maxLength = 3;

@@ -45,8 +45,8 @@ PEProgramHelper::~PEProgramHelper() {
 }
 
 std::string PEProgramHelper::getResultMessage(int result) {
-  static const char* const kTexts[] = {"OK", "Canceled", "Interrupted", "Not signed in", "Invalid parameters",
-                                       "Size too large.", "Server error"};
+  static const char* const kTexts[] = {N_("OK"), N_("Canceled"), N_("Interrupted"), N_("Not signed in"), N_("Invalid parameters"),
+                                       N_("Size too large."), N_("Server error")};
   if (result < 0 || result > SERVER_ERROR) return "";
   return tr(kTexts[result]);
 }

@@ -19,7 +19,7 @@ const std::vector<KeyEntry>& keyTable() {
     static const char* const kLetters[] = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m",
                                            "n", "o", "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z"};
     auto* entries = new std::vector<KeyEntry>{
-        {59, "Space"}, {26, "LeftArrow"}, {27, "RightArrow"}, {28, "UpArrow"}, {29, "DownArrow"}};
+        {59, N_("Space")}, {26, N_("LeftArrow")}, {27, N_("RightArrow")}, {28, N_("UpArrow")}, {29, N_("DownArrow")}};
     for (int i = 0; i < 10; ++i) entries->push_back({76 + i, kDigits[i]});
     for (int i = 0; i < 26; ++i) entries->push_back({124 + i, kLetters[i]});
     entries->insert(entries->end(), {{74, "."}, {72, ","}, {73, "-"}, {0, "Any"}});
@@ -29,7 +29,7 @@ const std::vector<KeyEntry>& keyTable() {
 }
 
 const char* const kKeycodePrefix = "@keycode:";
-const char* const kAnyKey = "Any";
+const char* const kAnyKey = N_("Any");
 
 }  // namespace
 

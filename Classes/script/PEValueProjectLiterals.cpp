@@ -41,10 +41,10 @@ PEProjectRef* PEValue::createProjectRef(const std::string& text) {
 }
 
 std::string PEValue::projectDisplayName(int id, const std::string& name) {
-  const char* format = "My \"%s1\"";
+  const char* format = N_("My \"%s1\"");
   int number = id;
   if (PEProjectManager::isSharedProjectId(id)) {
-    format = "Shared \"%s1\"";
+    format = N_("Shared \"%s1\"");
     number = id - kSharedWorkBase;
   } else if (PEProjectManager::isNewProjectId(id)) {
     number = id - kMyProjectBase;

@@ -137,10 +137,10 @@ std::string courseIcon(const std::string& name, const char* prefix, const char* 
 
 void Settings::initRecommendTabs() {
   SelectorInfo tabs[4] = {
-      makeTab(kSelectorWorks, SHARED, "Recent", "Check recently shared works!"),
-      makeTab(kSelectorFeatured, SHARED, "Featured", "Check featured works!"),
-      makeTab(kSelectorFavorites, SHARED, "My Likes", "Check my liked works!"),
-      makeTab(kSelectorAssignments, MINE, "Assignments", "Turn in my assignments!"),
+      makeTab(kSelectorWorks, SHARED, N_("Recent"), N_("Check recently shared works!")),
+      makeTab(kSelectorFeatured, SHARED, N_("Featured"), N_("Check featured works!")),
+      makeTab(kSelectorFavorites, SHARED, N_("My Likes"), N_("Check my liked works!")),
+      makeTab(kSelectorAssignments, MINE, N_("Assignments"), N_("Turn in my assignments!")),
   };
   std::lock_guard<std::mutex> guard(catalogueLock_);
   for (int i = 0; i < 4; ++i) recommendTabs_[i] = std::move(tabs[i]);

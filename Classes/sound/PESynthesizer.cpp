@@ -44,20 +44,20 @@ struct Instrument {
 
 const std::vector<Instrument>& instrumentTable() {
   static const std::vector<Instrument> table = {
-      {"01-piano", " 1. Piano", 0.5f, {12, 24, 36, 48, 60, 72, 84, 96, 108}},
-      {"02-organ", " 2. Organ", 0.5f, {60}},
-      {"03-guitar", " 3. Guitar", 0.5f, {60}},
-      {"04-electric-guitar", " 4. Electric Guitar", 0.5f, {60}},
-      {"05-bass", " 5. Bass", 0.25f, {36, 48}},
-      {"06-cello", " 6. Cello", 0.1f, {36, 48, 60}},
-      {"07-trombone", " 7. Trombone", 0.01f, {36, 48, 60}},
-      {"08-clarinet", " 8. Clarinet", 0.01f, {48, 60}},
-      {"09-saxophone", " 9. Saxophone", 0.01f, {36, 60, 84}},
-      {"10-flute", "10. Flute", 0.01f, {60, 72}},
-      {"11-choir", "11. Choir", 0.25f, {48, 60, 72}},
-      {"12-vibraphone", "12. Vibraphone", 0.5f, {60, 72}},
-      {"13-steel-drum", "13. Steel Drum", 0.5f, {60}},
-      {"14-marimba", "14. Marimba", 0.01f, {60}},
+      {"01-piano", N_(" 1. Piano"), 0.5f, {12, 24, 36, 48, 60, 72, 84, 96, 108}},
+      {"02-organ", N_(" 2. Organ"), 0.5f, {60}},
+      {"03-guitar", N_(" 3. Guitar"), 0.5f, {60}},
+      {"04-electric-guitar", N_(" 4. Electric Guitar"), 0.5f, {60}},
+      {"05-bass", N_(" 5. Bass"), 0.25f, {36, 48}},
+      {"06-cello", N_(" 6. Cello"), 0.1f, {36, 48, 60}},
+      {"07-trombone", N_(" 7. Trombone"), 0.01f, {36, 48, 60}},
+      {"08-clarinet", N_(" 8. Clarinet"), 0.01f, {48, 60}},
+      {"09-saxophone", N_(" 9. Saxophone"), 0.01f, {36, 60, 84}},
+      {"10-flute", N_("10. Flute"), 0.01f, {60, 72}},
+      {"11-choir", N_("11. Choir"), 0.25f, {48, 60, 72}},
+      {"12-vibraphone", N_("12. Vibraphone"), 0.5f, {60, 72}},
+      {"13-steel-drum", N_("13. Steel Drum"), 0.5f, {60}},
+      {"14-marimba", N_("14. Marimba"), 0.01f, {60}},
   };
   return table;
 }
@@ -72,26 +72,26 @@ struct Drum {
 
 const std::vector<Drum>& drumTable() {
   static const std::vector<Drum> table = {
-      {"01-snare", " 1. Snare Drum", "01-snare"},
-      {"02-bass-drum", " 2. Bass Drum", "02-bass-drum"},
-      {"03-side-stick", " 3. Side Stick", "03-side-stick"},
-      {"04-crash-cymbal", " 4. Crash Cymbal", "04-crash-cymbal"},
-      {"05-open-hi-hat", " 5. Open Hi Hat", "05-open-hi-hat"},
-      {"06-closed-hi-hat", " 6. Closed Hi Hat", "06-closed-hi-hat"},
-      {"07-tambourine", " 7. Tambourine", "07-tambourine"},
-      {"08-hand-clap", " 8. Hand Clap", "08-hand-clap"},
-      {"09-claves", " 9. Claves", "09-claves"},
-      {"10-wood-block", "10. Wood block", "10-wood-block"},
-      {"11-cowbell", "11. Cowbel", "11-cowbell"},
-      {"12-triangle", "12. Triangle", "12-triangle"},
-      {"13-bongo", "13. Bongo", "13-bongo"},
-      {"14-conga", "14. Conga", "14-conga"},
-      {"15-cabasa", "15. Cabasa", "15-cabasa"},
-      {"16-guiro", "16. Guiro", "16-guiro"},
-      {"17-vibraslap", "17. Vibraslap", "17-vibraslap"},
-      {"18-cuica", "18. Cuica", "18-cuica"},
-      {"19-taiko-don", "19. Taiko Don", "19-taiko-don"},
-      {"20-taiko-ka", "20. Taiko Ka", "20-taiko-kak"},
+      {"01-snare", N_(" 1. Snare Drum"), "01-snare"},
+      {"02-bass-drum", N_(" 2. Bass Drum"), "02-bass-drum"},
+      {"03-side-stick", N_(" 3. Side Stick"), "03-side-stick"},
+      {"04-crash-cymbal", N_(" 4. Crash Cymbal"), "04-crash-cymbal"},
+      {"05-open-hi-hat", N_(" 5. Open Hi Hat"), "05-open-hi-hat"},
+      {"06-closed-hi-hat", N_(" 6. Closed Hi Hat"), "06-closed-hi-hat"},
+      {"07-tambourine", N_(" 7. Tambourine"), "07-tambourine"},
+      {"08-hand-clap", N_(" 8. Hand Clap"), "08-hand-clap"},
+      {"09-claves", N_(" 9. Claves"), "09-claves"},
+      {"10-wood-block", N_("10. Wood block"), "10-wood-block"},
+      {"11-cowbell", N_("11. Cowbel"), "11-cowbell"},
+      {"12-triangle", N_("12. Triangle"), "12-triangle"},
+      {"13-bongo", N_("13. Bongo"), "13-bongo"},
+      {"14-conga", N_("14. Conga"), "14-conga"},
+      {"15-cabasa", N_("15. Cabasa"), "15-cabasa"},
+      {"16-guiro", N_("16. Guiro"), "16-guiro"},
+      {"17-vibraslap", N_("17. Vibraslap"), "17-vibraslap"},
+      {"18-cuica", N_("18. Cuica"), "18-cuica"},
+      {"19-taiko-don", N_("19. Taiko Don"), "19-taiko-don"},
+      {"20-taiko-ka", N_("20. Taiko Ka"), "20-taiko-kak"},
   };
   return table;
 }
@@ -421,13 +421,13 @@ PEValue* PESynthesizer::createNoteValue() {
 PEValue* PESynthesizer::createInstrumentValue() {
   std::vector<std::pair<const char*, const char*>> rows;
   for (const Instrument& each : instrumentTable()) rows.emplace_back(each.label, each.key);
-  return menuValue("Instrument", getDefaultInstrument(), rows);
+  return menuValue(N_("Instrument"), getDefaultInstrument(), rows);
 }
 
 PEValue* PESynthesizer::createDrumValue() {
   std::vector<std::pair<const char*, const char*>> rows;
   for (const Drum& each : drumTable()) rows.emplace_back(each.label, each.option);
-  return menuValue("Drum", kDefaultDrum, rows);
+  return menuValue(N_("Drum"), kDefaultDrum, rows);
 }
 
 // ---- The note cache ----------------------------------------------------------------

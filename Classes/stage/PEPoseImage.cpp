@@ -95,9 +95,9 @@ PEPoseImage::~PEPoseImage() {
   _texture->autorelease();
 }
 
-std::string PEPoseImage::defaultPoseName(int32_t id) { return numberedName("Pose", id); }
+std::string PEPoseImage::defaultPoseName(int32_t id) { return numberedName(N_("Pose"), id); }
 
-std::string PEPoseImage::defaultBackdropName(int32_t id) { return numberedName("Backdrop", id); }
+std::string PEPoseImage::defaultBackdropName(int32_t id) { return numberedName(N_("Backdrop"), id); }
 
 std::string PEPoseImage::defaultName() const {
   return _backdrop ? defaultBackdropName(_id) : defaultPoseName(_id);

@@ -70,7 +70,7 @@ std::vector<std::string> PEBaseScene::getFontFamilies() {
 }
 
 void PEBaseScene::showVolumeMenu() {
-  PESettingsForm form(this, "Volume", 300, "");
+  PESettingsForm form(this, N_("Volume"), 300, "");
   if (form.box == nullptr) return;
   const Settings* settings = Settings::getInstance();
   const float volumes[] = {settings->volumeBGM, settings->volumeSE};
@@ -103,7 +103,7 @@ void PEBaseScene::showVolumeMenu() {
 void PEBaseScene::showFontMenu() {
   const std::string current = Settings::getInstance()->fontName;
   logFontAction("edit_font", current);
-  PESettingsForm form(this, "Font", 300, "");
+  PESettingsForm form(this, N_("Font"), 300, "");
   if (form.box == nullptr) return;
   const std::string defaultText = tr("App Default Font");
   form.addLabel(0, "Font", 10);

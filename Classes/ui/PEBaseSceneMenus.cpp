@@ -75,7 +75,7 @@ void PEBaseScene::showLanguageMenu() {
 }
 
 void PEBaseScene::showCloudMenu() {
-  PESettingsForm form(this, "Network Settings", 370, "about-network");
+  PESettingsForm form(this, N_("Network Settings"), 370, "about-network");
   if (form.box == nullptr) return;
   form.box->onDismiss = [this] { refreshCloudButtons(); };
   Settings* settings = Settings::getInstance();
@@ -83,17 +83,17 @@ void PEBaseScene::showCloudMenu() {
   const std::string no = tr("No");
   constexpr float kWidth = 128;
 
-  PEInputBox* useServer = form.addRow(0, "Use server", kWidth, settings->useCloud > 0 ? yes : no);
+  PEInputBox* useServer = form.addRow(0, N_("Use server"), kWidth, settings->useCloud > 0 ? yes : no);
   form.makeChoiceBox(useServer, {yes, no});
   PEInputBox* timeout =
-      form.addRow(1, "Connection Timeout", kWidth, std::to_string(settings->connectTimeout));
+      form.addRow(1, N_("Connection Timeout"), kWidth, std::to_string(settings->connectTimeout));
   PESettingsForm::makeNumberBox(timeout, 3, 999, 30);
-  PEInputBox* days = form.addRow(2, "Cache Days", kWidth, std::to_string(settings->cacheDays));
+  PEInputBox* days = form.addRow(2, N_("Cache Days"), kWidth, std::to_string(settings->cacheDays));
   PESettingsForm::makeNumberBox(days, 3, 999, 14);
-  PEInputBox* megabytes = form.addRow(3, "Cache Size(MB)", kWidth, std::to_string(settings->cacheMbytes));
+  PEInputBox* megabytes = form.addRow(3, N_("Cache Size(MB)"), kWidth, std::to_string(settings->cacheMbytes));
   PESettingsForm::makeNumberBox(megabytes, 6, 999999, 1024);
   PEInputBox* presigned =
-      form.addRow(4, "Load Balancing Upload", kWidth, settings->shouldUsePresignedPost(0) ? yes : no);
+      form.addRow(4, N_("Load Balancing Upload"), kWidth, settings->shouldUsePresignedPost(0) ? yes : no);
   form.makeChoiceBox(presigned, {yes, no});
 
   form.finish(5, [this, useServer, timeout, days, megabytes, presigned, yes](PEButton*) {
@@ -110,7 +110,7 @@ void PEBaseScene::showCloudMenu() {
 }
 
 void PEBaseScene::showTuningMenu() {
-  PESettingsForm form(this, "Tuning", 370, "about-tuning");
+  PESettingsForm form(this, N_("Tuning"), 370, "about-tuning");
   if (form.box == nullptr) return;
   AppDelegate* app = AppDelegate::getInstance();
   const std::string resourceText =
@@ -119,9 +119,9 @@ void PEBaseScene::showTuningMenu() {
   const std::string fontText = scaleText(AppDelegate::getFontScaleFactorSetting(),
                                          AppDelegate::getAutoFontScaleFactor(), app->getFontScaleFactor());
   constexpr float kWidth = 160;
-  PEInputBox* resource = form.addRow(0, "Resource Scale", kWidth, resourceText);
+  PEInputBox* resource = form.addRow(0, N_("Resource Scale"), kWidth, resourceText);
   form.makeChoiceBox(resource, {resourceText, "1", "2"});
-  PEInputBox* font = form.addRow(1, "Font Scale", kWidth, fontText);
+  PEInputBox* font = form.addRow(1, N_("Font Scale"), kWidth, fontText);
   form.makeChoiceBox(font, {fontText, "1", "2"});
 
   form.finish(2, [this, resource, font](PEButton* ok) {

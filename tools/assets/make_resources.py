@@ -1,20 +1,23 @@
 #!/usr/bin/python3
 """Writes the application's generated resources: both sprite sheets, the colour
 picker sheet and the dial images, the logo, the keyboard layouts, the text
-documents, the configuration of an offline installation and the sound effects.
+documents, the configuration of an offline installation, the sound effects and
+the compiled message catalogues (lang/*.mo from tools/translations/*.po).
 
     make_resources.py [--out DIR]   write into DIR (default: the repository's Resources/)
     make_resources.py --check       write into a temporary folder and compare every file
                                     byte for byte with the committed Resources/
 
-The output depends only on this code, the icon font, the bundle font and
-ffmpeg's AAC encoder, so two runs on machines with the same Debian packages give
+The output depends only on this code, the icon font, the bundle font,
+ffmpeg's AAC encoder and gettext's msgfmt, so two runs on machines with the same Debian packages give
 identical bytes.
 """
 
 import argparse
 import filecmp
+import glob
 import os
+import subprocess
 import sys
 import tempfile
 
@@ -49,6 +52,15 @@ def render_file(frame, scale, path):
     save_png(canvas.image(), path)
 
 
+def write_catalogues(out):
+    """Each catalogue source compiled to the name the application loads."""
+    folder = os.path.join(out, "lang")
+    os.makedirs(folder, exist_ok=True)
+    for po in sorted(glob.glob(os.path.join(ROOT, "tools", "translations", "*.po"))):
+        name = os.path.splitext(os.path.basename(po))[0] + ".mo"
+        subprocess.run(["msgfmt", "--no-hash", "-o", os.path.join(folder, name), po], check=True)
+
+
 def generate(out):
     sheets = os.path.join(out, "spritesheet")
     extensions = os.path.join(out, "extensions")
@@ -68,6 +80,7 @@ def generate(out):
     write_sounds(out)
     write_instruments(out)
     write_drums(out)
+    write_catalogues(out)
 
 
 def generated_files(folder):

@@ -26,14 +26,21 @@ TEST_F(SettingsMenusTest, TheDelegateStoresTheLanguageOnlyWhenItChanges) {
 
 TEST_F(SettingsMenusTest, JapaneseLoadsTheBundleCatalogueAndOtherLanguagesDropIt) {
   AppDelegate* app = AppDelegate::getInstance();
-  app->setLanguage(engine::LanguageType::JAPANESE);  // no catalogue yet: texts stay English
-  EXPECT_EQ(tr("Yes"), "Yes");
+  app->setLanguage(engine::LanguageType::JAPANESE);  // the shipped catalogue
+  EXPECT_EQ(tr("Yes"), "はい");
   app->setLanguage(engine::LanguageType::ENGLISH);
-  writeOverlay("lang/ja.mo", catalogue({{"Yes", "はい"}}));
+  EXPECT_EQ(tr("Yes"), "Yes");
   app->setLanguage(engine::LanguageType::JAPANESE);
   EXPECT_EQ(tr("Yes"), "はい");
   app->setLanguage(engine::LanguageType::FRENCH);
   EXPECT_EQ(tr("Yes"), "Yes");
+}
+
+TEST_F(SettingsMenusTest, ACatalogueEarlierOnTheSearchPathIsTheOneRead) {
+  writeOverlay("lang/ja.mo", catalogue({{"Yes", "ええ"}}));
+  AppDelegate::getInstance()->setLanguage(engine::LanguageType::JAPANESE);
+  EXPECT_EQ(tr("Yes"), "ええ");
+  EXPECT_EQ(tr("No"), "No");  // only that catalogue: the shipped one is not merged in
 }
 
 TEST_F(SettingsMenusTest, ScaleChoicesAreStoredAndTurnedIntoTheFactorsInUse) {

@@ -1,0 +1,90 @@
+// The Japanese catalogue the application ships: every text the code translates
+// has a Japanese text in it, with the same numbered placeholders, so a child
+// reading Japanese never meets an English text the code meant to translate.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <set>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "picojson.h"
+#include "translation/MO.h"
+
+namespace {
+
+// The ids the code translates, as the catalogue tool lists them.
+std::vector<std::string> idsOfTheCode() {
+  const std::string command =
+      std::string("/usr/bin/python3 '") + HALCY_SOURCE_DIR + "/tools/translations/extract_ids.py'";
+  std::vector<std::string> ids;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return ids;
+  std::string output;
+  char buffer[4096];
+  size_t got = 0;
+  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
+  if (::pclose(pipe) != 0) return {};
+  size_t start = 0;
+  while (start < output.size()) {
+    size_t end = output.find('\n', start);
+    if (end == std::string::npos) end = output.size();
+    picojson::value line;
+    if (picojson::parse(line, output.substr(start, end - start)).empty() && line.is<std::string>()) {
+      ids.push_back(line.get<std::string>());
+    }
+    start = end + 1;
+  }
+  return ids;
+}
+
+// "%s1", "%d2", "%.2f1": each placeholder with its number, in order.
+std::multiset<std::string> placeholders(const std::string& text) {
+  static const std::regex pattern("%[-.0-9]*[a-z][0-9]");
+  std::multiset<std::string> found;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern); it != std::sregex_iterator(); ++it) {
+    found.insert(it->str());
+  }
+  return found;
+}
+
+TEST(JapaneseCatalogueTest, EveryTextOfTheCodeHasAJapaneseTextWithItsPlaceholders) {
+  const std::vector<std::string> ids = idsOfTheCode();
+  // The tool found the texts at all (the code has well over a hundred).
+  ASSERT_GT(ids.size(), 100u);
+  I18N::MO catalogue(std::string(HALCY_SOURCE_DIR) + "/Resources/lang/ja.mo", [](int) { return 0; }, 1);
+  ASSERT_TRUE(catalogue.loaded);
+  std::vector<std::string> untranslated;
+  for (const std::string& id : ids) {
+    auto entry = catalogue.entries.find(id);
+    if (entry == catalogue.entries.end() || entry->second.translations.empty() ||
+        entry->second.translations[0].empty()) {
+      untranslated.push_back(id);
+      continue;
+    }
+    EXPECT_EQ(placeholders(entry->second.translations[0]), placeholders(id)) << id;
+  }
+  std::string list;
+  for (const std::string& id : untranslated) list += "\n  \"" + id + "\"";
+  EXPECT_TRUE(untranslated.empty()) << "no Japanese text (add it to tools/translations/ja.po with "
+                                       "update_po.py, then run tools/assets/make_resources.py):"
+                                    << list;
+}
+
+// Texts the tool must find beyond plain tr("...") calls: both texts of a
+// choice, table texts marked for later translation, escapes and the note
+// names of the resources.
+TEST(JapaneseCatalogueTest, TheToolFindsChoicesMarkedTablesAndResourceTexts) {
+  const std::vector<std::string> ids = idsOfTheCode();
+  const std::set<std::string> found(ids.begin(), ids.end());
+  for (const char* id : {"Edit reporter block", "Create reporter block", "Launching Album", " 1. Piano",
+                         "Invalid parameters", "The Code of \"%s1\"", "Use this button \nto flip to the right",
+                         "C# (%d1)"}) {
+    EXPECT_EQ(found.count(id), 1u) << id;
+  }
+  // Texts that only appear in comments are not ids.
+  EXPECT_EQ(found.count("..."), 0u);
+}
+
+}  // namespace

@@ -353,9 +353,9 @@ DEFINITIONS = [
     Def("@setValueForKey", "action", "Operator", "set {k} of {c} to {x}", "{c} の {k} を {x} にする",
         (("c", pick("variable")), ("k", text("1", "1")), ("x", num("0")))),
     Def("@countItems", "function", "Operator", "length of {c}", "{c} の かず", (("c", pick("variable")),)),
-    Def("@array", "function", "Operator", "list {a}{more}", "リスト {a}{more}", (("a", num("1")), ("more", pick("add")))),
-    Def("@dictionary", "function", "Operator", "table {k} {x}{more}", "ひょう {k} {x}{more}",
-        (("k", text("key", "なまえ")), ("x", num("0")), ("more", pick("add")))),
+    # Without fixed slots, so an empty call (as letVariableArray makes) is an empty list.
+    Def("@array", "function", "Operator", "list{more}", "リスト{more}", (("more", pick("add")),)),
+    Def("@dictionary", "function", "Operator", "table{more}", "ひょう{more}", (("more", pick("add")),)),
     Def("@isArray", "function", "Operator", "{a} is a list", "{a} は リスト", (("a", pick("variable")),)),
     Def("@isDictionary", "function", "Operator", "{a} is a table", "{a} は ひょう", (("a", pick("variable")),)),
     Def("@pushBackArray", "action", "Operator", "add {x} to {c}", "{c} に {x} を いれる",

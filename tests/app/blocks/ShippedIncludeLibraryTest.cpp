@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -48,9 +49,14 @@ struct Language {
   bool japanese;
 };
 
+// Names the parameter in test names, which must stay the same from build to build.
+void PrintTo(const Language& language, std::ostream* out) { *out << (language.japanese ? "Japanese" : "English"); }
+
 class ShippedIncludeLibraryTest : public ::testing::TestWithParam<Language> {
  protected:
   void SetUp() override {
+    const char* saved = std::getenv("HALCY_RESOURCES");
+    savedResources = saved != nullptr ? std::optional<std::string>(saved) : std::nullopt;
     ::setenv("HALCY_RESOURCES", HALCY_BUILD_RESOURCES_DIR, 1);
     engine::FileUtils::destroyInstance();
     PEProcessor::initInternalFunctions();
@@ -66,6 +72,11 @@ class ShippedIncludeLibraryTest : public ::testing::TestWithParam<Language> {
     PEListenerManager::destroyInstance();
     PEObject::drainAutoreleasePool();
     engine::FileUtils::destroyInstance();
+    if (savedResources) {
+      ::setenv("HALCY_RESOURCES", savedResources->c_str(), 1);
+    } else {
+      ::unsetenv("HALCY_RESOURCES");
+    }
   }
 
   bool isLibraryFunction(const std::string& name) {
@@ -76,6 +87,7 @@ class ShippedIncludeLibraryTest : public ::testing::TestWithParam<Language> {
   static bool isBuiltin(const std::string& name) { return PEProcessor::getBuiltinTable().count(name) > 0; }
 
   PECharacter* library = nullptr;
+  std::optional<std::string> savedResources;
 };
 
 TEST_P(ShippedIncludeLibraryTest, EveryEntryIsReadAsADefinitionOfItsOwnName) {

@@ -34,6 +34,9 @@ struct Language {
   const char* screenshot;
 };
 
+// Names the parameter in test names, which must stay the same from build to build.
+void PrintTo(const Language& language, std::ostream* out) { *out << (language.japanese ? "Japanese" : "English"); }
+
 class RealLibraryPaletteTest : public EditorSceneTest, public ::testing::WithParamInterface<Language> {
  protected:
   // The bundle as the application ships it, include library and all.

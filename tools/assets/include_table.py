@@ -237,10 +237,10 @@ DEFINITIONS = [
     Def("$scaleY", "variable", "Character", "height", "たての おおきさ"),
     Def("$label", "variable", "Character", "label", "ラベル"),
     Def("$labelFontSize", "variable", "Character", "label size", "ラベルの おおきさ"),
-    Def("@enterLabel", "action", "Character", "type label {c} size {n}", "ラベルを うつ {c} {n}",
+    Def("@enterLabel", "action", "Character", "type {c} {n}", "うつ {c} {n}",
         (("c", pick("color", "@color:000000")), ("n", num("24")))),
-    Def("@selectLabel", "action", "Character", "choose {l} {c} {n}", "ラベルを えらぶ {l} {c} {n}",
-        (("l", text('["A","B"]', '["A","B"]')), ("c", pick("color", "@color:000000")), ("n", num("24")))),
+    Def("@selectLabel", "action", "Character", "pick {l} {c} {n}", "えらぶ {l} {c} {n}",
+        (("l", text("[]", "[]")), ("c", pick("color", "@color:000000")), ("n", num("24")))),
     Def("@pressKey", "action", "Character", "press key {k}", "{k} キーを おす", (("k", pick("key", "@keycode:Any")),)),
     Def("$_pressedKey", "variable", "Character", "key", "おした キー"),
 

@@ -1,5 +1,6 @@
 // The programming scene's palette with the include library the application
-// ships, as a student who has every lesson behind them sees it in the
+// ships, offering every name of the content levels (the teachers' ones too),
+// as a student's palette shows a project's list of blocks in the
 // 1280 × 800 window, in English and in Japanese: every block of every tab
 // fits its column whole, blocks never cover each other, and the Motion tab is
 // kept as a screenshot.
@@ -54,11 +55,11 @@ class RealLibraryPaletteTest : public EditorSceneTest, public ::testing::WithPar
     AppDelegate::loadStrings(engine::LanguageType::ENGLISH);
   }
 
-  // The palette offers what the content levels give a student at the top
-  // level, as the project's list of shown blocks names them.
+  // The palette offers every name the content levels have, the teachers'
+  // group included, as the project's list of shown blocks names them.
   PEBlockPickerLayer* openWithEveryLesson() {
     picojson::array names;
-    for (const std::string& name : Settings::getAllowedNames(999, 0)) names.emplace_back(name);
+    for (const std::string& name : Settings::getAllowedNames(999, 1)) names.emplace_back(name);
     fixture.attributes = "\"showblocks\":" + picojson::value(names).serialize();
     open();
     openCodeView(cat);

@@ -1,8 +1,10 @@
 #!/usr/bin/python3
 """Writes the application's generated resources: both sprite sheets, the colour
 picker sheet and the dial images, the logo, the keyboard layouts, the text
-documents, the configuration of an offline installation, the sound effects and
-the compiled message catalogues (lang/*.mo from tools/translations/*.po).
+documents, the configuration of an offline installation, the sound effects, the
+palette's include library (include/default*.json), the hint pictures
+(custom/help_*/) and the compiled message catalogues (lang/*.mo from
+tools/translations/*.po).
 
     make_resources.py [--out DIR]   write into DIR (default: the repository's Resources/)
     make_resources.py --check       write into a temporary folder and compare every file
@@ -26,6 +28,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from canvas import Canvas  # noqa: E402
 from control_images import write_control_images  # noqa: E402
 from documents import write_documents  # noqa: E402
+from hint_pictures import write_hint_pictures  # noqa: E402
+from include_library import write_include_library  # noqa: E402
 from frames import DARK, ROOT, WHITE, Frame, sheet_frames  # noqa: E402
 from sheets import save_png, write_sheet  # noqa: E402
 from sounds import write_sounds  # noqa: E402
@@ -80,6 +84,8 @@ def generate(out):
     write_sounds(out)
     write_instruments(out)
     write_drums(out)
+    write_include_library(out)
+    write_hint_pictures(out)
     write_catalogues(out)
 
 

@@ -247,7 +247,9 @@ TEST_F(PECharacterTest, ClearingKeepsIncludedBlocksAndRestartsIds) {
   PELog_SetEnabled(true);
   cat->clearDefinitionsAndPrograms(false);
   PELog_SetEnabled(false);
-  EXPECT_NE(log.text().find("clearDefinitions: " + std::to_string(definitions - 1)), std::string::npos);
+  // Only the cat's own definition goes; the library's, the bundle's included, stay.
+  EXPECT_NE(log.text().find("clearDefinitions: " + std::to_string(definitions - library->getDefinitions().size())),
+            std::string::npos);
   EXPECT_NE(log.text().find("clearPrograms: 1"), std::string::npos);
   EXPECT_NE(log.text().find("clearProgramIds: 2"), std::string::npos);
   EXPECT_EQ(cat->getDefinitions(), library->getDefinitions());

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "app/editor/FixtureLibraryBundle.h"
 #include "app/utils/SystemLogCapture.h"
 #include "editor/PEProgramEditor.h"
 #include "engine/2d/FontAtlasCache.h"
@@ -193,7 +194,7 @@ inline PEInstance* onlyInstance(PECharacter* character) {
 class EditorProjectTest : public ::testing::Test, protected testsupport::HeadlessStage {
  protected:
   void SetUp() override {
-    ::setenv("HALCY_RESOURCES", HALCY_BUILD_RESOURCES_DIR, 1);
+    ::setenv("HALCY_RESOURCES", bundleWithFixtureLibrary().c_str(), 1);
     engine::FileUtils::destroyInstance();
     PELog_SetEnabled(true);
     AppDelegate* app = AppDelegate::getInstance();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/editor/EditorProjectFixture.h"
+#include "app/editor/FixtureLibraryBundle.h"
 #include "app/ui/AppWindowFixture.h"
 #include "editor/ProgrammingScene.h"
 #include "engine/2d/SpriteFrameCache.h"
@@ -31,6 +32,8 @@ class EditorSceneTest : public uitest::AppWindowTest {
  protected:
   engine::Size windowSize() const override { return engine::Size(1280, 800); }
   engine::Size designSize() const override { return AppDelegate::designResolutionFor(1280, 800); }
+  // The fixture project's programs are written against its own small library.
+  std::string resourcesFolder() const override { return bundleWithFixtureLibrary(); }
 
   void SetUp() override {
     AppWindowTest::SetUp();

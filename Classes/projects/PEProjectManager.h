@@ -162,6 +162,14 @@ class PEProjectManager {
   // the entry was not installed.
   bool removeContentProjects(const SelectorInfo::UnzipEntry& entry);
 
+  // ---- Own-projects repair ----
+  // Gives every own project folder with a project file the row and the own
+  // works list entry it lacks, rebuilt from whichever of the two holds it or
+  // from the project's attributes; assignment copies are left alone. Runs on
+  // a thread its caller starts and waits for, while nothing else uses the
+  // own works; the list state is reset to the own works.
+  void ensureMine();
+
   // ---- Removal and folder sync ----
   // Removes the project's rows in the current list's stores, its entries in
   // its list file, its folder and its snapshot on a worker. OK when all of it
@@ -328,7 +336,8 @@ class PEProjectManager {
   static bool readProjectDocument(const std::string& path, picojson::value& document);
   // The forms of the attribute operations that workers use: they name the
   // file and its language, and read nothing of the service.
-  static std::map<std::string, std::string> readAttributesFile(const std::string& path, const std::string& language);
+  static std::map<std::string, std::string> readAttributesFile(const std::string& path,
+                                                               const std::string& language);
   static bool writeAttributesFile(const std::string& path, const std::map<std::string, std::string>& pairs);
   // Sets the pairs in the document's "attributes" and writes it when any
   // changed; false when it has none or nothing was written.

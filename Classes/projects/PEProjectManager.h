@@ -211,6 +211,10 @@ class PEProjectManager {
   // Applies the editor to the id's entries (every entry for id 0) until it
   // answers true; true when the file was written.
   bool updateProjectsJson(int id, const std::string& selectorName, const EntryEditor& editor);
+  // Drops every entry of the id from the list file at the path (entries
+  // without an id of text stay); false when one is still there. Safe on a
+  // worker.
+  static bool removeListEntries(const std::string& path, int id);
   // The same on the list file at the path; safe on a worker.
   static bool updateListEntries(const std::string& path, int id, const EntryEditor& editor);
   // True when the entry changed; a changed entry is marked "dirty".

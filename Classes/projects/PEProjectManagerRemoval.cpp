@@ -40,27 +40,6 @@ struct RemovalOrder {
   bool currentIsOnline = false;
 };
 
-// Drops every entry of the id from the list file; false when an entry of it
-// is still there. Entries whose "id" is no text name no project and stay.
-bool removeListEntries(const std::string& path, int id) {
-  if (!engine::FileUtils::getInstance()->isFileExist(path)) return true;
-  picojson::value document;
-  if (!List::read(path, document)) {
-    PELog("removeProject: the list %s cannot be read to its end; it is left as it is", path.c_str());
-    return false;
-  }
-  picojson::array kept;
-  bool dropped = false;
-  for (const picojson::value& entry : PEProjectDatabase::getProjectsArray(document)) {
-    if (List::hasTextId(entry) && List::entryId(entry) == id) {
-      dropped = true;
-    } else {
-      kept.push_back(entry);
-    }
-  }
-  return !dropped || List::write(path, PEProjectDatabase::newProjectsJson(document, kept));
-}
-
 // Download stamps belong to the copy they were downloaded to.
 bool isDownloadStamp(const std::string& name) {
   return name.ends_with(".lastModified") || name.ends_with(".time");
@@ -99,6 +78,25 @@ void copyFolderOver(const std::string& source, const std::string& destination) {
 }
 
 }  // namespace
+
+bool PEProjectManager::removeListEntries(const std::string& path, int id) {
+  if (!engine::FileUtils::getInstance()->isFileExist(path)) return true;
+  picojson::value document;
+  if (!List::read(path, document)) {
+    PELog("removeProject: the list %s cannot be read to its end; it is left as it is", path.c_str());
+    return false;
+  }
+  picojson::array kept;
+  bool dropped = false;
+  for (const picojson::value& entry : PEProjectDatabase::getProjectsArray(document)) {
+    if (List::hasTextId(entry) && List::entryId(entry) == id) {
+      dropped = true;
+    } else {
+      kept.push_back(entry);
+    }
+  }
+  return !dropped || List::write(path, PEProjectDatabase::newProjectsJson(document, kept));
+}
 
 bool PEProjectManager::removeProject(PEProjectRef* project, ResultCallback callback) {
   AppDelegate* app = AppDelegate::getInstance();

@@ -173,5 +173,16 @@ TEST_F(PEProjectRemovalTest, SyncLeavesLinksInTheSourceBehind) {
   EXPECT_FALSE(fs::exists(fs::symlink_status(folderOf(20000006) + "/linked")));
 }
 
+TEST_F(PEProjectRemovalTest, AnAnswerGivenEarlyLeavesTheRemovalRunningAndItsEndCallsNothing) {
+  PEProjectRef* project = ownProject(20000001);
+  std::vector<Result> results;
+  manager->removeProject(project, recordInto(results));
+  manager->emitOnResult(PEProjectManager::SUPERSEDED);
+  EXPECT_EQ(results, std::vector<Result>{PEProjectManager::SUPERSEDED});
+  runHeld();
+  EXPECT_EQ(results.size(), 1u);
+  EXPECT_FALSE(fs::exists(folderOf(20000001)));
+}
+
 }  // namespace
 }  // namespace projectstest

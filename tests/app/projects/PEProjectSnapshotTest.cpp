@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/projects/ContentFixture.h"
@@ -252,6 +253,42 @@ TEST_F(PEProjectSnapshotTest, ARestoredProjectKeepsItsRowAndAnUnrestoredOneKeeps
   EXPECT_EQ(restoreNow(project), PEProjectManager::NOT_FOUND);
   EXPECT_EQ(readList("projects"), R"([{"id":"20000001","name":"mine"}])");
   EXPECT_EQ(store->findProjectById(20000001).id, 20000001);
+}
+
+TEST_F(PEProjectSnapshotTest, ASecondRestoreSupersedesTheFirstAndBothWorkersRunToTheEnd) {
+  PEProjectRef* first = ownProject(20000001);
+  PEProjectRef* second = ownProject(20000002);
+  ASSERT_EQ(backupNow(first).result, PEProjectManager::OK);
+  ASSERT_EQ(backupNow(second).result, PEProjectManager::OK);
+  writeText(folderOf(20000001) + "/later.png", "later");
+  writeText(folderOf(20000002) + "/later.png", "later");
+  std::vector<Result> older, newer;
+  manager->restoreProject(first, recordInto(older));
+  manager->restoreProject(second, recordInto(newer));
+  EXPECT_EQ(older, std::vector<Result>{PEProjectManager::SUPERSEDED});
+  runHeld();
+  EXPECT_EQ(older.size(), 1u);
+  EXPECT_EQ(newer, std::vector<Result>{PEProjectManager::OK});
+  EXPECT_FALSE(fs::exists(folderOf(20000001) + "/later.png")) << "the superseded restore ran all the same";
+  EXPECT_FALSE(fs::exists(folderOf(20000002) + "/later.png"));
+}
+
+TEST_F(PEProjectSnapshotTest, ARestoreOnARealThreadAnswersOnTheMainThread) {
+  PEProjectManager::setWorkerStarter(nullptr);
+  PEProjectRef* project = ownProject(20000001);
+  std::vector<TextAnswer> backups;
+  manager->backupProject(project, recordTextInto(backups));
+  ASSERT_TRUE(drainUntil([&] { return !backups.empty(); }));
+  writeText(folderOf(20000001) + "/later.png", "later");
+  std::vector<Result> results;
+  const std::thread::id mainThread = std::this_thread::get_id();
+  manager->restoreProject(project, [&](Result result) {
+    EXPECT_EQ(std::this_thread::get_id(), mainThread);
+    results.push_back(result);
+  });
+  ASSERT_TRUE(drainUntil([&] { return !results.empty(); }));
+  EXPECT_EQ(results, std::vector<Result>{PEProjectManager::OK});
+  EXPECT_FALSE(fs::exists(folderOf(20000001) + "/later.png"));
 }
 
 }  // namespace

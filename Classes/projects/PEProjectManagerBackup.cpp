@@ -24,11 +24,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* kThumbnail = "thumbnail.png";
 
-bool somethingAt(const std::string& path) {
-  std::error_code error;
-  return fs::exists(fs::symlink_status(path, error));
-}
-
 // What a restore takes from the handle, the lists and the user at its launch.
 struct RestoreOrder {
   int id = 0;
@@ -51,13 +46,13 @@ void emptyDownloadedWork(const std::string& folder) {
 // Puts the folder back from where a restore moved it, when a restore that
 // was cut short left it there alone.
 void recoverAside(const std::string& folder, const std::string& aside) {
-  if (!somethingAt(folder) && somethingAt(aside)) platform::moveFile(aside, folder);
+  if (!isPathTaken(folder) && isPathTaken(aside)) platform::moveFile(aside, folder);
 }
 
 // Unpacks the snapshot into the folder; false, leaving no folder, when the
 // archive cannot be read to its end.
 bool unpackSnapshot(const std::string& snapshot, const std::string& folder) {
-  if (!somethingAt(snapshot)) return false;
+  if (!isPathTaken(snapshot)) return false;
   platform::createDirectories(folder);
   // Entries begin with "./"; an archive without entries is an empty folder.
   if (unzip(snapshot, folder, {}, 1) >= 0) return true;
@@ -73,7 +68,7 @@ PEProjectManager::Result restoreFolder(const RestoreOrder& order,
                                        const std::function<bool()>& restoreFromContent) {
   const std::string aside = order.folder + ".restoring";
   recoverAside(order.folder, aside);
-  const bool hadFolder = somethingAt(order.folder);
+  const bool hadFolder = isPathTaken(order.folder);
   if (hadFolder) {
     platform::removeFile(aside);
     std::error_code error;

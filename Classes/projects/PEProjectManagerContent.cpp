@@ -4,12 +4,12 @@
 // that call them; every archive is worked on in a folder of its own.
 #include <filesystem>
 #include <set>
-#include <system_error>
 
 #include "engine/platform/FileUtils.h"
 #include "platform/Platform.h"
 #include "projects/PEProjectListFile.h"
 #include "projects/PEProjectManager.h"
+#include "projects/PEProjectManagerWorkers.h"
 #include "projects/PEProjectRef.h"
 #include "projects/PEWorkingFolder.h"
 #include "shell/AppDelegate.h"
@@ -31,11 +31,6 @@ bool isPlainRelativePath(const std::string& name) {
     if (part == "..") return false;
   }
   return true;
-}
-
-bool somethingAt(const std::string& path) {
-  std::error_code error;
-  return std::filesystem::exists(std::filesystem::symlink_status(path, error));
 }
 
 }  // namespace
@@ -100,10 +95,10 @@ bool PEProjectManager::restoreFromContentArchive(const std::string& archiveResou
   const std::string idText = std::to_string(target.id);
   const std::string folder = target.dataFolder + "/projects/project" + idText;
   const std::string aside = folder + ".org";
-  const bool movedAside = somethingAt(folder);
+  const bool movedAside = isPathTaken(folder);
   if (movedAside) {
     platform::moveFile(folder, aside);
-    if (somethingAt(folder)) {
+    if (isPathTaken(folder)) {
       PELog("restoreFromContentArchive: project%s cannot be moved aside; it is left as it is",
             idText.c_str());
       return false;

@@ -20,15 +20,10 @@ namespace {
 namespace fs = std::filesystem;
 using List = PEProjectListFile;
 
-bool somethingAt(const std::string& path) {
-  std::error_code error;
-  return fs::exists(fs::symlink_status(path, error));
-}
-
 // Removes what is at the path; false only when something is still there.
 bool removeAll(const std::string& path) {
   platform::removeFile(path);
-  return !somethingAt(path);
+  return !isPathTaken(path);
 }
 
 // What a removal takes from the handle, the lists and the user at its launch.

@@ -63,6 +63,17 @@ class ContentTest : public WorkersTest {
  protected:
   using Files = std::map<std::string, std::string>;
 
+  // What one launch of a file operation answers once its worker has run:
+  // never inside the launcher, and exactly once.
+  Result answerOf(const std::function<bool(PEProjectManager::ResultCallback)>& launch) {
+    std::vector<Result> results;
+    EXPECT_TRUE(launch(recordInto(results)));
+    EXPECT_TRUE(results.empty()) << "never inside the launcher";
+    runHeld();
+    EXPECT_EQ(results.size(), 1u);
+    return results.empty() ? PEProjectManager::SUPERSEDED : results.front();
+  }
+
   // A fixture folder of user data files, by path below "userdata/".
   std::string fixtureFolder(const Files& files) {
     const std::string folder = halcytest::makeTemporaryFolder("content-fixture") + "/userdata";

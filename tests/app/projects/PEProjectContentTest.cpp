@@ -18,11 +18,7 @@ namespace fs = std::filesystem;
 class PEProjectContentTest : public ContentTest {
  protected:
   Result restoreAllNow() {
-    std::vector<Result> results;
-    EXPECT_TRUE(manager->restoreProjects(recordInto(results)));
-    runHeld();
-    EXPECT_EQ(results.size(), 1u);
-    return results.empty() ? PEProjectManager::SUPERSEDED : results.front();
+    return answerOf([&](auto callback) { return manager->restoreProjects(callback); });
   }
 
   void addRow(int id, const std::string& selector) {

@@ -16,22 +16,14 @@ namespace fs = std::filesystem;
 class PEProjectRemovalTest : public ContentTest {
  protected:
   Result removeNow(PEProjectRef* project) {
-    std::vector<Result> results;
-    EXPECT_TRUE(manager->removeProject(project, recordInto(results)));
-    EXPECT_TRUE(results.empty()) << "never inside the launcher";
-    runHeld();
-    EXPECT_EQ(results.size(), 1u);
-    return results.empty() ? PEProjectManager::SUPERSEDED : results.front();
+    return answerOf([&](auto callback) { return manager->removeProject(project, callback); });
   }
 
   Result syncNow(int sourceId, const std::string& sourceSelector, int destinationId,
                  const std::string& destinationSelector) {
-    std::vector<Result> results;
-    EXPECT_TRUE(manager->syncProject(sourceId, sourceSelector, destinationId, destinationSelector,
-                                     recordInto(results)));
-    runHeld();
-    EXPECT_EQ(results.size(), 1u);
-    return results.empty() ? PEProjectManager::SUPERSEDED : results.front();
+    return answerOf([&](auto callback) {
+      return manager->syncProject(sourceId, sourceSelector, destinationId, destinationSelector, callback);
+    });
   }
 
   void addRow(int id) {

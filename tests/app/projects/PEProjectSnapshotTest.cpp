@@ -26,12 +26,7 @@ class PEProjectSnapshotTest : public ContentTest {
   }
 
   Result restoreNow(PEProjectRef* project) {
-    std::vector<Result> results;
-    EXPECT_TRUE(manager->restoreProject(project, recordInto(results)));
-    EXPECT_TRUE(results.empty()) << "never inside the launcher";
-    runHeld();
-    EXPECT_EQ(results.size(), 1u);
-    return results.empty() ? PEProjectManager::SUPERSEDED : results.front();
+    return answerOf([&](auto callback) { return manager->restoreProject(project, callback); });
   }
 
   // A course project as its archive installed it, then changed by the child.

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <type_traits>
 #include <utility>
 
@@ -13,6 +15,13 @@
 #include "engine/renderer/TextureCache.h"
 #include "projects/PEProjectManager.h"
 #include "projects/PEProjectRef.h"
+
+// Whether anything is at the path, a link that leads nowhere included: the
+// file operations check what they could not remove or move.
+inline bool isPathTaken(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::exists(std::filesystem::symlink_status(path, error));
+}
 
 // The marks and window of a handle that a worker needs, read on the main
 // thread at the launch: the worker must not read the handle itself.
@@ -60,6 +69,9 @@ bool PEProjectManager::startWorker(Pending<Callback> PEProjectManager::*slot, Ca
       if (Callback answered = take(self->*slot, serial)) {
         if constexpr (std::is_void_v<Value>) {
           answered(result);
+        } else if constexpr (std::is_same_v<Value, Result>) {
+          // A body that can fail answers with its own result.
+          answered(result == OK ? *value : result);
         } else if constexpr (std::is_same_v<Value, PEProjectRef*>) {
           answered(result, std::string(), result == OK ? *value : nullptr);
         } else if constexpr (requires {

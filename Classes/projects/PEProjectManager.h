@@ -3,9 +3,9 @@
 // disk in two forms held in step, the list file and the store's rows.
 //
 // File operations run on worker threads and answer on the main thread, one
-// pending request per kind. The operations that reach the server (sharing,
-// views and likes, downloads) are not here yet: their requests, the list pages
-// of shared works and the HTTP replies come with the online services.
+// pending request per kind. Sharing, views, likes, remixes and own works reach
+// the server, and the service receives their replies; the list pages of shared
+// works and downloads are not here yet.
 #pragma once
 
 #include <picojson.h>
@@ -485,7 +485,9 @@ class PEProjectManager final : public PEHttpDelegate {
   void emitOnResultTurnIn(Result result, const std::string& message, PEProjectRef* project);
   bool unshareProject(PEProjectRef* project, ResultCallback callback);
   // Withdraws a shared work, then removes the project; a failed withdrawal
-  // keeps the project and answers its result. Always true.
+  // keeps the project and answers its result. A project entered in a contest
+  // is kept and answers NOT_CREATED, as its entry cannot be withdrawn from
+  // here. Always true.
   bool unshareAndRemoveProject(PEProjectRef* project, const ResultCallback& callback);
   bool viewProject(PEProjectRef* project, ProjectCallback callback);
   // Likes the work, or withdraws the like when the user likes it already.

@@ -244,3 +244,41 @@ bool PEProjectManager::unshareProject(PEProjectRef* project, ResultCallback call
   sendRequest(request);
   return true;
 }
+
+bool PEProjectManager::unshareAndRemoveProject(PEProjectRef* project, const ResultCallback& callback) {
+  if (ResultCallback older = take(pendingResult_, 0)) older(SUPERSEDED);
+  if (project == nullptr) {
+    if (callback) callback(NOT_FOUND);
+    return true;
+  }
+  if (isSharedProjectId(project->sharedProjectId)) {
+    // The project holds the only token with which the child can withdraw the
+    // work: it is removed only once the server has withdrawn it.
+    const uint64_t serial = pend(pendingResult_, callback, false);
+    project->retain();
+    auto answered = std::make_shared<bool>(false);
+    const auto removeWhenWithdrawn = [this, project, serial, answered](Result result) {
+      *answered = true;
+      if (ResultCallback stored = take(pendingResult_, serial)) {
+        if (result == OK) {
+          removeProject(project, std::move(stored));
+        } else {
+          stored(result);
+        }
+      }
+      project->release();
+    };
+    if (!unshareProject(project, removeWhenWithdrawn) && !*answered) removeWhenWithdrawn(NOT_CREATED);
+    return true;
+  }
+  if (project->hasContestBarcode()) {
+    // An entry is withdrawn by the contest operations, which this service
+    // does not send yet; removing the project now would leave the entry
+    // standing with no way to withdraw it.
+    PELog("unshareAndRemoveProject: project%d is entered in a contest and is kept", project->id);
+    if (callback) callback(NOT_CREATED);
+    return true;
+  }
+  removeProject(project, callback);
+  return true;
+}

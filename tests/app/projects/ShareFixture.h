@@ -14,7 +14,6 @@
 #include "app/projects/PackageFixture.h"
 #include "engine/base/PoolManager.h"
 #include "engine/network/HttpClient.h"
-#include "engine/platform/GLView.h"
 #include "online/PEHttpClient.h"
 #include "online/PEHttpRequest.h"
 #include "online/PEHttpResponse.h"
@@ -22,6 +21,7 @@
 #include "script/PEObject.h"
 #include "support/ApiTestServer.h"
 #include "support/FrameStepping.h"
+#include "support/HandSteppedDirector.h"
 #include "support/StubApplication.h"
 
 namespace projectstest {
@@ -45,11 +45,7 @@ class ShareTest : public PackageTest {
     // Only the loopback server can be reached.
     ::setenv("HALCY_NETWORK", "offline", 1);
     PackageTest::SetUp();
-    director = engine::Director::getInstance();
-    director->setClock([this] { return now; });
-    auto* view = new engine::GLView();
-    director->setOpenGLView(view);
-    view->release();
+    director = halcytest::startHandSteppedDirector(&now);
     settings = Settings::getInstance();
     settings->setUseCloud(1);
     settings->setApiBaseUrl(server.baseUrl());

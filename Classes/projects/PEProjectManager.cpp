@@ -8,6 +8,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
 #include "engine/platform/FileUtils.h"
+#include "online/PEHttpRequest.h"
 #include "online/PEUser.h"
 #include "platform/Platform.h"
 #include "projects/PEProjectListFile.h"
@@ -58,6 +59,8 @@ bool PEProjectManager::openStore(const std::string& folder) {
 PEProjectManager::~PEProjectManager() {
   *alive_ = nullptr;
   emitOnResult(SUPERSEDED);
+  // Their replies find no service any more.
+  for (PEHttpRequest* request : waitingRequests_) request->release();
 }
 
 void PEProjectManager::emitOnResult(Result result) {

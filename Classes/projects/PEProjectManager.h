@@ -3,9 +3,9 @@
 // disk in two forms held in step, the list file and the store's rows.
 //
 // File operations run on worker threads and answer on the main thread, one
-// pending request per kind. The operations that reach the server (sharing,
-// views and likes, downloads) are not here yet: their requests, the list pages
-// of shared works and the HTTP replies come with the online services.
+// pending request per kind. Sharing, views, likes, remixes and own works reach
+// the server, and the service receives their replies; the list pages of shared
+// works and downloads are not here yet.
 #pragma once
 
 #include <picojson.h>
@@ -19,12 +19,15 @@
 #include <type_traits>
 #include <vector>
 
+#include "online/PEHttpDelegate.h"
 #include "projects/PEProjectDatabase.h"
 #include "settings/SelectorInfo.h"
 
+class PEHttpRequest;
+class PEHttpResponse;
 class PEProjectRef;
 
-class PEProjectManager {
+class PEProjectManager final : public PEHttpDelegate {
  public:
   enum Result {
     OK = 0,
@@ -455,6 +458,73 @@ class PEProjectManager {
   Pending<TextCallback> pendingContestCancel_;
   Pending<TextCallback> pendingTurnIn_;
   Pending<TextCallback> pendingReclaim_;
+
+  // ---- Works on the server: sharing, counts and own works ----
+ public:
+  // The tags of the project service's POST requests, which tell their
+  // replies apart.
+  enum RequestTag {
+    SHARE = 3001,
+    UNSHARE = 3002,
+    VIEW = 3003,
+    LIKE = 3004,
+    REMIX = 3005,
+    APPLY_CONTEST = 3006,
+    CANCEL_CONTEST = 3007,
+    UPLOAD = 3008,
+    TURN_IN = 3009,
+    RECLAIM = 3010,
+  };
+  static constexpr int kOwnWorksTag = 2004;
+
+  // Every reply to a request the service sent, on the main thread.
+  void onHttpResponse(PEHttpResponse* response) override;
+  // A POST reply: stores what the server answered on the handle, its row and
+  // its list entry, starts the upload step a reply offers, and completes the
+  // operation of the request's tag.
+  void onResponsePost(PEHttpResponse* response);
+
+  // Sends the project's package to the server as a work. The callback hears
+  // the result, the server's "error" text (or the upload step's message) and
+  // the handle (null when nothing was sent).
+  bool shareProject(PEProjectRef* project, bool keepReviewStatus, ProjectCallback callback);
+  // The second step of a two-step send: the full package to the address of
+  // the server's presigned form. Every failure withdraws the first step.
+  bool uploadPresigned(PEProjectRef* project, const picojson::object& presignedPost, PEHttpRequest* firstRequest);
+  // Completions of a share, a contest entry and a turn-in: a failure after
+  // an upload step started first withdraws what the server accepted.
+  void emitOnResultShare(Result result, const std::string& message, PEProjectRef* project);
+  void emitOnResultApplyContest(Result result, const std::string& message, PEProjectRef* project);
+  void emitOnResultTurnIn(Result result, const std::string& message, PEProjectRef* project);
+  bool unshareProject(PEProjectRef* project, ResultCallback callback);
+  // Withdraws a shared work, then removes the project; a failed withdrawal
+  // keeps the project and answers its result. A project entered in a contest
+  // is kept and answers NOT_CREATED, as its entry cannot be withdrawn from
+  // here. Always true.
+  bool unshareAndRemoveProject(PEProjectRef* project, const ResultCallback& callback);
+  bool viewProject(PEProjectRef* project, ProjectCallback callback);
+  // Likes the work, or withdraws the like when the user likes it already.
+  bool likeProject(PEProjectRef* project, ProjectCallback callback);
+  bool remixProject(PEProjectRef* project, ProjectCallback callback);
+  // The user's own works changed since the stored time; the callback hears
+  // the reply body.
+  bool fetchMine(TextCallback callback);
+  // The share archive of the project at the path: the project files and
+  // thumbnail only, or the full package. False when it was not written.
+  static bool writeShareArchive(PEProjectRef* project, const std::string& archivePath, bool projectFilesOnly);
+
+ private:
+  // Sends with the service as the receiver of the reply; a reply that comes
+  // after the service is gone is dropped.
+  void sendRequest(PEHttpRequest* request);
+  // One of the three counting requests (view, like, remix).
+  bool postCount(PEProjectRef* project, int tag, Pending<ProjectCallback> PEProjectManager::*slot,
+                 ProjectCallback callback);
+  // The upload step's early end: the completion of the first request's
+  // operation. Always false.
+  bool completeUpload(PEHttpRequest* firstRequest, Result result, const std::string& message, PEProjectRef* project);
+  // The requests whose replies a list load waits for, each held once.
+  std::set<PEHttpRequest*> waitingRequests_;
 };
 
 template <typename Callback>

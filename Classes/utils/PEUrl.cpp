@@ -84,6 +84,19 @@ std::string PEUrl::escape(const std::string& text) {
   return buffer;
 }
 
+std::string PEUrl::escapePathSegment(const std::string& text) {
+  // escape() writes a '+' only for a space: a '+' of the text becomes %2B.
+  std::string segment;
+  for (const char c : escape(text)) {
+    if (c == '+') {
+      segment += "%20";
+    } else {
+      segment += c;
+    }
+  }
+  return segment;
+}
+
 std::string PEUrl::unescape(const std::string& text) {
   std::string buffer = text;
   const char* end = uriUnescapeInPlaceExA(buffer.data(), URI_TRUE, URI_BR_DONT_TOUCH);

@@ -14,6 +14,9 @@ class PEUrl {
   // Percent-encoding: everything but letters, digits and "-._~" becomes %XX,
   // spaces become "+", line breaks are encoded like any other byte.
   static std::string escape(const std::string& text);
+  // The same for one path segment: spaces become "%20", so nothing of the
+  // text can start another segment, a query or a fragment.
+  static std::string escapePathSegment(const std::string& text);
 
   // Decodes %XX and reads "+" as a space; line breaks are left as they are.
   static std::string unescape(const std::string& text);

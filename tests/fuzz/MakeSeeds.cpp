@@ -479,6 +479,20 @@ void signInReplySeeds(const fs::path& folder) {
   writeText(folder, "cut", std::string("\x00") + R"({"username":"u","notices":[{"id":"5","upd)");
 }
 
+// Replies to the project service's POST requests: the tag byte, the status
+// byte, header lines, an empty line and the body.
+void postReplySeeds(const fs::path& folder) {
+  writeText(folder, "share", std::string("\x00\x01") + "Content-Type: application/json\n\n" +
+                                 R"({"id":"30001234","project_token":"pt","error":"e"})");
+  writeText(folder, "presigned",
+            std::string("\x80\x00") + "\n\n" +
+                R"({"id":"30001234","presigned_post":{"url":"https://up.test/u","fields":{"key":"k","a\nb":"c"}}})");
+  writeText(folder, "like", std::string("\x03\x00") + R"({"like":"12","liked":"0"})");
+  writeText(folder, "view", std::string("\x02\x06") + R"({"view":"99999999999999999999","error":7})");
+  writeText(folder, "upload", std::string("\x87\x17") + "X-Amz: 1\n\n<Error>denied</Error>");
+  writeText(folder, "turn_in", std::string("\x08\x01") + "{}");
+}
+
 // Program and definition entries of every shape the readers know, and a few
 // of the damaged ones they must pass over.
 void programJsonSeeds(const fs::path& folder) {
@@ -581,6 +595,7 @@ int main(int argc, char** argv) {
   settingsFilesSeeds(root / "settings_files");
   userSettingsSeeds(root / "user_settings");
   signInReplySeeds(root / "sign_in_reply");
+  postReplySeeds(root / "post_reply");
   programJsonSeeds(root / "program_json");
   characterJsonSeeds(root / "character_json");
   projectJsonSeeds(root / "project_json");

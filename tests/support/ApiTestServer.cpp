@@ -535,10 +535,54 @@ ApiReply ApiTestServer::defaultApiAnswer(const ApiRequest& request) {
     return ApiReply::json(picojson::value(list).serialize());
   }
   if (pattern.find("/works/share") != std::string::npos) {
-    const int id = state.nextWorkId++;
-    const std::string token = "work-token-" + std::to_string(id);
-    state.works.push_back({id, "", "", token});
-    return ApiReply::json(R"({"id":")" + std::to_string(id) + R"(","project_token":)" + jsonText(token) + "}");
+    std::string sentToken;
+    bool presign = false;
+    for (const ApiPart& part : request.parts) {
+      if (part.name == "project_token") sentToken = part.bytes;
+      if (part.name == "presign") presign = part.bytes == "1";
+    }
+    // A work shared again keeps its id.
+    ApiState::Work* work = nullptr;
+    for (ApiState::Work& known : state.works) {
+      if (!sentToken.empty() && known.projectToken == sentToken) work = &known;
+    }
+    if (work == nullptr) {
+      const int id = state.nextWorkId++;
+      state.works.push_back({id, "", "", "work-token-" + std::to_string(id)});
+      work = &state.works.back();
+    }
+    work->withdrawn = false;
+    picojson::object reply = {{"id", picojson::value(std::to_string(work->id))},
+                              {"project_token", picojson::value(work->projectToken)}};
+    if (presign) {
+      reply["presigned_post"] = picojson::value(picojson::object{
+          {"url", picojson::value(otherOrigin_ + state.presignedPath)}, {"fields", picojson::value(state.presignedFields)}});
+    }
+    return ApiReply::json(picojson::value(reply).serialize());
+  }
+  if (pattern.rfind("/api/v1/works/", 0) == 0 && request.method == "POST") {
+    // Unshare, view, like and remix address a work by its id; an id the
+    // server does not know is counted as a new work.
+    const int id = std::atoi(request.path.substr(request.path.rfind('/') + 1).c_str());
+    ApiState::Work* work = nullptr;
+    for (ApiState::Work& known : state.works) {
+      if (known.id == id) work = &known;
+    }
+    if (work == nullptr) {
+      state.works.push_back({id, "", "", ""});
+      work = &state.works.back();
+    }
+    if (pattern == "/api/v1/works/unshare/[0-9]+") {
+      work->withdrawn = true;
+      return emptyObject();
+    }
+    if (pattern == "/api/v1/works/view/[0-9]+") return ApiReply::json(R"({"view":")" + std::to_string(++work->views) + "\"}");
+    if (pattern == "/api/v1/works/remix/[0-9]+") {
+      return ApiReply::json(R"({"remix":")" + std::to_string(++work->remixes) + "\"}");
+    }
+    const bool like = text("count") == "1";
+    work->likes = std::max(0, work->likes + (like ? 1 : -1));
+    return ApiReply::json(R"({"like":")" + std::to_string(work->likes) + R"(","liked":")" + (like ? "1" : "0") + "\"}");
   }
   if (pattern == "/api/v1/contests/[^/]+" && request.method == "GET") {
     const std::string barcode = request.path.substr(request.path.rfind('/') + 1);

@@ -109,6 +109,10 @@ struct ApiState {
     std::string title;
     std::string nickname;
     std::string projectToken;
+    int views = 0;
+    int likes = 0;
+    int remixes = 0;
+    bool withdrawn = false;
   };
   struct Contest {
     std::string barcode;
@@ -130,6 +134,12 @@ struct ApiState {
   std::string apiToken = "api-token-1";
   std::string appToken = "app-token-1";
   int nextWorkId = 30000101;
+  // Where a share that asks for it ("presign" "1") is told to upload the
+  // package: a path of the second origin, and the form's fields.
+  std::string presignedPath = "/uploads";
+  picojson::object presignedFields = {{"key", picojson::value("works/userdata.zip")},
+                                      {"acl", picojson::value("private")},
+                                      {"policy", picojson::value("cG9saWN5")}};
   // The limits a parent set; when not empty, the replies of device
   // registration, the parental-control fetch and the log upload carry them as
   // a record signed for the requesting device (its "device" cookie) with the

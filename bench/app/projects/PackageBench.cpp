@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchUser.h"
 #include "platform/Platform.h"
 #include "projects/PEProjectManager.h"
 #include "utils/PEZipUtils.h"
@@ -23,15 +24,7 @@ constexpr int kSounds = 50;
 constexpr size_t kPoseBytes = 24 * 1024;
 constexpr size_t kSoundBytes = 64 * 1024;
 
-void writeNoise(const std::string& path, size_t size, uint32_t seed) {
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::string bytes(size, '\0');
-  for (char& byte : bytes) {
-    seed = seed * 1664525u + 1013904223u;
-    byte = static_cast<char>(seed >> 24);
-  }
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+using halcybench::writeNoise;
 
 // The scratch folder of the run, holding the project folder; removed at exit.
 const std::string& largeProject() {

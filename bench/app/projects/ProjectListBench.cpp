@@ -16,8 +16,8 @@
 #include "projects/PEProjectManager.h"
 #include "projects/PEProjectRef.h"
 #include "settings/Settings.h"
+#include "BenchUser.h"
 #include "shell/AppDelegate.h"
-#include "support/SettingsFixtures.h"
 
 namespace {
 
@@ -27,18 +27,7 @@ constexpr int kEntries = 2000;
 // projects and their folders.
 PEProjectManager* listOfTwoThousand() {
   static PEProjectManager* manager = [] {
-    char folder[] = "/tmp/halcy-bench-projects-XXXXXX";
-    static const std::string home = ::mkdtemp(folder) != nullptr ? folder : "/tmp/halcy-bench-projects";
-    // The scratch folder goes when the run ends.
-    std::atexit([] { std::filesystem::remove_all(home); });
-    ::setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
-    ::setenv("XDG_CACHE_HOME", (home + "/cache").c_str(), 1);
-    platform::initPlatform();
-    halcytest::writeLockedConfiguration("contents.json",
-                                        halcytest::catalogue({halcytest::catalogueList("projects", "MINE")}));
-    halcytest::restartSettings();
-    AppDelegate* app = AppDelegate::getInstance();
-    app->setCurrentUserName("bench");
+    AppDelegate* app = halcybench::benchUser();
     std::string list = R"({"projects":[)";
     for (int i = 0; i < kEntries; ++i) {
       const int id = 20000001 + i;

@@ -18,7 +18,6 @@
 #include "engine/base/PoolManager.h"
 #include "engine/network/HttpClient.h"
 #include "engine/network/HttpRequest.h"
-#include "engine/platform/GLView.h"
 #include "online/PEHttpClient.h"
 #include "online/PEHttpDelegate.h"
 #include "online/PEHttpRequest.h"
@@ -26,6 +25,7 @@
 #include "settings/Settings.h"
 #include "support/ApiTestServer.h"
 #include "support/FrameStepping.h"
+#include "support/HandSteppedDirector.h"
 #include "support/StubApplication.h"
 #include "utils/PELog.h"
 
@@ -57,11 +57,7 @@ class RequestLayerTest : public ::testing::Test {
     // The other interfaces count as down: the loopback API is reached anyway,
     // and nothing could leave the machine.
     ::setenv("HALCY_NETWORK", "offline", 1);
-    director = engine::Director::getInstance();
-    director->setClock([this] { return now; });
-    auto* view = new engine::GLView();
-    director->setOpenGLView(view);
-    view->release();
+    director = halcytest::startHandSteppedDirector(&now);
     settings = Settings::getInstance();
     settings->setUseCloud(1);
     settings->setApiBaseUrl(server.baseUrl());

@@ -1,0 +1,106 @@
+// Removing a shared project: the work is withdrawn first, and the project
+// stays whenever the server did not withdraw it.
+#include <filesystem>
+
+#include "app/projects/ShareFixture.h"
+
+namespace projectstest {
+namespace {
+
+class UnshareRemoveTest : public ShareTest {
+ protected:
+  // Runs the removal's worker when one was started, then the frames until
+  // the callback heard.
+  Heard& removeAndWait(PEProjectRef* project) {
+    Heard& heard = newHeard();
+    EXPECT_TRUE(manager->unshareAndRemoveProject(project, resultInto(heard)));
+    halcytest::runFramesUntil(
+        [&] {
+          runHeld();
+          return heard.calls > 0;
+        },
+        [this] { frame(); }, std::chrono::seconds(20));
+    settle();
+    return heard;
+  }
+  bool folderExists(int id) const { return std::filesystem::exists(app()->getProjectDirPath(id, "projects")); }
+};
+
+TEST_F(UnshareRemoveTest, AProjectNeverSharedIsRemovedWithoutARequest) {
+  PEProjectRef* project = sharedCandidate(20000090);
+  const Heard& heard = removeAndWait(project);
+  EXPECT_EQ(heard.calls, 1);
+  EXPECT_EQ(heard.result, Result::OK);
+  EXPECT_FALSE(folderExists(20000090));
+  EXPECT_EQ(server.journalSize(), 0u);
+}
+
+TEST_F(UnshareRemoveTest, ASharedProjectIsRemovedOnceTheWorkIsWithdrawn) {
+  PEProjectRef* project = sharedCandidate(20000091);
+  project->sharedProjectId = 30000191;
+  project->projectToken = "tok-91";
+  const Heard& heard = removeAndWait(project);
+  EXPECT_EQ(heard.result, Result::OK);
+  ASSERT_EQ(server.journalSize(), 1u);
+  EXPECT_EQ(journal()[0].path, "/api/v1/works/unshare/20000091");
+  EXPECT_EQ(partText(journal()[0], "project_token"), "tok-91");
+  EXPECT_FALSE(folderExists(20000091));
+}
+
+TEST_F(UnshareRemoveTest, TheProjectStaysWhenTheWorkCouldNotBeWithdrawn) {
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+    Result expected;
+    size_t sent;
+  };
+  const Case cases[] = {
+      {"server error", [this] { server.script("POST", "/api/v1/works/unshare/*", ApiReply::json("{}", 500), 1); },
+       Result::SERVER_ERROR, 1},
+      {"offline", [this] { settings->setUseCloud(0); }, Result::SERVER_ERROR, 0},
+      {"not signed in", [this] { user->setSignedIn(false); }, Result::NOT_SIGNED_IN, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    server.clearJournal();
+    PEProjectRef* project = sharedCandidate(20000092);
+    project->sharedProjectId = 30000192;
+    project->projectToken = "tok-92";
+    c.arrange();
+    const Heard& heard = removeAndWait(project);
+    EXPECT_EQ(heard.calls, 1);
+    EXPECT_EQ(heard.result, c.expected);
+    EXPECT_TRUE(folderExists(20000092));
+    EXPECT_EQ(project->projectToken, "tok-92");
+    EXPECT_EQ(server.journalSize(), c.sent);
+    settings->setUseCloud(1);
+    user->setSignedIn(true);
+  }
+}
+
+TEST_F(UnshareRemoveTest, AContestEntryKeepsItsProjectAndAPendingRemovalIsAnswered) {
+  PEProjectRef* first = sharedCandidate(20000093);
+  first->sharedProjectId = 30000193;
+  server.script("POST", "/api/v1/works/unshare/*", [] {
+    ApiReply reply;
+    reply.noAnswer = true;
+    return reply;
+  }());
+  Heard& pending = newHeard();
+  ASSERT_TRUE(manager->unshareAndRemoveProject(first, resultInto(pending)));
+  ASSERT_TRUE(server.waitForJournal(1));
+
+  mediaProject(20000094);
+  PEProjectRef* entered = handle(20000094);
+  entered->contestBarcode = "4900000000001";
+  const Heard& heard = removeAndWait(entered);
+  EXPECT_EQ(pending.calls, 1);
+  EXPECT_EQ(pending.result, Result::SUPERSEDED);
+  EXPECT_EQ(heard.result, Result::NOT_CREATED);
+  EXPECT_TRUE(folderExists(20000094));
+  EXPECT_TRUE(folderExists(20000093));
+  EXPECT_EQ(server.journalSize(), 1u);
+}
+
+}  // namespace
+}  // namespace projectstest

@@ -81,13 +81,20 @@ void PEProgramHelper::setDisplayBrightness(float brightness) {
 
 void PEProgramHelper::simulateDisplayBrightness(float) {}
 
-void PEProgramHelper::stopSensors() {
+void PEProgramHelper::stopAccelerometer() {
+  // The listener is kept for a later start.
   if (_accelerationListener) {
-    engine::Director::getInstance()->getEventDispatcher()->removeEventListener(_accelerationListener);
+    if (engine::Director* director = engine::Director::existingInstance()) {
+      director->getEventDispatcher()->removeEventListener(_accelerationListener);
+    }
   }
   engine::Device::setAccelerometerEnabled(false);
   _accelerometerRunning = false;
   _acceleration = engine::Vec3::ZERO;
+}
+
+void PEProgramHelper::stopSensors() {
+  stopAccelerometer();
   if (_brightnessChanged) {
     if (platform::canSetBrightness() && _brightnessBeforeChange >= 0) {
       platform::setBrightness(_brightnessBeforeChange);

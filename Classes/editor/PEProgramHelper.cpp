@@ -30,20 +30,6 @@
 
 namespace {
 
-using Slot = std::function<void(PEProgramHelper::Result, const std::string&, const picojson::value&)>;
-
-Slot resultSlot(const PEProgramHelper::ResultCallback& callback) {
-  return [callback](PEProgramHelper::Result result, const std::string&, const picojson::value&) {
-    if (callback) callback(result);
-  };
-}
-
-Slot textSlot(const PEProgramHelper::TextCallback& callback) {
-  return [callback](PEProgramHelper::Result result, const std::string& text, const picojson::value&) {
-    if (callback) callback(result, text);
-  };
-}
-
 void forgetTexture(const std::string& path) {
   if (path.empty()) return;
   if (engine::Director* director = engine::Director::existingInstance()) {
@@ -79,6 +65,24 @@ class PEProgramHelper::Relay : public PEBarcodeDelegate, public PECameraDelegate
   PEProgramHelper* target_;
 };
 
+PEProgramHelper::Slot PEProgramHelper::resultSlot(const ResultCallback& callback) {
+  return [callback](Result result, const std::string&, const picojson::value&) {
+    if (callback) callback(result);
+  };
+}
+
+PEProgramHelper::Slot PEProgramHelper::textSlot(const TextCallback& callback) {
+  return [callback](Result result, const std::string& text, const picojson::value&) {
+    if (callback) callback(result, text);
+  };
+}
+
+PEProgramHelper::Slot PEProgramHelper::jsonSlot(const JsonCallback& callback) {
+  return [callback](Result result, const std::string&, const picojson::value& json) {
+    if (callback) callback(result, json);
+  };
+}
+
 PEProgramHelper::PEProgramHelper()
     : millisClock(getCurrentTimeMillis), _relay(new Relay(this)), _lifetime(std::make_shared<int>(0)) {}
 
@@ -97,8 +101,9 @@ PEProgramHelper::~PEProgramHelper() {
 }
 
 std::string PEProgramHelper::getResultMessage(int result) {
-  static const char* const kTexts[] = {"OK", "Canceled", "Interrupted", "Not signed in", "Invalid parameters",
-                                       "Size too large.", "Server error"};
+  static const char* const kTexts[] = {
+      "OK",          "Canceled", "Interrupted", "Not signed in", "Invalid parameters", "Size too large.",
+      "Server error"};
   if (result < 0 || result > SERVER_ERROR) return "";
   return tr(kTexts[result]);
 }
@@ -160,9 +165,9 @@ void PEProgramHelper::emitOnCaptureMovie(Result result, const std::string& path)
 }
 
 void PEProgramHelper::interruptAll(Result result) {
-  static const Kind kOrder[] = {CAPTURE_IMAGE, SAVE_IMAGE, SCAN_BARCODE, REGISTER_PRODUCT, FIND_PRODUCT,
-                                CAPTURE_MOVIE, CAPTURE_PHOTO, PICK, UPLOAD, DOWNLOAD, DOWNLOAD_URL,
-                                PLAY_MOVIES, BUILD_MINI_BOARD};
+  static const Kind kOrder[] = {
+      CAPTURE_IMAGE, SAVE_IMAGE, SCAN_BARCODE, REGISTER_PRODUCT, FIND_PRODUCT, CAPTURE_MOVIE,   CAPTURE_PHOTO,
+      PICK,          UPLOAD,     DOWNLOAD,     DOWNLOAD_URL,     PLAY_MOVIES,  BUILD_MINI_BOARD};
   for (Kind kind : kOrder) {
     if (!_slots[kind]) continue;
     if (kind == BUILD_MINI_BOARD) {
@@ -235,13 +240,16 @@ void PEProgramHelper::launchCamera(int type, float width, float height) {
     if (type == PECaptureTypePhoto) type = PECaptureTypeCustomPhoto;
     if (type == PECaptureTypeMovie) type = PECaptureTypeCustomMovie;
   }
-  _requests.push_back({KIND_COUNT, {"launchCamera"}, static_cast<int>(width), static_cast<int>(height),
+  _requests.push_back({KIND_COUNT,
+                       {"launchCamera"},
+                       static_cast<int>(width),
+                       static_cast<int>(height),
                        static_cast<double>(type)});
   platform::startCapture(_relay, type, static_cast<int>(width), static_cast<int>(height));
 }
 
-bool PEProgramHelper::startCapture(Kind kind, const char* name, const TextCallback& callback, int type, int width,
-                                   int height) {
+bool PEProgramHelper::startCapture(Kind kind, const char* name, const TextCallback& callback, int type,
+                                   int width, int height) {
   if (!take(kind, name, textSlot(callback), {kind, {}, width, height})) return false;
   if (answeredByHand) {
     capToWindow(_requests.back().width, _requests.back().height, kind == CAPTURE_MOVIE ? 160 : 1);

@@ -38,16 +38,37 @@ class PEProgramHelper : public PEBarcodeDelegate,
                         public PEHttpDelegate,
                         public PEMovieDelegate {
  public:
-  enum Result { OK = 0, CANCELED = 1, INTERRUPTED = 2, NOT_SIGNED_IN = 3, INVALID_PARAMETERS = 4, TOO_LARGE = 5,
-                SERVER_ERROR = 6 };
+  enum Result {
+    OK = 0,
+    CANCELED = 1,
+    INTERRUPTED = 2,
+    NOT_SIGNED_IN = 3,
+    INVALID_PARAMETERS = 4,
+    TOO_LARGE = 5,
+    SERVER_ERROR = 6
+  };
   using ResultCallback = std::function<void(Result)>;
   using TextCallback = std::function<void(Result, const std::string&)>;
   using JsonCallback = std::function<void(Result, const picojson::value&)>;
 
   // The kinds of pending request, one slot each; pictures and movies picked
   // from files share one.
-  enum Kind { CAPTURE_IMAGE, SAVE_IMAGE, SCAN_BARCODE, FIND_PRODUCT, REGISTER_PRODUCT, CAPTURE_MOVIE,
-              CAPTURE_PHOTO, PICK, UPLOAD, DOWNLOAD, DOWNLOAD_URL, PLAY_MOVIES, BUILD_MINI_BOARD, KIND_COUNT };
+  enum Kind {
+    CAPTURE_IMAGE,
+    SAVE_IMAGE,
+    SCAN_BARCODE,
+    FIND_PRODUCT,
+    REGISTER_PRODUCT,
+    CAPTURE_MOVIE,
+    CAPTURE_PHOTO,
+    PICK,
+    UPLOAD,
+    DOWNLOAD,
+    DOWNLOAD_URL,
+    PLAY_MOVIES,
+    BUILD_MINI_BOARD,
+    KIND_COUNT
+  };
 
   // One request as it was asked, for tests of the built-ins that answer it by hand.
   struct Request {
@@ -180,8 +201,15 @@ class PEProgramHelper : public PEBarcodeDelegate,
   static constexpr float kModalDelaySeconds = 5;
 
   // The request tags, one per kind of server request.
-  enum Tag { TAG_FIND_PRODUCT = 4001, TAG_LIST_ATTACHMENTS = 4002, TAG_DOWNLOAD = 4003,
-             TAG_REGISTER_PRODUCT = 5001, TAG_UPLOAD = 5002, TAG_BUILD = 5003, TAG_PRESIGNED_UPLOAD = 5004 };
+  enum Tag {
+    TAG_FIND_PRODUCT = 4001,
+    TAG_LIST_ATTACHMENTS = 4002,
+    TAG_DOWNLOAD = 4003,
+    TAG_REGISTER_PRODUCT = 5001,
+    TAG_UPLOAD = 5002,
+    TAG_BUILD = 5003,
+    TAG_PRESIGNED_UPLOAD = 5004
+  };
 
  protected:
   // Opens a platform window from an action on the programming scene, five
@@ -195,13 +223,18 @@ class PEProgramHelper : public PEBarcodeDelegate,
 
  private:
   class Relay;
+  // What a slot holds: every kind's callback seen through one signature.
+  using Slot = std::function<void(Result, const std::string&, const picojson::value&)>;
+  static Slot resultSlot(const ResultCallback& callback);
+  static Slot textSlot(const TextCallback& callback);
+  static Slot jsonSlot(const JsonCallback& callback);
   // Takes the callback into its slot, or logs "<name> is busy" and refuses.
-  bool take(Kind kind, const char* name, std::function<void(Result, const std::string&, const picojson::value&)> slot,
-            Request request);
+  bool take(Kind kind, const char* name, Slot slot, Request request);
   void runCaptureImage();
   void finishCapture(engine::RenderTexture* texture);
   bool saveCapturedImage(const std::string& path);
-  bool startCapture(Kind kind, const char* name, const TextCallback& callback, int type, int width, int height);
+  bool startCapture(Kind kind, const char* name, const TextCallback& callback, int type, int width,
+                    int height);
   void emitOnCaptureMovie(Result result, const std::string& path);
 
   // ---- Online ----
@@ -210,14 +243,15 @@ class PEProgramHelper : public PEBarcodeDelegate,
   void uploadOffline(const std::string& path, const std::string& name);
   void downloadOffline(const std::string& nickname, const std::string& name);
   void answerUpload(PEHttpResponse* response);
-  bool startPresignedUpload(const picojson::object& presigned, const std::string& filePath, const std::string& url);
+  bool startPresignedUpload(const picojson::object& presigned, const std::string& filePath,
+                            const std::string& url);
   void emitOnDownloadJson(Result result, const std::string& text);
   void emitOnCompleteBuild(Result result, const std::string& text);
   // The API address, with "/apps/<app token>" after "/api/v1" when the user
   // works for another application than the installation's.
   static std::string attachmentBaseUrl();
 
-  std::function<void(Result, const std::string&, const picojson::value&)> _slots[KIND_COUNT];
+  Slot _slots[KIND_COUNT];
   std::vector<Request> _requests;
   std::set<std::string> _platformPaths;
   std::string _projectFolder;

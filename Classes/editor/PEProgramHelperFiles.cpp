@@ -23,8 +23,8 @@
 #include "stage/PEStage.h"
 #include "ui/PEBaseScene.h"
 #include "ui/PELabel.h"
-#include "utils/PELog.h"
 #include "utils/PEImageLevels.h"
+#include "utils/PELog.h"
 #include "utils/PEPathUtils.h"
 
 namespace fs = std::filesystem;
@@ -63,9 +63,7 @@ bool insideFolder(const std::string& folder, const fs::path& path) {
 
 bool PEProgramHelper::captureImage(const ResultCallback& callback) {
   PELog("@@@ %s", "captureImage");
-  if (!take(CAPTURE_IMAGE, "captureImage", [callback](Result result, const std::string&, const picojson::value&) {
-        if (callback) callback(result);
-      }, {CAPTURE_IMAGE, {}})) {
+  if (!take(CAPTURE_IMAGE, "captureImage", resultSlot(callback), {CAPTURE_IMAGE, {}})) {
     return false;
   }
   runCaptureImage();
@@ -133,9 +131,7 @@ bool PEProgramHelper::saveImage(const std::string& name, const ResultCallback& c
     PELog("no image");
     return false;
   }
-  if (!take(SAVE_IMAGE, "saveImage", [callback](Result result, const std::string&, const picojson::value&) {
-        if (callback) callback(result);
-      }, {SAVE_IMAGE, {name}})) {
+  if (!take(SAVE_IMAGE, "saveImage", resultSlot(callback), {SAVE_IMAGE, {name}})) {
     return false;
   }
   const std::string base = sanitizeFileName(name);
@@ -205,7 +201,8 @@ void PEProgramHelper::removeSavedData(const std::string& key) {
   for (const std::string& path : getSavedData(key)) platform::removeFile(path);
 }
 
-void PEProgramHelper::saveData(const std::string& sourcePath, const std::string& key, const ResultCallback& callback) {
+void PEProgramHelper::saveData(const std::string& sourcePath, const std::string& key,
+                               const ResultCallback& callback) {
   auto finish = [&callback](Result result) {
     if (callback) callback(result);
   };

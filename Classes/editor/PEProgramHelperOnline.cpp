@@ -93,17 +93,13 @@ void PEProgramHelper::send(PEHttpRequest* request, bool pending) {
 // ---- Products ----
 
 bool PEProgramHelper::findProductByBarcode(const std::string& barcode, const TextCallback& callback) {
-  if (!take(FIND_PRODUCT, "findProductByBarcode", [callback](Result result, const std::string& text,
-                                                             const picojson::value&) {
-        if (callback) callback(result, text);
-      }, {FIND_PRODUCT, {barcode}})) {
+  if (!take(FIND_PRODUCT, "findProductByBarcode", textSlot(callback), {FIND_PRODUCT, {barcode}})) {
     return false;
   }
   if (answeredByHand) return true;
   if (signedIn()) {
-    PEHttpRequest* request =
-        makeRequest(PEHttpRequest::GET, apiUrl("/api/v1/products/barcode?ean13=") + urlEncode(barcode),
-                    TAG_FIND_PRODUCT);
+    PEHttpRequest* request = makeRequest(
+        PEHttpRequest::GET, apiUrl("/api/v1/products/barcode?ean13=") + urlEncode(barcode), TAG_FIND_PRODUCT);
     if (request == nullptr || productFolder.empty()) {
       answer(FIND_PRODUCT, INVALID_PARAMETERS, "");
       return true;
@@ -129,14 +125,12 @@ bool PEProgramHelper::findProductByBarcode(const std::string& barcode, const Tex
   return true;
 }
 
-bool PEProgramHelper::registerProductByBarcode(const std::string& barcode, const std::string& name, double price,
-                                               const std::string& description, const ResultCallback& callback) {
+bool PEProgramHelper::registerProductByBarcode(const std::string& barcode, const std::string& name,
+                                               double price, const std::string& description,
+                                               const ResultCallback& callback) {
   Request asked{REGISTER_PRODUCT, {barcode, name, description}};
   asked.number = price;
-  if (!take(REGISTER_PRODUCT, "registerProductByBarcode", [callback](Result result, const std::string&,
-                                                                     const picojson::value&) {
-        if (callback) callback(result);
-      }, std::move(asked))) {
+  if (!take(REGISTER_PRODUCT, "registerProductByBarcode", resultSlot(callback), std::move(asked))) {
     return false;
   }
   if (answeredByHand) return true;
@@ -146,7 +140,8 @@ bool PEProgramHelper::registerProductByBarcode(const std::string& barcode, const
     return true;
   }
   if (signedIn()) {
-    PEHttpRequest* request = makeRequest(PEHttpRequest::POST, apiUrl("/api/v1/products/barcode"), TAG_REGISTER_PRODUCT);
+    PEHttpRequest* request =
+        makeRequest(PEHttpRequest::POST, apiUrl("/api/v1/products/barcode"), TAG_REGISTER_PRODUCT);
     if (request == nullptr || productFolder.empty()) {
       answer(REGISTER_PRODUCT, INVALID_PARAMETERS);
       return true;
@@ -169,7 +164,7 @@ bool PEProgramHelper::registerProductByBarcode(const std::string& barcode, const
   if (store && !barcode.empty() && whole >= -2147483648.0 && whole <= 2147483647.0) {
     const PEProductDatabase::Product product(barcode, name, static_cast<int>(whole), description);
     stored = store->findProductByBarcode(barcode).barcode == barcode ? store->updateProduct(product)
-                                                                    : store->insertProduct(product);
+                                                                     : store->insertProduct(product);
   }
   answer(REGISTER_PRODUCT, stored ? OK : INVALID_PARAMETERS);
   return true;
@@ -178,9 +173,7 @@ bool PEProgramHelper::registerProductByBarcode(const std::string& barcode, const
 // ---- Attachments ----
 
 bool PEProgramHelper::upload(const std::string& path, const std::string& name, const TextCallback& callback) {
-  if (!take(UPLOAD, "upload", [callback](Result result, const std::string& text, const picojson::value&) {
-        if (callback) callback(result, text);
-      }, {UPLOAD, {path, name}})) {
+  if (!take(UPLOAD, "upload", textSlot(callback), {UPLOAD, {path, name}})) {
     return false;
   }
   if (path.empty()) {
@@ -211,7 +204,8 @@ bool PEProgramHelper::upload(const std::string& path, const std::string& name, c
     answer(UPLOAD, INVALID_PARAMETERS, "");
     return true;
   }
-  PEHttpRequest* request = makeRequest(PEHttpRequest::POST, attachmentBaseUrl() + "/attachments/attach", TAG_UPLOAD);
+  PEHttpRequest* request =
+      makeRequest(PEHttpRequest::POST, attachmentBaseUrl() + "/attachments/attach", TAG_UPLOAD);
   if (request == nullptr) {
     answer(UPLOAD, INVALID_PARAMETERS, "");
     return true;
@@ -266,15 +260,14 @@ void PEProgramHelper::uploadOffline(const std::string& path, const std::string& 
     const PEAttachmentDatabase::Attachment attachment(user->getName(), name, relative);
     const PEAttachmentDatabase::Attachment found = store->findAttachment(user->getName(), name);
     stored = found.nickname == user->getName() && found.title == name ? store->updateAttachment(attachment)
-                                                                       : store->insertAttachment(attachment);
+                                                                      : store->insertAttachment(attachment);
   }
   answer(UPLOAD, stored ? OK : INVALID_PARAMETERS, copy);
 }
 
-bool PEProgramHelper::download(const std::string& nickname, const std::string& name, const TextCallback& callback) {
-  if (!take(DOWNLOAD, "download", [callback](Result result, const std::string& text, const picojson::value&) {
-        if (callback) callback(result, text);
-      }, {DOWNLOAD, {nickname, name}})) {
+bool PEProgramHelper::download(const std::string& nickname, const std::string& name,
+                               const TextCallback& callback) {
+  if (!take(DOWNLOAD, "download", textSlot(callback), {DOWNLOAD, {nickname, name}})) {
     return false;
   }
   if (answeredByHand) return true;
@@ -320,9 +313,7 @@ void PEProgramHelper::downloadOffline(const std::string& nickname, const std::st
 }
 
 bool PEProgramHelper::downloadUrl(const std::string& url, const TextCallback& callback) {
-  if (!take(DOWNLOAD_URL, "downloadUrl", [callback](Result result, const std::string& text, const picojson::value&) {
-        if (callback) callback(result, text);
-      }, {DOWNLOAD_URL, {url}})) {
+  if (!take(DOWNLOAD_URL, "downloadUrl", textSlot(callback), {DOWNLOAD_URL, {url}})) {
     return false;
   }
   // A local attachment is its own file.
@@ -353,10 +344,7 @@ bool PEProgramHelper::downloadUrl(const std::string& url, const TextCallback& ca
 // ---- Board builds ----
 
 bool PEProgramHelper::buildMiniBoard(const std::string& projectJsonPath, const JsonCallback& callback) {
-  if (!take(BUILD_MINI_BOARD, "buildMiniBoard", [callback](Result result, const std::string&,
-                                                           const picojson::value& json) {
-        if (callback) callback(result, json);
-      }, {BUILD_MINI_BOARD, {projectJsonPath}})) {
+  if (!take(BUILD_MINI_BOARD, "buildMiniBoard", jsonSlot(callback), {BUILD_MINI_BOARD, {projectJsonPath}})) {
     return false;
   }
   if (answeredByHand) return true;

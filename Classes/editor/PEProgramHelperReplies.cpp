@@ -40,7 +40,8 @@ bool isFile(const std::string& path) {
 void PEProgramHelper::onHttpResponse(PEHttpResponse* response) {
   if (response == nullptr || response->request == nullptr) return;
   PEHttpRequest* request = response->request;
-  PELog("HttpResponse: statusCode=%d waitingCount=%d", response->status, static_cast<int>(_pendingRequests.size()));
+  PELog("HttpResponse: statusCode=%d waitingCount=%d", response->status,
+        static_cast<int>(_pendingRequests.size()));
   _pendingRequests.erase(request);
   // Held until this answer is done; the response holds the request as well.
   const bool live = _liveRequests.erase(request) > 0;
@@ -140,7 +141,8 @@ bool PEProgramHelper::startPresignedUpload(const picojson::object& presigned, co
   return true;
 }
 
-void PEProgramHelper::dispatchJsonResponse(const std::string& folder, Result result, const std::string& text) {
+void PEProgramHelper::dispatchJsonResponse(const std::string& folder, Result result,
+                                           const std::string& text) {
   if (folder.empty()) return;
   if (folder == downloadFolder) {
     emitOnDownloadJson(result, text);

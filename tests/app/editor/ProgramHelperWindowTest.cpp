@@ -59,7 +59,8 @@ TEST_F(ProgramHelperWindowTest, TheSavedImageIsAPalettePngAndTheFolderSumKeepsTh
   PEUser* user = AppDelegate::getInstance()->getCurrentUser();
   ASSERT_NE(user, nullptr);
   user->setMaxUploadMbytes(1);
-  std::ofstream(folder + "filler.bin", std::ios::binary) << std::string(1048576 - shotSize - shotSize / 2, 'x');
+  std::ofstream(folder + "filler.bin", std::ios::binary)
+      << std::string(1048576 - shotSize - shotSize / 2, 'x');
   ASSERT_TRUE(editor->saveImage("second", [&](Helper::Result r) { result = r; }));
   EXPECT_EQ(result, Helper::TOO_LARGE);
   EXPECT_EQ(Helper::getResultMessage(result), "Size too large.");

@@ -13,8 +13,8 @@
 #include "engine/2d/ActionInterval.h"
 #include "engine/2d/Scene.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/platform/GLView.h"
 #include "engine/audio/AudioTestFiles.h"
+#include "engine/platform/GLView.h"
 #include "platform/CameraViewController.h"
 #include "support/StandInCamera.h"
 
@@ -210,8 +210,8 @@ TEST_F(PEProgramHelperDeviceTest, PhotoPickAndMovieSizesAreClampedToTheWindow) {
     int height;
     int expectedWidth;
     int expectedHeight;
-  } cases[] = {{"photo", 100000, -5, 800, 1},  {"photo", 0, 0, 1, 1},        {"pick", 320, 240, 320, 240},
-               {"pick", -1, 99999, 1, 431},     {"movie", 10, 100000, 160, 431}, {"movie", 320, 320, 320, 320}};
+  } cases[] = {{"photo", 100000, -5, 800, 1}, {"photo", 0, 0, 1, 1},           {"pick", 320, 240, 320, 240},
+               {"pick", -1, 99999, 1, 431},   {"movie", 10, 100000, 160, 431}, {"movie", 320, 320, 320, 320}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.width) + "x" + std::to_string(c.height));
     const std::string kind = c.name;
@@ -237,7 +237,8 @@ TEST_F(PEProgramHelperDeviceTest, TheCustomisedCameraTakesTypesSevenAndEight) {
     bool customised;
     bool movie;
     int expectedType;
-  } cases[] = {{true, false, PECaptureTypeCustomPhoto}, {true, true, PECaptureTypeCustomMovie},
+  } cases[] = {{true, false, PECaptureTypeCustomPhoto},
+               {true, true, PECaptureTypeCustomMovie},
                {false, true, PECaptureTypeMovie}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.expectedType);
@@ -307,9 +308,9 @@ TEST_F(PEProgramHelperDeviceTest, StopAnswersEverySlotInItsOrderAndLaterAnswersA
   ASSERT_TRUE(helper->registerProductByBarcode("1", "tea", 1, "[]", plain("registerProduct")));
   ASSERT_TRUE(helper->scanBarcode(text("scanBarcode")));
   helper->interruptAll(Helper::INTERRUPTED);
-  const std::vector<std::string> order = {"scanBarcode", "registerProduct", "findProduct", "captureMovie",
-                                          "capturePhoto", "pick",           "upload",      "download",
-                                          "downloadUrl",  "playMovies",     "buildMiniBoard"};
+  const std::vector<std::string> order = {
+      "scanBarcode", "registerProduct", "findProduct", "captureMovie", "capturePhoto",  "pick",
+      "upload",      "download",        "downloadUrl", "playMovies",   "buildMiniBoard"};
   ASSERT_EQ(heard.size(), order.size());
   for (size_t n = 0; n < order.size(); ++n) {
     EXPECT_EQ(heard[n].kind, order[n]);

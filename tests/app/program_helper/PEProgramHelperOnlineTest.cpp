@@ -56,8 +56,9 @@ TEST_F(PEProgramHelperOnlineTest, AProductIsRegisteredWithItsMembersInKeyOrderAn
   const std::vector<ApiRequest> posts = requestsTo("/api/v1/products/barcode");
   ASSERT_EQ(posts.size(), 1u);
   EXPECT_EQ(posts[0].method, "POST");
-  EXPECT_EQ(posts[0].body,
-            R"({"description":"[\"green\",\"small\"]","ean13":"4901234567894","name":"Green tea","price":119.5})");
+  EXPECT_EQ(
+      posts[0].body,
+      R"({"description":"[\"green\",\"small\"]","ean13":"4901234567894","name":"Green tea","price":119.5})");
   EXPECT_EQ(posts[0].header("content-type"), "application/json; charset=utf-8");
 
   ASSERT_TRUE(helper->findProductByBarcode("4901234567894", text("find")));
@@ -184,7 +185,8 @@ TEST_F(PEProgramHelperOnlineTest, APresignedReplyThatCannotBeFollowedAnswersServ
     const char* reply;
     const char* logged;
   } cases[] = {
-      {R"({"url":"/a","presigned_post":{"url":"http://127.0.0.2:9/p","fields":{"a":["x"]}}})", "Not presigned"},
+      {R"({"url":"/a","presigned_post":{"url":"http://127.0.0.2:9/p","fields":{"a":["x"]}}})",
+       "Not presigned"},
       {R"({"url":"/a","presigned_post":{"fields":{}}})", "Not presigned"},
       {R"({"url":"/a","presigned_post":{"url":"","fields":{}}})", "Failed to create request"},
   };
@@ -233,7 +235,8 @@ TEST_F(PEProgramHelperOnlineTest, AnAttachmentOnAnotherOriginIsFetchedWithoutThe
   ASSERT_TRUE(helper->download("amy", "data", text("download")));
   ASSERT_TRUE(waitForAnswers(1));
   EXPECT_EQ(heard[0].text, elsewhere) << "the first element with a text url, as it is";
-  EXPECT_EQ(requestsTo("/api/v1/attachments").at(0).query, "per_page=1&user=amy&name=data&current_project_id=0");
+  EXPECT_EQ(requestsTo("/api/v1/attachments").at(0).query,
+            "per_page=1&user=amy&name=data&current_project_id=0");
   // A downloaded file named ".json" is still the download's answer.
   ASSERT_TRUE(helper->downloadUrl(elsewhere, text("downloadUrl")));
   ASSERT_TRUE(waitForAnswers(2));
@@ -247,8 +250,9 @@ TEST_F(PEProgramHelperOnlineTest, AnAttachmentOnAnotherOriginIsFetchedWithoutThe
 
 TEST_F(PEProgramHelperOnlineTest, AddressesTheRuleRefusesAndNamesThatAreNoFileAreInvalid) {
   signInNow();
-  const char* refused[] = {"http://example.org/a.png", "ftp://127.0.0.1/a.png", "https://example.org/",
-                           "https://example.org/..", "file:///etc/passwd", "", "https://exa mple.org/a.png"};
+  const char* refused[] = {"http://example.org/a.png",  "ftp://127.0.0.1/a.png", "https://example.org/",
+                           "https://example.org/..",    "file:///etc/passwd",    "",
+                           "https://exa mple.org/a.png"};
   for (const char* url : refused) {
     SCOPED_TRACE(url);
     ASSERT_TRUE(helper->downloadUrl(url, text("downloadUrl")));

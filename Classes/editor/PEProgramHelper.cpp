@@ -127,8 +127,13 @@ bool PEProgramHelper::take(Kind kind, const char* name, Slot slot, Request reque
     return false;
   }
   _slots[kind] = std::move(slot);
-  _requests.push_back(std::move(request));
+  record(std::move(request));
   return true;
+}
+
+void PEProgramHelper::record(Request request) {
+  if (_requests.size() >= kKeptRequests) _requests.erase(_requests.begin());
+  _requests.push_back(std::move(request));
 }
 
 bool PEProgramHelper::isPending(Kind kind) const { return static_cast<bool>(_slots[kind]); }
@@ -240,28 +245,24 @@ void PEProgramHelper::launchCamera(int type, float width, float height) {
     if (type == PECaptureTypePhoto) type = PECaptureTypeCustomPhoto;
     if (type == PECaptureTypeMovie) type = PECaptureTypeCustomMovie;
   }
-  _requests.push_back({KIND_COUNT,
-                       {"launchCamera"},
-                       static_cast<int>(width),
-                       static_cast<int>(height),
-                       static_cast<double>(type)});
+  record({KIND_COUNT,
+          {"launchCamera"},
+          static_cast<int>(width),
+          static_cast<int>(height),
+          static_cast<double>(type)});
   platform::startCapture(_relay, type, static_cast<int>(width), static_cast<int>(height));
 }
 
 bool PEProgramHelper::startCapture(Kind kind, const char* name, const TextCallback& callback, int type,
                                    int width, int height) {
+  // Movies smaller than this are of no use to a program.
+  capToWindow(width, height, kind == CAPTURE_MOVIE ? 160 : 1);
   if (!take(kind, name, textSlot(callback), {kind, {}, width, height})) return false;
-  if (answeredByHand) {
-    capToWindow(_requests.back().width, _requests.back().height, kind == CAPTURE_MOVIE ? 160 : 1);
-    return true;
-  }
+  if (answeredByHand) return true;
   if (!platform::canCapture(type)) {
     answer(kind, CANCELED, "");
     return true;
   }
-  capToWindow(width, height, kind == CAPTURE_MOVIE ? 160 : 1);
-  _requests.back().width = width;
-  _requests.back().height = height;
   beginModalPlatformFunction([this, type, width, height] {
     // The sounds come back when the movie's answer arrives.
     if (type == PECaptureTypeMovie) PEAudio::pauseAll();

@@ -70,7 +70,9 @@ class PEProgramHelper : public PEBarcodeDelegate,
     KIND_COUNT
   };
 
-  // One request as it was asked, for tests of the built-ins that answer it by hand.
+  // One request as it was asked, for tests of the built-ins that answer it by
+  // hand; a camera started for a request appears with the kind KIND_COUNT and
+  // the camera's type as its number.
   struct Request {
     Kind kind;
     std::vector<std::string> texts;
@@ -167,7 +169,7 @@ class PEProgramHelper : public PEBarcodeDelegate,
   // Answers the pending request of that kind; false when none is pending.
   bool answer(Kind kind, Result result, const std::string& text = "");
   bool answerJson(Kind kind, Result result, const picojson::value& json);
-  // The requests asked since the editor opened, oldest first.
+  // The latest requests (up to kKeptRequests), oldest first.
   const std::vector<Request>& getRequests() const { return _requests; }
   // Tests of the built-ins set this: requests are then only kept in their
   // slots and recorded, and the test answers them with answer().
@@ -199,6 +201,8 @@ class PEProgramHelper : public PEBarcodeDelegate,
   // A request made within this long of the last platform answer counts as quick.
   static constexpr int64_t kQuickRequestMillis = 1001;
   static constexpr float kModalDelaySeconds = 5;
+  // A program asking in a loop must not grow the record without end.
+  static constexpr size_t kKeptRequests = 64;
 
   // The request tags, one per kind of server request.
   enum Tag {
@@ -228,6 +232,7 @@ class PEProgramHelper : public PEBarcodeDelegate,
   static Slot resultSlot(const ResultCallback& callback);
   static Slot textSlot(const TextCallback& callback);
   static Slot jsonSlot(const JsonCallback& callback);
+  void record(Request request);
   // Takes the callback into its slot, or logs "<name> is busy" and refuses.
   bool take(Kind kind, const char* name, Slot slot, Request request);
   void runCaptureImage();

@@ -21,6 +21,7 @@
 #include "platform/Platform.h"
 #include "settings/Settings.h"
 #include "shell/AppDelegate.h"
+#include "shell/PEMovieForwarder.h"
 #include "stage/PECharacter.h"
 #include "stage/PEInstance.h"
 #include "stage/PEPoseImage.h"
@@ -32,29 +33,6 @@
 #include "utils/PESpriteUtils.h"
 
 namespace {
-
-// The hint player tells the application, which hands every movie event on to
-// the listeners registered with it.
-class ApplicationMovieDelegate : public PEMovieDelegate {
- public:
-  void onMovieClosed() override {
-    for (PEMovieDelegate* d : listeners()) d->onMovieClosed();
-  }
-  void onMovieStarted(const std::string& path) override {
-    for (PEMovieDelegate* d : listeners()) d->onMovieStarted(path);
-  }
-  void onMovieCompleted(const std::string& path) override {
-    for (PEMovieDelegate* d : listeners()) d->onMovieCompleted(path);
-  }
-
- private:
-  static std::vector<PEMovieDelegate*> listeners() {
-    const auto& set = AppDelegate::getInstance()->getMovieDelegates();
-    return {set.begin(), set.end()};
-  }
-};
-
-ApplicationMovieDelegate applicationMovieDelegate;
 
 // Starts the layer's save; once it has finished, next runs instead of the
 // layer's own continuation. False when no save was started. The layer is
@@ -218,7 +196,7 @@ void CharacterEditorScene::initMovieButton() {
     if (ProgrammingScene* programming = ProgrammingScene::sharedObject()) {
       AppDelegate::getInstance()->addMovieDelegate(programming);
     }
-    platform::playMovies(helpImages(japanese), &applicationMovieDelegate);
+    platform::playMovies(helpImages(japanese), applicationMovieDelegate());
   };
 }
 

@@ -70,8 +70,6 @@ bool PEProgramEditor::init(ProgrammingScene* scene, engine::Layer* rootLayer, en
   _rootLayer = rootLayer;
   _contentLayer = contentLayer;
   dialogHelper = this;
-  // The scene's editor opens the platform's camera, pickers and player.
-  usePlatform = true;
   const engine::Size size = contentLayer->getContentSize();
   setContentSize(size);
   setAnchorPoint(engine::Vec2(0, 0));

@@ -58,7 +58,7 @@ void PEProgramEditor::setProjectFolders(PEProjectRef* project) {
   if (project == nullptr) return;
   AppDelegate* app = AppDelegate::getInstance();
   projectFolder = app->getProjectDirPath(project->id, project->getSelectorName());
-  setHelperFolders(projectFolder);
+  setHelperFolders(projectFolder, project);
   projectJsonPath = app->findProjectJsonPath(projectFolder);
   charactersFolder = projectFolder + "/characters/";
   backgroundsFolder = projectFolder + "/backgrounds/";

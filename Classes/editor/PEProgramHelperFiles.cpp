@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 #include "editor/PEProgramHelper.h"
+#include "editor/ProgrammingScene.h"
 #include "engine/2d/Label.h"
 #include "engine/2d/RenderTexture.h"
 #include "engine/2d/Sprite.h"
@@ -18,8 +20,10 @@
 #include "platform/Platform.h"
 #include "settings/Settings.h"
 #include "shell/AppDelegate.h"
+#include "stage/PEStage.h"
 #include "ui/PEBaseScene.h"
 #include "ui/PELabel.h"
+#include "utils/PEImageLevels.h"
 #include "utils/PELog.h"
 #include "utils/PEPathUtils.h"
 
@@ -58,9 +62,8 @@ bool insideFolder(const std::string& folder, const fs::path& path) {
 // ---- The captured image ----
 
 bool PEProgramHelper::captureImage(const ResultCallback& callback) {
-  if (!take(CAPTURE_IMAGE, "captureImage", [callback](Result result, const std::string&, const picojson::value&) {
-        if (callback) callback(result);
-      }, {CAPTURE_IMAGE, {}})) {
+  PELog("@@@ %s", "captureImage");
+  if (!take(CAPTURE_IMAGE, "captureImage", resultSlot(callback), {CAPTURE_IMAGE, {}})) {
     return false;
   }
   runCaptureImage();
@@ -68,23 +71,44 @@ bool PEProgramHelper::captureImage(const ResultCallback& callback) {
 }
 
 void PEProgramHelper::runCaptureImage() {
-  PEBaseScene* scene = PEBaseScene::getRunningBaseScene();
-  if (scene == nullptr || scene->isCapturePending()) {
+  PEBaseScene* scene = ProgrammingScene::sharedObject();
+  if (scene == nullptr) scene = PEBaseScene::getRunningBaseScene();
+  if (scene == nullptr) {
     // Nothing to capture: the caller goes on without an image.
     answer(CAPTURE_IMAGE, INVALID_PARAMETERS);
     return;
   }
-  scene->capture([this](engine::RenderTexture* texture) {
-    if (texture) {
-      texture->retain();
-      if (_capturedImage) _capturedImage->release();
-      _capturedImage = texture;
-    }
-    answer(CAPTURE_IMAGE, texture ? OK : INVALID_PARAMETERS);
+  // A capture already asked for keeps the request waiting until Stop.
+  if (scene->isCapturePending()) return;
+  ProgrammingScene* programming = ProgrammingScene::sharedObject();
+  // The whole stage is drawn, also what its frame would cut off.
+  if (programming) {
+    programming->setCaptureMode(true);
+    if (PEStage* stage = programming->getStage()) stage->clippingEnabled = false;
+  }
+  std::weak_ptr<int> alive = _lifetime;
+  scene->capture([this, alive](engine::RenderTexture* texture) {
+    if (alive.expired()) return;
+    finishCapture(texture);
   });
 }
 
+void PEProgramHelper::finishCapture(engine::RenderTexture* texture) {
+  if (ProgrammingScene* programming = ProgrammingScene::sharedObject()) {
+    programming->setCaptureMode(false);
+    if (PEStage* stage = programming->getStage()) stage->clippingEnabled = true;
+  }
+  if (texture) {
+    texture->retain();
+    if (_capturedImage) _capturedImage->release();
+    _capturedImage = texture;
+  }
+  answer(CAPTURE_IMAGE, texture ? OK : INVALID_PARAMETERS);
+  if (texture) PELog("captured w=%.0f", texture->getSprite()->getContentSize().width);
+}
+
 void PEProgramHelper::writeImage(const std::string& text) {
+  PELog("@@@ %s(%s)", "writeImage", text.c_str());
   if (_capturedImage == nullptr) {
     PELog("no image");
     return;
@@ -102,19 +126,40 @@ void PEProgramHelper::writeImage(const std::string& text) {
 }
 
 bool PEProgramHelper::saveImage(const std::string& name, const ResultCallback& callback) {
+  PELog("@@@ %s(%s)", "saveImage", name.c_str());
   if (_capturedImage == nullptr) {
     PELog("no image");
     return false;
   }
-  if (!take(SAVE_IMAGE, "saveImage", [callback](Result result, const std::string&, const picojson::value&) {
-        if (callback) callback(result);
-      }, {SAVE_IMAGE, {name}})) {
+  if (!take(SAVE_IMAGE, "saveImage", resultSlot(callback), {SAVE_IMAGE, {name}})) {
     return false;
   }
+  const std::string base = sanitizeFileName(name);
+  if (base.empty() || savedataFolder.empty()) {
+    answer(SAVE_IMAGE, INVALID_PARAMETERS);
+    return true;
+  }
   platform::createDirectories(savedataFolder);
-  const std::string path = savedataFolder + sanitizeFileName(name) + ".png";
+  const std::string path = savedataFolder + base + ".png";
   engine::Director::getInstance()->getTextureCache()->removeTextureForKey(path);
-  answer(SAVE_IMAGE, saveCapturedImage(path) ? OK : INVALID_PARAMETERS);
+  if (!saveCapturedImage(path)) {
+    answer(SAVE_IMAGE, INVALID_PARAMETERS);
+    return true;
+  }
+  // The palette image is what counts against the limit.
+  quantizePng(path);
+  const int64_t limit = uploadLimitBytes();
+  int64_t total = 0;
+  for (const std::string& entry : platform::listDirectory(savedataFolder)) {
+    total += entrySize(savedataFolder + entry);
+    if (total > limit) {
+      platform::removeFile(path);
+      answer(SAVE_IMAGE, TOO_LARGE);
+      return true;
+    }
+  }
+  answer(SAVE_IMAGE, OK);
+  PELog("saved %s", path.c_str());
   return true;
 }
 
@@ -156,7 +201,8 @@ void PEProgramHelper::removeSavedData(const std::string& key) {
   for (const std::string& path : getSavedData(key)) platform::removeFile(path);
 }
 
-void PEProgramHelper::saveData(const std::string& sourcePath, const std::string& key, const ResultCallback& callback) {
+void PEProgramHelper::saveData(const std::string& sourcePath, const std::string& key,
+                               const ResultCallback& callback) {
   auto finish = [&callback](Result result) {
     if (callback) callback(result);
   };

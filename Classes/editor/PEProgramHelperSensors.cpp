@@ -25,8 +25,8 @@ void PEProgramHelper::startAccelerometer(float interval) {
   engine::Device::setAccelerometerInterval(
       std::max(interval, static_cast<float>(director->getAnimationInterval())));
   if (_accelerationListener == nullptr) {
-    _accelerationListener = engine::EventListenerAcceleration::create(
-        [this](engine::Acceleration* reading, engine::Event*) {
+    _accelerationListener =
+        engine::EventListenerAcceleration::create([this](engine::Acceleration* reading, engine::Event*) {
           onAccelerometerInterval(static_cast<float>(reading->x), static_cast<float>(reading->y),
                                   static_cast<float>(reading->z));
         });
@@ -68,7 +68,8 @@ void PEProgramHelper::setDisplayBrightness(float brightness) {
   const float value = std::clamp(std::isnan(brightness) ? 0.0f : brightness, 0.0f, 1.0f);
   if (platform::canSetBrightness()) {
     // The display's own level comes back at Stop.
-    if (!_brightnessChanged) platform::getBrightness([this](float level) { _brightnessBeforeChange = level; });
+    if (!_brightnessChanged)
+      platform::getBrightness([this](float level) { _brightnessBeforeChange = level; });
     _brightnessChanged = true;
     _simulatedBrightness = value;
     platform::setBrightness(value);
@@ -81,13 +82,20 @@ void PEProgramHelper::setDisplayBrightness(float brightness) {
 
 void PEProgramHelper::simulateDisplayBrightness(float) {}
 
-void PEProgramHelper::stopSensors() {
+void PEProgramHelper::stopAccelerometer() {
+  // The listener is kept for a later start.
   if (_accelerationListener) {
-    engine::Director::getInstance()->getEventDispatcher()->removeEventListener(_accelerationListener);
+    if (engine::Director* director = engine::Director::existingInstance()) {
+      director->getEventDispatcher()->removeEventListener(_accelerationListener);
+    }
   }
   engine::Device::setAccelerometerEnabled(false);
   _accelerometerRunning = false;
   _acceleration = engine::Vec3::ZERO;
+}
+
+void PEProgramHelper::stopSensors() {
+  stopAccelerometer();
   if (_brightnessChanged) {
     if (platform::canSetBrightness() && _brightnessBeforeChange >= 0) {
       platform::setBrightness(_brightnessBeforeChange);

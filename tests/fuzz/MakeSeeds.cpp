@@ -462,6 +462,15 @@ void userSettingsSeeds(const fs::path& folder) {
 
 // Sign-in replies: a full one, numbers and kinds the reader does not expect,
 // a maintenance page and a cut-short body. The first byte picks the status.
+// The first byte: 0 attachment list, 1 product, 2 board build; 0x80 a failure.
+void bridgeReplySeeds(const fs::path& folder) {
+  writeText(folder, "list", std::string("\x00") + R"([{"name":"a"},{"url":"/attachments/1/a.png"},{"url":7}])");
+  writeText(folder, "product", std::string("\x01") + R"({"name":"Tea","price":120,"description":"[\"a\"]"})");
+  writeText(folder, "build", std::string("\x02") + R"({"hex":":00000001FF\n","stderr":"warning","code":"void setup(){}"})");
+  writeText(folder, "build-kinds", std::string("\x02") + R"({"hex":[1],"stderr":{"a":1},"code":null,"hex_path":"/x"})");
+  writeText(folder, "failed", std::string("\x81") + "<html>busy</html>");
+}
+
 void signInReplySeeds(const fs::path& folder) {
   writeText(folder, "full",
             std::string("\x00") +
@@ -596,6 +605,7 @@ int main(int argc, char** argv) {
   userSettingsSeeds(root / "user_settings");
   signInReplySeeds(root / "sign_in_reply");
   postReplySeeds(root / "post_reply");
+  bridgeReplySeeds(root / "bridge_reply");
   programJsonSeeds(root / "program_json");
   characterJsonSeeds(root / "character_json");
   projectJsonSeeds(root / "project_json");

@@ -8,6 +8,7 @@
 #include "support/ApiRecordSigner.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cctype>
 #include <regex>
 #include <stdexcept>
@@ -92,6 +93,31 @@ std::string headerParameter(const std::string& value, const std::string& name) {
 std::string jsonText(const std::string& text) { return picojson::value(text).serialize(); }
 
 ApiReply emptyObject() { return ApiReply::json("{}"); }
+
+// A parameter of a query text, percent-decoded ("+" as a space); empty when absent.
+std::string queryValue(const std::string& query, const std::string& name) {
+  size_t start = 0;
+  while (start <= query.size()) {
+    size_t end = query.find('&', start);
+    if (end == std::string::npos) end = query.size();
+    const std::string pair = query.substr(start, end - start);
+    if (pair.compare(0, name.size() + 1, name + "=") == 0) {
+      std::string decoded;
+      for (size_t at = name.size() + 1; at < pair.size(); ++at) {
+        if (pair[at] == '%' && at + 2 < pair.size() && std::isxdigit(static_cast<unsigned char>(pair[at + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(pair[at + 2]))) {
+          decoded += static_cast<char>(std::strtol(pair.substr(at + 1, 2).c_str(), nullptr, 16));
+          at += 2;
+        } else {
+          decoded += pair[at] == '+' ? ' ' : pair[at];
+        }
+      }
+      return decoded;
+    }
+    start = end + 1;
+  }
+  return "";
+}
 
 bool pathMatches(const std::string& pattern, const std::string& path) {
   if (!pattern.empty() && pattern.back() == '*') return path.compare(0, pattern.size() - 1, pattern, 0, pattern.size() - 1) == 0;
@@ -398,6 +424,13 @@ const std::vector<ApiTestServer::Route>& ApiTestServer::apiRoutes() {
       {"POST", "/api/v1/contests/cancel/[^/]+", "/api/v1/contests/cancel/4900000000001"},
       {"GET", "/api/v1/contests/[^/]+", "/api/v1/contests/4900000000001"},
       {"POST", "/api/v1/contests/[^/]+", "/api/v1/contests/4900000000001"},
+      {"GET", "/api/v1/products/barcode", "/api/v1/products/barcode"},
+      {"POST", "/api/v1/products/barcode", "/api/v1/products/barcode"},
+      {"POST", "/api/v1(/apps/[^/]+)?/attachments/attach", "/api/v1/attachments/attach"},
+      {"POST", "/api/v1(/apps/[^/]+)?/attachments/attach", "/api/v1/apps/at1/attachments/attach"},
+      {"GET", "/api/v1/attachments", "/api/v1/attachments"},
+      {"GET", "/attachments/[0-9]+/[^/]+", "/attachments/0/a.png"},
+      {"POST", "/api/v1/arduino/mini_board", "/api/v1/arduino/mini_board"},
       {"GET", "/user_google_classroom_courses/[^/]+/auth", "/user_google_classroom_courses/pt1/auth"},
       {"GET", "/home/how_to_link_with_google_classroom", "/home/how_to_link_with_google_classroom"},
   };
@@ -593,6 +626,59 @@ ApiReply ApiTestServer::defaultApiAnswer(const ApiRequest& request) {
     }
     return ApiReply::json(R"({"error":"not found"})", 404);
   }
+  if (pattern == "/api/v1/products/barcode") {
+    if (request.method == "POST") {
+      const std::string barcode = text("ean13");
+      state.products[barcode] = body.get<picojson::object>();
+      return ApiReply::json(picojson::value(state.products[barcode]).serialize());
+    }
+    auto found = state.products.find(queryValue(request.query, "ean13"));
+    if (found == state.products.end()) return ApiReply::json(R"({"error":"not found"})", 404);
+    return ApiReply::json(picojson::value(found->second).serialize());
+  }
+  if (pattern == "/api/v1(/apps/[^/]+)?/attachments/attach") {
+    ApiState::Attachment attachment;
+    bool presign = false;
+    for (const ApiPart& part : request.parts) {
+      if (part.name == "name") attachment.name = part.bytes;
+      if (part.name == "current_project_id") attachment.currentProjectId = part.bytes;
+      if (part.name == "presign") presign = part.bytes == "1";
+      if (part.name == "file") {
+        attachment.fileName = part.fileName;
+        attachment.bytes = part.bytes;
+      }
+    }
+    if (attachment.fileName.empty()) attachment.fileName = "file";
+    attachment.nickname = state.users.empty() ? "" : state.users.back().username;
+    const std::string url = "/attachments/" + std::to_string(state.attachments.size()) + "/" + attachment.fileName;
+    state.attachments.push_back(attachment);
+    picojson::object reply{{"url", picojson::value(url)}};
+    if (presign) {
+      reply["presigned_post"] = picojson::value(picojson::object{
+          {"url", picojson::value(otherOrigin_ + "/presigned")}, {"fields", picojson::value(state.presignedFields)}});
+    }
+    return ApiReply::json(picojson::value(reply).serialize());
+  }
+  if (pattern == "/api/v1/attachments") {
+    const std::string user = queryValue(request.query, "user");
+    const std::string name = queryValue(request.query, "name");
+    picojson::array list;
+    for (size_t index = state.attachments.size(); index-- > 0;) {
+      const ApiState::Attachment& attachment = state.attachments[index];
+      if ((!user.empty() && attachment.nickname != user) || (!name.empty() && attachment.name != name)) continue;
+      list.emplace_back(picojson::object{
+          {"name", picojson::value(attachment.name)},
+          {"url", picojson::value("/attachments/" + std::to_string(index) + "/" + attachment.fileName)}});
+      break;
+    }
+    return ApiReply::json(picojson::value(list).serialize());
+  }
+  if (pattern == "/attachments/[0-9]+/[^/]+") {
+    const size_t index = static_cast<size_t>(std::atoll(request.path.c_str() + std::strlen("/attachments/")));
+    if (index >= state.attachments.size()) return ApiReply::bytes("not found", "text/plain", 404);
+    return ApiReply::bytes(state.attachments[index].bytes, "application/octet-stream");
+  }
+  if (pattern == "/api/v1/arduino/mini_board") return ApiReply::json(state.boardBuildReply);
   if (pattern.rfind("/user_google_classroom_courses/", 0) == 0 || pattern.rfind("/home/", 0) == 0) {
     return ApiReply::html("<!DOCTYPE html><html><body><p>Google Classroom</p></body></html>");
   }

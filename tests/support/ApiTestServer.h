@@ -163,6 +163,25 @@ struct ApiState {
   std::vector<std::pair<std::string, std::string>> devices;
   // Every entry the log upload received, in order.
   std::vector<picojson::value> receivedLogs;
+
+  // Products by barcode: registration stores the request's JSON body, and a
+  // lookup answers it (404 for an unknown barcode).
+  std::map<std::string, picojson::object> products;
+  // Attachments of works, newest last; their files are served from
+  // "/attachments/<index>/<file name>" of the API origin.
+  struct Attachment {
+    std::string nickname;
+    std::string name;
+    std::string fileName;
+    std::string bytes;
+    std::string currentProjectId;
+  };
+  std::vector<Attachment> attachments;
+  // An upload that asks with "presign" = "1" gets a "presigned_post" naming
+  // "/presigned" of the second origin and these fields.
+  picojson::object presignedFields;
+  // What a board build answers: by default a program, no messages, its source.
+  std::string boardBuildReply = R"({"hex":":00000001FF\n","stderr":"","code":"void setup() {}"})";
 };
 
 class ApiTestServer {

@@ -63,11 +63,7 @@ PEValue* uploadFile(PEProcessor* processor, Name, Args& args, Frame* frame) {
   PEProgramEditor* editor = PEDeviceRequest::bridge();
   if (editor == nullptr) return nullptr;
   auto request = PEDeviceRequest::begin(processor, frame);
-  if (!editor->isProgramFileAllowed(path, false)) {
-    request->setServerError(true);
-    request->showError(PEProgramHelper::INVALID_PARAMETERS);
-    return nullptr;
-  }
+  // The bridge refuses files the program may not name.
   const bool taken = editor->upload(path, name, [request](Result result, const std::string& url) {
     request->answerOnline(result, "uploadedUrl", url, false);
   });

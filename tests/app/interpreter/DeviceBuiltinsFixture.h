@@ -69,6 +69,7 @@ class DeviceBuiltinsTest : public RunBuiltinsTest {
     projectFolder.pop_back();
     editor->projectFolder = projectFolder;
     editor->setHelperFolders(projectFolder);
+    editor->answeredByHand = true;
   }
 
   void TearDown() override {

@@ -15,8 +15,15 @@ TEST_F(RequestLayerTest, EveryApiPathAnswersAWellFormedDefault) {
       request->body = route.example == "/api/v1/users/sign_in" ? R"({"username":"user1"})" : "{}";
     }
     Answer answer = sendAndWait(request);
-    if (route.example == "/api/v1/contests/4900000000001" && route.method == "GET") {
-      EXPECT_EQ(answer.status, 404) << "no contest in the state yet";
+    if ((route.example == "/api/v1/contests/4900000000001" || route.example == "/api/v1/products/barcode") &&
+        route.method == "GET") {
+      EXPECT_EQ(answer.status, 404) << "no contest or product in the state yet";
+      continue;
+    }
+    if (route.example == "/attachments/0/a.png") {
+      // The upload just before stored an attachment without file bytes.
+      EXPECT_EQ(answer.status, 200);
+      EXPECT_EQ(answer.headers["CONTENT-TYPE"], "application/octet-stream");
       continue;
     }
     EXPECT_EQ(answer.status, 200);

@@ -135,7 +135,8 @@ struct ApiState {
   std::string appToken = "app-token-1";
   int nextWorkId = 30000101;
   // Where a share that asks for it ("presign" "1") is told to upload the
-  // package: a path of the second origin, and the form's fields.
+  // package: a path of the second origin, and the form's fields. An
+  // attachment upload asking the same is sent to "/presigned" with them.
   std::string presignedPath = "/uploads";
   picojson::object presignedFields = {{"key", picojson::value("works/userdata.zip")},
                                       {"acl", picojson::value("private")},
@@ -177,9 +178,6 @@ struct ApiState {
     std::string currentProjectId;
   };
   std::vector<Attachment> attachments;
-  // An upload that asks with "presign" = "1" gets a "presigned_post" naming
-  // "/presigned" of the second origin and these fields.
-  picojson::object presignedFields;
   // What a board build answers: by default a program, no messages, its source.
   std::string boardBuildReply = R"({"hex":":00000001FF\n","stderr":"","code":"void setup() {}"})";
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "blocks/PEBlock.h"
+#include "interpreter/PEArgumentReadingBuiltins.h"
 #include "interpreter/PEProcessor.h"
 #include "interpreter/PEProcessorStackState.h"
 #include "interpreter/PEVariableLookupCache.h"
@@ -106,7 +107,7 @@ PEValue* evalVariable(PEProcessor* processor, const std::string&, std::vector<PE
 }  // namespace
 
 void PEVariableBuiltins::registerAll(PEBuiltinTable& table) {
-  table["@setVariable"] = setVariable;
-  table["@addToVariable"] = addToVariable;
+  table["@setVariable"] = PEArgumentReadingBuiltins::reader(setVariable);
+  table["@addToVariable"] = PEArgumentReadingBuiltins::reader(addToVariable);
   table["@evalVariable"] = evalVariable;
 }

@@ -37,7 +37,22 @@ PEValue* unary(PEProcessor*, Name, Args& args, Frame*) {
   return operation(A::read(args, 1));
 }
 
+// A long text held by a program and joined at its end again and again keeps
+// its storage: the joined text shares it and only what is joined is copied.
+PEValue* joinToLongText(const PEValue* head, const Args& args) {
+  const size_t headBytes = head->getText().size();
+  std::string tail;
+  if (headBytes <= kMaxJoinedBytes) {
+    for (size_t i = 1; i < args.size(); ++i) {
+      if (args[i]) A::appendDisplayText(tail, args[i]->getText());
+      if (headBytes + tail.size() > kMaxJoinedBytes) break;
+    }
+  }
+  return head->joinText(tail);
+}
+
 PEValue* cat(PEProcessor*, Name, Args& args, Frame*) {
+  if (!args.empty() && args[0] && args[0]->isLongPlainText()) return joinToLongText(args[0], args);
   std::string joined;
   // Room for the texts as they are, so that a long text is copied once.
   size_t room = 0;

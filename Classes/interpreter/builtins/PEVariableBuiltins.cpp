@@ -49,7 +49,7 @@ PEValue* setVariable(PEProcessor* processor, const std::string&, std::vector<PEV
   if (variable == nullptr) return nullptr;
   PEValue* value = valueArgument(args);
   if (variable->getScope() == kLocalScope) {
-    if (!variable->takeTextFrom(value)) variable->setJson(value->getJson());
+    if (!variable->takeTextFrom(value) && !variable->shareTextOf(value)) variable->setJson(value->getJson());
   } else {
     setOnInstance(processor, variable, value);
   }

@@ -304,6 +304,17 @@ void PEValue::setNumberText(double x, bool precise) const {
 
 void PEValue::setNumber(double x, bool precise) {
   if (!std::isfinite(x)) return;
+  if (_kind == PEValueKind::NUMBER && _reference == nullptr && !_jsonPending && _json.is<double>() &&
+      !isMessage(_inputType)) {
+    // A number replacing a number, as a counting loop does at every pass: there
+    // is nothing to let go of, and the payload takes the number in place.
+    _number = x;
+    _pendingPrecise = precise;
+    _text.clear();
+    _textPending = true;
+    _json.get<double>() = x;
+    return;
+  }
   clearContent();
   _kind = PEValueKind::NUMBER;
   _literalKind = PELiteralKind::NONE;

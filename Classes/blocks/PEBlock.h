@@ -21,6 +21,7 @@
 #include "engine/base/Color.h"
 #include "engine/math/Size.h"
 #include "engine/math/Vec2.h"
+#include "interpreter/PECallSite.h"
 #include "script/PEObject.h"
 
 class PECharacter;
@@ -219,7 +220,12 @@ class PEBlock : public PEObject {
   int getShuffleKey() const { return _shuffleKey; }
   void setShuffleKey(int key) { _shuffleKey = key; }
   const std::string& getName() const { return _name; }
-  void setName(const std::string& name) { _name = name; }
+  void setName(const std::string& name) {
+    _name = name;
+    _callSite.forget();
+  }
+  // What the call block's name was found to stand for; the interpreter's own.
+  PECallSite& getCallSite() { return _callSite; }
   const std::string& getCallName() const { return _callName; }
   void setCallName(const std::string& name) { _callName = name; }
   int64_t getId() const { return _id; }
@@ -492,4 +498,5 @@ class PEBlock : public PEObject {
   engine::Size _childrenSize;
   engine::Size _elseChainSize;
   BreakPointHandler _breakPointHandler;
+  PECallSite _callSite;
 };

@@ -2,13 +2,21 @@
 
 #include <unordered_set>
 
-bool PEArgumentReadingBuiltins::contains(const std::string& name) {
-  static const auto* names = new std::unordered_set<std::string>{
-      "@setVariable", "@addToVariable", "@cat",        "@add",       "@sub",        "@mult",      "@div",
-      "@mod",         "@and",           "@or",         "@not",       "@eq",         "@ne",        "@gt",
-      "@lt",          "@gte",           "@lte",        "@min",       "@max",        "@floor",     "@ceil",
-      "@bitwiseAnd",  "@bitwiseNot",    "@bitwiseOr",  "@bitwiseXor", "@sqrt",      "@abs",       "@log",
-      "@log10",       "@pow",           "@sin",        "@cos",       "@tan",        "@atan2",
-  };
-  return names->contains(name);
+namespace {
+
+std::unordered_set<PEArgumentReadingBuiltins::Pointer>& readers() {
+  static auto* noted = new std::unordered_set<PEArgumentReadingBuiltins::Pointer>();
+  return *noted;
+}
+
+}  // namespace
+
+PEArgumentReadingBuiltins::Pointer PEArgumentReadingBuiltins::reader(Pointer function) {
+  readers().insert(function);
+  return function;
+}
+
+bool PEArgumentReadingBuiltins::contains(const PEBuiltinFunction& function) {
+  const Pointer* target = function.target<Pointer>();
+  return target != nullptr && readers().contains(*target);
 }

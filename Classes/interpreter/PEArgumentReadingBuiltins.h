@@ -3,12 +3,24 @@
 // the instance. A scalar variable read into the argument list of one of these
 // is handed over as the variable itself, with no copy, since nothing can tell
 // the two apart (the frame still makes the copy should the variable change
-// before the call). Any built-in not named here gets copies.
+// before the call). Any other built-in gets copies.
+//
+// The functions are noted, not their names: a probe or a replacement
+// registered under one of these names is another function and gets copies.
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "interpreter/PEBuiltinFunction.h"
 
 class PEArgumentReadingBuiltins {
  public:
-  static bool contains(const std::string& name);
+  using Pointer = PEValue* (*)(PEProcessor*, const std::string&, std::vector<PEValue*>&, PEProcessorStackState*);
+
+  // Notes the function as one that only reads its arguments and gives it back,
+  // for the registration of its name.
+  static Pointer reader(Pointer function);
+  // Whether the table's entry holds one of the functions noted.
+  static bool contains(const PEBuiltinFunction& function);
 };

@@ -21,6 +21,7 @@
 #include "script/PEObject.h"
 
 class PEBlock;
+struct PECallSite;
 class PEInstance;
 class PEProcessorStackState;
 class PEValue;
@@ -208,11 +209,13 @@ class PEProcessor : public PEObject {
   // ---- Calls ----
   void pushCallFrame(PEBlock* block);
   int completeCall(int pausedNow);
-  bool callInternalFunction(PEProcessorStackState* frame, const std::string& name);
+  bool callInternalFunction(PEProcessorStackState* frame, const PECallSite& site);
   // Whether the frame's call is made by a built-in's name, so that a scalar
   // read for it may be the variable itself until the call settles it.
   bool lendsReads(PEProcessorStackState* frame);
-  void callUserFunction(PEProcessorStackState* frame, PEBlock* defineBlock);
+  // The definition, when the character has one, tells which inputs take a
+  // variable itself.
+  void callUserFunction(PEProcessorStackState* frame, PEBlock* defineBlock, const PEBlock* definition);
 
   // ---- The instance's lock ----
   // Gives the free lock to the oldest waiter that still runs, which goes on.

@@ -1,11 +1,9 @@
 // Calls: argument frames, the dispatch by name to built-ins and user functions,
 // parameters, "@return", the named result variables and the built-in table.
-#include <array>
 #include <cstdint>
 #include <utility>
 
 #include "blocks/PEBlock.h"
-#include "interpreter/PEBlockCacheSlot.h"
 #include "interpreter/PEArgumentReadingBuiltins.h"
 #include "interpreter/PEProcessor.h"
 #include "interpreter/PEProcessorStackState.h"
@@ -67,54 +65,30 @@ bool takesVariable(const PEBlock* definition, size_t index) {
   return false;
 }
 
-// The built-ins found for recent call blocks, so that a call looks its name up
-// once rather than at every step. An entry answers only for the block it was
-// found for while the block still has that name. A table's functions stay where
-// they are when it grows or one of them is replaced, so a function found once
-// stays the one the name stands for; a table that gains or loses a name changes
-// its size, which empties every entry.
-struct FoundBuiltin {
-  const PEBlock* call = nullptr;
-  std::string name;
-  const PEBuiltinFunction* function = nullptr;
-  // The function only reads its arguments (see PEArgumentReadingBuiltins).
-  bool readsArguments = false;
-};
-
-constexpr size_t kFoundBuiltinSlots = 256;
-
-struct FoundBuiltins {
-  std::array<FoundBuiltin, kFoundBuiltinSlots> slots;
-  size_t tableSize = 0;
-};
-
-FoundBuiltins& foundBuiltins() {
-  static auto* found = new FoundBuiltins();
-  return *found;
-}
-
-const FoundBuiltin& findBuiltin(const PEBuiltinTable& table, const PEBlock* call, const std::string& name) {
-  FoundBuiltins& found = foundBuiltins();
-  if (found.tableSize != table.size()) {
-    for (FoundBuiltin& slot : found.slots) slot = FoundBuiltin();
-    found.tableSize = table.size();
+// What the call block's name stands for, found again only when the
+// characters' definitions, the table's size or the character running it
+// changed. A table's functions stay where they are when it grows or one of
+// them is replaced, so a function found once stays the one the name stands
+// for; a table that gains or loses a name changes its size.
+const PECallSite& findCallSite(const PEBuiltinTable& table, PEBlock* call, PECharacter* character) {
+  PECallSite& site = call->getCallSite();
+  const uint64_t generation = PECharacter::getDefinitionGeneration();
+  if (site.generation == generation && site.tableSize == table.size() && site.character == character) return site;
+  const std::string& name = call->getName();
+  site.namesBuiltin = !name.empty() && name[0] == '@';
+  site.builtinName = site.namesBuiltin ? name : "@" + name;
+  auto entry = table.find(site.builtinName);
+  site.builtin = entry == table.end() ? nullptr : &entry->second;
+  site.function = nullptr;
+  site.definition = nullptr;
+  if (!site.namesBuiltin && character != nullptr) {
+    site.function = character->findFunction(name);
+    if (site.function) site.definition = character->findDefinition(site.function->getName());
   }
-  // Two places per block, the newer entry first, so that two blocks of one
-  // loop that meet at a place do not push each other out at every step.
-  const size_t place = PEBlockCacheSlot::of(call, kFoundBuiltinSlots) & ~size_t{1};
-  FoundBuiltin& newer = found.slots[place];
-  FoundBuiltin& older = found.slots[place + 1];
-  if (newer.call == call && newer.name == name) return newer;
-  if (older.call == call && older.name == name) return older;
-  // Names the table lacks are kept too: every condition of a loop or an "if"
-  // asks for its block's name at each pass.
-  auto entry = table.find(name);
-  older = std::move(newer);
-  newer.call = call;
-  newer.name = name;
-  newer.function = entry == table.end() ? nullptr : &entry->second;
-  newer.readsArguments = newer.function != nullptr && PEArgumentReadingBuiltins::contains(name);
-  return newer;
+  site.character = character;
+  site.tableSize = table.size();
+  site.generation = generation;
+  return site;
 }
 
 PEValue* returnBuiltin(PEProcessor* processor, const std::string&, std::vector<PEValue*>& args,
@@ -189,20 +163,18 @@ int PEProcessor::completeCall(int pausedNow) {
   // take the frame off the stack while it is in use.
   frame->retain();
   // The call block stays with its character while the call runs.
-  const std::string& name = call->getName();
   countCall(call, innermostScope()->getHideLevel());
+  const PECallSite& site = findCallSite(builtinTable(), call, _instance->getCharacter());
   int result = pausedNow;
-  if (!name.empty() && name[0] == '@') {
-    result = callInternalFunction(frame, name);
+  if (site.namesBuiltin) {
+    result = callInternalFunction(frame, site);
   } else {
     if (isArgumentFrame(kind)) result = STEP_ENTER;
-    PECharacter* character = _instance->getCharacter();
-    PEBlock* function = character ? character->findFunction(name) : nullptr;
-    if (function && function->getNext()) {
-      callUserFunction(frame, function);
+    if (site.function && site.function->getNext()) {
+      callUserFunction(frame, site.function, site.definition);
     } else if (call->is(PEBlockKind::ACTION) || call->is(PEBlockKind::FUNCTION)) {
       // A call block may name a built-in without its "@".
-      result = callInternalFunction(frame, "@" + name);
+      result = callInternalFunction(frame, site);
     }
   }
   frame->setCurrentBlock(nullptr);
@@ -210,13 +182,12 @@ int PEProcessor::completeCall(int pausedNow) {
   return result;
 }
 
-bool PEProcessor::callInternalFunction(PEProcessorStackState* frame, const std::string& name) {
+bool PEProcessor::callInternalFunction(PEProcessorStackState* frame, const PECallSite& site) {
   PEBlock* call = frame->getFrameBlock()->getParent();
-  const FoundBuiltin& found = findBuiltin(builtinTable(), call, name);
-  const PEBuiltinFunction* function = found.function;
+  const PEBuiltinFunction* function = site.builtin;
   if (function == nullptr) return false;
   // Before any reordering: the borrowed reads know their places as read.
-  if (frame->hasBorrowedReads()) frame->settleBorrowedReads(found.readsArguments);
+  if (frame->hasBorrowedReads()) frame->settleBorrowedReads(PEArgumentReadingBuiltins::contains(*function));
   std::vector<PEValue*>& values = frame->getValues();
   const std::vector<int32_t>& order = call->getArgumentOrder();
   const size_t count = values.size();
@@ -235,14 +206,14 @@ bool PEProcessor::callInternalFunction(PEProcessorStackState* frame, const std::
     values.swap(reordered);
   }
   const bool action = frame->getKind() == PEFrameKind::ACTION_ARGS;
-  PEValue* result = (*function)(this, name, values, frame);
+  PEValue* result = (*function)(this, site.builtinName, values, frame);
   // A built-in that gives no value leaves the frame's result as it is, so a
   // completion that ran inside the call keeps what it delivered.
   if (result) frame->setResult(result);
   return action;
 }
 
-void PEProcessor::callUserFunction(PEProcessorStackState* frame, PEBlock* defineBlock) {
+void PEProcessor::callUserFunction(PEProcessorStackState* frame, PEBlock* defineBlock, const PEBlock* definition) {
   if (static_cast<int>(_scopeStack.size()) > kMaxCallDepth) {
     PELog_Force("processor %d stopped: user function calls nested deeper than %d", _id, kMaxCallDepth);
     stop();
@@ -252,8 +223,6 @@ void PEProcessor::callUserFunction(PEProcessorStackState* frame, PEBlock* define
       frame->getKind() == PEFrameKind::ACTION_ARGS ? PEFrameKind::ACTION_CALL : PEFrameKind::FUNCTION_CALL;
   PEProcessorStackState* body = pushFrame(kind, defineBlock->getNext());
   body->setHideLevel(defineBlock->getHideLevel());
-  PECharacter* character = _instance->getCharacter();
-  PEBlock* definition = character ? character->findDefinition(defineBlock->getName()) : nullptr;
   const std::vector<PEValue*>& values = frame->getValues();
   size_t index = 0;
   for (PEBlock* block = defineBlock->getArgumentLine(); block; block = block->getNext()) {

@@ -49,11 +49,14 @@ void PEProcessorStackState::clearFields() {
   _lendsReads = -1;
   _localsStamp = ++lastLocalsStamp;
   // Taken out first: releasing a local may release another frame's value, never
-  // this map, but the map must be empty before anything can look at it again.
+  // this list, but the list must be empty before anything can look at it again.
+  // Its storage comes back for the frame's next use.
   if (!_locals.empty()) {
-    std::map<std::string, PEValue*> locals;
+    std::vector<Local> locals;
     locals.swap(_locals);
     for (auto& [name, value] : locals) value->release();
+    locals.clear();
+    if (_locals.empty()) _locals.swap(locals);
   }
   _processor = nullptr;
   _frameBlock = nullptr;
@@ -73,17 +76,23 @@ void PEProcessorStackState::setCurrentBlock(PEBlock* block) {
 }
 
 PEValue* PEProcessorStackState::findLocal(const std::string& name) const {
-  auto found = _locals.find(name);
-  return found == _locals.end() ? nullptr : found->second;
+  for (const auto& [localName, value] : _locals) {
+    if (localName == name) return value;
+  }
+  return nullptr;
 }
 
 void PEProcessorStackState::setLocal(const std::string& name, PEValue* value) {
   value->retain();
   _localsStamp = ++lastLocalsStamp;
-  PEValue*& stored = _locals[name];
-  PEValue* former = stored;
-  stored = value;
-  if (former) former->release();
+  for (auto& [localName, stored] : _locals) {
+    if (localName != name) continue;
+    PEValue* former = stored;
+    stored = value;
+    former->release();
+    return;
+  }
+  _locals.emplace_back(name, value);
 }
 
 void PEProcessorStackState::appendValue(PEValue* value) {

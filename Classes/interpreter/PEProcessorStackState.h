@@ -6,8 +6,8 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "interpreter/PEFrameKind.h"
@@ -48,8 +48,11 @@ class PEProcessorStackState : public PEReusableObject {
   // the frame stays on keeps its highlight.
   void setCurrentBlock(PEBlock* block);
 
-  // Locals by name, each held once.
-  const std::map<std::string, PEValue*>& getLocals() const { return _locals; }
+  // Locals by name, each held once, in the order they were first set: a scope
+  // holds a few, which a walk finds sooner than a tree, and the storage stays
+  // with the frame for its next use.
+  using Local = std::pair<std::string, PEValue*>;
+  const std::vector<Local>& getLocals() const { return _locals; }
   PEValue* findLocal(const std::string& name) const;
   // Holds the value under the name, letting go of one stored there before.
   void setLocal(const std::string& name, PEValue* value);
@@ -99,7 +102,7 @@ class PEProcessorStackState : public PEReusableObject {
   PEBlock* _frameBlock = nullptr;
   PEFrameKind _kind = PEFrameKind::PROGRAM;
   PEBlock* _currentBlock = nullptr;
-  std::map<std::string, PEValue*> _locals;
+  std::vector<Local> _locals;
   uint64_t _localsStamp = 0;
   std::vector<PEValue*> _values;
   struct BorrowedRead {

@@ -19,6 +19,7 @@
 #include "script/PEListenerManager.h"
 #include "utils/PENumberUtils.h"
 #include "script/PEObjectPool.h"
+#include "script/PESharedText.h"
 #include "utils/PEStringUtils.h"
 
 namespace {
@@ -82,6 +83,7 @@ bool PEValue::isContainer() const {
 bool PEValue::clear() {
   _kind = PEValueKind::NONE;
   _literalKind = PELiteralKind::NONE;
+  dropSharedText();
   _text.clear();
   _textPending = false;
   _placeholder.clear();
@@ -114,6 +116,7 @@ void PEValue::clearContent() {
     _reference = nullptr;
     held->release();
   }
+  dropSharedText();
   _text.clear();
   _textPending = false;
   _number = 0;
@@ -127,6 +130,12 @@ bool PEValue::copyValueFrom(const PEValue* source) {
   if (source->_reference == this || source == this) return true;
   _kind = source->_kind;
   _literalKind = source->_literalKind;
+  dropSharedText();
+  if (source->_sharedText) {
+    _sharedText = source->_sharedText;
+    ++_sharedText->holders;
+    _sharedLength = source->_sharedLength;
+  }
   _text = source->_text;
   _textPending = source->_textPending;
   _pendingPrecise = source->_pendingPrecise;
@@ -158,12 +167,101 @@ bool PEValue::takeTextFrom(PEValue* source) {
   if (source == nullptr || source == this || typeid(*source) != typeid(PEValue)) return false;
   if (source->getRefCount() != 2 || source->getAutoreleaseCount() != 1) return false;
   if (source->_kind != PEValueKind::TEXT || source->_reference != nullptr) return false;
+  if (source->_sharedText) {
+    if (!shareTextOf(source)) return false;
+    source->clearContent();
+    return true;
+  }
   if (!source->_jsonPending && !source->_json.is<std::string>()) return false;
   std::string text =
       source->_jsonPending ? std::move(source->_text) : std::move(source->_json.get<std::string>());
   source->clearContent();
   setText(std::move(text));
   return true;
+}
+
+bool PEValue::shareTextOf(const PEValue* source) {
+  if (source == nullptr || source == this || source->_sharedText == nullptr || source->_kind != PEValueKind::TEXT) {
+    return false;
+  }
+  // A message name is counted and a select input shows its option's label:
+  // those go through setText.
+  if (isMessage(_inputType) || (_inputType == PEInputType::SELECT && !_options.empty())) return false;
+  PESharedText* shared = source->_sharedText;
+  ++shared->holders;
+  clearContent();
+  _kind = PEValueKind::TEXT;
+  _literalKind = source->_literalKind;
+  _sharedText = shared;
+  _sharedLength = source->_sharedLength;
+  _jsonPending = true;
+  _number = source->_number;
+  _numberValid = source->_numberValid;
+  return true;
+}
+
+bool PEValue::isLongPlainText() const {
+  const PEValue* value = resolve();
+  if (value->_kind != PEValueKind::TEXT) return false;
+  if (value->_sharedText) {
+    return value->_sharedLength >= kShareableTextBytes && value->_sharedText->plainLength >= value->_sharedLength;
+  }
+  // Only a text that is its own payload: an option's label shows another text.
+  if (!value->_jsonPending || value->_text.size() < kShareableTextBytes) return false;
+  if (value->_text.find('@') != std::string::npos) return false;
+  auto* shared = new PESharedText(std::move(value->_text));
+  value->_text.clear();
+  shared->holders = 1;
+  shared->plainLength = shared->text.size();
+  value->_sharedText = shared;
+  value->_sharedLength = shared->text.size();
+  return true;
+}
+
+PEValue* PEValue::joinText(const std::string& tail) const {
+  const PEValue* head = resolve();
+  PEValue* joined = create();
+  PESharedText* shared = head->_sharedText;
+  const size_t length = head->_sharedLength;
+  if (shared == nullptr) {
+    joined->setText(head->getText() + tail);
+    return joined;
+  }
+  if (length != shared->text.size()) {
+    // A longer text was made from this one: the joined text gets storage of its own.
+    auto* own = new PESharedText(shared->text.substr(0, length));
+    own->plainLength = std::min(shared->plainLength, length);
+    shared = own;
+  }
+  const bool plain = shared->plainLength == shared->text.size() && tail.find('@') == std::string::npos;
+  shared->text += tail;
+  if (plain) shared->plainLength = shared->text.size();
+  ++shared->holders;
+  joined->_kind = PEValueKind::TEXT;
+  joined->_literalKind = literalKindOf(shared->text);
+  joined->_sharedText = shared;
+  joined->_sharedLength = shared->text.size();
+  joined->_jsonPending = true;
+  char* end = nullptr;
+  joined->_number = strtod_l(shared->text.c_str(), &end, posixLocale());
+  joined->_numberValid = end == shared->text.c_str() + shared->text.size();
+  return joined;
+}
+
+const std::string& PEValue::sharedText() const {
+  if (_sharedLength == _sharedText->text.size()) return _sharedText->text;
+  std::string own = _sharedText->text.substr(0, _sharedLength);
+  dropSharedText();
+  _text = std::move(own);
+  return _text;
+}
+
+void PEValue::dropSharedText() const {
+  if (_sharedText == nullptr) return;
+  PESharedText* shared = _sharedText;
+  _sharedText = nullptr;
+  _sharedLength = 0;
+  if (--shared->holders == 0) delete shared;
 }
 
 void PEValue::assign(const PEValue* source) {
@@ -206,6 +304,17 @@ void PEValue::setNumberText(double x, bool precise) const {
 
 void PEValue::setNumber(double x, bool precise) {
   if (!std::isfinite(x)) return;
+  if (_kind == PEValueKind::NUMBER && _reference == nullptr && !_jsonPending && _json.is<double>() &&
+      !isMessage(_inputType)) {
+    // A number replacing a number, as a counting loop does at every pass: there
+    // is nothing to let go of, and the payload takes the number in place.
+    _number = x;
+    _pendingPrecise = precise;
+    _text.clear();
+    _textPending = true;
+    _json.get<double>() = x;
+    return;
+  }
   clearContent();
   _kind = PEValueKind::NUMBER;
   _literalKind = PELiteralKind::NONE;
@@ -260,7 +369,7 @@ void PEValue::serializeText() const {
 }
 
 void PEValue::writeJsonText() const {
-  _json = picojson::value(_text);
+  _json = picojson::value(_sharedText ? sharedText() : _text);
   _jsonPending = false;
 }
 
@@ -326,7 +435,7 @@ bool PEValue::toBool() const {
   const PEValue* value = resolve();
   switch (value->_kind) {
     case PEValueKind::TEXT:
-      return !value->_text.empty() && (!value->_numberValid || std::fabs(value->_number) > kEpsilon);
+      return !value->getText().empty() && (!value->_numberValid || std::fabs(value->_number) > kEpsilon);
     case PEValueKind::NUMBER:
       return value->_number != 0 && std::fabs(value->_number) >= kEpsilon;
     case PEValueKind::JSON:

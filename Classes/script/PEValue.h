@@ -20,6 +20,7 @@ class PEImage;
 class PEInstance;
 class PEProjectRef;
 class PESelectBoxItem;
+struct PESharedText;
 namespace engine {
 struct Color3B;
 struct Color4B;
@@ -48,6 +49,21 @@ class PEValue : public PEReusableObject {
   // A program that keeps appending to a text would otherwise hold every
   // intermediate text until the next drain.
   bool takeTextFrom(PEValue* source);
+  // Holds the same text as `source` without copying it, when the source's text
+  // is kept in shared storage (see `joinText`). False, doing nothing, for any
+  // other source.
+  bool shareTextOf(const PEValue* source);
+  // A text this long or longer is moved into shared storage when it is first
+  // joined to, rather than copied at every join.
+  static constexpr size_t kShareableTextBytes = 256;
+  // Whether the value is a text of at least kShareableTextBytes with no "@" in
+  // it, whose joining needs no expansion of literals; such a text is then kept
+  // in shared storage. The text stays the same.
+  bool isLongPlainText() const;
+  // A new value, autoreleased, holding this value's text (a long plain text)
+  // followed by `tail`. The two share storage; `tail` is appended to it in
+  // place unless a longer text was made from this one before.
+  PEValue* joinText(const std::string& tail) const;
   // Releases what the value holds and empties text, number and JSON.
   void clearContent();
   // Resets what clearContent leaves: kind, input type, placeholder and options.
@@ -81,6 +97,7 @@ class PEValue : public PEReusableObject {
   PEValue* resolve();
   const std::string& getText() const {
     const PEValue* value = resolve();
+    if (value->_sharedText) return value->sharedText();
     if (value->_textPending) value->serializeText();
     return value->_text;
   }
@@ -219,7 +236,7 @@ class PEValue : public PEReusableObject {
  protected:
   friend class PEObjectPool<PEValue>;
   PEValue() { clear(); }
-  ~PEValue() override = default;
+  ~PEValue() override { dropSharedText(); }
 
   // A value from the free list, in use and reset, not yet autoreleased.
   static PEValue* obtain();
@@ -237,10 +254,19 @@ class PEValue : public PEReusableObject {
   // program that keeps appending to a text reads only its text, and a second
   // copy in the payload would double what every append copies.
   void writeJsonText() const;
+  // The text held in shared storage: the storage's own text while this value
+  // holds all of it, else a copy of its part made the value's own.
+  const std::string& sharedText() const;
+  // Lets go of the shared storage, if any; the text is then empty.
+  void dropSharedText() const;
 
   PEValueKind _kind;
   PELiteralKind _literalKind;
   mutable std::string _text;
+  // A text kept in shared storage instead of `_text`: the first
+  // `_sharedLength` bytes of it. Its payload is made when read.
+  mutable PESharedText* _sharedText = nullptr;
+  mutable size_t _sharedLength = 0;
   // The payload changed and its text is written at the next read.
   mutable bool _textPending = false;
   // How a number whose text is pending is written: up to 16 decimals or 6.

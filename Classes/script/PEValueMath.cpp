@@ -108,6 +108,7 @@ PEValue* PEValue::roundInPlace(Rounder rounder, int places) {
     size_t keep = places > 0 ? point + 1 + static_cast<size_t>(places) : point;
     if (keep < text.size()) text.resize(keep);
   }
+  value->dropSharedText();
   value->_text = std::move(text);
   value->_textPending = false;
   return value;

@@ -99,11 +99,13 @@ void PECharacter::addDefinition(PEBlock* definition, bool renumber) {
   }
   _definitions.insert(definition);
   _definitionsByName[definition->getName()] = definition;
+  ++definitionGeneration;
   definition->retain();
 }
 
 void PECharacter::removeDefinition(PEBlock* definition) {
   _definitionsByName.erase(definition->getName());
+  ++definitionGeneration;
   _definitions.erase(definition);
   // The palette list holds no references, so it lets go of the block here.
   _showBlocks.erase(std::remove(_showBlocks.begin(), _showBlocks.end(), definition), _showBlocks.end());

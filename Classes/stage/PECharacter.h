@@ -110,6 +110,9 @@ class PECharacter : public PEObject {
   void addProgram(PEBlock* program);
   void removeProgram(PEBlock* program);
   PEBlock* findFunction(const std::string& name);
+  // Moves on whenever any character gains or loses a function or a definition,
+  // so that what a call block found by name can be kept until then.
+  static uint64_t getDefinitionGeneration() { return definitionGeneration; }
   const std::set<PEBlock*>& getPrograms() const { return _programs; }
 
   void assignBlockId(PEBlock* block);
@@ -268,6 +271,7 @@ class PECharacter : public PEObject {
   std::set<PEBlock*> _programs;
   std::unordered_map<std::string, PEBlock*> _definitionsByName;
   std::unordered_map<std::string, PEBlock*> _functionsByName;
+  static inline uint64_t definitionGeneration = 1;
   std::vector<PEBlock*> _showBlocks;
   std::set<std::string> _functionNamesRead;
   std::vector<PEPoseImage*> _poses;

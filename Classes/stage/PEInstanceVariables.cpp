@@ -243,6 +243,7 @@ PEVariable* PEInstance::setVariableValue(const std::string& name, PEValue* value
       return variable;
     }
   }
-  variable->setJson(value->getJson());
+  // A long text kept in shared storage is shared rather than copied twice.
+  if (!variable->shareTextOf(value)) variable->setJson(value->getJson());
   return variable;
 }

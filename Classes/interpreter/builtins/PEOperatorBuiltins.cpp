@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "interpreter/PEArgumentReadingBuiltins.h"
 #include "interpreter/builtins/PEBuiltinArguments.h"
 #include "script/PEValue.h"
 
@@ -13,6 +14,7 @@ namespace {
 
 using Args = std::vector<PEValue*>;
 using A = PEBuiltinArguments;
+using R = PEArgumentReadingBuiltins;
 
 // A joined text stops growing once it passes this many bytes.
 constexpr size_t kMaxJoinedBytes = 1000000;
@@ -35,7 +37,22 @@ PEValue* unary(PEProcessor*, Name, Args& args, Frame*) {
   return operation(A::read(args, 1));
 }
 
+// A long text held by a program and joined at its end again and again keeps
+// its storage: the joined text shares it and only what is joined is copied.
+PEValue* joinToLongText(const PEValue* head, const Args& args) {
+  const size_t headBytes = head->getText().size();
+  std::string tail;
+  if (headBytes <= kMaxJoinedBytes) {
+    for (size_t i = 1; i < args.size(); ++i) {
+      if (args[i]) A::appendDisplayText(tail, args[i]->getText());
+      if (headBytes + tail.size() > kMaxJoinedBytes) break;
+    }
+  }
+  return head->joinText(tail);
+}
+
 PEValue* cat(PEProcessor*, Name, Args& args, Frame*) {
+  if (!args.empty() && args[0] && args[0]->isLongPlainText()) return joinToLongText(args[0], args);
   std::string joined;
   // Room for the texts as they are, so that a long text is copied once.
   size_t room = 0;
@@ -137,37 +154,37 @@ void PEOperatorBuiltins::registerAll(PEBuiltinTable& table) {
   A::empty();
   // "@return" comes first in the language's list but ends a function, so the
   // processor registers it together with the calls.
-  table.emplace("@cat", cat);
-  table.emplace("@add", binary<PEValue::add>);
-  table.emplace("@sub", binary<PEValue::subtract>);
-  table.emplace("@mult", binary<PEValue::multiply>);
-  table.emplace("@div", binary<PEValue::divide>);
-  table.emplace("@mod", binary<PEValue::modulo>);
-  table.emplace("@and", logicalAnd);
-  table.emplace("@or", logicalOr);
-  table.emplace("@eq", equal);
-  table.emplace("@ne", notEqual);
-  table.emplace("@gt", comparison<greater>);
-  table.emplace("@lt", comparison<less>);
-  table.emplace("@gte", comparison<greaterOrEqual>);
-  table.emplace("@lte", comparison<lessOrEqual>);
-  table.emplace("@min", minimum);
-  table.emplace("@max", maximum);
-  table.emplace("@floor", floorValue);
-  table.emplace("@ceil", ceilValue);
+  table.emplace("@cat", R::reader(cat));
+  table.emplace("@add", R::reader(binary<PEValue::add>));
+  table.emplace("@sub", R::reader(binary<PEValue::subtract>));
+  table.emplace("@mult", R::reader(binary<PEValue::multiply>));
+  table.emplace("@div", R::reader(binary<PEValue::divide>));
+  table.emplace("@mod", R::reader(binary<PEValue::modulo>));
+  table.emplace("@and", R::reader(logicalAnd));
+  table.emplace("@or", R::reader(logicalOr));
+  table.emplace("@eq", R::reader(equal));
+  table.emplace("@ne", R::reader(notEqual));
+  table.emplace("@gt", R::reader(comparison<greater>));
+  table.emplace("@lt", R::reader(comparison<less>));
+  table.emplace("@gte", R::reader(comparison<greaterOrEqual>));
+  table.emplace("@lte", R::reader(comparison<lessOrEqual>));
+  table.emplace("@min", R::reader(minimum));
+  table.emplace("@max", R::reader(maximum));
+  table.emplace("@floor", R::reader(floorValue));
+  table.emplace("@ceil", R::reader(ceilValue));
   table.emplace("@round", roundValue);
-  table.emplace("@not", logicalNot);
-  table.emplace("@bitwiseAnd", bitwise<bitAnd>);
-  table.emplace("@bitwiseNot", bitwiseNot);
-  table.emplace("@bitwiseOr", bitwise<bitOr>);
-  table.emplace("@bitwiseXor", bitwise<bitXor>);
-  table.emplace("@sqrt", unary<PEValue::sqrt>);
-  table.emplace("@abs", unary<PEValue::abs>);
-  table.emplace("@log", unary<PEValue::log>);
-  table.emplace("@log10", unary<PEValue::log10>);
-  table.emplace("@pow", binary<PEValue::pow>);
-  table.emplace("@sin", unary<PEValue::sinDegrees>);
-  table.emplace("@cos", unary<PEValue::cosDegrees>);
-  table.emplace("@tan", unary<PEValue::tanDegrees>);
-  table.emplace("@atan2", binary<PEValue::atan2Degrees>);
+  table.emplace("@not", R::reader(logicalNot));
+  table.emplace("@bitwiseAnd", R::reader(bitwise<bitAnd>));
+  table.emplace("@bitwiseNot", R::reader(bitwiseNot));
+  table.emplace("@bitwiseOr", R::reader(bitwise<bitOr>));
+  table.emplace("@bitwiseXor", R::reader(bitwise<bitXor>));
+  table.emplace("@sqrt", R::reader(unary<PEValue::sqrt>));
+  table.emplace("@abs", R::reader(unary<PEValue::abs>));
+  table.emplace("@log", R::reader(unary<PEValue::log>));
+  table.emplace("@log10", R::reader(unary<PEValue::log10>));
+  table.emplace("@pow", R::reader(binary<PEValue::pow>));
+  table.emplace("@sin", R::reader(unary<PEValue::sinDegrees>));
+  table.emplace("@cos", R::reader(unary<PEValue::cosDegrees>));
+  table.emplace("@tan", R::reader(unary<PEValue::tanDegrees>));
+  table.emplace("@atan2", R::reader(binary<PEValue::atan2Degrees>));
 }

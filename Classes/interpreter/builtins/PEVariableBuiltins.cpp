@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "blocks/PEBlock.h"
+#include "interpreter/PEArgumentReadingBuiltins.h"
 #include "interpreter/PEProcessor.h"
 #include "interpreter/PEProcessorStackState.h"
 #include "interpreter/PEVariableLookupCache.h"
@@ -48,7 +49,7 @@ PEValue* setVariable(PEProcessor* processor, const std::string&, std::vector<PEV
   if (variable == nullptr) return nullptr;
   PEValue* value = valueArgument(args);
   if (variable->getScope() == kLocalScope) {
-    if (!variable->takeTextFrom(value)) variable->setJson(value->getJson());
+    if (!variable->takeTextFrom(value) && !variable->shareTextOf(value)) variable->setJson(value->getJson());
   } else {
     setOnInstance(processor, variable, value);
   }
@@ -106,7 +107,7 @@ PEValue* evalVariable(PEProcessor* processor, const std::string&, std::vector<PE
 }  // namespace
 
 void PEVariableBuiltins::registerAll(PEBuiltinTable& table) {
-  table["@setVariable"] = setVariable;
-  table["@addToVariable"] = addToVariable;
+  table["@setVariable"] = PEArgumentReadingBuiltins::reader(setVariable);
+  table["@addToVariable"] = PEArgumentReadingBuiltins::reader(addToVariable);
   table["@evalVariable"] = evalVariable;
 }

@@ -108,5 +108,26 @@ TEST_F(PEArgumentReadingBuiltinsTest, ABuiltInThatChangesOrKeepsItsArgumentGetsA
   PEProcessor::getBuiltinTable().erase("@scribble");
 }
 
+TEST_F(PEArgumentReadingBuiltinsTest, AProbeRegisteredUnderAnOperatorsNameGetsACopy) {
+  PEBuiltinTable& table = PEProcessor::getBuiltinTable();
+  const PEBuiltinFunction operation = table["@add"];
+  PEValue* given = nullptr;
+  table["@add"] = [&given](PEProcessor*, const std::string&, std::vector<PEValue*>& args, PEProcessorStackState*) {
+    given = args[0];
+    given->retain();
+    return static_cast<PEValue*>(nullptr);
+  };
+  load(std::string(kOperators) + "," +
+       listener("~onStart", std::string(kFiveAsNumber) +
+                                R"(,{"call":"@setVariable","callArgs":["$y",{"call":"@add","callArgs":["$x","1"]}]})"));
+  ASSERT_NE(start(), nullptr);
+  runPasses();
+  table["@add"] = operation;
+  ASSERT_NE(given, nullptr);
+  EXPECT_NE(given, instance->findOrCreateVariable("x")) << "the probe may keep or change what it is given";
+  EXPECT_EQ(given->getText(), "5");
+  given->release();
+}
+
 }  // namespace
 }  // namespace interpretertest

@@ -95,6 +95,31 @@ TEST_F(PEProcessorCallsTest, ReturnInAListenerEndsTheWholeProgram) {
   processor->release();
 }
 
+TEST_F(PEProcessorCallsTest, ACallFollowsTheCharactersFunctionsAsTheyComeAndGo) {
+  PEProcessor::getBuiltinTable()["@greet"] = [this](PEProcessor*, const std::string&, std::vector<PEValue*>&,
+                                                    PEProcessorStackState*) {
+    notes.push_back("built-in");
+    return static_cast<PEValue*>(nullptr);
+  };
+  load(function("defineAction", "greet", "", R"({"call":"@note","callArgs":["user"]})") + "," +
+       listener("~onStart", R"({"call":"greet"})"));
+  const auto runOnce = [this] {
+    start();
+    runPasses();
+  };
+  runOnce();
+  PEBlock* defined = character->findFunction("greet");
+  ASSERT_NE(defined, nullptr);
+  defined->retain();
+  character->removeProgram(defined);
+  runOnce();
+  character->addProgram(defined);
+  defined->release();
+  runOnce();
+  EXPECT_EQ(notes, (std::vector<std::string>{"user", "built-in", "user"}));
+  PEProcessor::getBuiltinTable().erase("@greet");
+}
+
 TEST_F(PEProcessorCallsTest, ArgumentOrderReordersTheValuesTheBuiltInReceives) {
   // "@putVariable" shows (value, variable) and runs "@setVariable" with (variable, value).
   PEProcessor::getBuiltinTable()["@putVariable"] = PEProcessor::getBuiltinTable()["@setVariable"];

@@ -71,5 +71,32 @@ TEST_F(PEVariableBuiltinsTest, AnArrayInstanceVariableIsChangedInPlaceThroughIts
   EXPECT_EQ(text("list"), R"(["1","2","1","2"])");
 }
 
+// The joins share storage: the kept copy holds the first part of what the
+// later joins append to.
+TEST_F(PEVariableBuiltinsTest, ALongTextJoinedAgainAndAgainLeavesEveryEarlierCopyAsItWas) {
+  const std::string head(300, 'a');
+  for (const char* prefix : {"$_", "$"}) {
+    SCOPED_TRACE(prefix);
+    const std::string s = std::string(prefix) + "s";
+    const std::string kept = std::string(prefix) + "kept";
+    const auto set = [](const std::string& name, const std::string& value) {
+      return R"({"call":"@setVariable","callArgs":[")" + name + R"(",)" + value + "]}";
+    };
+    const auto join = [](const std::string& name, const char* tail) {
+      return R"({"call":"@cat","callArgs":[")" + name + R"(",")" + tail + R"("]})";
+    };
+    load(listener("~onStart",
+                  set(s, "\"" + head + "\"") + "," + set(s, join(s, "b")) + "," + set(kept, "\"" + s + "\"") + "," +
+                      R"({"call":"@for","callArgs":["3"],"children":[)" + set(s, join(s, "b")) + "]}," +
+                      R"({"call":"@note","callArgs":[)" + join(kept, "c") + "]}," +
+                      R"({"call":"@note","callArgs":[)" + join(s, "d") + "]}," + R"({"call":"@note","callArgs":[")" +
+                      s + R"("]},{"call":"@note","callArgs":[")" + kept + R"("]})"));
+    ASSERT_NE(start(), nullptr);
+    runPasses();
+    EXPECT_EQ(notes, (std::vector<std::string>{head + "bc", head + "bbbbd", head + "bbbb", head + "b"}));
+    unload();
+  }
+}
+
 }  // namespace
 }  // namespace interpretertest

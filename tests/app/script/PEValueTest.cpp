@@ -441,4 +441,35 @@ TEST_F(PEValueTest, NumberKeysAndSerializationForms) {
   EXPECT_EQ(PEValue::serializeJson(parseJsonExactly("[1]"), 2), "[\n    1\n  ]");
 }
 
+TEST_F(PEValueTest, ANumberSetOverAnyValueReadsAsOneSetOnAFreshValue) {
+  const struct {
+    const char* name;
+    void (*before)(PEValue*);
+  } cases[] = {
+      {"a number", [](PEValue* value) { value->setNumber(7.25); }},
+      {"a precise number", [](PEValue* value) { value->setNumber(0.1 + 0.2, true); }},
+      {"a number read as text", [](PEValue* value) {
+         value->setNumber(3);
+         (void)value->getText();
+       }},
+      {"a text", [](PEValue* value) { value->setText("abc"); }},
+      {"an array", [](PEValue* value) { value->setJsonText("[1,2]"); }},
+  };
+  for (const auto& c : cases) {
+    for (const bool precise : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (precise ? ", precise" : ""));
+      PEValue* fresh = PEValue::create();
+      fresh->setNumber(1.0 / 3.0, precise);
+      PEValue* value = PEValue::create();
+      c.before(value);
+      value->setNumber(1.0 / 3.0, precise);
+      EXPECT_EQ(value->getKind(), PEValueKind::NUMBER);
+      EXPECT_EQ(value->getText(), fresh->getText());
+      EXPECT_EQ(value->getJson().serialize(), fresh->getJson().serialize());
+      EXPECT_TRUE(value->isNumber());
+      EXPECT_FALSE(value->isContainer());
+    }
+  }
+}
+
 }  // namespace

@@ -1,0 +1,36 @@
+// What a call block's name stands for, found once and kept on the block: the
+// built-in of the table and the character's user function with its
+// definition. A call then looks nothing up by name. The entry holds while the
+// characters' functions and definitions stay (their generation), the built-in
+// table keeps its size and the block runs for the same character; a renamed
+// block forgets it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "interpreter/PEBuiltinFunction.h"
+
+class PEBlock;
+class PECharacter;
+
+struct PECallSite {
+  // 0 until found; then the characters' definition generation it was found at.
+  uint64_t generation = 0;
+  size_t tableSize = 0;
+  const PECharacter* character = nullptr;
+  // The built-in the call runs: by the block's own name when it begins with
+  // "@", else by that name with "@" before it (what runs when the character
+  // has no function of the name with a body).
+  const PEBuiltinFunction* builtin = nullptr;
+  // The name the built-in is called with.
+  std::string builtinName;
+  // For a name without "@": the character's function and its definition.
+  PEBlock* function = nullptr;
+  PEBlock* definition = nullptr;
+  // The block's name begins with "@": it calls a built-in only.
+  bool namesBuiltin = false;
+
+  void forget() { generation = 0; }
+};

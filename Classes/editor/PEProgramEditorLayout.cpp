@@ -93,8 +93,8 @@ bool PEProgramEditor::init(ProgrammingScene* scene, engine::Layer* rootLayer, en
   }
   // The text as opened: a save that would write the same text writes nothing.
   if (!lock) savedHash = openedHash = hashProjectText(serializeProject());
-  for (PECharacter* character : _characters) _characterPicker->addCharacter(character, false);
-  _characterPicker->loadBackupPrograms(projectFolder + "/project_backup.json");
+  for (PECharacter* character : _characters) _characterPicker->addCharacter(character, isHiddenInList(character));
+  _characterPicker->loadBackupPrograms(AppDelegate::getInstance()->findProjectBackupJsonPath(projectFolder));
   PEUser* user = AppDelegate::getInstance()->getCurrentUser();
   const bool student = user == nullptr || user->getRole() == 0;
   _characterPicker->setAddButtonVisible(!lock && cameraEnabled != 2 && (!student || cameraEnabled > 0));
@@ -102,6 +102,7 @@ bool PEProgramEditor::init(ProgrammingScene* scene, engine::Layer* rootLayer, en
 
   initProjectNameNode();
   initEditor();
+  connectCharacterButtons();
 
   _dragLayer = engine::Layer::create();
   _dragLayer->setAnchorPoint(engine::Vec2(0, 0));
@@ -320,16 +321,6 @@ void PEProgramEditor::drawProgramNavigator() {
   }
 }
 
-void PEProgramEditor::fitStage(const engine::Size& area) {
-  if (stage == nullptr) return;
-  const engine::Size design = Settings::getDesignSize();
-  const float scale = std::min(area.width / design.width, area.height / design.height);
-  stage->setScale(scale);
-  const engine::Size size = getContentSize();
-  stage->setPosition(size.width - area.width + (area.width - design.width * scale) / 2,
-                     (size.height - design.height * scale) / 2);
-}
-
 void PEProgramEditor::onEditorClosed_() {
   setEditingState(0);
   layoutMode = 0;
@@ -347,7 +338,7 @@ void PEProgramEditor::refreshRunLayout() {
   if (runMode != RUN_PLAY || tapBlockToPlay != 0) {
     fitStage(_editorPanel ? _editorPanel->getContentSize() : getContentSize());
   } else {
-    fitStage(getContentSize());
+    fillStage();
   }
 }
 
@@ -355,7 +346,7 @@ void PEProgramEditor::onEditorOpened_() {
   setEditingState(1);
   layoutMode = 1;
   if (runMode == RUN_PLAY && tapBlockToPlay == 0) {
-    fitStage(getContentSize());
+    fillStage();
   } else if (runMode != RUN_STOPPED) {
     fitStage(_editorPanel->getContentSize());
   } else {

@@ -228,6 +228,11 @@ class PEProgramEditor : public engine::Layer,
   // A headless editor has no list of its own; tests hand it one (not owned).
   void setCharacterPickerForTesting(PECharacterPickerLayer* picker) { _characterPicker = picker; }
   engine::Node* getNameNode() const { return _nameNode; }
+  // The description's show and hide buttons on the name tab, or null.
+  PEButton* getDescriptionOnButton() const { return _descriptionOn; }
+  PEButton* getDescriptionOffButton() const { return _descriptionOff; }
+  // The height of the description shown when the tab is raised.
+  float getDescriptionHeight() const { return _descriptionHeight; }
   engine::Layer* getEditorPanel() const { return _editorPanel; }
   engine::Node* getButtonLayer() const { return _buttonLayer; }
   PEBlockPickerLayer* getBlockPicker() const { return _blockPicker; }
@@ -295,6 +300,12 @@ class PEProgramEditor : public engine::Layer,
   explicit PEProgramEditor(PEProjectRef* project);
   void initCharacterPicker();
   void initProjectNameNode();
+  // The project's description under its name on the name tab: the box, or
+  // null without a description; the panel grows to hold it.
+  engine::Node* createDescriptionBox(engine::Size& panel);
+  // The two buttons that raise the tab to show the description and lower it
+  // again; the tab starts lowered and rises by itself once.
+  void addDescriptionToggle(const engine::Size& panel);
   void initEditor();
   void initEditorButtonLayer();
   void initBlockPicker();
@@ -319,6 +330,9 @@ class PEProgramEditor : public engine::Layer,
   engine::Layer* _characterColumn = nullptr;
   PECharacterPickerLayer* _characterPicker = nullptr;
   engine::Node* _nameNode = nullptr;
+  PEButton* _descriptionOn = nullptr;
+  PEButton* _descriptionOff = nullptr;
+  float _descriptionHeight = 0;
   PEClippingLayer* _panelClip = nullptr;
   engine::Layer* _editorPanel = nullptr;
   engine::Node* _buttonLayer = nullptr;

@@ -155,6 +155,7 @@ void PEProgramEditor::initProjectNameNode() {
     label->setAnchorPoint(engine::Vec2(0, 1));
     panel = panel + label->getContentSize();
   }
+  engine::Node* descriptionBox = createDescriptionBox(panel);
   _nameNode = engine::Node::create();
   _nameNode->setContentSize(panel);
   engine::Node* background = scale9("tolva_button_radius16.png", panel);
@@ -164,11 +165,13 @@ void PEProgramEditor::initProjectNameNode() {
     label->setPosition(15, panel.height - 15 - 3);
     _nameNode->addChild(label);
   }
+  if (descriptionBox != nullptr) _nameNode->addChild(descriptionBox);
   _nameNode->setAnchorPoint(engine::Vec2(0, 0));
   _nameNode->setPosition(84, -13);
   _nameNode->setCascadeOpacityEnabled(true);
   _nameNode->setOpacity(245);
   addChild(_nameNode);
+  if (descriptionBox != nullptr) addDescriptionToggle(panel);
 }
 
 void PEProgramEditor::initEditor() {

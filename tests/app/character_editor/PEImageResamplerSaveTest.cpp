@@ -3,8 +3,8 @@
 // and a resampler destroyed mid-save still answers its caller once.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -112,7 +112,8 @@ TEST_F(PEImageResamplerSaveTest, TheOldPictureStaysUntilTheNewOneIsWholeAndWhenI
   EXPECT_EQ(content(), "old");
   EXPECT_FALSE(std::ifstream(path + ".drawn.png").good()) << "no drawing is left behind";
 
-  ASSERT_EQ(::rmdir((path + ".small.png").c_str()), 0);
+  std::error_code ignored;
+  std::filesystem::remove(path + ".small.png", ignored);
   calls = 0;
   PEImageResampler resampler;
   ASSERT_TRUE(resampler.saveResize(sprite, engine::Rect(0, 0, 340, 240), engine::Size(170, 120), path,

@@ -20,14 +20,6 @@ using engine::Vec2;
 
 class ProgrammingSceneCodeViewTest : public EditorSceneTest {
  protected:
-  // A tap on the character's entry in the list.
-  void tapInList(PECharacter* character) {
-    tap(editor->getCharacterPicker()->getCharacterWorldPosition(character));
-  }
-  // Frames until the code view rests again (at most two seconds).
-  void settle() {
-    for (int i = 0; i < 120 && editor->getEditingState() == 2; ++i) frame();
-  }
   // The stage's right edge and its width on screen, in design points.
   float stageWidth() const { return editor->stage->getContentSize().width * editor->stage->getScale(); }
   // Cat's programs made of `statements` blocks that add to a variable.
@@ -161,6 +153,40 @@ TEST_F(ProgrammingSceneCodeViewTest, AnInstanceDroppedWhileEditingRunsItsDropLis
   EXPECT_EQ(variable(dropped, "dropped"), 7);
   EXPECT_EQ(editor->runMode, PEProgramEditor::RUN_STOPPED) << "the drop's listeners ended and editing goes on";
   EXPECT_TRUE(editor->getNameNode()->isVisible());
+}
+
+TEST_F(ProgrammingSceneCodeViewTest, TheNameTabsDescriptionOpensByItselfOnceAndItsButtonsCloseAndOpenIt) {
+  fixture.attributes = R"("description":"Help the cat reach the dog.\nTap Play to start.")";
+  open();
+  PEButton* on = editor->getDescriptionOnButton();
+  PEButton* off = editor->getDescriptionOffButton();
+  ASSERT_NE(on, nullptr);
+  ASSERT_NE(off, nullptr);
+  const float height = editor->getDescriptionHeight();
+  EXPECT_GT(height, 0);
+  EXPECT_FLOAT_EQ(editor->getNameNode()->getPositionY(), -13 - height) << "lowered: only the name shows";
+  EXPECT_TRUE(on->isVisible());
+  EXPECT_FALSE(off->isVisible());
+  // Half a second later it opens by itself.
+  frames(70);
+  EXPECT_FLOAT_EQ(editor->getNameNode()->getPositionY(), -13);
+  EXPECT_FALSE(on->isVisible());
+  EXPECT_TRUE(off->isVisible());
+  screenshot("name-tab-description");
+  tap(off);
+  frames(35);
+  EXPECT_FLOAT_EQ(editor->getNameNode()->getPositionY(), -13 - height);
+  EXPECT_TRUE(on->isEnabled());
+  tap(on);
+  frames(35);
+  EXPECT_FLOAT_EQ(editor->getNameNode()->getPositionY(), -13);
+}
+
+TEST_F(ProgrammingSceneCodeViewTest, WithoutADescriptionTheNameTabHasNoButtons) {
+  open();
+  EXPECT_EQ(editor->getDescriptionOnButton(), nullptr);
+  EXPECT_EQ(editor->getDescriptionHeight(), 0);
+  EXPECT_FLOAT_EQ(editor->getNameNode()->getPositionY(), -13);
 }
 
 }  // namespace

@@ -119,14 +119,67 @@ class PEProjectManager {
   // callback runs on the main thread.
   bool restoreProjects(ResultCallback callback);
   // Keeps the project's folder as it is now in the user's snapshot archive of
-  // its id, replacing an older one, and answers with the archive's path.
+  // its id, replacing an older one, and answers with the archive's path; or
+  // NOT_CREATED and "" when the archive could not be written, the older one
+  // staying.
   bool backupProject(PEProjectRef* project, TextCallback callback);
+  // Brings the project back on a worker: a work of the server loses all but
+  // its thumbnail (it is downloaded again); any other project is unpacked
+  // from its snapshot, else from the content archives of its list. OK when
+  // restored, NOT_FOUND when nothing held the project and its folder was put
+  // back as it was.
+  bool restoreProject(PEProjectRef* project, ResultCallback callback);
+  // Copies the project file to its backup name when there is no backup yet
+  // (the language's names when the project has a file of the language);
+  // false when the project has no file.
+  bool ensureProjectBackup(PEProjectRef* project);
+  bool hasSnapshot(int id);
   // Rebuilds a missing own works list from the shipped data and the works
   // the sign-in reply names.
   bool respawnProjects(const std::vector<picojson::value>& serverProjects);
-  static bool unzipProjects(const std::string& archiveResource);
+  // Unpacks a content archive of the resources into the user's data folder;
+  // true when anything was written.
+  static bool unzipContentArchive(const std::string& archiveResource);
   // Merges the list an archive brought into the selector's list file.
   static bool addProjectsJson(const SelectorInfo::UnzipEntry& lesson, const std::string& selectorName);
+
+  // ---- Installed content, on the calling worker ----
+  // Unpacks the project's folder and list entry from the content archive
+  // into the data folder (the user's when empty); the folder that was there
+  // stays when the archive does not hold the project. True when the folder
+  // was unpacked.
+  bool restoreFromContentArchive(const std::string& archiveResource, PEProjectRef* project,
+                                 const std::string& dataFolder);
+  // Copies the id's entry of the archive's list file into the selector's list
+  // file, replacing every member of the entry there; true when the archive's
+  // list holds the id.
+  bool unzipProjectsJson(const std::string& archivePath, const std::string& listName,
+                         const std::string& selectorName, int id);
+  // Edits the id's entry, or puts a new entry made by the editor first.
+  bool updateOrInsertProjectsJson(int id, const std::string& selectorName, const EntryEditor& editor);
+  // Removes the projects a withdrawn content entry installed in the current
+  // list (all of the list when the entry brings no list file); false when
+  // the entry was not installed.
+  bool removeContentProjects(const SelectorInfo::UnzipEntry& entry);
+
+  // ---- Own-projects repair ----
+  // Gives every own project folder with a project file the row and the own
+  // works list entry it lacks, rebuilt from whichever of the two holds it or
+  // from the project's attributes; assignment copies are left alone. Runs on
+  // a thread its caller starts and waits for, while nothing else uses the
+  // own works; the list state is reset to the own works.
+  void ensureMine();
+
+  // ---- Removal and folder sync ----
+  // Removes the project's rows in the current list's stores, its entries in
+  // its list file, its folder and its snapshot on a worker. OK when all of it
+  // is gone (what was missing counts as gone), NOT_CREATED when something
+  // that is there could not be removed.
+  bool removeProject(PEProjectRef* project, ResultCallback callback);
+  // Copies the files of one project folder over another's on a worker,
+  // keeping what only the destination has; stamps of downloads stay behind.
+  bool syncProject(int sourceId, const std::string& sourceSelector, int destinationId,
+                   const std::string& destinationSelector, ResultCallback callback);
 
   // ---- Single projects ----
   // Autoreleased; null when no store of the current list has it.
@@ -147,10 +200,6 @@ class PEProjectManager {
   bool cloneProject(PEProjectRef* source, const std::string& name, const std::string& selectorName,
                     ProjectCallback callback);
   bool updateProjects(const std::vector<PEProjectRef*>& projects, ResultCallback callback);
-  // Copies the project file to its backup name when there is no backup yet
-  // (the language's names when the project has a file of the language);
-  // false when the project has no file.
-  bool ensureBackupJson(PEProjectRef* project);
 
   // ---- List entries ----
   // Puts a new entry for the id first in the selector's list file, dropping
@@ -162,6 +211,12 @@ class PEProjectManager {
   // Applies the editor to the id's entries (every entry for id 0) until it
   // answers true; true when the file was written.
   bool updateProjectsJson(int id, const std::string& selectorName, const EntryEditor& editor);
+  // Drops every entry of the id from the list file at the path (entries
+  // without an id of text stay); false when one is still there. Safe on a
+  // worker.
+  static bool removeListEntries(const std::string& path, int id);
+  // The same on the list file at the path; safe on a worker.
+  static bool updateListEntries(const std::string& path, int id, const EntryEditor& editor);
   // True when the entry changed; a changed entry is marked "dirty".
   static bool updateListEntry(PEProjectRef* project, picojson::object& entry);
   bool forEachProjectInJson(
@@ -285,13 +340,29 @@ class PEProjectManager {
   static bool readProjectDocument(const std::string& path, picojson::value& document);
   // The forms of the attribute operations that workers use: they name the
   // file and its language, and read nothing of the service.
-  static std::map<std::string, std::string> readAttributesFile(const std::string& path, const std::string& language);
+  static std::map<std::string, std::string> readAttributesFile(const std::string& path,
+                                                               const std::string& language);
   static bool writeAttributesFile(const std::string& path, const std::map<std::string, std::string>& pairs);
   // Sets the pairs in the document's "attributes" and writes it when any
   // changed; false when it has none or nothing was written.
   static bool writeAttributes(const std::string& path, picojson::value& document,
                               const std::map<std::string, std::string>& pairs);
   std::string currentSelectorName() { return getSelectorInfo("").name; }
+
+  // What the content operations need of a list and the user, taken on the
+  // thread that starts them, so that workers read nothing of the service.
+  struct ContentTarget {
+    int id = 0;
+    std::string selectorName;
+    std::vector<SelectorInfo::UnzipEntry> entries;
+    std::string listPath;
+    std::string dataFolder;
+    std::string cacheRoot;
+  };
+  ContentTarget contentTarget(int id, const SelectorInfo& selector, const std::string& dataFolder);
+  static bool restoreFromContentArchive(const std::string& archiveResource, const ContentTarget& target);
+  static bool copyListEntryFromArchive(const std::string& archivePath, const std::string& listName,
+                                       const std::string& workFolder, const std::string& listPath, int id);
   // collectPackageFiles for the project files of the given language, as
   // workers call it.
   static void collectPackageFilesIn(const std::string& projectFolder, const std::string& language,

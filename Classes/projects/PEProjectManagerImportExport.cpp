@@ -18,6 +18,7 @@
 #include "projects/PEProjectManager.h"
 #include "projects/PEProjectManagerWorkers.h"
 #include "projects/PEProjectRef.h"
+#include "projects/PEWorkingFolder.h"
 #include "shell/AppDelegate.h"
 #include "utils/PEJsonUtils.h"
 #include "utils/PELog.h"
@@ -78,14 +79,6 @@ void putHandleState(const PEProjectMarks& marks, std::map<std::string, std::stri
   if (marks.hasTeacherEdited) attributes["hasTeacherEdited"] = "1";
   if (marks.startAt != 0) attributes["start_at"] = std::to_string(marks.startAt);
   if (marks.endAt != 0) attributes["end_at"] = std::to_string(marks.endAt);
-}
-
-// A new folder for one export's staged copy; empty when none could be made.
-std::string makeStagingFolder(const std::string& root) {
-  if (!platform::createDirectories(root)) return "";
-  std::string pattern = root + "/export.XXXXXX";
-  const char* made = ::mkdtemp(pattern.data());
-  return made == nullptr ? std::string() : std::string(made);
 }
 
 }  // namespace
@@ -171,8 +164,9 @@ bool PEProjectManager::exportProject(PEProjectRef* project, const std::string& m
   order.marks = PEProjectMarks::of(project);
 
   auto body = [order]() -> Outcome<std::string> {
-    const std::string staged = makeStagingFolder(order.stagingRoot);
-    if (staged.empty()) {
+    const PEWorkingFolder staging(order.stagingRoot, "export");
+    const std::string& staged = staging.path();
+    if (!staging.isMade()) {
       PELog("exportProject: no staging folder in %s", order.stagingRoot.c_str());
       return {NOT_CREATED, std::string()};
     }
@@ -194,7 +188,6 @@ bool PEProjectManager::exportProject(PEProjectRef* project, const std::string& m
     std::vector<std::string> entries;
     collectPackageFilesIn(staged, order.language, backdropIds, poseIds, soundIds, entries, false);
     const bool written = zip(order.archive, staged, entries);
-    platform::removeFile(staged);
     if (!written) {
       PELog("exportProject: %s could not be written", order.archive.c_str());
       return {NOT_CREATED, std::string()};

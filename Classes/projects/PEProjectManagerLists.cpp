@@ -206,8 +206,11 @@ void PEProjectManager::writeListEntry(PEProjectRef* project, picojson::object& e
 
 bool PEProjectManager::updateProjectsJson(int id, const std::string& selectorName,
                                           const EntryEditor& editor) {
+  return updateListEntries(AppDelegate::getInstance()->getProjectsJsonPath(selectorName), id, editor);
+}
+
+bool PEProjectManager::updateListEntries(const std::string& path, int id, const EntryEditor& editor) {
   std::lock_guard<std::recursive_mutex> guard(List::lock());
-  const std::string path = AppDelegate::getInstance()->getProjectsJsonPath(selectorName);
   picojson::value document;
   if (!List::read(path, document)) return false;
   picojson::array entries = PEProjectDatabase::getProjectsArray(document);

@@ -1,7 +1,6 @@
 // Restoring a list's shipped content, and rebuilding the own works list
 // after a sign-in.
 #include <algorithm>
-#include <mutex>
 
 #include "engine/platform/FileUtils.h"
 #include "platform/Platform.h"
@@ -11,19 +10,12 @@
 #include "shell/AppDelegate.h"
 #include "utils/PELog.h"
 #include "utils/PENumberUtils.h"
-#include "utils/PEZipUtils.h"
 
 namespace {
 
 using List = PEProjectListFile;
 
 constexpr int kFirstOwnId = 20000000;
-
-// Every restore copies its archive to the same caches file.
-std::mutex& unzipMutex() {
-  static std::mutex mutex;
-  return mutex;
-}
 
 }  // namespace
 
@@ -40,7 +32,7 @@ bool PEProjectManager::restoreProjects(ResultCallback callback) {
     }
     platform::removeFile(platform::getCachesPath("custom/"));
     for (const SelectorInfo::UnzipEntry& lesson : selector.unzip) {
-      unzipProjects(lesson.zip);
+      unzipContentArchive(lesson.zip);
       if (!lesson.json.empty()) addProjectsJson(lesson, selector.name);
     }
     // Every folder is in place now, so the sync may drop what is missing.
@@ -52,17 +44,6 @@ bool PEProjectManager::restoreProjects(ResultCallback callback) {
   if (!startWorker(&PEProjectManager::pendingResult_, std::move(callback), nullptr, std::move(body), end))
     List::endRestore(selector.name);
   return true;
-}
-
-bool PEProjectManager::unzipProjects(const std::string& archiveResource) {
-  if (!engine::FileUtils::getInstance()->isFileExist(archiveResource)) return false;
-  std::lock_guard<std::mutex> guard(unzipMutex());
-  const std::string copy = platform::getCachesPath("userdata.zip");
-  platform::createDirectories(platform::getCachesPath(""));
-  platform::copyResourceFile(archiveResource, copy, false);
-  const int64_t written = unzip(copy, AppDelegate::getInstance()->getUserdataDirPath(""), {}, 1);
-  platform::removeFile(copy);
-  return written > 0;
 }
 
 bool PEProjectManager::addProjectsJson(const SelectorInfo::UnzipEntry& lesson,
@@ -114,7 +95,7 @@ bool PEProjectManager::respawnProjects(const std::vector<picojson::value>& serve
   const SelectorInfo& selector = getSelectorInfo("projects");
   if (selector.name != "projects" || selector.unzip.empty()) return false;
   const SelectorInfo::UnzipEntry lesson = selector.unzip.front();
-  unzipProjects(lesson.zip);
+  unzipContentArchive(lesson.zip);
   if (!lesson.json.empty()) addProjectsJson(lesson, "projects");
   if (!files->isFileExist(path)) return false;
 

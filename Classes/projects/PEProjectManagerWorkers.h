@@ -60,6 +60,9 @@ bool PEProjectManager::startWorker(Pending<Callback> PEProjectManager::*slot, Ca
       if (Callback answered = take(self->*slot, serial)) {
         if constexpr (std::is_void_v<Value>) {
           answered(result);
+        } else if constexpr (std::is_same_v<Value, Result>) {
+          // A body that can fail answers with its own result.
+          answered(result == OK ? *value : result);
         } else if constexpr (std::is_same_v<Value, PEProjectRef*>) {
           answered(result, std::string(), result == OK ? *value : nullptr);
         } else if constexpr (requires {

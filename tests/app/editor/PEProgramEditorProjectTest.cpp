@@ -368,21 +368,21 @@ TEST_F(ProjectFileTest, TheFileOfTheLanguageIsReadAndOverwrittenInPlace) {
   // The backup of the language's file is made once and then left alone.
   PEProjectManager* manager = AppDelegate::getInstance()->getProjectManager();
   EXPECT_EQ(AppDelegate::getInstance()->findProjectBackupJsonPath(folder), folder + "/project_backup.json");
-  ASSERT_TRUE(manager->ensureBackupJson(own));
+  ASSERT_TRUE(manager->ensureProjectBackup(own));
   EXPECT_EQ(AppDelegate::getInstance()->findProjectBackupJsonPath(folder),
             folder + "/project_backup-ja.json");
   const std::string backup = readFile(folder + "/project_backup-ja.json");
   EXPECT_EQ(backup, readFile(folder + "/project-ja.json"));
   editor->description = "changed again";
   ASSERT_TRUE(editor->saveProject());
-  ASSERT_TRUE(manager->ensureBackupJson(own));
+  ASSERT_TRUE(manager->ensureProjectBackup(own));
   EXPECT_EQ(readFile(folder + "/project_backup-ja.json"), backup);
   EXPECT_FALSE(exists(folder + "/project_backup.json"));
 
   AppDelegate::getInstance()->setJapanese(false);
-  ASSERT_TRUE(manager->ensureBackupJson(own));
+  ASSERT_TRUE(manager->ensureProjectBackup(own));
   EXPECT_EQ(readFile(folder + "/project_backup.json"), plain);
-  EXPECT_FALSE(manager->ensureBackupJson(project(kOwnId + 5)));
+  EXPECT_FALSE(manager->ensureProjectBackup(project(kOwnId + 5)));
 }
 
 TEST_F(ProjectFileTest, InstancesOfTheFileSetTheBackdropAndTheFrontOrder) {

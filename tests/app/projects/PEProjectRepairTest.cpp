@@ -1,0 +1,172 @@
+// The own-projects repair on real folders: rows and own works entries rebuilt
+// from whichever place holds them, run on a thread the test starts and waits
+// for, as the welcome screen does.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+
+#include "app/projects/ProjectsFixture.h"
+
+namespace projectstest {
+namespace {
+
+class PEProjectRepairTest : public ProjectsTest {
+ protected:
+  void repair() {
+    std::thread worker([this] { manager->ensureMine(); });
+    worker.join();
+  }
+
+  void ownFolder(int id, const std::string& projectJson = R"({"attributes":{}})") {
+    writeText(app()->getProjectDirPath(id, "projects") + "/project.json", projectJson);
+  }
+
+  void addRow(int id, const std::string& name, int originalId, int sharedId) {
+    if (store->findSelectorIdByName("projects") < 1) store->insertSelector("projects");
+    PEProjectDatabase::Project row;
+    row.id = id;
+    row.name = name;
+    row.selector_id = store->findSelectorIdByName("projects");
+    row.original_id = originalId;
+    row.shared_id = sharedId;
+    ASSERT_TRUE(store->insertProject(row));
+  }
+};
+
+TEST_F(PEProjectRepairTest, AFolderWithNeitherRowNorEntryGetsBothFromItsAttributes) {
+  const struct {
+    int id;
+    std::string projectJson;
+    std::string name;
+    int originalId;
+    std::string entry;
+  } cases[] = {
+      {20000005, R"({"attributes":{"name":"Cat"}})", "Cat", 10000300,
+       R"({"id":"20000005","name":{"en":"Cat"},"originalProjectId":"10000300"})"},
+      {20000006, R"({"attributes":{}})", "project6", 10000300,
+       R"({"id":"20000006","name":{"en":"project6"},"originalProjectId":"10000300"})"},
+      {20000007,
+       R"({"attributes":{"name":{"en":"Dog","ja":"いぬ"},"originalProjectId":"1005","disableShare":"1",)"
+       R"("disableAllowRemix":"yes","start_at":"100","end_at":"200"}})",
+       "Dog", 1005,
+       R"({"disableShare":"1","end_at":"200","id":"20000007","name":{"en":"Dog"},"originalProjectId":"1005",)"
+       R"("start_at":"100"})"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    writeList("projects", "[]");
+    ownFolder(c.id, c.projectJson);
+    repair();
+    const PEProjectDatabase::Project row = store->findProjectById(c.id);
+    EXPECT_EQ(row.id, c.id);
+    EXPECT_EQ(row.name, c.name);
+    EXPECT_EQ(row.original_id, c.originalId);
+    EXPECT_EQ(row.selector_id, store->findSelectorIdByName("projects"));
+    EXPECT_EQ(readList("projects"), "[" + c.entry + "]");
+    // The next case starts from its own folder alone.
+    platform::removeFile(app()->getProjectDirPath(c.id, "projects"));
+  }
+}
+
+TEST_F(PEProjectRepairTest, AnEntryWithoutARowGivesTheRowItsNameAndOrigin) {
+  ownFolder(20000005, R"({"attributes":{"name":"Own name"}})");
+  ownFolder(20000006, R"({"attributes":{"name":"Own name"}})");
+  ownFolder(20000007, R"({"attributes":{"name":"Own name"}})");
+  writeList(
+      "projects",
+      R"([{"id":"20000005","name":"Listed","star":"2"},)"
+      R"({"id":"20000006","name":{"en":"Per","ja":"語"},"originalProjectId":"1003","sharedProjectId":"30000009"},)"
+      R"({"id":"20000007","originalProjectId":"1004"}])");
+  repair();
+  EXPECT_EQ(store->findProjectById(20000005).name, "Listed");
+  EXPECT_EQ(store->findProjectById(20000005).original_id, 10000300);
+  EXPECT_EQ(store->findProjectById(20000006).name, "Own name") << "names per language are no text";
+  EXPECT_EQ(store->findProjectById(20000006).original_id, 1003);
+  EXPECT_EQ(store->findProjectById(20000006).shared_id, 30000009);
+  EXPECT_EQ(store->findProjectById(20000007).name, "Own name");
+  EXPECT_EQ(store->findProjectById(20000007).original_id, 1004);
+  // Only the origin is added and a name that was no text replaced.
+  EXPECT_EQ(readList("projects"),
+            R"([{"id":"20000005","name":"Listed","originalProjectId":"10000300","star":"2"},)"
+            R"({"id":"20000006","name":"Own name","originalProjectId":"1003","sharedProjectId":"30000009"},)"
+            R"({"id":"20000007","name":"Own name","originalProjectId":"1004"}])");
+}
+
+TEST_F(PEProjectRepairTest, ARowWithoutAnEntryGetsAnEntryFirstWithItsPositiveIds) {
+  ownFolder(20000003);
+  ownFolder(20000004);
+  addRow(20000003, "Three", 1002, 30000005);
+  addRow(20000004, "Four", 0, 0);
+  writeList("projects", R"({"projects":[{"id":"20000001","name":"older"}],"title":"t"})");
+  ownFolder(20000001);
+  addRow(20000001, "older", 0, 0);
+  repair();
+  EXPECT_EQ(readList("projects"),
+            R"({"projects":[{"id":"20000004","name":"Four"},)"
+            R"({"id":"20000003","name":"Three","originalProjectId":"1002","sharedProjectId":"30000005"},)"
+            R"({"id":"20000001","name":"older"}],"title":"t"})");
+}
+
+TEST_F(PEProjectRepairTest, AssignmentsFoldersWithoutAFileAndFoldersOfOthersAreSkipped) {
+  ownFolder(20000001);
+  writeText(app()->getProjectDirPath(20000001, "projects") + "/assignment.json", "{}");
+  makeProjectFolder(20000002);
+  ownFolder(1005);
+  writeText(userdata() + "/projects/project2x/project.json", "{}");
+  writeText(userdata() + "/projects/other/project.json", "{}");
+  writeText(userdata() + "/projects/project20000009.zip", "not a folder");
+  const std::string list = R"([{"id":"1005","name":"content"},{"id":"19999999","name":"low"}])";
+  writeList("projects", list);
+  repair();
+  EXPECT_EQ(readList("projects"), list) << "entries below the own ids play no part";
+  EXPECT_EQ(store->countProjects(), 0);
+}
+
+TEST_F(PEProjectRepairTest, ProjectsRepairedInOneRunComeNewestFirstAboveTheOlderEntries) {
+  writeList("projects", R"([{"id":"20000001","name":"older"}])");
+  ownFolder(20000001);
+  addRow(20000001, "older", 0, 0);
+  ownFolder(20000010, R"({"attributes":{"name":"ten"}})");
+  ownFolder(20000002, R"({"attributes":{"name":"two"}})");
+  repair();
+  EXPECT_EQ(
+      readList("projects"),
+      R"([{"id":"20000010","name":{"en":"ten"},"originalProjectId":"10000300"},)"
+      R"({"id":"20000002","name":{"en":"two"},"originalProjectId":"10000300"},{"id":"20000001","name":"older"}])");
+}
+
+TEST_F(PEProjectRepairTest, TheListsRowComesFirstAndTheListStateIsReset) {
+  ASSERT_LT(store->findSelectorIdByName("projects"), 1);
+  ownFolder(20000001);
+  manager->setSelector("course1");
+  manager->getCurrentListState().currentPage[0] = 3;
+  manager->pushListState(1);
+  repair();
+  const int selectorId = store->findSelectorIdByName("projects");
+  EXPECT_GE(selectorId, 1);
+  EXPECT_EQ(store->findProjectById(20000001).selector_id, selectorId);
+  EXPECT_EQ(manager->getCurrentListState().selectorName, "projects");
+  EXPECT_EQ(manager->getCurrentListState().currentPage[0], 1);
+  EXPECT_EQ(manager->getCurrentListState().mode, 0);
+}
+
+TEST_F(PEProjectRepairTest, NoOwnWorksListRepairsNothing) {
+  halcytest::startSettingsWith("{}", halcytest::catalogue({halcytest::catalogueList("projects", "COURSE")}));
+  manager->refreshSelectorInfos();
+  ownFolder(20000001);
+  repair();
+  EXPECT_EQ(store->countProjects(), 0);
+  EXPECT_FALSE(engine::FileUtils::getInstance()->isFileExist(listPath("projects")));
+}
+
+TEST_F(PEProjectRepairTest, AListCutShortIsNeverRewritten) {
+  const std::string broken = R"([{"id":"20000001","name":"a"},{"id":"200)";
+  writeList("projects", broken);
+  ownFolder(20000001);
+  repair();
+  EXPECT_EQ(readList("projects"), broken);
+}
+
+}  // namespace
+}  // namespace projectstest

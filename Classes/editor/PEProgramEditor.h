@@ -860,13 +860,14 @@ class PEProgramEditor : public engine::Layer,
   void removeStarDialog();
   void prepareReload();
   void setPlayingMovies(bool started);
-  // Where the thumbnail goes; tests may point it elsewhere.
+  // Where the thumbnail goes.
   std::string thumbnailPath() const;
+  // Gives the id of a new project removed on leaving back to the current
+  // user's sequence: only after a removal that answered 0, and only while the
+  // sequence still stands at that id.
+  static void giveBackNewProjectId(int id, int result);
 
  private:
-  // Gives the id of a new project removed on leaving back, when it is still the
-  // last one handed out.
-  void giveBackNewProjectId(int id, int result);
   void removeNewProject();
   void setWillFinishAfterRemoval();
   void finishScene();

@@ -1,7 +1,6 @@
 // The editor's requests to the project service on leaving: a new project
 // left unchanged is removed and its id given back.
 #include "editor/PEProgramEditor.h"
-#include "editor/PEProjectServiceCalls.h"
 #include "editor/ProgrammingScene.h"
 #include "projects/PEProjectDatabase.h"
 #include "projects/PEProjectManager.h"
@@ -14,11 +13,10 @@ void PEProgramEditor::removeNewProject() {
   std::weak_ptr<PEProgramEditor*> token = _liveToken;
   PEProjectRef* project = _project;
   project->retain();
-  const bool asked = manager != nullptr && removeProjectThrough(manager, project, [token, project](PEProjectManager::Result result) {
-    if (std::shared_ptr<PEProgramEditor*> live = token.lock()) {
-      (*live)->giveBackNewProjectId(project->id, static_cast<int>(result));
-      (*live)->setWillFinishAfterRemoval();
-    }
+  const bool asked =
+      manager != nullptr && manager->removeProject(project, [token, project](PEProjectManager::Result result) {
+    giveBackNewProjectId(project->id, static_cast<int>(result));
+    if (std::shared_ptr<PEProgramEditor*> live = token.lock()) (*live)->setWillFinishAfterRemoval();
     project->release();
   });
   if (asked) return;

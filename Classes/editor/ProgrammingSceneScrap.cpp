@@ -1,7 +1,6 @@
 // The take-apart and restore buttons of a lesson project: the programs taken
 // apart into pieces the child rebuilds, and brought back from the backup.
 #include "editor/PEProgramEditor.h"
-#include "editor/PEProjectServiceCalls.h"
 #include "editor/ProgrammingScene.h"
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
@@ -75,7 +74,7 @@ void ProgrammingScene::showRestoreDialog() {
         PEProjectManager* manager = AppDelegate::getInstance()->getProjectManager();
         if (manager == nullptr || !beginLoadingDialog(tr("Restoring"))) return;
         retain();
-        const bool asked = restoreProjectThrough(manager, project, [this](PEProjectManager::Result) {
+        const bool asked = manager->restoreProject(project, [this](PEProjectManager::Result) {
           endLoadingDialog();
           reload();
           release();

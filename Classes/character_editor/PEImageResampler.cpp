@@ -169,36 +169,49 @@ bool PEImageResampler::saveResize(engine::Sprite* sprite, const engine::Rect& re
   sprite->visit();
   target->end();
 
-  std::remove(path.c_str());
+  // The old file stays until the new one is whole: the drawing and the small
+  // picture go to names of their own, and the small one replaces the file last.
+  const std::string drawnPath = path + ".drawn.png";
+  const std::string smallPath = path + ".small.png";
+  std::remove(drawnPath.c_str());
   engine::Director* director = engine::Director::getInstance();
-  director->getTextureCache()->removeTextureForKey(path);
+  director->getTextureCache()->removeTextureForKey(drawnPath);
   sprite->setName(path);
   // Both are drawn and read back after this frame: they stay until then.
   target->retain();
   sprite->retain();
   std::shared_ptr<Pending> pending = _pending;
   const bool accepted = target->saveToFile(
-      path, true, [target, sprite, pending, path, director](engine::RenderTexture*, const std::string&, bool written) {
+      drawnPath, true,
+      [target, sprite, pending, path, drawnPath, smallPath, director](engine::RenderTexture*, const std::string&,
+                                                                       bool written) {
         // The render texture is still running this callback: the rest waits
         // for the scheduler's queue.
-        director->getScheduler()->performFunctionInEngineThread([target, sprite, pending, path, director, written] {
+        director->getScheduler()->performFunctionInEngineThread([target, sprite, pending, path, drawnPath,
+                                                                 smallPath, director, written] {
           target->release();
           sprite->release();
           if (written) {
             auto* drawn = new engine::Image();
             PEImage* halved = nullptr;
-            if (drawn->initWithImageFile(path)) {
+            if (drawn->initWithImageFile(drawnPath)) {
               if (drawn->hasPremultipliedAlpha()) drawn->reversePremultipliedAlpha();
               halved = resize(*drawn, drawn->getWidth() / 2, drawn->getHeight() / 2);
             }
             drawn->release();
-            director->getTextureCache()->removeTextureForKey(path);
-            std::remove(path.c_str());
+            director->getTextureCache()->removeTextureForKey(drawnPath);
             if (halved != nullptr) {
-              if (halved->saveToFile(path, false)) quantizePng(path);
+              if (halved->saveToFile(smallPath, false)) {
+                quantizePng(smallPath);
+                if (std::rename(smallPath.c_str(), path.c_str()) == 0) {
+                  director->getTextureCache()->removeTextureForKey(path);
+                }
+              }
               halved->release();
             }
           }
+          std::remove(drawnPath.c_str());
+          std::remove(smallPath.c_str());
           // A resampler destroyed meanwhile has already answered its caller.
           if (pending->alive && pending->callback) {
             pending->callback();

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "blocks/PEBlock.h"
+#include "character_editor/PEImageResampler.h"
 #include "interpreter/PEProcessor.h"
 #include "platform/Platform.h"
 #include "projects/PEKpiManager.h"
@@ -109,6 +110,10 @@ PEProgramEditor::~PEProgramEditor() {
   blockMenu = nullptr;
   if (blockMenuBlock != nullptr) blockMenuBlock->release();
   blockMenuBlock = nullptr;
+  if (_addingCharacter) _addingCharacter->release();
+  _addingCharacter = nullptr;
+  delete _resampler;
+  _resampler = nullptr;
   includeCharacter.reset();
   background.reset();
   if (_breakProcessor) _breakProcessor->release();
@@ -138,17 +143,6 @@ PECharacter* PEProgramEditor::findCharacter(int32_t id) const {
 int32_t PEProgramEditor::setTopZOrder(int32_t z) {
   _topZOrder = std::max(z, 1);
   return _topZOrder;
-}
-
-void PEProgramEditor::showTooManyInstancesAlert(PECharacter* character) {
-  PELog("max_instance_character=%d", character->getId());
-  _tooManyInstancesAlerts.push_back(character->getId());
-}
-
-void PEProgramEditor::setStar(int star) {
-  star = std::clamp(star, 0, 3);
-  if (star > _star || teacher) _star = star;
-  if (star >= 1) _starDialogs.push_back(std::string(star < 3 ? "Very good" : "Excellent") + "!!");
 }
 
 PEProjectRef* PEProgramEditor::findProjectRef(const std::string& literal) {

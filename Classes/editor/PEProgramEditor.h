@@ -43,6 +43,7 @@ class PECharacter;
 class PECharacterPickerLayer;
 class PEClippingLayer;
 class PEDialogBox;
+class PEImageResampler;
 struct PEHistoryRecord;
 class PEInstance;
 class PEPoseImage;
@@ -92,31 +93,6 @@ class PEProgramEditor : public engine::Layer,
   PECharacter* getCurrentCharacter() const { return _currentCharacter; }
   void setCurrentCharacter(PECharacter* character) { _currentCharacter = character; }
 
-  // A pose editor changed a pose of the character; imageUnchanged tells that no
-  // new image was written. The stand-in keeps a record of each call.
-  struct CharacterChange {
-    PECharacter* character;
-    PEPoseImage* pose;
-    bool imageUnchanged;
-  };
-  void onCharacterUpdated(PECharacter* character, PEPoseImage* pose, bool imageUnchanged) {
-    _characterChanges.push_back({character, pose, imageUnchanged});
-  }
-  const std::vector<CharacterChange>& getCharacterChanges() const { return _characterChanges; }
-
-  // The sound editor renamed or saved a sound of the character; keepTimestamps
-  // tells that no new recording or file was taken. The stand-in keeps a record
-  // of each call.
-  struct SoundChange {
-    PECharacter* character;
-    PESound* sound;
-    bool keepTimestamps;
-  };
-  void onSoundUpdated(PECharacter* character, PESound* sound, bool keepTimestamps) {
-    _soundChanges.push_back({character, sound, keepTimestamps});
-  }
-  const std::vector<SoundChange>& getSoundChanges() const { return _soundChanges; }
-
   // Projects by id, for the names of "@project:" values; not owned.
   std::map<int, PEProjectRef*>& getProjects() { return _projects; }
 
@@ -126,11 +102,6 @@ class PEProgramEditor : public engine::Layer,
   int32_t getTopZOrder() const { return _topZOrder; }
   // Stores and answers the new top z order.
   int32_t setTopZOrder(int32_t z);
-
-  // Tells the child that no more instances of the character can be made.
-  // Stand-in: logs and records the character id of every alert shown.
-  void showTooManyInstancesAlert(PECharacter* character);
-  const std::vector<int32_t>& getTooManyInstancesAlerts() const { return _tooManyInstancesAlerts; }
 
   // How programs are running: stopped, started with Play, a tapped block, or an
   // event's listeners started while stopped.
@@ -149,12 +120,9 @@ class PEProgramEditor : public engine::Layer,
   void completeTutorialStep(int32_t step) { _completedTutorialSteps.push_back(step); }
   const std::vector<int32_t>& getCompletedTutorialSteps() const { return _completedTutorialSteps; }
   // Runs the instance's listener programs for the event, beginning a run when
-  // none is going on. Stand-in: records the instance and the event.
+  // none is going on.
   void startInstanceListeners(PEInstance* instance, const std::string& event) {
-    _startedInstanceListeners.emplace_back(instance, event);
-  }
-  const std::vector<std::pair<PEInstance*, std::string>>& getStartedInstanceListeners() const {
-    return _startedInstanceListeners;
+    startPlayMessage(event, instance);
   }
 
   // The breakpoint handler the editor installs on blocks: holds the processor
@@ -169,14 +137,6 @@ class PEProgramEditor : public engine::Layer,
   // 0 closed, 1 the code area of a character is open, 2 closing.
   int getEditingState() const { return _editingState; }
   void setEditingState(int state) { _editingState = state; }
-
-  // The lesson result, 0 to 3 stars. A higher count than the recorded one is
-  // kept (any count for a teacher); 1 or more stars show the result dialog.
-  // Stand-in: the dialog's text is recorded instead of shown.
-  void setStar(int star);
-  int getStar() const { return _star; }
-  bool teacher = false;
-  const std::vector<std::string>& getStarDialogs() const { return _starDialogs; }
 
   // The project a "@project:" literal names: a known id gives the kept
   // reference, a new one is made and kept; null for a text that names none.
@@ -208,18 +168,13 @@ class PEProgramEditor : public engine::Layer,
   void onResume();
 
   std::vector<int32_t> _completedTutorialSteps;
-  std::vector<std::pair<PEInstance*, std::string>> _startedInstanceListeners;
   std::vector<PECharacter*> _characters;
   PECharacter* _currentCharacter = nullptr;
   std::map<int, PEProjectRef*> _projects;
   int32_t _topZOrder = 1;
-  std::vector<int32_t> _tooManyInstancesAlerts;
-  std::vector<CharacterChange> _characterChanges;
-  std::vector<SoundChange> _soundChanges;
   PEProcessor* _breakProcessor = nullptr;
   int _editingState = 0;
   int _star = 0;
-  std::vector<std::string> _starDialogs;
   // References made by findProjectRef, one reference held on each.
   std::vector<PEProjectRef*> _madeProjects;
   std::vector<PEProjectRef*> _openRequests;
@@ -273,6 +228,11 @@ class PEProgramEditor : public engine::Layer,
   // A headless editor has no list of its own; tests hand it one (not owned).
   void setCharacterPickerForTesting(PECharacterPickerLayer* picker) { _characterPicker = picker; }
   engine::Node* getNameNode() const { return _nameNode; }
+  // The description's show and hide buttons on the name tab, or null.
+  PEButton* getDescriptionOnButton() const { return _descriptionOn; }
+  PEButton* getDescriptionOffButton() const { return _descriptionOff; }
+  // The height of the description shown when the tab is raised.
+  float getDescriptionHeight() const { return _descriptionHeight; }
   engine::Layer* getEditorPanel() const { return _editorPanel; }
   engine::Node* getButtonLayer() const { return _buttonLayer; }
   PEBlockPickerLayer* getBlockPicker() const { return _blockPicker; }
@@ -340,12 +300,17 @@ class PEProgramEditor : public engine::Layer,
   explicit PEProgramEditor(PEProjectRef* project);
   void initCharacterPicker();
   void initProjectNameNode();
+  // The project's description under its name on the name tab: the box, or
+  // null without a description; the panel grows to hold it.
+  engine::Node* createDescriptionBox(engine::Size& panel);
+  // The two buttons that raise the tab to show the description and lower it
+  // again; the tab starts lowered and rises by itself once.
+  void addDescriptionToggle(const engine::Size& panel);
   void initEditor();
   void initEditorButtonLayer();
   void initBlockPicker();
   void initProgramLattice();
   void initProgramNavigator();
-  void fitStage(const engine::Size& size);
   // The closed code view's look for the running state: name tab and stage size.
   void refreshRunLayout();
   void setSceneButtonsPlaying(bool playing);
@@ -365,6 +330,9 @@ class PEProgramEditor : public engine::Layer,
   engine::Layer* _characterColumn = nullptr;
   PECharacterPickerLayer* _characterPicker = nullptr;
   engine::Node* _nameNode = nullptr;
+  PEButton* _descriptionOn = nullptr;
+  PEButton* _descriptionOff = nullptr;
+  float _descriptionHeight = 0;
   PEClippingLayer* _panelClip = nullptr;
   engine::Layer* _editorPanel = nullptr;
   engine::Node* _buttonLayer = nullptr;
@@ -813,4 +781,97 @@ class PEProgramEditor : public engine::Layer,
   std::vector<PEBlock*> collectVariableChoices();
   // Variable definitions by their rows' keys while the box is open.
   std::map<std::string, PEBlock*> _variableChoices;
+
+  // ==== Characters and sounds (PEProgramEditorCodeView.cpp,
+  //      PEProgramEditorRunLayout.cpp, PEProgramEditorPermissions.cpp,
+  //      PEProgramEditorCharacters.cpp, PEProgramEditorShowBlocks.cpp) =========
+ public:
+  static constexpr int kSlideActionTag = 2005;
+  static constexpr int kStageMoveActionTag = 9801;
+  static constexpr int kForThisSpriteTag = 1149;
+  static constexpr int kForAllSpritesTag = 1150;
+  static constexpr int kContinueItemTag = 1102;
+  static constexpr int kStopItemTag = 1103;
+  // A character with more blocks than this shows "Loading" before its layout.
+  static constexpr int kLargeProgramBlocks = 100;
+  // The list selected the character: the code view opens, closes, or closes
+  // and reopens for it; nothing while it slides.
+  void onCharacterPickerLayerTapped(PECharacter* character);
+  void openEditor(float duration);
+  void onEditorOpening_(float duration);
+  void closeEditor(float duration);
+  // The teacher's block chooser beside the palette; students have none.
+  void openShowBlocks();
+  bool canEditPose(PECharacter* character) const;
+  bool canEditSound(PECharacter* character) const;
+  bool canHaveMultiPoses(PECharacter* character) const;
+  bool canProcessPickImage() const { return cameraEnabled != 2; }
+  // The Picture and Sound buttons follow the permissions for the current character.
+  void refreshEditButtons();
+  // Opens the pose editor; null adds a new character first.
+  void openCharacterEditor(PECharacter* character);
+  void onButtonTappedOpenPicture();
+  void onButtonTappedOpenSound();
+  // A pose editor stored a pose (or deleted one: no pose, quiet).
+  void onCharacterUpdated(PECharacter* character, PEPoseImage* pose, bool quiet);
+  // The sound editor changed a sound (or the list: no sound).
+  void onSoundUpdated(PECharacter* character, PESound* sound, bool quiet);
+  // The stage scaled into the area at the editor's right, or over the whole editor.
+  void fitStage(const engine::Size& area);
+  void fillStage();
+  void changeLooksForStartPlay();
+  void changeLooksForStopPlay();
+  // A running program hit the character's instance limit.
+  void onMaxInstances(PECharacter* character);
+  // The chooser's OK button: where the chosen blocks go.
+  void openShowBlockMenu();
+  // Hooks the list's add button and menu, the chooser and the Picture and
+  // Sound buttons to the editor.
+  void connectCharacterButtons();
+  // The block chooser's menu: the item's tag, or 0 when it closed without one.
+  void onSaveShowBlockMenuTapped(int tag);
+  void setDefaultShowBlocks(const std::vector<PEBlock*>& chosen);
+  // Whether the list hides the character from the current user: students do
+  // not see characters kept off the palette, nor a backdrop they may not draw.
+  bool isHiddenInList(const PECharacter* character) const;
+  // The open instance-limit dialog, or null.
+  PEDialogBox* maxInstancesDialog = nullptr;
+
+ private:
+  // A character's definitions the project's include libraries also define.
+  bool hasAllowedDefinition(PECharacter* character, const std::function<bool(PEBlock*)>& test) const;
+  // Pushes the pose editor on the character being added or edited.
+  void pushCharacterEditor(PECharacter* character);
+  // The character the pose editor is adding; one reference while it is.
+  PECharacter* _addingCharacter = nullptr;
+
+  // ==== Stars, thumbnails and leaving (PEProgramEditorQuit.cpp,
+  //      PEProgramEditorStar.cpp) =================================================
+ public:
+  static constexpr int kStarDialogTag = 1000;
+  // The scene's back button and Escape.
+  void escape();
+  void quit();
+  void saveThumbnailAsync(bool finish);
+  // "@setStar": up to three stars, logged and shown.
+  void setStar(int stars);
+  int getStar() const { return _star; }
+  PEDialogBox* getStarDialog() const;
+  void removeStarDialog();
+  void prepareReload();
+  void setPlayingMovies(bool started);
+  // Where the thumbnail goes.
+  std::string thumbnailPath() const;
+  // Gives the id of a new project removed on leaving back to the current
+  // user's sequence: only after a removal that answered 0, and only while the
+  // sequence still stands at that id.
+  static void giveBackNewProjectId(int id, int result);
+
+ private:
+  void removeNewProject();
+  void setWillFinishAfterRemoval();
+  void finishScene();
+  void showStarDialog(int n, int stars);
+  // The thumbnail's resampler while it writes; deleted after its completion.
+  PEImageResampler* _resampler = nullptr;
 };

@@ -77,6 +77,7 @@ void PEProgramEditor::setCharacter(PECharacter* character, bool force) {
   setCurrentCharacter(character);
   if (_blockPicker != nullptr) _blockPicker->setCharacter(character, false);
   if (_blockChooser != nullptr) _blockChooser->setCharacter(character, true);
+  refreshEditButtons();
   if (character == nullptr) return;
   if (_settingsButton != nullptr) _settingsButton->setEnabled(!lock);
 }

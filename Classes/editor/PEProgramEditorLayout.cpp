@@ -91,8 +91,8 @@ bool PEProgramEditor::init(ProgrammingScene* scene, engine::Layer* rootLayer, en
   }
   // The text as opened: a save that would write the same text writes nothing.
   if (!lock) savedHash = openedHash = hashProjectText(serializeProject());
-  for (PECharacter* character : _characters) _characterPicker->addCharacter(character, false);
-  _characterPicker->loadBackupPrograms(projectFolder + "/project_backup.json");
+  for (PECharacter* character : _characters) _characterPicker->addCharacter(character, isHiddenInList(character));
+  _characterPicker->loadBackupPrograms(AppDelegate::getInstance()->findProjectBackupJsonPath(projectFolder));
   PEUser* user = AppDelegate::getInstance()->getCurrentUser();
   const bool student = user == nullptr || user->getRole() == 0;
   _characterPicker->setAddButtonVisible(!lock && cameraEnabled != 2 && (!student || cameraEnabled > 0));
@@ -100,6 +100,7 @@ bool PEProgramEditor::init(ProgrammingScene* scene, engine::Layer* rootLayer, en
 
   initProjectNameNode();
   initEditor();
+  connectCharacterButtons();
 
   _dragLayer = engine::Layer::create();
   _dragLayer->setAnchorPoint(engine::Vec2(0, 0));
@@ -152,6 +153,7 @@ void PEProgramEditor::initProjectNameNode() {
     label->setAnchorPoint(engine::Vec2(0, 1));
     panel = panel + label->getContentSize();
   }
+  engine::Node* descriptionBox = createDescriptionBox(panel);
   _nameNode = engine::Node::create();
   _nameNode->setContentSize(panel);
   engine::Node* background = scale9("tolva_button_radius16.png", panel);
@@ -161,11 +163,13 @@ void PEProgramEditor::initProjectNameNode() {
     label->setPosition(15, panel.height - 15 - 3);
     _nameNode->addChild(label);
   }
+  if (descriptionBox != nullptr) _nameNode->addChild(descriptionBox);
   _nameNode->setAnchorPoint(engine::Vec2(0, 0));
   _nameNode->setPosition(84, -13);
   _nameNode->setCascadeOpacityEnabled(true);
   _nameNode->setOpacity(245);
   addChild(_nameNode);
+  if (descriptionBox != nullptr) addDescriptionToggle(panel);
 }
 
 void PEProgramEditor::initEditor() {
@@ -318,16 +322,6 @@ void PEProgramEditor::drawProgramNavigator() {
   }
 }
 
-void PEProgramEditor::fitStage(const engine::Size& area) {
-  if (stage == nullptr) return;
-  const engine::Size design = Settings::getDesignSize();
-  const float scale = std::min(area.width / design.width, area.height / design.height);
-  stage->setScale(scale);
-  const engine::Size size = getContentSize();
-  stage->setPosition(size.width - area.width + (area.width - design.width * scale) / 2,
-                     (size.height - design.height * scale) / 2);
-}
-
 void PEProgramEditor::onEditorClosed_() {
   setEditingState(0);
   layoutMode = 0;
@@ -345,7 +339,7 @@ void PEProgramEditor::refreshRunLayout() {
   if (runMode != RUN_PLAY || tapBlockToPlay != 0) {
     fitStage(_editorPanel ? _editorPanel->getContentSize() : getContentSize());
   } else {
-    fitStage(getContentSize());
+    fillStage();
   }
 }
 
@@ -353,7 +347,7 @@ void PEProgramEditor::onEditorOpened_() {
   setEditingState(1);
   layoutMode = 1;
   if (runMode == RUN_PLAY && tapBlockToPlay == 0) {
-    fitStage(getContentSize());
+    fillStage();
   } else if (runMode != RUN_STOPPED) {
     fitStage(_editorPanel->getContentSize());
   } else {

@@ -144,7 +144,7 @@ void PEProgramEditor::startPlay(StartPlay state) {
   runMode = state;
   if (stage) stage->setRunning(true);
   setSceneButtonsPlaying(true);
-  refreshRunLayout();
+  changeLooksForStartPlay();
   for (PEInstance* instance : liveInstances()) instance->callCounts.clear();
 }
 
@@ -238,10 +238,6 @@ void PEProgramEditor::onCharacterDragStarted(PECharacter* /*character*/) {
   if (getEditingState() != 0) onEditorClosed_();
 }
 
-void PEProgramEditor::onCharacterSelected(PECharacter* character) {
-  if (_characterPicker) _characterPicker->selectCharacter(character);
-}
-
 void PEProgramEditor::preloadSounds(const std::vector<PECharacter*>& characters,
                                     const std::function<void()>& done) {
   std::vector<PENoteRequest> notes;
@@ -324,8 +320,9 @@ void PEProgramEditor::stopPlay() {
   }
   if (_breakProcessor) onResume();
   runMode = RUN_STOPPED;
-  refreshRunLayout();
+  changeLooksForStopPlay();
   if (getCurrentCharacter() && _settingsButton) _settingsButton->setEnabled(!lock);
+  refreshEditButtons();
   if (!draggingBlock && !draggingInstance && _framesSinceSave >= framesOf(10)) {
     _framesSinceSave = 0;
     saveProjectFile();

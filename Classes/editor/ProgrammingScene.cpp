@@ -21,6 +21,7 @@
 #include "script/PEObject.h"
 #include "script/PETimerManager.h"
 #include "shell/AppDelegate.h"
+#include "sound/PESynthesizer.h"
 #include "stage/PECharacter.h"
 #include "stage/PEStage.h"
 #include "translation/Tr.h"
@@ -75,6 +76,11 @@ ProgrammingScene::~ProgrammingScene() {
     platform::stopScreenRecording(nullptr);
     setScreenRecording(false);
   }
+  // A role lowered inside the editor lasts only for the visit.
+  if (PEUser* user = AppDelegate::getInstance()->getCurrentUser()) {
+    if (user->getRole() != user->getMaxRole()) user->setRole(user->getMaxRole());
+  }
+  PESynthesizer::destroyInstance();
   // The managers live for one visit; they go once everything of this visit
   // has been released.
   engine::Director::getInstance()->getScheduler()->performFunctionInEngineThread([] {
@@ -108,19 +114,11 @@ bool ProgrammingScene::init() {
 }
 
 void ProgrammingScene::back() {
-  // Until the editor has its own back operation: a run stops, the project is
-  // saved and the scene leaves.
   if (editor == nullptr) {
     setWillFinish(false, keepReviewStatus);
     return;
   }
-  if (editor->runMode != PEProgramEditor::RUN_STOPPED) getStopButton()->tap();
-  // A chain still under a finger is saved where it lies.
-  editor->endDrag();
-  editor->closing = true;
-  editor->stopPlay();
-  editor->saveProject();
-  setWillFinish(true, keepReviewStatus);
+  editor->escape();
 }
 
 void ProgrammingScene::initPlayButtons() {
@@ -150,12 +148,6 @@ void ProgrammingScene::initPlayButtons() {
     if (editor) editor->onButtonTappedContinueProgram();
   };
   setPlaying(false);
-}
-
-void ProgrammingScene::initScrapButtons() {
-  if (editor == nullptr || !editor->canScrap) return;
-  createScrapButtons();
-  getBuildButton()->setVisible(project->canRestore);
 }
 
 void ProgrammingScene::initMovieButtons() {
@@ -364,6 +356,7 @@ void ProgrammingScene::update(float delta) {
 
 void ProgrammingScene::reload() {
   if (project == nullptr) return;
+  if (editor) editor->prepareReload();
   nextProjectId = project->id;
   playAfterOpen = false;
 }
@@ -396,14 +389,11 @@ std::string ProgrammingScene::getTitle() {
 }
 
 void ProgrammingScene::onMovieClosed() {
-  if (editor) editor->playingMovies = false;
+  if (editor) editor->setPlayingMovies(false);
 }
 
 void ProgrammingScene::onMovieStarted(const std::string& /*path*/) {
-  if (editor) {
-    editor->playingMovies = true;
-    editor->hasPlayedMovies = true;
-  }
+  if (editor) editor->setPlayingMovies(true);
 }
 
 void ProgrammingScene::setCaptureMode(bool on) {

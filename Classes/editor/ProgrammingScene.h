@@ -69,6 +69,8 @@ class ProgrammingScene : public PEBaseScene, public PEMovieDelegate {
   void setCaptureMode(bool on);
   PEStage* getStage() const;
   bool isHooked() const { return afterDrawListener != nullptr; }
+  // Takes the programs apart and reports the number of pieces.
+  void scrapPrograms();
   void startScreenRecording();
   void stopScreenRecording(bool showLoading);
 
@@ -104,6 +106,8 @@ class ProgrammingScene : public PEBaseScene, public PEMovieDelegate {
   // Hides (playing) or shows the buttons that must not be used during a run.
   void setRunButtonsHidden(bool hidden);
   void back();
+  void showScrapDialog();
+  void showRestoreDialog();
 
   engine::EventListenerCustom* beforeDrawListener = nullptr;
   engine::EventListenerCustom* afterDrawListener = nullptr;

@@ -46,7 +46,7 @@ PEInstance* PEInstance::create(PECharacter* character, PEStage* stage) {
       engine::Director::getInstance()->getScheduler()->performFunctionInEngineThread([id] {
         PEProgramEditor* current = PEProgramEditor::getInstance();
         PECharacter* found = PECharacter::getCharacterById(id);
-        if (current && found) current->showTooManyInstancesAlert(found);
+        if (current && found) current->onMaxInstances(found);
       });
     }
     return nullptr;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "../ui/ScreenFixture.h"
+#include "app/utils/EditorReportLog.h"
 #include "app/utils/PngFiles.h"
 #include "character_editor/PEImage.h"
 #include "engine/2d/Label.h"
@@ -71,6 +72,7 @@ class PEStageEditorTest : public uitest::ScreenTest {
     if (HasFatalFailure()) return;
     folder = halcytest::makeTemporaryFolder("backdrop");
     programEditor = std::make_unique<PEProgramEditor>();
+    reports = std::make_unique<halcytest::EditorReportLog>();
     character = PECharacter::create(1, "");
     character->retain();
     character->setBackdrop(true);
@@ -89,6 +91,7 @@ class PEStageEditorTest : public uitest::ScreenTest {
     frame();
     character->release();
     programEditor.reset();
+    reports.reset();
     PEObject::drainAutoreleasePool();
     AppDelegate::getInstance()->getCurrentUser()->forceRole(0);
     AppDelegate::getInstance()->getCurrentUser()->setUseCustomizedCamera(false);
@@ -132,6 +135,8 @@ class PEStageEditorTest : public uitest::ScreenTest {
   std::string folder;
   std::string picture;
   std::unique_ptr<PEProgramEditor> programEditor;
+  std::unique_ptr<halcytest::EditorReportLog> reports;
+  size_t reportedChanges() const { return reports->reportedChanges(); }
   PECharacter* character = nullptr;
   PEPoseImage* pose = nullptr;
   PEStageEditor* editor = nullptr;
@@ -252,8 +257,9 @@ TEST_F(PEStageEditorTest, SavesWriteAnImageFileOnlyForANewPicture) {
   save();
   EXPECT_FALSE(exists(pose->getImagePathField()));
   EXPECT_TRUE(pose->getImageExists());
-  ASSERT_EQ(programEditor->getCharacterChanges().size(), 1u);
-  EXPECT_TRUE(programEditor->getCharacterChanges()[0].imageUnchanged);
+  ASSERT_EQ(reportedChanges(), 1u);
+  EXPECT_TRUE(programEditor->keepReviewStatus) << "the picture is unchanged";
+  EXPECT_EQ(pose->updatedAt, 0);
 
   // A picked picture is written as a palette PNG.
   editor->onCameraImage(picture, false);
@@ -265,8 +271,9 @@ TEST_F(PEStageEditorTest, SavesWriteAnImageFileOnlyForANewPicture) {
   EXPECT_EQ(pngColourType(pose->getImagePathField()), 3);
   EXPECT_EQ(finished, 1);
   EXPECT_TRUE(editor->getCapturedImagePath().empty());
-  ASSERT_EQ(programEditor->getCharacterChanges().size(), 2u);
-  EXPECT_FALSE(programEditor->getCharacterChanges()[1].imageUnchanged);
+  ASSERT_EQ(reportedChanges(), 2u);
+  EXPECT_FALSE(programEditor->keepReviewStatus) << "a new picture";
+  EXPECT_GT(pose->updatedAt, 0);
   EXPECT_FALSE(editor->isEdited());
 }
 
@@ -339,7 +346,7 @@ TEST_F(PEStageEditorTest, FailedWritesAndStartsKeepTheOldFileAndTheEditorEdited)
     openWithPicture();
     int finished = 0;
     editor->setOnSaved([&finished] { ++finished; });
-    const size_t before = programEditor->getCharacterChanges().size();
+    const size_t before = reportedChanges();
     save();
     EXPECT_TRUE(editor->didLastSaveFail());
     std::ifstream in(pose->getImagePathField());
@@ -350,8 +357,8 @@ TEST_F(PEStageEditorTest, FailedWritesAndStartsKeepTheOldFileAndTheEditorEdited)
     EXPECT_TRUE(editor->isEdited());
     EXPECT_TRUE(editor->getButton(PEStageEditor::OK_TAG)->isEnabled());
     EXPECT_EQ(finished, 0);
-    ASSERT_EQ(programEditor->getCharacterChanges().size(), before + 1);
-    EXPECT_TRUE(programEditor->getCharacterChanges().back().imageUnchanged);
+    ASSERT_EQ(reportedChanges(), before + 1);
+    EXPECT_TRUE(programEditor->keepReviewStatus) << "no picture was written";
     EXPECT_FALSE(editor->getCapturedImagePath().empty());
     // Without an old file the pose has no image.
     std::remove(pose->getImagePathField().c_str());

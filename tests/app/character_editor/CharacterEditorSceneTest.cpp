@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "../ui/AppWindowFixture.h"
+#include "app/utils/EditorReportLog.h"
 #include "app/utils/PngFiles.h"
 #include "character_editor/CharacterEditorLayer.h"
 #include "character_editor/CharacterEditorScene.h"
@@ -56,6 +57,7 @@ class CharacterEditorSceneTest : public uitest::AppWindowTest {
     if (HasFatalFailure()) return;
     folder = halcytest::makeTemporaryFolder("pose_editor");
     programEditor = std::make_unique<PEProgramEditor>();
+    reports = std::make_unique<halcytest::EditorReportLog>();
     character = PECharacter::create(1, "Cat");
     character->retain();
   }
@@ -65,6 +67,7 @@ class CharacterEditorSceneTest : public uitest::AppWindowTest {
     PEDialogBox::openDialogBoxes.clear();
     character->release();
     programEditor.reset();
+    reports.reset();
     PEObject::drainAutoreleasePool();
     AppDelegate::getInstance()->setLanguage(engine::LanguageType::ENGLISH);
     AppWindowTest::TearDown();
@@ -139,6 +142,7 @@ class CharacterEditorSceneTest : public uitest::AppWindowTest {
 
   std::string folder;
   std::unique_ptr<PEProgramEditor> programEditor;
+  std::unique_ptr<halcytest::EditorReportLog> reports;
   PECharacter* character = nullptr;
   CharacterEditorScene* editorScene = nullptr;
 };
@@ -238,9 +242,9 @@ TEST_F(CharacterEditorSceneTest, ReorderingRebuildsThePoseListAndTellsTheProgram
   ASSERT_EQ(character->getPoseImages().size(), 2u);
   EXPECT_EQ(character->getPoseImages()[0], second);
   EXPECT_EQ(character->getPoseImages()[1], first);
-  ASSERT_FALSE(programEditor->getCharacterChanges().empty());
-  EXPECT_EQ(programEditor->getCharacterChanges().back().pose, second);
-  EXPECT_TRUE(programEditor->getCharacterChanges().back().imageUnchanged);
+  ASSERT_GT(reports->reportedChanges(), 0u);
+  EXPECT_TRUE(programEditor->keepReviewStatus) << "a new order is no new picture";
+  EXPECT_EQ(second->updatedAt, 0);
   tabs()->reloadTabs();
   auto* corner = editorScene->getCornerNode()->getChildByTag(CharacterEditorScene::kCornerIconTag);
   ASSERT_NE(corner, nullptr);
@@ -262,8 +266,8 @@ TEST_F(CharacterEditorSceneTest, DeletingTheLastPoseLeavesANewEmptyPose) {
   ASSERT_EQ(tabs()->tabs.size(), 1u);
   EXPECT_EQ(shownPose(), character->getPoseImages()[0]);
   EXPECT_FALSE(exists(only->getEditedPath())) << "the deleted pose's edits are not saved";
-  ASSERT_FALSE(programEditor->getCharacterChanges().empty());
-  EXPECT_EQ(programEditor->getCharacterChanges().back().pose, nullptr);
+  ASSERT_GT(reports->reportedChanges(), 0u);
+  EXPECT_TRUE(programEditor->keepReviewStatus) << "a deletion stamps no pose";
   only->release();
 }
 

@@ -2,7 +2,9 @@
 // size, read back, halved and written as a palette PNG; one save at a time,
 // and a resampler destroyed mid-save still answers its caller once.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -85,6 +87,42 @@ TEST_F(PEImageResamplerSaveTest, DestroyedBusyResamplerCallsItsCallbackOnce) {
   frames(10);
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(pngColourType(path), 3);
+}
+
+TEST_F(PEImageResamplerSaveTest, TheOldPictureStaysUntilTheNewOneIsWholeAndWhenItCannotBeWritten) {
+  const std::string folder = halcytest::makeTemporaryFolder("thumbnail");
+  const std::string path = folder + "thumbnail.png";
+  std::ofstream(path, std::ios::binary) << "old";
+  const auto content = [&path] {
+    std::ifstream file(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  };
+  engine::Sprite* sprite = makeSprite();
+  // The small picture's name taken by a folder: it cannot be written.
+  ASSERT_EQ(::mkdir((path + ".small.png").c_str(), 0755), 0);
+  int calls = 0;
+  {
+    PEImageResampler resampler;
+    ASSERT_TRUE(resampler.saveResize(sprite, engine::Rect(0, 0, 340, 240), engine::Size(170, 120), path,
+                                     [&calls] { ++calls; }));
+    EXPECT_EQ(content(), "old") << "the drawing does not touch the old picture";
+    for (int i = 0; i < 10 && calls == 0; ++i) frame();
+  }
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(content(), "old");
+  EXPECT_FALSE(std::ifstream(path + ".drawn.png").good()) << "no drawing is left behind";
+
+  std::error_code ignored;
+  std::filesystem::remove(path + ".small.png", ignored);
+  calls = 0;
+  PEImageResampler resampler;
+  ASSERT_TRUE(resampler.saveResize(sprite, engine::Rect(0, 0, 340, 240), engine::Size(170, 120), path,
+                                   [&calls] { ++calls; }));
+  for (int i = 0; i < 10 && calls == 0; ++i) frame();
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(pngColourType(path), 3);
+  EXPECT_FALSE(std::ifstream(path + ".drawn.png").good());
+  EXPECT_FALSE(std::ifstream(path + ".small.png").good());
 }
 
 }  // namespace

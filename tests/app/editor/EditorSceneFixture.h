@@ -12,6 +12,7 @@
 #include "app/editor/EditorProjectFixture.h"
 #include "app/editor/FixtureLibraryBundle.h"
 #include "app/ui/AppWindowFixture.h"
+#include "character_editor/PECharacterPickerLayer.h"
 #include "editor/ProgrammingScene.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/platform/FileUtils.h"
@@ -126,8 +127,15 @@ class EditorSceneTest : public uitest::AppWindowTest {
     ended(toWindow(design));
     frame();
   }
-  // Opens the code view on the character's scripts, as tapping its icon in the
-  // character list will once that lands.
+  // A tap on the character's entry in the list.
+  void tapInList(PECharacter* character) {
+    tap(editor->getCharacterPicker()->getCharacterWorldPosition(character));
+  }
+  // Frames until the code view rests again (at most two seconds).
+  void settle() {
+    for (int i = 0; i < 120 && editor->getEditingState() == 2; ++i) frame();
+  }
+  // Opens the code view on the character's scripts at once, without the slide.
   void openCodeView(PECharacter* character) {
     editor->prepare(character);
     editor->onEditorOpened_();

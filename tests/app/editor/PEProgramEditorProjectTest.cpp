@@ -230,8 +230,8 @@ TEST_F(ProjectFileTest, ASaveWithoutAnEditWritesNothingAndEachChangeIsWrittenOnc
   EXPECT_TRUE(own->isNew);
   EXPECT_FALSE(editor->savedOnce);
 
+  // An award saves the project at once.
   editor->setStar(2);
-  EXPECT_TRUE(editor->saveProject());
   EXPECT_NE(log.text().find("saveProject=" + editor->projectJsonPath), std::string::npos);
   const std::string written = readFile(editor->projectJsonPath);
   EXPECT_EQ(written, editor->serializeProject());
@@ -251,7 +251,6 @@ TEST_F(ProjectFileTest, AFailedWriteKeepsTheOldFileAndTheNextSaveWritesTheChange
   ASSERT_TRUE(openText(own, original));
   const uint64_t openedHash = editor->savedHash;
   editor->description = "changed";
-  editor->setStar(1);
 
   const std::string folder = folderOf(own);
   const std::string temporary = editor->projectJsonPath + ".tmp";
@@ -262,6 +261,8 @@ TEST_F(ProjectFileTest, AFailedWriteKeepsTheOldFileAndTheNextSaveWritesTheChange
   if (root) {
     ASSERT_EQ(::mkdir(temporary.c_str(), 0755), 0);
   }
+  // The award's own save fails as well.
+  editor->setStar(1);
   EXPECT_FALSE(editor->saveProject());
   if (root) {
     ASSERT_EQ(::rmdir(temporary.c_str()), 0);
@@ -492,21 +493,37 @@ TEST_F(ProjectFileTest, LinksToOwnProjectsCarryTheSharedWorkIdWhenWritten) {
   editor->getProjects().clear();
 }
 
-TEST_F(ProjectFileTest, SoundChangesAreRecordedInOrderWithTheirTimestampFlag) {
-  // The record keeps the pointers as given; nothing is read from them.
-  PECharacter* const character = nullptr;
-  PESound* first = PESound::create("sounds/1", 1, "one", true);
-  PESound* second = PESound::create("sounds/2", 2, "two", true);
-  EXPECT_TRUE(editor->getSoundChanges().empty());
-  editor->onSoundUpdated(character, first, true);
-  editor->onSoundUpdated(character, second, false);
-  ASSERT_EQ(editor->getSoundChanges().size(), 2u);
-  EXPECT_EQ(editor->getSoundChanges()[0].character, character);
-  EXPECT_EQ(editor->getSoundChanges()[0].sound, first);
-  EXPECT_TRUE(editor->getSoundChanges()[0].keepTimestamps);
-  EXPECT_EQ(editor->getSoundChanges()[1].sound, second);
-  EXPECT_FALSE(editor->getSoundChanges()[1].keepTimestamps);
-  EXPECT_TRUE(editor->getCharacterChanges().empty()) << "a sound is not a pose";
+TEST_F(ProjectFileTest, AnEditedSoundOrPoseStampsTheTimesAndEndsTheKeptReviewUnlessQuiet) {
+  PEProjectRef* own = project(kOwnId);
+  ASSERT_TRUE(openText(own, projectWith("{}", "")));
+  PECharacter* character = editor->getCharacters().empty() ? nullptr : editor->getCharacters()[0];
+  editor->setCurrentCharacter(character);
+  PESound* renamed = PESound::create("sounds/1", 1, "one", true);
+  PESound* recorded = PESound::create("sounds/2", 2, "two", true);
+  // A rename takes no new recording: nothing is stamped and the review stays.
+  editor->onSoundUpdated(character, renamed, true);
+  EXPECT_EQ(renamed->updatedAt, 0);
+  EXPECT_TRUE(editor->keepReviewStatus);
+  // The sound list changed (a deletion): nothing to stamp either.
+  editor->onSoundUpdated(character, nullptr, false);
+  EXPECT_TRUE(editor->keepReviewStatus);
+  editor->onSoundUpdated(character, recorded, false);
+  EXPECT_GT(recorded->updatedAt, 0);
+  EXPECT_FALSE(editor->keepReviewStatus);
+  if (character) {
+    EXPECT_EQ(character->updatedAt, recorded->updatedAt);
+  }
+
+  editor->keepReviewStatus = true;
+  PEPoseImage* pose = PEPoseImage::create(editor->charactersFolder, 10000009, "p", true);
+  editor->onCharacterUpdated(editor->background.get(), pose, true);
+  EXPECT_EQ(pose->updatedAt, 0);
+  EXPECT_TRUE(editor->keepReviewStatus);
+  editor->onCharacterUpdated(editor->background.get(), pose, false);
+  EXPECT_GT(pose->updatedAt, 0);
+  EXPECT_FALSE(editor->keepReviewStatus);
+  // Each report saves the project.
+  EXPECT_GE(log.count("saveProject=") + log.count("project.json is not changed"), 5u);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Leaving the programming scene while a block is still under a finger or the
-// mouse: the scene closes about 0.1 s after Escape, and the chain being dragged
-// must neither be read after the editor's layers went nor be lost. These are
-// the shortest event sequences that once read freed memory on the way out.
+// mouse: Escape then keeps the code view open, and once the chain is let go
+// the next Escape closes the code view and the one after leaves about 0.1 s
+// later. The chain must neither be read after the editor's layers went nor be
+// lost. These are the shortest event sequences that once read freed memory on
+// the way out.
 
 // The fixture first: it brings epoxy, which must come before GLFW's GL header.
 #include "app/editor/EditorSceneFixture.h"
@@ -57,6 +59,15 @@ class ProgrammingSceneLeaveTest : public EditorSceneTest {
     return canvas->convertToWorldSpace(Vec2(size.width / 2, size.height / 2));
   }
 
+  // Escapes until the scene has gone: the first closes the code view, the
+  // next one leaves.
+  void escapeUntilGone() {
+    for (int i = 0; i < 3 && ProgrammingScene::sharedObject() != nullptr; ++i) {
+      escape();
+      frames(30);
+    }
+  }
+
   // Escape through the window's key entry point, as a keyboard sends it.
   void escape() {
     view->onGLFWKeyCallback(view->getWindow(), GLFW_KEY_ESCAPE, 0, GLFW_PRESS, 0);
@@ -107,6 +118,11 @@ TEST_F(SmallWindowLeaveTest, EscapeAndASecondFingerWhileAPaletteBlockIsHeldSaveI
   escape();
   began(toWindow(canvasCentre() + Vec2(30, -30)), 1);
   frames(75);
+  EXPECT_NE(ProgrammingScene::sharedObject(), nullptr) << "a held chain keeps the code view open";
+  ended(toWindow(canvasCentre()));
+  ended(toWindow(canvasCentre() + Vec2(30, -30)), 1);
+  frame();
+  escapeUntilGone();
   // The scene left, and its last save holds the chain where it was dropped.
   EXPECT_EQ(ProgrammingScene::sharedObject(), nullptr);
   EXPECT_EQ(catsProgramsSaved(), before + 1);
@@ -122,10 +138,12 @@ TEST_F(ProgrammingSceneLeaveTest, EscapeWhileTheMouseHoldsAPaletteBlockSavesItAs
   frame();
   escape();
   frames(30);
-  EXPECT_EQ(ProgrammingScene::sharedObject(), nullptr);
-  EXPECT_EQ(catsProgramsSaved(), before + 1);
+  EXPECT_NE(ProgrammingScene::sharedObject(), nullptr) << "a held chain keeps the code view open";
   mouseButton(GLFW_RELEASE);
   frame();
+  escapeUntilGone();
+  EXPECT_EQ(ProgrammingScene::sharedObject(), nullptr);
+  EXPECT_EQ(catsProgramsSaved(), before + 1);
 }
 
 TEST_F(ProgrammingSceneLeaveTest, TheBackButtonWhileAProgramOnTheCanvasIsHeldKeepsItWhereItWasDropped) {
@@ -154,6 +172,10 @@ TEST_F(ProgrammingSceneLeaveTest, TheBackButtonWhileAProgramOnTheCanvasIsHeldKee
   step();
   ended(toWindow(backAt), 1);
   frames(30);
+  EXPECT_NE(ProgrammingScene::sharedObject(), nullptr) << "a held chain keeps the code view open";
+  ended(toWindow(from + Vec2(40, -40)));
+  frame();
+  escapeUntilGone();
   EXPECT_EQ(ProgrammingScene::sharedObject(), nullptr);
   EXPECT_EQ(catsProgramsSaved(), before);
 }

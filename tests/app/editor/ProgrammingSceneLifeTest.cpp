@@ -69,13 +69,19 @@ TEST_F(ProgrammingSceneLifeTest, AMissingOrInvalidProjectFileClosesTheSceneOnIts
   Settings::getInstance()->setUseCloud(0);
 }
 
-TEST_F(ProgrammingSceneLifeTest, TheBackButtonStopsTheRunAndLeaves) {
+TEST_F(ProgrammingSceneLifeTest, TheBackButtonStopsARunFirstAndLeavesOnTheNextTap) {
   open();
   ASSERT_TRUE(editor->onButtonTappedStartProgram());
   scene->getBackButton()->tap();
   frames(12);
-  EXPECT_EQ(ProgrammingScene::sharedObject(), nullptr);
+  ASSERT_EQ(ProgrammingScene::sharedObject(), scene) << "the run stops and the editor stays";
+  EXPECT_EQ(editor->runMode, PEProgramEditor::RUN_STOPPED);
+  frames(2);
   EXPECT_TRUE(PEProcessor::getLiveProcessors().empty());
+  // Stop hid the back button during the run; it is back now.
+  scene->getBackButton()->tap();
+  frames(12);
+  EXPECT_EQ(ProgrammingScene::sharedObject(), nullptr);
 }
 
 TEST_F(ProgrammingSceneLifeTest, TheTitleNamesTheCharacterWhoseCodeIsOpen) {

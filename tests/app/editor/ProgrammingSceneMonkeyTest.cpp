@@ -322,8 +322,16 @@ class ProgrammingSceneMonkeyTest : public EditorSceneTest {
     openScene();
     ++reopenings;
   }
+  // Back until the scene is on its way out: a back first stops a run, closes
+  // the keyboard or the code view.
+  void leave() {
+    for (int i = 0; i < 4 && sceneStillOpen() && !scene->willFinish; ++i) {
+      scene->getBackButton()->tap();
+      frames(20);
+    }
+  }
   void reopen() {
-    if (sceneStillOpen() && !scene->willFinish) scene->getBackButton()->tap();
+    leave();
     reopenWhenGone();
   }
 
@@ -425,7 +433,7 @@ TEST_F(ProgrammingSceneMonkeyTest, RandomEventsNeitherCrashNorLoseTheProject) {
   const int count = countText.empty() ? 150 : std::stoi(countText);
   run(seed, count);
   // The scene closes after everything the monkey did, and its file still reads.
-  if (sceneStillOpen()) scene->getBackButton()->tap();
+  leave();
   for (int i = 0; i < 30 && ProgrammingScene::sharedObject() != nullptr; ++i) frame();
   EXPECT_EQ(ProgrammingScene::sharedObject(), nullptr);
 }

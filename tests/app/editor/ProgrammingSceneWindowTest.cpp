@@ -53,10 +53,12 @@ TEST_F(ProgrammingSceneWindowTest, OpenPlayAndStopTheSampleProjectByTouch) {
   // The scene graph of an opened project.
   EXPECT_EQ(editor->getCharacterColumn()->getContentSize().width, 80);
   EXPECT_EQ(editor->getCharacterColumn()->getContentSize().height, editor->getContentSize().height);
-  EXPECT_EQ(editor->getCharacterPicker()->getShownCharacters().size(), 3u);
+  // A student does not see the backdrop of a project that leaves the camera unset.
+  EXPECT_EQ(editor->getCharacterPicker()->getShownCharacters().size(), 2u);
   ASSERT_NE(editor->getNameNode(), nullptr);
   EXPECT_TRUE(editor->getNameNode()->isVisible());
-  EXPECT_EQ(editor->getNameNode()->getPosition(), Vec2(84, -13));
+  // The sample's description waits below until the tab rises by itself.
+  EXPECT_EQ(editor->getNameNode()->getPosition(), Vec2(84, -13 - editor->getDescriptionHeight()));
   EXPECT_EQ(editor->stage->getContentSize(), engine::Size(800, 431));
   EXPECT_EQ(editor->stage->getParent(), editor);
   EXPECT_EQ(editor->getEditorPanel()->getContentSize().width, editor->getContentSize().width - 80);

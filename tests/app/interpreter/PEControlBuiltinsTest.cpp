@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "app/interpreter/RunBuiltinsFixture.h"
+#include "app/utils/SystemLogCapture.h"
+#include "utils/PELog.h"
 #include "projects/PEProjectRef.h"
 #include "ui/PEButton.h"
 
@@ -17,8 +19,11 @@ TEST_F(PEControlBuiltinsTest, StarsAreClampedKeptWhenHigherAndStepsCountTheChara
                                    R"(,{"call":"@setStar","callArgs":["5"]},)" + noteOf("@getStar") +
                                    R"(,{"call":"@setStar","callArgs":["2.9"]},)" + noteOf("@getStar") +
                                    R"(,{"call":"@setStar","callArgs":["0"]},)" + noteOf("@steps")));
+  PELog_SetEnabled(true);
+  halcytest::SystemLogCapture log;
   start();
   runPasses();
+  PELog_SetEnabled(false);
   ASSERT_EQ(notes.size(), 4u);
   EXPECT_EQ(notes[0], "2");
   // 5 records 3; a later 2 keeps the 3 of a student.
@@ -26,8 +31,10 @@ TEST_F(PEControlBuiltinsTest, StarsAreClampedKeptWhenHigherAndStepsCountTheChara
   EXPECT_EQ(notes[2], "3");
   EXPECT_EQ(notes[3], std::to_string(character->countSteps(0)));
   EXPECT_GT(character->countSteps(0), 0);
-  // 0 stars shows no result dialog.
-  EXPECT_EQ(editor->getStarDialogs(), (std::vector<std::string>{"Very good!!", "Excellent!!", "Very good!!"}));
+  // Every call reaches the editor with the argument made a whole number (at most 4).
+  for (const char* line : {"set_star\t2", "set_star\t4", "set_star\t2", "set_star\t0"}) {
+    EXPECT_NE(log.text().find(line), std::string::npos) << line << "\n" << log.text();
+  }
 }
 
 TEST_F(PEControlBuiltinsTest, OpenProjectTakesOnlyProjectLiteralsAndKeepsTheReferences) {

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "../ui/ScreenFixture.h"
+#include "app/utils/EditorReportLog.h"
 #include "editor/PEProgramEditor.h"
 #include "engine/2d/Label.h"
 #include "engine/audio/AudioTestFiles.h"
@@ -44,6 +45,7 @@ class SoundEditorTest : public uitest::ScreenTest {
     if (HasFatalFailure()) return;
     folder = halcytest::makeTemporaryFolder("soundeditor");
     programEditor = std::make_unique<PEProgramEditor>();
+    reports = std::make_unique<halcytest::EditorReportLog>();
     character = PECharacter::create(1, "");
     character->retain();
     sound = PESound::create(folder + "10000001", 10000001, "", false);
@@ -61,6 +63,7 @@ class SoundEditorTest : public uitest::ScreenTest {
     close();
     character->release();
     programEditor.reset();
+    reports.reset();
     PEObject::drainAutoreleasePool();
     ScreenTest::TearDown();
   }
@@ -168,6 +171,8 @@ class SoundEditorTest : public uitest::ScreenTest {
   std::vector<std::function<void()>> started;
   std::string folder;
   std::unique_ptr<PEProgramEditor> programEditor;
+  std::unique_ptr<halcytest::EditorReportLog> reports;
+  size_t reportedChanges() const { return reports->reportedChanges(); }
   PECharacter* character = nullptr;
   PESound* sound = nullptr;
   PESoundEditor* editor = nullptr;

@@ -139,18 +139,18 @@ TEST_F(SoundEditorTest, RenamingSavesTheProjectWithoutEnablingOk) {
   name->setText("Drums");
   name->onKeyboardDismissed();
   EXPECT_EQ(sound->getName(), "Drums");
-  ASSERT_EQ(programEditor->getSoundChanges().size(), 1u);
-  EXPECT_EQ(programEditor->getSoundChanges()[0].sound, sound);
-  EXPECT_TRUE(programEditor->getSoundChanges()[0].keepTimestamps);
+  ASSERT_EQ(reportedChanges(), 1u);
+  EXPECT_TRUE(programEditor->keepReviewStatus) << "a rename is no new recording";
+  EXPECT_EQ(sound->updatedAt, 0);
   // An empty name gives the default name back.
   name->setText("");
   name->onKeyboardDismissed();
   EXPECT_EQ(sound->getName(), PESound::defaultName(sound->getId()));
   EXPECT_EQ(name->getText(), sound->getName());
-  EXPECT_EQ(programEditor->getSoundChanges().size(), 2u);
+  EXPECT_EQ(reportedChanges(), 2u);
   // The same name again is no rename.
   name->onKeyboardDismissed();
-  EXPECT_EQ(programEditor->getSoundChanges().size(), 2u);
+  EXPECT_EQ(reportedChanges(), 2u);
   EXPECT_FALSE(editor->isEdited());
   EXPECT_FALSE(editor->getButton(Tag::kOkTag)->isEnabled());
 }

@@ -121,8 +121,9 @@ TEST_F(SoundEditorMediaTest, ARecordingIsShownSavedIntoTheSoundAndTheScratchFile
   EXPECT_FALSE(exists(sound->getEditedPath()));
   EXPECT_EQ(sound->trimStart, 0);
   EXPECT_EQ(sound->trimEnd, -1);
-  ASSERT_EQ(programEditor->getSoundChanges().size(), 1u);
-  EXPECT_FALSE(programEditor->getSoundChanges()[0].keepTimestamps);
+  ASSERT_EQ(reportedChanges(), 1u);
+  EXPECT_FALSE(programEditor->keepReviewStatus) << "a new recording";
+  EXPECT_GT(sound->updatedAt, 0);
   // The cache holds the envelope shown, read from the file.
   PESoundWaveform cache;
   ASSERT_TRUE(cache.loadJson(sound->getMetadataPath()));
@@ -138,7 +139,7 @@ TEST_F(SoundEditorMediaTest, ARecordingNotSavedLeavesTheSoundAloneAndTheScratchF
   close();
   EXPECT_TRUE(exists(PESoundEditor::scratchRecordingPath())) << "until the next recording replaces it";
   EXPECT_FALSE(exists(sound->getRecordingPath()));
-  EXPECT_TRUE(programEditor->getSoundChanges().empty());
+  EXPECT_EQ(reportedChanges(), 0u);
 }
 
 TEST_F(SoundEditorMediaTest, ARecorderThatCannotStartReturnsToIdle) {
@@ -188,7 +189,9 @@ TEST_F(SoundEditorMediaTest, ANarrowerSelectionIsTrimmedIntoTheEditedFileAndTheF
   EXPECT_NEAR(sound->trimEnd, duration * 0.5, 1e-3);
   ASSERT_TRUE(exists(sound->getEditedPath()));
   EXPECT_NEAR(probedSeconds(sound->getEditedPath()), duration * 0.3, 0.08);
-  EXPECT_TRUE(programEditor->getSoundChanges().back().keepTimestamps) << "no new recording was taken";
+  EXPECT_GT(reportedChanges(), 0u);
+  EXPECT_TRUE(programEditor->keepReviewStatus) << "no new recording was taken";
+  EXPECT_EQ(sound->updatedAt, 0);
 
   // Both marks back at the ends: the trimmed copy goes.
   dragHandle(editor->getStartHandle(), 0);

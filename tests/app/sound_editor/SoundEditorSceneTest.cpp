@@ -117,7 +117,7 @@ TEST_F(SoundEditorSceneTest, AddingOrSwitchingSavesTheCurrentSoundFirst) {
   ASSERT_TRUE(framesUntil([this] { return tabSounds().size() == 3; })) << "added without another tap";
   EXPECT_EQ(selectedSound(), character->getSounds()[2]);
   EXPECT_NEAR(first->trimEnd, 200.0f / 500 * first->getDuration(), 0.05) << "the edit was saved";
-  EXPECT_FALSE(programEditor->getSoundChanges().empty());
+  EXPECT_GT(reportedChanges(), 0u);
 
   // Back on the second sound, edited, then a tap on the first.
   bar()->selectTab(bar()->tabs[1]);
@@ -148,8 +148,8 @@ TEST_F(SoundEditorSceneTest, DeletingTheLastSoundLeavesANewEmptyOne) {
   EXPECT_FALSE(character->getSounds()[0]->hasPlayableFile());
   EXPECT_EQ(tabSounds(), character->getSounds());
   EXPECT_FALSE(std::filesystem::exists(folderOfSound));
-  ASSERT_FALSE(programEditor->getSoundChanges().empty());
-  EXPECT_EQ(programEditor->getSoundChanges()[0].sound, nullptr);
+  ASSERT_GT(reportedChanges(), 0u);
+  EXPECT_TRUE(programEditor->keepReviewStatus) << "a deleted sound is no new recording";
 }
 
 TEST_F(SoundEditorSceneTest, LeavingWithUnsavedChangesAsksFirst) {

@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "StageFixture.h"
+#include "app/utils/SystemLogCapture.h"
 #include "engine/2d/DrawNode.h"
 #include "engine/2d/Sprite.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/PoolManager.h"
 #include "script/PEVariable.h"
+#include "utils/PELog.h"
 
 namespace stagetest {
 namespace {
@@ -26,17 +28,26 @@ class PEInstanceLifecycleTest : public StageTest {
 
 TEST_F(PEInstanceLifecycleTest, CapCountsEveryLiveInstanceAndEachRefusalAlertsOnce) {
   PECharacter* dog = character(10000002, "Dog", {{10, 10, 1}});
+  PELog_SetEnabled(true);
+  halcytest::SystemLogCapture log;
+  const auto alerts = [&log] {
+    return log.count("max_instance_character=10000001") + log.count("max_instance_character=10000002");
+  };
   for (int i = 0; i < 99; ++i) ASSERT_NE(create(i % 2 ? cat : dog), nullptr) << i;
   EXPECT_EQ(PEInstance::getLiveInstances().size(), 99u);
   EXPECT_NE(create(cat), nullptr) << "the hundredth instance is still allowed";
   EXPECT_EQ(create(cat), nullptr);
   EXPECT_EQ(create(dog), nullptr);
   EXPECT_EQ(PEInstance::getLiveInstances().size(), 100u);
-  EXPECT_TRUE(editor->getTooManyInstancesAlerts().empty()) << "the alert waits for the end of the frame";
+  EXPECT_EQ(alerts(), 0u) << "the alert waits for the end of the frame";
   endFrame();
-  EXPECT_EQ(editor->getTooManyInstancesAlerts(), (std::vector<int32_t>{10000001, 10000002}));
+  const std::string text = log.text();
+  EXPECT_LT(text.find("max_instance_character=10000001"), text.find("max_instance_character=10000002")) << text;
+  EXPECT_EQ(alerts(), 2u);
+  // Outside a run the editor shows no dialog for them.
+  EXPECT_EQ(log.count("busy"), 2u);
   endFrame();
-  EXPECT_EQ(editor->getTooManyInstancesAlerts().size(), 2u);
+  EXPECT_EQ(alerts(), 2u);
 
   // A character destroyed before its alert runs is not reached.
   PECharacter* bird = PECharacter::create(10000003, "Bird");
@@ -46,7 +57,8 @@ TEST_F(PEInstanceLifecycleTest, CapCountsEveryLiveInstanceAndEachRefusalAlertsOn
   PEObject::drainAutoreleasePool();
   ASSERT_EQ(PECharacter::getCharacterById(10000003), nullptr);
   endFrame();
-  EXPECT_EQ(editor->getTooManyInstancesAlerts().size(), 2u);
+  EXPECT_EQ(log.count("max_instance_character="), 2u);
+  PELog_SetEnabled(false);
 
   // The project's own cap counts too.
   editor->maxInstances = 3;

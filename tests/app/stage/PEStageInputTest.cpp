@@ -15,6 +15,7 @@
 #include "engine/base/EventKeyboard.h"
 #include "engine/base/EventMouse.h"
 #include "engine/base/Touch.h"
+#include "interpreter/PEProcessor.h"
 #include "online/PEUser.h"
 #include "script/PEListenerManager.h"
 #include "script/PEMessageQueueItem.h"
@@ -59,6 +60,18 @@ class PEStageInputTest : public StageTest {
     PEBlock* program = PEBlock::create(PEBlockKind::LISTENER, 0);
     program->setName(event);
     of->addProgram(program);
+  }
+
+  // The events whose listener programs a gesture started on the instance; the
+  // run they began is stopped, as the stage runs no new ones during a run.
+  std::vector<std::string> takeStartedListeners(PEInstance* on) {
+    std::vector<std::string> names;
+    for (PEProcessor* processor : PEProcessor::getLiveProcessors()) {
+      if (processor->getInstance() == on) names.push_back(processor->getProgramBlock()->getName());
+    }
+    editor->stopPlay();
+    PEProcessor::destroyAll();
+    return names;
   }
 
   // The events queued since the last call, "name" or "name@character id".
@@ -176,6 +189,8 @@ TEST_F(PEStageInputTest, TouchesOutsideOrTakenByOthersAreIgnored) {
 
 TEST_F(PEStageInputTest, ADragMovesSnapsToTheGridAndStartsTheDragScripts) {
   PEInstance* cat1 = create(cat, 100, 100);
+  listen(cat, "~onDrag");
+  listen(cat, "~onTap");
   halcytest::SystemLogCapture log;
   PELog_SetEnabled(true);
   editor->gridSize = 20;
@@ -191,9 +206,7 @@ TEST_F(PEStageInputTest, ADragMovesSnapsToTheGridAndStartsTheDragScripts) {
   EXPECT_FALSE(picker->getDropArea()->isVisible());
   EXPECT_EQ(cat1->getX(), 130);
   EXPECT_EQ(cat1->getY(), 10);
-  ASSERT_EQ(editor->getStartedInstanceListeners().size(), 1u);
-  EXPECT_EQ(editor->getStartedInstanceListeners()[0].first, cat1);
-  EXPECT_EQ(editor->getStartedInstanceListeners()[0].second, "~onDrag");
+  EXPECT_EQ(takeStartedListeners(cat1), std::vector<std::string>{"~onDrag"});
 
   // Negative coordinates land in the centre of their own cell.
   cat1->setPosition(5, -5);
@@ -204,11 +217,13 @@ TEST_F(PEStageInputTest, ADragMovesSnapsToTheGridAndStartsTheDragScripts) {
   PELog_SetEnabled(false);
   EXPECT_NE(log.text().find("move_instance=10000001(Cat)(130,10)"), std::string::npos) << log.text();
   EXPECT_NE(log.text().find("move_instance=10000001(Cat)(10,-10)"), std::string::npos);
-  EXPECT_EQ(editor->getStartedInstanceListeners().back().second, "~onTap") << "a touch that did not move";
+  EXPECT_EQ(takeStartedListeners(cat1), std::vector<std::string>{"~onTap"}) << "a touch that did not move";
 }
 
 TEST_F(PEStageInputTest, TapAndDragAreToldApartByFivePoints) {
   PEInstance* cat1 = create(cat, 200, 200);
+  listen(cat, "~onDrag");
+  listen(cat, "~onTap");
   const struct {
     float dx;
     float dy;
@@ -217,7 +232,7 @@ TEST_F(PEStageInputTest, TapAndDragAreToldApartByFivePoints) {
   for (const auto& c : cases) {
     cat1->setPosition(200, 200);
     drag(engine::Vec2(200, 200), engine::Vec2(200 + c.dx, 200 + c.dy));
-    EXPECT_EQ(editor->getStartedInstanceListeners().back().second, c.event) << c.dx << "," << c.dy;
+    EXPECT_EQ(takeStartedListeners(cat1), std::vector<std::string>{c.event}) << c.dx << "," << c.dy;
   }
 }
 
@@ -294,6 +309,8 @@ TEST_F(PEStageInputTest, StudentsCannotEditNoManualMoveCharactersAndALockedProje
 
 TEST_F(PEStageInputTest, APinchScalesOutsideItsDeadZoneWithinLimits) {
   PEInstance* cat1 = create(cat, 400, 200);  // 40 × 20 points
+  listen(cat, "~onDrag");
+  listen(cat, "~onTap");
   const struct {
     int mode;
     float spread;
@@ -316,14 +333,13 @@ TEST_F(PEStageInputTest, APinchScalesOutsideItsDeadZoneWithinLimits) {
     EXPECT_NEAR(cat1->getScaleY(), c.sy, 1e-4) << "mode " << c.mode << " spread " << c.spread;
     // Lifting one finger and moving the other neither moves nor taps.
     const float x = cat1->getX();
-    const size_t started = editor->getStartedInstanceListeners().size();
     up({{2, 400 + half, 200}});
     EXPECT_EQ(stage->getTouchState(), 1);
     move({{1, 300, 100}});
     EXPECT_EQ(cat1->getX(), x);
     up({{1, 300, 100}});
     EXPECT_EQ(stage->getTouchState(), 0);
-    EXPECT_EQ(editor->getStartedInstanceListeners().size(), started);
+    EXPECT_TRUE(takeStartedListeners(cat1).empty());
     EXPECT_FALSE(cat1->hasLeft());
   }
 }

@@ -25,6 +25,14 @@ class SystemLogCapture {
     return content.str();
   }
 
+  // How many times the text holds the line.
+  size_t count(const std::string& line) const {
+    const std::string all = text();
+    size_t found = 0;
+    for (size_t at = all.find(line); at != std::string::npos; at = all.find(line, at + 1)) ++found;
+    return found;
+  }
+
  private:
   std::string path_;
 };

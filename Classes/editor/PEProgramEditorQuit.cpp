@@ -1,0 +1,134 @@
+// Leaving the editor: the back operation, the quit that stops a run, saves the
+// project and refreshes its thumbnail (or removes a new project never
+// changed), and the small notices of reloads and hint movies.
+#include "character_editor/PECharacterPickerLayer.h"
+#include "character_editor/PEImageResampler.h"
+#include "editor/PEProgramEditor.h"
+#include "editor/ProgrammingScene.h"
+#include "engine/2d/RenderTexture.h"
+#include "engine/2d/Sprite.h"
+#include "engine/base/Director.h"
+#include "engine/base/Scheduler.h"
+#include "interpreter/PEProcessor.h"
+#include "online/PEUser.h"
+#include "platform/Capture.h"
+#include "projects/PEProjectRef.h"
+#include "shell/AppDelegate.h"
+#include "stage/PEInstance.h"
+#include "stage/PEStage.h"
+#include "ui/PEButton.h"
+#include "ui/PEKeyboard.h"
+#include "utils/PELog.h"
+
+namespace {
+
+// The thumbnail's size in pixels; the resampler draws the stage at twice this
+// and halves it, which smooths its edges.
+const engine::Size kThumbnailSize(340, 240);
+
+bool isStudent() {
+  PEUser* user = AppDelegate::getInstance()->getCurrentUser();
+  return user == nullptr || user->getRole() == 0;
+}
+
+}  // namespace
+
+void PEProgramEditor::escape() {
+  if (playingMovies) {
+    platform::closeMovies();
+    return;
+  }
+  if (PEKeyboard::getCurrent() != nullptr) {
+    PEKeyboard::dismissCurrent(0.1f);
+    return;
+  }
+  if (runMode != RUN_STOPPED) {
+    if (_scene) _scene->getStopButton()->tap();
+    return;
+  }
+  if (getEditingState() == 1) {
+    closeEditor(0.2f);
+    return;
+  }
+  completeTutorialStep(6);
+  quit();
+}
+
+void PEProgramEditor::quit() {
+  if (closing) return;
+  closing = true;
+  if (runMode != RUN_STOPPED || resetInstancesOnStop || !PEProcessor::getLiveProcessors().empty()) stopPlay();
+  removeStarDialog();
+  onEditorClosed_();
+  if (_characterPicker) _characterPicker->releaseRemovedCharacters();
+  const bool wrote = saveProject();
+  const bool changed = wrote || savedHash != openedHash;
+  if (changed) {
+    if (noThumbnailUpdate && isStudent()) {
+      finishScene();
+    } else {
+      saveThumbnailAsync(true);
+    }
+    return;
+  }
+  if (_project && _project->isNew) {
+    removeNewProject();
+    return;
+  }
+  finishScene();
+}
+
+void PEProgramEditor::finishScene() {
+  if (_scene) _scene->setWillFinish(savedOnce, keepReviewStatus);
+}
+
+std::string PEProgramEditor::thumbnailPath() const { return projectFolder + "/thumbnail.png"; }
+
+void PEProgramEditor::saveThumbnailAsync(bool finish) {
+  if (_scene == nullptr || _scene->isCapturePending()) {
+    if (finish) finishScene();
+    return;
+  }
+  if (_nameNode) _nameNode->setVisible(false);
+  for (PEInstance* instance : PEInstance::getLiveInstances()) instance->setOutlineVisible(false);
+  _scene->setCaptureMode(true);
+  if (stage) stage->clippingEnabled = false;
+  std::weak_ptr<PEProgramEditor*> token = _liveToken;
+  _scene->capture([this, token, finish](engine::RenderTexture* texture) {
+    if (!token.lock()) return;
+    _scene->setCaptureMode(false);
+    if (stage) stage->clippingEnabled = true;
+    // Without a picture the old thumbnail stays; the editor still closes.
+    if (texture == nullptr || stage == nullptr) {
+      if (finish) finishScene();
+      return;
+    }
+    engine::Sprite* sprite = texture->getSprite();
+    sprite->setFlippedY(true);
+    const engine::Rect crop = PEBaseScene::getCropRect(_scene, stage, kThumbnailSize.width / kThumbnailSize.height);
+    delete _resampler;
+    _resampler = new PEImageResampler(0);
+    const bool started = _resampler->saveResize(sprite, crop, kThumbnailSize, thumbnailPath(), [this, token, finish] {
+      if (!token.lock()) return;
+      if (finish) finishScene();
+      // The resampler is still inside this call: it goes afterwards.
+      engine::Director::getInstance()->getScheduler()->performFunctionInEngineThread([token] {
+        if (std::shared_ptr<PEProgramEditor*> live = token.lock()) {
+          delete (*live)->_resampler;
+          (*live)->_resampler = nullptr;
+        }
+      });
+    });
+    if (!started) {
+      PELog("thumbnail not written");
+      if (finish) finishScene();
+    }
+  });
+}
+
+void PEProgramEditor::prepareReload() { removeStarDialog(); }
+
+void PEProgramEditor::setPlayingMovies(bool started) {
+  playingMovies = started;
+  if (started) hasPlayedMovies = true;
+}

@@ -1,0 +1,166 @@
+// Characters in the 1280 × 800 window: a new one from the list's add button
+// through the real pose editor, the pose and sound editors opened from the
+// code view, the teacher's block chooser, and characters kept from students.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/editor/EditorSceneFixture.h"
+#include "blocks/PEBlock.h"
+#include "blocks/PEBlockPickerLayer.h"
+#include "character_editor/CharacterEditorScene.h"
+#include "character_editor/PECharacterPickerLayer.h"
+#include "projects/PEProjectRef.h"
+#include "settings/Settings.h"
+#include "sound/SoundEditorScene.h"
+
+namespace editortest {
+namespace {
+
+class ProgrammingSceneCharactersTest : public EditorSceneTest {
+ protected:
+  static std::string projectText() { return EditorProject::readText(EditorProject::folder() + "/project.json"); }
+  static std::vector<std::string> poseFolders() {
+    std::vector<std::string> names;
+    const std::string root = EditorProject::folder() + "/characters";
+    for (const auto& entry : std::filesystem::directory_iterator(root)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  // The scene pushed over the programming scene, once it runs.
+  template <typename Scene>
+  Scene* pushed() {
+    for (int i = 0; i < 20; ++i) {
+      if (auto* found = dynamic_cast<Scene*>(PEBaseScene::getRunningBaseScene())) return found;
+      frame();
+    }
+    return nullptr;
+  }
+  void popBack() {
+    director->popScene();
+    frames(3);
+  }
+};
+
+TEST_F(ProgrammingSceneCharactersTest, TheAddButtonOpensThePoseEditorAndOnlyASavedPoseAddsTheCharacter) {
+  setRole(1);
+  open();
+  const size_t listed = editor->getCharacters().size();
+  const std::string text = projectText();
+  const std::vector<std::string> folders = poseFolders();
+  PEButton* add = editor->getCharacterPicker()->getAddButton();
+  ASSERT_TRUE(add->isVisible());
+
+  // Left without a saved pose: nothing changes.
+  tap(add);
+  auto* poseEditor = pushed<CharacterEditorScene>();
+  ASSERT_NE(poseEditor, nullptr);
+  PECharacter* added = poseEditor->getCharacter();
+  EXPECT_EQ(added->getId(), 10000004) << "the largest listed id plus one";
+  EXPECT_TRUE(added->manualPose);
+  ASSERT_EQ(added->getPoseImages().size(), 1u);
+  EXPECT_TRUE(added->getPoseImages()[0]->canFlipX);
+  popBack();
+  EXPECT_EQ(editor->getCharacters().size(), listed);
+  EXPECT_FALSE(editor->getCharacterPicker()->containsCharacter(added));
+  editor->saveProject();
+  EXPECT_EQ(projectText(), text);
+  EXPECT_EQ(poseFolders(), folders);
+
+  // A saved pose: the pose editor reports the pose with its picture written.
+  tap(add);
+  poseEditor = pushed<CharacterEditorScene>();
+  ASSERT_NE(poseEditor, nullptr);
+  added = poseEditor->getCharacter();
+  PEPoseImage* pose = added->getPoseImages()[0];
+  EditorProject::writePng(pose->getImagePathField(), 40, 40, engine::Color3B(250, 200, 0));
+  pose->setImageExists(true);
+  editor->onCharacterUpdated(added, pose, false);
+  popBack();
+  ASSERT_EQ(editor->getCharacters().size(), listed + 1);
+  EXPECT_EQ(editor->findCharacter(added->getId()), added);
+  EXPECT_NE(editor->getCharacterPicker()->getCharacterNode(added), nullptr);
+  EXPECT_NE(added->findDefinition("@forever"), nullptr) << "the include library's blocks";
+  EXPECT_FALSE(editor->keepReviewStatus);
+  EXPECT_NE(projectText().find(std::to_string(added->getId())), std::string::npos);
+  frames(2);
+  screenshot("character-added");
+}
+
+TEST_F(ProgrammingSceneCharactersTest, ThePictureAndSoundButtonsFollowThePermissionsAndOpenTheirEditors) {
+  fixture.attributes = R"("cameraEnabled":"0","recorderEnabled":"1")";
+  setRole(0);
+  open();
+  tapInList(cat);
+  settle();
+  ASSERT_EQ(editor->getEditingState(), 1);
+  EXPECT_FALSE(editor->getPictureButton()->isEnabled()) << "the camera is off for students";
+  EXPECT_TRUE(editor->getSoundButton()->isEnabled());
+  tap(editor->getSoundButton());
+  auto* soundEditor = pushed<SoundEditorScene>();
+  ASSERT_NE(soundEditor, nullptr) << "the sound editor for Cat";
+  popBack();
+  // A run disables both.
+  tap(scene->getPlayButton());
+  EXPECT_FALSE(editor->getPictureButton()->isEnabled());
+  EXPECT_FALSE(editor->getSoundButton()->isEnabled());
+  tap(scene->getStopButton());
+  // Play closed the code view; open again, the sound button works again.
+  tapInList(cat);
+  settle();
+  EXPECT_TRUE(editor->getSoundButton()->isEnabled());
+}
+
+TEST_F(ProgrammingSceneCharactersTest, TheBlockChooserWritesTheCharactersPaletteOrTheProjectsShownBlocks) {
+  setRole(1);
+  open();
+  ASSERT_NE(editor->getBlockChooser(), nullptr);
+  openCodeView(cat);
+  // For all sprites with nothing chosen: the lesson level's full list.
+  editor->getBlockChooser()->chosenList.clear();
+  editor->onSaveShowBlockMenuTapped(PEProgramEditor::kForAllSpritesTag);
+  PEUser* user = AppDelegate::getInstance()->getCurrentUser();
+  const std::vector<std::string> allowed = Settings::getAllowedNames(user->getLessonNo(), user->getRole());
+  ASSERT_TRUE(editor->showblocks.is<picojson::array>());
+  std::vector<std::string> stored;
+  for (const picojson::value& name : editor->showblocks.get<picojson::array>()) stored.push_back(name.to_str());
+  EXPECT_EQ(stored, allowed);
+  EXPECT_EQ(editor->getBlockChooser()->getBlockNames(), allowed);
+
+  // For all sprites with two chosen: their names.
+  PEBlock* forever = cat->findDefinition("@forever");
+  PEBlock* adding = cat->findDefinition("@addToVariable");
+  ASSERT_NE(forever, nullptr);
+  ASSERT_NE(adding, nullptr);
+  editor->getBlockChooser()->chosenList = {adding, forever};
+  editor->onSaveShowBlockMenuTapped(PEProgramEditor::kForAllSpritesTag);
+  EXPECT_EQ(editor->showblocks.serialize(), R"(["@addToVariable","@forever"])");
+  EXPECT_NE(editor->serializeProject().find(R"("showblocks":["@addToVariable","@forever"])"), std::string::npos);
+
+  // For this sprite: Cat's own palette.
+  editor->getBlockChooser()->chosenList = {forever};
+  editor->onSaveShowBlockMenuTapped(PEProgramEditor::kForThisSpriteTag);
+  ASSERT_EQ(cat->getShowBlocks().size(), 1u);
+  EXPECT_EQ(cat->getShowBlocks()[0], forever);
+}
+
+TEST_F(ProgrammingSceneCharactersTest, ACharacterKeptFromStudentsIsOnlyInATeachersList) {
+  for (const int role : {0, 1}) {
+    SCOPED_TRACE(role);
+    setRole(role);
+    fixture.write();
+    const std::string path = EditorProject::folder() + "/project.json";
+    std::string text = EditorProject::readText(path);
+    const std::string name = R"("name":"Cat")";
+    text.replace(text.find(name), name.size(), name + R"(,"invisibleOnPalet":"1")");
+    EditorProject::writeText(path, text);
+    openScene();
+    ASSERT_NE(cat, nullptr);
+    EXPECT_TRUE(cat->invisibleOnPalet);
+    EXPECT_EQ(editor->getCharacterPicker()->getCharacterNode(cat) != nullptr, role != 0);
+    EXPECT_NE(editor->getCharacterPicker()->getCharacterNode(dog), nullptr);
+  }
+}
+
+}  // namespace
+}  // namespace editortest

@@ -63,8 +63,16 @@ def read_frame_names():
 # Nine-slice frames -----------------------------------------------------------
 
 def plain_rect(radius, corners=(True, True, True, True)):
+    # A half (its two corners of one side square) runs on past that side, so
+    # its edge rows are solid white: they are stretched across the middle of
+    # the panel, where an edge line would show as a grey fade.
+    top_open = not corners[0] and not corners[1]
+    bottom_open = not corners[2] and not corners[3]
+
     def draw(c):
-        c.rounded_rect(0.5, 0.5, c.width - 1, c.height - 1, radius, corners)
+        top = -2 if top_open else 0.5
+        bottom = c.height + 2 if bottom_open else c.height - 0.5
+        c.rounded_rect(0.5, top, c.width - 1, bottom - top, radius, corners)
         c.fill_stroke(WHITE, EDGE, 1.0)
     return draw
 
@@ -195,7 +203,7 @@ NINE_SLICES = {
     "program_seek_bar_white.png": (154, 11, seek_bar),
     "tolva_button_radius16.png": (28, 28, soft_rect(8, 2)),
     "tolva_frame_project.png": (7, 7, panel_rect(1, 1)),
-    "tolva_frame_selector.png": (20, 20, outline_rect(5, 3)),
+    "tolva_frame_selector.png": (20, 20, plain_rect(5)),
     "tolva_frame_selector_bottom.png": (20, 10, plain_rect(5, (False, False, True, True))),
     "tolva_frame_selector_top.png": (20, 10, plain_rect(5, (True, True, False, False))),
     "tolva_rect_navi.png": (5, 5, plain_rect(1.5)),

@@ -32,6 +32,21 @@ def pack(frames, width):
     return places, (height + 3) // 4 * 4
 
 
+def extrude(sheet, image, at, border):
+    """Repeats the frame's edge pixels into the padding around it. A stretched
+    frame (the middle of a nine-slice panel) is sampled between texels, and at
+    its edges the filter would otherwise blend in the empty padding: a fade
+    along the panel's side."""
+    x, y = at
+    w, h = image.size
+    for i in range(1, border + 1):
+        sheet.paste(image.crop((0, 0, w, 1)), (x, y - i))
+        sheet.paste(image.crop((0, h - 1, w, h)), (x, y + h - 1 + i))
+    for i in range(1, border + 1):
+        sheet.paste(sheet.crop((x, y - border, x + 1, y + h + border)), (x - i, y - border))
+        sheet.paste(sheet.crop((x + w - 1, y - border, x + w, y + h + border)), (x + w - 1 + i, y - border))
+
+
 def save_png(image, path):
     # Pillow writes no time stamp or other changing chunk, so equal pixels give equal bytes.
     image.save(path, format="PNG", optimize=False, compress_level=9)
@@ -73,6 +88,7 @@ def write_sheet(frames, width, scale, plist_path, png_path, texture_name):
             raise ValueError("frame %s rendered at the wrong size" % frame.name)
         x, y = places[frame.name]
         sheet.paste(image, (x * scale, y * scale))
+        extrude(sheet, image, (x * scale, y * scale), PADDING * scale // 2)
         images[frame.name] = image
     save_png(sheet, png_path)
     with open(plist_path, "wb") as out:

@@ -97,7 +97,9 @@ TEST_F(PEImageResamplerSaveTest, TheOldPictureStaysUntilTheNewOneIsWholeAndWhenI
     std::ifstream file(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   };
+  // Held across the frames between the two saves, which drain the autorelease pool.
   engine::Sprite* sprite = makeSprite();
+  sprite->retain();
   // The small picture's name taken by a folder: it cannot be written.
   ASSERT_EQ(::mkdir((path + ".small.png").c_str(), 0755), 0);
   int calls = 0;
@@ -123,6 +125,7 @@ TEST_F(PEImageResamplerSaveTest, TheOldPictureStaysUntilTheNewOneIsWholeAndWhenI
   EXPECT_EQ(pngColourType(path), 3);
   EXPECT_FALSE(std::ifstream(path + ".drawn.png").good());
   EXPECT_FALSE(std::ifstream(path + ".small.png").good());
+  sprite->release();
 }
 
 }  // namespace

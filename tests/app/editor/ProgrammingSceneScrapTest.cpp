@@ -32,18 +32,20 @@ class ProgrammingSceneScrapTest : public EditorSceneTest {
     }
     return false;
   }
-  // Frames until the scene has built its editor again (at most three seconds);
-  // false when no rebuild was asked for.
+  // Marks the editor on show, so that a new one can be told from it even at
+  // the same address.
+  void markEditor() { scene->editor->setName("before-reload"); }
+  // Frames until the scene shows an editor it built after markEditor() (at
+  // most ten seconds); a rebuild asked from a worker's answer happens within
+  // one frame, so the request itself cannot be watched for.
   bool untilReloaded() {
-    bool asked = false;
-    for (int i = 0; i < 600; ++i) {
-      asked = asked || scene->nextProjectId != 0;
-      if (asked && scene->nextProjectId == 0) break;
-      frame();
-    }
+    auto rebuilt = [this] {
+      return scene->nextProjectId == 0 && scene->editor != nullptr && scene->editor->getName() != "before-reload";
+    };
+    for (int i = 0; i < 600 && !rebuilt(); ++i) frame();
     editor = scene->editor;
     cat = editor ? editor->findCharacter(kCatId) : nullptr;
-    return asked && scene->nextProjectId == 0 && editor != nullptr;
+    return rebuilt();
   }
   static std::string projectText() { return EditorProject::readText(EditorProject::folder() + "/project.json"); }
 };
@@ -67,6 +69,7 @@ TEST_F(ProgrammingSceneScrapTest, TakingAnOwnProjectApartBacksItUpFirstAndReload
   EXPECT_TRUE(std::filesystem::exists(AppDelegate::getInstance()->getSnapshotPath(kProjectId)));
   frames(2);
   screenshot("take-apart-pieces");
+  markEditor();
   scene->dialogCallback(0);
   ASSERT_TRUE(untilReloaded()) << "the editor is built again";
   EXPECT_NE(projectText(), before);
@@ -83,9 +86,21 @@ TEST_F(ProgrammingSceneScrapTest, TakingAnOwnProjectApartBacksItUpFirstAndReload
   frames(30);
   EXPECT_EQ(scene->nextProjectId, 0);
   EXPECT_EQ(projectText(), scrapped);
+
+  // Its OK brings the programs back from the snapshot and builds the editor again.
+  scene->getBuildButton()->tap();
+  ASSERT_NE(scene->dialogBox, nullptr);
+  markEditor();
+  scene->dialogCallback(0);
+  ASSERT_TRUE(untilReloaded()) << "the editor is built again after the restore";
+  EXPECT_EQ(projectText(), before);
+  EXPECT_NE(cat, nullptr);
 }
 
 TEST_F(ProgrammingSceneScrapTest, ClosingTheTakeApartDialogChangesNothing) {
+  // Run in one process after the other cases, the folder keeps what their
+  // backups and restores left in it.
+  std::filesystem::remove_all(EditorProject::folder());
   openSample();
   const std::string before = projectText();
   scene->getScrapButton()->tap();

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <vector>
@@ -28,6 +30,15 @@
 #include "ui/PEButton.h"
 
 namespace editortest {
+
+// The node's box in world (design) coordinates.
+inline engine::Rect worldBox(const engine::Node* node) {
+  const engine::Rect box = node->getBoundingBox();
+  const engine::Node* parent = node->getParent();
+  const engine::Vec2 a = parent->convertToWorldSpace(box.origin);
+  const engine::Vec2 b = parent->convertToWorldSpace(engine::Vec2(box.getMaxX(), box.getMaxY()));
+  return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+}
 
 class EditorSceneTest : public uitest::AppWindowTest {
  protected:

@@ -27,15 +27,6 @@ namespace {
 using engine::Rect;
 using engine::Vec2;
 
-// The node's box in world (design) coordinates.
-Rect worldBox(const engine::Node* node) {
-  const Rect box = node->getBoundingBox();
-  const engine::Node* parent = node->getParent();
-  const Vec2 a = parent->convertToWorldSpace(box.origin);
-  const Vec2 b = parent->convertToWorldSpace(Vec2(box.getMaxX(), box.getMaxY()));
-  return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
-}
-
 std::string describe(const Rect& r) {
   return "(" + std::to_string(r.origin.x) + ", " + std::to_string(r.origin.y) + ", " +
          std::to_string(r.size.width) + " x " + std::to_string(r.size.height) + ")";

@@ -22,14 +22,6 @@ namespace {
 using engine::Rect;
 using engine::Vec2;
 
-Rect worldBox(const engine::Node* node) {
-  const Rect box = node->getBoundingBox();
-  const engine::Node* parent = node->getParent();
-  const Vec2 a = parent->convertToWorldSpace(box.origin);
-  const Vec2 b = parent->convertToWorldSpace(Vec2(box.getMaxX(), box.getMaxY()));
-  return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
-}
-
 struct Language {
   bool japanese;
   const char* screenshot;

@@ -247,20 +247,12 @@ bool PEProjectManager::getProjects(ListCallback callback, bool localOnly) {
 bool PEProjectManager::load() {
   if (waitLoading()) return false;
   // Posted, so the list callback never runs inside the request.
-  std::shared_ptr<PEProjectManager*> alive = alive_;
-  engine::Director::getInstance()->getScheduler()->performFunctionInEngineThread([alive] {
-    if (PEProjectManager* self = *alive) self->onLoaded();
-  });
+  postListLoader();
   return true;
 }
 
 void PEProjectManager::unload() {
   if (loadStep_ == 3) loadStep_ = 0;
-}
-
-bool PEProjectManager::waitLoading() {
-  // No server requests without the online services: every list is local.
-  return false;
 }
 
 // ---- Single projects ----

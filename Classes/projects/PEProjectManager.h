@@ -190,6 +190,13 @@ class PEProjectManager final : public PEHttpDelegate {
   static std::string getVersionFilePath(const SelectorInfo::UnzipEntry& entry);
   // The API address of a work's archive by its token.
   static std::string deliverAddress(const std::string& token);
+  // The download worker's body: the restore brings the project's media back
+  // from its content while its project file and picture wait in a folder of
+  // their own in the cache root. The restore's result, or SERVER_ERROR when
+  // the files could not be set aside (nothing restored) or put back (the
+  // folder with them is kept).
+  static Result reinstallContent(const std::function<Result()>& restore, const std::string& projectFile,
+                                 const std::string& picture, const std::string& cacheRoot);
 
   // ---- Restores and snapshots ----
   // Restores the current list's shipped content on a worker thread; the
@@ -642,10 +649,6 @@ class PEProjectManager final : public PEHttpDelegate {
   // The content restore of the project as restoreProject runs it on its
   // worker; marks the list as being restored until the body ran.
   std::function<Result()> restoreWork(PEProjectRef* project);
-  // The download worker's body: the project's media come back from its
-  // content while its project file and picture wait outside its folder.
-  static Result reinstallContent(const std::function<Result()>& restore, const std::string& projectFile,
-                                 const std::string& picture, const std::string& cacheRoot);
   // The static form of removeContentProjects that list workers use.
   static bool removeContentProjectsOf(const SelectorInfo::UnzipEntry& entry, const std::string& selectorName,
                                       PEProjectDatabase* own);

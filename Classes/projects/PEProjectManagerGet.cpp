@@ -3,6 +3,7 @@
 // goes on or ends, and the download that waits for a reply hears of it.
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <system_error>
 
@@ -63,7 +64,13 @@ void PEProjectManager::onResponseGet(PEHttpResponse* response) {
   PEHttpRequest* request = response->request;
   const int status = response->status;
   const uint64_t download = downloadOf(request);
-  downloadRequests_.erase(request);
+  // Kept while the reply is handled: the requests it queues belong to the
+  // same download.
+  struct Forget {
+    std::map<const PEHttpRequest*, uint64_t>& requests;
+    const PEHttpRequest* request;
+    ~Forget() { requests.erase(request); }
+  } forget{downloadRequests_, request};
 
   if (request->downloadPath.empty()) {
     const Result result = isSuccessStatus(status) ? OK : SERVER_ERROR;
@@ -96,8 +103,16 @@ void PEProjectManager::onResponseGet(PEHttpResponse* response) {
     }
   }
 
+  // An archive at the list's own address that failed gets one more try
+  // through the API, which knows the work by its token.
+  PEProjectRef* project = projectOf(request);
+  const bool retry = !ok && !notModified && !refused && request->tag == WORKS_DELIVER &&
+                     request->url.rfind(Settings::getInstance()->apiBaseUrl, 0) != 0 && project != nullptr &&
+                     !project->projectToken.empty();
+
+  // The retry brings the same listed time: its pending stamp stays for it.
   const std::string pendingStamp = path + ".time.tmp";
-  if (isPathTaken(pendingStamp)) {
+  if (isPathTaken(pendingStamp) && !retry) {
     if (ok || notModified) {
       platform::moveFile(pendingStamp, path + ".time");
     } else {
@@ -110,24 +125,19 @@ void PEProjectManager::onResponseGet(PEHttpResponse* response) {
       PELog("Not Modified: path=%s", path.c_str());
     } else {
       platform::removeFile(path);
-      // An archive at the list's own address gets one more try through the
-      // API, which knows the work by its token.
-      PEProjectRef* project = projectOf(request);
-      const std::string& base = Settings::getInstance()->apiBaseUrl;
-      if (!refused && request->tag == WORKS_DELIVER && request->url.rfind(base, 0) != 0 && project != nullptr &&
-          !project->projectToken.empty()) {
-        PEHttpRequest* retry = PEHttpRequest::create(PEHttpRequest::GET, deliverAddress(project->projectToken));
-        if (retry != nullptr) {
-          retry->userInt = request->userInt;
-          retry->downloadPath = request->downloadPath;
-          retry->setUserData(project);
-          retry->tag = request->tag;
-          queueRequest(retry);
-          if (download != 0) downloadRequests_[retry] = download;
-          sendRequest(retry);
-          return;
-        }
+      PEHttpRequest* again = retry ? PEHttpRequest::create(PEHttpRequest::GET, deliverAddress(project->projectToken))
+                                   : nullptr;
+      if (again != nullptr) {
+        again->userInt = request->userInt;
+        again->downloadPath = request->downloadPath;
+        again->setUserData(project);
+        again->tag = request->tag;
+        queueRequest(again);
+        if (download != 0) downloadRequests_[again] = download;
+        sendRequest(again);
+        return;
       }
+      if (retry) platform::removeFile(pendingStamp);
     }
     answerDownload(download, notModified ? OK : SERVER_ERROR);
     if (waitingRequests_.empty()) finishLoad();

@@ -175,6 +175,7 @@ ApiReply worksPage(const std::vector<ApiState::Work>& works, const std::string& 
     picojson::object item;
     item["id"] = picojson::value(std::to_string(work.id));
     item["title"] = picojson::value(work.title);
+    item["name"] = picojson::value(work.title);
     item["nickname"] = picojson::value(work.nickname);
     item["review_status"] = picojson::value(std::to_string(work.reviewStatus));
     const std::pair<const char*, const std::string*> optional[] = {

@@ -620,6 +620,9 @@ class PEProjectManager final : public PEHttpDelegate {
   // Holds the request until its reply; a request already queued is not
   // queued twice.
   void queueRequest(PEHttpRequest* request);
+  // Queues a GET of the file at the address into the path, asking only for
+  // a copy newer than the one the path's last "Last-Modified" names.
+  void queueCachedDownload(const std::string& address, int id, int tag, const std::string& path);
   // sendWaitingRequests for the download of the serial (0: none).
   void sendWaitingRequestsOf(int tag, PEProjectRef* project, uint64_t download);
   // The GET side of onHttpResponse.

@@ -45,6 +45,16 @@ bool isSharedOwnProject(const PEProjectRef* project) {
          (project->sharedProjectId != 0 || !project->projectToken.empty());
 }
 
+// How the server knows the project's work: by its token when there is one,
+// else by its id.
+void serverKeysOf(const PEProjectRef* project, std::vector<int>& ids, std::vector<std::string>& tokens) {
+  if (!project->projectToken.empty()) {
+    tokens.push_back(project->projectToken);
+  } else {
+    ids.push_back(project->getServerId());
+  }
+}
+
 PEProjectRef* projectOf(PEHttpRequest* request) {
   return request != nullptr ? dynamic_cast<PEProjectRef*>(request->userData) : nullptr;
 }
@@ -65,14 +75,6 @@ std::string archiveAddressOf(const picojson::value& work) {
 }
 
 }  // namespace
-
-std::string PEProjectManager::deliverAddress(const std::string& token) {
-  std::string url = Settings::getInstance()->apiBaseUrl + "/api/v1";
-  PEUser* user = AppDelegate::getInstance()->getCurrentUser();
-  if (user != nullptr && !user->getAppToken().empty())
-    url += "/apps/" + PEUrl::escapePathSegment(user->getAppToken());
-  return url + "/works/deliver/" + PEUrl::escapePathSegment(token);
-}
 
 bool PEProjectManager::isOutdated(const std::string& path, const std::string& time) {
   const std::string stamp = path + ".time";
@@ -112,14 +114,7 @@ bool PEProjectManager::deliverWork(int id, const std::string& selectorName, bool
     // Always asked, so that a newer time is recorded as pending.
     const bool outdated = isOutdated(archive, List::text(work, "time"));
     if (!outdated && !force) return true;
-    PEHttpRequest* request = PEHttpRequest::create(PEHttpRequest::GET, address);
-    if (request == nullptr) continue;
-    request->userInt = workId;
-    request->tag = WORKS_DELIVER;
-    const std::string lastModified = archive + ".lastModified";
-    if (files->isFileExist(lastModified)) request->headers["If-Modified-Since"] = files->getStringFromFile(lastModified);
-    request->downloadPath = archive;
-    queueRequest(request);
+    queueCachedDownload(address, workId, WORKS_DELIVER, archive);
   }
   return waitingRequests_.size() > before;
 }
@@ -156,11 +151,7 @@ bool PEProjectManager::downloadProject(PEProjectRef* project, const ResultCallba
     }
     std::vector<int> ids;
     std::vector<std::string> tokens;
-    if (!project->projectToken.empty()) {
-      tokens.push_back(project->projectToken);
-    } else {
-      ids.push_back(project->getServerId());
-    }
+    serverKeysOf(project, ids, tokens);
     if (requestWorks(0, kWorksPerPage, "", "", "", ids, original, tokens, project->reviewStatus)) {
       app->getCurrentUser()->clearScrollOffset(kWorks);
       getCurrentListState().resetPagingAndSearch();
@@ -280,11 +271,7 @@ void PEProjectManager::onDownloadListReply(PEHttpResponse* response) {
     const int original = isSharedOwnProject(project) ? project->id : 0;
     std::vector<int> ids;
     std::vector<std::string> tokens;
-    if (!project->projectToken.empty()) {
-      tokens.push_back(project->projectToken);
-    } else {
-      ids.push_back(project->getServerId());
-    }
+    serverKeysOf(project, ids, tokens);
     if (requestWorks(0, kWorksPerPage, "", "", "", ids, original, tokens, kNotReviewed)) {
       sendWaitingRequestsOf(WORKS_REFRESH, project, download);
       return;

@@ -230,6 +230,23 @@ void PEProjectManager::queueRequest(PEHttpRequest* request) {
   if (waitingRequests_.insert(request).second) request->retain();
 }
 
+std::string PEProjectManager::deliverAddress(const std::string& token) {
+  return apiWorksRoot(true) + "/works/deliver/" + PEUrl::escapePathSegment(token);
+}
+
+void PEProjectManager::queueCachedDownload(const std::string& address, int id, int tag, const std::string& path) {
+  PEHttpRequest* request = PEHttpRequest::create(PEHttpRequest::GET, address);
+  if (request == nullptr) return;
+  request->userInt = id;
+  request->tag = tag;
+  // The copy on disk is sent back for a 304 when it is still the server's.
+  engine::FileUtils* files = engine::FileUtils::getInstance();
+  const std::string lastModified = path + ".lastModified";
+  if (files->isFileExist(lastModified)) request->headers["If-Modified-Since"] = files->getStringFromFile(lastModified);
+  request->downloadPath = path;
+  queueRequest(request);
+}
+
 void PEProjectManager::sendWaitingRequests(int tag, PEProjectRef* project) { sendWaitingRequestsOf(tag, project, 0); }
 
 void PEProjectManager::sendWaitingRequestsOf(int tag, PEProjectRef* project, uint64_t download) {
@@ -318,14 +335,7 @@ void PEProjectManager::requestPictures(const SelectorInfo& selector) {
     const std::string picture = thumbnailPathOf(folder);
     if (!isOutdated(picture, List::text(work, "time"))) continue;
     platform::createDirectories(folder);
-    PEHttpRequest* request = PEHttpRequest::create(PEHttpRequest::GET, address);
-    if (request == nullptr) continue;
-    request->userInt = id;
-    request->tag = WORKS_PAGE;
-    const std::string lastModified = picture + ".lastModified";
-    if (files->isFileExist(lastModified)) request->headers["If-Modified-Since"] = files->getStringFromFile(lastModified);
-    request->downloadPath = picture;
-    queueRequest(request);
+    queueCachedDownload(address, id, WORKS_PAGE, picture);
   }
 }
 

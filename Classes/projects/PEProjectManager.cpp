@@ -31,7 +31,7 @@ void PEProjectManager::ListState::resetPagingAndSearch() {
   reviewIndex = 0;
   currentPage[0] = currentPage[1] = 1;
   totalPages[0] = totalPages[1] = 1;
-  searchParams.clear();
+  params.clear();
 }
 
 PEProjectManager* PEProjectManager::create(const std::string& folder) {
@@ -216,16 +216,16 @@ void PEProjectManager::loadCurrentPage(const picojson::value& document) {
     PELog("totalPages=%d", state.totalPages[state.reviewIndex]);
   }
   if (text("nickname", value)) {
-    state.searchParams["nickname"] = value;
+    state.params["nickname"] = value;
     PELog("searchNickname=%s", value.c_str());
   }
   if (text("report_token", value)) {
     // The token names an author; it is kept, not logged in full.
-    state.searchParams["report_token"] = value;
+    state.params["report_token"] = value;
     PELog("reportToken=%s", value.empty() ? "" : "(set)");
   }
   if (text("title", value)) {
-    state.searchParams["title"] = value;
+    state.params["title"] = value;
     PELog("searchTitle=%s", value.c_str());
   }
   if (text("sort_by", value)) {
@@ -235,7 +235,7 @@ void PEProjectManager::loadCurrentPage(const picojson::value& document) {
 }
 
 bool PEProjectManager::getProjects(ListCallback callback, bool localOnly) {
-  if (worksRefreshStage_ == 3) worksRefreshStage_ = 0;
+  if (loadStep_ == 3) loadStep_ = 0;
   pend(pendingList_, std::move(callback), true);
   if (localOnly) {
     onLoaded();
@@ -247,20 +247,12 @@ bool PEProjectManager::getProjects(ListCallback callback, bool localOnly) {
 bool PEProjectManager::load() {
   if (waitLoading()) return false;
   // Posted, so the list callback never runs inside the request.
-  std::shared_ptr<PEProjectManager*> alive = alive_;
-  engine::Director::getInstance()->getScheduler()->performFunctionInEngineThread([alive] {
-    if (PEProjectManager* self = *alive) self->onLoaded();
-  });
+  postListLoader();
   return true;
 }
 
 void PEProjectManager::unload() {
-  if (worksRefreshStage_ == 3) worksRefreshStage_ = 0;
-}
-
-bool PEProjectManager::waitLoading() {
-  // No server requests without the online services: every list is local.
-  return false;
+  if (loadStep_ == 3) loadStep_ = 0;
 }
 
 // ---- Single projects ----

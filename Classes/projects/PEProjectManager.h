@@ -3,9 +3,9 @@
 // disk in two forms held in step, the list file and the store's rows.
 //
 // File operations run on worker threads and answer on the main thread, one
-// pending request per kind. Sharing, views, likes, remixes and own works reach
-// the server, and the service receives their replies; the list pages of shared
-// works and downloads are not here yet.
+// pending request per kind. Sharing, views, likes, remixes, own works, the
+// pages of shared works and the downloads of works reach the server, and the
+// service receives their replies.
 #pragma once
 
 #include <picojson.h>
@@ -48,7 +48,7 @@ class PEProjectManager final : public PEHttpDelegate {
     int reviewIndex = 0;
     int currentPage[2] = {1, 1};
     int totalPages[2] = {1, 1};
-    std::map<std::string, std::string> searchParams;
+    std::map<std::string, std::string> params;
 
     void resetPagingAndSearch();
   };
@@ -108,14 +108,95 @@ class PEProjectManager final : public PEHttpDelegate {
   bool load();
   void onLoaded();
   void unload();
-  // Sends the server requests the current list needs; true when any went out.
+  // One step of preparing the current list: queues the server requests a
+  // shared list needs next, or chooses the content archives a content list
+  // must install, and starts the worker whose end sends what was queued.
+  // True while requests or an installation are under way, false when the
+  // list is prepared and may be read.
   bool waitLoading();
+  void setLoadStep(int step) { loadStep_ = step; }
+  int getLoadStep() const { return loadStep_; }
   // Calls every pending callback but the text slot's (a backup or an export
   // that still runs) with the result and empties its slot.
   void emitOnResult(Result result);
   // How workers are started; null restores std::thread. Tests refuse threads
   // through it.
   static void setWorkerStarter(WorkerStarter starter);
+
+  // ---- Pages and search of the current list ----
+  void setProjectIds(const std::vector<int>& ids);
+  void setProjectTokens(const std::vector<std::string>& tokens);
+  std::vector<int> getProjectIds();
+  std::vector<std::string> getProjectTokens();
+  std::string getSearchTitle();
+  std::string getSearchNickname();
+  std::string getReportToken();
+  // Each sets the keyword in the list state and in the current list file,
+  // and sends the list back to its first page; nothing when it is unchanged.
+  void setSearchTitle(const std::string& keyword);
+  void setSearchNickname(const std::string& keyword);
+  void setSearchReportToken(const std::string& keyword);
+  void setSearchParameter(const std::string& name, const std::string& value);
+  // Forward paging runs through the reviewed works of "works" and then on
+  // through the works not yet reviewed; backward paging the other way.
+  bool hasNextPage();
+  bool hasPreviousPage();
+  void nextPage();
+  void previousPage();
+  void resetPage();
+  // Another page than the current one, drawn at random; with one page the
+  // only one.
+  int randomPage();
+  int getCurrentPage();
+  int getTotalPages();
+  void setCurrentPage(int page);
+  void setTotalPages(int pages);
+  int getSortBy();
+  // Also goes back to the first page.
+  void setSortBy(int sortBy);
+
+  // ---- Works of the server: lists, pictures and downloads ----
+  // Queues one request of the works list into the list file of "works";
+  // false when the user is not signed in or no request could be made. A
+  // review status below 0 asks for every review state.
+  bool requestWorks(int page, int perPage, const std::string& title, const std::string& nickname,
+                    const std::string& reportToken, const std::vector<int>& ids, int originalProjectId,
+                    const std::vector<std::string>& tokens, int reviewStatus);
+  // Fetches the works of the ids as the list of "works" and answers the list
+  // callback with them once their archives arrived.
+  void fetchWorksByIds(const std::vector<int>& ids, ListCallback callback);
+  // Sends every queued request not sent yet, with the tag (0 keeps theirs)
+  // and the handle (null: none) given.
+  void sendWaitingRequests(int tag, PEProjectRef* project);
+  size_t getWaitingCount() const { return waitingRequests_.size(); }
+  // Makes the project's files present and current: a work of the server (or
+  // the shared copy of an own project) is fetched when the listed copy is
+  // newer than the one on disk; a content project without its media gets
+  // them back, keeping the child's project file and picture. The callback
+  // hears OK, NOT_FOUND when there is no copy to be had, SERVER_ERROR when
+  // a reply failed, or SUPERSEDED. False only when the project is neither on
+  // the server's way nor on disk.
+  bool downloadProject(PEProjectRef* project, const ResultCallback& callback, bool force);
+  // Queues the archive request of each listed work of the selector (the one
+  // of the id, or every one for -1) whose copy is outdated (every one with
+  // force). True when the list may be relied on: a current copy was met, or
+  // requests were queued.
+  bool deliverWork(int id, const std::string& selectorName, bool force);
+  // Whether the file at the path is older than the listed time; an outdated
+  // file gets the time as its pending stamp.
+  static bool isOutdated(const std::string& path, const std::string& time);
+  // The path of the file that records which version of the content archive
+  // is installed.
+  static std::string getVersionFilePath(const SelectorInfo::UnzipEntry& entry);
+  // The API address of a work's archive by its token.
+  static std::string deliverAddress(const std::string& token);
+  // The download worker's body: the restore brings the project's media back
+  // from its content while its project file and picture wait in a folder of
+  // their own in the cache root. The restore's result, or SERVER_ERROR when
+  // the files could not be set aside (nothing restored) or put back (the
+  // folder with them is kept).
+  static Result reinstallContent(const std::function<Result()>& restore, const std::string& projectFile,
+                                 const std::string& picture, const std::string& cacheRoot);
 
   // ---- Restores and snapshots ----
   // Restores the current list's shipped content on a worker thread; the
@@ -383,7 +464,9 @@ class PEProjectManager final : public PEHttpDelegate {
   // Shared with the restore workers, which may outlive a replaced service.
   std::shared_ptr<PEProjectDatabase> database_;
   std::vector<ListState> listStates_;
-  int worksRefreshStage_ = 0;
+  // 0 the shared list must be requested, 1 its pictures are next, 2 content
+  // archives are being installed, 3 the list is prepared.
+  int loadStep_ = 0;
   SelectorInfo emptySelector_;
   // Cleared by the destructor, so a restore's completion finds no service.
   std::shared_ptr<PEProjectManager*> alive_;
@@ -464,6 +547,13 @@ class PEProjectManager final : public PEHttpDelegate {
   // The tags of the project service's POST requests, which tell their
   // replies apart.
   enum RequestTag {
+    WORKS = 2001,
+    WORKS_PAGE = 2002,
+    WORKS_DELIVER = 2003,
+    WORKS_MINE = 2004,
+    DOWNLOAD = 2005,
+    WORKS_REFRESH = 2006,
+    CONTEST = 2007,
     SHARE = 3001,
     UNSHARE = 3002,
     VIEW = 3003,
@@ -475,7 +565,7 @@ class PEProjectManager final : public PEHttpDelegate {
     TURN_IN = 3009,
     RECLAIM = 3010,
   };
-  static constexpr int kOwnWorksTag = 2004;
+  static constexpr int kOwnWorksTag = WORKS_MINE;
 
   // Every reply to a request the service sent, on the main thread.
   void onHttpResponse(PEHttpResponse* response) override;
@@ -525,6 +615,49 @@ class PEProjectManager final : public PEHttpDelegate {
   bool completeUpload(PEHttpRequest* firstRequest, Result result, const std::string& message, PEProjectRef* project);
   // The requests whose replies a list load waits for, each held once.
   std::set<PEHttpRequest*> waitingRequests_;
+
+  // ---- Works lists and downloads ----
+  // Holds the request until its reply; a request already queued is not
+  // queued twice.
+  void queueRequest(PEHttpRequest* request);
+  // Queues a GET of the file at the address into the path, asking only for
+  // a copy newer than the one the path's last "Last-Modified" names.
+  void queueCachedDownload(const std::string& address, int id, int tag, const std::string& path);
+  // sendWaitingRequests for the download of the serial (0: none).
+  void sendWaitingRequestsOf(int tag, PEProjectRef* project, uint64_t download);
+  // The GET side of onHttpResponse.
+  void onResponseGet(PEHttpResponse* response);
+  // Unpacks a delivered archive into the work's folder; the bytes written, or
+  // -1 when the archive was refused and the folder was left as it was.
+  static int64_t unpackWorkArchive(const std::string& archive, const std::string& folder);
+  // The download a request belongs to (0: none) and the answer of its
+  // callback, which only its own replies give.
+  uint64_t downloadOf(const PEHttpRequest* request) const;
+  void answerDownload(uint64_t serial, Result result);
+  // The list load has nothing more to wait for: the list is read.
+  void finishLoad();
+  void postListLoader();
+  // Stores the list of "works" a reply by ids or tokens brought and queues
+  // the archives of its works; false when it lists nothing deliverable.
+  bool deliverListedWorks(PEHttpResponse* response);
+  void onDownloadListReply(PEHttpResponse* response);
+  void onRefreshListReply(PEHttpResponse* response);
+  // The list request of a shared list other than "works".
+  void requestSharedList(const SelectorInfo& selector);
+  void requestPictures(const SelectorInfo& selector);
+  std::vector<SelectorInfo::UnzipEntry> chooseContentEntries(const SelectorInfo& selector);
+  // The worker of a list load: installs the chosen content archives (none
+  // for a shared list) and then sends what the load queued.
+  void unzipProjects(const SelectorInfo& selector, const std::vector<SelectorInfo::UnzipEntry>& entries);
+  // The content restore of the project as restoreProject runs it on its
+  // worker; marks the list as being restored until the body ran.
+  std::function<Result()> restoreWork(PEProjectRef* project);
+  // The static form of removeContentProjects that list workers use.
+  static bool removeContentProjectsOf(const SelectorInfo::UnzipEntry& entry, const std::string& selectorName,
+                                      PEProjectDatabase* own);
+
+  // Requests sent for a download, by the serial of the download's callback.
+  std::map<const PEHttpRequest*, uint64_t> downloadRequests_;
 };
 
 template <typename Callback>

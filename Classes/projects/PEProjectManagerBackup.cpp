@@ -136,7 +136,7 @@ bool PEProjectManager::backupProject(PEProjectRef* project, TextCallback callbac
   return true;
 }
 
-bool PEProjectManager::restoreProject(PEProjectRef* project, ResultCallback callback) {
+std::function<PEProjectManager::Result()> PEProjectManager::restoreWork(PEProjectRef* project) {
   AppDelegate* app = AppDelegate::getInstance();
   RestoreOrder order;
   order.id = project->id;
@@ -153,7 +153,7 @@ bool PEProjectManager::restoreProject(PEProjectRef* project, ResultCallback call
   // The folder is away for a while: the list's entry must not be dropped for
   // it meanwhile.
   PEProjectListFile::beginRestore(order.projectSelectorName);
-  auto body = [order, content, store]() -> Result {
+  return [order, content, store]() -> Result {
     Result result = OK;
     if (order.sharedWork) {
       emptyDownloadedWork(order.folder);
@@ -177,8 +177,13 @@ bool PEProjectManager::restoreProject(PEProjectRef* project, ResultCallback call
     syncStores(store.get(), order.currentSelectorName);
     return result;
   };
+}
+
+bool PEProjectManager::restoreProject(PEProjectRef* project, ResultCallback callback) {
+  const std::string restoringList = project->getSelectorName();
+  std::function<Result()> body = restoreWork(project);
   const WorkerEnd end{.dropsTextures = true, .endHook = true};
   if (!startWorker(&PEProjectManager::pendingResult_, std::move(callback), project, std::move(body), end))
-    PEProjectListFile::endRestore(order.projectSelectorName);
+    PEProjectListFile::endRestore(restoringList);
   return true;
 }

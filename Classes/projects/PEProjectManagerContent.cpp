@@ -164,8 +164,12 @@ bool PEProjectManager::updateOrInsertProjectsJson(int id, const std::string& sel
 }
 
 bool PEProjectManager::removeContentProjects(const SelectorInfo::UnzipEntry& entry) {
+  return removeContentProjectsOf(entry, currentSelectorName(), database_.get());
+}
+
+bool PEProjectManager::removeContentProjectsOf(const SelectorInfo::UnzipEntry& entry,
+                                               const std::string& selectorName, PEProjectDatabase* own) {
   AppDelegate* app = AppDelegate::getInstance();
-  const std::string selectorName = currentSelectorName();
   if (!platform::isDirectory(app->getProjectDirPath(entry.id, selectorName))) return false;
   engine::FileUtils* files = engine::FileUtils::getInstance();
   const std::string dataFolder = app->getUserdataDirPath("");
@@ -210,7 +214,11 @@ bool PEProjectManager::removeContentProjects(const SelectorInfo::UnzipEntry& ent
       }
     }
   }
-  const std::vector<PEProjectDatabase*> stores = getDatabases("");
+  std::vector<PEProjectDatabase*> stores;
+  if (own != nullptr) stores.push_back(own);
+  if (AppDelegate::isOnlineSelector(selectorName)) {
+    if (PEProjectDatabase* shared = app->getSharedProjectDatabase()) stores.push_back(shared);
+  }
   for (int id : ids) {
     for (PEProjectDatabase* store : stores) store->deleteProject(id);
     platform::removeFile(app->getProjectDirPath(id, selectorName));

@@ -64,12 +64,7 @@ void PEProjectManager::onHttpResponse(PEHttpResponse* response) {
     onResponsePost(response);
     return;
   }
-  if (request->downloadPath.empty() && request->tag == kOwnWorksTag) {
-    // Not modified is an answer too: the caller keeps what it has.
-    const int status = response->status;
-    const Result result = isSuccessStatus(status) || status == 304 ? OK : SERVER_ERROR;
-    if (TextCallback callback = take(pendingOwnWorks_, 0)) callback(result, response->getBodyString());
-  }
+  onResponseGet(response);
 }
 
 void PEProjectManager::onResponsePost(PEHttpResponse* response) {

@@ -13,5 +13,5 @@ PEWorkingFolder::PEWorkingFolder(const std::string& root, const std::string& pre
 }
 
 PEWorkingFolder::~PEWorkingFolder() {
-  if (!path_.empty()) platform::removeFile(path_);
+  if (!path_.empty() && !kept_) platform::removeFile(path_);
 }

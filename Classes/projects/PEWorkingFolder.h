@@ -18,7 +18,11 @@ class PEWorkingFolder {
   const std::string& path() const { return path_; }
   // The path of a file inside the folder.
   std::string file(const std::string& name) const { return path_ + "/" + name; }
+  // Leaves the folder in place when the operation ends: what it holds could
+  // not be put where it belongs.
+  void keep() { kept_ = true; }
 
  private:
   std::string path_;
+  bool kept_ = false;
 };

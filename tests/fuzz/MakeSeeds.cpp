@@ -502,6 +502,22 @@ void postReplySeeds(const fs::path& folder) {
   writeText(folder, "turn_in", std::string("\x08\x01") + "{}");
 }
 
+// Works-list replies: the first byte picks the tag (2001, 2005, 2006; the
+// high bit signs the user in), the second the status.
+void worksReplySeeds(const fs::path& folder) {
+  writeText(folder, "page", std::string("\x00\x00", 2) +
+                                R"({"projects":[{"id":"30000101","name":"a","thumbnail":"/pictures/a.png","time":"100"},)"
+                                R"({"id":"30000102","name":"b","thumbnail":"http://192.0.2.1/b.png"}],)"
+                                R"("review_status":"3","current_page":"2","total_pages":"5","sort_by":"1"})");
+  writeText(folder, "download", std::string("\x81\x01", 2) +
+                                    R"({"projects":[{"id":"30000201","name":"w","url":"/archives/a.zip","time":"x"},)"
+                                    R"({"id":"30000202","project_token":"a/b?c","time":"99999999999"},{"id":7}]})");
+  writeText(folder, "refresh", std::string("\x82\x00", 2) + R"([{"id":"30000301","name":"w","project_token":"t",)"
+                                                           R"("disable_share":"1","hidden":"1"},"x",null])");
+  writeText(folder, "cut", std::string("\x80\x00", 2) + R"({"projects":[{"id":"30000401","url":"https://a.test/)");
+  writeText(folder, "failed", std::string("\x00\x05", 2) + R"({"error":"busy"})");
+}
+
 // Program and definition entries of every shape the readers know, and a few
 // of the damaged ones they must pass over.
 void programJsonSeeds(const fs::path& folder) {
@@ -605,6 +621,7 @@ int main(int argc, char** argv) {
   userSettingsSeeds(root / "user_settings");
   signInReplySeeds(root / "sign_in_reply");
   postReplySeeds(root / "post_reply");
+  worksReplySeeds(root / "works_reply");
   bridgeReplySeeds(root / "bridge_reply");
   programJsonSeeds(root / "program_json");
   characterJsonSeeds(root / "character_json");

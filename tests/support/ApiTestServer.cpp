@@ -119,6 +119,87 @@ std::string queryValue(const std::string& query, const std::string& name) {
   return "";
 }
 
+// Every value of a repeated parameter, percent-decoded; `name` as sent
+// (brackets still encoded).
+std::vector<std::string> queryValues(const std::string& query, const std::string& name) {
+  std::vector<std::string> values;
+  size_t start = 0;
+  while (start < query.size()) {
+    size_t end = query.find('&', start);
+    if (end == std::string::npos) end = query.size();
+    const std::string pair = query.substr(start, end - start);
+    if (pair.compare(0, name.size() + 1, name + "=") == 0) values.push_back(queryValue(pair, name));
+    start = end + 1;
+  }
+  return values;
+}
+
+std::string percentDecoded(const std::string& text) { return queryValue("v=" + text, "v"); }
+
+ApiReply fileReply(const ApiState::File& file) {
+  ApiReply reply = ApiReply::bytes(file.bytes, file.contentType);
+  reply.lastModified = file.lastModified;
+  return reply;
+}
+
+// One page of the works the query asks for, as the works lists answer it.
+ApiReply worksPage(const std::vector<ApiState::Work>& works, const std::string& query) {
+  const int perPage = std::max(1, std::atoi(queryValue(query, "per_page").c_str()));
+  const int page = std::max(1, std::atoi(queryValue(query, "page").c_str()));
+  const std::string review = queryValue(query, "review_status");
+  const std::string nickname = queryValue(query, "nickname");
+  const std::string title = queryValue(query, "title");
+  const std::string reportToken = queryValue(query, "report_token");
+  std::vector<std::string> ids = queryValues(query, "shared_project_ids%5B%5D");
+  if (!queryValue(query, "shared_project_id").empty()) ids.push_back(queryValue(query, "shared_project_id"));
+  const std::vector<std::string> tokens = queryValues(query, "project_tokens%5B%5D");
+  const auto contains = [](const std::vector<std::string>& list, const std::string& value) {
+    return std::find(list.begin(), list.end(), value) != list.end();
+  };
+  std::vector<const ApiState::Work*> found;
+  for (const ApiState::Work& work : works) {
+    if (work.withdrawn) continue;
+    if (!review.empty() && work.reviewStatus != std::atoi(review.c_str())) continue;
+    if (!nickname.empty() && work.nickname != nickname) continue;
+    if (!title.empty() && work.title.find(title) == std::string::npos) continue;
+    if (!reportToken.empty() && work.reportToken != reportToken) continue;
+    if (!ids.empty() && !contains(ids, std::to_string(work.id))) continue;
+    if (!tokens.empty() && !contains(tokens, work.projectToken)) continue;
+    found.push_back(&work);
+  }
+  const int total = std::max(1, static_cast<int>((found.size() + static_cast<size_t>(perPage) - 1) / static_cast<size_t>(perPage)));
+  picojson::array list;
+  for (size_t index = static_cast<size_t>(page - 1) * static_cast<size_t>(perPage);
+       index < found.size() && index < static_cast<size_t>(page) * static_cast<size_t>(perPage); ++index) {
+    const ApiState::Work& work = *found[index];
+    picojson::object item;
+    item["id"] = picojson::value(std::to_string(work.id));
+    item["title"] = picojson::value(work.title);
+    item["name"] = picojson::value(work.title);
+    item["nickname"] = picojson::value(work.nickname);
+    item["review_status"] = picojson::value(std::to_string(work.reviewStatus));
+    const std::pair<const char*, const std::string*> optional[] = {
+        {"report_token", &work.reportToken}, {"thumbnail", &work.thumbnail}, {"time", &work.time}};
+    for (const auto& [key, value] : optional) {
+      if (!value->empty()) item[key] = picojson::value(*value);
+    }
+    if (!work.url.empty()) {
+      item["url"] = picojson::value(work.url);
+    } else if (!work.projectToken.empty()) {
+      item["project_token"] = picojson::value(work.projectToken);
+    }
+    if (work.hidden) item["hidden"] = picojson::value("1");
+    if (work.disableShare) item["disable_share"] = picojson::value("1");
+    list.emplace_back(item);
+  }
+  picojson::object reply;
+  reply["projects"] = picojson::value(list);
+  reply["review_status"] = picojson::value(review);
+  reply["current_page"] = picojson::value(std::to_string(page));
+  reply["total_pages"] = picojson::value(std::to_string(total));
+  return ApiReply::json(picojson::value(reply).serialize());
+}
+
 bool pathMatches(const std::string& pattern, const std::string& path) {
   if (!pattern.empty() && pattern.back() == '*') return path.compare(0, pattern.size() - 1, pattern, 0, pattern.size() - 1) == 0;
   return pattern == path;
@@ -433,6 +514,8 @@ const std::vector<ApiTestServer::Route>& ApiTestServer::apiRoutes() {
       {"POST", "/api/v1/arduino/mini_board", "/api/v1/arduino/mini_board"},
       {"GET", "/user_google_classroom_courses/[^/]+/auth", "/user_google_classroom_courses/pt1/auth"},
       {"GET", "/home/how_to_link_with_google_classroom", "/home/how_to_link_with_google_classroom"},
+      {"GET", "/pictures/.+", "/pictures/1.png"},
+      {"GET", "/archives/.+", "/archives/1.zip"},
   };
   return routes;
 }
@@ -552,20 +635,24 @@ ApiReply ApiTestServer::defaultApiAnswer(const ApiRequest& request) {
     return ApiReply::json(picojson::value(list).serialize());
   }
   if (pattern.find("/works/deliver/") != std::string::npos) {
+    const std::string token = percentDecoded(request.path.substr(request.path.rfind('/') + 1));
+    for (const ApiState::Work& work : state.works) {
+      if (work.projectToken.empty() || work.projectToken != token) continue;
+      ApiReply reply = ApiReply::bytes(work.archive.empty() ? kEmptyZip : work.archive, "application/zip");
+      reply.lastModified = work.archiveLastModified;
+      return reply;
+    }
     return ApiReply::bytes(kEmptyZip, "application/zip");
+  }
+  if (pattern == "/pictures/.+" || pattern == "/archives/.+") {
+    auto found = state.apiFiles.find(request.path);
+    if (found != state.apiFiles.end()) return fileReply(found->second);
+    return pattern == "/pictures/.+" ? ApiReply::bytes(kPngSignature, "image/png")
+                                     : ApiReply::bytes(kEmptyZip, "application/zip");
   }
   if (pattern == "/api/v1/works/mine") return ApiReply::json("[]");
   if (pattern == "/api/v1(/apps/[^/]+)?/works" || pattern == "/api/v1(/apps/[^/]+)?/works/[a-z_]+") {
-    picojson::array list;
-    for (const ApiState::Work& work : state.works) {
-      picojson::object item;
-      item["id"] = picojson::value(std::to_string(work.id));
-      item["title"] = picojson::value(work.title);
-      item["nickname"] = picojson::value(work.nickname);
-      item["project_token"] = picojson::value(work.projectToken);
-      list.emplace_back(item);
-    }
-    return ApiReply::json(picojson::value(list).serialize());
+    return worksPage(state.works, request.query);
   }
   if (pattern.find("/works/share") != std::string::npos) {
     std::string sentToken;
@@ -581,7 +668,7 @@ ApiReply ApiTestServer::defaultApiAnswer(const ApiRequest& request) {
     }
     if (work == nullptr) {
       const int id = state.nextWorkId++;
-      state.works.push_back({id, "", "", "work-token-" + std::to_string(id)});
+      state.works.push_back(ApiState::Work::of(id, "", "", "work-token-" + std::to_string(id)));
       work = &state.works.back();
     }
     work->withdrawn = false;
@@ -602,7 +689,7 @@ ApiReply ApiTestServer::defaultApiAnswer(const ApiRequest& request) {
       if (known.id == id) work = &known;
     }
     if (work == nullptr) {
-      state.works.push_back({id, "", "", ""});
+      state.works.push_back(ApiState::Work::of(id, "", "", ""));
       work = &state.works.back();
     }
     if (pattern == "/api/v1/works/unshare/[0-9]+") {
@@ -688,6 +775,11 @@ ApiReply ApiTestServer::defaultApiAnswer(const ApiRequest& request) {
 ApiReply ApiTestServer::defaultOtherAnswer(const ApiRequest& request) {
   // Presigned uploads are accepted without a body, as storage services do.
   if (request.method == "POST" || request.method == "PUT") return ApiReply::bytes("", "text/plain", 204);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto found = state_.otherFiles.find(request.path);
+    if (found != state_.otherFiles.end()) return fileReply(found->second);
+  }
   if (request.path.rfind("/pictures/", 0) == 0) return ApiReply::bytes(kPngSignature, "image/png");
   if (request.path.rfind("/archives/", 0) == 0) return ApiReply::bytes(kEmptyZip, "application/zip");
   return ApiReply::bytes("not found", "text/plain", 404);

@@ -104,6 +104,7 @@ struct ApiState {
     // and "classroom_updated_at" that its sign-in replies carry.
     picojson::object classroom;
   };
+  // A shared work as the works lists show it.
   struct Work {
     int id = 0;
     std::string title;
@@ -113,6 +114,36 @@ struct ApiState {
     int likes = 0;
     int remixes = 0;
     bool withdrawn = false;
+    // 3 reviewed, 0 not yet reviewed.
+    int reviewStatus = 3;
+    std::string reportToken;
+    // Listed when not empty: the picture's address (a path of the API
+    // origin, or absolute), the content's time, and the archive's own
+    // address, which the list then gives in place of the token.
+    std::string thumbnail;
+    std::string time;
+    std::string url;
+    bool hidden = false;
+    bool disableShare = false;
+    // What "/works/deliver/<token>" answers: the archive (an empty one when
+    // not set) and its "Last-Modified".
+    std::string archive;
+    std::string archiveLastModified;
+
+    static Work of(int id, std::string title, std::string nickname, std::string projectToken) {
+      Work work;
+      work.id = id;
+      work.title = std::move(title);
+      work.nickname = std::move(nickname);
+      work.projectToken = std::move(projectToken);
+      return work;
+    }
+  };
+  // A picture or archive served at a path, with its "Last-Modified".
+  struct File {
+    std::string bytes;
+    std::string contentType = "application/octet-stream";
+    std::string lastModified;
   };
   struct Contest {
     std::string barcode;
@@ -127,7 +158,12 @@ struct ApiState {
     std::string title;
   };
   std::vector<User> users;
+  // Listed in this order, 15 to a page unless "per_page" says otherwise.
   std::vector<Work> works;
+  // Files by path: "/pictures/..." and "/archives/..." of the API origin, and
+  // any path of the second origin.
+  std::map<std::string, File> apiFiles;
+  std::map<std::string, File> otherFiles;
   std::vector<Contest> contests;
   std::vector<CourseWork> courseWorks;
   // What sign-up and sign-in hand out in "X-API-TOKEN" and "X-APP-TOKEN".

@@ -33,7 +33,7 @@ TEST_F(RequestLayerTest, EveryApiPathAnswersAWellFormedDefault) {
       EXPECT_EQ(picojson::parse(json, answer.body), "") << answer.body;
       EXPECT_TRUE(json.is<picojson::object>() || json.is<picojson::array>());
     } else {
-      EXPECT_TRUE(type.rfind("text/html", 0) == 0 || type == "application/zip") << type;
+      EXPECT_TRUE(type.rfind("text/html", 0) == 0 || type == "application/zip" || type == "image/png") << type;
       EXPECT_FALSE(answer.body.empty());
     }
   }
@@ -51,7 +51,7 @@ TEST_F(RequestLayerTest, TheCustomServerPointsBothEndpointsAtTheTestServer) {
 TEST_F(RequestLayerTest, TheDefaultsComeFromTheServersState) {
   server.changeState([](halcytest::ApiState& state) {
     state.contests.push_back({"4900000000001", "Summer"});
-    state.works.push_back({30000042, "Rocket", "Ann", "wt42"});
+    state.works.push_back(halcytest::ApiState::Work::of(30000042, "Rocket", "Ann", "wt42"));
   });
   EXPECT_NE(sendAndWait(make(PEHttpRequest::GET, "/api/v1/contests/4900000000001")).body.find("Summer"),
             std::string::npos);

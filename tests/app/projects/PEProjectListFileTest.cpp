@@ -168,8 +168,8 @@ TEST_F(PEProjectListFileTest, TheObjectFormCarriesTheListState) {
   EXPECT_EQ(state.currentPage[1], 3);
   EXPECT_EQ(state.totalPages[1], 7);
   EXPECT_EQ(state.sortBy, 2);
-  EXPECT_EQ(state.searchParams.at("nickname"), "n");
-  EXPECT_EQ(state.searchParams.at("title"), "t");
+  EXPECT_EQ(state.params.at("nickname"), "n");
+  EXPECT_EQ(state.params.at("title"), "t");
 }
 
 TEST_F(PEProjectListFileTest, InsertingPutsTheNewEntryFirstOnce) {

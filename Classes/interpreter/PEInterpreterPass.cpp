@@ -8,15 +8,13 @@ int PEInterpreterPass::run(const Clock& clock) { return runRounds(clock(), kBudg
 int PEInterpreterPass::runRounds(int64_t start, int64_t budget, const Clock& clock) {
   int64_t lastReading = start;
   int rounds = 0;
-  // Rounds to make before the next reading, and rounds made since the last one.
+  // Rounds to make before the next reading.
   int group = 1;
-  int sinceReading = 0;
   for (;;) {
-    const int runnable = PEProcessor::updateAll();
-    ++rounds;
+    int made = 0;
+    const int runnable = PEProcessor::updateRounds(group, made);
+    rounds += made;
     if (runnable == 0) break;
-    if (++sinceReading < group) continue;
-    sinceReading = 0;
     const int64_t now = clock();
     if (now - start > budget) break;
     // A group that let no millisecond pass was short: the next one may be twice

@@ -51,6 +51,10 @@ class PEProcessor : public PEObject {
   // Gives every runnable processor one step; answers how many live processors
   // do not wait.
   static int updateAll();
+  // Up to `maxRounds` rounds of `updateAll`, stopping after one that leaves no
+  // processor able to go on; `made` tells how many were made. Answers what the
+  // last round answered.
+  static int updateRounds(int maxRounds, int& made);
   int step();
   // The program editor's Step while paused at a breakpoint.
   void resetFrameCountdown();
@@ -176,6 +180,8 @@ class PEProcessor : public PEObject {
   // end of a finished one, the result and the pause depth of one that goes on.
   void stepInRound();
   static int countRunnable();
+  // One round over the live list, for any number of processors.
+  static int walkRound();
   // Counts a call of the block on the instance when the character counts calls
   // and the innermost scope is the user's own.
   void countCall(PEBlock* block, int hideLevel);

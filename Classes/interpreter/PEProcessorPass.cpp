@@ -92,20 +92,42 @@ int PEProcessor::countRunnable() {
 }
 
 int PEProcessor::updateAll() {
+  int made = 0;
+  return updateRounds(1, made);
+}
+
+int PEProcessor::updateRounds(int maxRounds, int& made) {
+  made = 0;
   const std::vector<PEProcessor*>& live = PELiveProcessors::list();
-  // A single processor that simply goes on (the common case of a program
-  // running alone) takes its step without the walk's bookkeeping: the walk
-  // would collect it alone and do exactly this.
-  if (live.size() == 1 && live.front()->isPlainRunnable()) {
-    PEProcessor* processor = live.front();
-    processor->retain();
-    processor->stepInRound();
-    const bool alone = live.size() == 1 && live.front() == processor;
-    const bool runnable = !processor->_waiting;
-    processor->release();
-    if (alone) return runnable ? 1 : 0;
-    return countRunnable();
+  int runnable = 0;
+  while (made < maxRounds) {
+    // A single processor that simply goes on (the common case of a program
+    // running alone) takes its steps back to back without the walk's
+    // bookkeeping: the walk would collect it alone and do exactly this, round
+    // after round, for as long as it stays alone and plainly runnable.
+    if (live.size() == 1 && live.front()->isPlainRunnable()) {
+      PEProcessor* processor = live.front();
+      processor->retain();
+      bool alone = true;
+      do {
+        processor->stepInRound();
+        ++made;
+        alone = live.size() == 1 && live.front() == processor;
+        runnable = processor->_waiting ? 0 : 1;
+      } while (alone && runnable != 0 && made < maxRounds && processor->isPlainRunnable());
+      processor->release();
+      if (!alone) runnable = countRunnable();
+    } else {
+      runnable = walkRound();
+      ++made;
+    }
+    if (runnable == 0) break;
   }
+  return runnable;
+}
+
+int PEProcessor::walkRound() {
+  const std::vector<PEProcessor*>& live = PELiveProcessors::list();
   // The storage is kept from round to round; a round started from inside a
   // round (nothing does that) would get storage of its own.
   static std::vector<PEProcessor*> spare;
@@ -314,6 +336,19 @@ int PEProcessor::popFrames(int result) {
     return STEP_STOP;
   }
   const PEFrameKind kind = top->getKind();
+  if (kind == PEFrameKind::LOOP_BODY && top->getRefCount() == 1 && top->getAutoreleaseCount() == 0) {
+    // A counted loop's body that goes round again stands up again in place:
+    // popped, a frame only the stack holds would be the spare the next push
+    // takes, emptied and set up as here.
+    PEProcessorStackState* frame = _frameStack[_frameStack.size() - 2];
+    PEBlock* loop = frame->getCurrentBlock();
+    if (loop && isLoop(loop, PELoopType::FOR) && frame->getLoopCounter() >= 2) {
+      frame->setLoopCounter(frame->getLoopCounter() - 1);
+      top->clearFields();
+      top->reuse(this, PEFrameKind::LOOP_BODY, loop->getChildren());
+      return STEP_STATEMENT;
+    }
+  }
   // Only a returning reporter and a condition use the frame's value; a fresh
   // empty text is made only for a reporter that gave none.
   PEValue* value = top->getResult();

@@ -67,14 +67,6 @@ void PEProcessorStackState::clearFields() {
   _hideLevel = 0;
 }
 
-void PEProcessorStackState::setCurrentBlock(PEBlock* block) {
-  if (block == _currentBlock) return;
-  if (block) block->beginExecuting();
-  PEBlock* former = _currentBlock;
-  _currentBlock = block;
-  if (former) former->endExecuting();
-}
-
 PEValue* PEProcessorStackState::findLocal(const std::string& name) const {
   for (const auto& [localName, value] : _locals) {
     if (localName == name) return value;
@@ -95,11 +87,6 @@ void PEProcessorStackState::setLocal(const std::string& name, PEValue* value) {
   _locals.emplace_back(name, value);
 }
 
-void PEProcessorStackState::appendValue(PEValue* value) {
-  value->retain();
-  _values.push_back(value);
-}
-
 void PEProcessorStackState::appendBorrowed(PEVariable* variable, const PEValue::NumberStamp& stamp) {
   _borrowed.push_back(BorrowedRead{_values.size(), variable, stamp});
   appendValue(variable);
@@ -118,9 +105,3 @@ void PEProcessorStackState::settleBorrowedReads(bool keepUnchanged) {
   _borrowed.clear();
 }
 
-void PEProcessorStackState::setResult(PEValue* result) {
-  if (result) result->retain();
-  PEValue* former = _result;
-  _result = result;
-  if (former) former->release();
-}

@@ -10,13 +10,13 @@
 #include <utility>
 #include <vector>
 
+#include "blocks/PEBlock.h"
 #include "interpreter/PEFrameKind.h"
 #include "script/PEValue.h"
 #include "script/PEReusableObject.h"
 
 template <class T>
 class PEObjectPool;
-class PEBlock;
 class PEProcessor;
 class PEValue;
 class PEVariable;
@@ -45,8 +45,15 @@ class PEProcessorStackState : public PEReusableObject {
 
   PEBlock* getCurrentBlock() const { return _currentBlock; }
   // The new block is marked executing before the old one is let go, so a block
-  // the frame stays on keeps its highlight.
-  void setCurrentBlock(PEBlock* block);
+  // the frame stays on keeps its highlight. Inline, as a frame moves at
+  // nearly every step.
+  void setCurrentBlock(PEBlock* block) {
+    if (block == _currentBlock) return;
+    if (block) block->beginExecuting();
+    PEBlock* former = _currentBlock;
+    _currentBlock = block;
+    if (former) former->endExecuting();
+  }
 
   // Locals by name, each held once, in the order they were first set: a scope
   // holds a few, which a walk finds sooner than a tree, and the storage stays
@@ -63,7 +70,10 @@ class PEProcessorStackState : public PEReusableObject {
 
   // The values an argument frame collected, each held once.
   std::vector<PEValue*>& getValues() { return _values; }
-  void appendValue(PEValue* value);
+  void appendValue(PEValue* value) {
+    value->retain();
+    _values.push_back(value);
+  }
   // Collects the variable itself where a read of it would collect a copy; no
   // one sees the collected values before the call, where
   // `settleBorrowedReads` makes the copies that are needed.
@@ -86,7 +96,12 @@ class PEProcessorStackState : public PEReusableObject {
 
   PEValue* getResult() const { return _result; }
   // Holds the new result and lets go of the former one.
-  void setResult(PEValue* result);
+  void setResult(PEValue* result) {
+    if (result) result->retain();
+    PEValue* former = _result;
+    _result = result;
+    if (former) former->release();
+  }
 
   bool isCallDone() const { return _callDone; }
   void setCallDone(bool done) { _callDone = done; }

@@ -1,5 +1,7 @@
 // Processors: creation and its refusals, event arguments, stop, destroyAll, and
 // the lifetime of the (instance, program) pair through the drain.
+#include <functional>
+
 #include "app/interpreter/InterpreterFixture.h"
 #include "engine/2d/DelayTime.h"
 
@@ -162,6 +164,81 @@ TEST_F(PEProcessorTest, AProcessorCreatedDuringARoundTakesItsFirstStepInTheNext)
   EXPECT_EQ(late->getStepCount(), 0);
   rounds(1);
   EXPECT_EQ(late->getStepCount(), 1);
+}
+
+struct BatchCase {
+  const char* what;
+  std::string programs;
+  int rounds;
+};
+
+TEST_F(PEProcessorTest, RoundsMadeInOneGoDoWhatSingleRoundsDo) {
+  PEProcessor::getBuiltinTable()["@spawn"] = [this](PEProcessor*, const std::string&, std::vector<PEValue*>&,
+                                                    PEProcessorStackState*) {
+    start("~onTap");
+    return static_cast<PEValue*>(nullptr);
+  };
+  PEProcessor::getBuiltinTable()["@leave"] = [this](PEProcessor*, const std::string&, std::vector<PEValue*>&,
+                                                    PEProcessorStackState*) {
+    halcytest::StageStandIn::takeOffStage(instance);
+    return static_cast<PEValue*>(nullptr);
+  };
+  const std::string note = R"({"call":"@note","callArgs":["a"]})";
+  const BatchCase cases[] = {
+      {"ends within the rounds", listener("~onStart", note + "," + note), 10},
+      {"stops before it ends", listener("~onStart", note + "," + note + "," + note), 5},
+      {"waits within the rounds", listener("~onStart", note + R"(,{"call":"@wait"},)" + note), 10},
+      {"another starts within the rounds",
+       listener("~onStart", R"({"call":"@spawn"},)" + note + "," + note) + "," +
+           listener("~onTap", R"({"call":"@note","callArgs":["t"]},{"call":"@note","callArgs":["u"]})"),
+       20},
+      {"a counted loop goes round",
+       listener("~onStart", R"({"call":"@for","callArgs":["3"],"children":[)" + note + "]}," + note), 40},
+      {"leaves the stage within the rounds", listener("~onStart", note + R"(,{"call":"@leave"},)" + note), 10},
+  };
+  for (const BatchCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    struct Outcome {
+      int made = 0;
+      int answer = -1;
+      int steps = 0;
+      bool ended = false;
+      std::vector<std::string> notes;
+    };
+    // The case loaded afresh and its processor started, run by `rounds`.
+    const auto run = [&](const std::function<void(Outcome&)>& rounds) {
+      Outcome outcome;
+      load(c.programs);
+      PEProcessor* processor = start();
+      if (processor == nullptr) {
+        ADD_FAILURE() << "the program did not start";
+        unload();
+        return outcome;
+      }
+      processor->retain();
+      rounds(outcome);
+      outcome.steps = processor->getStepCount();
+      outcome.ended = processor->isEnded();
+      outcome.notes = notes;
+      processor->release();
+      unload();
+      return outcome;
+    };
+    const Outcome single = run([&](Outcome& outcome) {
+      while (outcome.made < c.rounds) {
+        outcome.answer = PEProcessor::updateAll();
+        ++outcome.made;
+        if (outcome.answer == 0) break;
+      }
+    });
+    const Outcome batch =
+        run([&](Outcome& outcome) { outcome.answer = PEProcessor::updateRounds(c.rounds, outcome.made); });
+    EXPECT_EQ(batch.made, single.made);
+    EXPECT_EQ(batch.answer, single.answer);
+    EXPECT_EQ(batch.steps, single.steps);
+    EXPECT_EQ(batch.ended, single.ended);
+    EXPECT_EQ(batch.notes, single.notes);
+  }
 }
 
 TEST_F(PEProcessorTest, AProgramOfOnlyItsListenerEndsInItsFirstStep) {

@@ -94,6 +94,16 @@ class EditorSceneTest : public uitest::AppWindowTest {
     dog = editor->findCharacter(kDogId);
   }
 
+  // Lets the running programming scene go with the visit's managers before
+  // the next one opens: a scene still alive when the next one opens takes
+  // the new visit's managers with it.
+  void closeScene() {
+    director->replaceScene(engine::Scene::create());
+    frames(3);
+    scene = nullptr;
+    editor = nullptr;
+  }
+
   // A tap at a point of the design resolution, through the window.
   void tap(const engine::Vec2& design) {
     const engine::Vec2 at(design.x * view->getScaleX(), design.y * view->getScaleY());

@@ -118,7 +118,7 @@ PEProgramEditor::~PEProgramEditor() {
   background.reset();
   if (_breakProcessor) _breakProcessor->release();
   unlockOpenProject();
-  dropHintBlock();
+  removeTutorialNodes();
   for (PEProjectRef* project : _madeProjects) project->release();
   for (PECharacter* character : _characters) character->release();
   PEBlock::clearSizeCaches();

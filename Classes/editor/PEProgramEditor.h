@@ -973,6 +973,8 @@ class PEProgramEditor : public engine::Layer,
   void parkHand();
   // The block copy goes with its sprites.
   void dropHintBlock();
+  // The hand and the annotation frame leave the scene with the editor.
+  void removeTutorialNodes();
   void advanceHintCountdown();
   int _tutorialStepCount = 0;
   int _tutorialInstanceGoal = 0;

@@ -62,6 +62,9 @@ void PEProgramEditor::initTutorial(int mode) {
     if (_annotationFrame != nullptr) {
       _annotationFrame->setColor(engine::Color3B(255, 0, 0));
       _annotationFrame->setVisible(false);
+      // Held by the editor too: it goes with the editor, not with the scene,
+      // which may outlive it when another project opens.
+      _annotationFrame->retain();
       _scene->addChild(_annotationFrame, kAnnotationZOrder);
     }
   }
@@ -77,6 +80,8 @@ void PEProgramEditor::initTutorial(int mode) {
       finger->setPosition(size.width / 2, size.height / 2);
       _hintNode->addChild(finger, kHandSpriteZOrder);
       _hintNode->setPosition(kParkedHand);
+      // The hand's actions call the editor: it goes with the editor.
+      _hintNode->retain();
       _rootLayer->addChild(_hintNode);
     }
   }
@@ -175,6 +180,21 @@ void PEProgramEditor::clearTutorial(bool notify) {
   stopTutorialAction();
   pendingTutorialSteps.clear();
   _tutorialStepCount = 0;
+}
+
+void PEProgramEditor::removeTutorialNodes() {
+  dropHintBlock();
+  if (_hintNode != nullptr) {
+    _hintNode->stopAllActions();
+    _hintNode->removeFromParent();
+    _hintNode->release();
+    _hintNode = nullptr;
+  }
+  if (_annotationFrame != nullptr) {
+    _annotationFrame->removeFromParent();
+    _annotationFrame->release();
+    _annotationFrame = nullptr;
+  }
 }
 
 void PEProgramEditor::parkHand() {

@@ -81,6 +81,15 @@ class EditorOnlineTest : public EditorSceneTest {
     return halcytest::runFramesUntil(done, [this] { frame(); }, std::chrono::seconds(20));
   }
 
+  // How many requests the server heard whose path holds the text.
+  size_t requestsTo(const std::string& path) const {
+    size_t count = 0;
+    for (const halcytest::ApiRequest& request : server.journal()) {
+      if (request.path.find(path) != std::string::npos) ++count;
+    }
+    return count;
+  }
+
   halcytest::ApiTestServer server;
   PEUser* user = nullptr;
 };

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "app/editor/EditorProjectFixture.h"
@@ -14,6 +15,7 @@
 #include "app/ui/AppWindowFixture.h"
 #include "character_editor/PECharacterPickerLayer.h"
 #include "editor/ProgrammingScene.h"
+#include "engine/2d/Label.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/platform/FileUtils.h"
 #include "interpreter/PEProcessor.h"
@@ -26,6 +28,7 @@
 #include "sound/PEAudio.h"
 #include "sound/PESynthesizer.h"
 #include "ui/PEButton.h"
+#include "ui/PEDialogBox.h"
 
 namespace editortest {
 
@@ -150,6 +153,23 @@ class EditorSceneTest : public uitest::AppWindowTest {
     editor->prepare(character);
     editor->onEditorOpened_();
     frame();
+  }
+
+  // The buttons of a dialog box, in their order, and the first text of a node.
+  static std::vector<PEButton*> dialogButtons(const PEDialogBox* box) {
+    std::vector<PEButton*> found;
+    for (engine::Node* child : box->contentLayer->getChildren()) {
+      if (auto* button = dynamic_cast<PEButton*>(child)) found.push_back(button);
+    }
+    return found;
+  }
+  static std::string textOf(engine::Node* node) {
+    if (auto* label = dynamic_cast<engine::Label*>(node)) return label->getString();
+    for (engine::Node* child : node->getChildren()) {
+      std::string text = textOf(child);
+      if (!text.empty()) return text;
+    }
+    return "";
   }
 
   static void setRole(int role) { AppDelegate::getInstance()->getCurrentUser()->forceRole(role); }

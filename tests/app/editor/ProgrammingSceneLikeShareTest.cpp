@@ -18,20 +18,6 @@ constexpr int kWorkId = 30000101;
 
 class ProgrammingSceneLikeShareTest : public EditorOnlineTest {
  protected:
-  size_t requestsTo(const std::string& path) const {
-    size_t count = 0;
-    for (const halcytest::ApiRequest& request : server.journal()) {
-      if (request.path.find(path) != std::string::npos) ++count;
-    }
-    return count;
-  }
-  static std::vector<PEButton*> dialogButtons(const PEDialogBox* box) {
-    std::vector<PEButton*> found;
-    for (engine::Node* child : box->contentLayer->getChildren()) {
-      if (auto* button = dynamic_cast<PEButton*>(child)) found.push_back(button);
-    }
-    return found;
-  }
   bool likedIconShown() const {
     engine::Node* node = scene->getLikeButton()->getNode();
     return node->getChildByTag(PEBaseScene::kLikeOnIconTag)->isVisible() &&

@@ -47,13 +47,6 @@ class ProgrammingSceneOpenProjectTest : public EditorOnlineTest {
     return scene->editor != editor || editor->getPendingOpenProject() != nullptr || editor->dialogBox != nullptr;
   }
 
-  static std::vector<PEButton*> dialogButtons(const PEDialogBox* box) {
-    std::vector<PEButton*> found;
-    for (engine::Node* child : box->contentLayer->getChildren()) {
-      if (auto* button = dynamic_cast<PEButton*>(child)) found.push_back(button);
-    }
-    return found;
-  }
   std::string dialogTitle() const { return editor->dialogBox ? editor->dialogBox->titleLabel->getString() : ""; }
   std::string dialogMessage() const {
     return editor->dialogBox ? editor->dialogBox->messageLabel->getString() : "";
@@ -152,6 +145,31 @@ TEST_F(ProgrammingSceneOpenProjectTest, WithinTheSecondOfOpeningTheChildIsAsked)
   }
 }
 
+TEST_F(ProgrammingSceneOpenProjectTest, TheQuestionAndTheFailureInJapanese) {
+  AppDelegate::getInstance()->setLanguage(engine::LanguageType::JAPANESE);
+  openWith("@project:" + std::to_string(kOtherProjectId));
+  ring();
+  ASSERT_NE(editor->dialogBox, nullptr);
+  EXPECT_EQ(dialogTitle(), tr("Open"));
+  EXPECT_NE(dialogTitle(), "Open");
+  frames(10);
+  screenshot("open-project-question-ja");
+  tap(dialogButtons(editor->dialogBox)[1]);
+  frames(3);
+  closeScene();
+  openWith("@project:20000009");
+  later();
+  ring();
+  ASSERT_NE(editor->dialogBox, nullptr);
+  EXPECT_EQ(dialogTitle(), tr("Error"));
+  frames(10);
+  screenshot("open-project-failed-ja");
+  tap(dialogButtons(editor->dialogBox)[0]);
+  frames(3);
+  EXPECT_TRUE(wentOn());
+  AppDelegate::getInstance()->setLanguage(engine::LanguageType::ENGLISH);
+}
+
 TEST_F(ProgrammingSceneOpenProjectTest, ASecondRequestWhileOneIsPendingIsSkipped) {
   halcytest::SystemLogCapture log;
   PELog_SetEnabled(true);
@@ -226,13 +244,7 @@ class SharedLocalProjectTest : public ProgrammingSceneOpenProjectTest {
     server.clearJournal();
     ring();
   }
-  size_t shares() const {
-    size_t count = 0;
-    for (const halcytest::ApiRequest& request : server.journal()) {
-      if (request.path.find("/works/share/") != std::string::npos) ++count;
-    }
-    return count;
-  }
+  size_t shares() const { return requestsTo("/works/share/"); }
 };
 
 TEST_F(SharedLocalProjectTest, TheUpdateIsSharedBeforeTheSwitch) {

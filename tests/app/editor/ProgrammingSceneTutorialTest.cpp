@@ -82,14 +82,6 @@ class ProgrammingSceneTutorialTest : public EditorSceneTest {
     engine::Node* balloon = frame->getChildByTag(PEProgramEditor::kAnnotationBalloonTag);
     return balloon ? textOf(balloon) : "";
   }
-  static std::string textOf(engine::Node* node) {
-    if (auto* label = dynamic_cast<engine::Label*>(node)) return label->getString();
-    for (engine::Node* child : node->getChildren()) {
-      std::string text = textOf(child);
-      if (!text.empty()) return text;
-    }
-    return "";
-  }
   static bool near(const Vec2& a, const Vec2& b, float tolerance = 6) { return a.distance(b) <= tolerance; }
   // Steps the frames and answers how close the hand came to the point.
   float closestApproach(const Vec2& point, int count) {
@@ -232,6 +224,60 @@ TEST_F(ProgrammingSceneTutorialTest, EachHintFollowsItsApproachThreeTimesThenPar
     EXPECT_FALSE(hinting());
     EXPECT_EQ(handAt(), PEProgramEditor::kParkedHand);
   }
+}
+
+TEST_F(ProgrammingSceneTutorialTest, TheDragHintCarriesTheCharacterToTheStageUntilOneIsDropped) {
+  openLesson();
+  startTutorial();
+  ASSERT_EQ(editor->pendingTutorialSteps, (std::set<int>{2, 3, 4, 5}));
+  // With one cat on the stage of the two asked for, the first hint drags one.
+  ASSERT_TRUE(waitForHint());
+  EXPECT_EQ(annotationText(), "");
+  engine::Node* image = hand()->getChildByTag(PEProgramEditor::kHintImageTag);
+  ASSERT_NE(image, nullptr) << "the hand carries the cat's pose";
+  EXPECT_FALSE(image->isVisible());
+  EXPECT_EQ(image->getOpacity(), 200);
+  const Vec2 entry = scene->getRootLayer()->convertToNodeSpace(editor->getCharacterPicker()->getCharacterWorldPosition(cat));
+  const Vec2 from(entry.x, entry.y - 20);
+  const engine::Size root = scene->getRootLayer()->getContentSize();
+  const Vec2 centre(root.width / 2, root.height / 2);
+  EXPECT_TRUE(near(handAt(), from, 4));
+  // 0.2 s to the entry, 0.2 s still, then the image shows on the 0.8 s way
+  // to the middle of the screen.
+  frames(30);
+  EXPECT_TRUE(image->isVisible());
+  EXPECT_LE(closestApproach(centre, 45), 8);
+  frames(4);
+  EXPECT_FALSE(image->isVisible());
+  screenshot("tutorial-drag-character");
+  // Three cycles of 1.2 s: then the hand parks without the image.
+  frames(150);
+  EXPECT_FALSE(hinting());
+  EXPECT_EQ(handAt(), PEProgramEditor::kParkedHand);
+  EXPECT_EQ(hand()->getChildByTag(PEProgramEditor::kHintImageTag), nullptr);
+  // A cat dropped on the stage completes the step.
+  const Vec2 at = editor->stage->convertToWorldSpace(Vec2(300, 200));
+  ASSERT_NE(editor->dropCharacter(cat, at, at), nullptr);
+  EXPECT_EQ(editor->pendingTutorialSteps, (std::set<int>{3, 4, 5}));
+}
+
+TEST_F(ProgrammingSceneTutorialTest, TheHandGoesWithItsEditorWhenAnotherEditorOpens) {
+  openLesson();
+  startTutorial();
+  editor->pendingTutorialSteps = {4};
+  ASSERT_TRUE(waitForHint());
+  engine::Node* oldHand = hand();
+  oldHand->retain();
+  // The scene rebuilds its editor while the hand is on its way.
+  scene->nextProjectId = kProjectId;
+  frame();
+  ASSERT_NE(scene->editor, nullptr);
+  EXPECT_EQ(oldHand->getParent(), nullptr);
+  EXPECT_EQ(oldHand->getNumberOfRunningActions(), 0);
+  oldHand->release();
+  // The old hand's cycles would have called the old editor back: nothing runs.
+  frames(240);
+  EXPECT_EQ(scene->editor->getHintNode(), nullptr);
 }
 
 TEST_F(ProgrammingSceneTutorialTest, TheHintInJapanese) {

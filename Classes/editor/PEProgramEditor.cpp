@@ -117,6 +117,8 @@ PEProgramEditor::~PEProgramEditor() {
   includeCharacter.reset();
   background.reset();
   if (_breakProcessor) _breakProcessor->release();
+  unlockOpenProject();
+  removeTutorialNodes();
   for (PEProjectRef* project : _madeProjects) project->release();
   for (PECharacter* character : _characters) character->release();
   PEBlock::clearSizeCaches();
@@ -156,12 +158,4 @@ PEProjectRef* PEProgramEditor::findProjectRef(const std::string& literal) {
   _madeProjects.push_back(project);
   _projects[id] = project;
   return project;
-}
-
-void PEProgramEditor::openProject(PEProjectRef* project, PEProcessor* /*caller*/) {
-  if (!_openRequests.empty()) {
-    PELog("skip open project");
-    return;
-  }
-  _openRequests.push_back(project);
 }

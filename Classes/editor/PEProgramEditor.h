@@ -56,9 +56,13 @@ class PEStage;
 class ProgrammingScene;
 class PEObject;
 namespace engine {
+class FiniteTimeAction;
 class Label;
 class Ref;
 class Touch;
+namespace ui {
+class Scale9Sprite;
+}  // namespace ui
 }  // namespace engine
 
 class PEProgramEditor : public engine::Layer,
@@ -116,9 +120,6 @@ class PEProgramEditor : public engine::Layer,
   // The open project's folder; balloons and pen pictures may show files in it.
   std::string projectFolder;
 
-  // Stand-in: records the tutorial steps reported, oldest first.
-  void completeTutorialStep(int32_t step) { _completedTutorialSteps.push_back(step); }
-  const std::vector<int32_t>& getCompletedTutorialSteps() const { return _completedTutorialSteps; }
   // Runs the instance's listener programs for the event, beginning a run when
   // none is going on.
   void startInstanceListeners(PEInstance* instance, const std::string& event) {
@@ -141,10 +142,6 @@ class PEProgramEditor : public engine::Layer,
   // The project a "@project:" literal names: a known id gives the kept
   // reference, a new one is made and kept; null for a text that names none.
   PEProjectRef* findProjectRef(const std::string& literal);
-  // Switches to the project. Stand-in: records the request; while one is
-  // pending, further requests only log "skip open project".
-  void openProject(PEProjectRef* project, PEProcessor* caller);
-  const std::vector<PEProjectRef*>& getOpenRequests() const { return _openRequests; }
   // The open project, or null; not owned.
   PEProjectRef* currentProject = nullptr;
 
@@ -157,9 +154,6 @@ class PEProgramEditor : public engine::Layer,
   // A movie started from the programming scene is playing / has ever started.
   bool playingMovies = false;
   bool hasPlayedMovies = false;
-  // Stand-in: records the tutorials started.
-  void startTutorial(int number) { _startedTutorials.push_back(number); }
-  const std::vector<int>& getStartedTutorials() const { return _startedTutorials; }
 
   // Ends every play of every sound of the characters in the list.
   void stopAllSounds();
@@ -167,7 +161,6 @@ class PEProgramEditor : public engine::Layer,
  private:
   void onResume();
 
-  std::vector<int32_t> _completedTutorialSteps;
   std::vector<PECharacter*> _characters;
   PECharacter* _currentCharacter = nullptr;
   std::map<int, PEProjectRef*> _projects;
@@ -177,8 +170,6 @@ class PEProgramEditor : public engine::Layer,
   int _star = 0;
   // References made by findProjectRef, one reference held on each.
   std::vector<PEProjectRef*> _madeProjects;
-  std::vector<PEProjectRef*> _openRequests;
-  std::vector<int> _startedTutorials;
 
   // ==== The scene's editor: construction, layout and run control ====
  public:
@@ -277,7 +268,7 @@ class PEProgramEditor : public engine::Layer,
   // The per-frame update: highlights, the end of a drop run, the idle save.
   void update(float delta) override;
   int getFramesSinceSave() const { return _framesSinceSave; }
-  int getHintCountdown() const { return _hintCountdown; }
+  int64_t getHintCountdown() const { return _hintCountdown; }
   // The chain the canvas has just seen tapped.
   PEBlock* tappedChain = nullptr;
   // A block or an instance is being dragged: no save meanwhile.
@@ -348,7 +339,7 @@ class PEProgramEditor : public engine::Layer,
   PEButton* _soundButton = nullptr;
   PEButton* _settingsButton = nullptr;
   int _framesSinceSave = 0;
-  int _hintCountdown = 0;
+  int64_t _hintCountdown = 0;
   std::function<void()> _preloadDone;
   // Lives exactly as long as the editor: work posted from other threads holds
   // a weak reference and does nothing once the editor is gone.
@@ -874,4 +865,120 @@ class PEProgramEditor : public engine::Layer,
   void showStarDialog(int n, int stars);
   // The thumbnail's resampler while it writes; deleted after its completion.
   PEImageResampler* _resampler = nullptr;
+
+  // ==== Opening another project (PEProgramEditorOpenProject.cpp) ================
+ public:
+  // A program asks to switch to the project: at once for a local project, after
+  // a question when the current one opened within the last second, and through
+  // the server for a shared work. The asking processor waits while the request
+  // is pending; a second request meanwhile is dropped ("skip open project").
+  void openProject(PEProjectRef* project, PEProcessor* processor);
+  void showOpenProjectDialog(PEProjectRef* project, PEProcessor* processor);
+  void showOpenProjectFailedDialog(PEProjectRef* project, PEProcessor* processor);
+  // Holds the request and makes the processor wait; nothing while one is pending.
+  void lockOpenProject(PEProjectRef* project, PEProcessor* processor);
+  // Lets go of the pending request; its processor goes on.
+  void unlockOpenProject();
+  // How the dialogs name a project.
+  std::string getProjectName(int id);
+  PEProjectRef* getPendingOpenProject() const { return _pendingOpenProject; }
+  PEProcessor* getPendingOpenProcessor() const { return _pendingOpenProcessor; }
+  // When the editor was opened, in seconds of the application clock.
+  int64_t getOpenTime() const { return _openTime; }
+
+ private:
+  // Fetches the shared work the request holds and switches to it, or shows
+  // the failure; the request is pending meanwhile.
+  void downloadAndOpenProject(PEProjectRef* work, PEProcessor* processor);
+  // The answer of a share or download for the request of that number: false
+  // when the editor or the request has gone meanwhile (nothing is to be done).
+  bool isOpenRequestLive(const std::weak_ptr<PEProgramEditor*>& token, uint64_t serial) const;
+  // Orders the scene to switch to the project on its next drawn frame.
+  void switchToProject(int id);
+  // Gives the failure and question dialogs their stop button.
+  void addOpenProjectStopButton();
+  PEProjectRef* _pendingOpenProject = nullptr;
+  PEProcessor* _pendingOpenProcessor = nullptr;
+  // Numbers the requests, so that a late answer finds out whether its own
+  // request is still the pending one.
+  uint64_t _openRequestSerial = 0;
+
+  // ==== Tutorial hints (PEProgramEditorTutorial.cpp, PEProgramEditorTutorialHints.cpp)
+ public:
+  // The steps of a lesson's tutorial.
+  enum TutorialMission {
+    TUTORIAL_TAP_MOVIE_BUTTON = 0,
+    TUTORIAL_SWEEP_CHARACTER = 1,
+    TUTORIAL_DRAG_CHARACTER = 2,
+    TUTORIAL_DRAG_ENTRY_POINT = 3,
+    TUTORIAL_TAP_START_BUTTON = 4,
+    TUTORIAL_TAP_INSTANCE = 5,
+    TUTORIAL_TAP_BACK_BUTTON = 6,
+  };
+  // Tags of the hand's action, the image it carries, the annotation's balloon
+  // and the balloon's action.
+  static constexpr int kHintActionTag = 2000;
+  static constexpr int kHintImageTag = 2001;
+  static constexpr int kAnnotationBalloonTag = 2002;
+  static constexpr int kAnnotationActionTag = 2003;
+  // Where the idle hand waits, out of sight.
+  static const engine::Vec2 kParkedHand;
+
+  // "@tutorial": schedules the steps of a lesson (mode 1: the whole first lesson).
+  void initTutorial(int mode);
+  // The step was done: it leaves the pending steps and the hint stops.
+  void onTutorialMission(int step);
+  // Offers the hint of the first pending step that can be shown now.
+  void suggestTutorial();
+  // Stops the hint under way and takes the annotation away.
+  void stopTutorialAction();
+  // Ends the tutorial: the hint stops and no step is pending any more.
+  void clearTutorial(bool notify);
+  bool suggestTutorialTapMovieButton();
+  bool suggestTutorialSweepCharacter();
+  bool suggestTutorialDragCharacter();
+  bool suggestTutorialDragEntryPoint();
+  bool suggestTutorialTapStartButton();
+  bool suggestTutorialTapInstance();
+  bool suggestTutorialTapBackButton();
+  bool suggestTutorialTapStopButton();
+  bool suggestTutorialOpenEditor();
+  // The red frame over the target with a balloon saying the text; a zero size
+  // takes the target's.
+  void showAnnotation(engine::Node* target, const std::string& text, const engine::Size& size);
+  // The steps not yet done, walked in ascending order.
+  std::set<int> pendingTutorialSteps;
+  int getTutorialStepCount() const { return _tutorialStepCount; }
+  int getTutorialInstanceGoal() const { return _tutorialInstanceGoal; }
+  engine::Node* getHintNode() const { return _hintNode; }
+  engine::ui::Scale9Sprite* getAnnotationFrame() const { return _annotationFrame; }
+  // The block copy the hand carries, or null.
+  PEBlock* getHintBlock() const { return _hintBlock; }
+
+ private:
+  // The first character a child sees in the list, or null.
+  PECharacter* firstTutorialCharacter() const;
+  // Where a node's position lies in the root layer.
+  engine::Vec2 toRootLayer(engine::Node* node) const;
+  // Runs the approach to the point three times, then parks the hand.
+  enum class Approach { FROM_BELOW, FROM_LEFT, FROM_RIGHT };
+  void approachHint(const engine::Vec2& target, Approach approach);
+  // Runs the cycle three times on the hand, each followed by a reset of the
+  // countdown, then parks the hand and lets go of what it carried.
+  void runHintCycles(engine::FiniteTimeAction* cycle);
+  // The hand takes the character's first pose, hidden, when it has none yet.
+  void carryCharacterImage(PECharacter* character);
+  // The hand shows or hides what it carries.
+  void showCarried(bool shown);
+  void parkHand();
+  // The block copy goes with its sprites.
+  void dropHintBlock();
+  // The hand and the annotation frame leave the scene with the editor.
+  void removeTutorialNodes();
+  void advanceHintCountdown();
+  int _tutorialStepCount = 0;
+  int _tutorialInstanceGoal = 0;
+  engine::Node* _hintNode = nullptr;
+  engine::ui::Scale9Sprite* _annotationFrame = nullptr;
+  PEBlock* _hintBlock = nullptr;
 };

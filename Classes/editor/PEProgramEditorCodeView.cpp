@@ -84,6 +84,8 @@ void PEProgramEditor::onEditorOpening_(float duration) {
                                                    engine::CallFunc::create([this] { onEditorOpened_(); }), nullptr);
   slide->setTag(kSlideActionTag);
   _editorPanel->runAction(slide);
+  // The hand pointed at the character to open: the child did.
+  if (pendingTutorialSteps.count(TUTORIAL_DRAG_ENTRY_POINT) > 0) stopTutorialAction();
 }
 
 void PEProgramEditor::closeEditor(float duration) {

@@ -50,7 +50,7 @@ void PEProgramEditor::escape() {
     closeEditor(0.2f);
     return;
   }
-  completeTutorialStep(6);
+  onTutorialMission(TUTORIAL_TAP_BACK_BUTTON);
   quit();
 }
 
@@ -59,6 +59,7 @@ void PEProgramEditor::quit() {
   closing = true;
   if (runMode != RUN_STOPPED || resetInstancesOnStop || !PEProcessor::getLiveProcessors().empty()) stopPlay();
   removeStarDialog();
+  stopTutorialAction();
   onEditorClosed_();
   if (_characterPicker) _characterPicker->releaseRemovedCharacters();
   const bool wrote = saveProject();
@@ -126,9 +127,14 @@ void PEProgramEditor::saveThumbnailAsync(bool finish) {
   });
 }
 
-void PEProgramEditor::prepareReload() { removeStarDialog(); }
+void PEProgramEditor::prepareReload() {
+  removeStarDialog();
+  clearTutorial(false);
+}
 
 void PEProgramEditor::setPlayingMovies(bool started) {
   playingMovies = started;
   if (started) hasPlayedMovies = true;
+  // The hint that follows a movie comes on the next frame.
+  if (!started && hasPlayedMovies && _hintNode != nullptr) _hintCountdown = framesOf(3);
 }

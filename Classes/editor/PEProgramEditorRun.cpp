@@ -71,7 +71,7 @@ void PEProgramEditor::saveProjectFile() { saveProject(); }
 bool PEProgramEditor::onButtonTappedStartProgram() {
   if (resetInstancesOnStop) stopPlay();
   const bool started = startPlayButton(tapBlockToPlay == 0);
-  if (started) completeTutorialStep(4);
+  if (started) onTutorialMission(TUTORIAL_TAP_START_BUTTON);
   return started;
 }
 
@@ -215,7 +215,7 @@ PEInstance* PEProgramEditor::dropCharacter(PECharacter* character, const engine:
   }
   instance->setPosition(x, y);
   instance->setZ(setTopZOrder(std::max(getTopZOrder() + 1, 1)));
-  completeTutorialStep(2);
+  onTutorialMission(TUTORIAL_DRAG_CHARACTER);
   if (runMode != RUN_STOPPED) {
     PEListenerManager::getInstance()->postEvent("~onDrop", instance, {});
   } else {
@@ -287,7 +287,7 @@ void PEProgramEditor::onButtonTappedStopProgram(bool byTouch) {
   }
   stopPlay();
   dispatchMessage("~onStop");
-  if (byTouch) completeTutorialStep(-1);
+  if (byTouch) stopTutorialAction();
 }
 
 void PEProgramEditor::stopPlay() {
@@ -300,6 +300,7 @@ void PEProgramEditor::stopPlay() {
   // of a stopped script shows no error.
   interruptAll(INTERRUPTED);
   stopSensors();
+  unlockOpenProject();
   cancelModalPlatformFunction();
   if (stage) stage->setRunning(false);
   setSceneButtonsPlaying(false);
@@ -413,6 +414,7 @@ void PEProgramEditor::update(float /*delta*/) {
   PEBlock::stepTintFade();
   if (runMode == RUN_EVENT_LISTENERS && PEProcessor::getLiveProcessors().empty()) stopPlay();
   if (lock) return;
+  advanceHintCountdown();
   // While a run is on or something is pressed the press counters advance and
   // nothing is saved; past one second a press opens its menu.
   if (runMode != RUN_STOPPED || draggingBlock || pickedPaletteBlock != nullptr || draggedChain != nullptr ||

@@ -62,6 +62,11 @@ void PEProgramEditor::removeStarDialog() {
 
 void PEProgramEditor::setStar(int n) {
   PELog("set_star\t%d", n);
+  if (n > 0) {
+    clearTutorial(_tutorialStepCount > 0);
+    // The first lessons end by pointing at the way back.
+    if (currentProject != nullptr && currentProject->lesson <= 2) pendingTutorialSteps.insert(TUTORIAL_TAP_BACK_BUTTON);
+  }
   const int stars = std::clamp(n, 0, 3);
   const int before = _star;
   // A student's stars only grow; a teacher sets them, also downwards.

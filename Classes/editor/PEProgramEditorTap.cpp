@@ -149,6 +149,6 @@ bool PEProgramEditor::onTouchEnded(PEScrollingLayer* /*layer*/, engine::Touch* t
   recalcProgramContentArea_();
   onScroll(_scriptsCanvas);
   releaseDraggedChain();
-  if (character != nullptr && character->countSteps(0) >= 2) completeTutorialStep(3);
+  if (character != nullptr && character->countSteps(0) >= 2) onTutorialMission(TUTORIAL_DRAG_ENTRY_POINT);
   return true;
 }

@@ -1,5 +1,7 @@
 #include "editor/ProgrammingScene.h"
 
+#include <memory>
+
 #include "blocks/PEBlock.h"
 #include "editor/PEProgramEditor.h"
 #include "engine/2d/CallFunc.h"
@@ -155,7 +157,7 @@ void ProgrammingScene::initMovieButtons() {
   PEButton* hint = getHintButton();
   hint->onTap = [this](PEButton*) {
     if (editor) platform::playMovies(editor->movies, this);
-    if (editor) editor->completeTutorialStep(0);
+    if (editor) editor->onTutorialMission(PEProgramEditor::TUTORIAL_TAP_MOVIE_BUTTON);
   };
 }
 
@@ -163,6 +165,23 @@ void ProgrammingScene::initLikeButton() {
   if (!PEProjectManager::isSharedProjectId(project->id)) return;
   createLikeButton();
   setLiked(project->liked);
+  likeButton->onTap = [this](PEButton*) { toggleLike(); };
+}
+
+void ProgrammingScene::toggleLike() {
+  PEProjectManager* manager = AppDelegate::getInstance()->getProjectManager();
+  // The open dialog is the request under way: a second tap sends nothing.
+  if (project == nullptr || manager == nullptr || !beginLoadingDialog(tr("Loading"))) return;
+  std::weak_ptr<PEDialogHelper> alive = getWeakHandle();
+  PEProjectRef* liked = project;
+  liked->retain();
+  manager->likeProject(liked, [this, alive, liked](PEProjectManager::Result, const std::string&, PEProjectRef*) {
+    if (!alive.expired()) {
+      endLoadingDialog();
+      setLiked(liked->liked);
+    }
+    liked->release();
+  });
 }
 
 void ProgrammingScene::initScreenRecordButtons() {
@@ -245,15 +264,18 @@ void ProgrammingScene::setWillFinish(bool askShare, bool keepReview) {
 
 void ProgrammingScene::shareAndFinish(bool keepReview) {
   PEProjectManager* manager = AppDelegate::getInstance()->getProjectManager();
-  if (manager == nullptr || !beginLoadingDialog(tr("Sharing"))) {
+  if (manager == nullptr || project == nullptr) {
     willFinish = true;
     return;
   }
-  (void)keepReview;
-  // Sharing belongs to the online works; until it exists the scene leaves
-  // as after any share, whatever the outcome.
-  endLoadingDialog();
-  willFinish = true;
+  beginLoadingDialog(tr("Sharing"));
+  std::weak_ptr<PEDialogHelper> alive = getWeakHandle();
+  // The scene leaves whatever the outcome; the child hears nothing of it.
+  manager->shareProject(project, keepReview, [this, alive](PEProjectManager::Result, const std::string&, PEProjectRef*) {
+    if (alive.expired()) return;
+    endLoadingDialog();
+    willFinish = true;
+  });
 }
 
 void ProgrammingScene::hookDrawScene(bool hook) {

@@ -65,6 +65,10 @@ class ProgrammingScene : public PEBaseScene, public PEMovieDelegate {
   // changes asks first whether to share the update.
   void setWillFinish(bool askShare, bool keepReviewStatus);
   void shareAndFinish(bool keepReviewStatus);
+  // The like button: the server hears the like (or its withdrawal) and the
+  // icon follows its answer.
+  void toggleLike();
+  bool hasHintButton() const { return hintButton != nullptr; }
   void hookDrawScene(bool hook);
   void setCaptureMode(bool on);
   PEStage* getStage() const;

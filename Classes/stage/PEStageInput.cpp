@@ -181,7 +181,7 @@ void PEStage::onTouchesBegan(const std::vector<engine::Touch*>& touches, engine:
     lastTouchLocation = points[0];
     if (_touchedInstance) {
       post("~onTapEnter", _touchedInstance);
-      if (PEProgramEditor* editor = PEProgramEditor::getInstance()) editor->completeTutorialStep(5);
+      if (PEProgramEditor* editor = PEProgramEditor::getInstance()) editor->onTutorialMission(PEProgramEditor::TUTORIAL_TAP_INSTANCE);
     } else {
       post("~onTapStage", nullptr);
     }
@@ -328,7 +328,7 @@ void PEStage::onTouchesEnded(const std::vector<engine::Touch*>& touches, engine:
   if (editable && _movable) {
     for (engine::Touch* touch : touches) {
       if (!isDroppedOutside(convertToNodeSpace(touch->getLocation()), _firstTouchLocation)) continue;
-      if (editor) editor->completeTutorialStep(1);
+      if (editor) editor->onTutorialMission(PEProgramEditor::TUTORIAL_SWEEP_CHARACTER);
       PELog("remove_instance=%d(%s)", id, name);
       _touchedInstance->leave();
       PEAudio::playEffect("se/cancel.m4a", false, -1.0f);

@@ -412,13 +412,18 @@ PEButton* PEBaseScene::getScreenRecordStopButton() {
 
 bool PEBaseScene::createLikeButton() {
   engine::Node* node = captionedDiscNode(nullptr);
+  // The heart images are white for the code to tint: on the white disc they
+  // take the caption's colour.
+  const engine::Color3B heart(255, 86, 107);
   engine::Node* off = addImage(node, "program_icon_like_off.png", engine::Vec2(33, 39));
   scaleToWidth(off, 24);
+  off->setColor(heart);
   off->setTag(kLikeOffIconTag);
   engine::Node* on = addImage(node, "program_icon_like_on.png", engine::Vec2(33, 39));
   on->setScale(off->getScale());
+  on->setColor(heart);
   on->setTag(kLikeOnIconTag);
-  addCaption(node, tr("Like"), 10, engine::Color3B(255, 86, 107), engine::Vec2(33, 18));
+  addCaption(node, tr("Like"), 10, heart, engine::Vec2(33, 18));
   likeButton = PEButton::create(node, engine::Vec2(0.5f, 0.5f));
   const engine::Size root = getRootLayer()->getContentSize();
   addStandardButton(likeButton, kButtonZOrder, engine::Vec2(root.width - 30, root.height - 30));

@@ -23,17 +23,6 @@
 #include "ui/PELabel.h"
 #include "utils/PEBalloon.h"
 
-namespace {
-
-void fadeOutDescendants(engine::Node* node, float duration) {
-  for (engine::Node* child : node->getChildren()) {
-    child->runAction(engine::FadeOut::create(duration));
-    fadeOutDescendants(child, duration);
-  }
-}
-
-}  // namespace
-
 void PEBaseScene::capture(const std::function<void(engine::RenderTexture*)>& callback) {
   if (captureCallback) return;
   captureCallback = callback;

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "character_editor/PEImage.h"
+#include "engine/2d/FadeOut.h"
 #include "engine/2d/Label.h"
 #include "engine/2d/Node.h"
 #include "engine/2d/Sprite.h"
@@ -194,4 +195,11 @@ engine::Node* showBalloon(engine::Node* node, const std::string& text, int fontS
   }
   balloon->setPosition(position);
   return balloon;
+}
+
+void fadeOutDescendants(engine::Node* node, float duration) {
+  for (engine::Node* child : node->getChildren()) {
+    child->runAction(engine::FadeOut::create(duration));
+    fadeOutDescendants(child, duration);
+  }
 }

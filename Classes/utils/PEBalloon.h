@@ -23,6 +23,10 @@ constexpr int kBalloonTag = 999;
 engine::Node* showBalloon(engine::Node* node, const std::string& text, int fontSize, float scale,
                           const std::string& projectFolder = "");
 
+// Starts a fade-out over `duration` on every descendant of the node (not the
+// node itself), without waiting for them: a balloon fades as a whole.
+void fadeOutDescendants(engine::Node* node, float duration);
+
 // The file a program's text names as a picture: a relative name without ".."
 // found inside `projectFolder` or the application's resources; "" otherwise.
 std::string localPicturePath(const std::string& text, const std::string& projectFolder);

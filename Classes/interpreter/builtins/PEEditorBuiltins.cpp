@@ -44,7 +44,7 @@ PEBuiltinFunction editorFlag(Read read) {
 PEValue* tutorial(PEProcessor*, const std::string&, Args& args, PEProcessorStackState*) {
   PEProgramEditor* editor = PEProgramEditor::getInstance();
   const double number = std::trunc(PEBuiltinArguments::read(args, 1)->getNumber());
-  if (editor && std::isfinite(number) && std::fabs(number) < 1e9) editor->startTutorial(static_cast<int>(number));
+  if (editor && std::isfinite(number) && std::fabs(number) < 1e9) editor->initTutorial(static_cast<int>(number));
   return nullptr;
 }
 

@@ -111,6 +111,8 @@ class EditorProject {
   std::map<int32_t, std::string> maxBlocks;
   // More members of the file's "attributes", e.g. "gridSize":20.
   std::string attributes;
+  // More members of the file itself, e.g. "movies":["a.mp4"].
+  std::string members;
 
   static PEProjectRef* makeProjectRef() {
     PEProjectRef* project = PEProjectRef::create(kProjectId, "Fixture");
@@ -163,7 +165,7 @@ class EditorProject {
             R"(},"background":{"attributes":{"id":"1","name":""},)" +
             R"("images":[{"id":10000001,"name":"","sizeX":80,"sizeY":43,"anchorX":0.5,"anchorY":0.5,"scale":1}],)" +
             R"("sounds":[],"programs":[],"instances":[{"x":0,"y":0,"z":0}]},"characters":[)" + characters +
-            "]}");
+            "]" + (members.empty() ? "" : "," + members) + "}");
     return path;
   }
 

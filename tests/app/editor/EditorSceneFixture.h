@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "app/editor/EditorProjectFixture.h"
@@ -16,6 +17,7 @@
 #include "app/ui/AppWindowFixture.h"
 #include "character_editor/PECharacterPickerLayer.h"
 #include "editor/ProgrammingScene.h"
+#include "engine/2d/Label.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/platform/FileUtils.h"
 #include "interpreter/PEProcessor.h"
@@ -28,6 +30,7 @@
 #include "sound/PEAudio.h"
 #include "sound/PESynthesizer.h"
 #include "ui/PEButton.h"
+#include "ui/PEDialogBox.h"
 
 namespace editortest {
 
@@ -105,6 +108,16 @@ class EditorSceneTest : public uitest::AppWindowTest {
     dog = editor->findCharacter(kDogId);
   }
 
+  // Lets the running programming scene go with the visit's managers before
+  // the next one opens: a scene still alive when the next one opens takes
+  // the new visit's managers with it.
+  void closeScene() {
+    director->replaceScene(engine::Scene::create());
+    frames(3);
+    scene = nullptr;
+    editor = nullptr;
+  }
+
   // A tap at a point of the design resolution, through the window.
   void tap(const engine::Vec2& design) {
     const engine::Vec2 at(design.x * view->getScaleX(), design.y * view->getScaleY());
@@ -151,6 +164,23 @@ class EditorSceneTest : public uitest::AppWindowTest {
     editor->prepare(character);
     editor->onEditorOpened_();
     frame();
+  }
+
+  // The buttons of a dialog box, in their order, and the first text of a node.
+  static std::vector<PEButton*> dialogButtons(const PEDialogBox* box) {
+    std::vector<PEButton*> found;
+    for (engine::Node* child : box->contentLayer->getChildren()) {
+      if (auto* button = dynamic_cast<PEButton*>(child)) found.push_back(button);
+    }
+    return found;
+  }
+  static std::string textOf(engine::Node* node) {
+    if (auto* label = dynamic_cast<engine::Label*>(node)) return label->getString();
+    for (engine::Node* child : node->getChildren()) {
+      std::string text = textOf(child);
+      if (!text.empty()) return text;
+    }
+    return "";
   }
 
   static void setRole(int role) { AppDelegate::getInstance()->getCurrentUser()->forceRole(role); }

@@ -150,11 +150,13 @@ TEST_F(PEProgramEditorRunTest, DroppedCharactersSnapToTheGridAndTheEdgeRefusesMo
   open();
   PEStage* stage = editor->stage;
   auto world = [stage](float x, float y) { return stage->convertToWorldSpace(Vec2(x, y)); };
+  editor->pendingTutorialSteps = {2, 3};
   PEInstance* snapped = editor->dropCharacter(dog, world(33.7f, 58.2f), world(33.7f, 58.2f));
   ASSERT_NE(snapped, nullptr);
   EXPECT_NEAR(snapped->getX(), 30, 0.01);
   EXPECT_NEAR(snapped->getY(), 50, 0.01);
-  EXPECT_EQ(editor->getCompletedTutorialSteps().back(), 2);
+  // The drop is the tutorial's drag step.
+  EXPECT_EQ(editor->pendingTutorialSteps, std::set<int>{3});
 
   // Within 16 points of the edge, still moving: taken back with a sound.
   const size_t before = dog->getInstances().size();

@@ -55,22 +55,7 @@ class ProgramInputBuiltinsWindowTest : public EditorSceneTest {
     frames(3);
   }
 
-  static std::vector<PEButton*> dialogButtons(const PEDialogBox* box) {
-    std::vector<PEButton*> found;
-    for (engine::Node* child : box->contentLayer->getChildren()) {
-      if (auto* button = dynamic_cast<PEButton*>(child)) found.push_back(button);
-    }
-    return found;
-  }
 
-  static std::string textOf(engine::Node* node) {
-    if (auto* label = dynamic_cast<engine::Label*>(node)) return label->getString();
-    for (engine::Node* child : node->getChildren()) {
-      std::string text = textOf(child);
-      if (!text.empty()) return text;
-    }
-    return "";
-  }
 
   std::vector<std::string> dialogLabels() const {
     std::vector<std::string> labels;

@@ -38,6 +38,8 @@ TEST_F(PEControlBuiltinsTest, StarsAreClampedKeptWhenHigherAndStepsCountTheChara
 }
 
 TEST_F(PEControlBuiltinsTest, OpenProjectTakesOnlyProjectLiteralsAndKeepsTheReferences) {
+  // Without a scene to switch in or to ask on, no request stays pending and
+  // the program goes on.
   loadRun(listener("~onStart", R"({"call":"@setVariable","callArgs":["$_p","hello"]},
     {"call":"@openProject","callArgs":["$_p"]},{"call":"@openProject","callArgs":["@project:0"]},
     {"call":"@note","callArgs":["between"]},
@@ -46,9 +48,8 @@ TEST_F(PEControlBuiltinsTest, OpenProjectTakesOnlyProjectLiteralsAndKeepsTheRefe
   start();
   runPasses();
   EXPECT_EQ(notes, std::vector<std::string>{"between"});
-  // The second request comes while the first is pending and is skipped.
-  ASSERT_EQ(editor->getOpenRequests().size(), 1u);
-  PEProjectRef* project = editor->getOpenRequests()[0];
+  EXPECT_EQ(editor->getPendingOpenProject(), nullptr);
+  PEProjectRef* project = editor->getProjects().at(12);
   EXPECT_EQ(project->id, 12);
   EXPECT_EQ(project->sharedProjectId, 30000009);
   EXPECT_EQ(editor->findProjectRef("@project:12"), project);

@@ -2,6 +2,9 @@
 // block programs.
 #include "app/interpreter/RunBuiltinsFixture.h"
 #include "projects/PEProjectRef.h"
+#include "online/PEUser.h"
+#include "shell/AppDelegate.h"
+#include <set>
 
 namespace interpretertest {
 namespace {
@@ -98,6 +101,11 @@ TEST_F(PEEditorBuiltinsTest, TheEditorsFlagsProjectAndTutorialReachThePrograms) 
       {"id 30,000,001", [shared](PEProgramEditor& e) { e.currentProject = shared; },
        {"0", "0", "0", "0", "1", "Dogs"}},
   };
+  // A lesson at the user's level takes the tutorial.
+  PEUser* user = AppDelegate::getInstance()->getCurrentUser();
+  ASSERT_NE(user, nullptr);
+  const int lessonNo = user->getLessonNo();
+  user->setLessonNo(0);
   for (const FlagCase& c : cases) {
     SCOPED_TRACE(c.name);
     editor = std::make_unique<PEProgramEditor>();
@@ -106,8 +114,11 @@ TEST_F(PEEditorBuiltinsTest, TheEditorsFlagsProjectAndTutorialReachThePrograms) 
     start();
     runPasses();
     EXPECT_EQ(notes, c.expected);
-    EXPECT_EQ(editor->getStartedTutorials(), std::vector<int>{1});
+    // "1.9" is the whole first lesson's tutorial: its steps are scheduled.
+    EXPECT_EQ(editor->getTutorialInstanceGoal(), 2);
+    EXPECT_EQ(editor->pendingTutorialSteps, (std::set<int>{2, 3, 4, 5}));
   }
+  user->setLessonNo(lessonNo);
   boundary->release();
   shared->release();
 }

@@ -237,6 +237,8 @@ TEST_F(PEStageInputTest, TapAndDragAreToldApartByFivePoints) {
 }
 
 TEST_F(PEStageInputTest, DroppingOffTheEdgeRemovesTheInstance) {
+  // Sweeping a character off the stage is a tutorial step.
+  editor->pendingTutorialSteps = {1, 5};
   EXPECT_TRUE(stage->isDroppedOutside(engine::Vec2(-1, 100), engine::Vec2(-1, 100)));
   EXPECT_TRUE(stage->isDroppedOutside(engine::Vec2(790, 100), engine::Vec2(785, 100)));
   EXPECT_FALSE(stage->isDroppedOutside(engine::Vec2(790, 100), engine::Vec2(786, 96)));
@@ -264,7 +266,7 @@ TEST_F(PEStageInputTest, DroppingOffTheEdgeRemovesTheInstance) {
   EXPECT_FALSE(effects[0].loop);
   EXPECT_EQ(effects[0].volume, -1.0f);
   EXPECT_NE(log.text().find("remove_instance=10000001(Cat)"), std::string::npos);
-  EXPECT_EQ(editor->getCompletedTutorialSteps(), std::vector<int32_t>{1});
+  EXPECT_EQ(editor->pendingTutorialSteps, (std::set<int>{5}));
   EXPECT_EQ(stage->getTouchedInstance(), nullptr);
 }
 
@@ -363,6 +365,8 @@ TEST_F(PEStageInputTest, TheWheelScalesBothAxesWhileEditing) {
 }
 
 TEST_F(PEStageInputTest, WhileRunningTouchesBecomeEventsInOrder) {
+  // Touching an instance is a tutorial step.
+  editor->pendingTutorialSteps = {1, 5};
   PEInstance* cat1 = create(cat, 100, 100);
   for (const char* event : {"~onTapEnter", "~onTap", "~onDrag"}) listen(cat, event);
   stage->setRunning(true);
@@ -374,7 +378,7 @@ TEST_F(PEStageInputTest, WhileRunningTouchesBecomeEventsInOrder) {
   up({{1, 150, 150}});
   EXPECT_EQ(takeEvents(), (std::vector<std::string>{at("~onTapEnter", cat1), "~onTapSomewhere",
                                                     at("~onTap", cat1), "~onTapSomewhereExit"}));
-  EXPECT_EQ(editor->getCompletedTutorialSteps(), std::vector<int32_t>{5});
+  EXPECT_EQ(editor->pendingTutorialSteps, (std::set<int>{1}));
 
   down({{1, 500, 300}});
   up({{1, 500, 300}});

@@ -889,7 +889,7 @@ class PEProgramEditor : public engine::Layer,
  private:
   // Fetches the shared work the request holds and switches to it, or shows
   // the failure; the request is pending meanwhile.
-  void downloadAndOpenProject(PEProjectRef* work, PEProcessor* processor);
+  void downloadAndOpenProject(PEProjectRef* work);
   // The answer of a share or download for the request of that number: false
   // when the editor or the request has gone meanwhile (nothing is to be done).
   bool isOpenRequestLive(const std::weak_ptr<PEProgramEditor*>& token, uint64_t serial) const;

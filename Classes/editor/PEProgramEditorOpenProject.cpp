@@ -111,10 +111,10 @@ void PEProgramEditor::openProject(PEProjectRef* project, PEProcessor* processor)
     work->originalProjectId = id;
   }
   lockOpenProject(work, processor);
-  downloadAndOpenProject(work, processor);
+  downloadAndOpenProject(work);
 }
 
-void PEProgramEditor::downloadAndOpenProject(PEProjectRef* work, PEProcessor* processor) {
+void PEProgramEditor::downloadAndOpenProject(PEProjectRef* work) {
   const uint64_t serial = _openRequestSerial;
   std::weak_ptr<PEProgramEditor*> token = _liveToken;
   auto downloaded = [this, token, serial](PEProjectManager::Result result) {
@@ -127,11 +127,14 @@ void PEProgramEditor::downloadAndOpenProject(PEProjectRef* work, PEProcessor* pr
       showOpenProjectFailedDialog(request.project, request.processor);
     }
   };
-  // Fetching works from the server is not wired here yet: the request ends as
-  // a failed download.
-  (void)work;
-  (void)processor;
-  downloaded(PEProjectManager::NOT_FOUND);
+  PEProjectManager* manager = AppDelegate::getInstance()->getProjectManager();
+  if (manager == nullptr) {
+    downloaded(PEProjectManager::NOT_FOUND);
+    return;
+  }
+  // Always fetched again: a program asks for the work as it stands now. The
+  // service answers every request, also one it cannot send.
+  manager->downloadProject(work, downloaded, true);
 }
 
 bool PEProgramEditor::isOpenRequestLive(const std::weak_ptr<PEProgramEditor*>& token, uint64_t serial) const {

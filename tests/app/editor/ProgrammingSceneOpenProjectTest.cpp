@@ -199,7 +199,7 @@ TEST_F(ProgrammingSceneOpenProjectTest, FailuresAreShownAndTheProgramGoesOnAfter
       {"missing folder", "@project:20000009", true, true, "Failed to open My \"project9\""},
       {"signed out", "@project:30000101", false, true, "Failed to open Shared \"project101\""},
       {"sharing not allowed", "@project:30000101", true, false, "Failed to open Shared \"project101\""},
-      // Fetching works is not wired yet: the request ends as a failed download.
+      // The server holds no such work: its download fails.
       {"download", "@project:30000101", true, true, "Failed to open Shared \"project101\""},
   };
   for (const FailureCase& c : cases) {
@@ -210,7 +210,8 @@ TEST_F(ProgrammingSceneOpenProjectTest, FailuresAreShownAndTheProgramGoesOnAfter
     openWith(c.literal);
     later();
     ring();
-    ASSERT_NE(editor->dialogBox, nullptr);
+    // A download ends with the server's reply, on a later frame.
+    ASSERT_TRUE(framesUntil([this] { return editor->dialogBox != nullptr; }));
     EXPECT_EQ(dialogTitle(), "Error");
     EXPECT_EQ(dialogMessage(), c.message);
     EXPECT_FALSE(wentOn());
@@ -259,8 +260,8 @@ TEST_F(SharedLocalProjectTest, TheUpdateIsSharedBeforeTheSwitch) {
   screenshot("open-project-sharing");
   ASSERT_TRUE(framesUntil([this] { return editor->loadingDialogBox == nullptr; }));
   EXPECT_EQ(shares(), 1u);
-  // Then the work is opened: its download is not wired yet and fails.
-  ASSERT_NE(editor->dialogBox, nullptr);
+  // Then the work is fetched: the server holds no such work, so it fails.
+  ASSERT_TRUE(framesUntil([this] { return editor->dialogBox != nullptr; }));
   EXPECT_EQ(dialogMessage(), "Failed to open Shared \"project102\"");
   tap(dialogButtons(editor->dialogBox)[0]);
   frames(2);
@@ -272,7 +273,8 @@ TEST_F(SharedLocalProjectTest, AFailedShareStillGoesOnToTheSwitch) {
   openSharedLocal(&failed);
   ASSERT_TRUE(framesUntil([this] { return editor->loadingDialogBox == nullptr; }));
   EXPECT_EQ(shares(), 1u);
-  ASSERT_NE(editor->dialogBox, nullptr) << "the request went on after the failed share";
+  ASSERT_TRUE(framesUntil([this] { return editor->dialogBox != nullptr; }))
+      << "the request went on after the failed share";
   EXPECT_EQ(dialogTitle(), "Error");
 }
 

@@ -12,7 +12,6 @@
 #include "engine/base/Scheduler.h"
 #include "engine/platform/FileUtils.h"
 #include "interpreter/PEProcessor.h"
-#include "online/PEUser.h"
 #include "projects/PEProjectManager.h"
 #include "projects/PEProjectRef.h"
 #include "script/PEValue.h"
@@ -26,11 +25,6 @@
 #include "utils/PETimeUtils.h"
 
 namespace {
-
-bool maySeeSharedWorks() {
-  const PEUser* user = AppDelegate::getInstance()->getCurrentUser();
-  return user != nullptr && user->isSignedIn() && user->isAllowSharing();
-}
 
 // One reference on each for as long as the holder lives: the request is let go
 // before what it asked for is used again.
@@ -72,7 +66,7 @@ void PEProgramEditor::openProject(PEProjectRef* project, PEProcessor* processor)
     }
     return;
   }
-  if (!maySeeSharedWorks()) {
+  if (!AppDelegate::getInstance()->mayCurrentUserShare()) {
     showOpenProjectFailedDialog(project, processor);
     return;
   }

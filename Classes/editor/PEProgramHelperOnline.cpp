@@ -28,11 +28,6 @@ namespace {
 
 PEUser* currentUser() { return AppDelegate::getInstance()->getCurrentUser(); }
 
-bool signedIn() {
-  PEUser* user = currentUser();
-  return user != nullptr && user->isSignedIn();
-}
-
 std::string apiUrl(const std::string& path) { return Settings::getInstance()->apiBaseUrl + path; }
 
 // A request of the bridge, or null after the log line.
@@ -97,7 +92,7 @@ bool PEProgramHelper::findProductByBarcode(const std::string& barcode, const Tex
     return false;
   }
   if (answeredByHand) return true;
-  if (signedIn()) {
+  if (AppDelegate::getInstance()->isCurrentUserSignedIn()) {
     PEHttpRequest* request = makeRequest(
         PEHttpRequest::GET, apiUrl("/api/v1/products/barcode?ean13=") + urlEncode(barcode), TAG_FIND_PRODUCT);
     if (request == nullptr || productFolder.empty()) {
@@ -139,7 +134,7 @@ bool PEProgramHelper::registerProductByBarcode(const std::string& barcode, const
     answer(REGISTER_PRODUCT, INVALID_PARAMETERS);
     return true;
   }
-  if (signedIn()) {
+  if (AppDelegate::getInstance()->isCurrentUserSignedIn()) {
     PEHttpRequest* request =
         makeRequest(PEHttpRequest::POST, apiUrl("/api/v1/products/barcode"), TAG_REGISTER_PRODUCT);
     if (request == nullptr || productFolder.empty()) {
@@ -187,7 +182,7 @@ bool PEProgramHelper::upload(const std::string& path, const std::string& name, c
     return true;
   }
   if (answeredByHand) return true;
-  if (!signedIn()) {
+  if (!AppDelegate::getInstance()->isCurrentUserSignedIn()) {
     uploadOffline(path, name);
     return true;
   }
@@ -271,7 +266,7 @@ bool PEProgramHelper::download(const std::string& nickname, const std::string& n
     return false;
   }
   if (answeredByHand) return true;
-  if (!signedIn()) {
+  if (!AppDelegate::getInstance()->isCurrentUserSignedIn()) {
     downloadOffline(nickname, name);
     return true;
   }
@@ -348,7 +343,7 @@ bool PEProgramHelper::buildMiniBoard(const std::string& projectJsonPath, const J
     return false;
   }
   if (answeredByHand) return true;
-  if (!signedIn()) {
+  if (!AppDelegate::getInstance()->isCurrentUserSignedIn()) {
     PELog("Not signed in");
     answerJson(BUILD_MINI_BOARD, NOT_SIGNED_IN, picojson::value());
     return true;

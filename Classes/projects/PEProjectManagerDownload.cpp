@@ -34,11 +34,6 @@ constexpr const char* kWorks = "works";
 constexpr int kWorksPerPage = 15;
 constexpr int kNotReviewed = 0;
 
-bool isSignedIn() {
-  PEUser* user = AppDelegate::getInstance()->getCurrentUser();
-  return user != nullptr && user->isSignedIn();
-}
-
 // An own project that was shared is downloaded as its work.
 bool isSharedOwnProject(const PEProjectRef* project) {
   return PEProjectManager::isNewProjectId(project->id) &&
@@ -91,7 +86,7 @@ bool PEProjectManager::isOutdated(const std::string& path, const std::string& ti
 }
 
 bool PEProjectManager::deliverWork(int id, const std::string& selectorName, bool force) {
-  if (!isSignedIn()) return false;
+  if (!AppDelegate::getInstance()->isCurrentUserSignedIn()) return false;
   const size_t before = waitingRequests_.size();
   AppDelegate* app = AppDelegate::getInstance();
   const std::string listPath = app->getProjectsJsonPath(selectorName);

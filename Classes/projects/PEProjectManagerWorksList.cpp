@@ -36,11 +36,6 @@ constexpr const char* kWorks = "works";
 
 PEUser* currentUser() { return AppDelegate::getInstance()->getCurrentUser(); }
 
-bool isSignedIn() {
-  PEUser* user = currentUser();
-  return user != nullptr && user->isSignedIn();
-}
-
 // The API's address up to the works paths: the app token, when there is one,
 // as one path segment.
 std::string apiWorksRoot(bool withAppToken) {
@@ -267,7 +262,7 @@ bool PEProjectManager::requestWorks(int page, int perPage, const std::string& ti
                                     const std::string& reportToken, const std::vector<int>& ids,
                                     int originalProjectId, const std::vector<std::string>& tokens,
                                     int reviewStatus) {
-  if (!isSignedIn()) return false;
+  if (!AppDelegate::getInstance()->isCurrentUserSignedIn()) return false;
   std::string url = apiWorksRoot(true) + "/works?per_page=" + std::to_string(perPage) +
                     "&page=" + std::to_string(page);
   if (reviewStatus >= 0) url += "&review_status=" + std::to_string(reviewStatus);
@@ -292,7 +287,7 @@ bool PEProjectManager::requestWorks(int page, int perPage, const std::string& ti
 }
 
 void PEProjectManager::requestSharedList(const SelectorInfo& selector) {
-  if (!isSignedIn()) return;
+  if (!AppDelegate::getInstance()->isCurrentUserSignedIn()) return;
   const ListState& state = getCurrentListState();
   // Only the featured works are chosen per application.
   const std::string url = apiWorksRoot(selector.name == "featured") + "/works/" +
@@ -309,7 +304,7 @@ void PEProjectManager::requestPictures(const SelectorInfo& selector) {
   AppDelegate* app = AppDelegate::getInstance();
   const std::string listPath = app->getProjectsJsonPath(selector.name);
   engine::FileUtils* files = engine::FileUtils::getInstance();
-  if (!isSignedIn() || !files->isFileExist(listPath)) return;
+  if (!AppDelegate::getInstance()->isCurrentUserSignedIn() || !files->isFileExist(listPath)) return;
   picojson::value document;
   {
     std::lock_guard<std::recursive_mutex> guard(List::lock());

@@ -24,6 +24,16 @@ PEUser* AppDelegate::getUser(const std::string& name) {
   return user.get();
 }
 
+bool AppDelegate::isCurrentUserSignedIn() {
+  const PEUser* user = getCurrentUser();
+  return user != nullptr && user->isSignedIn();
+}
+
+bool AppDelegate::mayCurrentUserShare() {
+  const PEUser* user = getCurrentUser();
+  return user != nullptr && user->isSignedIn() && user->isAllowSharing();
+}
+
 const std::string& AppDelegate::getDeviceId(bool refresh) {
   if (!deviceIdRead_ || refresh) {
     deviceId_ = platform::getDeviceUUID();

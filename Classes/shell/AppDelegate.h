@@ -33,6 +33,9 @@ class AppDelegate {
   void setCurrentUserName(const std::string& name) { currentUserName_ = name; }
   // The user of the current user name.
   PEUser* getCurrentUser() { return getUser(currentUserName_); }
+  // The current user is signed in; and also allowed to share works.
+  bool isCurrentUserSignedIn();
+  bool mayCurrentUserShare();
   // The current user's usage-log queue.
   PEKpiManager* getKpiManager();
   // The current user's project service and projects store.

@@ -2,22 +2,20 @@
 // the code writes (sound effects, sprite frames) against the bundle.
 #pragma once
 
+#include "support/TestEnvironment.h"
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
 
-#ifndef HALCY_SOURCE_DIR
-#error "HALCY_SOURCE_DIR must name the source tree"
-#endif
 
 namespace halcytest {
 
 // Calls `visit` with the path and the whole text of every .cpp and .h file
 // under Classes/.
 inline void forEachApplicationSource(const std::function<void(const std::string& path, const std::string& text)>& visit) {
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(HALCY_SOURCE_DIR "/Classes")) {
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(halcytest::sourceDirectory() + "/Classes")) {
     const std::string extension = entry.path().extension().string();
     if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h")) continue;
     std::ifstream in(entry.path(), std::ios::binary);

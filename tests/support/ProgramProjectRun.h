@@ -7,6 +7,7 @@
 // counts and results.
 #pragma once
 
+#include "support/TestEnvironment.h"
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -31,7 +32,7 @@ namespace halcytest {
 
 // The folder of one of the benchmark's programs.
 inline std::string benchProgramFolder(const std::string& name) {
-  return std::string(HALCY_SOURCE_DIR) + "/bench/programs/" + name + "/";
+  return halcytest::sourceDirectory() + "/bench/programs/" + name + "/";
 }
 
 class ProgramProjectRun : public testsupport::HeadlessStage {

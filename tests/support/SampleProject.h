@@ -7,6 +7,7 @@
 // programs use stands in for it.
 #pragma once
 
+#include "support/TestEnvironment.h"
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -22,7 +23,7 @@ inline constexpr int kSampleProjectId = 20000001;
 
 namespace sampleproject {
 
-inline std::string fixtureFolder() { return std::string(HALCY_SOURCE_DIR) + "/tests/fixtures/projects/"; }
+inline std::string fixtureFolder() { return halcytest::sourceDirectory() + "/tests/fixtures/projects/"; }
 
 struct Rgba {
   uint8_t r, g, b, a;

@@ -29,4 +29,6 @@ std::string makeTemporaryFolder(const std::string& name) {
 
 std::string testDataDirectory() { return std::string(HALCY_TEST_DATA_DIR) + "/"; }
 
+std::string sourceDirectory() { return HALCY_SOURCE_DIR; }
+
 }  // namespace halcytest

@@ -15,4 +15,9 @@ std::string makeTemporaryFolder(const std::string& name);
 // Where the tests' own data files are (tests/data/), ending with '/'.
 std::string testDataDirectory();
 
+// The root of the source tree, without a trailing '/'. Kept out of the
+// compile flags of the tests, so that every checkout of the tree shares its
+// compiled test files through the compiler cache.
+std::string sourceDirectory();
+
 }  // namespace halcytest

@@ -453,7 +453,7 @@ TEST_F(PEUserSignInTest, TheOwnWorksListIsRebuiltFromTheReply) {
   ASSERT_TRUE(signIn().success);
   EXPECT_EQ(readText(list), R"([{"id":"20000001","name":"sample"},{"id":"20000005","name":"rocket"}])");
 
-  ::setenv("HALCY_RESOURCES", HALCY_SOURCE_DIR "/Resources", 1);
+  ::setenv("HALCY_RESOURCES", (halcytest::sourceDirectory() + "/Resources").c_str(), 1);
   engine::FileUtils::destroyInstance();
 }
 

@@ -1,5 +1,6 @@
 // The parental-control record: signed by the API test server for this device,
 // checked and applied by the settings against the application clock.
+#include "support/TestEnvironment.h"
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -230,7 +231,7 @@ TEST_F(ParentalControlTest, ANewStartBeginsWithoutARecord) {
 }
 
 TEST_F(ParentalControlTest, TheServerAndTheApplicationAgreeOnTheShippedMask) {
-  std::ifstream shipped(std::string(HALCY_SOURCE_DIR) + "/Resources/custom/settings.json");
+  std::ifstream shipped(halcytest::sourceDirectory() + "/Resources/custom/settings.json");
   std::stringstream text;
   text << shipped.rdbuf();
   settings = halcytest::startSettingsWith(text.str());

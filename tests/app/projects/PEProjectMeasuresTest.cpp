@@ -1,6 +1,7 @@
 // The attributes and the sharing measures of project files: block counts, the
 // basic-program test and the change from the original, on fixture files laid
 // into real project folders.
+#include "support/TestEnvironment.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -20,7 +21,7 @@ constexpr int kOwn = 20000001;
 constexpr int kCourse = 10000001;
 
 std::string fixture(const std::string& name) {
-  std::ifstream in(std::string(HALCY_SOURCE_DIR) + "/tests/fixtures/projects/measures/" + name,
+  std::ifstream in(halcytest::sourceDirectory() + "/tests/fixtures/projects/measures/" + name,
                    std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();

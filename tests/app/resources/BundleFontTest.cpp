@@ -1,6 +1,7 @@
 // The bundle font as the build lays it out beside the executable: the bold
 // M+ face under the application's font name, its licence beside it, and a
 // glyph for every character the keyboard layouts and the text documents show.
+#include "support/TestEnvironment.h"
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@
 namespace {
 
 const std::string kBuilt = HALCY_BUILD_RESOURCES_DIR;
-const std::string kSource = HALCY_SOURCE_DIR "/Resources/";
+const std::string kSource = halcytest::sourceDirectory() + "/Resources/";
 
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

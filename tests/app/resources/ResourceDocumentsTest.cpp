@@ -2,6 +2,7 @@
 // scalar turned into text by the JSON reader): keyboard layouts that fit
 // their panels, conversion tables that undo themselves, text documents of
 // paragraph rows, the language and note lists, and an offline configuration.
+#include "support/TestEnvironment.h"
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -15,7 +16,7 @@
 
 namespace {
 
-const std::string kResources = HALCY_SOURCE_DIR "/Resources/";
+const std::string kResources = halcytest::sourceDirectory() + "/Resources/";
 
 picojson::value readResource(const std::string& relative) {
   std::ifstream in(kResources + relative, std::ios::binary);

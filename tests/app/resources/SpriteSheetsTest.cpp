@@ -2,6 +2,7 @@
 // frame the application names is in both sheets, the 2x frames are exactly
 // twice the 1x ones, and every nine-slice centre lies inside its frame. The
 // run also leaves a contact sheet of every frame for review by eye.
+#include "support/TestEnvironment.h"
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -25,7 +26,7 @@
 
 namespace {
 
-const std::string kResources = HALCY_SOURCE_DIR "/Resources/";
+const std::string kResources = halcytest::sourceDirectory() + "/Resources/";
 const std::string kSheet2x = "spritesheet/spritesheet-tolva.plist";
 const std::string kSheet1x = "spritesheet/spritesheet-tolva-1x.plist";
 

@@ -1,3 +1,4 @@
+#include "support/TestEnvironment.h"
 #include <gtest/gtest.h>
 
 #include "app/settings/SettingsFixture.h"
@@ -8,7 +9,7 @@ namespace {
 TEST_F(SettingsTest, TheBundlesConfigurationStaysOffline) {
   writeResource("settings.json", "");
   // The application's own file, as shipped.
-  std::ifstream shipped(std::string(HALCY_SOURCE_DIR) + "/Resources/custom/settings.json");
+  std::ifstream shipped(halcytest::sourceDirectory() + "/Resources/custom/settings.json");
   std::stringstream text;
   text << shipped.rdbuf();
   Settings* settings = start(text.str());

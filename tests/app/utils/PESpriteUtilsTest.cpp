@@ -80,7 +80,7 @@ class SpriteUtilsTest : public scenetest::SpriteTest {
     engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
     engine::FileUtils::getInstance()->setSearchPaths(savedSearchPaths_);
     engine::FileUtils::destroyInstance();
-    ::setenv("HALCY_RESOURCES", HALCY_SOURCE_DIR "/Resources", 1);
+    ::setenv("HALCY_RESOURCES", (halcytest::sourceDirectory() + "/Resources").c_str(), 1);
     setResourceScaleFactor(2.0f);
     SpriteTest::TearDown();
   }

@@ -4,6 +4,7 @@
 //
 // Run with HALCY_WRITE_REFERENCES=1 to rewrite the reference under
 // tests/data/sprites/ from this rendering (then look at it before committing).
+#include "support/TestEnvironment.h"
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -30,7 +31,7 @@ using engine::Vec2;
 
 constexpr int kTargetWidth = 96;
 constexpr int kTargetHeight = 64;
-const std::string kReference = std::string(HALCY_TEST_DATA_DIR) + "/sprites/scene.png";
+const std::string kReference = halcytest::testDataDirectory() + "sprites/scene.png";
 
 class SpriteRenderTest : public MetalTest {
  protected:

@@ -3,6 +3,7 @@
 //
 // Run with HALCY_WRITE_REFERENCES=1 to rewrite the references under
 // tests/data/text/ from this rendering (then look at them before committing).
+#include "support/TestEnvironment.h"
 #include <cstdlib>
 #include <string>
 
@@ -60,7 +61,7 @@ class LabelPixelTest : public MetalDirectorTest {
 
   // Compares with tests/data/text/<name>.png, rewriting it first when asked.
   void expectMatchesReference(const Image& image, const std::string& name) {
-    const std::string path = std::string(HALCY_TEST_DATA_DIR) + "/text/" + name + ".png";
+    const std::string path = halcytest::testDataDirectory() + "text/" + name + ".png";
     ASSERT_EQ(image.width, kTargetWidth);
     ASSERT_EQ(image.height, kTargetHeight);
     if (std::getenv("HALCY_WRITE_REFERENCES") != nullptr) {

@@ -3,6 +3,7 @@
 // drawing coordinates.
 #pragma once
 
+#include "support/TestEnvironment.h"
 #include <gtest/gtest.h>
 
 #include <string>
@@ -77,7 +78,7 @@ class ShippedImagesTest : public TouchFixture<scenetest::SpriteTest> {
  protected:
   void SetUp() override {
     TouchFixture<scenetest::SpriteTest>::SetUp();
-    engine::FileUtils::getInstance()->addSearchPath(std::string(HALCY_SOURCE_DIR) + "/Resources/", true);
+    engine::FileUtils::getInstance()->addSearchPath(halcytest::sourceDirectory() + "/Resources/", true);
   }
 };
 

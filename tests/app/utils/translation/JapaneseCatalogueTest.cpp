@@ -1,6 +1,7 @@
 // The Japanese catalogue the application ships: every text the code translates
 // has a Japanese text in it, with the same numbered placeholders, so a child
 // reading Japanese never meets an English text the code meant to translate.
+#include "support/TestEnvironment.h"
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -17,7 +18,7 @@ namespace {
 // The ids the code translates, as the catalogue tool lists them.
 std::vector<std::string> idsOfTheCode() {
   const std::string command =
-      std::string("/usr/bin/python3 '") + HALCY_SOURCE_DIR + "/tools/translations/extract_ids.py'";
+      std::string("/usr/bin/python3 '") + halcytest::sourceDirectory() + "/tools/translations/extract_ids.py'";
   std::vector<std::string> ids;
   FILE* pipe = ::popen(command.c_str(), "r");
   if (pipe == nullptr) return ids;
@@ -53,7 +54,7 @@ TEST(JapaneseCatalogueTest, EveryTextOfTheCodeHasAJapaneseTextWithItsPlaceholder
   const std::vector<std::string> ids = idsOfTheCode();
   // The tool found the texts at all (the code has well over a hundred).
   ASSERT_GT(ids.size(), 100u);
-  I18N::MO catalogue(std::string(HALCY_SOURCE_DIR) + "/Resources/lang/ja.mo", [](int) { return 0; }, 1);
+  I18N::MO catalogue(halcytest::sourceDirectory() + "/Resources/lang/ja.mo", [](int) { return 0; }, 1);
   ASSERT_TRUE(catalogue.loaded);
   std::vector<std::string> untranslated;
   for (const std::string& id : ids) {

@@ -22,7 +22,7 @@ nice cmake --build "$build" -j "$jobs"
 # Each case runs in a process of its own, as in the regular suite: leaks,
 # overflows, use after free and undefined behaviour anywhere in a case fail it.
 export LSAN_OPTIONS="suppressions=$root/tools/lsan.supp:print_suppressions=0"
-run() { xvfb-run -a -s "-screen 0 1280x800x24" env LD_PRELOAD="$sanitizer_preload" "$@"; }
+run() { xvfb-run -a -s "-screen 0 1280x800x24 -noreset" env LD_PRELOAD="$sanitizer_preload" "$@"; }
 
 status=0
 if [ "${HALCY_ASAN_SKIP_SUITE:-0}" != 1 ]; then

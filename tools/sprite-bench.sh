@@ -20,7 +20,7 @@ sdl_dir=/usr/libexec/installed-tests/SDL2
 
 # Without a display, the whole script runs again inside a virtual one.
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$build" "${counts[@]}"
+  exec xvfb-run -a -s "-screen 0 1280x800x24 -noreset" "$0" "$build" "${counts[@]}"
 fi
 
 # How long testsprite2 runs per count; it counts its own frames and prints

@@ -110,7 +110,10 @@ std::string classroomLinkAddress(const std::string& token, bool guide) {
 }  // namespace
 
 void PEUser::linkWithGoogleClassroom() {
-  if (!Settings::getInstance()->isClassroomEnabled()) return;
+  Settings* settings = Settings::getInstance();
+  if (!settings->isClassroomEnabled()) return;
+  // A classroom page that could not be opened needs no token.
+  if (!isPermittedHttpAddress(settings->classroomUrl)) return;
   PEHttpRequest* request = apiGet("/api/v1/users/perishable_token?google_classroom=1");
   if (request == nullptr) return;
   std::weak_ptr<bool> alive = alive_;

@@ -4,8 +4,9 @@
 //
 // File operations run on worker threads and answer on the main thread, one
 // pending request per kind. Sharing, views, likes, remixes, own works, the
-// pages of shared works and the downloads of works reach the server, and the
-// service receives their replies.
+// pages of shared works, the downloads of works, contest entries and the
+// turn-in of classroom course works reach the server, and the service
+// receives their replies.
 #pragma once
 
 #include <picojson.h>

@@ -15,7 +15,6 @@
 #include "platform/Platform.h"
 #include "projects/PEProjectListFile.h"
 #include "projects/PEProjectManager.h"
-#include "projects/PEProjectManagerWorkers.h"
 #include "projects/PEProjectRef.h"
 #include "settings/Settings.h"
 #include "shell/AppDelegate.h"

@@ -187,13 +187,17 @@ TEST_F(PEUserClassroomTest, WorksOfTheServerAreFetchedBeforeTheCallbackHears) {
   server.script("GET", "/api/v1/works", works, 1);
   Heard heard;
   size_t sentWhenHeard = 0;
+  const auto start = std::chrono::steady_clock::now();
+  std::chrono::steady_clock::duration waited{};
   user->fetchAssignments([&](bool success, const std::string&) {
     ++heard.calls;
     heard.success = success;
     sentWhenHeard = server.journalSize();
+    waited = std::chrono::steady_clock::now() - start;
   });
   ASSERT_TRUE(runFramesUntil([&] { return heard.calls > 0; }));
   EXPECT_TRUE(heard.success);
+  EXPECT_GE(waited, std::chrono::milliseconds(300)) << "the late works list came first";
   EXPECT_EQ(courseWorkIds(), (std::vector<std::string>{"cw1", "cw2", "cw3"}));
   const std::vector<ApiRequest> sent = server.journal();
   ASSERT_GE(sent.size(), 2u);

@@ -46,30 +46,12 @@ class TurnInTest : public ShareTest {
     server.changeState([&found](halcytest::ApiState& state) { found = state.courseWorks[0].submissionState; });
     return found;
   }
-  void useUploadStep() {
-    settings->setPresignedPost(true);
-    user->setServerConfig({{"presigned_post", picojson::value("1")}});
-    writeText(app()->getProjectDirPath(project->id, "projects") + "/savedata/big.png", std::string(1100000, 'x'));
-  }
-
-  PEProjectManager::TextCallback textInto(Heard& heard) {
-    return [&heard](Result result, const std::string& message) {
-      ++heard.calls;
-      heard.result = result;
-      heard.message = message;
-    };
-  }
   Heard& turnIn() {
     Heard& heard = newHeard();
     EXPECT_TRUE(manager->turnInProject(project, textInto(heard)));
     EXPECT_TRUE(waitFor(heard));
     settle();
     return heard;
-  }
-  std::vector<std::string> paths() const {
-    std::vector<std::string> sent;
-    for (const ApiRequest& request : server.journal()) sent.push_back(request.path);
-    return sent;
   }
   std::string listedState() const {
     picojson::value document;
@@ -186,7 +168,7 @@ TEST_F(TurnInTest, FailedRepliesLeaveTheStateAsItWas) {
 }
 
 TEST_F(TurnInTest, WithTheUploadStepTheWholePackageFollows) {
-  useUploadStep();
+  useUploadStep(project);
   const Heard& heard = turnIn();
   EXPECT_EQ(heard.result, Result::OK);
   EXPECT_EQ(paths(), (std::vector<std::string>{kTurnInPath, "/uploads"}));
@@ -197,7 +179,7 @@ TEST_F(TurnInTest, WithTheUploadStepTheWholePackageFollows) {
 }
 
 TEST_F(TurnInTest, AFailedUploadStepReclaimsTheSubmissionBeforeTheCallbackHears) {
-  useUploadStep();
+  useUploadStep(project);
   struct Case {
     const char* what;
     std::function<void()> arrange;

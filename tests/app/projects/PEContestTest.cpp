@@ -20,20 +20,6 @@ class ContestTest : public ShareTest {
     project = sharedCandidate(20000061);
   }
 
-  // The package goes in two steps from here on.
-  void useUploadStep() {
-    settings->setPresignedPost(true);
-    user->setServerConfig({{"presigned_post", picojson::value("1")}});
-    writeText(app()->getProjectDirPath(project->id, "projects") + "/savedata/big.png", std::string(1100000, 'x'));
-  }
-
-  PEProjectManager::TextCallback textInto(Heard& heard) {
-    return [&heard](Result result, const std::string& message) {
-      ++heard.calls;
-      heard.result = result;
-      heard.message = message;
-    };
-  }
   static PEProjectManager::ContestEntry entrant() {
     PEProjectManager::ContestEntry entry;
     entry.email = "kid@example.test";
@@ -46,11 +32,6 @@ class ContestTest : public ShareTest {
     EXPECT_TRUE(waitFor(heard));
     settle();
     return heard;
-  }
-  std::vector<std::string> paths() const {
-    std::vector<std::string> sent;
-    for (const ApiRequest& request : server.journal()) sent.push_back(request.path);
-    return sent;
   }
   std::map<std::string, std::map<std::string, std::string>> entries() {
     std::map<std::string, std::map<std::string, std::string>> found;
@@ -255,7 +236,7 @@ TEST_F(ContestTest, ACancelWithdrawsTheEntry) {
 }
 
 TEST_F(ContestTest, WithTheUploadStepTheWholePackageFollowsTheEntry) {
-  useUploadStep();
+  useUploadStep(project);
   const Heard& heard = apply(entrant());
   EXPECT_EQ(heard.result, Result::OK);
   EXPECT_EQ(paths(), (std::vector<std::string>{std::string("/api/v1/contests/") + kBarcode, "/uploads"}));
@@ -268,7 +249,7 @@ TEST_F(ContestTest, WithTheUploadStepTheWholePackageFollowsTheEntry) {
 }
 
 TEST_F(ContestTest, AFailedUploadStepCancelsTheEntryBeforeTheCallbackHears) {
-  useUploadStep();
+  useUploadStep(project);
   struct Case {
     const char* what;
     ApiReply upload;
@@ -296,7 +277,7 @@ TEST_F(ContestTest, AFailedUploadStepCancelsTheEntryBeforeTheCallbackHears) {
 }
 
 TEST_F(ContestTest, AFailedEntryReplyCancelsNothing) {
-  useUploadStep();
+  useUploadStep(project);
   server.script("POST", std::string("/api/v1/contests/") + kBarcode, ApiReply::json(R"({"error":"closed"})", 500), 1);
   const Heard& heard = apply(entrant());
   EXPECT_EQ(heard.result, Result::SERVER_ERROR);

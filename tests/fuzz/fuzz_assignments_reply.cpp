@@ -52,11 +52,6 @@ PEProjectManager* service() {
   return manager;
 }
 
-void drainMainThread() {
-  engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
-  for (int i = 0; i < 4; ++i) scheduler->update(0.0f);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -70,13 +65,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 1) response->setBody(reinterpret_cast<const char*>(data + 1), size - 1);
   user->fetchAssignments([](bool, const std::string&) {});
   user->onAssignmentsReply(response);
-  drainMainThread();
+  halcyfuzz::drainMainThread();
 
   manager->setSelector("assignments");
   manager->assignProjects([](PEProjectManager::Result, const std::vector<PEProjectRef*>&) {});
-  drainMainThread();
+  halcyfuzz::drainMainThread();
   manager->removeAssignedProjects([](PEProjectManager::Result) {});
-  drainMainThread();
+  halcyfuzz::drainMainThread();
   engine::PoolManager::getInstance()->getCurrentPool()->clear();
   return 0;
 }

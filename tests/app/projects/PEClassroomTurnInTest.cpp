@@ -222,8 +222,7 @@ TEST_F(TurnInTest, ASecondTurnInReplacesTheFirstCallbackUncalled) {
   ASSERT_TRUE(manager->turnInProject(project, textInto(first)));
   ASSERT_TRUE(manager->turnInProject(project, textInto(second)));
   ASSERT_TRUE(waitFor(second));
-  ASSERT_TRUE(halcytest::runFramesUntil([this] { return server.journalSize() == 2; }, [this] { frame(); },
-                                        std::chrono::seconds(20)));
+  ASSERT_TRUE(waitForSent(2));
   settle();
   EXPECT_EQ(first.calls, 0);
   EXPECT_EQ(second.calls, 1);

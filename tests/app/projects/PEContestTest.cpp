@@ -308,8 +308,7 @@ TEST_F(ContestTest, ASecondRequestOfAKindReplacesTheFirstCallbackUncalled) {
     ASSERT_TRUE(operation(textInto(first)));
     ASSERT_TRUE(operation(textInto(second)));
     ASSERT_TRUE(waitFor(second));
-    ASSERT_TRUE(halcytest::runFramesUntil([this] { return server.journalSize() == 2; }, [this] { frame(); },
-                                          std::chrono::seconds(20)));
+    ASSERT_TRUE(waitForSent(2));
     settle();
     EXPECT_EQ(first.calls, 0);
     EXPECT_EQ(second.calls, 1);

@@ -121,6 +121,11 @@ class ShareTest : public PackageTest {
     return halcytest::runFramesUntil([&] { return heard.calls >= calls; }, [this] { frame(); },
                                      std::chrono::seconds(20));
   }
+  // Frames until the servers received that many requests.
+  bool waitForSent(size_t count) {
+    return halcytest::runFramesUntil([this, count] { return server.journalSize() >= count; }, [this] { frame(); },
+                                     std::chrono::seconds(20));
+  }
   // A few frames, for what must not happen.
   void settle() {
     for (int i = 0; i < 10; ++i) frame();

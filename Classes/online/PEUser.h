@@ -215,6 +215,9 @@ class PEUser : public PEMovieDelegate {
   std::string getAssignmentsListPath() const;
   const std::vector<CourseWork>& getAssignments() const { return assignments_; }
   void setAssignments(std::vector<CourseWork> assignments) { assignments_ = std::move(assignments); }
+  void clearAssignments() { assignments_.clear(); }
+  // The state of every course work of the submission.
+  void setSubmissionState(const std::string& submissionId, const std::string& state);
 
   // Scroll positions of the project lists and the quest lists; 0 when absent.
   bool hasScrollOffset(const std::string& selector) const { return scrollOffsets_.count(selector) > 0; }
@@ -270,6 +273,24 @@ class PEUser : public PEMovieDelegate {
   void queueUsageLogs();
   // Empties the classroom and its course works.
   void clearClassroom();
+  // Links the account with Google Classroom: the server's short-lived token
+  // goes into the classroom page's address, which the system browser opens
+  // one update after the reply. Nothing happens without a classroom server,
+  // nor when the reply brings no token.
+  void linkWithGoogleClassroom();
+  // Fetches the course works of the user's classroom into the assignments
+  // and the works of the server they name into the works list; the callback
+  // hears success and an empty text.
+  void fetchAssignments(std::function<void(bool, const std::string&)> callback);
+  // The course-work reply: the course works, then the works they name, then
+  // the pending callback.
+  void onAssignmentsReply(const PEHttpResponse* response);
+  // Appends the course works of a reply to the assignments; the ids of the
+  // works of the server among them go to `workIds`, in order.
+  void readAssignments(const picojson::value& reply, std::vector<int>& workIds);
+  // The token the user quotes to the support address, fetched once per
+  // sign-in; the empty text when there is none.
+  void fetchInquiryToken(std::function<void(const std::string&)> callback);
 
   // ---- Stores: opened on first use and kept; null when the file cannot be
   // opened, and the next call tries again. ----
@@ -363,6 +384,8 @@ class PEUser : public PEMovieDelegate {
   LogCallback registerDeviceCallback_;
   LogCallback parentalControlCallback_;
   LogCallback sendLogCallback_;
+  std::function<void(bool, const std::string&)> assignmentsCallback_;
+  std::function<void(const std::string&)> inquiryTokenCallback_;
   // The entries of the pending log upload.
   std::vector<std::string> sendLogEntries_;
   // Reply handlers hold this: a reply that arrives after the user went away finds it gone.

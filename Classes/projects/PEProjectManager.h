@@ -4,8 +4,9 @@
 //
 // File operations run on worker threads and answer on the main thread, one
 // pending request per kind. Sharing, views, likes, remixes, own works, the
-// pages of shared works and the downloads of works reach the server, and the
-// service receives their replies.
+// pages of shared works, the downloads of works, contest entries and the
+// turn-in of classroom course works reach the server, and the service
+// receives their replies.
 #pragma once
 
 #include <picojson.h>
@@ -26,6 +27,7 @@
 class PEHttpRequest;
 class PEHttpResponse;
 class PEProjectRef;
+class PEUser;
 
 class PEProjectManager final : public PEHttpDelegate {
  public:
@@ -334,6 +336,9 @@ class PEProjectManager final : public PEHttpDelegate {
   // the project will be written into, or -1 when none is left. Safe on any
   // thread: allocations are serialised.
   int newProjectId(const std::string& projectsFolder);
+  // The same with the counter of the store (none: the folder alone), as
+  // workers call it.
+  static int newProjectIdIn(PEProjectDatabase* store, const std::string& projectsFolder);
   // id + 1 when it is an own-project id free in the folder, else -1.
   static int nextFreeProjectId(const std::string& projectsFolder, int id);
   // The id of a copy into the list: allocated against the folder the copy is
@@ -587,10 +592,9 @@ class PEProjectManager final : public PEHttpDelegate {
   void emitOnResultApplyContest(Result result, const std::string& message, PEProjectRef* project);
   void emitOnResultTurnIn(Result result, const std::string& message, PEProjectRef* project);
   bool unshareProject(PEProjectRef* project, ResultCallback callback);
-  // Withdraws a shared work, then removes the project; a failed withdrawal
-  // keeps the project and answers its result. A project entered in a contest
-  // is kept and answers NOT_CREATED, as its entry cannot be withdrawn from
-  // here. Always true.
+  // Withdraws a shared work, or else the project's contest entry, then
+  // removes the project; a failed withdrawal keeps the project and answers
+  // its result. Always true.
   bool unshareAndRemoveProject(PEProjectRef* project, const ResultCallback& callback);
   bool viewProject(PEProjectRef* project, ProjectCallback callback);
   // Likes the work, or withdraws the like when the user likes it already.
@@ -603,6 +607,43 @@ class PEProjectManager final : public PEHttpDelegate {
   // thumbnail only, or the full package. False when it was not written.
   static bool writeShareArchive(PEProjectRef* project, const std::string& archivePath, bool projectFilesOnly);
 
+  // ---- Contests ----
+  // The entrant's details; email and full name are required, the others are
+  // sent only when given.
+  struct ContestEntry {
+    std::string email;
+    std::string fullName;
+    std::string school;
+    std::string grade;
+    std::string responsibleName;
+    std::string division;
+  };
+  // Each refuses a barcode that is not 13 characters long with
+  // INVALID_PARAMETERS before anything is sent, and answers a newer request
+  // of its kind in place of the pending one, which is never called. True
+  // when the request was sent.
+  // The callback hears the reply body, which names the contest.
+  bool findContest(PEProjectRef* project, const std::string& barcode, TextCallback callback);
+  // Enters the project with its package; an entry whose upload step fails is
+  // cancelled again before the callback hears of it.
+  bool applyContest(PEProjectRef* project, const std::string& barcode, const ContestEntry& entry,
+                    TextCallback callback);
+  bool cancelContest(PEProjectRef* project, const std::string& barcode, TextCallback callback);
+
+  // ---- Classroom course works ----
+  // Sends the project to its course work's submission; a turn-in whose
+  // upload step fails is reclaimed before the callback hears of it.
+  bool turnInProject(PEProjectRef* project, TextCallback callback);
+  bool reclaimProject(PEProjectRef* project, TextCallback callback);
+  // Makes each of the user's course works a project of the "assignments"
+  // list on a worker (once: a course work already imported is only listed
+  // again) and answers with their handles; INVALID_PARAMETERS when another
+  // list is current.
+  bool assignProjects(const ListCallback& callback);
+  // Removes the projects of the user's course works, their rows and the
+  // list file on a worker, and forgets the course works.
+  bool removeAssignedProjects(const ResultCallback& callback);
+
  private:
   // Sends with the service as the receiver of the reply; a reply that comes
   // after the service is gone is dropped.
@@ -610,6 +651,31 @@ class PEProjectManager final : public PEHttpDelegate {
   // One of the three counting requests (view, like, remix).
   bool postCount(PEProjectRef* project, int tag, Pending<ProjectCallback> PEProjectManager::*slot,
                  ProjectCallback callback);
+  // Builds the package of a first step in a working folder of its own and
+  // hands its path to `send` while the folder is there; NOT_FOUND when no
+  // package could be written and TOO_LARGE above the user's limit, without
+  // calling `send`.
+  Result withSharePackage(PEProjectRef* project, PEUser* user,
+                          const std::function<void(const std::string& archive, bool presign)>& send);
+  // The completion of a two-step operation whose upload step started: the
+  // mark is cleared, and a failure first runs the withdrawal of what the
+  // first step created and then the completion again with the same values.
+  // True when the withdrawal was started, so the caller answers nothing yet.
+  bool rollBack(Result result, const std::string& message, PEProjectRef* project,
+                void (PEProjectManager::*completion)(Result, const std::string&, PEProjectRef*),
+                const std::function<bool(std::function<void()> done)>& withdraw);
+  // The assign worker's body: the handles it made, one reference each.
+  struct AssignOrder;
+  static std::vector<PEProjectRef*> assignWork(const AssignOrder& order, PEProjectDatabase* store);
+  // Brings the project of one course work into a new own project of the
+  // "assignments" list; its id, or -1 when nothing could be imported (the
+  // folder made for it is removed, the id stays used).
+  static int importCourseWork(const AssignOrder& order, size_t index, PEProjectDatabase* store);
+  // The common checks of the contest operations; false after answering.
+  bool checkContest(const std::string& barcode, const TextCallback& callback);
+  // One of the classroom's two requests to the course work's submission.
+  bool postSubmission(PEProjectRef* project, const char* step, int tag, Pending<TextCallback> PEProjectManager::*slot,
+                      TextCallback callback, const std::function<void(PEHttpRequest*)>& fill);
   // The upload step's early end: the completion of the first request's
   // operation. Always false.
   bool completeUpload(PEHttpRequest* firstRequest, Result result, const std::string& message, PEProjectRef* project);

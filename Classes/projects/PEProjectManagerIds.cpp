@@ -50,8 +50,11 @@ int PEProjectManager::nextFreeProjectId(const std::string& projectsFolder, int i
 }
 
 int PEProjectManager::newProjectId(const std::string& projectsFolder) {
+  return newProjectIdIn(database_.get(), projectsFolder);
+}
+
+int PEProjectManager::newProjectIdIn(PEProjectDatabase* store, const std::string& projectsFolder) {
   std::lock_guard<std::mutex> guard(allocationLock());
-  PEProjectDatabase* store = database_.get();
   if (store != nullptr) {
     int id = store->incrementNewProjectId(1);
     if (id >= 0) {

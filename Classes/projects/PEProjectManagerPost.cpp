@@ -7,9 +7,11 @@
 
 #include "online/PEHttpRequest.h"
 #include "online/PEHttpResponse.h"
+#include "online/PEUser.h"
 #include "projects/PEProjectManager.h"
 #include "projects/PEProjectRef.h"
 #include "settings/Settings.h"
+#include "shell/AppDelegate.h"
 #include "utils/PELog.h"
 
 namespace {
@@ -35,6 +37,13 @@ int decimalOf(const std::string& text) {
   const long long value = std::strtoll(text.c_str(), &end, 10);
   if (end == text.c_str() || value > INT32_MAX || value < INT32_MIN) return 0;
   return static_cast<int>(value);
+}
+
+// The user's course work of the submission follows the handle.
+void setUsersSubmissionState(const PEProjectRef* project) {
+  if (PEUser* user = AppDelegate::getInstance()->getCurrentUser()) {
+    user->setSubmissionState(project->submissionId, project->submissionState);
+  }
 }
 
 PEProjectRef* projectOf(PEHttpRequest* request) {
@@ -156,10 +165,12 @@ void PEProjectManager::onResponsePost(PEHttpResponse* response) {
         break;
       case TURN_IN:
         project->submissionState = "TURNED_IN";
+        setUsersSubmissionState(project);
         if (presignedPost != nullptr) uploading = true;
         break;
       case RECLAIM:
         project->submissionState = "RECLAIMED_BY_STUDENT";
+        setUsersSubmissionState(project);
         break;
       default:
         break;

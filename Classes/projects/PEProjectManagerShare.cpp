@@ -89,53 +89,58 @@ bool PEProjectManager::shareProject(PEProjectRef* project, bool keepReviewStatus
     callback(NOT_FOUND, "", nullptr);
     return false;
   }
-  const bool presign = user->shouldUsePresignedPost(static_cast<uint64_t>(std::max<int64_t>(0, estimatePackageSize(project))));
+  bool sent = false;
+  const Result packed = withSharePackage(project, user, [&](const std::string& archive, bool presign) {
+    const std::string& appToken = user->getAppToken();
+    std::string url = Settings::getInstance()->apiBaseUrl + "/api/v1";
+    if (!appToken.empty()) {
+      url += "/apps/" + PEUrl::escapePathSegment(appToken) + "/works/share";
+    } else {
+      url += "/works/share/" + std::to_string(project->id);
+    }
+    PEHttpRequest* request = PEHttpRequest::create(PEHttpRequest::POST, url);
+    if (request == nullptr) {
+      callback(NOT_CREATED, "", nullptr);
+      return;
+    }
+    request->tag = SHARE;
+    pend(pendingShare_, std::move(callback), true);
 
-  // The archive lives in a folder of this share's own until the request has
-  // read it, so a second share never overwrites a package being sent.
+    if (!appToken.empty()) request->addPart(textPart("project_id", std::to_string(project->id)));
+    request->addPart({PEHttpMultipart::FILE_PART, "project", archive});
+    if (presign) request->addPart(textPart("presign", "1"));
+    if (!project->projectToken.empty()) request->addPart(textPart("project_token", project->projectToken));
+    request->addPart(textPart("project_name", project->getName(app->getLanguageCode())));
+    request->addPart(textPart("allow_remix", project->allowRemix ? "1" : "0"));
+    if (keepReviewStatus) request->addPart(textPart("keep_review_status", "1"));
+    const int origin = project->originalProjectId;
+    if (isSharedProjectId(origin)) {
+      request->addPart(textPart("parent_project_id", std::to_string(origin)));
+    } else if (isTemplateProjectId(origin)) {
+      request->addPart(textPart("template_project_id", std::to_string(origin)));
+    }
+    request->setUserData(project);
+    sendRequest(request);
+    sent = true;
+  });
+  if (packed != OK) callback(packed, "", nullptr);
+  return sent;
+}
+
+PEProjectManager::Result PEProjectManager::withSharePackage(
+    PEProjectRef* project, PEUser* user, const std::function<void(const std::string& archive, bool presign)>& send) {
+  const bool presign =
+      user->shouldUsePresignedPost(static_cast<uint64_t>(std::max<int64_t>(0, estimatePackageSize(project))));
+  // The archive lives in a folder of this request's own until the request has
+  // read it, so a second send never overwrites a package being sent.
   const PEWorkingFolder work(platform::getCachesPath(""), "share");
   const std::string archive = work.isMade() ? work.file(kPackageFileName) : "";
-  if (archive.empty() || !writeShareArchive(project, archive, presign)) {
-    callback(NOT_FOUND, "", nullptr);
-    return false;
-  }
-  if (!isWithinUploadLimit(archive, user)) {
-    callback(TOO_LARGE, "", nullptr);
-    return false;
-  }
-
-  const std::string& appToken = user->getAppToken();
-  std::string url = Settings::getInstance()->apiBaseUrl + "/api/v1";
-  if (!appToken.empty()) {
-    url += "/apps/" + PEUrl::escapePathSegment(appToken) + "/works/share";
-  } else {
-    url += "/works/share/" + std::to_string(project->id);
-  }
-  PEHttpRequest* request = PEHttpRequest::create(PEHttpRequest::POST, url);
-  if (request == nullptr) {
-    callback(NOT_CREATED, "", nullptr);
-    return false;
-  }
-  request->tag = SHARE;
-  pend(pendingShare_, std::move(callback), true);
-
-  if (!appToken.empty()) request->addPart(textPart("project_id", std::to_string(project->id)));
-  request->addPart({PEHttpMultipart::FILE_PART, "project", archive});
-  if (presign) request->addPart(textPart("presign", "1"));
-  if (!project->projectToken.empty()) request->addPart(textPart("project_token", project->projectToken));
-  request->addPart(textPart("project_name", project->getName(app->getLanguageCode())));
-  request->addPart(textPart("allow_remix", project->allowRemix ? "1" : "0"));
-  if (keepReviewStatus) request->addPart(textPart("keep_review_status", "1"));
-  const int origin = project->originalProjectId;
-  if (isSharedProjectId(origin)) {
-    request->addPart(textPart("parent_project_id", std::to_string(origin)));
-  } else if (isTemplateProjectId(origin)) {
-    request->addPart(textPart("template_project_id", std::to_string(origin)));
-  }
-  request->setUserData(project);
-  // The body, archive included, is read here, before the working folder goes.
-  sendRequest(request);
-  return true;
+  if (archive.empty() || !writeShareArchive(project, archive, presign)) return NOT_FOUND;
+  if (!isWithinUploadLimit(archive, user)) return TOO_LARGE;
+  // The body, archive included, is read while the request is sent, before
+  // the working folder goes.
+  send(archive, presign);
+  return OK;
 }
 
 bool PEProjectManager::completeUpload(PEHttpRequest* firstRequest, Result result, const std::string& message,
@@ -190,40 +195,53 @@ bool PEProjectManager::uploadPresigned(PEProjectRef* project, const picojson::ob
   return true;
 }
 
+bool PEProjectManager::rollBack(Result result, const std::string& message, PEProjectRef* project,
+                                void (PEProjectManager::*completion)(Result, const std::string&, PEProjectRef*),
+                                const std::function<bool(std::function<void()> done)>& withdraw) {
+  if (project == nullptr || !project->uploadPending) return false;
+  // Cleared by every completion: left set after a successful upload, a later
+  // failed first step of the handle would withdraw what that upload sent.
+  project->uploadPending = false;
+  if (result == OK) return false;
+  project->retain();
+  // The caller hears the upload's result whatever the withdrawal's is.
+  auto answered = std::make_shared<bool>(false);
+  const auto again = [this, result, message, project, completion, answered] {
+    if (*answered) return;
+    *answered = true;
+    (this->*completion)(result, message, project);
+    project->release();
+  };
+  if (!withdraw(again)) again();
+  return true;
+}
+
 void PEProjectManager::emitOnResultShare(Result result, const std::string& message, PEProjectRef* project) {
-  if (project != nullptr && project->uploadPending) {
-    // Cleared by every completion: left set after a successful upload, a
-    // later failed share of the handle would withdraw that work.
-    project->uploadPending = false;
-    if (result != OK) {
-      project->retain();
-      // The caller hears the upload's result whatever the withdrawal's is.
-      auto answered = std::make_shared<bool>(false);
-      const bool sent = unshareProject(project, [this, result, message, project, answered](Result) {
-        *answered = true;
-        emitOnResultShare(result, message, project);
-        project->release();
-      });
-      if (!sent && !*answered) {
-        emitOnResultShare(result, message, project);
-        project->release();
-      }
-      return;
-    }
-  }
+  const bool withdrawing = rollBack(result, message, project, &PEProjectManager::emitOnResultShare,
+                                    [this, project](std::function<void()> done) {
+                                      return unshareProject(project, [done](Result) { done(); });
+                                    });
+  if (withdrawing) return;
   if (ProjectCallback callback = take(pendingShare_, 0)) callback(result, message, project);
 }
 
 void PEProjectManager::emitOnResultApplyContest(Result result, const std::string& message, PEProjectRef* project) {
-  // The withdrawal of an entry whose upload failed comes with the contest
-  // operations; until then the entry's upload is answered as it ended.
-  if (project != nullptr) project->uploadPending = false;
+  const bool withdrawing =
+      rollBack(result, message, project, &PEProjectManager::emitOnResultApplyContest,
+               [this, project](std::function<void()> done) {
+                 return cancelContest(project, project->contestBarcode,
+                                      [done](Result, const std::string&) { done(); });
+               });
+  if (withdrawing) return;
   if (TextCallback callback = take(pendingContestEntry_, 0)) callback(result, message);
 }
 
 void PEProjectManager::emitOnResultTurnIn(Result result, const std::string& message, PEProjectRef* project) {
-  // Likewise the reclaim of a turn-in whose upload failed.
-  if (project != nullptr) project->uploadPending = false;
+  const bool withdrawing = rollBack(result, message, project, &PEProjectManager::emitOnResultTurnIn,
+                                    [this, project](std::function<void()> done) {
+                                      return reclaimProject(project, [done](Result, const std::string&) { done(); });
+                                    });
+  if (withdrawing) return;
   if (TextCallback callback = take(pendingTurnIn_, 0)) callback(result, message);
 }
 
@@ -251,9 +269,18 @@ bool PEProjectManager::unshareAndRemoveProject(PEProjectRef* project, const Resu
     if (callback) callback(NOT_FOUND);
     return true;
   }
+  // The project holds the only token with which the child can withdraw the
+  // work or the entry: it is removed only once the server has withdrawn it.
+  std::function<bool(ResultCallback)> withdraw;
   if (isSharedProjectId(project->sharedProjectId)) {
-    // The project holds the only token with which the child can withdraw the
-    // work: it is removed only once the server has withdrawn it.
+    withdraw = [this, project](ResultCallback done) { return unshareProject(project, std::move(done)); };
+  } else if (project->hasContestBarcode()) {
+    withdraw = [this, project](ResultCallback done) {
+      return cancelContest(project, project->contestBarcode,
+                           [done](Result result, const std::string&) { done(result); });
+    };
+  }
+  if (withdraw) {
     const uint64_t serial = pend(pendingResult_, callback, false);
     project->retain();
     auto answered = std::make_shared<bool>(false);
@@ -268,15 +295,7 @@ bool PEProjectManager::unshareAndRemoveProject(PEProjectRef* project, const Resu
       }
       project->release();
     };
-    if (!unshareProject(project, removeWhenWithdrawn) && !*answered) removeWhenWithdrawn(NOT_CREATED);
-    return true;
-  }
-  if (project->hasContestBarcode()) {
-    // An entry is withdrawn by the contest operations, which this service
-    // does not send yet; removing the project now would leave the entry
-    // standing with no way to withdraw it.
-    PELog("unshareAndRemoveProject: project%d is entered in a contest and is kept", project->id);
-    if (callback) callback(NOT_CREATED);
+    if (!withdraw(removeWhenWithdrawn) && !*answered) removeWhenWithdrawn(NOT_CREATED);
     return true;
   }
   removeProject(project, callback);

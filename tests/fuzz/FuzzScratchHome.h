@@ -11,6 +11,8 @@
 #include <fstream>
 #include <string>
 
+#include "engine/base/Director.h"
+#include "engine/base/Scheduler.h"
 #include "platform/Platform.h"
 #include "shell/AppDelegate.h"
 
@@ -39,6 +41,12 @@ inline bool useScratchHome(const std::string& name) {
   }
   AppDelegate::getInstance();
   return true;
+}
+
+// Runs what a reply, a worker or a request posted to the main thread.
+inline void drainMainThread() {
+  engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+  for (int i = 0; i < 4; ++i) scheduler->update(0.0f);
 }
 
 }  // namespace halcyfuzz

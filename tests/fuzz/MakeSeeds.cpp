@@ -518,6 +518,24 @@ void worksReplySeeds(const fs::path& folder) {
   writeText(folder, "failed", std::string("\x00\x05", 2) + R"({"error":"busy"})");
 }
 
+// Course-work replies: a work of the server, a course project, a work with
+// no project, entries lacking a member or holding one of another kind, and
+// bodies that are no list.
+void assignmentsReplySeeds(const fs::path& folder) {
+  writeText(folder, "works",
+            std::string("\x80", 1) +
+                R"([{"id":"cw1","submission_id":"s1","submission_state":"CREATED","selector":"works",)"
+                R"("project_id":"30000001","title":"Fly","description":"A rocket"},)"
+                R"({"id":"cw2","submission_id":"s2","submission_state":"RETURNED","selector":"course1","project_id":"1001"},)"
+                R"({"id":"cw3","submission_id":"s3","submission_state":"CREATED","selector":"works","project_id":"30000002"}])");
+  writeText(folder, "damaged",
+            std::string("\x05", 1) +
+                R"([{"id":"cw/1","submission_id":7,"submission_state":"x","selector":"works","project_id":"30000001"},)"
+                R"({"id":"","submission_id":"","submission_state":"","selector":"","project_id":"-5"},null,[1],"cw"])");
+  writeText(folder, "object", std::string("\x00", 1) + R"({"id":"cw1","error":"no"})");
+  writeText(folder, "cut", std::string("\x01", 1) + R"([{"id":"cw1","submission_id":"s1","selec)");
+}
+
 // Program and definition entries of every shape the readers know, and a few
 // of the damaged ones they must pass over.
 void programJsonSeeds(const fs::path& folder) {
@@ -622,6 +640,7 @@ int main(int argc, char** argv) {
   signInReplySeeds(root / "sign_in_reply");
   postReplySeeds(root / "post_reply");
   worksReplySeeds(root / "works_reply");
+  assignmentsReplySeeds(root / "assignments_reply");
   bridgeReplySeeds(root / "bridge_reply");
   programJsonSeeds(root / "program_json");
   characterJsonSeeds(root / "character_json");

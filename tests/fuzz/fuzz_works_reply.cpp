@@ -45,12 +45,6 @@ PEProjectManager* service() {
   return manager;
 }
 
-// What the reply and the requests it queued posted to the main thread.
-void drainMainThread() {
-  engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
-  for (int i = 0; i < 4; ++i) scheduler->update(0.0f);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -79,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   response->status = kStatuses[data[1] % (sizeof(kStatuses) / sizeof(kStatuses[0]))];
   if (!body.empty()) response->setBody(body.data(), body.size());
   manager->onHttpResponse(response);
-  drainMainThread();
+  halcyfuzz::drainMainThread();
 
   // The stamps of the works a list named stay out of the next input's way.
   platform::removeFile(PEUser::getSharedUserDataFolder() + "/works");

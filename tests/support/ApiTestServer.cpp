@@ -617,9 +617,36 @@ ApiReply ApiTestServer::defaultApiAnswer(const ApiRequest& request) {
     return answer;
   }
   if (pattern == "/api/v1/users/perishable_token") {
-    return ApiReply::json(R"({"has_google_auth_token":"1","perishable_token":"perishable-1"})");
+    picojson::object reply{{"perishable_token", picojson::value(state.perishableToken)}};
+    if (!state.hasGoogleAuthToken.empty()) reply["has_google_auth_token"] = picojson::value(state.hasGoogleAuthToken);
+    return ApiReply::json(picojson::value(reply).serialize());
   }
-  if (pattern == "/api/v1/users/inquiry_token") return ApiReply::json(R"({"inquiry_token":"inquiry-1"})");
+  if (pattern == "/api/v1/users/inquiry_token") {
+    state.inquiryUsernames.push_back(queryValue(request.query, "username"));
+    return ApiReply::json(picojson::value(picojson::object{{"inquiry_token", picojson::value(state.inquiryToken)}}).serialize());
+  }
+  if (pattern == "/api/v1/google_classroom_course_works/[^/]+/turn_in/[^/]+" ||
+      pattern == "/api/v1/google_classroom_course_works/[^/]+/reclaim/[^/]+") {
+    const bool turnIn = pattern.find("/turn_in/") != std::string::npos;
+    const std::string prefix = "/api/v1/google_classroom_course_works/";
+    const std::string rest = request.path.substr(prefix.size());
+    const std::string workId = percentDecoded(rest.substr(0, rest.find('/')));
+    const std::string submissionId = percentDecoded(rest.substr(rest.rfind('/') + 1));
+    for (ApiState::CourseWork& work : state.courseWorks) {
+      if (work.id != workId || work.submissionId != submissionId) continue;
+      if (turnIn && work.submissionState == "TURNED_IN") return ApiReply::json(R"({"error":"turned in already"})", 422);
+      work.submissionState = turnIn ? "TURNED_IN" : "RECLAIMED_BY_STUDENT";
+      picojson::object reply{{"submission_state", picojson::value(work.submissionState)}};
+      bool presign = false;
+      for (const ApiPart& part : request.parts) presign = presign || (part.name == "presign" && part.bytes == "1");
+      if (turnIn && presign) {
+        reply["presigned_post"] = picojson::value(picojson::object{
+            {"url", picojson::value(otherOrigin_ + state.presignedPath)}, {"fields", picojson::value(state.presignedFields)}});
+      }
+      return ApiReply::json(picojson::value(reply).serialize());
+    }
+    return ApiReply::json(R"({"error":"not found"})", 404);
+  }
   if (pattern == "/api/v1/google_classroom_course_works") {
     picojson::array list;
     for (const ApiState::CourseWork& work : state.courseWorks) {
@@ -630,6 +657,8 @@ ApiReply ApiTestServer::defaultApiAnswer(const ApiRequest& request) {
       item["selector"] = picojson::value(work.selector);
       item["project_id"] = picojson::value(work.projectId);
       item["title"] = picojson::value(work.title);
+      if (!work.description.empty()) item["description"] = picojson::value(work.description);
+      if (!work.submissionUrl.empty()) item["submission_url"] = picojson::value(work.submissionUrl);
       list.emplace_back(item);
     }
     return ApiReply::json(picojson::value(list).serialize());
@@ -704,14 +733,30 @@ ApiReply ApiTestServer::defaultApiAnswer(const ApiRequest& request) {
     work->likes = std::max(0, work->likes + (like ? 1 : -1));
     return ApiReply::json(R"({"like":")" + std::to_string(work->likes) + R"(","liked":")" + (like ? "1" : "0") + "\"}");
   }
-  if (pattern == "/api/v1/contests/[^/]+" && request.method == "GET") {
-    const std::string barcode = request.path.substr(request.path.rfind('/') + 1);
-    for (const ApiState::Contest& contest : state.contests) {
-      if (contest.barcode == barcode) {
-        return ApiReply::json(R"({"id":)" + jsonText(contest.barcode) + R"(,"title":)" + jsonText(contest.title) + "}");
-      }
+  if (pattern == "/api/v1/contests/[^/]+" || pattern == "/api/v1/contests/cancel/[^/]+") {
+    const std::string barcode = percentDecoded(request.path.substr(request.path.rfind('/') + 1));
+    ApiState::Contest* contest = nullptr;
+    for (ApiState::Contest& known : state.contests) {
+      if (known.barcode == barcode) contest = &known;
     }
-    return ApiReply::json(R"({"error":"not found"})", 404);
+    if (contest == nullptr) return ApiReply::json(R"({"error":"not found"})", 404);
+    if (request.method == "GET") {
+      return ApiReply::json(R"({"id":)" + jsonText(contest->barcode) + R"(,"title":)" + jsonText(contest->title) + "}");
+    }
+    std::map<std::string, std::string> parts;
+    for (const ApiPart& part : request.parts) parts[part.name] = part.bytes;
+    const std::string project = parts["original_project_id"];
+    if (pattern == "/api/v1/contests/cancel/[^/]+") {
+      contest->entries.erase(project);
+      return emptyObject();
+    }
+    contest->entries[project] = parts;
+    picojson::object reply{{"barcode", picojson::value(contest->barcode)}};
+    if (parts["presign"] == "1") {
+      reply["presigned_post"] = picojson::value(picojson::object{
+          {"url", picojson::value(otherOrigin_ + state.presignedPath)}, {"fields", picojson::value(state.presignedFields)}});
+    }
+    return ApiReply::json(picojson::value(reply).serialize());
   }
   if (pattern == "/api/v1/products/barcode") {
     if (request.method == "POST") {

@@ -148,7 +148,13 @@ struct ApiState {
   struct Contest {
     std::string barcode;
     std::string title;
+    // The entries, by the project's "original_project_id": what the entry
+    // sent, its parts by name; a cancel removes the entry.
+    std::map<std::string, std::map<std::string, std::string>> entries;
   };
+  // A course work of the signed-in user's classroom and its submission: a
+  // turn-in moves the state to "TURNED_IN" (a submission turned in already
+  // is refused with 422), a reclaim to "RECLAIMED_BY_STUDENT".
   struct CourseWork {
     std::string id;
     std::string submissionId;
@@ -156,6 +162,8 @@ struct ApiState {
     std::string selector;
     std::string projectId;
     std::string title;
+    std::string description;
+    std::string submissionUrl;
   };
   std::vector<User> users;
   // Listed in this order, 15 to a page unless "per_page" says otherwise.
@@ -164,8 +172,19 @@ struct ApiState {
   // any path of the second origin.
   std::map<std::string, File> apiFiles;
   std::map<std::string, File> otherFiles;
+  // Entries and cancels address a contest by its barcode; an entry for a
+  // barcode the server does not know is refused with 404.
   std::vector<Contest> contests;
   std::vector<CourseWork> courseWorks;
+  // What the link asks for: the short-lived token and whether the account
+  // has its Google authorisation ("1"), has none ("0"), or is not told
+  // (empty: the member is left out).
+  std::string perishableToken = "perishable-1";
+  std::string hasGoogleAuthToken = "1";
+  // The inquiry token, and the "username" of each request for it ("" when
+  // the request named none).
+  std::string inquiryToken = "inquiry-1";
+  std::vector<std::string> inquiryUsernames;
   // What sign-up and sign-in hand out in "X-API-TOKEN" and "X-APP-TOKEN".
   std::string apiToken = "api-token-1";
   std::string appToken = "app-token-1";

@@ -6,6 +6,11 @@ namespace onlinetest {
 namespace {
 
 TEST_F(RequestLayerTest, EveryApiPathAnswersAWellFormedDefault) {
+  // The contest and the course work the examples address.
+  server.changeState([](halcytest::ApiState& state) {
+    state.contests.push_back({"4900000000001", "Summer", {}});
+    state.courseWorks.push_back({"cw1", "s1", "CREATED", "works", "30000001", "Draw", "", ""});
+  });
   for (const ApiTestServer::Route& route : ApiTestServer::apiRoutes()) {
     SCOPED_TRACE(route.method + " " + route.example);
     PEHttpRequest* request = make(route.method == "POST" ? PEHttpRequest::POST : PEHttpRequest::GET, route.example);
@@ -15,9 +20,8 @@ TEST_F(RequestLayerTest, EveryApiPathAnswersAWellFormedDefault) {
       request->body = route.example == "/api/v1/users/sign_in" ? R"({"username":"user1"})" : "{}";
     }
     Answer answer = sendAndWait(request);
-    if ((route.example == "/api/v1/contests/4900000000001" || route.example == "/api/v1/products/barcode") &&
-        route.method == "GET") {
-      EXPECT_EQ(answer.status, 404) << "no contest or product in the state yet";
+    if (route.example == "/api/v1/products/barcode" && route.method == "GET") {
+      EXPECT_EQ(answer.status, 404) << "no product in the state yet";
       continue;
     }
     if (route.example == "/attachments/0/a.png") {
@@ -50,7 +54,7 @@ TEST_F(RequestLayerTest, TheCustomServerPointsBothEndpointsAtTheTestServer) {
 
 TEST_F(RequestLayerTest, TheDefaultsComeFromTheServersState) {
   server.changeState([](halcytest::ApiState& state) {
-    state.contests.push_back({"4900000000001", "Summer"});
+    state.contests.push_back({"4900000000001", "Summer", {}});
     state.works.push_back(halcytest::ApiState::Work::of(30000042, "Rocket", "Ann", "wt42"));
   });
   EXPECT_NE(sendAndWait(make(PEHttpRequest::GET, "/api/v1/contests/4900000000001")).body.find("Summer"),

@@ -1,5 +1,5 @@
-// Removing a shared project: the work is withdrawn first, and the project
-// stays whenever the server did not withdraw it.
+// Removing a shared project: the work (or the contest entry) is withdrawn
+// first, and the project stays whenever the server did not withdraw it.
 #include <filesystem>
 
 #include "app/projects/ShareFixture.h"
@@ -78,14 +78,13 @@ TEST_F(UnshareRemoveTest, TheProjectStaysWhenTheWorkCouldNotBeWithdrawn) {
   }
 }
 
-TEST_F(UnshareRemoveTest, AContestEntryKeepsItsProjectAndAPendingRemovalIsAnswered) {
+TEST_F(UnshareRemoveTest, AContestEntryIsCancelledFirstAndAPendingRemovalIsAnswered) {
   PEProjectRef* first = sharedCandidate(20000093);
   first->sharedProjectId = 30000193;
-  server.script("POST", "/api/v1/works/unshare/*", [] {
-    ApiReply reply;
-    reply.noAnswer = true;
-    return reply;
-  }());
+  // Late, so that the second removal starts while the first still waits.
+  ApiReply late = ApiReply::json("{}");
+  late.statusDelay = std::chrono::milliseconds(300);
+  server.script("POST", "/api/v1/works/unshare/*", late, 1);
   Heard& pending = newHeard();
   ASSERT_TRUE(manager->unshareAndRemoveProject(first, resultInto(pending)));
   ASSERT_TRUE(server.waitForJournal(1));
@@ -93,13 +92,16 @@ TEST_F(UnshareRemoveTest, AContestEntryKeepsItsProjectAndAPendingRemovalIsAnswer
   mediaProject(20000094);
   PEProjectRef* entered = handle(20000094);
   entered->contestBarcode = "4900000000001";
+  server.changeState([](halcytest::ApiState& state) { state.contests.push_back({"4900000000001", "Summer", {}}); });
   const Heard& heard = removeAndWait(entered);
   EXPECT_EQ(pending.calls, 1);
   EXPECT_EQ(pending.result, Result::SUPERSEDED);
-  EXPECT_EQ(heard.result, Result::NOT_CREATED);
-  EXPECT_TRUE(folderExists(20000094));
+  EXPECT_EQ(heard.result, Result::OK);
+  EXPECT_FALSE(folderExists(20000094));
   EXPECT_TRUE(folderExists(20000093));
-  EXPECT_EQ(server.journalSize(), 1u);
+  ASSERT_EQ(server.journalSize(), 2u);
+  EXPECT_EQ(journal()[1].path, "/api/v1/contests/cancel/4900000000001");
+  EXPECT_EQ(partText(journal()[1], "original_project_id"), "20000094");
 }
 
 }  // namespace

@@ -9,11 +9,8 @@ class UploadTest : public ShareTest {
  protected:
   void SetUp() override {
     ShareTest::SetUp();
-    settings->setPresignedPost(true);
-    user->setServerConfig({{"presigned_post", picojson::value("1")}});
     project = sharedCandidate(20000031);
-    // Only packages above 1 MiB take the upload step.
-    writeText(app()->getProjectDirPath(20000031, "projects") + "/savedata/big.png", std::string(1100000, 'x'));
+    useUploadStep(project);
   }
 
   // Shares and waits for the answer; the journal then tells what went out.
@@ -23,11 +20,6 @@ class UploadTest : public ShareTest {
     EXPECT_TRUE(waitFor(heard));
     settle();
     return heard;
-  }
-  std::vector<std::string> paths() const {
-    std::vector<std::string> sent;
-    for (const ApiRequest& request : server.journal()) sent.push_back(request.path);
-    return sent;
   }
 
   PEProjectRef* project = nullptr;

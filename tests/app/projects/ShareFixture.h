@@ -98,6 +98,13 @@ class ShareTest : public PackageTest {
       heard.project = project;
     };
   }
+  PEProjectManager::TextCallback textInto(Heard& heard) {
+    return [&heard](Result result, const std::string& message) {
+      ++heard.calls;
+      heard.result = result;
+      heard.message = message;
+    };
+  }
   PEProjectManager::ResultCallback resultInto(Heard& heard) {
     return [&heard](Result result) {
       ++heard.calls;
@@ -114,12 +121,31 @@ class ShareTest : public PackageTest {
     return halcytest::runFramesUntil([&] { return heard.calls >= calls; }, [this] { frame(); },
                                      std::chrono::seconds(20));
   }
+  // Frames until the servers received that many requests.
+  bool waitForSent(size_t count) {
+    return halcytest::runFramesUntil([this, count] { return server.journalSize() >= count; }, [this] { frame(); },
+                                     std::chrono::seconds(20));
+  }
   // A few frames, for what must not happen.
   void settle() {
     for (int i = 0; i < 10; ++i) frame();
   }
 
+  // Packages of the project go in two steps from here on: only those above
+  // 1 MiB take the upload step, and the project's is made larger.
+  void useUploadStep(PEProjectRef* project) {
+    settings->setPresignedPost(true);
+    user->setServerConfig({{"presigned_post", picojson::value("1")}});
+    writeText(app()->getProjectDirPath(project->id, "projects") + "/savedata/big.png", std::string(1100000, 'x'));
+  }
+
   std::vector<ApiRequest> journal() const { return server.journal(); }
+  // The paths the servers received, in order.
+  std::vector<std::string> paths() const {
+    std::vector<std::string> sent;
+    for (const ApiRequest& request : server.journal()) sent.push_back(request.path);
+    return sent;
+  }
   static std::vector<std::string> partNames(const ApiRequest& request) {
     std::vector<std::string> names;
     for (const ApiPart& part : request.parts) names.push_back(part.name);

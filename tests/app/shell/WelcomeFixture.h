@@ -7,7 +7,9 @@
 
 #include <sys/time.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/ui/BaseSceneFixture.h"
@@ -74,6 +76,11 @@ class WelcomeTest : public uitest::BaseSceneTest {
   // The running screen's class name once a transition (at most 1 s) is over.
   std::string settledScreen() {
     frames(75);
+    // A sign-in on its worker may hold the next screen back a little longer.
+    for (int i = 0; i < 2000 && PEBaseScene::getRunningBaseScene() == nullptr; ++i) {
+      frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     PEBaseScene* screen = PEBaseScene::getRunningBaseScene();
     return screen != nullptr ? screen->getClassName() : std::string("(none)");
   }

@@ -1,5 +1,7 @@
 #include "shell/WelcomeConfirmPlayerScene.h"
 
+#include <algorithm>
+
 #include "engine/2d/Label.h"
 #include "engine/2d/TransitionFade.h"
 #include "engine/base/Director.h"
@@ -68,7 +70,9 @@ bool WelcomeConfirmPlayerScene::init() {
   caption->setPosition(x, captionTop);
   content->addChild(caption);
 
-  const float boxY = captionTop - 20 - kGap;
+  // Below the caption as drawn: its line is taller than its font size, and a
+  // box only 20 points lower would cover the caption's lower part.
+  const float boxY = captionTop - std::max(20.0f, PELabel::measure(caption).height) - kGap;
   engine::Node* box = createScale9SpriteOfSize("tolva_button_radius16.png", kNameBoxSize);
   box->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
   box->setPosition(x, boxY);

@@ -178,7 +178,8 @@ void WelcomeExistingPlayerScene::initSortButton(float top) {
 }
 
 void WelcomeExistingPlayerScene::initSearchButton(float top) {
-  engine::Node* face = controlFace("project_icon_search.png", nullptr);
+  // Our icons are white for tinting; untinted this one would vanish on the white frame.
+  engine::Node* face = controlFace("project_icon_search.png", &kGrey);
   face->setAnchorPoint(engine::Vec2::ZERO);
   searchBox_ = PEInputBox::create(getRootLayer(), getContentLayer(), kControlSize, 16, "", face);
   searchBox_->setTextMargins(48, 16);

@@ -135,6 +135,12 @@ class WelcomeWideTest : public WelcomeTest {
  protected:
   Size windowSize() const override { return Size(1280, 800); }
   Size designSize() const override { return AppDelegate::designResolutionFor(1280, 800); }
+  // A tap on the node's centre: window pixels are design points times the
+  // window's scale here.
+  void tapScaled(const engine::Node* node, int id) {
+    const float scale = windowSize().width / designSize().width;
+    tap(worldCentre(node) * scale, id);
+  }
 };
 
 }  // namespace welcometest

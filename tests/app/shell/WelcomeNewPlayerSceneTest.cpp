@@ -143,7 +143,9 @@ TEST_F(WelcomeNewPlayerSceneTest, ConfirmationLayoutShowsTheNewNickname) {
   EXPECT_NEAR(caption->getPositionY(), first->getBoundingBox().getMinY() - 36, 0.01);
   engine::Node* name = childWithText(content, "Kai");
   ASSERT_NE(name, nullptr);
-  EXPECT_NEAR(name->getPositionY(), caption->getPositionY() - 56, 0.01);
+  // The name box (and the name in it) stays clear of the caption above it.
+  EXPECT_NEAR(name->getPositionY(), caption->getBoundingBox().getMinY() - 36, 0.01);
+  EXPECT_GE(caption->getBoundingBox().getMinY(), name->getPositionY() + 30);
   EXPECT_EQ(dynamic_cast<engine::Label*>(name)->getColor(), engine::Color3B(30, 40, 34));
   engine::Node* second = childWithText(content, "Would you like to check the settings?");
   ASSERT_NE(second, nullptr);

@@ -54,10 +54,6 @@ engine::Node* controlFace(const std::string& icon, const engine::Color3B* tint) 
   return node;
 }
 
-bool hasStoredScaleFactor() {
-  return AppDelegate::getFontScaleFactorSetting() > 0 || AppDelegate::getResourceScaleFactorSetting() > 0;
-}
-
 }  // namespace
 
 engine::Scene* WelcomeExistingPlayerScene::createScene() {

@@ -42,6 +42,10 @@ void WelcomeScene::relayout() {
   if (versionLabel != nullptr) placeVersionLabel();
 }
 
+bool WelcomeScene::hasStoredScaleFactor() {
+  return AppDelegate::getFontScaleFactorSetting() > 0 || AppDelegate::getResourceScaleFactorSetting() > 0;
+}
+
 bool WelcomeScene::addVersionLabel() {
   versionLabel = PELabel::create(platform::getAppVersion() + ".", kVersionFontSize, engine::Size::ZERO, 0, 0);
   versionLabel->setColor(kVersionColor);

@@ -57,6 +57,10 @@ class WelcomeScene : public PEBaseScene {
   engine::Label* getVersionLabel() const { return versionLabel; }
 
  protected:
+  // Whether a scale factor was set by hand: the title and the player list
+  // then offer the tuning button.
+  static bool hasStoredScaleFactor();
+
   std::function<void()> nextAction;
   engine::Label* versionLabel = nullptr;
 

@@ -38,10 +38,6 @@ constexpr int64_t kGestureWindow = 5;
 
 float inverseResourceScale() { return 1.0f / AppDelegate::getInstance()->getResourceScaleFactor(); }
 
-bool hasStoredScaleFactor() {
-  return AppDelegate::getFontScaleFactorSetting() > 0 || AppDelegate::getResourceScaleFactorSetting() > 0;
-}
-
 }  // namespace
 
 std::string WelcomeStartScene::mascotLine(int index) {

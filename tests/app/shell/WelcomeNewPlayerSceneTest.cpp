@@ -14,7 +14,9 @@ namespace {
 
 class WelcomeNewPlayerSceneTest : public WelcomeTest {
  protected:
-  WelcomeNewPlayerScene* runNickname() { return runAs<WelcomeNewPlayerScene>(WelcomeNewPlayerScene::createScene()); }
+  WelcomeNewPlayerScene* runNickname() {
+    return runAs<WelcomeNewPlayerScene>(WelcomeNewPlayerScene::createScene());
+  }
   WelcomeConfirmPlayerScene* runConfirm(const std::string& user) {
     makeUser(user);
     AppDelegate::getInstance()->setCurrentUser(user);
@@ -42,7 +44,8 @@ TEST_F(WelcomeNewPlayerSceneTest, NicknameScreenLayoutWithOkDisabled) {
   ASSERT_NE(heading, nullptr);
   EXPECT_EQ(heading->getPosition(), Vec2(400, 431 - 124));
   engine::Node* note = childWithText(
-      content, "Use it to manage your work inside the application.\nPlease do not include personal information.");
+      content,
+      "Use it to manage your work inside the application.\nPlease do not include personal information.");
   ASSERT_NE(note, nullptr);
   EXPECT_EQ(note->getAnchorPoint(), Vec2(0.5f, 1));
   PEInputBox* box = screen->getNicknameBox();

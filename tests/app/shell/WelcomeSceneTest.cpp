@@ -105,7 +105,8 @@ class WelcomeSignInTest : public WelcomeSceneTest {
   void SetUp() override {
     WelcomeSceneTest::SetUp();
     if (HasFatalFailure()) return;
-    for (const char* name : {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"}) ::unsetenv(name);
+    for (const char* name : {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+      ::unsetenv(name);
     // Only the loopback server is reached.
     ::setenv("HALCY_NETWORK", "offline", 1);
     ::setenv("HALCY_CREDENTIAL_STORE", "file", 1);
@@ -177,9 +178,10 @@ struct ReplyCase {
 TEST_F(WelcomeSignInTest, RepliesLeadThroughTheirDialogToTheNextStep) {
   const ReplyCase cases[] = {
       {"update offered, its error ignored",
-       halcytest::ApiReply::json(R"({"app_url":"https://example.test/update","error":"Never shown"})"), "update",
+       halcytest::ApiReply::json(R"({"app_url":"https://example.test/update","error":"Never shown"})"),
+       "update", true},
+      {"error text", halcytest::ApiReply::json(R"({"error":"Come back tomorrow"})"), "Come back tomorrow",
        true},
-      {"error text", halcytest::ApiReply::json(R"({"error":"Come back tomorrow"})"), "Come back tomorrow", true},
       {"server error page", halcytest::ApiReply::html("<html>busy</html>", 503), "Under maintenance", false},
       {"plain success", halcytest::ApiReply::json("{}"), "", true},
   };
@@ -206,7 +208,8 @@ TEST_F(WelcomeSignInTest, RepliesLeadThroughTheirDialogToTheNextStep) {
       EXPECT_EQ(steps, 0) << "the next step waits for the answer";
       tapOn(buttons[0], 1);
       ASSERT_TRUE(framesUntil([&] { return steps > 0; }));
-      ASSERT_TRUE(framesUntil([&] { return openedUrls() == "https://example.test/update\n"; })) << openedUrls();
+      ASSERT_TRUE(framesUntil([&] { return openedUrls() == "https://example.test/update\n"; }))
+          << openedUrls();
       // A second answer to the prompt goes nowhere.
       tapOn(buttons[1], 2);
       frames(3);
@@ -225,7 +228,8 @@ TEST_F(WelcomeSignInTest, RepliesLeadThroughTheirDialogToTheNextStep) {
     }
     EXPECT_EQ(steps, 1);
     if (c.uploads) {
-      EXPECT_TRUE(framesUntil([&] { return requestsTo("/api/v1/logs/create") == 1; })) << "the usage log goes up";
+      EXPECT_TRUE(framesUntil([&] { return requestsTo("/api/v1/logs/create") == 1; }))
+          << "the usage log goes up";
     } else {
       frames(30);
       EXPECT_EQ(requestsTo("/api/v1/logs/create"), 0u);

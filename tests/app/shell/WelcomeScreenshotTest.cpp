@@ -65,11 +65,11 @@ TEST_P(WelcomeScreenshotTest, MascotsIntroduceThemselves) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, WelcomeScreenshotTest,
-                         ::testing::Values(Language{engine::LanguageType::ENGLISH, "en", "Alexandrina123"},
-                                           Language{engine::LanguageType::JAPANESE, "ja",
-                                                    "\xE3\x81\x9F\xE3\x82\x8D\xE3\x81\x86"}),
-                         [](const ::testing::TestParamInfo<Language>& info) { return std::string(info.param.code); });
+INSTANTIATE_TEST_SUITE_P(
+    Languages, WelcomeScreenshotTest,
+    ::testing::Values(Language{engine::LanguageType::ENGLISH, "en", "Alexandrina123"},
+                      Language{engine::LanguageType::JAPANESE, "ja", "\xE3\x81\x9F\xE3\x82\x8D\xE3\x81\x86"}),
+    [](const ::testing::TestParamInfo<Language>& info) { return std::string(info.param.code); });
 
 }  // namespace
 }  // namespace welcometest

@@ -23,7 +23,8 @@ class WelcomeStartSceneTest : public WelcomeTest {
     return runAs<RecordingTitle>(WelcomeScene::createSceneOf(new RecordingTitle()));
   }
   static PEButton* mascot(WelcomeStartScene* screen, int index) {
-    return dynamic_cast<PEButton*>(screen->getContentLayer()->getChildByTag(WelcomeStartScene::kMascotTag + index));
+    return dynamic_cast<PEButton*>(
+        screen->getContentLayer()->getChildByTag(WelcomeStartScene::kMascotTag + index));
   }
   static int balloons(engine::Node* node) {
     int count = 0;

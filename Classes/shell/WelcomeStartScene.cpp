@@ -41,24 +41,14 @@ float inverseResourceScale() { return 1.0f / AppDelegate::getInstance()->getReso
 }  // namespace
 
 std::string WelcomeStartScene::mascotLine(int index) {
-  switch (index) {
-    case 0:
-      return tr("Hello! I'm Misty, the gray one.");
-    case 1:
-      return tr("Hi! I'm Coal. Black suits me best.");
-    case 2:
-      return tr("I'm Sunny! Orange is my colour.");
-    case 3:
-      return tr("Welcome! I'm Leaf, the green one.");
-    case 4:
-      return tr("I'm Peach! Let's make something pink.");
-    case 5:
-      return tr("I'm Splash! Blue like the sea.");
-    case 6:
-      return tr("I'm Plum! Purple is the best.");
-    default:
-      return "";
-  }
+  // Each mascot says its own name, in the order of the row.
+  static constexpr std::array<const char*, kMascotCount> kLines = {
+      N_("Hello! I'm Misty, the gray one."),       N_("Hi! I'm Coal. Black suits me best."),
+      N_("I'm Sunny! Orange is my colour."),       N_("Welcome! I'm Leaf, the green one."),
+      N_("I'm Peach! Let's make something pink."), N_("I'm Splash! Blue like the sea."),
+      N_("I'm Plum! Purple is the best."),
+  };
+  return index >= 0 && index < kMascotCount ? tr(kLines[static_cast<size_t>(index)]) : std::string();
 }
 
 engine::Scene* WelcomeStartScene::createScene() { return createSceneOf(new WelcomeStartScene()); }

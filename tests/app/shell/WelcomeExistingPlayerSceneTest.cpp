@@ -241,6 +241,8 @@ TEST_F(WelcomeExistingPlayerSceneTest, KeysScrollTheRowWithinItsLimits) {
   EXPECT_EQ(quits, 0);
   escape();
   EXPECT_EQ(quits, 1) << "Escape released quits";
+  tapOn(screen->getCloseButton(), 9);
+  EXPECT_EQ(quits, 2) << "so does the close button";
 }
 
 TEST_F(WelcomeExistingPlayerSceneTest, ChoosingAUserGoesHomeAndTheRowComesBackWhereItWas) {

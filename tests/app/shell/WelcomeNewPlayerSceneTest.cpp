@@ -93,6 +93,10 @@ TEST_F(WelcomeNewPlayerSceneTest, ClosingTheKeyboardCleansTheNicknameAndDecidesO
       {"..", "..", false, false},
       {"...", "...", false, false},
       {".kai", ".kai", true, false},
+      // Fourteen characters at most, counted as characters, not bytes.
+      {"abcdefghijklmn", "abcdefghijklmn", true, false},
+      {"abcdefghijklmno", "abcdefghijklmno", false, false},
+      {"\xE3\x81\x9F\xE3\x82\x8D\xE3\x81\x86", "\xE3\x81\x9F\xE3\x82\x8D\xE3\x81\x86", true, false},
       {"mika", "mika", false, true},
       {" mika ", "mika", false, true},
   };

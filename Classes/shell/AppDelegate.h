@@ -138,6 +138,14 @@ class AppDelegate {
   // Forgets every user (closing their stores) and closes the shared store.
   void clearUsers();
 
+  // What the welcome screens need of the users (AppDelegateWelcomeNeeds.cpp):
+  // making a user current, which remembers its name under the defaults key
+  // "username" and creates a named user's data folder, and the folder of a
+  // user by name ("users/" + name in the data root; the empty name gives
+  // the users folder itself).
+  void setCurrentUser(const std::string& name);
+  std::string getUserFolder(const std::string& name);
+
   // The window's new frame size in points: the design resolution is fitted to
   // it, then the running screen and every open dialog box lay themselves out
   // again.

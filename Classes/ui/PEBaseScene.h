@@ -131,10 +131,11 @@ class PEBaseScene : public engine::Layer, public PEDialogHelper {
   void reloadInEngineThread();
 
   // ---- Layout. ----
-  // Moves a button at a side of the root column out toward the window's edge
-  // by as much as the root column is inset, and returns that shift. The
-  // display-corner offset goes to `cornerOffset` when given.
-  engine::Vec2 placeButton(PEButton* button, engine::Vec2* cornerOffset = nullptr);
+  // Moves a button (or any node kept at a side, such as a label) at a side of
+  // the root column out toward the window's edge by as much as the root
+  // column is inset, and returns that shift. The display-corner offset goes
+  // to `cornerOffset` when given.
+  engine::Vec2 placeButton(engine::Node* button, engine::Vec2* cornerOffset = nullptr);
   // The offset that keeps a rectangle clear of rounded display corners; this
   // platform has none, so it is always zero.
   static engine::Vec2 getDisplayCornerOffset(engine::Node* node, const engine::Rect& rect, bool topEdge);

@@ -101,7 +101,7 @@ void PEBaseScene::placeStatusPanel() {
   statusPanelCornerShift = -offset.y;
 }
 
-engine::Vec2 PEBaseScene::placeButton(PEButton* button, engine::Vec2* cornerOffset) {
+engine::Vec2 PEBaseScene::placeButton(engine::Node* button, engine::Vec2* cornerOffset) {
   if (cornerOffset != nullptr) *cornerOffset = engine::Vec2::ZERO;
   if (button == nullptr) return engine::Vec2::ZERO;
   const float rx = std::max(0.0f, rootLayer->getPositionX());

@@ -1,0 +1,146 @@
+// The welcome screens in the test window: a fresh data root whose users are
+// folders the tests make, sign-ins skipped (no API) unless a test points the
+// settings at the API test server, quits counted instead of closing the
+// window, and helpers to run a screen, find the running one, let a fade end,
+// close the keyboard of an input box and read nodes back.
+#pragma once
+
+#include <sys/time.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/ui/BaseSceneFixture.h"
+#include "engine/2d/Label.h"
+#include "online/PEUser.h"
+#include "platform/DefaultsStore.h"
+#include "platform/Platform.h"
+#include "settings/Settings.h"
+#include "shell/AppDelegate.h"
+#include "shell/WelcomeScene.h"
+#include "ui/PEDialogBox.h"
+#include "ui/PEInputBox.h"
+#include "ui/PEKeyboard.h"
+#include "ui/PELabel.h"
+#include "ui/PEScrollingLayer.h"
+#include "utils/PETimeUtils.h"
+
+namespace welcometest {
+
+using engine::Size;
+using engine::Vec2;
+using uitest::Rgb;
+
+class WelcomeTest : public uitest::BaseSceneTest {
+ protected:
+  void SetUp() override {
+    BaseSceneTest::SetUp();
+    if (HasFatalFailure()) return;
+    AppDelegate::getInstance()->setJapanese(false);
+    AppDelegate::loadStrings(engine::LanguageType::ENGLISH);
+    Settings::getInstance()->setUseCloud(0);
+    Settings::getInstance()->setTeacherMode(0);
+    platform::setQuitHandler([this] { ++quits; });
+  }
+  void TearDown() override {
+    platform::setQuitHandler(nullptr);
+    PEKeyboard::dismissCurrent(0);
+    frames(2);
+    AppDelegate::getInstance()->clearUsers();
+    AppDelegate::getInstance()->setCurrentUserName("");
+    BaseSceneTest::TearDown();
+  }
+
+  // A user's folder as a user made on this machine has it.
+  static void makeUser(const std::string& name) {
+    ASSERT_TRUE(platform::createDirectories(AppDelegate::getInstance()->getUserFolder(name) + "/userdata"));
+  }
+  // Sets the user folder's modification time, seconds of the Unix epoch.
+  static void touchUser(const std::string& name, long seconds) {
+    const timeval times[2] = {{seconds, 0}, {seconds, 0}};
+    ASSERT_EQ(::utimes(AppDelegate::getInstance()->getUserFolder(name).c_str(), times), 0);
+  }
+
+  // Makes the scene the running one and returns its screen.
+  PEBaseScene* run(engine::Scene* made) {
+    director->replaceScene(made);
+    frames(3);
+    return PEBaseScene::getRunningBaseScene();
+  }
+  template <typename Screen>
+  Screen* runAs(engine::Scene* made) {
+    return dynamic_cast<Screen*>(run(made));
+  }
+  // The running screen's class name once a transition (at most 1 s) is over.
+  std::string settledScreen() {
+    frames(75);
+    // A sign-in on its worker may hold the next screen back a little longer.
+    for (int i = 0; i < 2000 && PEBaseScene::getRunningBaseScene() == nullptr; ++i) {
+      frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    PEBaseScene* screen = PEBaseScene::getRunningBaseScene();
+    return screen != nullptr ? screen->getClassName() : std::string("(none)");
+  }
+  std::string runningScreen() {
+    PEBaseScene* screen = PEBaseScene::getRunningBaseScene();
+    return screen != nullptr ? screen->getClassName() : std::string("(none)");
+  }
+
+  // What closing the keyboard on the typed text does to the box.
+  static void typeAndClose(PEInputBox* box, const std::string& text) {
+    box->setText(text);
+    box->onDismissKeyboard(nullptr, box->getTextLabel());
+  }
+
+  // Escape pressed and released, or only pressed.
+  void escape() { key(engine::EventKeyboard::KeyCode::KEY_ESCAPE); }
+  void pressOnly(engine::EventKeyboard::KeyCode code) {
+    engine::EventKeyboard pressed(code, true);
+    director->getEventDispatcher()->dispatchEvent(&pressed);
+  }
+
+  // The dialog box's buttons, in order.
+  static std::vector<PEButton*> buttonsOf(const PEDialogBox* box) {
+    std::vector<PEButton*> found;
+    if (box == nullptr) return found;
+    for (engine::Node* child : box->contentLayer->getChildren()) {
+      if (auto* button = dynamic_cast<PEButton*>(child)) found.push_back(button);
+    }
+    return found;
+  }
+  static std::string messageOf(const PEDialogBox* box) {
+    return box != nullptr && box->messageLabel != nullptr ? box->messageLabel->getString() : std::string();
+  }
+  static std::string textOf(engine::Node* node) {
+    auto* label = dynamic_cast<engine::Label*>(node);
+    return label != nullptr ? label->getString() : std::string();
+  }
+  // The node's box in the coordinates of the content layer's parent chain's
+  // world, in points.
+  static engine::Rect worldBox(const engine::Node* node) {
+    const engine::Size s = node->getContentSize();
+    const Vec2 a = node->convertToWorldSpace(Vec2::ZERO);
+    const Vec2 b = node->convertToWorldSpace(Vec2(s.width, s.height));
+    return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+  }
+
+  int quits = 0;
+};
+
+// The welcome screens as a 1280 × 800 window shows them, for screenshots.
+class WelcomeWideTest : public WelcomeTest {
+ protected:
+  Size windowSize() const override { return Size(1280, 800); }
+  Size designSize() const override { return AppDelegate::designResolutionFor(1280, 800); }
+  // A tap on the node's centre: window pixels are design points times the
+  // window's scale here.
+  void tapScaled(const engine::Node* node, int id) {
+    const float scale = windowSize().width / designSize().width;
+    tap(worldCentre(node) * scale, id);
+  }
+};
+
+}  // namespace welcometest

@@ -56,13 +56,10 @@ void collectCalls(const picojson::value& block, std::set<std::string>& names) {
   }
 }
 
-class ShippedProjectsTest : public EditorSceneTest, public ::testing::WithParamInterface<Language> {
+class ShippedProjectsTest : public ShippedLibrarySceneTest, public ::testing::WithParamInterface<Language> {
  protected:
-  // The bundle as the application ships it: its catalogue, archives and library.
-  std::string resourcesFolder() const override { return HALCY_BUILD_RESOURCES_DIR; }
-
   void SetUp() override {
-    EditorSceneTest::SetUp();
+    ShippedLibrarySceneTest::SetUp();
     AppDelegate* app = AppDelegate::getInstance();
     app->setJapanese(GetParam().japanese);
     AppDelegate::loadStrings(GetParam().japanese ? engine::LanguageType::JAPANESE : engine::LanguageType::ENGLISH);
@@ -77,7 +74,7 @@ class ShippedProjectsTest : public EditorSceneTest, public ::testing::WithParamI
   }
 
   void TearDown() override {
-    EditorSceneTest::TearDown();
+    ShippedLibrarySceneTest::TearDown();
     AppDelegate::getInstance()->setJapanese(false);
     AppDelegate::loadStrings(engine::LanguageType::ENGLISH);
     Settings::destroyInstance();

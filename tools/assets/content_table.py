@@ -41,6 +41,12 @@ def program(event, *blocks, x=10, y=10):
     return {"attributes": {"type": "program", "x": x, "y": y}, "program": [call(event)] + list(blocks)}
 
 
+def bouncing(angle, step, *more):
+    """A start program that sets off in a direction and bounces at the edges for ever."""
+    return program("~onStart", call("setAngle", angle),
+                   call("~loop", children=[call("@forwardN", step), call("@bounceAtEdge")] + list(more)))
+
+
 def say(text, seconds="2"):
     return call("@say", text, seconds)
 
@@ -94,8 +100,7 @@ TUTORIAL = [
         words("Press play and tap the bouncing ball.", "プレイを おして、はねる ボールを タップしよう。"),
         "sky",
         [Sprite(10000032, words("Ball", "ボール"), "ball", (80, 80), (400, 215),
-                lambda c: [program("~onStart", call("setAngle", "30"),
-                                   call("~loop", children=[call("@forwardN", "6"), call("@bounceAtEdge")])),
+                lambda c: [bouncing("30", "6"),
                            program("~onTap", say(GOT_ME[c], "1"), call("@setStar", "3"), x=10, y=200)])],
         ["~onStart", "~onTap", "~loop", "@forwardN", "@bounceAtEdge", "setAngle", "@say"]),
 ]
@@ -119,8 +124,7 @@ TEMPLATES = [
         words("A ball bounces around. Make a game with it!", "ボールが はねまわるよ。ゲームを つくろう!"),
         "sky",
         [Sprite(10000305, words("Ball", "ボール"), "ball", (80, 80), (400, 215),
-                lambda c: [program("~onStart", call("setAngle", "45"),
-                                   call("~loop", children=[call("@forwardN", "5"), call("@bounceAtEdge")])),
+                lambda c: [bouncing("45", "5"),
                            program("~onTap", say(BOING[c], "1"), x=10, y=200)])]),
 ]
 
@@ -141,13 +145,9 @@ SAMPLES = [
         words("Two balls bounce off the edges and off each other.", "ふたつの ボールが はしや おたがいに はねかえるよ。"),
         "sky",
         [Sprite(10000202, words("Ball", "ボール"), "ball", (80, 80), (250, 200),
-                lambda c: [program("~onStart", call("setAngle", "30"),
-                                   call("~loop", children=[call("@forwardN", "6"), call("@bounceAtEdge"),
-                                                           call("@bounceAtHit")]))]),
+                lambda c: [bouncing("30", "6", call("@bounceAtHit"))]),
          Sprite(10000203, words("Big ball", "おおきな ボール"), "ball", (120, 120), (550, 200),
-                lambda c: [program("~onStart", call("setAngle", "200"),
-                                   call("~loop", children=[call("@forwardN", "4"), call("@bounceAtEdge"),
-                                                           call("@bounceAtHit")]))])]),
+                lambda c: [bouncing("200", "4", call("@bounceAtHit"))])]),
     Project(
         10000211, words("Drum beat", "ドラムの リズム"), 0,
         words("Tap the drum to play a beat.", "ドラムを タップすると リズムが なるよ。"),

@@ -211,12 +211,14 @@ class ShippedLibrarySceneTest : public EditorSceneTest {
   std::string resourcesFolder() const override { return HALCY_BUILD_RESOURCES_DIR; }
 
   // The project names the fixture's blocks as its list of shown blocks, in
-  // the fixture library's order: the palette offers those of the shipped
-  // library, few enough for one column without tabs.
+  // the fixture library's order, and a few more of the shipped library: the
+  // palette offers 16 blocks, few enough for one column without tabs and
+  // taller than the palette, so it scrolls.
   void offerFixtureBlocks() {
     fixture.attributes += std::string(fixture.attributes.empty() ? "" : ",") +
                           R"("showblocks":["~onStart","~onStop","~onLoad","~onTap","~loop","~for",)"
-                          R"("@setVariable","@addToVariable","@setBreakPoint","@playDrum"])";
+                          R"("@setVariable","@addToVariable","@setBreakPoint","@playDrum","@say","@forwardN",)"
+                          R"("turnLeftN","turnRightN","@sleep","@bounceAtEdge"])";
   }
 };
 

@@ -251,8 +251,10 @@ void PEProgramEditor::initBlockPicker() {
   const float paletteHeight = _editorPanel->getContentSize().height - kButtonStripHeight;
   _blockPicker =
       PEBlockPickerLayer::create(_editorPanel, engine::Size(kPaletteWidth, paletteHeight), false, false);
+  // Both palettes offer the blocks the project names, when it names any.
   if (_blockPicker != nullptr) {
     _blockPicker->setLocalZOrder(101);
+    _blockPicker->setBlockNames(showblocks);
     _editorPanel->addChild(_blockPicker);
   }
   PEUser* user = AppDelegate::getInstance()->getCurrentUser();
@@ -262,6 +264,7 @@ void PEProgramEditor::initBlockPicker() {
     _blockChooser->setLocalZOrder(101);
     _blockChooser->setPosition(289, 0);
     _blockChooser->setVisible(false);
+    _blockChooser->setBlockNames(showblocks);
     _editorPanel->addChild(_blockChooser);
   }
 }

@@ -5,6 +5,8 @@ configuration of an offline installation."""
 import json
 import os
 
+from content_table import catalogue
+
 # Character grids, top row first. Kana grids read like the fifty-sound table turned
 # on its side: each row is one vowel across the consonant columns.
 HIRAGANA = [
@@ -209,16 +211,9 @@ NOTES = [n + " (%d1)" for n in ["C", "C#", "D", "D#", "E", "F", "F#", "G", "G#",
 # signs for a device (parental limits, teacher grants); it must be the server's.
 SETTINGS = {"useCloud": 0, "teacherMode": 0, "recordMask": 167}
 
-# The catalogue of an offline installation: the child's own works only.
-CONTENTS = [
-    {
-        "name": "projects",
-        "type": "MINE",
-        "title": {"en": "My Works", "ja": "マイ作品"},
-        "description": {"en": "Works you made", "ja": "自分でつくった作品"},
-        "unzip": [],
-    }
-]
+# The catalogue of lists: the tutorial course first, the own works with the
+# templates of "New work", the lesson on the rules of sharing and the samples.
+CONTENTS = catalogue()
 
 
 def dump(value, path):

@@ -3,7 +3,7 @@
 picker sheet and the dial images, the logo, the keyboard layouts, the text
 documents, the configuration of an offline installation, the sound effects, the
 palette's include library (include/default*.json), the hint pictures
-(custom/help_*/) and the compiled message catalogues (lang/*.mo from
+(custom/help_*/), the content archives of the shipped projects (custom/*.zip) and the compiled message catalogues (lang/*.mo from
 tools/translations/*.po).
 
     make_resources.py [--out DIR]   write into DIR (default: the repository's Resources/)
@@ -26,6 +26,7 @@ import tempfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from canvas import Canvas  # noqa: E402
+from content_archives import write_content_archives  # noqa: E402
 from control_images import write_control_images  # noqa: E402
 from documents import write_documents  # noqa: E402
 from hint_pictures import write_hint_pictures  # noqa: E402
@@ -86,6 +87,7 @@ def generate(out):
     write_drums(out)
     write_include_library(out)
     write_hint_pictures(out)
+    write_content_archives(out)
     write_catalogues(out)
 
 
@@ -106,6 +108,12 @@ def check(resources):
             committed = os.path.join(resources, relative)
             if not os.path.isfile(committed) or not filecmp.cmp(os.path.join(scratch, relative),
                                                                 committed, shallow=False):
+                differing.append(relative)
+        # An archive no table makes any more would still be installed from the bundle.
+        made = set(generated_files(scratch))
+        for archive in sorted(glob.glob(os.path.join(resources, "custom", "*.zip"))):
+            relative = os.path.relpath(archive, resources)
+            if relative not in made:
                 differing.append(relative)
         for relative in differing:
             print("differs from a fresh generation: " + relative)

@@ -65,8 +65,8 @@ inline const char* kFixtureInclude = R"([
 {"attributes":{"blockType":"defineListener","definitionId":"~onTapProcessorEnded","group":"Message"},"input":[{"type":"inLabel","value":"when a tap ended"}]},
 {"attributes":{"blockType":"defineListener","definitionId":"~onDrop","group":"Message"},"input":[{"type":"inLabel","value":"when dropped"}]},
 {"attributes":{"blockType":"defineListener","definitionId":"~onBell","group":"Message"},"input":[{"type":"inLabel","value":"when the bell rings"}]},
-{"attributes":{"blockType":"defineLoop","definitionId":"@forever","group":"Flow"},"input":[{"type":"inLabel","value":"forever"}]},
-{"attributes":{"blockType":"defineFor","definitionId":"@for","group":"Flow"},"input":[{"type":"inLabel","value":"repeat"},{"type":"inValue","value":"n","default":"3"}]},
+{"attributes":{"blockType":"defineLoop","definitionId":"~loop","group":"Flow"},"input":[{"type":"inLabel","value":"forever"}]},
+{"attributes":{"blockType":"defineFor","definitionId":"~for","group":"Flow"},"input":[{"type":"inLabel","value":"repeat"},{"type":"inValue","value":"n","default":"3"}]},
 {"attributes":{"blockType":"defineAction","definitionId":"@setVariable","group":"Variable"},
  "input":[{"type":"inLabel","value":"set"},{"type":"inValue","value":"v","picker":"variable"},{"type":"inLabel","value":"to"},{"type":"inValue","value":"x","default":"0"}]},
 {"attributes":{"blockType":"defineAction","definitionId":"@addToVariable","group":"Variable"},
@@ -83,7 +83,7 @@ inline std::string program(const std::string& event, const std::string& blocks =
 
 // Adds `amount` to the instance variable for ever.
 inline std::string foreverAdding(const std::string& variable, int amount) {
-  return R"({"call":"@forever","callArgs":[],"children":[{"call":"@addToVariable","callArgs":["$)" +
+  return R"({"call":"~loop","callArgs":[],"children":[{"call":"@addToVariable","callArgs":["$)" +
          variable + R"(",")" + std::to_string(amount) + R"("]}]})";
 }
 

@@ -203,4 +203,23 @@ class EditorSceneTest : public uitest::AppWindowTest {
   std::vector<std::function<void()>> heldWorkers;
 };
 
+// The programming scene over the bundle as the application ships it, include
+// library and all, for the tests of what the palette offers. The fixture
+// project's programs call blocks the shipped library has too.
+class ShippedLibrarySceneTest : public EditorSceneTest {
+ protected:
+  std::string resourcesFolder() const override { return HALCY_BUILD_RESOURCES_DIR; }
+
+  // The project names the fixture's blocks as its list of shown blocks, in
+  // the fixture library's order, and a few more of the shipped library: the
+  // palette offers 16 blocks, few enough for one column without tabs and
+  // taller than the palette, so it scrolls.
+  void offerFixtureBlocks() {
+    fixture.attributes += std::string(fixture.attributes.empty() ? "" : ",") +
+                          R"("showblocks":["~onStart","~onStop","~onLoad","~onTap","~loop","~for",)"
+                          R"("@setVariable","@addToVariable","@setBreakPoint","@playDrum","@say","@forwardN",)"
+                          R"("turnLeftN","turnRightN","@sleep","@bounceAtEdge"])";
+  }
+};
+
 }  // namespace editortest

@@ -1,8 +1,8 @@
 // The editor's screens as a child sees them in a 1280 × 800 window: no two
 // buttons on top of each other, captions inside their boxes and readable on
 // what lies under them, nothing cut off at the window's edges, and the
-// definition dialog's header and lists readable. Each screen is kept as a
-// screenshot.
+// definition dialog's header and lists readable, with the include library
+// the application ships. Each screen is kept as a screenshot.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -65,7 +65,7 @@ engine::Node* findByTag(engine::Node* node, int tag) {
   return nullptr;
 }
 
-class EditorScreensTest : public EditorSceneTest {
+class EditorScreensTest : public ShippedLibrarySceneTest {
  protected:
   Rect window() const { return Rect(Vec2::ZERO, designSize()); }
 
@@ -184,9 +184,10 @@ TEST_F(EditorScreensTest, TheCodeViewKeepsItsHistoryButtonsClearOfTheSceneButton
 }
 
 TEST_F(EditorScreensTest, TheCodeViewKeepsTheButtonStripWholeAndThePaletteBlocksClearOfThePullTab) {
-  // A developer's palette lists every one of the fixture's blocks, in one
-  // column without tabs.
+  // The palette offers the shipped library's blocks the project names, in
+  // one column without tabs.
   setRole(2);
+  offerFixtureBlocks();
   open();
   openCodeView(cat);
   PEBlockPickerLayer* palette = editor->getBlockPicker();

@@ -235,7 +235,7 @@ TEST_F(VariableChooserTest, RowsFollowThePaletteListAndHideLevelsSortedByLabel) 
       {"developer", 2, ".", {"$a"}, {".hidden", "alpha", "beta", "dev"}},
       {"student, no palette list", 0, ".", {}, {"alpha", "beta"}},
       {"student, empty prefix", 0, "", {}, {".hidden", "alpha", "beta"}},
-      {"student, palette without new variables", 0, ".", {"@forever", "$a", "$c"}, {"beta", ".hidden"}},
+      {"student, palette without new variables", 0, ".", {"~loop", "$a", "$c"}, {"beta", ".hidden"}},
       {"student, palette offering new variables", 0, ".", {"$a", "defineVariable", "$b"}, {"alpha", "beta"}},
   };
   for (const auto& each : cases) {
@@ -381,11 +381,11 @@ TEST_F(PEProgramEditorChoosersTest, BlockRowsAreTheLabelledNamesInUseOncePerName
   }
   EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
   EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
-  for (const char* used : {"@forever", "@pick", "~onMessage", "~onStart"}) {
+  for (const char* used : {"~loop", "@pick", "~onMessage", "~onStart"}) {
     EXPECT_NE(std::find(names.begin(), names.end(), used), names.end()) << used;
   }
-  choose("@forever");
-  EXPECT_EQ(slot(BLOCK)->getValue()->getText(), "@forever");
+  choose("~loop");
+  EXPECT_EQ(slot(BLOCK)->getValue()->getText(), "~loop");
 }
 
 TEST_F(PEProgramEditorChoosersTest, ARowTappedInTheOpenChooserSetsTheValue) {

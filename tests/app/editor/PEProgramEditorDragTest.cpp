@@ -20,13 +20,14 @@
 namespace editortest {
 namespace {
 
-class DragTest : public EditorSceneTest {
+class DragTest : public ShippedLibrarySceneTest {
  protected:
   // Opens the project with the code view on Cat's scripts: the programs are put
-  // on the canvas one under another, the palette lists Cat's blocks.
+  // on the canvas one under another, the palette lists the blocks the project
+  // names from the shipped library. A developer has the block chooser too.
   void openScripts() {
-    // The fixture's definitions are the developer's: a developer's palette lists them.
     setRole(2);
+    offerFixtureBlocks();
     open();
     openCodeView(cat);
     editor->getBlockPicker()->setCharacter(cat, false);

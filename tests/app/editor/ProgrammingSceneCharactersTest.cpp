@@ -1,6 +1,8 @@
 // Characters in the 1280 × 800 window: a new one from the list's add button
 // through the real pose editor, the pose and sound editors opened from the
-// code view, the teacher's block chooser, and characters kept from students.
+// code view, the teacher's block chooser and the project's list of shown
+// blocks in both palettes, and characters kept from students; the palettes
+// hold the include library the application ships.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,7 +19,7 @@
 namespace editortest {
 namespace {
 
-class ProgrammingSceneCharactersTest : public EditorSceneTest {
+class ProgrammingSceneCharactersTest : public ShippedLibrarySceneTest {
  protected:
   static std::string projectText() { return EditorProject::readText(EditorProject::folder() + "/project.json"); }
   static std::vector<std::string> poseFolders() {
@@ -80,7 +82,7 @@ TEST_F(ProgrammingSceneCharactersTest, TheAddButtonOpensThePoseEditorAndOnlyASav
   ASSERT_EQ(editor->getCharacters().size(), listed + 1);
   EXPECT_EQ(editor->findCharacter(added->getId()), added);
   EXPECT_NE(editor->getCharacterPicker()->getCharacterNode(added), nullptr);
-  EXPECT_NE(added->findDefinition("@forever"), nullptr) << "the include library's blocks";
+  EXPECT_NE(added->findDefinition("~loop"), nullptr) << "the include library's blocks";
   EXPECT_FALSE(editor->keepReviewStatus);
   EXPECT_NE(projectText().find(std::to_string(added->getId())), std::string::npos);
   frames(2);
@@ -128,20 +130,55 @@ TEST_F(ProgrammingSceneCharactersTest, TheBlockChooserWritesTheCharactersPalette
   EXPECT_EQ(editor->getBlockChooser()->getBlockNames(), allowed);
 
   // For all sprites with two chosen: their names.
-  PEBlock* forever = cat->findDefinition("@forever");
+  PEBlock* forever = cat->findDefinition("~loop");
   PEBlock* adding = cat->findDefinition("@addToVariable");
   ASSERT_NE(forever, nullptr);
   ASSERT_NE(adding, nullptr);
   editor->getBlockChooser()->chosenList = {adding, forever};
   editor->onSaveShowBlockMenuTapped(PEProgramEditor::kForAllSpritesTag);
-  EXPECT_EQ(editor->showblocks.serialize(), R"(["@addToVariable","@forever"])");
-  EXPECT_NE(editor->serializeProject().find(R"("showblocks":["@addToVariable","@forever"])"), std::string::npos);
+  EXPECT_EQ(editor->showblocks.serialize(), R"(["@addToVariable","~loop"])");
+  EXPECT_NE(editor->serializeProject().find(R"("showblocks":["@addToVariable","~loop"])"), std::string::npos);
 
   // For this sprite: Cat's own palette.
   editor->getBlockChooser()->chosenList = {forever};
   editor->onSaveShowBlockMenuTapped(PEProgramEditor::kForThisSpriteTag);
   ASSERT_EQ(cat->getShowBlocks().size(), 1u);
   EXPECT_EQ(cat->getShowBlocks()[0], forever);
+}
+
+// The project's list of shown blocks reaches both palettes as it opens: the
+// palette offers the blocks it names, in its order (a name without its "@"
+// finds the block, a name of no block is passed over), and the teacher's
+// chooser starts from the same list.
+TEST_F(ProgrammingSceneCharactersTest, TheProjectsShownBlocksAreWhatBothPalettesOffer) {
+  const std::vector<std::string> named = {"@addToVariable", "~loop", "noSuchBlock", "setVariable"};
+  const std::vector<std::string> offered = {"@addToVariable", "~loop", "@setVariable"};
+  const auto names = [](const std::vector<PEBlock*>& blocks) {
+    std::vector<std::string> found;
+    for (PEBlock* block : blocks) found.push_back(block->getName());
+    return found;
+  };
+  setRole(1);
+  fixture.attributes = R"("showblocks":["@addToVariable","~loop","noSuchBlock","setVariable"])";
+  open();
+  PEBlockPickerLayer* chooser = editor->getBlockChooser();
+  ASSERT_NE(chooser, nullptr);
+  EXPECT_EQ(editor->getBlockPicker()->getBlockNames(), named);
+  EXPECT_EQ(chooser->getBlockNames(), named);
+  openCodeView(cat);
+  EXPECT_EQ(names(editor->getBlockPicker()->getShownList()), offered);
+  chooser->setCharacter(cat, true);
+  EXPECT_EQ(names(chooser->chosenList), offered);
+}
+
+TEST_F(ProgrammingSceneCharactersTest, AProjectWithoutAListOffersATeacherTheWholeLibrary) {
+  setRole(1);
+  open();
+  EXPECT_TRUE(editor->getBlockPicker()->getBlockNames().empty());
+  openCodeView(cat);
+  // Many blocks: the palette sorts them under its tabs.
+  EXPECT_GT(editor->getBlockPicker()->getShownSet().size(), 20u);
+  EXPECT_NE(cat->findDefinition("turnLeftN"), nullptr) << "the shipped library's own functions";
 }
 
 TEST_F(ProgrammingSceneCharactersTest, ACharacterKeptFromStudentsIsOnlyInATeachersList) {

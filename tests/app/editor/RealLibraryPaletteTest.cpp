@@ -30,19 +30,16 @@ struct Language {
 // Names the parameter in test names, which must stay the same from build to build.
 void PrintTo(const Language& language, std::ostream* out) { *out << (language.japanese ? "Japanese" : "English"); }
 
-class RealLibraryPaletteTest : public EditorSceneTest, public ::testing::WithParamInterface<Language> {
+class RealLibraryPaletteTest : public ShippedLibrarySceneTest, public ::testing::WithParamInterface<Language> {
  protected:
-  // The bundle as the application ships it, include library and all.
-  std::string resourcesFolder() const override { return HALCY_BUILD_RESOURCES_DIR; }
-
   void SetUp() override {
-    EditorSceneTest::SetUp();
+    ShippedLibrarySceneTest::SetUp();
     AppDelegate::getInstance()->setJapanese(GetParam().japanese);
     AppDelegate::loadStrings(GetParam().japanese ? engine::LanguageType::JAPANESE : engine::LanguageType::ENGLISH);
   }
 
   void TearDown() override {
-    EditorSceneTest::TearDown();
+    ShippedLibrarySceneTest::TearDown();
     AppDelegate::getInstance()->setJapanese(false);
     AppDelegate::loadStrings(engine::LanguageType::ENGLISH);
   }
@@ -56,10 +53,7 @@ class RealLibraryPaletteTest : public EditorSceneTest, public ::testing::WithPar
     open();
     openCodeView(cat);
     PEBlockPickerLayer* palette = editor->getBlockPicker();
-    if (palette != nullptr) {
-      palette->setBlockNames(picojson::value(names));
-      palette->setCharacter(cat, false);
-    }
+    if (palette != nullptr) palette->setCharacter(cat, false);
     return palette;
   }
 };

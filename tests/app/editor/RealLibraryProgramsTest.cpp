@@ -24,17 +24,15 @@ std::string call(const std::string& name, const std::string& args = "") {
   return R"({"call":")" + name + R"(","callArgs":[)" + args + "]}";
 }
 
-class RealLibraryProgramsTest : public EditorSceneTest, public ::testing::WithParamInterface<Language> {
+class RealLibraryProgramsTest : public ShippedLibrarySceneTest, public ::testing::WithParamInterface<Language> {
  protected:
-  std::string resourcesFolder() const override { return HALCY_BUILD_RESOURCES_DIR; }
-
   void SetUp() override {
-    EditorSceneTest::SetUp();
+    ShippedLibrarySceneTest::SetUp();
     AppDelegate::getInstance()->setJapanese(GetParam().japanese);
   }
 
   void TearDown() override {
-    EditorSceneTest::TearDown();
+    ShippedLibrarySceneTest::TearDown();
     AppDelegate::getInstance()->setJapanese(false);
   }
 };

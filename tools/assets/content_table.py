@@ -1,0 +1,194 @@
+"""The projects the application ships and the catalogue of lists that brings
+them to a user: the tutorial course a new user starts with, the templates of
+"New work", the lesson on the rules of sharing and the samples.
+
+Each project is a table entry: its names, the characters with their art (a
+drawing of content_art.py), where their instances stand and their programs in
+block JSON, the blocks its palette offers, and the texts the programs say in
+English and Japanese. content_archives.py turns the entries into project
+folders and zips each list's projects with the list file of its entries.
+
+Programs use only blocks of the shipped include library, so every project
+opens and runs with the palette a child sees.
+"""
+
+from collections import namedtuple
+
+# A character: its name per language, the drawing of its one pose and the
+# pose's size in points, where its instance stands on the 800 × 431 stage
+# (origin bottom left) and its programs (functions of the language code that
+# give the program list, so the texts follow the language of the file).
+Sprite = namedtuple("Sprite", "id name art size at programs")
+
+# One project: id, names per language, lesson number, description per
+# language, the backdrop's drawing, the characters, the palette's blocks
+# (None: the whole library) and more project options.
+Project = namedtuple("Project", "id name lesson description backdrop sprites showblocks options")
+Project.__new__.__defaults__ = (None, {})
+
+# The backdrop's pose id; a character's pose takes the character's id + 100.
+BACKDROP_POSE = 10000001
+
+
+def call(name, *args, children=None):
+    block = {"call": name, "callArgs": list(args)}
+    if children is not None:
+        block["children"] = children
+    return block
+
+
+def program(event, *blocks, x=10, y=10):
+    return {"attributes": {"type": "program", "x": x, "y": y}, "program": [call(event)] + list(blocks)}
+
+
+def bouncing(angle, step, *more):
+    """A start program that sets off in a direction and bounces at the edges for ever."""
+    return program("~onStart", call("setAngle", angle),
+                   call("~loop", children=[call("@forwardN", step), call("@bounceAtEdge")] + list(more)))
+
+
+def say(text, seconds="2"):
+    return call("@say", text, seconds)
+
+
+def words(en, ja):
+    return {"en": en, "ja": ja}
+
+
+# Texts of the programs, per language -------------------------------------------
+
+HELLO = words("Hello!", "こんにちは!")
+CHANGE_ME = words("Change my words!", "ことばを かえてみてね!")
+WELL_DONE = words("Well done!", "よくできました!")
+GOT_ME = words("You got me!", "つかまった!")
+BOING = words("Boing!", "ぽよん!")
+RULES = [
+    words("Before you share, three rules:", "シェアする まえに 3つの やくそく:"),
+    words("1. Never show your name, school or address.", "1. なまえ、がっこう、じゅうしょは みせない。"),
+    words("2. Be kind to everyone.", "2. みんなに やさしく しよう。"),
+    words("3. Share only what you made.", "3. じぶんで つくった ものだけ シェアしよう。"),
+    words("Tap me to promise!", "やくそく できたら ぼくを タップ!"),
+]
+PROMISED = words("Thank you! Now you can share.", "ありがとう! これで シェアできるよ。")
+STORY = [words("Hi, dog!", "やあ、いぬくん!"), words("Hi, cat! Let's play!", "やあ、ねこさん! あそぼう!")]
+
+
+# The projects ------------------------------------------------------------------
+
+TUTORIAL = [
+    Project(
+        10000011, words("Hello, cat", "こんにちは ねこさん"), 1,
+        words("Press the play button. Then change what the cat says.",
+              "プレイボタンを おそう。それから ねこの ことばを かえてみよう。"),
+        "meadow",
+        [Sprite(10000012, words("Cat", "ねこ"), "cat", (120, 120), (250, 180),
+                lambda c: [program("~onStart", say(HELLO[c]), call("@forwardN", "100"), say(CHANGE_ME[c]),
+                                   call("@setStar", "3"))])],
+        ["~onStart", "@say", "@forwardN"]),
+    Project(
+        10000021, words("Walk and turn", "あるいて まがろう"), 2,
+        words("Make the cat walk around a square. Try other numbers!",
+              "ねこを しかくく あるかせよう。ほかの かずも ためしてね!"),
+        "meadow",
+        [Sprite(10000022, words("Cat", "ねこ"), "cat", (120, 120), (300, 140),
+                lambda c: [program("~onStart",
+                                   call("~for", "4", children=[call("@forwardN", "120"), call("turnLeftN", "90")]),
+                                   say(WELL_DONE[c]), call("@setStar", "3"))])],
+        ["~onStart", "@forwardN", "turnLeftN", "turnRightN", "~for", "@say"]),
+    Project(
+        10000031, words("Catch the ball", "ボールを つかまえよう"), 3,
+        words("Press play and tap the bouncing ball.", "プレイを おして、はねる ボールを タップしよう。"),
+        "sky",
+        [Sprite(10000032, words("Ball", "ボール"), "ball", (80, 80), (400, 215),
+                lambda c: [bouncing("30", "6"),
+                           program("~onTap", say(GOT_ME[c], "1"), call("@setStar", "3"), x=10, y=200)])],
+        ["~onStart", "~onTap", "~loop", "@forwardN", "@bounceAtEdge", "setAngle", "@say"]),
+]
+
+TEMPLATES = [
+    Project(
+        10000300, words("New work", "あたらしい さくひん"), 0,
+        words("", ""),
+        "meadow",
+        [Sprite(10000304, words("Cat", "ねこ"), "cat", (120, 120), (400, 180), lambda c: [])]),
+    Project(
+        10000301, words("Story", "おはなし"), 0,
+        words("Two friends talk. Give them more to say!", "ふたりが おはなしするよ。もっと しゃべらせよう!"),
+        "meadow",
+        [Sprite(10000302, words("Cat", "ねこ"), "cat", (120, 120), (250, 180),
+                lambda c: [program("~onStart", say(STORY[0][c]))]),
+         Sprite(10000303, words("Dog", "いぬ"), "dog", (120, 120), (550, 180),
+                lambda c: [program("~onStart", call("@sleep", "2"), say(STORY[1][c]))])]),
+    Project(
+        10000302, words("Game", "ゲーム"), 0,
+        words("A ball bounces around. Make a game with it!", "ボールが はねまわるよ。ゲームを つくろう!"),
+        "sky",
+        [Sprite(10000305, words("Ball", "ボール"), "ball", (80, 80), (400, 215),
+                lambda c: [bouncing("45", "5"),
+                           program("~onTap", say(BOING[c], "1"), x=10, y=200)])]),
+]
+
+RULES_LESSON = [
+    Project(
+        10000002, words("Rules of sharing", "シェアの やくそく"), 1,
+        words("Learn the rules before you share your works.", "さくひんを シェアする まえに やくそくを おぼえよう。"),
+        "classroom",
+        [Sprite(10000003, words("Owl", "ふくろう"), "owl", (140, 140), (400, 190),
+                lambda c: [program("~onStart", *[say(line[c], "3") for line in RULES]),
+                           program("~onTap", say(PROMISED[c], "3"), call("@setStar", "3"), x=10, y=330)])],
+        ["~onStart", "~onTap", "@say"]),
+]
+
+SAMPLES = [
+    Project(
+        10000201, words("Bouncing balls", "はねる ボール"), 0,
+        words("Two balls bounce off the edges and off each other.", "ふたつの ボールが はしや おたがいに はねかえるよ。"),
+        "sky",
+        [Sprite(10000202, words("Ball", "ボール"), "ball", (80, 80), (250, 200),
+                lambda c: [bouncing("30", "6", call("@bounceAtHit"))]),
+         Sprite(10000203, words("Big ball", "おおきな ボール"), "ball", (120, 120), (550, 200),
+                lambda c: [bouncing("200", "4", call("@bounceAtHit"))])]),
+    Project(
+        10000211, words("Drum beat", "ドラムの リズム"), 0,
+        words("Tap the drum to play a beat.", "ドラムを タップすると リズムが なるよ。"),
+        "classroom",
+        [Sprite(10000212, words("Drum", "ドラム"), "drum", (140, 120), (400, 180),
+                lambda c: [program("~onTap", call("~for", "2", children=[
+                    call("@playDrum", "2", "80"), call("@rest", "1"), call("@playDrum", "1", "80"), call("@rest", "1")]))])]),
+]
+
+# The lists: name, kind, title and description per language, colour, and the
+# archive with its projects. The first list is the course a new user starts.
+Archive = namedtuple("Archive", "zip list projects version")
+
+LISTS = [
+    ("tutorial", "COURSE", words("First steps", "はじめの いっぽ"),
+     words("Make the cat say hello, walk and play.", "ねこを しゃべらせて、あるかせて、あそぼう。"), "green",
+     Archive("tutorial.zip", "tutorial-list.json", TUTORIAL, "1")),
+    ("projects", "MINE", words("My Works", "マイ作品"), words("Works you made", "自分でつくった作品"), None,
+     Archive("templates.zip", "templates-list.json", TEMPLATES, "1")),
+    ("projects1", "COURSE", words("Sharing rules", "シェアの やくそく"),
+     words("What to know before you share", "シェアする まえに しっておくこと"), "orange",
+     Archive("rules.zip", "rules-list.json", RULES_LESSON, "1")),
+    ("samples", "SAMPLE", words("Samples", "サンプル"), words("Works to look at and change", "みて、かえて みよう"),
+     None, Archive("samples.zip", "samples-list.json", SAMPLES, "1")),
+]
+
+
+def catalogue():
+    """custom/contents.json: the lists in order, each with its one archive."""
+    lists = []
+    for name, kind, title, description, colour, archive in LISTS:
+        entry = {
+            "name": name,
+            "type": kind,
+            "title": dict(title),
+            "description": dict(description),
+            "unzip": [{"id": archive.projects[0].id, "zip": archive.zip, "json": archive.list,
+                       "version": archive.version}],
+        }
+        if colour:
+            entry["color"] = colour
+            entry["stars"] = 3 * len(archive.projects)
+        lists.append(entry)
+    return lists

@@ -215,6 +215,8 @@ class PEUser : public PEMovieDelegate {
   std::string getAssignmentsListPath() const;
   const std::vector<CourseWork>& getAssignments() const { return assignments_; }
   void setAssignments(std::vector<CourseWork> assignments) { assignments_ = std::move(assignments); }
+  // The fetched course works still to hand in: "CREATED" or "RECLAIMED_BY_STUDENT".
+  int countOpenAssignments() const;
 
   // Scroll positions of the project lists and the quest lists; 0 when absent.
   bool hasScrollOffset(const std::string& selector) const { return scrollOffsets_.count(selector) > 0; }

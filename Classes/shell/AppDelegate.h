@@ -138,6 +138,13 @@ class AppDelegate {
   // Forgets every user (closing their stores) and closes the shared store.
   void clearUsers();
 
+  // ---- Asked for by the consent page (AppDelegateConsentNeeds.cpp). ----
+  // Whether the consent to the terms is on record (the defaults key
+  // "agreement" is not empty); the old form "true" is rewritten as "1".
+  bool isAgreed();
+  // Records the consent as "2", or withdraws it.
+  void setAgreed(bool agreed);
+
   // The window's new frame size in points: the design resolution is fitted to
   // it, then the running screen and every open dialog box lay themselves out
   // again.

@@ -124,24 +124,7 @@ void PEMenu::setScrollingLayer(PEScrollingLayer* layer, int arrowSize, int arrow
   keyboardListener_->onKeyPressed = [layer](engine::EventKeyboard::KeyCode code, engine::Event*) {
     engine::Node* parent = layer->getParent();
     const float height = parent != nullptr ? parent->getContentSize().height : layer->getContentSize().height;
-    switch (static_cast<int>(code)) {
-      case 22:  // page up
-        layer->scrollBy(engine::Vec2(0, -height), 0.5f);
-        break;
-      case 25:  // page down
-        layer->scrollBy(engine::Vec2(0, height), 0.5f);
-        break;
-      case 28:   // up arrow
-      case 161:  // D-pad up
-        layer->scrollBy(engine::Vec2(0, -height / 5), 0.1f);
-        break;
-      case 29:   // down arrow
-      case 162:  // D-pad down
-        layer->scrollBy(engine::Vec2(0, height / 5), 0.1f);
-        break;
-      default:
-        break;
-    }
+    layer->scrollByKey(static_cast<int>(code), height);
   };
   _eventDispatcher->addEventListenerWithSceneGraphPriority(keyboardListener_, this);
 }

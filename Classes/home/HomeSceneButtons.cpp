@@ -32,16 +32,6 @@ constexpr float kSmallButtonSize = 60.0f;
 // A badge on the settings button pulses while the newest notice is this fresh.
 constexpr int64_t kFreshNoticeSeconds = 14 * 24 * 60 * 60;
 
-void scaleToWidth(engine::Node* node, float width) {
-  const float current = node->getContentSize().width;
-  if (current > 0) node->setScale(width / current);
-}
-
-void scaleToHeight(engine::Node* node, float height) {
-  const float current = node->getContentSize().height;
-  if (current > 0) node->setScale(height / current);
-}
-
 // The round white button image, tinted, scaled to the width and anchored.
 engine::Sprite* addDisc(engine::Node* parent, const engine::Color3B& color, const engine::Vec2& anchor,
                         const engine::Vec2& position) {

@@ -81,13 +81,5 @@ bool SettingSceneAbout::init(const std::string& title, const std::string& docume
 
 void SettingSceneAbout::relayout() {
   PEBaseScene::relayout();
-  if (dialogBox != nullptr) {
-    const engine::Size size = getRootLayer()->getContentSize();
-    dialogBox->setBoxSize(engine::Size(size.width - kLaterMargin, size.height - kLaterMargin));
-  }
-  if (scrollingLayer != nullptr && dialogBox != nullptr) {
-    const engine::Size area = dialogBox->contentLayer->getContentSize();
-    scrollingLayer->setContentSize(area);
-    scrollingLayer->innerNode->setPosition(0, area.height);
-  }
+  fitDocumentBox(getRootLayer(), dialogBox, scrollingLayer, kLaterMargin);
 }

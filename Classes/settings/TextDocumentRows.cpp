@@ -126,6 +126,16 @@ void addLink(const std::string& label, const std::string& address, int fontSize,
   };
 }
 
+void fitDocumentBox(engine::Layer* root, PEDialogBox* box, PEScrollingLayer* column, float margin) {
+  if (box == nullptr) return;
+  const engine::Size size = root->getContentSize();
+  box->setBoxSize(engine::Size(size.width - margin, size.height - margin));
+  if (column == nullptr) return;
+  const engine::Size area = box->contentLayer->getContentSize();
+  column->setContentSize(area);
+  column->innerNode->setPosition(0, area.height);
+}
+
 void addTextDocumentRow(const TextDocumentRow& row, PEScrollingLayer* scrollingLayer, float& y,
                         engine::Layer* dialogParent) {
   if (!row.link.empty() && areLinksAvailable()) {

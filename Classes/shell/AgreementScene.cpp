@@ -2,13 +2,9 @@
 
 #include <mutex>
 
-#include "engine/2d/DelayTime.h"
-#include "engine/2d/FadeTo.h"
 #include "engine/2d/Label.h"
 #include "engine/2d/MenuItem.h"
-#include "engine/2d/RepeatForever.h"
 #include "engine/2d/Scene.h"
-#include "engine/2d/Sequence.h"
 #include "engine/2d/Sprite.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
@@ -38,9 +34,6 @@ constexpr float kRowHeight = 54.0f;
 constexpr float kCheckboxWidth = 27.0f;
 const engine::Size kLanguageButtonSize(180, 36);
 constexpr float kArrowWidth = 10.0f;
-// The arrow image points down; turned by this much it points right, so the
-// arrows' turns of 0, 90, 180 and 270 degrees point right, down, left and up.
-constexpr float kArrowImageTurn = -90.0f;
 // The column moves by this much per arrow tap when no box is open.
 constexpr int kDefaultArrowStep = 200;
 const engine::Vec2 kParked(-1000, -1000);
@@ -49,11 +42,6 @@ const engine::Vec2 kParked(-1000, -1000);
 // by two font sizes, with no gap below.
 constexpr float kLinkIndent = 2.0f;
 constexpr float kLinkAdvance = 1.0f;
-
-void scaleToWidth(engine::Node* node, float width) {
-  const float current = node->getContentSize().width;
-  if (current > 0) node->setScale(width / current);
-}
 
 void addParagraph(const std::string& text, float fontSize, PEScrollingLayer* column, float& y) {
   addTextRow(text, static_cast<int>(fontSize), column, y);
@@ -263,14 +251,7 @@ void AgreementScene::initNavigator() {
   }
   for (int i = 0; i < 4; ++i) {
     const int tag = kFirstArrowTag + i;
-    engine::Sprite* arrow = createSprite("program_icon_arrow.png");
-    if (arrow == nullptr) continue;
-    arrow->setLocalZOrder(1000);
-    arrow->setRotation(90.0f * static_cast<float>(i) + kArrowImageTurn);
-    scaleToWidth(arrow, kArrowWidth);
-    arrow->runAction(engine::RepeatForever::create(engine::Sequence::create(
-        engine::FadeTo::create(0.2f, 0), engine::DelayTime::create(0.8f), engine::FadeTo::create(0.2f, 255),
-        engine::DelayTime::create(0.8f), nullptr)));
+    engine::Sprite* arrow = PEMenu::createNavigatorArrow(i, kArrowWidth, 0);
     PEButton* button = PEButton::create(arrow, engine::Vec2(0.5f, 0.5f));
     if (button == nullptr) continue;
     button->setVisible(false);
@@ -311,14 +292,6 @@ void AgreementScene::reload() {
 
 void AgreementScene::relayout() {
   PEBaseScene::relayout();
-  if (dialogBox != nullptr) {
-    const engine::Size size = getRootLayer()->getContentSize();
-    dialogBox->setBoxSize(engine::Size(size.width - kBoxMargin, size.height - kBoxMargin));
-  }
-  if (scrollingLayer != nullptr && dialogBox != nullptr) {
-    const engine::Size area = dialogBox->contentLayer->getContentSize();
-    scrollingLayer->setContentSize(area);
-    scrollingLayer->innerNode->setPosition(0, area.height);
-    updateNavigator();
-  }
+  fitDocumentBox(getRootLayer(), dialogBox, scrollingLayer, kBoxMargin);
+  updateNavigator();
 }

@@ -129,20 +129,27 @@ void PEMenu::setScrollingLayer(PEScrollingLayer* layer, int arrowSize, int arrow
   _eventDispatcher->addEventListenerWithSceneGraphPriority(keyboardListener_, this);
 }
 
+engine::Sprite* PEMenu::createNavigatorArrow(int index, float width, uint8_t firstOpacity) {
+  engine::Sprite* arrow = createSprite("program_icon_arrow.png");
+  if (arrow == nullptr) return nullptr;
+  arrow->setLocalZOrder(1000);
+  arrow->setRotation(90.0f * static_cast<float>(index) + kArrowImageTurn);
+  scaleToWidth(arrow, width);
+  const uint8_t secondOpacity = firstOpacity == 0 ? 255 : 0;
+  arrow->runAction(engine::RepeatForever::create(engine::Sequence::create(
+      engine::FadeTo::create(0.2f, firstOpacity), engine::DelayTime::create(0.8f),
+      engine::FadeTo::create(0.2f, secondOpacity), engine::DelayTime::create(0.8f), nullptr)));
+  return arrow;
+}
+
 void PEMenu::initNavigator(PEScrollingLayer* layer) {
   engine::Node* parent = layer->getParent();
   if (parent == nullptr) return;
   const float parentHeight = parent->getContentSize().height;
   for (int i = 0; i < 4; ++i) {
     const int tag = kFirstArrowTag + i;
-    engine::Sprite* arrow = createSprite("program_icon_arrow.png");
+    engine::Sprite* arrow = createNavigatorArrow(i, static_cast<float>(arrowSize_), 255);
     if (arrow == nullptr) continue;
-    arrow->setLocalZOrder(1000);
-    arrow->setRotation(90.0f * static_cast<float>(i) + kArrowImageTurn);
-    if (arrow->getContentSize().width > 0) arrow->setScale(static_cast<float>(arrowSize_) / arrow->getContentSize().width);
-    arrow->runAction(engine::RepeatForever::create(engine::Sequence::create(
-        engine::FadeTo::create(0.2f, 255), engine::DelayTime::create(0.8f), engine::FadeTo::create(0.2f, 0),
-        engine::DelayTime::create(0.8f), nullptr)));
     PEButton* button = PEButton::create(arrow, engine::Vec2(0.5f, 0.5f));
     button->setVisible(false);
     button->setTag(tag);

@@ -140,6 +140,16 @@ engine::ui::Scale9Sprite* createScale9Sprite(const std::string& imageName) {
   return sprite;
 }
 
+void scaleToWidth(engine::Node* node, float width) {
+  const float current = node->getContentSize().width;
+  if (current > 0) node->setScale(width / current);
+}
+
+void scaleToHeight(engine::Node* node, float height) {
+  const float current = node->getContentSize().height;
+  if (current > 0) node->setScale(height / current);
+}
+
 engine::Node* createStatusBadge(const std::string& text, int fontSize) {
   const float f = static_cast<float>(fontSize);
   engine::Label* label = PELabel::create(text, fontSize);

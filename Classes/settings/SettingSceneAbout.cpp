@@ -34,7 +34,10 @@ engine::Scene* SettingSceneAbout::createScene(const std::string& title, const st
 }
 
 SettingSceneAbout::~SettingSceneAbout() {
-  // Dismissing again does nothing more; afterwards the box may go.
+  // The page is going already: its box must pop no scene on the way out
+  // (the director may be tearing its stack down). Dismissing again does
+  // nothing more; afterwards the box may go.
+  if (dialogBox != nullptr) dialogBox->onDismiss = nullptr;
   endDialog();
   if (heldBox_ != nullptr) heldBox_->release();
 }

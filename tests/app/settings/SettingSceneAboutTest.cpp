@@ -245,14 +245,8 @@ TEST_F(SettingSceneAboutTest, AMissingDocumentGivesATitledPageWithoutScrollRecta
 
 TEST_F(SettingSceneAboutTest, APageReplacedWhileOpenPopsNothingOnItsWayOut) {
   runScreen();
-  SettingSceneAbout* page = openPage("fixture");
-  ASSERT_NE(page, nullptr);
-  ASSERT_EQ(director->getSceneCount(), 2u);
-  TestScreen* replacement = TestScreen::make();
-  director->replaceScene(PEBaseScene::createScene(replacement));
-  frames(3);  // the page is gone now
-  EXPECT_EQ(director->getSceneCount(), 2u);
-  EXPECT_EQ(PEBaseScene::getRunningBaseScene(), replacement);
+  ASSERT_NE(openPage("fixture"), nullptr);
+  replaceExpectingTheStackKept();
 }
 
 }  // namespace

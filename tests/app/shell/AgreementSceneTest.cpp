@@ -488,12 +488,7 @@ TEST_F(AgreementSceneTest, AReadingPageReplacedWhileOpenPopsNothingOnItsWayOut) 
   AppDelegate::getInstance()->setAgreed(true);
   runScreen();
   ASSERT_NE(openPage({"terms"}, true), nullptr);
-  ASSERT_EQ(director->getSceneCount(), 2u);
-  TestScreen* replacement = TestScreen::make();
-  director->replaceScene(PEBaseScene::createScene(replacement));
-  frames(3);  // the page is gone now
-  EXPECT_EQ(director->getSceneCount(), 2u);
-  EXPECT_EQ(PEBaseScene::getRunningBaseScene(), replacement);
+  replaceExpectingTheStackKept();
 }
 
 }  // namespace

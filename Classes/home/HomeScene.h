@@ -1,20 +1,97 @@
-// The home screen.
+// The home menu: the screen a child reaches after choosing a user and the one
+// every tab scene returns to.
 //
-// Stand-in: an empty base scene that names itself, which the programming scene
-// returns to when it has nowhere else to go; the home scenes code replaces it.
+// Six tiles on an 800 × 431 menu layer centred in the window lead to the tab
+// scenes; a corner button (Recommended, or Assignments for a child in a
+// classroom) sits top right, the back button that signs the child out bottom
+// left and the Parents/Teachers button bottom right; seven mascots stand
+// around the tiles. The status area shows the nickname and the stars of the
+// shipped content. Counts and badges are read once when the menu is built.
+// The hidden unlock gesture opens the role menu. Split over HomeScene*.cpp by
+// topic: the menu, the buttons around it and the actions. Main thread only.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "ui/PEBaseScene.h"
 
 namespace engine {
+class Layer;
 class Scene;
 }  // namespace engine
+class PEButton;
 
 class HomeScene : public PEBaseScene {
  public:
-  // An engine scene holding a new home screen.
+  // The menu layer's size in design points.
+  static constexpr float kMenuWidth = 800.0f;
+  static constexpr float kMenuHeight = 431.0f;
+  // The tiles in the order they are built.
+  enum Tile { NEW_WORK = 0, MY_STUFF, REWARDS, PUT_TOGETHER, SHARED_WORKS, PUZZLE, TILE_COUNT };
+  // The mascots in the order they are built; only the green one answers a tap.
+  static constexpr int kMascotCount = 7;
+  // The role menu's entries.
+  static constexpr int kTeacherTag = 1345;
+  static constexpr int kStudentTag = 1346;
+  static constexpr int kDeveloperTag = 1347;
+  // The names of the settings button's parts.
+  static constexpr const char* kSettingsFrameName = "settings_frame";
+  static constexpr const char* kSettingsIconName = "settings_icon";
+  static constexpr const char* kSettingsLabelName = "settings_label";
+  // The name of the badges the menu adds.
+  static constexpr const char* kBadgeName = "badge";
+
+  // An engine scene holding a new home menu; the scene stays empty when the
+  // menu cannot be built.
   static engine::Scene* createScene();
+
+  bool init() override;
   std::string getClassName() override { return "HomeScene"; }
+  // Replaces the menu with a new one, without a transition.
+  void reload() override;
+  void onParentalControlChanged() override { reload(); }
+  void relayout() override;
+  // The role menu: Student, Teacher or Developer becomes the user's role (and
+  // highest role), and the menu is built again.
+  void onUnlock() override;
+  engine::Color4B getRootColor() override { return {237, 232, 219, 255}; }
+  bool areButtonsAtTop() override { return false; }
+
+  // Builds the menu; always true.
+  bool initTolva();
+  void initRecommendButton();
+  void initAssignmentButton();
+  void initBackButton();
+  void initBackgroundTolva();
+  void initSettingsButton();
+  void layoutSettingsButton();
+
+  // What tests read of the menu.
+  engine::Layer* getMenuLayer() const { return menuLayer; }
+  PEButton* getTile(Tile tile) const { return tiles_[tile]; }
+  PEButton* getMascot(int index) const { return mascots_[index]; }
+  PEButton* getRecommendButton() const { return recommendButton; }
+  PEButton* getAssignmentButton() const { return assignmentButton; }
+  PEButton* getSettingsButton() const { return settingsButton; }
+  engine::Label* getTitleLabel() const { return titleLabel_; }
+
+ protected:
+  PEButton* recommendButton = nullptr;
+  PEButton* settingsButton = nullptr;
+  PEButton* assignmentButton = nullptr;
+  engine::Layer* menuLayer = nullptr;
+
+ private:
+  void addTiles();
+  void addSpecialContentBadges();
+  // Signs the child out, then fades to the player list.
+  void goBack();
+  // The green mascot tells how many minutes of today's limit are left.
+  void tellMinutesLeft(PEButton* mascot);
+  void placeCornerButton(PEButton* button);
+
+  std::array<PEButton*, TILE_COUNT> tiles_{};
+  std::array<PEButton*, kMascotCount> mascots_{};
+  engine::Label* titleLabel_ = nullptr;
 };

@@ -218,6 +218,8 @@ class PEUser : public PEMovieDelegate {
   void clearAssignments() { assignments_.clear(); }
   // The state of every course work of the submission.
   void setSubmissionState(const std::string& submissionId, const std::string& state);
+  // The fetched course works still to hand in: "CREATED" or "RECLAIMED_BY_STUDENT".
+  int countOpenAssignments() const;
 
   // Scroll positions of the project lists and the quest lists; 0 when absent.
   bool hasScrollOffset(const std::string& selector) const { return scrollOffsets_.count(selector) > 0; }

@@ -34,6 +34,14 @@ std::string PEUser::getAssignmentsListPath() const {
   return getUserDataFolder() + "/assignments-" + classroomId_ + ".json";
 }
 
+int PEUser::countOpenAssignments() const {
+  int open = 0;
+  for (const CourseWork& work : assignments_) {
+    if (work.submissionState == "CREATED" || work.submissionState == "RECLAIMED_BY_STUDENT") ++open;
+  }
+  return open;
+}
+
 void PEUser::clearClassroom() {
   classroomId_.clear();
   classroomName_.clear();

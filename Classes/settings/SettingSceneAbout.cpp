@@ -34,7 +34,10 @@ engine::Scene* SettingSceneAbout::createScene(const std::string& title, const st
 }
 
 SettingSceneAbout::~SettingSceneAbout() {
-  // Dismissing again does nothing more; afterwards the box may go.
+  // The page is going already: its box must pop no scene on the way out
+  // (the director may be tearing its stack down). Dismissing again does
+  // nothing more; afterwards the box may go.
+  if (dialogBox != nullptr) dialogBox->onDismiss = nullptr;
   endDialog();
   if (heldBox_ != nullptr) heldBox_->release();
 }
@@ -81,13 +84,5 @@ bool SettingSceneAbout::init(const std::string& title, const std::string& docume
 
 void SettingSceneAbout::relayout() {
   PEBaseScene::relayout();
-  if (dialogBox != nullptr) {
-    const engine::Size size = getRootLayer()->getContentSize();
-    dialogBox->setBoxSize(engine::Size(size.width - kLaterMargin, size.height - kLaterMargin));
-  }
-  if (scrollingLayer != nullptr && dialogBox != nullptr) {
-    const engine::Size area = dialogBox->contentLayer->getContentSize();
-    scrollingLayer->setContentSize(area);
-    scrollingLayer->innerNode->setPosition(0, area.height);
-  }
+  fitDocumentBox(getRootLayer(), dialogBox, scrollingLayer, kLaterMargin);
 }

@@ -104,7 +104,7 @@ void addTextRow(const std::string& text, int fontSize, PEScrollingLayer* scrolli
 }
 
 void addLink(const std::string& label, const std::string& address, int fontSize, PEScrollingLayer* scrollingLayer,
-             float& y, engine::Layer* dialogParent) {
+             float& y, engine::Layer* dialogParent, float indent, float advance) {
   engine::Label* text = PELabel::create(label, fontSize, engine::Size::ZERO, 0, 0);
   if (text == nullptr) return;
   text->enableUnderline();
@@ -118,12 +118,22 @@ void addLink(const std::string& label, const std::string& address, int fontSize,
   button->pressScale = 1.05f;
   const engine::Size size(button->getContentSize().width * button->getScaleX(),
                           button->getContentSize().height * button->getScaleY());
-  button->setPosition(static_cast<float>(fontSize) + size.width / 2, y - size.height / 2);
+  button->setPosition(indent * static_cast<float>(fontSize) + size.width / 2, y - size.height / 2);
   scrollingLayer->innerNode->addChild(button);
-  y -= 1.5f * size.height;
+  y -= advance * size.height;
   button->onTap = [label, address, dialogParent](PEButton* tapped) {
     confirmLink(label, address, dialogParent, tapped);
   };
+}
+
+void fitDocumentBox(engine::Layer* root, PEDialogBox* box, PEScrollingLayer* column, float margin) {
+  if (box == nullptr) return;
+  const engine::Size size = root->getContentSize();
+  box->setBoxSize(engine::Size(size.width - margin, size.height - margin));
+  if (column == nullptr) return;
+  const engine::Size area = box->contentLayer->getContentSize();
+  column->setContentSize(area);
+  column->innerNode->setPosition(0, area.height);
 }
 
 void addTextDocumentRow(const TextDocumentRow& row, PEScrollingLayer* scrollingLayer, float& y,

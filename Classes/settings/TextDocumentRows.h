@@ -9,6 +9,7 @@
 namespace engine {
 class Layer;
 }  // namespace engine
+class PEDialogBox;
 class PEScrollingLayer;
 
 // One element of a document: a paragraph, a link, or a link with its label.
@@ -33,11 +34,18 @@ bool areLinksAvailable();
 // which moves down by the paragraph's height.
 void addTextRow(const std::string& text, int fontSize, PEScrollingLayer* scrollingLayer, float& y);
 
-// An underlined, indented one-line link at the running y position, which moves
-// down by one and a half lines. A tap asks on the parent layer whether to open
-// the address in the browser.
+// An underlined one-line link at the running y position, its left edge
+// indented by `indent` font sizes; y moves down by `advance` lines. The text
+// pages leave half a line around each link; the consent page sets its links
+// closer. A tap asks on the parent layer whether to open the address in the
+// browser.
 void addLink(const std::string& label, const std::string& address, int fontSize, PEScrollingLayer* scrollingLayer,
-             float& y, engine::Layer* dialogParent);
+             float& y, engine::Layer* dialogParent, float indent = 1.0f, float advance = 1.5f);
+
+// Lays a document page out again for the window: the box fills the root
+// layer less `margin` in both directions, the column takes the box's content
+// area and shows its top. Either may be null.
+void fitDocumentBox(engine::Layer* root, PEDialogBox* box, PEScrollingLayer* column, float margin);
 
 // Adds a row by its kind: a link while links are available, else its text (a
 // link-only row adds nothing then).

@@ -145,6 +145,12 @@ class AppDelegate {
   // the users folder itself).
   void setCurrentUser(const std::string& name);
   std::string getUserFolder(const std::string& name);
+  // ---- Asked for by the consent page (AppDelegateConsentNeeds.cpp). ----
+  // Whether the consent to the terms is on record (the defaults key
+  // "agreement" is not empty); the old form "true" is rewritten as "1".
+  bool isAgreed();
+  // Records the consent as "2", or withdraws it.
+  void setAgreed(bool agreed);
 
   // The window's new frame size in points: the design resolution is fitted to
   // it, then the running screen and every open dialog box lay themselves out

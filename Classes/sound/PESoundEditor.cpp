@@ -54,11 +54,6 @@ bool isFile(const std::string& path) {
   return !path.empty() && std::filesystem::is_regular_file(path, error);
 }
 
-void scaleToHeight(engine::Node* node, float height) {
-  const float h = node->getContentSize().height;
-  if (h > 0) node->setScale(height / h);
-}
-
 }  // namespace
 
 std::function<void(std::function<void()>)> PESoundEditor::workerStarter = [](std::function<void()> work) {

@@ -33,16 +33,6 @@ engine::Node* image(const std::string& name) {
   return engine::Node::create();
 }
 
-void scaleToWidth(engine::Node* node, float width) {
-  const float w = node->getContentSize().width;
-  if (w > 0) node->setScale(width / w);
-}
-
-void scaleToHeight(engine::Node* node, float height) {
-  const float h = node->getContentSize().height;
-  if (h > 0) node->setScale(height / h);
-}
-
 engine::Node* addImage(engine::Node* parent, const std::string& name, const engine::Vec2& position) {
   engine::Node* node = image(name);
   node->setPosition(position);

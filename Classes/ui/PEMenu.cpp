@@ -124,26 +124,22 @@ void PEMenu::setScrollingLayer(PEScrollingLayer* layer, int arrowSize, int arrow
   keyboardListener_->onKeyPressed = [layer](engine::EventKeyboard::KeyCode code, engine::Event*) {
     engine::Node* parent = layer->getParent();
     const float height = parent != nullptr ? parent->getContentSize().height : layer->getContentSize().height;
-    switch (static_cast<int>(code)) {
-      case 22:  // page up
-        layer->scrollBy(engine::Vec2(0, -height), 0.5f);
-        break;
-      case 25:  // page down
-        layer->scrollBy(engine::Vec2(0, height), 0.5f);
-        break;
-      case 28:   // up arrow
-      case 161:  // D-pad up
-        layer->scrollBy(engine::Vec2(0, -height / 5), 0.1f);
-        break;
-      case 29:   // down arrow
-      case 162:  // D-pad down
-        layer->scrollBy(engine::Vec2(0, height / 5), 0.1f);
-        break;
-      default:
-        break;
-    }
+    layer->scrollByKey(static_cast<int>(code), height);
   };
   _eventDispatcher->addEventListenerWithSceneGraphPriority(keyboardListener_, this);
+}
+
+engine::Sprite* PEMenu::createNavigatorArrow(int index, float width, uint8_t firstOpacity) {
+  engine::Sprite* arrow = createSprite("program_icon_arrow.png");
+  if (arrow == nullptr) return nullptr;
+  arrow->setLocalZOrder(1000);
+  arrow->setRotation(90.0f * static_cast<float>(index) + kArrowImageTurn);
+  scaleToWidth(arrow, width);
+  const uint8_t secondOpacity = firstOpacity == 0 ? 255 : 0;
+  arrow->runAction(engine::RepeatForever::create(engine::Sequence::create(
+      engine::FadeTo::create(0.2f, firstOpacity), engine::DelayTime::create(0.8f),
+      engine::FadeTo::create(0.2f, secondOpacity), engine::DelayTime::create(0.8f), nullptr)));
+  return arrow;
 }
 
 void PEMenu::initNavigator(PEScrollingLayer* layer) {
@@ -152,14 +148,8 @@ void PEMenu::initNavigator(PEScrollingLayer* layer) {
   const float parentHeight = parent->getContentSize().height;
   for (int i = 0; i < 4; ++i) {
     const int tag = kFirstArrowTag + i;
-    engine::Sprite* arrow = createSprite("program_icon_arrow.png");
+    engine::Sprite* arrow = createNavigatorArrow(i, static_cast<float>(arrowSize_), 255);
     if (arrow == nullptr) continue;
-    arrow->setLocalZOrder(1000);
-    arrow->setRotation(90.0f * static_cast<float>(i) + kArrowImageTurn);
-    if (arrow->getContentSize().width > 0) arrow->setScale(static_cast<float>(arrowSize_) / arrow->getContentSize().width);
-    arrow->runAction(engine::RepeatForever::create(engine::Sequence::create(
-        engine::FadeTo::create(0.2f, 255), engine::DelayTime::create(0.8f), engine::FadeTo::create(0.2f, 0),
-        engine::DelayTime::create(0.8f), nullptr)));
     PEButton* button = PEButton::create(arrow, engine::Vec2(0.5f, 0.5f));
     button->setVisible(false);
     button->setTag(tag);

@@ -3,6 +3,7 @@
 // arrows toward hidden items and keys that scroll by pages or steps.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/2d/Menu.h"
@@ -12,6 +13,7 @@
 
 namespace engine {
 class EventListenerKeyboard;
+class Sprite;
 }  // namespace engine
 
 class PEScrollingLayer;
@@ -27,6 +29,11 @@ class PEMenu : public engine::Menu, public PEScrollingLayerDelegate {
   static PEMenu* create(const std::vector<DialogMenuItem>& items, const engine::MenuItem::Callback& callback,
                         int columns, const engine::Size& itemSize, const int& hAlignment, int fontSize,
                         float spacing);
+  // A navigator arrow of that width for arrow number `index` (0 to 3: right,
+  // down, left, up), blinking for ever: it fades to `firstOpacity` over
+  // 0.2 s, waits 0.8 s, fades back over 0.2 s and waits 0.8 s. Null without
+  // the arrow image.
+  static engine::Sprite* createNavigatorArrow(int index, float width, uint8_t firstOpacity);
   // kind 0 normal, 1 selected, 2 disabled.
   static engine::Node* makeItemImage(const DialogMenuItem& item, const engine::Size& itemSize, const int& hAlignment,
                                      int kind, int fontSize);

@@ -214,6 +214,27 @@ void PEScrollingLayer::scrollBy(const engine::Vec2& delta, float duration) {
   moveInner(target, duration);
 }
 
+bool PEScrollingLayer::scrollByKey(int keyCode, float pageHeight) {
+  switch (keyCode) {
+    case 22:  // page up
+      scrollBy(engine::Vec2(0, -pageHeight), 0.5f);
+      return true;
+    case 25:  // page down
+      scrollBy(engine::Vec2(0, pageHeight), 0.5f);
+      return true;
+    case 28:   // up arrow
+    case 161:  // D-pad up
+      scrollBy(engine::Vec2(0, -pageHeight / 5), 0.1f);
+      return true;
+    case 29:   // down arrow
+    case 162:  // D-pad down
+      scrollBy(engine::Vec2(0, pageHeight / 5), 0.1f);
+      return true;
+    default:
+      return false;
+  }
+}
+
 void PEScrollingLayer::setTrackedTouch(engine::Touch* touch) { trackedId_ = touch != nullptr ? touch->getId() : -1; }
 
 float PEScrollingLayer::clampScale(float scale) const {

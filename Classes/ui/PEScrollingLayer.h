@@ -66,6 +66,10 @@ class PEScrollingLayer : public PEClippingLayer {
   void scrollTo(const engine::Vec2& layerPoint, const engine::Vec2& contentPoint, float duration);
   // Moves by the delta, clamped to the scroll limits.
   void scrollBy(const engine::Vec2& delta, float duration);
+  // The reading keys of a long column: Page Up and Page Down move by a page
+  // of that height over 0.5 s, the up and down arrows (and the directional
+  // pad's) by a fifth of it over 0.1 s. False for any other key.
+  bool scrollByKey(int keyCode, float pageHeight);
   float getMinScrollY() const;
   float getMaxScrollY() const;
   void setTrackedTouch(engine::Touch* touch);

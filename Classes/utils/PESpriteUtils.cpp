@@ -8,6 +8,7 @@
 #include "engine/2d/DelayTime.h"
 #include "engine/2d/DrawNode.h"
 #include "engine/2d/FadeTo.h"
+#include "engine/2d/Label.h"
 #include "engine/2d/Node.h"
 #include "engine/2d/RepeatForever.h"
 #include "engine/2d/Sequence.h"
@@ -22,6 +23,7 @@
 #include "engine/renderer/backend/ProgramState.h"
 #include "engine/renderer/shaders/VertexShaders2D.h"
 #include "shell/AppDelegate.h"
+#include "ui/PELabel.h"
 #include "utils/PEMissingResource.h"
 
 namespace {
@@ -136,6 +138,41 @@ engine::ui::Scale9Sprite* createScale9Sprite(const std::string& imageName) {
   engine::ui::Scale9Sprite* sprite = engine::ui::Scale9Sprite::createWithSpriteFrameName(imageName, insets);
   if (sprite == nullptr) logMissingResource(imageName);
   return sprite;
+}
+
+void scaleToWidth(engine::Node* node, float width) {
+  const float current = node->getContentSize().width;
+  if (current > 0) node->setScale(width / current);
+}
+
+void scaleToHeight(engine::Node* node, float height) {
+  const float current = node->getContentSize().height;
+  if (current > 0) node->setScale(height / current);
+}
+
+engine::Node* createStatusBadge(const std::string& text, int fontSize) {
+  const float f = static_cast<float>(fontSize);
+  engine::Label* label = PELabel::create(text, fontSize);
+  const engine::Size textSize = label != nullptr ? PELabel::measure(label) : engine::Size::ZERO;
+  const engine::Size size(textSize.width + 2 * f, 2 * f);
+  auto* badge = engine::Node::create();
+  badge->setContentSize(size);
+  badge->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+  const float r = getResourceScaleFactor();
+  const float m = fontSize < 12 && fontSize > 0 ? 12.0f / f * r : r;
+  if (engine::ui::Scale9Sprite* frame = createScale9Sprite("home_status_child.png")) {
+    frame->setContentSize(engine::Size(size.width * m, size.height * m));
+    frame->setColor(engine::Color3B(244, 47, 90));
+    frame->setScale(1 / m);
+    frame->setPosition(size.width / 2, size.height / 2);
+    badge->addChild(frame);
+  }
+  if (label != nullptr) {
+    label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    label->setPosition(size.width / 2, size.height / 2);
+    badge->addChild(label);
+  }
+  return badge;
 }
 
 engine::Node* addTwinkles(engine::Node* node, float duration, float sizeFactor) {

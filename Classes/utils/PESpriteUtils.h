@@ -64,6 +64,16 @@ engine::ui::Scale9Sprite* createScale9SpriteOfSize(const std::string& imageName,
 engine::Node* createTiledSprite(const std::string& imageName, const engine::Size& size,
                                 const engine::Color3B& color, uint8_t opacity);
 
+// Scales the node uniformly so that it is that wide, or that high; a node
+// without content keeps its scale.
+void scaleToWidth(engine::Node* node, float width);
+void scaleToHeight(engine::Node* node, float height);
+
+// A red rounded badge with the text at font size F, 2F high and the text's
+// width plus 2F wide, anchored at its centre. Below size 12 the frame is drawn
+// larger and scaled down, so its rounded corners shrink with the text.
+engine::Node* createStatusBadge(const std::string& text, int fontSize);
+
 // Four "twinkle.png" sprites near the node's corners that fade in and out for
 // ever, one diagonal after the other, over a cycle of 10 × duration; each is
 // sized to max(width, height) × sizeFactor of the node. Returns the node.

@@ -518,8 +518,13 @@ def icon_frames():
         "shared": "public", "featured": "star", "works": "new_releases", "favorites": "favorite",
         "assignments": "assignment",
     }
+    # The home menu's tiles and its Assignments corner are white: their icons
+    # carry a green disc of their own. On the green title blocks of the tab
+    # scenes the disc melts into the block and the white glyph stays.
+    on_disc = {"classroom", "course", "mystuff", "new", "quest", "sample", "shared"}
     for key, icon in home_icons.items():
-        frames["home_icon_%s.png" % key] = (48, 48, glyph(icon))
+        draw = disc_icon(icon, GREEN) if key in on_disc else glyph(icon)
+        frames["home_icon_%s.png" % key] = (48, 48, draw)
     system_icons = {
         "ic_attach_file_white_36dp.png": "attach_file", "ic_cloud_off_white_36dp.png": "cloud_off",
         "ic_cloud_queue_white_36dp.png": "cloud_queue", "ic_delete_white_36dp.png": "delete",
@@ -560,7 +565,8 @@ def icon_frames():
         frames["sample_icon_%s.png" % colour_name] = (60, 60, bulb(colour))
         frames["mascot_%s.png" % colour_name] = (90, 90, mascot(colour))
         frames["mascot_face_%s.png" % colour_name] = (40, 40, mascot_face(colour))
-        frames["home_mascot_%s1.png" % colour_name] = (80, 80, mascot(colour))
+        # The home menu stands them 50 to 70 points apart beside its tiles.
+        frames["home_mascot_%s1.png" % colour_name] = (48, 48, mascot(colour))
         frames["mascot_right_walk_%s1.png" % colour_name] = (60, 60, mascot(colour, 1))
         frames["mascot_right_walk_%s2.png" % colour_name] = (60, 60, mascot(colour, 2))
     return frames

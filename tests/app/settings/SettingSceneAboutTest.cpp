@@ -243,5 +243,11 @@ TEST_F(SettingSceneAboutTest, AMissingDocumentGivesATitledPageWithoutScrollRecta
   EXPECT_NE(director->getRunningScene(), pageScene);
 }
 
+TEST_F(SettingSceneAboutTest, APageReplacedWhileOpenPopsNothingOnItsWayOut) {
+  runScreen();
+  ASSERT_NE(openPage("fixture"), nullptr);
+  replaceExpectingTheStackKept();
+}
+
 }  // namespace
 }  // namespace uitest

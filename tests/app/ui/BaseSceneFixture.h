@@ -95,6 +95,17 @@ class BaseSceneTest : public AppWindowTest {
     frame();
   }
 
+  // Replaces the running screen (pushed over one other) with a new test
+  // screen: the stack keeps both, whatever the leaving screen does as it goes.
+  void replaceExpectingTheStackKept() {
+    ASSERT_EQ(director->getSceneCount(), 2u);
+    TestScreen* replacement = TestScreen::make();
+    director->replaceScene(PEBaseScene::createScene(replacement));
+    frames(3);  // the replaced screen is gone now
+    EXPECT_EQ(director->getSceneCount(), 2u);
+    EXPECT_EQ(PEBaseScene::getRunningBaseScene(), replacement);
+  }
+
   // The button's centre in window points.
   static Vec2 worldCentre(const engine::Node* node) {
     const engine::Size s = node->getContentSize();

@@ -10,6 +10,7 @@
 #include "PngFiles.h"
 #include "engine/2d/ActionManager.h"
 #include "engine/2d/DrawNode.h"
+#include "engine/2d/Label.h"
 #include "engine/2d/SpriteFrame.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/EventDispatcher.h"
@@ -21,6 +22,7 @@
 #include "engine/scene/SpriteFixture.h"
 #include "shell/AppDelegate.h"
 #include "support/TestEnvironment.h"
+#include "ui/PELabel.h"
 #include "utils/PESpriteUtils.h"
 
 namespace {
@@ -198,6 +200,40 @@ TEST_F(SpriteUtilsTest, TwinklesSitNearTheCornersAndTheDiagonalsShineInTurn) {
     EXPECT_EQ(twinkles[2]->getOpacity() > 0, s.secondDiagonalLit) << s.step;
   }
   EXPECT_EQ(addTwinkles(nullptr, 0.1f, 0.5f), nullptr);
+}
+
+TEST_F(SpriteUtilsTest, StatusBadgesFitTheirTextAndDrawSmallOnesWithSmallerCorners) {
+  // The badge's text is set in the bundle font.
+  engine::FileUtils::getInstance()->setSearchPaths({resources_, HALCY_BUILD_RESOURCES_DIR});
+  cacheFrame("home_status_child.png", 50, 50);
+  setResourceScaleFactor(2.0f);
+  struct Case {
+    int fontSize;
+    float frameScale;
+  };
+  for (const Case& c : {Case{12, 0.5f}, Case{20, 0.5f}, Case{10, 10.0f / 24}, Case{7, 7.0f / 24}}) {
+    SCOPED_TRACE(c.fontSize);
+    engine::Node* badge = createStatusBadge("42", c.fontSize);
+    ASSERT_NE(badge, nullptr);
+    engine::ui::Scale9Sprite* frame = nullptr;
+    engine::Label* label = nullptr;
+    for (engine::Node* child : badge->getChildren()) {
+      if (auto* nine = dynamic_cast<engine::ui::Scale9Sprite*>(child)) frame = nine;
+      if (auto* text = dynamic_cast<engine::Label*>(child)) label = text;
+    }
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getString(), "42");
+    const float f = static_cast<float>(c.fontSize);
+    const engine::Size size = badge->getContentSize();
+    EXPECT_FLOAT_EQ(size.height, 2 * f);
+    EXPECT_NEAR(size.width, PELabel::measure(label).width + 2 * f, 1e-3);
+    EXPECT_EQ(badge->getAnchorPoint(), engine::Vec2(0.5f, 0.5f));
+    EXPECT_NEAR(frame->getScale(), c.frameScale, 1e-5);
+    EXPECT_NEAR(frame->getContentSize().height * frame->getScale(), 2 * f, 1e-3);
+    EXPECT_EQ(frame->getColor(), engine::Color3B(244, 47, 90));
+    EXPECT_EQ(label->getPosition(), engine::Vec2(size.width / 2, size.height / 2));
+  }
 }
 
 TEST_F(SpriteUtilsTest, TiledSpriteCoversTheSizeWithWholeTiles) {

@@ -36,7 +36,7 @@ void AppController::onScreenCaptureMenu(const std::function<void(const std::stri
   PEBaseScene* screen = PEBaseScene::getRunningBaseScene();
   const std::string name = (screen != nullptr ? screen->getTitle() : std::string("screen")) + ".png";
   // The frame goes to the cache first; the Pictures folder gets a finished file only.
-  const std::string frame = platform::getCachesPath("screen-capture.png");
+  const std::string frame = platform::getCachesPath("screen-capture") + ".png";
   engine::utils::captureScreen(
       [name, done](bool written, const std::string& path) {
         std::string saved;

@@ -46,8 +46,11 @@ void AppDelegate::setLanguage(engine::LanguageType language) {
 
 void AppDelegate::loadStrings(engine::LanguageType language) {
   I18N::I18nUtils* catalogues = I18N::I18nUtils::getInstance();
-  engine::FileUtils* files = engine::FileUtils::getInstance();
-  if (language == engine::LanguageType::JAPANESE && files->isFileExist(kJapaneseCatalogue)) {
+  // Only Japanese reads the bundle: the constructor's English must not make
+  // the file utilities before the start-up sets them up.
+  engine::FileUtils* files =
+      language == engine::LanguageType::JAPANESE ? engine::FileUtils::getInstance() : nullptr;
+  if (files != nullptr && files->isFileExist(kJapaneseCatalogue)) {
     // Japanese has one plural form.
     catalogues->addMOFile(
         files->fullPathForFilename(kJapaneseCatalogue), [](int) { return 0; }, 1, I18N::defaultDomain);

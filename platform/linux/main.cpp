@@ -21,6 +21,7 @@
 #include "engine/platform/GLView.h"
 #include "platform/OpenedUrlQueue.h"
 #include "platform/Platform.h"
+#include "platform/ProcessEntry.h"
 #include "platform/SingleInstance.h"
 #include "shell/AppDelegate.h"
 
@@ -68,16 +69,12 @@ int main(int argc, char** argv) {
   platform::OpenedUrlQueue::sharedInstance().push(opened);
   platform::setQuitHandler(endView);
 
-  const char* display = std::getenv("DISPLAY");
-  if ((display == nullptr || *display == '\0') && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+  if (!platform::hasDisplay()) {
     std::fprintf(stderr, "%s: no display to open a window on (DISPLAY is not set)\n", argv[0]);
     return 1;
   }
 
-  struct sigaction action = {};
-  action.sa_handler = onInterrupt;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
+  platform::catchInterrupt(onInterrupt);
 
   int status = 0;
   {

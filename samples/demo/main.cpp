@@ -17,6 +17,7 @@
 #include "engine/platform/CaptureOverlay.h"
 #include "engine/platform/desktop/GLViewImpl.h"
 #include "platform/Platform.h"
+#include "platform/ProcessEntry.h"
 #include "samples/demo/CheckerSprite.h"
 
 namespace {
@@ -107,16 +108,12 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  const char* display = std::getenv("DISPLAY");
-  if ((display == nullptr || *display == '\0') && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+  if (!platform::hasDisplay()) {
     std::fprintf(stderr, "%s: no display to open a window on (DISPLAY is not set)\n", argv[0]);
     return 1;
   }
 
-  struct sigaction action = {};
-  action.sa_handler = onInterrupt;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
+  platform::catchInterrupt(onInterrupt);
 
   int status = 0;
   {

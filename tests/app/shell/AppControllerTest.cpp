@@ -108,7 +108,7 @@ TEST_F(AppControllerTest, AScreenCaptureIsNamedByTheScreensTitle) {
   const std::string file = platform::picturesDirectory() + "/Menu screen.png";
   ASSERT_TRUE(std::filesystem::exists(file));
   EXPECT_GT(std::filesystem::file_size(file), 1000u);
-  EXPECT_FALSE(std::filesystem::exists(platform::getCachesPath("screen-capture.png")));
+  EXPECT_FALSE(std::filesystem::exists(platform::getCachesPath("screen-capture") + ".png"));
 }
 
 }  // namespace

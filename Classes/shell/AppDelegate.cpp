@@ -3,18 +3,57 @@
 #include <cstdio>
 #include <limits>
 
+#include "engine/base/Director.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/renderer/TextureCache.h"
+#include "platform/DefaultsStore.h"
+#include "utils/PETimeUtils.h"
 #include "online/PEUser.h"
 #include "platform/Platform.h"
 #include "projects/PEKpiManager.h"
 #include "projects/PEProjectDatabase.h"
 #include "projects/PEProjectManager.h"
+#include "sound/PEAudio.h"
 #include "sound/PEBgmManager.h"
+#include "utils/PELog.h"
 
-AppDelegate* AppDelegate::getInstance() {
-  // Never destroyed: its users' stores must not close during static destruction.
-  static AppDelegate* instance = new AppDelegate();
-  return instance;
+namespace {
+
+AppDelegate* s_delegate = nullptr;
+
+}  // namespace
+
+AppDelegate::AppDelegate() {
+  s_delegate = this;
+  loadStrings(engine::LanguageType::ENGLISH);
+  PELog_SetEnabled(false);
+}
+
+AppDelegate::~AppDelegate() {
+  PELog("~AppDelegate");
+  if (bgmManager_ != nullptr) {
+    bgmManager_->release();
+    bgmManager_ = nullptr;
+  }
+  PEAudio::end();
+  // A worker of the project service may still be finishing with a user's or
+  // the shared store; they close when the process ends.
+  {
+    std::lock_guard<std::mutex> lock(usersMutex_);
+    for (auto& entry : users_) static_cast<void>(entry.second.release());
+  }
+  {
+    std::lock_guard<std::mutex> lock(sharedDatabaseMutex_);
+    static_cast<void>(sharedProjectDatabase_.release());
+  }
+  if (s_delegate == this) s_delegate = nullptr;
+}
+
+AppDelegate* AppDelegate::getInstance() { return s_delegate; }
+
+size_t AppDelegate::getUserCount() {
+  std::lock_guard<std::mutex> lock(usersMutex_);
+  return users_.size();
 }
 
 PEUser* AppDelegate::getUser(const std::string& name) {
@@ -59,39 +98,118 @@ PEProjectDatabase* AppDelegate::getProjectDatabase() {
 PEProjectDatabase* AppDelegate::getSharedProjectDatabase() {
   std::lock_guard<std::mutex> lock(sharedDatabaseMutex_);
   if (!sharedProjectDatabase_) {
-    sharedProjectDatabase_.reset(PEProjectDatabase::create(PEUser::getSharedUserDataFolder()));
+    sharedProjectDatabase_.reset(PEProjectDatabase::create(sharedUserDataFolder()));
   }
   return sharedProjectDatabase_.get();
 }
 
-void AppDelegate::clearSharedProjects() {
-  platform::removeFile(PEUser::getSharedUserDataFolder() + "/works");
+bool AppDelegate::hasSharedProjectDatabase() {
+  return engine::FileUtils::getInstance()->isFileExist(sharedUserDataFolder() + "/projects.db");
+}
+
+void AppDelegate::deleteOnlineProjectCache() {
+  platform::removeFile(getProjectsFolder("works"));
   constexpr int kFirstWork = 30000000;
   constexpr int kLastWork = std::numeric_limits<int>::max();
   if (PEProjectDatabase* shared = getSharedProjectDatabase()) shared->deleteProjectsInRange(kFirstWork, kLastWork);
   if (PEProjectDatabase* own = getProjectDatabase()) own->deleteProjectsInRange(kFirstWork, kLastWork);
 }
 
-std::string AppDelegate::getUserdataDirPath(const std::string& userName) {
-  const std::string& name = userName.empty() ? currentUserName_ : userName;
-  return getUser(name)->getUserDataFolder();
+std::string AppDelegate::usersFolder() const {
+  return usersFolder_.empty() ? platform::getApplicationSupportPath("users") : usersFolder_;
 }
+
+std::string AppDelegate::sharedUserDataFolder() const {
+  return sharedUserDataFolder_.empty() ? platform::getApplicationSupportPath("userdata") : sharedUserDataFolder_;
+}
+
+std::string AppDelegate::getUserFolder(const std::string& name) {
+  // Made safe the way the user's own stores make it, so both name the same
+  // folder and no name reaches outside "users".
+  return usersFolder() + "/" + (name.empty() ? name : platform::sanitizedFileName(name));
+}
+
+std::string AppDelegate::getUserDataFolder(const std::string& name) {
+  const std::string& user = name.empty() ? currentUserName_ : name;
+  if (user.empty()) return sharedUserDataFolder();
+  return getUserFolder(user) + "/userdata";
+}
+
+std::string AppDelegate::getUserdataDirPath(const std::string& userName) { return getUserDataFolder(userName); }
 
 std::string AppDelegate::getProjectsJsonPath(const std::string& selectorName) {
   std::string name = selectorName.empty() ? "projects" : selectorName;
   if (name == "assignments") name += "-" + getUser(currentUserName_)->getClassroomId();
-  return getUserdataDirPath("") + "/" + name + ".json";
+  return getUserDataFolder("") + "/" + name + ".json";
+}
+
+std::string AppDelegate::getProjectsFolder(const std::string& selectorName) {
+  return isOnlineSelector(selectorName) ? sharedUserDataFolder() + "/works" : getUserDataFolder("") + "/projects";
 }
 
 std::string AppDelegate::getProjectDirPath(int projectId, const std::string& selectorName) {
-  if (!isOnlineSelector(selectorName)) {
-    return getUserdataDirPath("") + "/projects/project" + std::to_string(projectId);
-  }
+  const std::string folder = getProjectsFolder(selectorName);
+  if (!isOnlineSelector(selectorName)) return folder + "/project" + std::to_string(projectId);
   // Hundreds of thousands of downloaded works would crowd one folder.
   char fanOut[16];
-  std::snprintf(fanOut, sizeof(fanOut), "%02d/%02d/%02d", projectId / 1000000 % 100, projectId / 10000 % 100,
+  std::snprintf(fanOut, sizeof(fanOut), "/%02d/%02d/%02d", projectId / 1000000 % 100, projectId / 10000 % 100,
                 projectId / 100 % 100);
-  return PEUser::getSharedUserDataFolder() + "/works/" + fanOut + "/project" + std::to_string(projectId);
+  return folder + fanOut + "/project" + std::to_string(projectId);
+}
+
+void AppDelegate::setCurrentUser(const std::string& name) {
+  getUser(name);
+  platform::DefaultsStore::standard().set("username", name);
+  currentUserName_ = name;
+  // The player list and the check for any user at all look for this folder.
+  if (!name.empty()) platform::createDirectories(getUserDataFolder(name));
+}
+
+namespace {
+
+// Exactly one folder name: nothing that names the folder itself, its parent
+// or a path.
+bool isOneFolderName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+         name.find('\0') == std::string::npos;
+}
+
+}  // namespace
+
+void AppDelegate::deleteUser(const std::string& name) {
+  if (!isOneFolderName(name)) {
+    PELog("deleteUser: refused a name that is not one folder name");
+    return;
+  }
+  std::unique_ptr<PEUser> leaving;
+  {
+    std::lock_guard<std::mutex> lock(usersMutex_);
+    auto found = users_.find(name);
+    if (found != users_.end()) {
+      leaving = std::move(found->second);
+      users_.erase(found);
+    }
+  }
+  leaving.reset();
+  const std::string folder = getUserFolder(name);
+  // Moved out of sight first: deleting many files takes a while, and the
+  // user must be gone from the list at once. When the cache root lies on
+  // another file system the move fails and the folder is deleted in place.
+  const std::string trash = platform::getCachesPath(name) + formatDateTime(0);
+  platform::moveFile(folder, trash);
+  platform::removeFile(folder);
+  platform::removeFile(trash);
+  // The user's images may be cached.
+  if (engine::Director* director = engine::Director::existingInstance()) {
+    if (engine::TextureCache* cache = director->getTextureCache()) cache->removeAllTextures();
+  }
+}
+
+std::string AppDelegate::popPendingUrl() {
+  if (pendingUrls_.empty()) return "";
+  std::string url = std::move(pendingUrls_.front());
+  pendingUrls_.pop_front();
+  return url;
 }
 
 namespace {
@@ -115,7 +233,7 @@ std::string AppDelegate::findProjectBackupJsonPath(const std::string& projectFol
 }
 
 std::string AppDelegate::getSnapshotPath(int projectId) {
-  return getUserdataDirPath("") + "/snapshots/project" + std::to_string(projectId) + ".zip";
+  return getSnapshotsFolder() + "/project" + std::to_string(projectId) + ".zip";
 }
 
 bool AppDelegate::isOnlineSelector(const std::string& selectorName) {

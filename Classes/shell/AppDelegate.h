@@ -1,12 +1,14 @@
-// The application delegate.
+// The application object: start-up and the life of the process, the
+// language and the scale factors, the local users and the folders and paths of
+// their data, and the queue of opened URLs.
 //
-// Stand-in: the current user, the users by name, the language, the resource
-// and font scale factors and the folders of users and projects, which the
-// local stores, sprites, blocks and the project service ask for; the
-// application shell replaces it.
+// Exactly one exists: the process entry makes it on its stack and runs it;
+// every part of the application reaches it through getInstance, which is null
+// before it is made and after it is gone.
 #pragma once
 
 #include <atomic>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -15,6 +17,7 @@
 
 #include "engine/base/LanguageType.h"
 #include "engine/math/Size.h"
+#include "engine/platform/Application.h"
 
 class PEBgmManager;
 class PEMovieDelegate;
@@ -23,14 +26,70 @@ class PEKpiManager;
 class PEProjectDatabase;
 class PEProjectManager;
 
-class AppDelegate {
+namespace engine {
+class Scene;
+}
+
+class AppDelegate : public engine::Application {
  public:
+  // Switches the application log off and shows English until the start-up
+  // applies the user's language.
+  AppDelegate();
+  // Ends the background music and the audio engine. The users and the shared
+  // store stay open until the process ends: a worker may still be writing.
+  ~AppDelegate() override;
+  AppDelegate(const AppDelegate&) = delete;
+  AppDelegate& operator=(const AppDelegate&) = delete;
+
   static AppDelegate* getInstance();
+
+  // ---- Start-up and the life of the process ----
+
+  // Folders, language, current user, window, scale factors, first scene.
+  // False (the process then exits with 1) when the platform cannot be
+  // prepared or no window can be opened.
+  bool applicationDidFinishLaunching() override;
+  // Minimised: the frames, the sounds and the play period stop.
+  void applicationDidEnterBackground() override;
+  // Restored: all three start again, and the brightness is read anew.
+  void applicationWillEnterForeground() override;
+  // The system opened a URL or a file with the application: it waits in the
+  // queue of pending URLs for the home menu. Always true.
+  virtual bool applicationOpenURL(const std::string& url);
+
+  // The consent scene until the terms were agreed to, the title screen after.
+  engine::Scene* createFirstScene();
+  // Whether the terms were agreed to; an old "true" is rewritten as "1".
+  bool isAgreed();
+  void setAgreed(bool agreed);
+  // The display brightness read at start-up and at every return to the front.
+  float getBrightness() const { return brightness_; }
+
+  // The design resolution for the window frame (or the view's own frame when
+  // either is 0); with 0 and 0, as at start-up, the two scale factors too.
+  void applyScaleFactors(float width, float height);
+
+  // ---- Opened URLs, oldest first; main thread only ----
+
+  void pushPendingUrl(const std::string& url) { pendingUrls_.push_back(url); }
+  bool hasPendingUrl() const { return !pendingUrls_.empty(); }
+  // The oldest URL, taken out of the queue; "" when none waits.
+  std::string popPendingUrl();
+
+  // ---- Users ----
 
   // The user of that name, created on first use.
   PEUser* getUser(const std::string& name);
   const std::string& getCurrentUserName() const { return currentUserName_; }
   void setCurrentUserName(const std::string& name) { currentUserName_ = name; }
+  // Makes the user current and remembers the name for the next start; a
+  // named user gets its data folder at once, so the player list shows it.
+  void setCurrentUser(const std::string& name);
+  // Forgets the user and removes its folder: moved into the cache root first,
+  // so that it is gone at once, then deleted. A name that is not exactly one
+  // folder name is refused, so no deletion can reach the users folder or the
+  // data root. The current user name is left for the caller to change.
+  void deleteUser(const std::string& name);
   // The user of the current user name.
   PEUser* getCurrentUser() { return getUser(currentUserName_); }
   // The current user is signed in; and also allowed to share works.
@@ -44,9 +103,55 @@ class AppDelegate {
   // The projects store of the online works that all users share, opened on
   // first use in the data root's "userdata".
   PEProjectDatabase* getSharedProjectDatabase();
+  // Whether the shared store's file exists yet.
+  bool hasSharedProjectDatabase();
   // Removes the shared works folder and the rows of works from the shared
   // and the current user's store.
-  void clearSharedProjects();
+  void deleteOnlineProjectCache();
+  void clearSharedProjects() { deleteOnlineProjectCache(); }
+  // Every cache at once, for the settings page's worker: the steps that touch
+  // engine objects or the screen's state are posted to the main thread in
+  // their place of the order, the others run on the calling thread.
+  void clearAllCaches();
+
+  // ---- Folders and paths; only text is built, nothing is made ----
+
+  // "users/<name>" in the data root.
+  std::string getUserFolder(const std::string& name);
+  // The user's data folder: "users/<name>/userdata", the empty name standing
+  // for the current user, and the data root's "userdata" when that is empty
+  // too.
+  std::string getUserDataFolder(const std::string& name);
+  // The selector's list file in the current user's data folder; the empty
+  // name is "projects", and "assignments" is one file per classroom.
+  std::string getSelectorJsonPath(const std::string& selectorName) { return getProjectsJsonPath(selectorName); }
+  // The shared "works" for the online selectors, else the current user's "projects".
+  std::string getProjectsFolder(const std::string& selectorName);
+  std::string getProjectFolder(int projectId, const std::string& selectorName) {
+    return getProjectDirPath(projectId, selectorName);
+  }
+  std::string getSnapshotsFolder() { return getUserDataFolder("") + "/snapshots"; }
+  std::string getProjectJsonPath(const std::string& projectFolder) const { return findProjectJsonPath(projectFolder); }
+  std::string getProjectBackupJsonPath(const std::string& projectFolder) const {
+    return findProjectBackupJsonPath(projectFolder);
+  }
+  static std::string getDefaultProjectJsonPath(const std::string& folder) { return folder + "/project.json"; }
+  static std::string getLocalizedProjectJsonPath(const std::string& folder, const std::string& code) {
+    return folder + "/project-" + code + ".json";
+  }
+  static std::string getDefaultProjectBackupJsonPath(const std::string& folder) {
+    return folder + "/project_backup.json";
+  }
+  static std::string getLocalizedProjectBackupJsonPath(const std::string& folder, const std::string& code) {
+    return folder + "/project_backup-" + code + ".json";
+  }
+  static std::string getProjectOriginalJsonPath(const std::string& folder) { return folder + "/project_original.json"; }
+  static std::string getAssignmentJsonPath(const std::string& folder) { return folder + "/assignment.json"; }
+  static std::string getThumbnailPath(const std::string& folder) { return folder + "/thumbnail.png"; }
+  static std::string getBackgroundsFolder(const std::string& folder) { return folder + "/backgrounds/"; }
+  static std::string getCharactersFolder(const std::string& folder) { return folder + "/characters/"; }
+  static std::string getSoundsFolder(const std::string& folder) { return folder + "/sounds/"; }
+  static std::string getSavedataFolder(const std::string& folder) { return folder + "/savedata/"; }
 
   // The user's data folder; the empty name is the current user, and the data
   // root's "userdata" stands for no user at all.
@@ -77,6 +182,7 @@ class AppDelegate {
   // translation catalogue is loaded. Every effect of a change of language
   // starts here.
   void setLanguage(engine::LanguageType language);
+  engine::LanguageType getLanguage() const { return language_; }
   // Japanese takes the bundle's "lang/ja.mo" when it is there; every other
   // language, or a missing catalogue, drops the catalogues so that texts show
   // in English.
@@ -137,20 +243,8 @@ class AppDelegate {
 
   // Forgets every user (closing their stores) and closes the shared store.
   void clearUsers();
-
-  // What the welcome screens need of the users (AppDelegateWelcomeNeeds.cpp):
-  // making a user current, which remembers its name under the defaults key
-  // "username" and creates a named user's data folder, and the folder of a
-  // user by name ("users/" + name in the data root; the empty name gives
-  // the users folder itself).
-  void setCurrentUser(const std::string& name);
-  std::string getUserFolder(const std::string& name);
-  // ---- Asked for by the consent page (AppDelegateConsentNeeds.cpp). ----
-  // Whether the consent to the terms is on record (the defaults key
-  // "agreement" is not empty); the old form "true" is rewritten as "1".
-  bool isAgreed();
-  // Records the consent as "2", or withdraws it.
-  void setAgreed(bool agreed);
+  // The users made so far, by name.
+  size_t getUserCount();
 
   // The window's new frame size in points: the design resolution is fitted to
   // it, then the running screen and every open dialog box lay themselves out
@@ -162,9 +256,23 @@ class AppDelegate {
   // The design resolution for a window frame: the 800 × 431 design area
   // stretched along one axis to the window's shape.
   static engine::Size designResolutionFor(float width, float height);
+  // Width over height; the width itself for a height of 1 or less.
+  static float aspectOf(float width, float height);
 
  private:
+  // The data root's "users" and "userdata": stored by the start-up, derived
+  // from the data root before it.
+  std::string usersFolder() const;
+  std::string sharedUserDataFolder() const;
+  // Every frame: the URLs the platform received (arguments of this launch,
+  // hand-overs of later ones) and its native messages.
+  void drainPlatformQueues();
+
   std::string currentUserName_;
+  std::string usersFolder_;
+  std::string sharedUserDataFolder_;
+  float brightness_ = 0.0f;
+  std::deque<std::string> pendingUrls_;
   // Read by the project service's workers (project file names, list names)
   // while the settings menu may change it.
   std::atomic<engine::LanguageType> language_{engine::LanguageType::ENGLISH};

@@ -1,30 +1,33 @@
-// The application delegate's answer to a resized window.
+// The application delegate's answer to a resized window and to new
+// parental-control values.
 #include "engine/base/Director.h"
+#include "engine/base/Scheduler.h"
 #include "engine/platform/GLView.h"
-#include "settings/Settings.h"
+#include "online/PEUser.h"
 #include "shell/AppDelegate.h"
 #include "ui/PEBaseScene.h"
 #include "ui/PEDialogBox.h"
-
-engine::Size AppDelegate::designResolutionFor(float width, float height) {
-  const engine::Size design = Settings::getDesignSize();
-  if (width <= 0 || height <= 0) return design;
-  const float aspect = width / height;
-  if (design.width / design.height > aspect) return {design.width, design.width / aspect};
-  return {design.height * aspect, design.height};
-}
+#include "utils/PELog.h"
 
 void AppDelegate::onWindowResized(float width, float height) {
-  engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+  engine::Director* director = engine::Director::existingInstance();
+  engine::GLView* view = director != nullptr ? director->getOpenGLView() : nullptr;
   if (view == nullptr) return;
   if (!view->getFrameSize().equals(engine::Size(width, height))) view->setFrameSize(width, height);
-  const engine::Size design = designResolutionFor(width, height);
-  view->setDesignResolutionSize(design.width, design.height, engine::ResolutionPolicy::SHOW_ALL);
-  engine::Director::getInstance()->setViewport();
+  applyScaleFactors(width, height);
+  director->setViewport();
   if (PEBaseScene* screen = PEBaseScene::getRunningBaseScene()) screen->relayout();
   PEDialogBox::resizeAll(view->getDesignResolutionSize());
+  // The lists change shape, so the remembered scroll positions no longer fit.
+  std::lock_guard<std::mutex> lock(usersMutex_);
+  for (auto& entry : users_) entry.second->clearScrollOffsets();
 }
 
 void AppDelegate::onParentalControlChanged() {
-  if (PEBaseScene* screen = PEBaseScene::getRunningBaseScene()) screen->onParentalControlChanged();
+  PELog("onParentalControlChanged");
+  // Replies arrive on the network's threads; the screen hears it on the main
+  // thread, after the current frame.
+  engine::Director::getInstance()->getScheduler()->performFunctionInEngineThread([] {
+    if (PEBaseScene* screen = PEBaseScene::getRunningBaseScene()) screen->onParentalControlChanged();
+  });
 }

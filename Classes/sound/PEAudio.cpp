@@ -19,6 +19,11 @@ std::deque<PEAudio::Event>& events() {
   return list;
 }
 
+std::vector<std::string>& preloadedEffects() {
+  static std::vector<std::string> list;
+  return list;
+}
+
 void record(PEAudio::Event event) {
   std::deque<PEAudio::Event>& list = events();
   list.push_back(std::move(event));
@@ -85,6 +90,10 @@ float PEAudio::getEffectVolume(int id) { return AudioEngine::getVolume(id); }
 void PEAudio::setEffectVolume(int id, float volume) { setVolume(false, id, volume); }
 
 void PEAudio::preloadEffect(const std::string& path, const Callback& callback) {
+  // Bounded as the events are: a program may preload in a loop.
+  std::vector<std::string>& preloaded = preloadedEffects();
+  if (preloaded.size() >= kRecordLimit) preloaded.erase(preloaded.begin());
+  preloaded.push_back(path);
   AudioEngine::preload(path, callback);
 }
 
@@ -110,6 +119,12 @@ std::vector<PEAudio::EffectRequest> PEAudio::takeRequests() {
     if (event.kind == Event::PLAY && !event.music) effects.push_back({event.path, event.loop, event.volume});
   }
   return effects;
+}
+
+std::vector<std::string> PEAudio::takePreloadedEffects() {
+  std::vector<std::string> taken;
+  taken.swap(preloadedEffects());
+  return taken;
 }
 
 std::vector<PEAudio::Event> PEAudio::takeEvents() {

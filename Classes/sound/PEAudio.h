@@ -80,4 +80,6 @@ class PEAudio {
   static std::vector<EffectRequest> takeRequests();
   // Every call since the record was last taken, oldest first; emptied.
   static std::vector<Event> takeEvents();
+  // The effects preloaded since the record was last taken, oldest first; emptied.
+  static std::vector<std::string> takePreloadedEffects();
 };

@@ -28,7 +28,10 @@ engine::Scheduler* scheduler() { return engine::Director::getInstance()->getSche
 PEBgmManager* PEBgmManager::create() { return new (std::nothrow) PEBgmManager(); }
 
 PEBgmManager::~PEBgmManager() {
-  scheduler()->unschedule(kCrossfadeKey, this);
+  // Released by the application object after the frame loop ended the director.
+  if (engine::Director* director = engine::Director::existingInstance()) {
+    director->getScheduler()->unschedule(kCrossfadeKey, this);
+  }
   stopChannel(0);
   stopChannel(1);
 }

@@ -1,10 +1,9 @@
 // Process entry of the application.
 //
-// Until the application shell exists, this starts a demo of the engine: a
-// 1280 x 800 window running the real frame loop, printing the frame events.
-// The scene holds one checker-board sprite, on the
-// director's clear colour. It ends when the window is closed, after
-// --frames N drawn frames (120 by default), or on Ctrl+C.
+// Makes the application object and runs it until its window closes; the exit
+// status is the run's: 0 after the window closed, 1 when the start failed
+// (no display, no window). --frames N ends the run after N drawn frames, for
+// scripted runs and the start-up benchmark.
 //
 // Every other argument is a URL ("halcy://...") or a file the desktop opened
 // with the application. Only one instance runs per user: a later launch hands
@@ -17,85 +16,24 @@
 #include <string>
 #include <vector>
 
-#include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
-#include "engine/base/EventCustom.h"
 #include "engine/base/EventDispatcher.h"
-#include "engine/base/Log.h"
-#include "engine/platform/Application.h"
-#include "engine/platform/CaptureOverlay.h"
-#include "engine/platform/desktop/GLViewImpl.h"
+#include "engine/platform/GLView.h"
 #include "platform/OpenedUrlQueue.h"
 #include "platform/Platform.h"
+#include "platform/ProcessEntry.h"
 #include "platform/SingleInstance.h"
-#include "samples/demo/CheckerSprite.h"
+#include "shell/AppDelegate.h"
 
 namespace {
-
-constexpr long kDefaultFrames = 120;
 
 volatile std::sig_atomic_t g_interrupted = 0;
 
 void onInterrupt(int) { g_interrupted = 1; }
 
-class DemoApplication : public engine::Application {
- public:
-  explicit DemoApplication(long frames) : _framesLeft(frames) {}
-
-  bool applicationDidFinishLaunching() override {
-    engine::Director* director = engine::Director::getInstance();
-    auto* view =
-        engine::GLViewImpl::createWithRect("Halcy", engine::Rect(0.0f, 0.0f, 1280.0f, 800.0f), 1.0f, true);
-    if (view == nullptr) return false;
-    director->setOpenGLView(view);
-    view->setDesignResolutionSize(1280.0f, 800.0f, engine::ResolutionPolicy::SHOW_ALL);
-
-    for (const char* name :
-         {"director_before_update", "director_after_update", "director_before_draw",
-          "director_before_set_next_scene", "director_after_set_next_scene", "director_after_visit",
-          "director_after_draw", "director_reset", "director_projection_changed", "glview_window_resized",
-          "glview_window_focused", "glview_window_unfocused"}) {
-      director->getEventDispatcher()->addCustomEventListener(name, [director](engine::EventCustom* event) {
-        engine::log("frame %u: %s (dt %.6f)", director->getTotalFrames(), event->getEventName().c_str(),
-                    static_cast<double>(director->getDeltaTime()));
-      });
-    }
-    director->getEventDispatcher()->addCustomEventListener("director_after_update", [](engine::EventCustom*) {
-      for (const std::string& url : platform::OpenedUrlQueue::sharedInstance().takeAll()) {
-        engine::log("opened: %s", url.c_str());
-      }
-      // Results of the camera, dialogs and players reach the application here.
-      platform::processNativeMessages();
-    });
-    director->getEventDispatcher()->addCustomEventListener("director_after_draw",
-                                                           [this, view](engine::EventCustom*) {
-                                                             // The demo's own end: the same path as the
-                                                             // window's close button.
-                                                             if (--_framesLeft <= 0 || g_interrupted != 0)
-                                                               view->end();
-                                                           });
-    director->setClearColor(engine::Color4F(0.12f, 0.16f, 0.24f, 1.0f));
-    director->setAnimationInterval(1.0f / 60);
-    auto* scene = engine::Scene::create();
-    if (auto* sprite = demo::createCheckerSprite(256.0f)) {
-      sprite->setPosition(640.0f - 128.0f, 400.0f - 128.0f);
-      scene->addChild(sprite);
-    }
-    director->runWithScene(scene);
-    // The capture window and the hint player are drawn above every scene.
-    director->setNotificationNode(engine::CaptureOverlay::create());
-    return true;
-  }
-
-  void applicationDidEnterBackground() override { engine::log("entered background"); }
-  void applicationWillEnterForeground() override { engine::log("entering foreground"); }
-
- private:
-  long _framesLeft;
-};
-
+// frames stays 0 (run until the window closes) without --frames.
 bool parseArguments(int argc, char** argv, long& frames, std::vector<std::string>& opened) {
-  frames = kDefaultFrames;
+  frames = 0;
   for (int i = 1; i < argc; ++i) {
     if (std::strncmp(argv[i], "--", 2) != 0) {
       opened.emplace_back(argv[i]);
@@ -109,14 +47,19 @@ bool parseArguments(int argc, char** argv, long& frames, std::vector<std::string
   return true;
 }
 
+void endView() {
+  engine::Director* director = engine::Director::existingInstance();
+  if (director == nullptr) return;
+  if (engine::GLView* view = director->getOpenGLView()) view->end();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   long frames = 0;
   std::vector<std::string> opened;
   if (!parseArguments(argc, argv, frames, opened)) {
-    std::fprintf(stderr, "usage: %s [--frames N] [URL or file ...]   (N >= 1, default %ld)\n", argv[0],
-                 kDefaultFrames);
+    std::fprintf(stderr, "usage: %s [--frames N] [URL or file ...]   (N >= 1)\n", argv[0]);
     return 2;
   }
   platform::SingleInstance instance(platform::SingleInstance::defaultSocketPath());
@@ -124,31 +67,26 @@ int main(int argc, char** argv) {
   // When the socket cannot be made this launch still runs, only without hand-over.
   instance.listen(platform::OpenedUrlQueue::sharedInstance());
   platform::OpenedUrlQueue::sharedInstance().push(opened);
-  platform::setQuitHandler([] {
-    if (engine::GLView* view = engine::Director::getInstance()->getOpenGLView()) view->end();
-  });
-  if (!platform::initPlatform()) {
-    std::fprintf(stderr, "%s: the data and cache folders could not be made\n", argv[0]);
-    return 1;
-  }
+  platform::setQuitHandler(endView);
 
-  const char* display = std::getenv("DISPLAY");
-  if ((display == nullptr || *display == '\0') && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+  if (!platform::hasDisplay()) {
     std::fprintf(stderr, "%s: no display to open a window on (DISPLAY is not set)\n", argv[0]);
     return 1;
   }
 
-  struct sigaction action = {};
-  action.sa_handler = onInterrupt;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
+  platform::catchInterrupt(onInterrupt);
 
   int status = 0;
   {
-    DemoApplication application(frames);
+    AppDelegate application;
+    // Ctrl+C and --frames end the run the way the window's close button does.
+    long framesLeft = frames;
+    engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
+        "director_after_draw", [&framesLeft, frames](engine::EventCustom*) {
+          if (g_interrupted != 0 || (frames > 0 && --framesLeft <= 0)) endView();
+        });
     status = application.run();
-    if (status != 0) std::fprintf(stderr, "%s: the window could not be opened\n", argv[0]);
+    if (status != 0) std::fprintf(stderr, "%s: the application could not start\n", argv[0]);
   }
-  engine::log("Halcy engine demo ended%s", g_interrupted != 0 ? " (interrupted)" : "");
   return status;
 }

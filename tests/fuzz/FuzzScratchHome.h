@@ -39,7 +39,8 @@ inline bool useScratchHome(const std::string& name) {
     std::ofstream(platform::getApplicationSupportPath(file)) << "{}";
     std::ofstream(platform::getApplicationSupportPath(std::string(file) + ".lock")) << "";
   }
-  AppDelegate::getInstance();
+  // The application's one object, kept to the end of the process.
+  if (AppDelegate::getInstance() == nullptr) new AppDelegate();
   return true;
 }
 

@@ -38,7 +38,8 @@ PEProjectRef* project() {
     ::setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
     platform::initPlatform();
     PEInstance::initVariableAccessors();
-    AppDelegate* app = AppDelegate::getInstance();
+    // The application's one object, kept to the end of the process.
+    AppDelegate* app = new AppDelegate();
     app->setCurrentUserName("fuzz");
     const std::string include = app->getUserdataDirPath("") + "/include/";
     platform::createDirectories(include);

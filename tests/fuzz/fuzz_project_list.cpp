@@ -54,7 +54,8 @@ PEProjectManager* service() {
                                         halcytest::catalogue({halcytest::catalogueList("projects", "MINE"),
                                                               halcytest::catalogueList("works", "SHARED")}));
     halcytest::restartSettings();
-    AppDelegate* app = AppDelegate::getInstance();
+    // The application's one object, kept to the end of the process.
+    AppDelegate* app = new AppDelegate();
     app->setCurrentUserName("fuzz");
     makeFolders();
     return app->getProjectManager();

@@ -43,7 +43,8 @@ PEProjectManager* service() {
     halcytest::writeLockedConfiguration("contents.json",
                                         halcytest::catalogue({halcytest::catalogueList("projects", "MINE")}));
     halcytest::restartSettings();
-    AppDelegate* app = AppDelegate::getInstance();
+    // The application's one object, kept to the end of the process.
+    AppDelegate* app = new AppDelegate();
     app->setCurrentUserName("fuzz");
     PEProjectManager::setWorkerStarter([](std::function<void()> body) { body(); });
     platform::createDirectories(app->getProjectDirPath(kProjectId, "projects"));

@@ -1,8 +1,10 @@
 // Wall time from starting the application to the end of its first drawn frame:
 // `halcy --frames 1` in a 1280 x 800 window (Xvfb under tools/startup-bench or
-// any display), each run with its own fresh data, config and runtime folders.
-// "warm" runs find the shader caches filled by an earlier run; "cold" runs start
-// with an empty cache folder. Five repetitions each; read the median.
+// any display), each run with its own data, config and runtime folders: empty,
+// as on a fresh machine (the consent scene), or holding one user who agreed to
+// the terms (the title screen). "warm" runs find the shader caches filled by an
+// earlier run; "cold" runs start with an empty cache folder. Five repetitions
+// each; read the median beside the bare GL window's floor.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -14,6 +16,8 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "platform/DefaultsStore.h"
 
 extern char** environ;
 
@@ -37,9 +41,24 @@ struct Folders {
   }
 };
 
+enum class Profile { EMPTY, ONE_USER };
+
+// What a machine with one user holds: the user's folder, its name as the one
+// to start with, and the consent.
+void makeProfile(const Folders& folders, Profile profile) {
+  if (profile != Profile::ONE_USER) return;
+  std::error_code ignored;
+  fs::create_directories(folders.root / "data/com.tolvaworks.halcy/users/mika/userdata", ignored);
+  fs::create_directories(folders.root / "config/com.tolvaworks.halcy", ignored);
+  platform::DefaultsStore defaults((folders.root / "config/com.tolvaworks.halcy/UserDefaults").string());
+  defaults.set("username", std::string("mika"));
+  defaults.set("agreement", std::string("2"));
+  defaults.synchronize();
+}
+
 // Runs the program once with the application's folders under root; the seconds
 // it took, or a negative number when it did not end well.
-double runOnce(const Folders& folders, std::vector<std::string> command) {
+double runOnce(const Folders& folders, std::vector<std::string> command, Profile profile = Profile::EMPTY) {
   std::vector<std::string> variables;
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string entry = *e;
@@ -51,6 +70,7 @@ double runOnce(const Folders& folders, std::vector<std::string> command) {
     fs::create_directories(folders.root / name, ignored);
   }
   fs::permissions(folders.root / "runtime", fs::perms::owner_all, ignored);
+  makeProfile(folders, profile);
   variables.push_back("XDG_DATA_HOME=" + (folders.root / "data").string());
   variables.push_back("XDG_CONFIG_HOME=" + (folders.root / "config").string());
   variables.push_back("XDG_RUNTIME_DIR=" + (folders.root / "runtime").string());
@@ -65,7 +85,7 @@ double runOnce(const Folders& folders, std::vector<std::string> command) {
   const std::string& program = command.front();
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  // The demo logs every frame event; the timing wants none of it on the terminal.
+  // The timing wants none of the application's output on the terminal.
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
 
@@ -83,10 +103,11 @@ double runOnce(const Folders& folders, std::vector<std::string> command) {
 
 const std::vector<std::string> kApplication = {HALCY_EXECUTABLE, "--frames", "1"};
 
-void measure(benchmark::State& state, bool warm, const std::vector<std::string>& command = kApplication) {
+void measure(benchmark::State& state, bool warm, const std::vector<std::string>& command = kApplication,
+             Profile profile = Profile::EMPTY) {
   Folders folders;
   // A warm start finds what an earlier start of the same version stored.
-  if (warm && runOnce(folders, command) < 0) {
+  if (warm && runOnce(folders, command, profile) < 0) {
     state.SkipWithError("the application did not start (no display?)");
     return;
   }
@@ -95,7 +116,7 @@ void measure(benchmark::State& state, bool warm, const std::vector<std::string>&
       std::error_code ignored;
       fs::remove_all(folders.cache, ignored);
     }
-    const double seconds = runOnce(folders, command);
+    const double seconds = runOnce(folders, command, profile);
     if (seconds < 0) {
       state.SkipWithError("the application did not end well");
       return;
@@ -106,6 +127,12 @@ void measure(benchmark::State& state, bool warm, const std::vector<std::string>&
 
 void BM_StartToFirstFrameWarm(benchmark::State& state) { measure(state, true); }
 void BM_StartToFirstFrameCold(benchmark::State& state) { measure(state, false); }
+void BM_StartToFirstFrameWarmOneUser(benchmark::State& state) {
+  measure(state, true, kApplication, Profile::ONE_USER);
+}
+void BM_StartToFirstFrameColdOneUser(benchmark::State& state) {
+  measure(state, false, kApplication, Profile::ONE_USER);
+}
 // Mesa's own shader cache warm, as for the warm start.
 void BM_BareGlWindowToFirstFrame(benchmark::State& state) {
   measure(state, true, {BARE_GL_WINDOW_EXECUTABLE});
@@ -117,6 +144,16 @@ BENCHMARK(BM_StartToFirstFrameWarm)
     ->Repetitions(5)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartToFirstFrameCold)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToFirstFrameWarmOneUser)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToFirstFrameColdOneUser)
     ->UseManualTime()
     ->Iterations(1)
     ->Repetitions(5)

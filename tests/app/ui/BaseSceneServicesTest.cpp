@@ -157,10 +157,13 @@ TEST_F(BaseSceneServicesTest, ScreenRecordingPulsesTheStopButtonUntilItEnds) {
 TEST_F(BaseSceneServicesTest, AParentalControlChangeReachesTheRunningScreenOnce) {
   TestScreen* first = runScreen();
   AppDelegate::getInstance()->onParentalControlChanged();
+  EXPECT_EQ(first->parentalChanges, 0) << "heard on the main thread after the frame";
+  frames(1);
   EXPECT_EQ(first->parentalChanges, 1);
   first->retain();
   TestScreen* second = runScreen();
   AppDelegate::getInstance()->onParentalControlChanged();
+  frames(1);
   EXPECT_EQ(second->parentalChanges, 1);
   EXPECT_EQ(first->parentalChanges, 1) << "a screen no longer running hears nothing";
   first->release();

@@ -61,6 +61,8 @@ class LogReplyParentalChangeTest : public BaseSceneTest {
       frame();
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+    // The screen hears of a change on the main thread's next turn.
+    frame();
     return answered;
   }
 

@@ -182,7 +182,7 @@ void PEProgramEditor::onTouchEndedValueProject() {
         icons.push_back(holder);
       }
     }
-    const std::string thumbnail = app->getProjectDirPath(id, selector) + "/thumbnail.png";
+    const std::string thumbnail = app->getProjectFolder(id, selector) + "/thumbnail.png";
     if (engine::FileUtils::getInstance()->isFileExist(thumbnail))
       icons.push_back(engine::Sprite::create(thumbnail));
     rows.push_back(PESelectBoxItem::create(PEValue::makeProjectLiteral(project), icons,

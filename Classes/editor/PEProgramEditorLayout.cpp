@@ -92,7 +92,7 @@ bool PEProgramEditor::init(ProgrammingScene* scene, engine::Layer* rootLayer, en
   // The text as opened: a save that would write the same text writes nothing.
   if (!lock) savedHash = openedHash = hashProjectText(serializeProject());
   for (PECharacter* character : _characters) _characterPicker->addCharacter(character, isHiddenInList(character));
-  _characterPicker->loadBackupPrograms(AppDelegate::getInstance()->findProjectBackupJsonPath(projectFolder));
+  _characterPicker->loadBackupPrograms(AppDelegate::getInstance()->getProjectBackupJsonPath(projectFolder));
   PEUser* user = AppDelegate::getInstance()->getCurrentUser();
   const bool student = user == nullptr || user->getRole() == 0;
   _characterPicker->setAddButtonVisible(!lock && cameraEnabled != 2 && (!student || cameraEnabled > 0));

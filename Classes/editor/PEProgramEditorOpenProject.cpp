@@ -58,7 +58,7 @@ void PEProgramEditor::openProject(PEProjectRef* project, PEProcessor* processor)
   const int id = project->id;
   const bool current = _project != nullptr && PEProjectManager::isSharedProjectId(_project->id);
   if (!PEProjectManager::isSharedProjectId(id) && !current) {
-    const std::string folder = AppDelegate::getInstance()->getProjectDirPath(id, project->getSelectorName());
+    const std::string folder = AppDelegate::getInstance()->getProjectFolder(id, project->getSelectorName());
     if (engine::FileUtils::getInstance()->isDirectoryExist(folder)) {
       switchToProject(id);
     } else {

@@ -57,9 +57,9 @@ void PEProgramEditor::setProjectFolders(PEProjectRef* project) {
   currentProject = project;
   if (project == nullptr) return;
   AppDelegate* app = AppDelegate::getInstance();
-  projectFolder = app->getProjectDirPath(project->id, project->getSelectorName());
+  projectFolder = app->getProjectFolder(project->id, project->getSelectorName());
   setHelperFolders(projectFolder, project);
-  projectJsonPath = app->findProjectJsonPath(projectFolder);
+  projectJsonPath = app->getProjectJsonPath(projectFolder);
   charactersFolder = projectFolder + "/characters/";
   backgroundsFolder = projectFolder + "/backgrounds/";
   soundsFolder = projectFolder + "/sounds/";

@@ -242,7 +242,7 @@ void PEProgramHelper::uploadOffline(const std::string& path, const std::string& 
   const std::string copy = savedataFolder + getFileName(path);
   if (copy != path) platform::copyFile(path, copy);
   // Recorded relative to the user's folder; a project elsewhere has no such path.
-  const std::string userFolder = AppDelegate::getInstance()->getUserdataDirPath(user->getName()) + "/";
+  const std::string userFolder = AppDelegate::getInstance()->getUserDataFolder(user->getName()) + "/";
   std::string relative;
   if (copy.compare(0, userFolder.size(), userFolder) == 0) relative = copy.substr(userFolder.size());
   if (relative.empty() || !isRelativePathInside(relative)) {
@@ -304,7 +304,7 @@ void PEProgramHelper::downloadOffline(const std::string& nickname, const std::st
     answer(DOWNLOAD, INVALID_PARAMETERS, "");
     return;
   }
-  answer(DOWNLOAD, OK, AppDelegate::getInstance()->getUserdataDirPath(found.nickname) + "/" + found.path);
+  answer(DOWNLOAD, OK, AppDelegate::getInstance()->getUserDataFolder(found.nickname) + "/" + found.path);
 }
 
 bool PEProgramHelper::downloadUrl(const std::string& url, const TextCallback& callback) {

@@ -58,7 +58,7 @@ void PEProjectDatabase::syncSelector(const std::string& selectorName, const std:
       continue;
     }
     const int id = PEProjectListFile::entryId(entry);
-    if (!platform::isDirectory(app->getProjectDirPath(id, selectorName))) {
+    if (!platform::isDirectory(app->getProjectFolder(id, selectorName))) {
       if (keepEntries) {
         kept.push_back(entry);
       } else {

@@ -341,7 +341,7 @@ bool PEProjectManager::insertProjects(const std::vector<PEProjectRef*>& projects
   bool written = false;
   {
     std::lock_guard<std::recursive_mutex> guard(PEProjectListFile::lock());
-    const std::string path = AppDelegate::getInstance()->getProjectsJsonPath(currentSelectorName());
+    const std::string path = AppDelegate::getInstance()->getSelectorJsonPath(currentSelectorName());
     picojson::value document;
     const bool exists = engine::FileUtils::getInstance()->isFileExist(path);
     if (exists && !PEProjectListFile::read(path, document)) {

@@ -26,7 +26,7 @@ bool PEProjectManager::readProjectFile(int id, const std::string& selectorName, 
                                        picojson::value& document) {
   AppDelegate* app = AppDelegate::getInstance();
   const std::string selector = selectorName.empty() ? currentSelectorName() : selectorName;
-  path = app->findProjectJsonPath(app->getProjectDirPath(id, selector));
+  path = app->getProjectJsonPath(app->getProjectFolder(id, selector));
   return readProjectDocument(path, document);
 }
 
@@ -102,7 +102,7 @@ bool PEProjectManager::setProjectAttribute(int id, const std::string& key, const
 bool PEProjectManager::setProjectsAttributes(const std::map<std::string, std::string>& pairs,
                                              ResultCallback callback) {
   const std::string selectorName = currentSelectorName();
-  const std::string path = AppDelegate::getInstance()->getProjectsJsonPath(selectorName);
+  const std::string path = AppDelegate::getInstance()->getSelectorJsonPath(selectorName);
   const auto star = pairs.find("star");
   const int starValue = star != pairs.end() ? toInt(star->second, 10) : -1;
 

@@ -95,8 +95,8 @@ PEProjectManager::Result restoreFolder(const RestoreOrder& order,
 
 bool PEProjectManager::ensureProjectBackup(PEProjectRef* project) {
   AppDelegate* app = AppDelegate::getInstance();
-  const std::string folder = app->getProjectDirPath(project->id, project->getSelectorName());
-  const std::string projectJson = app->findProjectJsonPath(folder);
+  const std::string folder = app->getProjectFolder(project->id, project->getSelectorName());
+  const std::string projectJson = app->getProjectJsonPath(folder);
   engine::FileUtils* files = engine::FileUtils::getInstance();
   if (!files->isFileExist(projectJson)) return false;
   const bool localized = projectJson != folder + "/project.json";
@@ -114,7 +114,7 @@ bool PEProjectManager::backupProject(PEProjectRef* project, TextCallback callbac
   // Every path is made here: the worker reads neither the handle nor the
   // user's state, which the main thread may change meanwhile.
   AppDelegate* app = AppDelegate::getInstance();
-  const std::string folder = app->getProjectDirPath(project->id, project->getSelectorName());
+  const std::string folder = app->getProjectFolder(project->id, project->getSelectorName());
   const std::string archive = app->getSnapshotPath(project->id);
   const std::string languageFile = folder + "/project-" + app->getLanguageCode() + ".json";
   auto body = [folder, archive, languageFile]() -> Outcome<std::string> {
@@ -142,7 +142,7 @@ std::function<PEProjectManager::Result()> PEProjectManager::restoreWork(PEProjec
   order.id = project->id;
   order.sharedWork = project->getSelectorInfo().type == SHARED;
   order.projectSelectorName = project->getSelectorName();
-  order.folder = app->getProjectDirPath(project->id, order.projectSelectorName);
+  order.folder = app->getProjectFolder(project->id, order.projectSelectorName);
   order.snapshot = app->getSnapshotPath(project->id);
   order.resourceCopies = platform::getCachesPath("custom/");
   order.currentSelectorName = currentSelectorName();

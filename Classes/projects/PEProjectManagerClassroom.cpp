@@ -125,14 +125,14 @@ bool PEProjectManager::assignProjects(const ListCallback& callback) {
   }
   order.language = app->getLanguageCode();
   order.target = getSelectorInfo(kSelectorAssignments);
-  order.listPath = app->getProjectsJsonPath(kSelectorAssignments);
-  order.projectsFolder = app->getUserdataDirPath("") + "/projects";
+  order.listPath = app->getSelectorJsonPath(kSelectorAssignments);
+  order.projectsFolder = app->getUserDataFolder("") + "/projects";
   order.cacheRoot = platform::getCachesPath("");
   order.scratch = platform::getCachesPath("assignments");
   for (size_t index = 0; index < order.works.size(); ++index) {
     const PEUser::CourseWork& work = order.works[index];
     if (work.selector == kSelectorWorks) {
-      order.workFolders[index] = app->getProjectDirPath(work.projectId, kSelectorWorks);
+      order.workFolders[index] = app->getProjectFolder(work.projectId, kSelectorWorks);
     } else if (selectors_.count(work.selector) > 0) {
       order.sources[index] = selectors_.at(work.selector);
     }
@@ -246,8 +246,8 @@ bool PEProjectManager::removeAssignedProjects(const ResultCallback& callback) {
   if (user != nullptr) {
     for (const PEUser::CourseWork& work : user->getAssignments()) order.ids.push_back(work.id);
   }
-  order.listPath = app->getProjectsJsonPath(kSelectorAssignments);
-  order.projectsFolder = app->getUserdataDirPath("") + "/projects";
+  order.listPath = app->getSelectorJsonPath(kSelectorAssignments);
+  order.projectsFolder = app->getUserDataFolder("") + "/projects";
 
   const uint64_t serial = pend(pendingResult_, callback, true);
   std::shared_ptr<PEProjectDatabase> store = database_;

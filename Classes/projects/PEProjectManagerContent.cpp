@@ -46,7 +46,7 @@ bool PEProjectManager::unzipContentArchive(const std::string& archiveResource) {
   }
   const std::string copy = work.file(kWorkingArchive);
   platform::copyResourceFile(archiveResource, copy, false);
-  return unzip(copy, AppDelegate::getInstance()->getUserdataDirPath(""), {}, 1) > 0;
+  return unzip(copy, AppDelegate::getInstance()->getUserDataFolder(""), {}, 1) > 0;
 }
 
 PEProjectManager::ContentTarget PEProjectManager::contentTarget(int id, const SelectorInfo& selector,
@@ -56,8 +56,8 @@ PEProjectManager::ContentTarget PEProjectManager::contentTarget(int id, const Se
   target.id = id;
   target.selectorName = selector.name;
   target.entries = selector.unzip;
-  target.listPath = app->getProjectsJsonPath(selector.name);
-  target.dataFolder = dataFolder.empty() ? app->getUserdataDirPath("") : dataFolder;
+  target.listPath = app->getSelectorJsonPath(selector.name);
+  target.dataFolder = dataFolder.empty() ? app->getUserDataFolder("") : dataFolder;
   target.cacheRoot = platform::getCachesPath("");
   return target;
 }
@@ -121,7 +121,7 @@ bool PEProjectManager::unzipProjectsJson(const std::string& archivePath, const s
   const PEWorkingFolder work(platform::getCachesPath(""), "list");
   if (!work.isMade()) return false;
   return copyListEntryFromArchive(archivePath, listName, work.path(),
-                                  AppDelegate::getInstance()->getProjectsJsonPath(selectorName), id);
+                                  AppDelegate::getInstance()->getSelectorJsonPath(selectorName), id);
 }
 
 bool PEProjectManager::copyListEntryFromArchive(const std::string& archivePath, const std::string& listName,
@@ -170,9 +170,9 @@ bool PEProjectManager::removeContentProjects(const SelectorInfo::UnzipEntry& ent
 bool PEProjectManager::removeContentProjectsOf(const SelectorInfo::UnzipEntry& entry,
                                                const std::string& selectorName, PEProjectDatabase* own) {
   AppDelegate* app = AppDelegate::getInstance();
-  if (!platform::isDirectory(app->getProjectDirPath(entry.id, selectorName))) return false;
+  if (!platform::isDirectory(app->getProjectFolder(entry.id, selectorName))) return false;
   engine::FileUtils* files = engine::FileUtils::getInstance();
-  const std::string dataFolder = app->getUserdataDirPath("");
+  const std::string dataFolder = app->getUserDataFolder("");
 
   std::set<int> ids;
   const auto collect = [&ids](const picojson::value& listed) {
@@ -192,7 +192,7 @@ bool PEProjectManager::removeContentProjectsOf(const SelectorInfo::UnzipEntry& e
   }
 
   std::lock_guard<std::recursive_mutex> guard(List::lock());
-  const std::string listPath = app->getProjectsJsonPath(selectorName);
+  const std::string listPath = app->getSelectorJsonPath(selectorName);
   if (files->isFileExist(listPath)) {
     picojson::value document;
     if (!List::read(listPath, document)) {
@@ -221,7 +221,7 @@ bool PEProjectManager::removeContentProjectsOf(const SelectorInfo::UnzipEntry& e
   }
   for (int id : ids) {
     for (PEProjectDatabase* store : stores) store->deleteProject(id);
-    platform::removeFile(app->getProjectDirPath(id, selectorName));
+    platform::removeFile(app->getProjectFolder(id, selectorName));
     platform::removeFile(app->getSnapshotPath(id));
   }
   return true;

@@ -46,9 +46,9 @@ bool PEProjectManager::cloneProject(PEProjectRef* source, const std::string& nam
   }
   order.name = name.empty() ? getNewProjectName(order.id) : name;
   order.language = app->getLanguageCode();
-  order.sourceFolder = app->getProjectDirPath(source->id, source->getSelectorName());
-  order.folder = app->getProjectDirPath(order.id, order.target.name);
-  order.listPath = app->getProjectsJsonPath(order.target.name);
+  order.sourceFolder = app->getProjectFolder(source->id, source->getSelectorName());
+  order.folder = app->getProjectFolder(order.id, order.target.name);
+  order.listPath = app->getSelectorJsonPath(order.target.name);
   order.sourceId = source->id;
   order.source = PEProjectMarks::of(source);
 

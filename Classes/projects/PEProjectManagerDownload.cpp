@@ -89,7 +89,7 @@ bool PEProjectManager::deliverWork(int id, const std::string& selectorName, bool
   if (!AppDelegate::getInstance()->isCurrentUserSignedIn()) return false;
   const size_t before = waitingRequests_.size();
   AppDelegate* app = AppDelegate::getInstance();
-  const std::string listPath = app->getProjectsJsonPath(selectorName);
+  const std::string listPath = app->getSelectorJsonPath(selectorName);
   engine::FileUtils* files = engine::FileUtils::getInstance();
   if (!files->isFileExist(listPath)) return false;
   picojson::value document;
@@ -105,7 +105,7 @@ bool PEProjectManager::deliverWork(int id, const std::string& selectorName, bool
     if (id >= 0 && workId != id) continue;
     const std::string address = archiveAddressOf(work);
     if (address.empty()) break;
-    const std::string archive = app->getProjectDirPath(workId, selectorName) + "/userdata.zip";
+    const std::string archive = app->getProjectFolder(workId, selectorName) + "/userdata.zip";
     // Always asked, so that a newer time is recorded as pending.
     const bool outdated = isOutdated(archive, List::text(work, "time"));
     if (!outdated && !force) return true;
@@ -127,8 +127,8 @@ bool PEProjectManager::downloadProject(PEProjectRef* project, const ResultCallba
     id = project->sharedProjectId;
   }
   AppDelegate* app = AppDelegate::getInstance();
-  const std::string folder = app->getProjectDirPath(id, selectorName);
-  const std::string projectFile = app->findProjectJsonPath(folder);
+  const std::string folder = app->getProjectFolder(id, selectorName);
+  const std::string projectFile = app->getProjectJsonPath(folder);
 
   if (type == SHARED) {
     if (!force) {
@@ -238,7 +238,7 @@ bool PEProjectManager::deliverListedWorks(PEHttpResponse* response) {
   picojson::value document;
   {
     std::lock_guard<std::recursive_mutex> guard(List::lock());
-    if (!List::read(AppDelegate::getInstance()->getProjectsJsonPath(kWorks), document)) return true;
+    if (!List::read(AppDelegate::getInstance()->getSelectorJsonPath(kWorks), document)) return true;
   }
   const picojson::array works = PEProjectDatabase::getProjectsArray(document);
   if (works.empty()) return true;

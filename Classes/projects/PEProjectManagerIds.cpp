@@ -90,7 +90,7 @@ int PEProjectManager::newProjectIdIn(PEProjectDatabase* store, const std::string
 
 int PEProjectManager::newCopyProjectId(const std::string& targetSelectorName) {
   // Own ids only ever go to lists kept in the user's "projects" folder.
-  const std::string folder = std::filesystem::path(AppDelegate::getInstance()->getProjectDirPath(
+  const std::string folder = std::filesystem::path(AppDelegate::getInstance()->getProjectFolder(
                                                        0, targetSelectorName.empty() ? "projects" : targetSelectorName))
                                  .parent_path()
                                  .string();

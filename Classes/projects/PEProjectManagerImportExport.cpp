@@ -109,10 +109,10 @@ bool PEProjectManager::importProject(const std::string& path, ProjectCallback ca
     if (callback) callback(NOT_FOUND, std::string(), nullptr);
     return false;
   }
-  order.folder = app->getProjectDirPath(order.id, kOwnWorks);
+  order.folder = app->getProjectFolder(order.id, kOwnWorks);
   order.language = app->getLanguageCode();
   order.defaultName = getNewProjectName(order.id);
-  order.listPath = app->getProjectsJsonPath(kOwnWorks);
+  order.listPath = app->getSelectorJsonPath(kOwnWorks);
 
   std::shared_ptr<PEProjectDatabase> store = database_;
   auto body = [order, store]() -> Outcome<PEProjectRef*> {
@@ -153,7 +153,7 @@ bool PEProjectManager::importProject(const std::string& path, ProjectCallback ca
 bool PEProjectManager::exportProject(PEProjectRef* project, const std::string& mode, TextCallback callback) {
   AppDelegate* app = AppDelegate::getInstance();
   ExportOrder order;
-  order.folder = app->getProjectDirPath(project->id, project->getSelectorName());
+  order.folder = app->getProjectFolder(project->id, project->getSelectorName());
   order.language = app->getLanguageCode();
   PEUser* user = app->getCurrentUser();
   const std::string userName = user != nullptr ? user->getName() : std::string();

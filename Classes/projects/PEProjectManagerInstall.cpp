@@ -26,7 +26,7 @@ constexpr const char* kRetired = "remove";
 
 // Whether the entry's installation is on disk in the version it names.
 bool isInstalled(const SelectorInfo::UnzipEntry& entry, const std::string& selectorName) {
-  if (!platform::isDirectory(AppDelegate::getInstance()->getProjectDirPath(entry.id, selectorName))) return false;
+  if (!platform::isDirectory(AppDelegate::getInstance()->getProjectFolder(entry.id, selectorName))) return false;
   if (entry.version.empty()) return true;
   const std::string path = PEProjectManager::getVersionFilePath(entry);
   engine::FileUtils* files = engine::FileUtils::getInstance();
@@ -36,7 +36,7 @@ bool isInstalled(const SelectorInfo::UnzipEntry& entry, const std::string& selec
 }  // namespace
 
 std::string PEProjectManager::getVersionFilePath(const SelectorInfo::UnzipEntry& entry) {
-  return AppDelegate::getInstance()->getUserdataDirPath("") + "/" + getFileName(entry.zip, ".zip") + ".version";
+  return AppDelegate::getInstance()->getUserDataFolder("") + "/" + getFileName(entry.zip, ".zip") + ".version";
 }
 
 std::vector<SelectorInfo::UnzipEntry> PEProjectManager::chooseContentEntries(const SelectorInfo& selector) {
@@ -61,7 +61,7 @@ void PEProjectManager::unzipProjects(const SelectorInfo& selector,
   const std::string selectorName = selector.name;
   const bool contentLoad = !entries.empty() && waitingRequests_.empty();
   std::shared_ptr<PEProjectDatabase> store = database_;
-  const std::string listPath = AppDelegate::getInstance()->getProjectsJsonPath(selectorName);
+  const std::string listPath = AppDelegate::getInstance()->getSelectorJsonPath(selectorName);
 
   auto body = [selectorName, entries, contentLoad, store, listPath] {
     const auto started = std::chrono::steady_clock::now();
@@ -113,7 +113,7 @@ void PEProjectManager::unzipProjects(const SelectorInfo& selector,
           entry["star"] = picojson::value(star);
           return true;
         });
-        writeAttributesFile(app->findProjectJsonPath(app->getProjectDirPath(row.id, selectorName)),
+        writeAttributesFile(app->getProjectJsonPath(app->getProjectFolder(row.id, selectorName)),
                             {{"star", star}});
       }
     }

@@ -51,7 +51,7 @@ bool PEProjectManager::adjustProjectLevel(PEProjectRef* project, int level) {
   if (level < 0 && !project->isTemplateCopy()) return true;
   AppDelegate* app = AppDelegate::getInstance();
   return adjustProjectFileLevel(
-      app->findProjectJsonPath(app->getProjectDirPath(project->id, currentSelectorName())), level);
+      app->getProjectJsonPath(app->getProjectFolder(project->id, currentSelectorName())), level);
 }
 
 bool PEProjectManager::adjustProjectFileLevel(const std::string& path, int level) {

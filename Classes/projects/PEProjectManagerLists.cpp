@@ -35,7 +35,7 @@ bool isBlockedAuthor(const picojson::value& entry) {
 void PEProjectManager::onLoaded() {
   const SelectorInfo selector = getSelectorInfo("");
   AppDelegate* app = AppDelegate::getInstance();
-  const std::string path = app->getProjectsJsonPath(selector.name);
+  const std::string path = app->getSelectorJsonPath(selector.name);
   PELog("projectsJsonPath = %s", path.c_str());
 
   std::vector<PEProjectRef*> projects;
@@ -61,7 +61,7 @@ void PEProjectManager::onLoaded() {
           rewrite = true;
           continue;
         }
-        if (!platform::isDirectory(app->getProjectDirPath(id, selector.name))) {
+        if (!platform::isDirectory(app->getProjectFolder(id, selector.name))) {
           // A restore may not have unzipped the folder yet.
           if (restoring) {
             kept.push_back(entry);
@@ -155,14 +155,14 @@ PEProjectRef* PEProjectManager::readListEntry(const picojson::value& entry, cons
   project->canRemix = configurationHasOwnWorks();
   const bool snapshot = engine::FileUtils::getInstance()->isFileExist(app->getSnapshotPath(id));
   project->restorable = (project->editable && snapshot) || !(id >= 20000000 && id <= 29999999);
-  const std::string folder = app->getProjectDirPath(id, selector.name);
-  project->hasSavedata = platform::isDirectory(AppDelegate::getProjectSavedataPath(folder));
+  const std::string folder = app->getProjectFolder(id, selector.name);
+  project->hasSavedata = platform::isDirectory(AppDelegate::getSavedataFolder(folder));
   return project;
 }
 
 bool PEProjectManager::insertProjectsJson(int id, const std::string& selectorName,
                                           const EntryFiller& filler) {
-  return insertListEntry(AppDelegate::getInstance()->getProjectsJsonPath(selectorName), id, filler);
+  return insertListEntry(AppDelegate::getInstance()->getSelectorJsonPath(selectorName), id, filler);
 }
 
 bool PEProjectManager::insertListEntry(const std::string& path, int id, const EntryFiller& filler) {
@@ -206,7 +206,7 @@ void PEProjectManager::writeListEntry(PEProjectRef* project, picojson::object& e
 
 bool PEProjectManager::updateProjectsJson(int id, const std::string& selectorName,
                                           const EntryEditor& editor) {
-  return updateListEntries(AppDelegate::getInstance()->getProjectsJsonPath(selectorName), id, editor);
+  return updateListEntries(AppDelegate::getInstance()->getSelectorJsonPath(selectorName), id, editor);
 }
 
 bool PEProjectManager::updateListEntries(const std::string& path, int id, const EntryEditor& editor) {
@@ -285,7 +285,7 @@ bool PEProjectManager::updateProjects(const std::vector<PEProjectRef*>& projects
   bool written = false;
   {
     std::lock_guard<std::recursive_mutex> guard(List::lock());
-    const std::string path = AppDelegate::getInstance()->getProjectsJsonPath(currentSelectorName());
+    const std::string path = AppDelegate::getInstance()->getSelectorJsonPath(currentSelectorName());
     picojson::value document;
     if (!engine::FileUtils::getInstance()->isFileExist(path)) {
       if (callback) callback(NOT_FOUND);
@@ -332,7 +332,7 @@ bool PEProjectManager::forEachProjectInJson(
     const std::function<void(Result, const std::map<std::string, std::string>&)>& callback) {
   std::lock_guard<std::recursive_mutex> guard(List::lock());
   picojson::value document;
-  if (!List::read(AppDelegate::getInstance()->getProjectsJsonPath(selectorName), document)) return false;
+  if (!List::read(AppDelegate::getInstance()->getSelectorJsonPath(selectorName), document)) return false;
   bool called = false;
   for (const picojson::value& entry : PEProjectDatabase::getProjectsArray(document)) {
     if (!List::hasTextId(entry) || !entry.contains("name") || !entry.get("name").is<std::string>()) continue;

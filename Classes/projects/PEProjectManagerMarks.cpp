@@ -82,7 +82,7 @@ std::string PEProjectManager::peelProjectJson(const std::string& text,
 bool PEProjectManager::peelProject(PEProjectRef* project, ResultCallback callback) {
   AppDelegate* app = AppDelegate::getInstance();
   const std::string path =
-      app->findProjectJsonPath(app->getProjectDirPath(project->id, currentSelectorName()));
+      app->getProjectJsonPath(app->getProjectFolder(project->id, currentSelectorName()));
   engine::FileUtils* files = engine::FileUtils::getInstance();
   const std::string text = files->isFileExist(path) ? files->getStringFromFile(path) : std::string();
   PEUser* user = app->getCurrentUser();

@@ -210,7 +210,7 @@ std::map<std::string, std::string> PEProjectManager::readAttributesFile(const st
 
 std::string PEProjectManager::projectJsonPath(int id, const std::string& selectorName) {
   AppDelegate* app = AppDelegate::getInstance();
-  return app->findProjectJsonPath(app->getProjectDirPath(id, selectorName));
+  return app->getProjectJsonPath(app->getProjectFolder(id, selectorName));
 }
 
 int PEProjectManager::countProgramBlocks(int id) {
@@ -251,7 +251,7 @@ double PEProjectManager::getChangeFromOriginal(PEProjectRef* project) {
   if (!files->isFileExist(originalPath)) {
     const std::string ownFolder = ownPath.substr(0, ownPath.find_last_of('/'));
     originalPath = ownFolder + "/project_original.json";
-    if (!files->isFileExist(originalPath)) originalPath = app->findProjectBackupJsonPath(ownFolder);
+    if (!files->isFileExist(originalPath)) originalPath = app->getProjectBackupJsonPath(ownFolder);
   }
   if (!files->isFileExist(ownPath) || !files->isFileExist(originalPath)) return 0.0;
   const std::vector<uint64_t> own = scriptFingerprints(ownPath);

@@ -186,7 +186,7 @@ void PEProjectManager::collectPackageFilesIn(const std::string& projectFolder, c
 
 int64_t PEProjectManager::estimatePackageSize(PEProjectRef* project) {
   AppDelegate* app = AppDelegate::getInstance();
-  const std::string folder = app->getProjectDirPath(project->id, project->getSelectorName());
+  const std::string folder = app->getProjectFolder(project->id, project->getSelectorName());
   const std::string language = app->getLanguageCode();
   std::set<int> backdropIds, poseIds, soundIds;
   collectResourceMediaIds(folder + "/project.json", backdropIds, poseIds, soundIds);

@@ -97,8 +97,8 @@ bool PEProjectManager::removeProject(PEProjectRef* project, ResultCallback callb
   AppDelegate* app = AppDelegate::getInstance();
   RemovalOrder order;
   order.id = project->id;
-  order.listPath = app->getProjectsJsonPath(project->getSelectorName());
-  order.folder = app->getProjectDirPath(project->id, project->getSelectorName());
+  order.listPath = app->getSelectorJsonPath(project->getSelectorName());
+  order.folder = app->getProjectFolder(project->id, project->getSelectorName());
   order.snapshot = app->getSnapshotPath(project->id);
   order.currentIsOnline = AppDelegate::isOnlineSelector(currentSelectorName());
   std::shared_ptr<PEProjectDatabase> store = database_;
@@ -135,8 +135,8 @@ bool PEProjectManager::removeProject(PEProjectRef* project, ResultCallback callb
 bool PEProjectManager::syncProject(int sourceId, const std::string& sourceSelector, int destinationId,
                                    const std::string& destinationSelector, ResultCallback callback) {
   AppDelegate* app = AppDelegate::getInstance();
-  const std::string source = app->getProjectDirPath(sourceId, sourceSelector);
-  const std::string destination = app->getProjectDirPath(destinationId, destinationSelector);
+  const std::string source = app->getProjectFolder(sourceId, sourceSelector);
+  const std::string destination = app->getProjectFolder(destinationId, destinationSelector);
   auto body = [source, destination] { copyFolderOver(source, destination); };
   startWorker(&PEProjectManager::pendingResult_, std::move(callback), nullptr, std::move(body),
               WorkerEnd{.dropsTextures = true, .endHook = true});

@@ -63,7 +63,7 @@ void PEProjectManager::ensureMine() {
   if (selector.name != kOwnWorks || selector.type != MINE || !database_) return;
 
   AppDelegate* app = AppDelegate::getInstance();
-  const std::string listPath = app->getProjectsJsonPath(kOwnWorks);
+  const std::string listPath = app->getSelectorJsonPath(kOwnWorks);
   const std::map<int, picojson::object> entries = readOwnEntries(listPath);
 
   // The list's own row comes before any project row that names it.
@@ -73,7 +73,7 @@ void PEProjectManager::ensureMine() {
     selectorId = database_->findSelectorIdByName(kOwnWorks);
   }
 
-  const std::string projectsFolder = app->getUserdataDirPath("") + "/projects";
+  const std::string projectsFolder = app->getUserDataFolder("") + "/projects";
   std::vector<std::string> names = platform::listDirectory(projectsFolder);
   // Every repaired entry goes first in the list: walked upwards, the
   // repaired projects end up newest first.
@@ -82,8 +82,8 @@ void PEProjectManager::ensureMine() {
   for (const std::string& name : names) {
     if (!name.starts_with(kOwnFolderPrefix)) continue;
     const int id = toInt(name.substr(7), 10);
-    const std::string folder = app->getProjectDirPath(id, kOwnWorks);
-    if (!files->isFileExist(app->findProjectJsonPath(folder))) continue;
+    const std::string folder = app->getProjectFolder(id, kOwnWorks);
+    if (!files->isFileExist(app->getProjectJsonPath(folder))) continue;
     // A classroom assignment's copy belongs to the assignments.
     if (files->isFileExist(folder + "/assignment.json")) continue;
 

@@ -26,7 +26,7 @@ bool PEProjectManager::restoreProjects(ResultCallback callback) {
   List::beginRestore(selector.name);
   auto body = [selector, store] {
     if (selector.type == SHARED) {
-      AppDelegate::getInstance()->clearSharedProjects();
+      AppDelegate::getInstance()->deleteOnlineProjectCache();
       List::endRestore(selector.name);
       return;
     }
@@ -49,8 +49,8 @@ bool PEProjectManager::restoreProjects(ResultCallback callback) {
 bool PEProjectManager::addProjectsJson(const SelectorInfo::UnzipEntry& lesson,
                                        const std::string& selectorName) {
   AppDelegate* app = AppDelegate::getInstance();
-  const std::string source = app->getUserdataDirPath("") + "/" + lesson.json;
-  const std::string target = app->getProjectsJsonPath(selectorName);
+  const std::string source = app->getUserDataFolder("") + "/" + lesson.json;
+  const std::string target = app->getSelectorJsonPath(selectorName);
   engine::FileUtils* files = engine::FileUtils::getInstance();
 
   std::lock_guard<std::recursive_mutex> guard(List::lock());
@@ -89,7 +89,7 @@ bool PEProjectManager::addProjectsJson(const SelectorInfo::UnzipEntry& lesson,
 
 bool PEProjectManager::respawnProjects(const std::vector<picojson::value>& serverProjects) {
   AppDelegate* app = AppDelegate::getInstance();
-  const std::string path = app->getProjectsJsonPath("projects");
+  const std::string path = app->getSelectorJsonPath("projects");
   engine::FileUtils* files = engine::FileUtils::getInstance();
   if (files->isFileExist(path)) return false;
   const SelectorInfo& selector = getSelectorInfo("projects");
@@ -115,9 +115,9 @@ bool PEProjectManager::respawnProjects(const std::vector<picojson::value>& serve
         continue;
       }
       entries.push_back(project);
-      const std::string folder = app->getProjectDirPath(id, "");
+      const std::string folder = app->getProjectFolder(id, "");
       platform::createDirectories(folder);
-      const std::string projectFile = app->findProjectJsonPath(folder);
+      const std::string projectFile = app->getProjectJsonPath(folder);
       if (!files->isFileExist(projectFile)) platform::writeFile(projectFile, "{}");
       highest = std::max(highest, id);
     }

@@ -64,7 +64,7 @@ bool readPresignedForm(const picojson::object& form, std::string& url, std::map<
 
 bool PEProjectManager::writeShareArchive(PEProjectRef* project, const std::string& archivePath,
                                          bool projectFilesOnly) {
-  const std::string folder = AppDelegate::getInstance()->getProjectDirPath(project->id, project->getSelectorName());
+  const std::string folder = AppDelegate::getInstance()->getProjectFolder(project->id, project->getSelectorName());
   // Without its project file there is no project to send, only an archive.
   if (!engine::FileUtils::getInstance()->isFileExist(folder + "/project.json")) return false;
   std::vector<std::string> entries;

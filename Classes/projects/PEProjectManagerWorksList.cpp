@@ -115,7 +115,7 @@ void PEProjectManager::setSearchParameter(const std::string& name, const std::st
 
   // The list file keeps it too, so the list shows narrowed when it is read
   // again.
-  const std::string path = AppDelegate::getInstance()->getProjectsJsonPath(getSelectorInfo("").name);
+  const std::string path = AppDelegate::getInstance()->getSelectorJsonPath(getSelectorInfo("").name);
   std::lock_guard<std::recursive_mutex> guard(List::lock());
   if (!engine::FileUtils::getInstance()->isFileExist(path)) return;
   picojson::value document;
@@ -281,7 +281,7 @@ bool PEProjectManager::requestWorks(int page, int perPage, const std::string& ti
   if (request == nullptr) return false;
   request->tag = WORKS;
   // Whatever list it was made for, the reply becomes the list of "works".
-  request->downloadPath = AppDelegate::getInstance()->getProjectsJsonPath(kWorks) + ".tmp";
+  request->downloadPath = AppDelegate::getInstance()->getSelectorJsonPath(kWorks) + ".tmp";
   queueRequest(request);
   return true;
 }
@@ -296,13 +296,13 @@ void PEProjectManager::requestSharedList(const SelectorInfo& selector) {
   PEHttpRequest* request = PEHttpRequest::create(PEHttpRequest::GET, url);
   if (request == nullptr) return;
   request->tag = WORKS;
-  request->downloadPath = AppDelegate::getInstance()->getProjectsJsonPath(selector.name) + ".tmp";
+  request->downloadPath = AppDelegate::getInstance()->getSelectorJsonPath(selector.name) + ".tmp";
   queueRequest(request);
 }
 
 void PEProjectManager::requestPictures(const SelectorInfo& selector) {
   AppDelegate* app = AppDelegate::getInstance();
-  const std::string listPath = app->getProjectsJsonPath(selector.name);
+  const std::string listPath = app->getSelectorJsonPath(selector.name);
   engine::FileUtils* files = engine::FileUtils::getInstance();
   if (!AppDelegate::getInstance()->isCurrentUserSignedIn() || !files->isFileExist(listPath)) return;
   picojson::value document;
@@ -326,7 +326,7 @@ void PEProjectManager::requestPictures(const SelectorInfo& selector) {
       continue;
     }
     const int id = toInt(List::text(work, "id"), 10);
-    const std::string folder = app->getProjectDirPath(id, kWorks);
+    const std::string folder = app->getProjectFolder(id, kWorks);
     const std::string picture = thumbnailPathOf(folder);
     if (!isOutdated(picture, List::text(work, "time"))) continue;
     platform::createDirectories(folder);

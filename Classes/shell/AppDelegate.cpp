@@ -135,9 +135,7 @@ std::string AppDelegate::getUserDataFolder(const std::string& name) {
   return getUserFolder(user) + "/userdata";
 }
 
-std::string AppDelegate::getUserdataDirPath(const std::string& userName) { return getUserDataFolder(userName); }
-
-std::string AppDelegate::getProjectsJsonPath(const std::string& selectorName) {
+std::string AppDelegate::getSelectorJsonPath(const std::string& selectorName) {
   std::string name = selectorName.empty() ? "projects" : selectorName;
   if (name == "assignments") name += "-" + getUser(currentUserName_)->getClassroomId();
   return getUserDataFolder("") + "/" + name + ".json";
@@ -147,7 +145,7 @@ std::string AppDelegate::getProjectsFolder(const std::string& selectorName) {
   return isOnlineSelector(selectorName) ? sharedUserDataFolder() + "/works" : getUserDataFolder("") + "/projects";
 }
 
-std::string AppDelegate::getProjectDirPath(int projectId, const std::string& selectorName) {
+std::string AppDelegate::getProjectFolder(int projectId, const std::string& selectorName) {
   const std::string folder = getProjectsFolder(selectorName);
   if (!isOnlineSelector(selectorName)) return folder + "/project" + std::to_string(projectId);
   // Hundreds of thousands of downloaded works would crowd one folder.
@@ -224,11 +222,11 @@ std::string findLocalizedJson(const std::string& folder, const std::string& base
 
 }  // namespace
 
-std::string AppDelegate::findProjectJsonPath(const std::string& projectFolder) const {
+std::string AppDelegate::getProjectJsonPath(const std::string& projectFolder) const {
   return findLocalizedJson(projectFolder, "project", getLanguageCode());
 }
 
-std::string AppDelegate::findProjectBackupJsonPath(const std::string& projectFolder) const {
+std::string AppDelegate::getProjectBackupJsonPath(const std::string& projectFolder) const {
   return findLocalizedJson(projectFolder, "project_backup", getLanguageCode());
 }
 

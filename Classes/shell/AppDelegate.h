@@ -81,7 +81,6 @@ class AppDelegate : public engine::Application {
   // The user of that name, created on first use.
   PEUser* getUser(const std::string& name);
   const std::string& getCurrentUserName() const { return currentUserName_; }
-  void setCurrentUserName(const std::string& name) { currentUserName_ = name; }
   // Makes the user current and remembers the name for the next start; a
   // named user gets its data folder at once, so the player list shows it.
   void setCurrentUser(const std::string& name);
@@ -108,7 +107,6 @@ class AppDelegate : public engine::Application {
   // Removes the shared works folder and the rows of works from the shared
   // and the current user's store.
   void deleteOnlineProjectCache();
-  void clearSharedProjects() { deleteOnlineProjectCache(); }
   // Every cache at once, for the settings page's worker: the steps that touch
   // engine objects or the screen's state are posted to the main thread in
   // their place of the order, the others run on the calling thread.
@@ -124,17 +122,17 @@ class AppDelegate : public engine::Application {
   std::string getUserDataFolder(const std::string& name);
   // The selector's list file in the current user's data folder; the empty
   // name is "projects", and "assignments" is one file per classroom.
-  std::string getSelectorJsonPath(const std::string& selectorName) { return getProjectsJsonPath(selectorName); }
+  std::string getSelectorJsonPath(const std::string& selectorName);
   // The shared "works" for the online selectors, else the current user's "projects".
   std::string getProjectsFolder(const std::string& selectorName);
-  std::string getProjectFolder(int projectId, const std::string& selectorName) {
-    return getProjectDirPath(projectId, selectorName);
-  }
+  // The project's folder: in the shared works folder for the online lists,
+  // fanned out by the id, else in the current user's "projects".
+  std::string getProjectFolder(int projectId, const std::string& selectorName);
   std::string getSnapshotsFolder() { return getUserDataFolder("") + "/snapshots"; }
-  std::string getProjectJsonPath(const std::string& projectFolder) const { return findProjectJsonPath(projectFolder); }
-  std::string getProjectBackupJsonPath(const std::string& projectFolder) const {
-    return findProjectBackupJsonPath(projectFolder);
-  }
+  // The project file in the folder, in the current language when that exists.
+  std::string getProjectJsonPath(const std::string& projectFolder) const;
+  // The project's backup file in the folder, chosen the same way.
+  std::string getProjectBackupJsonPath(const std::string& projectFolder) const;
   static std::string getDefaultProjectJsonPath(const std::string& folder) { return folder + "/project.json"; }
   static std::string getLocalizedProjectJsonPath(const std::string& folder, const std::string& code) {
     return folder + "/project-" + code + ".json";
@@ -153,20 +151,6 @@ class AppDelegate : public engine::Application {
   static std::string getSoundsFolder(const std::string& folder) { return folder + "/sounds/"; }
   static std::string getSavedataFolder(const std::string& folder) { return folder + "/savedata/"; }
 
-  // The user's data folder; the empty name is the current user, and the data
-  // root's "userdata" stands for no user at all.
-  std::string getUserdataDirPath(const std::string& userName);
-  // The selector's list file in the current user's data folder; the empty
-  // name is "projects", and "assignments" is one file per classroom.
-  std::string getProjectsJsonPath(const std::string& selectorName);
-  // The project's folder: in the shared works folder for the online lists,
-  // fanned out by the id, else in the current user's "projects".
-  std::string getProjectDirPath(int projectId, const std::string& selectorName);
-  // The project file in the folder, in the current language when that exists.
-  std::string findProjectJsonPath(const std::string& projectFolder) const;
-  // The project's backup file in the folder, chosen the same way.
-  std::string findProjectBackupJsonPath(const std::string& projectFolder) const;
-  static std::string getProjectSavedataPath(const std::string& projectFolder) { return projectFolder + "/savedata/"; }
   std::string getSnapshotPath(int projectId);
   // "works", "favorites" and "featured".
   static bool isOnlineSelector(const std::string& selectorName);

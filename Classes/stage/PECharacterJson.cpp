@@ -424,7 +424,7 @@ PECharacter* PECharacter::createFromIncludes(int32_t id, const std::vector<std::
     }
     std::string relative = "include/" + name;
     if (!endsWith(name, ".json")) relative += japanese ? "-ja.json" : ".json";
-    const std::string target = AppDelegate::getInstance()->getUserdataDirPath("") + "/" + relative;
+    const std::string target = AppDelegate::getInstance()->getUserDataFolder("") + "/" + relative;
     platform::createDirectories(getDirectoryName(target));
     // The bundle's copy always replaces the user's; without one the user's stays.
     platform::copyResourceFile(relative, target, false);

@@ -38,15 +38,15 @@ PEProjectManager* service() {
     // Workers run in the call, so every input ends before the next.
     PEProjectManager::setWorkerStarter([](std::function<void()> body) { body(); });
     AppDelegate* app = AppDelegate::getInstance();
-    app->setCurrentUserName("fuzz");
+    app->setCurrentUser("fuzz");
     PEUser* user = app->getCurrentUser();
     user->setClassroomId("room");
     // Two projects a course work may be based on: a downloaded work and a
     // folder without any project.
-    const std::string work = app->getProjectDirPath(30000001, "works");
+    const std::string work = app->getProjectFolder(30000001, "works");
     platform::createDirectories(work);
     std::ofstream(work + "/project.json") << R"({"attributes":{"name":"work"}})";
-    platform::createDirectories(app->getProjectDirPath(30000002, "works"));
+    platform::createDirectories(app->getProjectFolder(30000002, "works"));
     return user->getProjectManager();
   }();
   return manager;

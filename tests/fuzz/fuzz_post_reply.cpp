@@ -30,8 +30,8 @@ PEProjectManager* service() {
                                         halcytest::catalogue({halcytest::catalogueList("projects", "MINE")}));
     halcytest::restartSettings();
     AppDelegate* app = AppDelegate::getInstance();
-    app->setCurrentUserName("fuzz");
-    const std::string folder = app->getProjectDirPath(20000001, "projects");
+    app->setCurrentUser("fuzz");
+    const std::string folder = app->getProjectFolder(20000001, "projects");
     platform::createDirectories(folder);
     std::ofstream(folder + "/project.json") << R"({"attributes":{"name":"fuzz"}})";
     return app->getProjectManager();
@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PEProjectManager* manager = service();
   if (manager == nullptr || size < 2) return 0;
   AppDelegate* app = AppDelegate::getInstance();
-  std::ofstream(app->getProjectsJsonPath("projects"), std::ios::trunc)
+  std::ofstream(app->getSelectorJsonPath("projects"), std::ios::trunc)
       << R"({"projects":[{"id":"20000001","dirty":"1","sharedProjectId":"30000001"}]})";
 
   PEProjectRef* project = PEProjectRef::create(20000001, "fuzz");

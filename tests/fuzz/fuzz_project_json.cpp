@@ -40,13 +40,13 @@ PEProjectRef* project() {
     PEInstance::initVariableAccessors();
     // The application's one object, kept to the end of the process.
     AppDelegate* app = new AppDelegate();
-    app->setCurrentUserName("fuzz");
-    const std::string include = app->getUserdataDirPath("") + "/include/";
+    app->setCurrentUser("fuzz");
+    const std::string include = app->getUserDataFolder("") + "/include/";
     platform::createDirectories(include);
     std::ofstream(include + "default.json", std::ios::binary) << blocktest::kLibrary;
     PEProjectRef* handle = PEProjectRef::create(kProjectId, "");
     handle->retain();
-    platform::createDirectories(app->getProjectDirPath(kProjectId, ""));
+    platform::createDirectories(app->getProjectFolder(kProjectId, ""));
     return handle;
   }();
   return made;
@@ -56,7 +56,7 @@ PEProjectRef* project() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PEProjectRef* handle = project();
-  const std::string path = AppDelegate::getInstance()->getProjectDirPath(kProjectId, "") + "/project.json";
+  const std::string path = AppDelegate::getInstance()->getProjectFolder(kProjectId, "") + "/project.json";
   std::ofstream(path, std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   {

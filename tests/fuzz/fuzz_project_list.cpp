@@ -34,10 +34,10 @@ void writeFile(const std::string& path, const uint8_t* data, size_t size) {
 void makeFolders() {
   AppDelegate* app = AppDelegate::getInstance();
   for (int id : {1, 20000001, 20000002, 30000001}) {
-    platform::createDirectories(app->getProjectDirPath(id, "projects"));
-    platform::createDirectories(app->getProjectDirPath(id, "works"));
+    platform::createDirectories(app->getProjectFolder(id, "projects"));
+    platform::createDirectories(app->getProjectFolder(id, "works"));
   }
-  std::ofstream(app->getProjectDirPath(20000002, "projects") + "/project.json") << R"({"attributes":{}})";
+  std::ofstream(app->getProjectFolder(20000002, "projects") + "/project.json") << R"({"attributes":{}})";
 }
 
 // A user whose data lives in memory-backed scratch folders, with folders for
@@ -56,7 +56,7 @@ PEProjectManager* service() {
     halcytest::restartSettings();
     // The application's one object, kept to the end of the process.
     AppDelegate* app = new AppDelegate();
-    app->setCurrentUserName("fuzz");
+    app->setCurrentUser("fuzz");
     makeFolders();
     return app->getProjectManager();
   }();
@@ -69,8 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PEProjectManager* manager = service();
   if (manager == nullptr) return 0;
   AppDelegate* app = AppDelegate::getInstance();
-  const std::string own = app->getProjectsJsonPath("projects");
-  const std::string works = app->getProjectsJsonPath("works");
+  const std::string own = app->getSelectorJsonPath("projects");
+  const std::string works = app->getSelectorJsonPath("works");
 
   writeFile(own, data, size);
   writeFile(works, data, size);
@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   manager->setProjectsAttribute("star", "3", nullptr);
 
   writeFile(own, data, size);
-  writeFile(app->getUserdataDirPath("") + "/shipped.json", data, size);
+  writeFile(app->getUserDataFolder("") + "/shipped.json", data, size);
   PEProjectManager::addProjectsJson(SelectorInfo::UnzipEntry{0, "", "shipped.json", 2, "", false, 0, 0},
                                     "projects");
 
@@ -107,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   writeFile(own, data, size);
   manager->ensureMine();
 
-  const std::string archive = app->getUserdataDirPath("") + "/content.zip";
+  const std::string archive = app->getUserDataFolder("") + "/content.zip";
   {
     halcytest::ZipArchiveWriter zip(archive);
     zip.file("userdata/projects.json", std::string(reinterpret_cast<const char*>(data), size));
@@ -116,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   manager->unzipProjectsJson(archive, "userdata/projects.json", "projects", 20000001);
 
   writeFile(own, data, size);
-  writeFile(app->getUserdataDirPath("") + "/withdrawn.json", data, size);
+  writeFile(app->getUserDataFolder("") + "/withdrawn.json", data, size);
   manager->removeContentProjects(SelectorInfo::UnzipEntry{1, "", "withdrawn.json", 0, "remove", false, 0, 0});
   writeFile(own, data, size);
   manager->removeContentProjects(SelectorInfo::UnzipEntry{1, "", "", 0, "remove", false, 0, 0});

@@ -45,10 +45,10 @@ PEProjectManager* service() {
     halcytest::restartSettings();
     // The application's one object, kept to the end of the process.
     AppDelegate* app = new AppDelegate();
-    app->setCurrentUserName("fuzz");
+    app->setCurrentUser("fuzz");
     PEProjectManager::setWorkerStarter([](std::function<void()> body) { body(); });
-    platform::createDirectories(app->getProjectDirPath(kProjectId, "projects"));
-    platform::createDirectories(app->getProjectDirPath(kOriginalId, ""));
+    platform::createDirectories(app->getProjectFolder(kProjectId, "projects"));
+    platform::createDirectories(app->getProjectFolder(kOriginalId, ""));
     return app->getProjectManager();
   }();
   return manager;
@@ -60,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PEProjectManager* manager = service();
   if (manager == nullptr) return 0;
   AppDelegate* app = AppDelegate::getInstance();
-  writeFile(app->getProjectDirPath(kProjectId, "projects") + "/project.json", data, size);
-  writeFile(app->getProjectDirPath(kOriginalId, "") + "/project.json", data, size);
+  writeFile(app->getProjectFolder(kProjectId, "projects") + "/project.json", data, size);
+  writeFile(app->getProjectFolder(kOriginalId, "") + "/project.json", data, size);
 
   manager->getProjectAttributes(kProjectId, "");
   PEProjectRef* project = PEProjectRef::create(kProjectId, "fuzz");
@@ -83,8 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   engine::Director::getInstance()->getScheduler()->update(0.0f);
   if (started && copyId == 0) std::abort();
   // Only the fuzzed file is kept from one input to the next.
-  platform::removeFile(app->getProjectDirPath(copyId, "projects"));
-  platform::removeFile(app->getProjectsJsonPath("projects"));
+  platform::removeFile(app->getProjectFolder(copyId, "projects"));
+  platform::removeFile(app->getSelectorJsonPath("projects"));
   engine::PoolManager::getInstance()->getCurrentPool()->clear();
   return 0;
 }

@@ -39,7 +39,7 @@ PEProjectManager* service() {
     // Workers run in the call, so every input ends before the next.
     PEProjectManager::setWorkerStarter([](std::function<void()> body) { body(); });
     AppDelegate* app = AppDelegate::getInstance();
-    app->setCurrentUserName("fuzz");
+    app->setCurrentUser("fuzz");
     return app->getProjectManager();
   }();
   return manager;
@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   manager->setSelector("works");
   manager->setLoadStep(0);
 
-  const std::string list = app->getProjectsJsonPath("works");
+  const std::string list = app->getSelectorJsonPath("works");
   const std::string body(reinterpret_cast<const char*>(data + 2), size - 2);
   std::ofstream(list + ".tmp", std::ios::binary | std::ios::trunc) << body;
 

@@ -78,7 +78,7 @@ inline bool writeBox(const std::string& path, int size, Rgba colour) {
 // "default" of the current user (both languages). A bundle that brings its
 // own copy replaces it when the library is read.
 inline void installSampleIncludes() {
-  const std::string folder = AppDelegate::getInstance()->getUserdataDirPath("") + "/include/";
+  const std::string folder = AppDelegate::getInstance()->getUserDataFolder("") + "/include/";
   platform::createDirectories(folder);
   const std::string source = sampleproject::fixtureFolder() + "include/default.json";
   platform::copyFile(source, folder + "default.json");
@@ -91,7 +91,7 @@ inline void installSampleIncludes() {
 inline std::string installSampleProject(int projectId = kSampleProjectId,
                                         const std::string& selector = "projects") {
   using sampleproject::Rgba;
-  const std::string folder = AppDelegate::getInstance()->getProjectDirPath(projectId, selector);
+  const std::string folder = AppDelegate::getInstance()->getProjectFolder(projectId, selector);
   platform::removeFile(folder);
   platform::createDirectories(folder);
   platform::copyFile(sampleproject::fixtureFolder() + "sample/project.json", folder + "/project.json");

@@ -80,7 +80,7 @@ void BM_RefreshBlocksOf2000Blocks(benchmark::State& state) {
   SelectorInfo selector;
   selector.name = "projects";
   project->setSelectorInfo(selector);
-  const std::string folder = AppDelegate::getInstance()->getProjectDirPath(kProjectId, "projects");
+  const std::string folder = AppDelegate::getInstance()->getProjectFolder(kProjectId, "projects");
   platform::createDirectories(folder);
   std::ofstream(folder + "/project.json", std::ios::binary) << projectJson();
 

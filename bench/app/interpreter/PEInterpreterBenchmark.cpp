@@ -35,7 +35,7 @@ void ensureDirector() {
   }
   static halcytest::StubApplication* application = new halcytest::StubApplication();
   (void)application;
-  AppDelegate::getInstance()->setCurrentUserName("bench");
+  AppDelegate::getInstance()->setCurrentUser("bench");
   engine::Director* director = engine::Director::getInstance();
   auto* view = new engine::GLView();
   director->setOpenGLView(view);

@@ -40,7 +40,7 @@ inline AppDelegate* benchUser() {
                                         halcytest::catalogue({halcytest::catalogueList("projects", "MINE")}));
     halcytest::restartSettings();
     AppDelegate* delegate = AppDelegate::getInstance();
-    delegate->setCurrentUserName("bench");
+    delegate->setCurrentUser("bench");
     return delegate;
   }();
   return app;

@@ -31,13 +31,13 @@ PEProjectManager* listOfTwoThousand() {
     std::string list = R"({"projects":[)";
     for (int i = 0; i < kEntries; ++i) {
       const int id = 20000001 + i;
-      platform::createDirectories(app->getProjectDirPath(id, "projects"));
+      platform::createDirectories(app->getProjectFolder(id, "projects"));
       if (i > 0) list += ",";
       list += R"({"id":")" + std::to_string(id) + R"(","name":{"en":"Project )" + std::to_string(i) +
               R"(","ja":"作品"},"star":"2","originalProjectId":"10000301","lock":"0","review_status":"1"})";
     }
     list += "]}";
-    platform::writeFile(app->getProjectsJsonPath("projects"), list);
+    platform::writeFile(app->getSelectorJsonPath("projects"), list);
     return app->getProjectManager();
   }();
   return manager;
@@ -103,7 +103,7 @@ PEProjectRef* measuredProject() {
     PEProjectManager* manager = listOfTwoThousand();
     (void)manager;
     AppDelegate* app = AppDelegate::getInstance();
-    const std::string folder = app->getProjectDirPath(kMeasuredId, "projects");
+    const std::string folder = app->getProjectFolder(kMeasuredId, "projects");
     platform::writeFile(folder + "/project.json", projectOfTwoThousandScripts(false));
     platform::writeFile(folder + "/project_original.json", projectOfTwoThousandScripts(true));
     PEProjectRef* handle = PEProjectRef::create(kMeasuredId, "Bench");

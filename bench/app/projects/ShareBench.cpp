@@ -25,7 +25,7 @@ constexpr size_t kSoundBytes = 64 * 1024;
 PEProjectRef* twentyMegabyteProject() {
   static PEProjectRef* project = [] {
     AppDelegate* app = halcybench::benchUser();
-    const std::string folder = app->getProjectDirPath(kProjectId, "projects");
+    const std::string folder = app->getProjectFolder(kProjectId, "projects");
     std::string characters;
     for (int i = 0; i < kPoses; ++i) {
       const int id = 10000001 + i;
@@ -49,7 +49,7 @@ PEProjectRef* twentyMegabyteProject() {
 
 void BM_WriteShareArchive(benchmark::State& state) {
   PEProjectRef* project = twentyMegabyteProject();
-  const std::string archive = halcybench::benchUser()->getUserdataDirPath("") + "/share-bench.zip";
+  const std::string archive = halcybench::benchUser()->getUserDataFolder("") + "/share-bench.zip";
   int64_t bytes = 0;
   for (auto _ : state) {
     if (!PEProjectManager::writeShareArchive(project, archive, false)) {

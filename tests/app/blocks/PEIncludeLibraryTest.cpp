@@ -32,7 +32,7 @@ class PEIncludeLibraryTest : public ::testing::Test {
     writeText(bundle_ + "include/extra.json", definitionList("@extra"));
     writeText(bundle_ + "include/broken.json", "[{");
     writeText(bundle_ + "secret.json", definitionList("@secret"));
-    userInclude_ = AppDelegate::getInstance()->getUserdataDirPath("") + "/include/";
+    userInclude_ = AppDelegate::getInstance()->getUserDataFolder("") + "/include/";
   }
 
   void TearDown() override {
@@ -63,7 +63,7 @@ TEST_F(PEIncludeLibraryTest, BundleFilesAreCopiedForTheUserAndRead) {
   EXPECT_NE(fs::file_size(userInclude_ + "default.json"), 0u);
   std::ifstream copy(userInclude_ + "default.json");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copy), {}), definitionList("@en"));
-  EXPECT_FALSE(fs::exists(AppDelegate::getInstance()->getUserdataDirPath("") + "/secret.json"));
+  EXPECT_FALSE(fs::exists(AppDelegate::getInstance()->getUserDataFolder("") + "/secret.json"));
 
   // Built in: definitions at hide level 2, programs at 3, no ids.
   for (const PEBlock* definition : library->getDefinitions()) {

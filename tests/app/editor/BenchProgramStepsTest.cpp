@@ -25,7 +25,7 @@ class BenchProgramStepsTest : public ::testing::Test {
     AppDelegate* app = AppDelegate::getInstance();
     app->clearUsers();
     app->setJapanese(false);
-    app->setCurrentUserName("BenchProgramStepsTest");
+    app->setCurrentUser("BenchProgramStepsTest");
     auto* view = new engine::GLView();
     engine::Director::getInstance()->setOpenGLView(view);
     view->release();

@@ -61,7 +61,7 @@ class EditorOnlineTest : public EditorSceneTest {
   // store, so that the scene can switch to it.
   static void writeOtherProject(const std::string& name = "Other") {
     const std::string from = EditorProject::folder();
-    const std::string to = AppDelegate::getInstance()->getProjectDirPath(kOtherProjectId, "projects");
+    const std::string to = AppDelegate::getInstance()->getProjectFolder(kOtherProjectId, "projects");
     std::filesystem::remove_all(to);
     std::filesystem::create_directories(to);
     std::filesystem::copy(from, to, std::filesystem::copy_options::recursive);

@@ -123,13 +123,13 @@ class EditorProject {
   }
 
   static std::string folder() {
-    return AppDelegate::getInstance()->getProjectDirPath(kProjectId, "projects");
+    return AppDelegate::getInstance()->getProjectFolder(kProjectId, "projects");
   }
 
   // Writes the project folder and the include library; answers the file.
   std::string write() const {
     const std::string root = folder() + "/";
-    const std::string includes = AppDelegate::getInstance()->getUserdataDirPath("") + "/include/";
+    const std::string includes = AppDelegate::getInstance()->getUserDataFolder("") + "/include/";
     writeText(includes + "default.json", kFixtureInclude);
     writeText(includes + "default-ja.json", kFixtureInclude);
     writePng(root + "backgrounds/10000001.png", 80, 43, engine::Color3B(40, 120, 40));
@@ -203,7 +203,7 @@ class EditorProjectTest : public ::testing::Test, protected testsupport::Headles
     app->clearUsers();
     app->setJapanese(false);
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    app->setCurrentUserName(std::string(test->test_suite_name()) + "." + test->name());
+    app->setCurrentUser(std::string(test->test_suite_name()) + "." + test->name());
     user = app->getCurrentUser();
     director = engine::Director::getInstance();
     PETimerManager::destroyInstance();
@@ -255,7 +255,7 @@ class EditorProjectTest : public ::testing::Test, protected testsupport::Headles
   }
 
   std::string folderOf(PEProjectRef* of) const {
-    return AppDelegate::getInstance()->getProjectDirPath(of->id, of->getSelectorName());
+    return AppDelegate::getInstance()->getProjectFolder(of->id, of->getSelectorName());
   }
 
   // Opens the project as the editor's init does: folders, the file, and for an

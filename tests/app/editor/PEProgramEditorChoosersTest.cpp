@@ -285,7 +285,7 @@ TEST_F(PEProgramEditorChoosersTest, ProjectRowsShowTheLikeBadgeOfLikedWorksAndAT
   liked->liked = true;
   own->sharedProjectId = 30000012;
   EditorProject::writePng(
-      AppDelegate::getInstance()->getProjectDirPath(20000005, "projects") + "/thumbnail.png", 34, 24,
+      AppDelegate::getInstance()->getProjectFolder(20000005, "projects") + "/thumbnail.png", 34, 24,
       engine::Color3B(200, 200, 0));
   std::map<int, PEProjectRef*> saved = editor->getProjects();
   editor->getProjects() = {{20000005, own}, {30000010, liked}, {30000011, plain}};

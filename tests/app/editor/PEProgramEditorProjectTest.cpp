@@ -367,9 +367,9 @@ TEST_F(ProjectFileTest, TheFileOfTheLanguageIsReadAndOverwrittenInPlace) {
 
   // The backup of the language's file is made once and then left alone.
   PEProjectManager* manager = AppDelegate::getInstance()->getProjectManager();
-  EXPECT_EQ(AppDelegate::getInstance()->findProjectBackupJsonPath(folder), folder + "/project_backup.json");
+  EXPECT_EQ(AppDelegate::getInstance()->getProjectBackupJsonPath(folder), folder + "/project_backup.json");
   ASSERT_TRUE(manager->ensureProjectBackup(own));
-  EXPECT_EQ(AppDelegate::getInstance()->findProjectBackupJsonPath(folder),
+  EXPECT_EQ(AppDelegate::getInstance()->getProjectBackupJsonPath(folder),
             folder + "/project_backup-ja.json");
   const std::string backup = readFile(folder + "/project_backup-ja.json");
   EXPECT_EQ(backup, readFile(folder + "/project-ja.json"));

@@ -29,7 +29,7 @@ class ProgrammingSceneLikeShareTest : public EditorOnlineTest {
     fixture.write();
     PEProjectRef* work = PEProjectRef::create(kWorkId, "Work");
     work->setSelectorInfo(Settings::getInstance()->getRecommendTab(0));
-    const std::string folder = AppDelegate::getInstance()->getProjectDirPath(kWorkId, work->getSelectorName());
+    const std::string folder = AppDelegate::getInstance()->getProjectFolder(kWorkId, work->getSelectorName());
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     std::filesystem::copy(EditorProject::folder(), folder, std::filesystem::copy_options::recursive);

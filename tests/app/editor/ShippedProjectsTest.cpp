@@ -65,8 +65,8 @@ class ShippedProjectsTest : public ShippedLibrarySceneTest, public ::testing::Wi
     AppDelegate::loadStrings(GetParam().japanese ? engine::LanguageType::JAPANESE : engine::LanguageType::ENGLISH);
     // A profile nobody has used: no data folder yet.
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    app->setCurrentUserName(std::string("shipped-") + (GetParam().japanese ? "ja-" : "en-") + test->name());
-    platform::removeFile(app->getUserdataDirPath(""));
+    app->setCurrentUser(std::string("shipped-") + (GetParam().japanese ? "ja-" : "en-") + test->name());
+    platform::removeFile(app->getUserDataFolder(""));
     // The catalogue as a start copies it from the bundle.
     Settings::destroyInstance();
     Settings::getInstance()->setFontName("");
@@ -92,7 +92,7 @@ class ShippedProjectsTest : public ShippedLibrarySceneTest, public ::testing::Wi
       }
       if (selector.unzip.empty()) continue;
       const std::string list =
-          EditorProject::readText(AppDelegate::getInstance()->getProjectsJsonPath(selector.name));
+          EditorProject::readText(AppDelegate::getInstance()->getSelectorJsonPath(selector.name));
       picojson::value document;
       EXPECT_TRUE(picojson::parse(document, list).empty()) << selector.name;
       for (const picojson::value& entry : PEProjectDatabase::getProjectsArray(document)) {
@@ -136,7 +136,7 @@ TEST_P(ShippedProjectsTest, TheCatalogueListsTheTutorialFirstAndTheListsTheScree
   EXPECT_TRUE(hasSamples);
   // Every project brings its thumbnail.
   for (const Shipped& each : shipped) {
-    const std::string folder = AppDelegate::getInstance()->getProjectDirPath(each.id, each.selector.name);
+    const std::string folder = AppDelegate::getInstance()->getProjectFolder(each.id, each.selector.name);
     EXPECT_TRUE(engine::FileUtils::getInstance()->isFileExist(folder + "/thumbnail.png")) << each.id;
   }
 }

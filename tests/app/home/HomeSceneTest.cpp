@@ -42,7 +42,7 @@ class HomeSceneTest : public FullWindowSceneTest {
     setMockTime(kNow);
     now_ = getCurrentTime();
     halcytest::startSettingsWith(R"({"useCloud":0})", contentsWith("", false));
-    AppDelegate::getInstance()->setCurrentUserName("kid");
+    AppDelegate::getInstance()->setCurrentUser("kid");
     user()->setNickname("Kiddo");
   }
 

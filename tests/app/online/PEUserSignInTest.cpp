@@ -440,10 +440,10 @@ TEST_F(PEUserSignInTest, TheOwnWorksListIsRebuiltFromTheReply) {
     account.projects = {picojson::value(picojson::object{{"id", picojson::value("20000005")},
                                                          {"name", picojson::value("rocket")}})};
   });
-  const std::string list = AppDelegate::getInstance()->getProjectsJsonPath("projects");
+  const std::string list = AppDelegate::getInstance()->getSelectorJsonPath("projects");
   ASSERT_TRUE(signIn().success);
   EXPECT_EQ(readText(list), R"([{"id":"20000001","name":"sample"},{"id":"20000005","name":"rocket"}])");
-  EXPECT_EQ(readText(AppDelegate::getInstance()->getProjectDirPath(20000005, "") + "/project.json"), "{}");
+  EXPECT_EQ(readText(AppDelegate::getInstance()->getProjectFolder(20000005, "") + "/project.json"), "{}");
   EXPECT_EQ(user->getProjectManager()->getDatabase()->incrementNewProjectId(0), 20000006);
 
   // A list that exists stays as it is.

@@ -44,7 +44,7 @@ class PEUserOnlineTest : public onlinetest::RequestLayerTest {
     ASSERT_EQ(settings->recordMask, halcytest::bundleRecordMask()) << "the shipped installation file";
     settings->setParentalControl({});
     AppDelegate* app = AppDelegate::getInstance();
-    app->setCurrentUserName("kai");
+    app->setCurrentUser("kai");
     user = app->getCurrentUser();
   }
   void TearDown() override {

@@ -384,7 +384,7 @@ TEST_F(PEProgramHelperOnlineTest, SignedOutAttachmentsAreCopiedBesideTheProjectA
   EXPECT_EQ(readText(copy), "note");
   ASSERT_TRUE(helper->download("kai", "a", text("download")));
   EXPECT_EQ(heard.back().result, Helper::OK);
-  EXPECT_EQ(heard.back().text, AppDelegate::getInstance()->getUserdataDirPath("kai") +
+  EXPECT_EQ(heard.back().text, AppDelegate::getInstance()->getUserDataFolder("kai") +
                                    "/projects/project20000001/savedata/note.png");
   ASSERT_TRUE(helper->downloadUrl(heard.back().text, text("downloadUrl")));
   EXPECT_EQ(heard.back().result, Helper::OK);

@@ -45,7 +45,7 @@ class ProgramHelperTest : public onlinetest::PEUserOnlineTest {
   void SetUp() override {
     PEUserOnlineTest::SetUp();
     if (HasFatalFailure()) return;
-    projectFolder = AppDelegate::getInstance()->getUserdataDirPath("kai") + "/projects/project20000001";
+    projectFolder = AppDelegate::getInstance()->getUserDataFolder("kai") + "/projects/project20000001";
     platform::createDirectories(projectFolder);
     helper = std::make_unique<TestHelper>();
     helper->setHelperFolders(projectFolder);

@@ -134,7 +134,7 @@ class ContentTest : public WorkersTest {
   }
 
   std::string folderOf(int id, const std::string& selector = "projects") const {
-    return app()->getProjectDirPath(id, selector);
+    return app()->getProjectFolder(id, selector);
   }
 };
 

@@ -318,7 +318,7 @@ TEST_F(ContestTest, ASecondRequestOfAKindReplacesTheFirstCallbackUncalled) {
 
 TEST_F(ContestTest, AnEnteredProjectIsRemovedOnceItsEntryIsCancelled) {
   ASSERT_EQ(apply(entrant()).result, Result::OK);
-  const std::string folder = app()->getProjectDirPath(20000061, "projects");
+  const std::string folder = app()->getProjectFolder(20000061, "projects");
   struct Case {
     const char* what;
     ApiReply cancel;

@@ -36,7 +36,7 @@ class PEKpiManagerTest : public ::testing::Test {
     // The configuration switches the log by its "PELog" key.
     halcytest::startSettingsWith(R"({"apiBaseUrl":"https://api.example.test","useCloud":1,"PELog":1})");
     AppDelegate* delegate = AppDelegate::getInstance();
-    delegate->setCurrentUserName("alice");
+    delegate->setCurrentUser("alice");
     user = delegate->getUser("alice");
     user->setSignedIn(true);
     user->setLogUploader([this](const std::vector<picojson::value>& entries, PEUser::LogCallback callback) {

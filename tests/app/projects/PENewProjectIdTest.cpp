@@ -148,7 +148,7 @@ TEST_F(PENewProjectIdTest, TwoThreadsNeverGetOneId) {
 TEST_F(PENewProjectIdTest, ACopyOfASharedWorkTakesAnIdFreeInTheOwnProjectsFolder) {
   // The work's own folder lies among the shared works, where no own project
   // ever is: allocating against it would hand out the id of an own project.
-  const std::string workFolder = app()->getProjectDirPath(31000000, "works");
+  const std::string workFolder = app()->getProjectFolder(31000000, "works");
   platform::createDirectories(workFolder);
   make("project20000001");
   make("project20000002");

@@ -52,7 +52,7 @@ class PEProjectCopyTest : public WorkersTest {
   }
 
   std::string copyFolder(const PEProjectRef* project) const {
-    return app()->getProjectDirPath(project->id, "projects");
+    return app()->getProjectFolder(project->id, "projects");
   }
 
   picojson::value attributesOf(const PEProjectRef* project) const {
@@ -174,7 +174,7 @@ TEST_F(PEProjectCopyTest, FlagsAndTheWindowComeFromTheSourceElseFromTheAttribute
 
 TEST_F(PEProjectCopyTest, OnlyTheCurrentLanguagesFileComesAlongAsTheProjectFile) {
   PEProjectRef* source = ownProject(20000001, "projects", R"({"attributes":{"name":"plain"}})");
-  const std::string sourceFolder = app()->getProjectDirPath(20000001, "projects");
+  const std::string sourceFolder = app()->getProjectFolder(20000001, "projects");
   writeText(sourceFolder + "/project-ja.json", R"({"lang":"ja"})");
   writeText(sourceFolder + "/project-en.json", R"({"lang":"en"})");
   writeText(sourceFolder + "/project_backup.json", "{}");

@@ -125,9 +125,9 @@ TEST_F(PEProjectDatabaseSyncTest, TheOnlineListsAlsoFillTheSharedStore) {
   EXPECT_EQ(shared->findProjectById(30000001).name, "shared work");
   EXPECT_EQ(store->findProjectById(30000001).name, "shared work");
   // The works folder is shared by all users and fanned out by id.
-  EXPECT_EQ(app()->getProjectDirPath(30000001, "works"),
+  EXPECT_EQ(app()->getProjectFolder(30000001, "works"),
             PEUser::getSharedUserDataFolder() + "/works/30/00/00/project30000001");
-  app()->clearSharedProjects();
+  app()->deleteOnlineProjectCache();
   EXPECT_EQ(shared->findProjectById(30000001).id, 0);
   EXPECT_EQ(store->findProjectById(30000001).id, 0);
   EXPECT_FALSE(platform::isDirectory(PEUser::getSharedUserDataFolder() + "/works"));

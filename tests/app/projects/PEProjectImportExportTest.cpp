@@ -125,7 +125,7 @@ TEST_F(PEProjectImportExportTest, ARoundTripMakesANewOwnProjectAndLeavesTheExpor
   EXPECT_EQ(copy->endAt, 1900000000);
   EXPECT_EQ(copy->getSelectorName(), "projects");
 
-  const std::string copyFolder = app()->getProjectDirPath(copy->id, "projects");
+  const std::string copyFolder = app()->getProjectFolder(copy->id, "projects");
   const std::map<std::string, std::string> files = treeOf(copyFolder);
   EXPECT_EQ(files.at("project_backup.json"), files.at("project.json"));
   for (const char* media :

@@ -116,7 +116,7 @@ TEST_F(PEProjectListFileTest, MembersFollowTheirIdRanges) {
 
 TEST_F(PEProjectListFileTest, OwnProjectsReadRemixAndShareFlags) {
   for (int id : {20000001, 20000002, 20000003}) makeProjectFolder(id);
-  platform::createDirectories(app()->getProjectDirPath(20000003, "projects") + "/savedata");
+  platform::createDirectories(app()->getProjectFolder(20000003, "projects") + "/savedata");
   writeList("projects", R"([{"id":"20000001","name":"a","allowRemix":"1","disableAllowRemix":"1"},)"
                         R"({"id":"20000002","name":"b","disableShare":"1","review_reason":"2"},)"
                         R"({"id":"20000003","name":"c","disableShare":"0","review_reason":"6"}])");

@@ -39,7 +39,7 @@ class PEProjectManagerTest : public ProjectsTest {
   }
 
   std::string projectFile(int id, const std::string& selector = "projects") const {
-    return app()->getProjectDirPath(id, selector) + "/project.json";
+    return app()->getProjectFolder(id, selector) + "/project.json";
   }
 };
 
@@ -226,7 +226,7 @@ TEST_F(PEProjectManagerTest, RespawnRebuildsOnlyAMissingOwnWorksList) {
                                   R"({"id":"20000003","name":"three"}])");
   EXPECT_EQ(readText(projectFile(20000007)), R"({"kept":"1"})");
   EXPECT_EQ(readText(projectFile(20000003)), "{}");
-  EXPECT_FALSE(platform::isDirectory(app()->getProjectDirPath(30000001, "")));
+  EXPECT_FALSE(platform::isDirectory(app()->getProjectFolder(30000001, "")));
   EXPECT_EQ(store->incrementNewProjectId(0), 20000008);
   EXPECT_EQ(store->countProjectsInSelector("projects"), 3);
   // An own works list that exists is never rebuilt.

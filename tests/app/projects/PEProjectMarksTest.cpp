@@ -23,7 +23,7 @@ class PEProjectMarksTest : public WorkersTest {
   }
 
   picojson::value attributes(int id) {
-    return parseJson(readText(app()->getProjectDirPath(id, "projects") + "/project.json")).get("attributes");
+    return parseJson(readText(app()->getProjectFolder(id, "projects") + "/project.json")).get("attributes");
   }
 
   static std::string allowedJson(int level, int role) {
@@ -61,10 +61,10 @@ TEST_F(PEProjectMarksTest, EachMarkIsSetInTheFileAndListedOnlyWhileSet) {
 
     // The state it already has writes nothing.
     const std::string list = readList("projects");
-    writeText(app()->getProjectDirPath(20000001, "projects") + "/project.json", "untouched");
+    writeText(app()->getProjectFolder(20000001, "projects") + "/project.json", "untouched");
     EXPECT_TRUE((manager->*mark.set)(project, false, recordInto(results)));
     EXPECT_EQ(readList("projects"), list);
-    EXPECT_EQ(readText(app()->getProjectDirPath(20000001, "projects") + "/project.json"), "untouched");
+    EXPECT_EQ(readText(app()->getProjectFolder(20000001, "projects") + "/project.json"), "untouched");
     EXPECT_EQ(results,
               (std::vector<Result>{PEProjectManager::OK, PEProjectManager::OK, PEProjectManager::OK}));
   }
@@ -88,7 +88,7 @@ TEST_F(PEProjectMarksTest, PeelingShowsEverythingHiddenAndOffersTheUsersLevel) {
   std::vector<Result> results;
   EXPECT_TRUE(manager->peelProject(project, recordInto(results)));
   EXPECT_EQ(results, (std::vector<Result>{PEProjectManager::OK}));
-  const std::string peeled = readText(app()->getProjectDirPath(20000001, "projects") + "/project.json");
+  const std::string peeled = readText(app()->getProjectFolder(20000001, "projects") + "/project.json");
   // The user's level is 1 by default and the role that of a student.
   EXPECT_EQ(peeled,
             R"({"attributes":{"cameraEnabled":"1","hideLevel":"0","name":"course","recorderEnabled":"1",)"
@@ -106,7 +106,7 @@ TEST_F(PEProjectMarksTest, PeelingLeavesFilesThatAreNoProjectWithAttributes) {
     std::vector<Result> results;
     EXPECT_TRUE(manager->peelProject(project, recordInto(results)));
     EXPECT_EQ(results, (std::vector<Result>{PEProjectManager::OK})) << text;
-    EXPECT_EQ(readText(app()->getProjectDirPath(20000001, "projects") + "/project.json"), text);
+    EXPECT_EQ(readText(app()->getProjectFolder(20000001, "projects") + "/project.json"), text);
   }
   // No file at all: nothing is written and the answer is still OK.
   PEProjectRef* missing = PEProjectRef::create(20000009, "none");
@@ -115,7 +115,7 @@ TEST_F(PEProjectMarksTest, PeelingLeavesFilesThatAreNoProjectWithAttributes) {
   std::vector<Result> results;
   EXPECT_TRUE(manager->peelProject(missing, recordInto(results)));
   EXPECT_EQ(results, (std::vector<Result>{PEProjectManager::OK}));
-  EXPECT_FALSE(platform::isDirectory(app()->getProjectDirPath(20000009, "projects")));
+  EXPECT_FALSE(platform::isDirectory(app()->getProjectFolder(20000009, "projects")));
 }
 
 }  // namespace

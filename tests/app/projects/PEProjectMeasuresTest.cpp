@@ -135,7 +135,7 @@ TEST_F(PEProjectMeasuresTest, ChangeFromTheOriginal) {
   EXPECT_DOUBLE_EQ(manager->getChangeFromOriginal(ownProject(30000000)), 1.0);
 
   // No own file.
-  std::filesystem::remove(app()->getProjectDirPath(kOwn, "projects") + "/project.json");
+  std::filesystem::remove(app()->getProjectFolder(kOwn, "projects") + "/project.json");
   EXPECT_DOUBLE_EQ(manager->getChangeFromOriginal(ownProject(kCourse)), 0.0);
 }
 

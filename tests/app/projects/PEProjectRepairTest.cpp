@@ -19,7 +19,7 @@ class PEProjectRepairTest : public ProjectsTest {
   }
 
   void ownFolder(int id, const std::string& projectJson = R"({"attributes":{}})") {
-    writeText(app()->getProjectDirPath(id, "projects") + "/project.json", projectJson);
+    writeText(app()->getProjectFolder(id, "projects") + "/project.json", projectJson);
   }
 
   void addRow(int id, const std::string& name, int originalId, int sharedId) {
@@ -65,7 +65,7 @@ TEST_F(PEProjectRepairTest, AFolderWithNeitherRowNorEntryGetsBothFromItsAttribut
     EXPECT_EQ(row.selector_id, store->findSelectorIdByName("projects"));
     EXPECT_EQ(readList("projects"), "[" + c.entry + "]");
     // The next case starts from its own folder alone.
-    platform::removeFile(app()->getProjectDirPath(c.id, "projects"));
+    platform::removeFile(app()->getProjectFolder(c.id, "projects"));
   }
 }
 
@@ -110,7 +110,7 @@ TEST_F(PEProjectRepairTest, ARowWithoutAnEntryGetsAnEntryFirstWithItsPositiveIds
 
 TEST_F(PEProjectRepairTest, AssignmentsFoldersWithoutAFileAndFoldersOfOthersAreSkipped) {
   ownFolder(20000001);
-  writeText(app()->getProjectDirPath(20000001, "projects") + "/assignment.json", "{}");
+  writeText(app()->getProjectFolder(20000001, "projects") + "/assignment.json", "{}");
   makeProjectFolder(20000002);
   ownFolder(1005);
   writeText(userdata() + "/projects/project2x/project.json", "{}");

@@ -120,7 +120,7 @@ TEST_F(ShareTest, RefusedSharesSendNothingAndLeaveThePendingShareAlone) {
          settings->parentalControl.allowSharing = 0;
        },
        Result::NOT_SIGNED_IN},
-      {"no project files", [this] { platform::removeFile(app()->getProjectDirPath(20000011, "projects")); },
+      {"no project files", [this] { platform::removeFile(app()->getProjectFolder(20000011, "projects")); },
        Result::NOT_FOUND},
       {"over the limit", [this] { user->setMaxUploadMbytes(0); }, Result::TOO_LARGE},
   };
@@ -153,7 +153,7 @@ std::string noise(size_t size, unsigned seed) {
 TEST_F(ShareTest, AnArchiveOfExactlyTheLimitPassesAndOneByteMoreIsRefused) {
   const int64_t limit = 20 * 1048576;
   PEProjectRef* project = sharedCandidate(20000012);
-  const std::string folder = app()->getProjectDirPath(20000012, "projects");
+  const std::string folder = app()->getProjectFolder(20000012, "projects");
   const std::string probe = halcytest::makeTemporaryFolder("probe") + "/probe.zip";
   // Grows the photo until the archive is the size asked for.
   const auto archiveOf = [&](int64_t target) {
@@ -185,10 +185,10 @@ TEST_F(ShareTest, AnArchiveOfExactlyTheLimitPassesAndOneByteMoreIsRefused) {
 
 TEST_F(ShareTest, ASecondShareAnswersTheFirstAndEachSendsItsOwnArchive) {
   PEProjectRef* first = sharedCandidate(20000013);
-  writeText(app()->getProjectDirPath(20000013, "projects") + "/thumbnail.png", "first thumbnail");
+  writeText(app()->getProjectFolder(20000013, "projects") + "/thumbnail.png", "first thumbnail");
   mediaProject(20000014);
   PEProjectRef* second = handle(20000014);
-  writeText(app()->getProjectDirPath(20000014, "projects") + "/thumbnail.png", "second one");
+  writeText(app()->getProjectFolder(20000014, "projects") + "/thumbnail.png", "second one");
   Heard& one = newHeard();
   Heard& two = newHeard();
   ASSERT_TRUE(manager->shareProject(first, false, into(one)));

@@ -23,7 +23,7 @@ class UnshareRemoveTest : public ShareTest {
     settle();
     return heard;
   }
-  bool folderExists(int id) const { return std::filesystem::exists(app()->getProjectDirPath(id, "projects")); }
+  bool folderExists(int id) const { return std::filesystem::exists(app()->getProjectFolder(id, "projects")); }
 };
 
 TEST_F(UnshareRemoveTest, AProjectNeverSharedIsRemovedWithoutARequest) {

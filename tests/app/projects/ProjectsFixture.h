@@ -43,7 +43,7 @@ class ProjectsTest : public ::testing::Test {
     // Every test its own user, so nothing is left from an earlier one.
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
     previousUser = app->getCurrentUserName();
-    app->setCurrentUserName(std::string(test->test_suite_name()) + "." + test->name());
+    app->setCurrentUser(std::string(test->test_suite_name()) + "." + test->name());
     manager = app->getProjectManager();
     ASSERT_NE(manager, nullptr);
     store = manager->getDatabase();
@@ -53,7 +53,7 @@ class ProjectsTest : public ::testing::Test {
   void TearDown() override {
     drainMainThread();
     AppDelegate::getInstance()->clearUsers();
-    AppDelegate::getInstance()->setCurrentUserName(previousUser);
+    AppDelegate::getInstance()->setCurrentUser(previousUser);
     setMockTime("");
     engine::FileUtils::destroyInstance();
   }
@@ -62,12 +62,12 @@ class ProjectsTest : public ::testing::Test {
   static void drainMainThread() { engine::Director::getInstance()->getScheduler()->update(0.0f); }
 
   static AppDelegate* app() { return AppDelegate::getInstance(); }
-  std::string userdata() const { return app()->getUserdataDirPath(""); }
-  std::string listPath(const std::string& selector) const { return app()->getProjectsJsonPath(selector); }
+  std::string userdata() const { return app()->getUserDataFolder(""); }
+  std::string listPath(const std::string& selector) const { return app()->getSelectorJsonPath(selector); }
 
   // A project folder, as the list readers expect to find one.
   std::string makeProjectFolder(int id, const std::string& selector = "projects") const {
-    const std::string folder = app()->getProjectDirPath(id, selector);
+    const std::string folder = app()->getProjectFolder(id, selector);
     platform::createDirectories(folder);
     return folder;
   }

@@ -136,7 +136,7 @@ class ShareTest : public PackageTest {
   void useUploadStep(PEProjectRef* project) {
     settings->setPresignedPost(true);
     user->setServerConfig({{"presigned_post", picojson::value("1")}});
-    writeText(app()->getProjectDirPath(project->id, "projects") + "/savedata/big.png", std::string(1100000, 'x'));
+    writeText(app()->getProjectFolder(project->id, "projects") + "/savedata/big.png", std::string(1100000, 'x'));
   }
 
   std::vector<ApiRequest> journal() const { return server.journal(); }

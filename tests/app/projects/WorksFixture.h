@@ -104,7 +104,7 @@ class WorksTest : public ShareTest {
     return readText(path);
   }
 
-  std::string workFolder(int id) const { return app()->getProjectDirPath(id, "works"); }
+  std::string workFolder(int id) const { return app()->getProjectFolder(id, "works"); }
 
   // A handle of a list, held by the test.
   PEProjectRef* listed(int id, const std::string& selector) {

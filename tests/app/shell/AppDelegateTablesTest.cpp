@@ -178,7 +178,7 @@ TEST(AppDelegatePaths, EveryBuilderNamesItsPlace) {
   const std::string shared = root + "/userdata";
   const std::string mika = root + "/users/mika/userdata";
 
-  app->setCurrentUserName("");
+  app->setCurrentUser("");
   struct Case {
     std::string got, expected;
   };
@@ -190,13 +190,13 @@ TEST(AppDelegatePaths, EveryBuilderNamesItsPlace) {
   };
   for (const Case& c : noUser) EXPECT_EQ(c.got, c.expected);
 
-  app->setCurrentUserName("mika");
+  app->setCurrentUser("mika");
   app->getUser("mika")->setClassroomId("");
   const std::vector<Case> cases = {
       {app->getUserFolder("mika"), root + "/users/mika"},
       {app->getUserDataFolder(""), mika},
       {app->getUserDataFolder("sora"), root + "/users/sora/userdata"},
-      {app->getUserdataDirPath(""), mika},
+      {app->getUserDataFolder(""), mika},
       {app->getSelectorJsonPath(""), mika + "/projects.json"},
       {app->getSelectorJsonPath("projects"), mika + "/projects.json"},
       {app->getSelectorJsonPath("assignments"), mika + "/assignments-.json"},
@@ -222,7 +222,7 @@ TEST(AppDelegatePaths, EveryBuilderNamesItsPlace) {
       {AppDelegate::getCharactersFolder("/p"), "/p/characters/"},
       {AppDelegate::getSoundsFolder("/p"), "/p/sounds/"},
       {AppDelegate::getSavedataFolder("/p"), "/p/savedata/"},
-      {AppDelegate::getProjectSavedataPath("/p"), "/p/savedata/"},
+      {AppDelegate::getSavedataFolder("/p"), "/p/savedata/"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.got, c.expected);
   app->getUser("mika")->setClassroomId("c42");
@@ -232,7 +232,7 @@ TEST(AppDelegatePaths, EveryBuilderNamesItsPlace) {
 
   for (const char* online : {"works", "favorites", "featured"}) EXPECT_TRUE(AppDelegate::isOnlineSelector(online));
   for (const char* other : {"Works", "projects", "", "works "}) EXPECT_FALSE(AppDelegate::isOnlineSelector(other));
-  app->setCurrentUserName("");
+  app->setCurrentUser("");
 }
 
 TEST(AppDelegatePaths, TheProjectFileIsTheLanguagesWhenItExists) {

@@ -49,7 +49,7 @@ class WelcomeTest : public uitest::BaseSceneTest {
     PEKeyboard::dismissCurrent(0);
     frames(2);
     AppDelegate::getInstance()->clearUsers();
-    AppDelegate::getInstance()->setCurrentUserName("");
+    AppDelegate::getInstance()->setCurrentUser("");
     BaseSceneTest::TearDown();
   }
 

@@ -34,7 +34,7 @@ class LogReplyParentalChangeTest : public BaseSceneTest {
     settings->setApiBaseUrl(server.baseUrl());
     PEHttpClient::getInstance()->setServer("", server.baseUrl());
     settings->setParentalControl({});
-    AppDelegate::getInstance()->setCurrentUserName("kai");
+    AppDelegate::getInstance()->setCurrentUser("kai");
   }
   void TearDown() override {
     server.stop();

@@ -68,7 +68,7 @@ class SettingsMenusTest : public BaseSceneTest {
     BaseSceneTest::SetUp();
     if (HasFatalFailure()) return;
     halcytest::startSettingsWith(R"({"apiBaseUrl":"https://api.example.test/","useCloud":1})");
-    AppDelegate::getInstance()->setCurrentUserName("menus");
+    AppDelegate::getInstance()->setCurrentUser("menus");
     overlay = platform::getApplicationSupportPath("") + "/overlay/";
     platform::createDirectories(overlay + "text");
     platform::createDirectories(overlay + "lang");

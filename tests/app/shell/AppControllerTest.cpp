@@ -46,6 +46,12 @@ class AppControllerTest : public LaunchedTest {
     }
   }
 
+  // A scene with no screen of ours in place of the first screen.
+  void runBareScene() {
+    director->replaceScene(engine::Scene::create());
+    frames(2);
+  }
+
   MenuScreen* runScreen() {
     MenuScreen* screen = MenuScreen::make();
     director->replaceScene(PEBaseScene::createScene(screen));
@@ -56,6 +62,7 @@ class AppControllerTest : public LaunchedTest {
 
 TEST_F(AppControllerTest, WithoutAScreenOfOursTheMenusDoNothing) {
   ASSERT_TRUE(launch());
+  runBareScene();
   AppController::onLanguageMenu();
   AppController::onTuningMenu();
   AppController::onProgramLatticeMenu();
@@ -95,6 +102,7 @@ TEST_F(AppControllerTest, TeacherModeFlipsBetweenZeroAndTwoAndReloadsTheScreen) 
 
 TEST_F(AppControllerTest, AScreenCaptureIsNamedByTheScreensTitle) {
   ASSERT_TRUE(launch());
+  runBareScene();
   std::string saved;
   AppController::onScreenCaptureMenu([&saved](const std::string& name) { saved = name; });
   waitFor(saved);

@@ -16,6 +16,7 @@
 #include "platform/OpenedUrlQueue.h"
 #include "ShellFixture.h"
 #include "stage/PEInstance.h"
+#include "ui/PEBaseScene.h"
 
 namespace shelltest {
 namespace {
@@ -25,10 +26,10 @@ bool isFolder(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// The class of the running scene, by the name its type carries.
+// The class of the screen the running scene shows.
 bool runs(const char* className) {
-  engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-  return scene != nullptr && std::string(typeid(*scene).name()).find(className) != std::string::npos;
+  PEBaseScene* screen = PEBaseScene::getRunningBaseScene();
+  return screen != nullptr && screen->getClassName() == className;
 }
 
 using LaunchTest = LaunchedTest;

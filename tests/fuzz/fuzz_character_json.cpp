@@ -15,6 +15,7 @@
 #include "platform/Platform.h"
 #include "script/PEListenerManager.h"
 #include "script/PEObject.h"
+#include "shell/AppDelegate.h"
 #include "stage/PECharacter.h"
 #include "stage/PECharacterLoader.h"
 #include "stage/PEInstance.h"
@@ -37,6 +38,9 @@ Project& project() {
     ::setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
     ::setenv("XDG_CACHE_HOME", (home + "/cache").c_str(), 1);
     platform::initPlatform();
+    // The application's one object, kept to the end of the process: readers
+    // ask it for the language.
+    new AppDelegate();
     PEInstance::initVariableAccessors();
     Project result;
     result.folders = {home + "/images/", home + "/backgrounds/", home + "/sounds/"};

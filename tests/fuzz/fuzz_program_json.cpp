@@ -11,10 +11,15 @@
 #include "engine/base/PoolManager.h"
 #include "script/PEListenerManager.h"
 #include "script/PEObject.h"
+#include "shell/AppDelegate.h"
 #include "stage/PECharacter.h"
 #include "utils/PEJsonUtils.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // The application's one object, kept to the end of the process: readers
+  // ask it for the language.
+  static AppDelegate* app = new AppDelegate();
+  (void)app;
   const picojson::value input = parseJson(std::string(reinterpret_cast<const char*>(data), size));
   PECharacter* character = PECharacter::create(10000001, "Cat");
   character->retain();

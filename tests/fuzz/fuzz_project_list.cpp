@@ -53,9 +53,10 @@ PEProjectManager* service() {
     halcytest::writeLockedConfiguration("contents.json",
                                         halcytest::catalogue({halcytest::catalogueList("projects", "MINE"),
                                                               halcytest::catalogueList("works", "SHARED")}));
-    halcytest::restartSettings();
-    // The application's one object, kept to the end of the process.
+    // The application's one object, kept to the end of the process; the
+    // configuration asks it for the language.
     AppDelegate* app = new AppDelegate();
+    halcytest::restartSettings();
     app->setCurrentUser("fuzz");
     makeFolders();
     return app->getProjectManager();

@@ -42,9 +42,10 @@ PEProjectManager* service() {
     platform::initPlatform();
     halcytest::writeLockedConfiguration("contents.json",
                                         halcytest::catalogue({halcytest::catalogueList("projects", "MINE")}));
-    halcytest::restartSettings();
-    // The application's one object, kept to the end of the process.
+    // The application's one object, kept to the end of the process; the
+    // configuration asks it for the language.
     AppDelegate* app = new AppDelegate();
+    halcytest::restartSettings();
     app->setCurrentUser("fuzz");
     PEProjectManager::setWorkerStarter([](std::function<void()> body) { body(); });
     platform::createDirectories(app->getProjectFolder(kProjectId, "projects"));

@@ -118,14 +118,6 @@ class WelcomeTest : public uitest::BaseSceneTest {
     auto* label = dynamic_cast<engine::Label*>(node);
     return label != nullptr ? label->getString() : std::string();
   }
-  // The node's box in the coordinates of the content layer's parent chain's
-  // world, in points.
-  static engine::Rect worldBox(const engine::Node* node) {
-    const engine::Size s = node->getContentSize();
-    const Vec2 a = node->convertToWorldSpace(Vec2::ZERO);
-    const Vec2 b = node->convertToWorldSpace(Vec2(s.width, s.height));
-    return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
-  }
 
   int quits = 0;
 };

@@ -3,6 +3,7 @@
 // window system, and helpers to tap buttons and read button positions.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 
 #include "AppWindowFixture.h"
@@ -110,6 +111,13 @@ class BaseSceneTest : public AppWindowTest {
   static Vec2 worldCentre(const engine::Node* node) {
     const engine::Size s = node->getContentSize();
     return node->convertToWorldSpace(Vec2(s.width / 2, s.height / 2));
+  }
+  // The node's rectangle in window points.
+  static engine::Rect worldBox(const engine::Node* node) {
+    const engine::Size s = node->getContentSize();
+    const Vec2 a = node->convertToWorldSpace(Vec2::ZERO);
+    const Vec2 b = node->convertToWorldSpace(Vec2(s.width, s.height));
+    return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
   }
   void tap(const Vec2& p, int id) {
     began(p, id);

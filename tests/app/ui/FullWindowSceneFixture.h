@@ -51,13 +51,6 @@ class FullWindowSceneTest : public BaseSceneTest {
     frames(2);
   }
 
-  // The node's rectangle in design points of the window.
-  static engine::Rect worldBox(const engine::Node* node) {
-    const engine::Size s = node->getContentSize();
-    const Vec2 a = node->convertToWorldSpace(Vec2::ZERO);
-    const Vec2 b = node->convertToWorldSpace(Vec2(s.width, s.height));
-    return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
-  }
   // A pixel of the last frame at a point of the design resolution.
   Rgb designPixel(const Vec2& design) const {
     const Vec2 p = toWindow(design);

@@ -126,7 +126,7 @@ bool PEProjectManager::assignProjects(const ListCallback& callback) {
   order.language = app->getLanguageCode();
   order.target = getSelectorInfo(kSelectorAssignments);
   order.listPath = app->getSelectorJsonPath(kSelectorAssignments);
-  order.projectsFolder = app->getUserDataFolder("") + "/projects";
+  order.projectsFolder = app->getProjectsFolder(kSelectorAssignments);
   order.cacheRoot = platform::getCachesPath("");
   order.scratch = platform::getCachesPath("assignments");
   for (size_t index = 0; index < order.works.size(); ++index) {
@@ -247,7 +247,7 @@ bool PEProjectManager::removeAssignedProjects(const ResultCallback& callback) {
     for (const PEUser::CourseWork& work : user->getAssignments()) order.ids.push_back(work.id);
   }
   order.listPath = app->getSelectorJsonPath(kSelectorAssignments);
-  order.projectsFolder = app->getUserDataFolder("") + "/projects";
+  order.projectsFolder = app->getProjectsFolder(kSelectorAssignments);
 
   const uint64_t serial = pend(pendingResult_, callback, true);
   std::shared_ptr<PEProjectDatabase> store = database_;

@@ -73,7 +73,7 @@ void PEProjectManager::ensureMine() {
     selectorId = database_->findSelectorIdByName(kOwnWorks);
   }
 
-  const std::string projectsFolder = app->getUserDataFolder("") + "/projects";
+  const std::string projectsFolder = app->getProjectsFolder(kOwnWorks);
   std::vector<std::string> names = platform::listDirectory(projectsFolder);
   // Every repaired entry goes first in the list: walked upwards, the
   // repaired projects end up newest first.

@@ -286,7 +286,7 @@ void CharacterEditorScene::goBack() {
 
 void CharacterEditorScene::update(float delta) {
   PEBaseScene::update(delta);
-  AppDelegate::getInstance()->checkTimeOver();
+  AppDelegate::getInstance()->checkTimeLimit();
 }
 
 void CharacterEditorScene::reload() {

@@ -362,7 +362,7 @@ void ProgrammingScene::backToHomeSelector() {
   if (project) {
     const std::string name =
         project->returnSelectorName.empty() ? project->getSelectorName() : project->returnSelectorName;
-    AppDelegate::getInstance()->openProjectSelector(name, !parentalControlChanged);
+    AppDelegate::getInstance()->openSelector(name, !parentalControlChanged);
     return;
   }
   if (engine::Scene* home = HomeScene::createScene()) engine::Director::getInstance()->replaceScene(home);
@@ -373,7 +373,7 @@ void ProgrammingScene::update(float delta) {
   PETimerManager::getInstance()->measureFrame(delta);
   platform::processNativeMessages();
   editor->update(delta);
-  AppDelegate::getInstance()->checkTimeOver();
+  AppDelegate::getInstance()->checkTimeLimit();
 }
 
 void ProgrammingScene::reload() {

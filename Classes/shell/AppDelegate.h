@@ -209,12 +209,12 @@ class AppDelegate : public engine::Application {
 
   // Stand-in: switches to the home screen; the name of the selector and the
   // flag of the last call are kept for the callers' tests.
-  void openProjectSelector(const std::string& selectorName, bool flag);
+  bool openSelector(const std::string& selectorName, bool quiet);
   const std::string& getLastOpenedSelector() const { return lastOpenedSelector_; }
   int getOpenProjectSelectorCount() const { return openProjectSelectorCount_; }
   // Pushes the time-over screen when the day's play time is used up.
   // Stand-in: there is no limit yet, so it counts the checks only.
-  void checkTimeOver() { ++timeOverChecks_; }
+  void checkTimeLimit() { ++timeOverChecks_; }
   int getTimeOverCheckCount() const { return timeOverChecks_; }
   // The listeners the application hands every movie event to.
   void addMovieDelegate(PEMovieDelegate* delegate) { movieDelegates_.insert(delegate); }

@@ -5,10 +5,13 @@
 #include "shell/AppDelegate.h"
 #include "shell/WelcomeStartScene.h"
 
-void AppDelegate::openProjectSelector(const std::string& selectorName, bool /*flag*/) {
+bool AppDelegate::openSelector(const std::string& selectorName, bool /*quiet*/) {
   lastOpenedSelector_ = selectorName;
   ++openProjectSelectorCount_;
-  if (engine::Scene* home = HomeScene::createScene()) engine::Director::getInstance()->replaceScene(home);
+  engine::Scene* home = HomeScene::createScene();
+  if (home == nullptr) return false;
+  engine::Director::getInstance()->replaceScene(home);
+  return true;
 }
 
 engine::Scene* AppDelegate::createFirstScene() {

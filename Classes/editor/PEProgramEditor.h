@@ -498,9 +498,13 @@ class PEProgramEditor : public engine::Layer,
   // Takes every program of the project apart; answers the number of pieces.
   int scrapPrograms();
   // Dims the editor where the display's brightness cannot be set; below 0 undims.
-  void simulateDisplayBrightness(float brightness);
+  void simulateDisplayBrightness(float brightness) override;
   static constexpr int kDeleteButtonTag = 1133;
   static constexpr int kDimmingOverlayTag = 2004;
+  // The canvas title's icon size, and where the title may begin: clear of the
+  // close button in the canvas's top left corner.
+  static constexpr float kCodeIconSize = 28;
+  static constexpr float kCodeTitleLeftMargin = 44;
 
  private:
   // The deletion the delete button posted: the block of that id, when it

@@ -88,7 +88,7 @@ void PEProgramEditor::refreshSelectedSpriteLabel() {
   if (character == nullptr || _scriptsCanvas == nullptr) return;
   if (codeIcon != nullptr) codeIcon->removeFromParent();
   if (codeTitle != nullptr) codeTitle->removeFromParent();
-  codeIcon = character->createIconSprite(28, 28);
+  codeIcon = character->createIconSprite(kCodeIconSize, kCodeIconSize);
   const std::string text = I18N::format(tr("The Code of \"%s1\"").c_str(), character->getName().c_str());
   codeTitle = PELabel::create(text, 24);
   if (codeTitle != nullptr) codeTitle->setColor(kInk);
@@ -244,12 +244,19 @@ void PEProgramEditor::onScrollingLayerResized(PEScrollingLayer* layer) {
     const float h = canvas.height;
     if (_undoButton != nullptr) _undoButton->setPosition(w - 80 - m, h - 30);
     if (_redoButton != nullptr) _redoButton->setPosition(w - 30 - m, h - 30);
-    if (codeTitle != nullptr) codeTitle->setPosition(w - 120 - m, h - 30);
-    if (codeIcon != nullptr) {
-      const float titleWidth =
-          codeTitle != nullptr ? codeTitle->getContentSize().width * codeTitle->getScaleX() : 0.0f;
-      codeIcon->setPosition(w - 120 - m - titleWidth - 4, h - 30);
+    // The title ends left of the undo button and shrinks when a long name
+    // would push it, or the icon before it, under the close button.
+    const float titleRight = w - 120 - m;
+    const float titleLeftLimit = kCodeTitleLeftMargin + (codeIcon != nullptr ? kCodeIconSize + 4 : 0.0f);
+    float titleWidth = 0;
+    if (codeTitle != nullptr) {
+      const float natural = codeTitle->getContentSize().width;
+      const float room = std::max(0.0f, titleRight - titleLeftLimit);
+      codeTitle->setScale(natural > room && natural > 0 ? room / natural : 1.0f);
+      codeTitle->setPosition(titleRight, h - 30);
+      titleWidth = natural * codeTitle->getScaleX();
     }
+    if (codeIcon != nullptr) codeIcon->setPosition(titleRight - titleWidth - 4, h - 30);
   }
   if (_buttonLayer != nullptr) {
     _buttonLayer->setContentSize(engine::Size(p, _buttonLayer->getContentSize().height));

@@ -202,7 +202,8 @@ TEST_F(PEProgramEditorCanvasTest, TitleNamesTheCharacterAndSitsTopRight) {
   const float m = 60;
   EXPECT_EQ(editor->codeTitle->getPosition(), engine::Vec2(size.width - 120 - m, size.height - 30));
   ASSERT_NE(editor->codeIcon, nullptr);
-  EXPECT_LT(editor->codeIcon->getPositionX(), size.width - 120 - m - editor->codeTitle->getContentSize().width);
+  EXPECT_LT(editor->codeIcon->getPositionX(),
+            size.width - 120 - m - editor->codeTitle->getContentSize().width * editor->codeTitle->getScaleX());
 
   editor->onEditorClosed_();
   openCodeView(dog);
@@ -211,6 +212,26 @@ TEST_F(PEProgramEditorCanvasTest, TitleNamesTheCharacterAndSitsTopRight) {
   for (engine::Node* child : canvas()->getChildren()) titles += dynamic_cast<engine::Label*>(child) != nullptr &&
                                                                    child->getLocalZOrder() == -1;
   EXPECT_EQ(titles, 1);
+}
+
+TEST_F(PEProgramEditorCanvasTest, ALongTitleShrinksClearOfTheCloseButton) {
+  open();
+  openCodeView(cat);
+  const float natural = editor->codeTitle->getContentSize().width;
+  const float shortScale = editor->codeTitle->getScaleX();
+
+  cat->setName("A very long name for a cat that keeps going and going");
+  editor->refreshSelectedSpriteLabel();
+  ASSERT_NE(editor->codeTitle, nullptr);
+  ASSERT_NE(editor->codeIcon, nullptr);
+  EXPECT_GT(editor->codeTitle->getContentSize().width, natural);
+  EXPECT_LT(editor->codeTitle->getScaleX(), shortScale);
+  const engine::Rect close = editor->getCloseButton()->getBoundingBox();
+  const float iconLeft = editor->codeIcon->getPositionX() - editor->codeIcon->getBoundingBox().size.width;
+  EXPECT_GE(iconLeft, close.getMaxX());
+  // The title still ends where a short one does.
+  const engine::Size& size = canvas()->getContentSize();
+  EXPECT_EQ(editor->codeTitle->getPosition(), engine::Vec2(size.width - 120 - 60, size.height - 30));
 }
 
 TEST_F(PEProgramEditorCanvasTest, ACharacterKeepsItsViewBetweenShowings) {

@@ -104,8 +104,11 @@ TEST_F(ProgrammingSceneSwitchTest, TheProjectIsSavedAndTheEditorClosesBeforeTheN
     EXPECT_EQ(director->getSceneCount(), 1u) << "only the programming scene is left";
     EXPECT_TRUE(framesUntil([&] { return arrived; }));
     EXPECT_TRUE(editorGone);
-    EXPECT_NE(savedOnArrival, before) << "the moved instance was saved";
-    EXPECT_EQ(savedOnArrival, savedProject());
+    // Compared as flags: a project file is too long to read in a failure.
+    EXPECT_TRUE(savedOnArrival != before) << "the moved instance was not saved";
+    EXPECT_TRUE(before.find(R"({"x":200,"y":150,)") != std::string::npos);
+    EXPECT_TRUE(savedOnArrival.find(R"({"x":200,"y":150,)") == std::string::npos) << "Cat is saved where she was";
+    EXPECT_TRUE(savedOnArrival == savedProject()) << "the project was written again after the switch";
     frames(3);
     EXPECT_EQ(runningClass(), "ArrivalScreen");
     EXPECT_EQ(director->getSceneCount(), 1u);

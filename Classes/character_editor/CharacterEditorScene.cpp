@@ -21,7 +21,6 @@
 #include "platform/Platform.h"
 #include "settings/Settings.h"
 #include "shell/AppDelegate.h"
-#include "shell/PEMovieForwarder.h"
 #include "stage/PECharacter.h"
 #include "stage/PEInstance.h"
 #include "stage/PEPoseImage.h"
@@ -196,7 +195,7 @@ void CharacterEditorScene::initMovieButton() {
     if (ProgrammingScene* programming = ProgrammingScene::sharedObject()) {
       AppDelegate::getInstance()->addMovieDelegate(programming);
     }
-    platform::playMovies(helpImages(japanese), applicationMovieDelegate());
+    platform::playMovies(helpImages(japanese), AppDelegate::getInstance());
   };
 }
 

@@ -22,7 +22,6 @@
 #include "platform/Platform.h"
 #include "settings/Settings.h"
 #include "shell/AppDelegate.h"
-#include "shell/PEMovieForwarder.h"
 #include "sound/PEAudio.h"
 #include "translation/Tr.h"
 #include "utils/PELog.h"
@@ -304,7 +303,7 @@ bool PEProgramHelper::playMovies(const std::vector<std::string>& paths, const Re
   if (!take(PLAY_MOVIES, "playMovies", resultSlot(callback), {PLAY_MOVIES, paths})) return false;
   if (answeredByHand) return true;
   AppDelegate::getInstance()->addMovieDelegate(this);
-  platform::playMovies(paths, applicationMovieDelegate());
+  platform::playMovies(paths, AppDelegate::getInstance());
   return true;
 }
 

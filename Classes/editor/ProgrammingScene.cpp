@@ -156,7 +156,7 @@ void ProgrammingScene::initMovieButtons() {
   if (editor == nullptr || PEProjectManager::isSharedProjectId(project->id) || editor->movies.empty()) return;
   PEButton* hint = getHintButton();
   hint->onTap = [this](PEButton*) {
-    if (editor) platform::playMovies(editor->movies, this);
+    if (editor) platform::playMovies(editor->movies, AppDelegate::getInstance());
     if (editor) editor->onTutorialMission(PEProgramEditor::TUTORIAL_TAP_MOVIE_BUTTON);
   };
 }

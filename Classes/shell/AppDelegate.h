@@ -1,6 +1,8 @@
 // The application object: start-up and the life of the process, the
 // language and the scale factors, the local users and the folders and paths of
-// their data, and the queue of opened URLs.
+// their data, the queue of opened URLs and dropped files, the switches of
+// scene from outside the running screen, the daily play-time limit and the
+// fan-out of the hint player's events.
 //
 // Exactly one exists: the process entry makes it on its stack and runs it;
 // every part of the application reaches it through getInstance, which is null
@@ -8,6 +10,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
@@ -18,9 +21,9 @@
 #include "engine/base/LanguageType.h"
 #include "engine/math/Size.h"
 #include "engine/platform/Application.h"
+#include "platform/Capture.h"
 
 class PEBgmManager;
-class PEMovieDelegate;
 class PEUser;
 class PEKpiManager;
 class PEProjectDatabase;
@@ -30,7 +33,7 @@ namespace engine {
 class Scene;
 }
 
-class AppDelegate : public engine::Application {
+class AppDelegate : public engine::Application, public PEMovieDelegate {
  public:
   // Switches the application log off and shows English until the start-up
   // applies the user's language.
@@ -54,8 +57,12 @@ class AppDelegate : public engine::Application {
   // Restored: all three start again, and the brightness is read anew.
   void applicationWillEnterForeground() override;
   // The system opened a URL or a file with the application: it waits in the
-  // queue of pending URLs for the home menu. Always true.
+  // queue of pending URLs for the home menu, and the hand-over is posted.
+  // Always true.
   virtual bool applicationOpenURL(const std::string& url);
+  // Files dropped on the window: each becomes a "file" URL in the queue, in
+  // drop order, and one hand-over is posted for them all.
+  void applicationDidReceiveDropFiles(int32_t count, const char** paths) override;
 
   // The consent scene until the terms were agreed to, the title screen after.
   engine::Scene* createFirstScene();
@@ -71,6 +78,7 @@ class AppDelegate : public engine::Application {
 
   // ---- Opened URLs, oldest first; main thread only ----
 
+  // Queues the URL and nothing else: the next home menu entered takes it.
   void pushPendingUrl(const std::string& url) { pendingUrls_.push_back(url); }
   bool hasPendingUrl() const { return !pendingUrls_.empty(); }
   // The oldest URL, taken out of the queue; "" when none waits.
@@ -212,14 +220,44 @@ class AppDelegate : public engine::Application {
   bool openSelector(const std::string& selectorName, bool quiet);
   const std::string& getLastOpenedSelector() const { return lastOpenedSelector_; }
   int getOpenProjectSelectorCount() const { return openProjectSelectorCount_; }
-  // Pushes the time-over screen when the day's play time is used up.
-  // Stand-in: there is no limit yet, so it counts the checks only.
-  void checkTimeLimit() { ++timeOverChecks_; }
-  int getTimeOverCheckCount() const { return timeOverChecks_; }
-  // The listeners the application hands every movie event to.
-  void addMovieDelegate(PEMovieDelegate* delegate) { movieDelegates_.insert(delegate); }
-  void removeMovieDelegate(PEMovieDelegate* delegate) { movieDelegates_.erase(delegate); }
+
+  // ---- Switching scenes from outside the running screen; main thread only ----
+
+  // Shows the scene in place of every running screen. Refused (false, and
+  // nothing changes) with no running screen, before any user folder exists,
+  // while a welcome screen runs (a child chooses a user before anything from
+  // outside takes over) and while the time-over screen stops play. From an
+  // editor the programming scene saves its project and closes first, and a
+  // pose or sound editor over it is closed before that.
+  bool switchScene(engine::Scene* scene);
+
+  // ---- The daily play-time limit; main thread only ----
+
+  // Every frame of the tab scenes and the editors: a student whose daily
+  // limit is used up gets the time-over screen pushed over the running one.
+  // Teachers, developers and a limit of 0 are never stopped.
+  void checkTimeLimit();
+  // Every frame of the time-over screen: when the current user's play period
+  // began on another day of the application clock, the period ends, every
+  // screen goes, the first scene shows and a new period begins. True then.
+  bool checkDayChanged();
+
+  // ---- The hint player's events ----
+
+  // The listeners every event of the hint player goes to; each at most once,
+  // null ignored. The set does not own them: they leave before they go.
+  void addMovieDelegate(PEMovieDelegate* delegate) {
+    if (delegate != nullptr) movieDelegates_.insert(delegate);
+  }
+  void removeMovieDelegate(PEMovieDelegate* delegate) {
+    if (delegate != nullptr) movieDelegates_.erase(delegate);
+  }
   const std::set<PEMovieDelegate*>& getMovieDelegates() const { return movieDelegates_; }
+  // The player is handed the application object: it lives as long as the
+  // process, so a player that answers after any screen closed still finds it.
+  void onMovieClosed() override;
+  void onMovieStarted(const std::string& path) override;
+  void onMovieCompleted(const std::string& path) override;
 
   // The one background-music manager, made and retained on the first call;
   // null when it cannot be made, and the next call tries again.
@@ -251,6 +289,10 @@ class AppDelegate : public engine::Application {
   // Every frame: the URLs the platform received (arguments of this launch,
   // hand-overs of later ones) and its native messages.
   void drainPlatformQueues();
+  // Posted after URLs arrive: a new home menu takes over, or the running
+  // screen hears that the URLs have to wait.
+  void postUrlHandOver();
+  void handOverPendingUrls();
 
   std::string currentUserName_;
   std::string usersFolder_;
@@ -273,7 +315,6 @@ class AppDelegate : public engine::Application {
   std::unique_ptr<PEProjectDatabase> sharedProjectDatabase_;
   std::string lastOpenedSelector_;
   int openProjectSelectorCount_ = 0;
-  int timeOverChecks_ = 0;
   std::set<PEMovieDelegate*> movieDelegates_;
   PEBgmManager* bgmManager_ = nullptr;
 };

@@ -1,5 +1,5 @@
 // The application delegate's start-up, its moves between background and
-// foreground, and the URLs the system opens with the application.
+// foreground, and the taking of the URLs the platform received.
 #include <string>
 
 #include "engine/2d/Scene.h"
@@ -88,12 +88,6 @@ bool AppDelegate::applicationDidFinishLaunching() {
 void AppDelegate::drainPlatformQueues() {
   for (const std::string& url : platform::OpenedUrlQueue::sharedInstance().takeAll()) applicationOpenURL(url);
   platform::processNativeMessages();
-}
-
-bool AppDelegate::applicationOpenURL(const std::string& url) {
-  // The home menu takes them one at a time when it is entered.
-  pushPendingUrl(url);
-  return true;
 }
 
 void AppDelegate::applicationDidEnterBackground() {

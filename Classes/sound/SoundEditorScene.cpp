@@ -68,7 +68,10 @@ SoundEditorScene::~SoundEditorScene() {
   if (character_ != nullptr) character_->release();
 }
 
-void SoundEditorScene::update(float delta) { PEBaseScene::update(delta); }
+void SoundEditorScene::update(float delta) {
+  PEBaseScene::update(delta);
+  AppDelegate::getInstance()->checkTimeLimit();
+}
 
 bool SoundEditorScene::init() {
   if (character_ == nullptr || !PEBaseScene::init()) return false;
@@ -243,6 +246,6 @@ void SoundEditorScene::initMovieButton() {
     const bool japanese = AppDelegate::getInstance()->getLanguageCode() == "ja";
     ProgrammingScene* programming = ProgrammingScene::sharedObject();
     if (programming != nullptr) AppDelegate::getInstance()->addMovieDelegate(programming);
-    platform::playMovies(helpImages(japanese), programming);
+    platform::playMovies(helpImages(japanese), AppDelegate::getInstance());
   };
 }

@@ -32,6 +32,7 @@
 #include "stage/PECharacter.h"
 #include "stage/PEPoseImage.h"
 #include "stage/PEStageEditor.h"
+#include "support/DailyLimitFixtures.h"
 #include "support/TestEnvironment.h"
 #include "ui/PEButton.h"
 #include "ui/PEDialogBox.h"
@@ -160,14 +161,19 @@ TEST_F(CharacterEditorSceneTest, ACharacterWithoutPosesOpensWithOneEmptyTab) {
     EXPECT_NE(editorScene->getCornerNode()->getChildByTag(CharacterEditorScene::kCornerIconTag), nullptr);
     EXPECT_EQ(tabs()->getTabSize(), 60.0f) << "the window is 431 points high";
     EXPECT_NE(tabs()->getAddButton(), nullptr);
-    // Every frame checks the day's play time.
-    const int checks = AppDelegate::getInstance()->getTimeOverCheckCount();
-    frame();
-    EXPECT_GT(AppDelegate::getInstance()->getTimeOverCheckCount(), checks);
     screenshot(japanese ? "pose_editor_empty_ja" : "pose_editor_empty_en");
     director->popScene();
     frames(2);
   }
+}
+
+TEST_F(CharacterEditorSceneTest, AStudentWhoseDayIsUsedUpIsStoppedOverThePoseEditor) {
+  const halcytest::PlayedDay day(0, 60, 120);
+  ASSERT_NE(open(), nullptr);
+  frames(3);
+  halcytest::expectStoppedOnce(2);
+  director->popScene();
+  frames(2);
 }
 
 TEST_F(CharacterEditorSceneTest, AddingIsRefusedWhileAPoseHasNoPicture) {

@@ -1,5 +1,6 @@
 // The application as a process: a later launch hands its URL to the running
-// instance and ends at once; the running instance's queue holds it once.
+// instance and ends at once; the running instance's queue holds it once, and
+// a home menu comes up for it when no welcome screen runs.
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -8,9 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "ShellFixture.h"
+#include "TabStandIn.h"
 #include "platform/OpenedUrlQueue.h"
 #include "platform/SingleInstance.h"
-#include "ShellFixture.h"
 
 extern char** environ;
 
@@ -63,6 +65,27 @@ TEST_F(SecondLaunchTest, ALaterLaunchHandsItsUrlOverAndEnds) {
   EXPECT_EQ(app->popPendingUrl(), "halcy:///projects");
   frames(3);
   EXPECT_FALSE(app->hasPendingUrl()) << "handed over once";
+}
+
+TEST_F(SecondLaunchTest, AUrlHandedOverWhileATabSceneRunsBringsUpTheHomeMenu) {
+  platform::SingleInstance instance(platform::SingleInstance::defaultSocketPath());
+  ASSERT_TRUE(instance.listen(platform::OpenedUrlQueue::sharedInstance()));
+  ASSERT_TRUE(launch());
+  ASSERT_TRUE(platform::createDirectories(app->getUserFolder("Kai") + "/userdata"));
+  app->setCurrentUser("Kai");
+  director->replaceScene(TabStandIn::createScene());
+  frames(3);
+  ASSERT_EQ(PEBaseScene::getRunningBaseScene()->getClassName(), "TabStandIn");
+
+  EXPECT_EQ(runApplication({"halcy:///projects"}), 0);
+  for (int i = 0; i < 10; ++i) frames(1);
+  PEBaseScene* running = PEBaseScene::getRunningBaseScene();
+  ASSERT_NE(running, nullptr);
+  EXPECT_EQ(running->getClassName(), "HomeScene");
+  EXPECT_EQ(director->getSceneCount(), 1u);
+  // The home menu takes it when its entry ends.
+  ASSERT_TRUE(app->hasPendingUrl());
+  EXPECT_EQ(app->popPendingUrl(), "halcy:///projects");
 }
 
 TEST(ApplicationProcess, StartsOnEmptyFoldersDrawsAFrameAndEnds) {

@@ -11,6 +11,7 @@
 #include "engine/base/Director.h"
 #include "sound/PESoundTabItem.h"
 #include "sound/SoundEditorScene.h"
+#include "support/DailyLimitFixtures.h"
 #include "ui/PETabLayer.h"
 
 namespace soundeditortest {
@@ -85,6 +86,17 @@ TEST_F(SoundEditorSceneTest, ACharacterWithoutSoundsGetsOneAndKeepsItOnLeaving) 
   frames(3);
   EXPECT_TRUE(left());
   EXPECT_EQ(character->getSounds().size(), 1u);
+}
+
+TEST_F(SoundEditorSceneTest, AStudentWhoseDayIsUsedUpIsStoppedOverTheSoundEditor) {
+  const halcytest::PlayedDay day(0, 60, 120);
+  screen = SoundEditorScene::create(character, folder);
+  ASSERT_NE(screen, nullptr);
+  director->pushScene(PEBaseScene::createScene(screen));
+  frames(3);
+  halcytest::expectStoppedOnce(2);
+  director->popScene();
+  frames(2);
 }
 
 TEST_F(SoundEditorSceneTest, AddingIsRefusedWhileASoundIsEmpty) {

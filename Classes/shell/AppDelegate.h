@@ -207,8 +207,12 @@ class AppDelegate : public engine::Application {
   static float autoFontScaleFactorFor(const engine::Size& frame, int retinaFactor);
   static float getAutoResourceScaleFactor();
 
-  // Stand-in: switches to the home screen; the name of the selector and the
-  // flag of the last call are kept for the callers' tests.
+  // Shows the scene in place of the running screens when that is allowed;
+  // false when refused, nothing changing then.
+  bool switchScene(engine::Scene* scene);
+  // Switches to the tab scene of the selector (the home menu for a name the
+  // configuration does not define); the result of switchScene. The name and
+  // the flag of the last call are kept for the callers' tests.
   bool openSelector(const std::string& selectorName, bool quiet);
   const std::string& getLastOpenedSelector() const { return lastOpenedSelector_; }
   int getOpenProjectSelectorCount() const { return openProjectSelectorCount_; }

@@ -51,7 +51,8 @@ std::string HomePerPageDialog::normalise(const std::string& text) {
 }
 
 PEDialogBox* HomePerPageDialog::show(PEBaseScene* scene, HomeProjectSelector* list, const Texts& texts,
-                                     const std::function<int()>& read, const std::function<void(int)>& write) {
+                                     const std::function<int()>& read,
+                                     const std::function<void(int)>& write) {
   engine::Layer* root = scene->getRootLayer();
   PEDialogBox* box = PEDialogBox::create(root, scene, engine::Size(600, 300), texts.title, "", 24, 14, 16);
   if (box == nullptr) return nullptr;
@@ -75,8 +76,8 @@ PEDialogBox* HomePerPageDialog::show(PEBaseScene* scene, HomeProjectSelector* li
     label->setPosition(60, -kRowHeight / 2);
     column->innerNode->addChild(label);
   }
-  PEInputBox* field = PEInputBox::create(root, box->frameLayer, engine::Size(128, 50), 20,
-                                         std::to_string(read()), nullptr);
+  PEInputBox* field =
+      PEInputBox::create(root, box->frameLayer, engine::Size(128, 50), 20, std::to_string(read()), nullptr);
   if (field != nullptr) {
     field->setAnchorPoint(engine::Vec2(1, 0.5f));
     field->setPosition(500, -kRowHeight / 2);

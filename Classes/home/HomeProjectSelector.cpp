@@ -120,7 +120,8 @@ PEButton* HomeProjectSelector::createCard(const std::string& name) {
     face->setPosition(kCardWidth / 2, kCardHeight / 2);
     node->addChild(face);
   }
-  if (engine::Label* label = PELabel::create(name, 14, engine::Size(kCardWidth - 20, kCardHeight - 20), 1, 1)) {
+  if (engine::Label* label =
+          PELabel::create(name, 14, engine::Size(kCardWidth - 20, kCardHeight - 20), 1, 1)) {
     label->setColor(kDarkText);
     label->setPosition(kCardWidth / 2, kCardHeight / 2);
     node->addChild(label);

@@ -21,8 +21,8 @@ class HomeProjectSelector : public HomeSelector {
   static constexpr float kCardHeight = 150.0f;
 
   // Added to the parent layer, autoreleased; null when init fails.
-  static HomeProjectSelector* create(engine::Layer* rootLayer, engine::Layer* parentLayer, const engine::Size& size,
-                                     const std::vector<std::string>& selectorNames);
+  static HomeProjectSelector* create(engine::Layer* rootLayer, engine::Layer* parentLayer,
+                                     const engine::Size& size, const std::vector<std::string>& selectorNames);
 
   HomeProjectSelector(engine::Layer* rootLayer, engine::Layer* parentLayer,
                       std::vector<std::string> selectorNames);

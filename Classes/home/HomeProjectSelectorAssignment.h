@@ -10,7 +10,8 @@ class HomeProjectSelectorAssignment {
  public:
   static HomeProjectSelector* create(engine::Layer* rootLayer, engine::Layer* parentLayer,
                                      const engine::Size& size) {
-    HomeProjectSelector* list = HomeProjectSelector::create(rootLayer, parentLayer, size, {kSelectorAssignments});
+    HomeProjectSelector* list =
+        HomeProjectSelector::create(rootLayer, parentLayer, size, {kSelectorAssignments});
     if (list != nullptr) {
       list->setItemsPerPage(AppDelegate::getInstance()->getCurrentUser()->getPerPageAssignments());
     }

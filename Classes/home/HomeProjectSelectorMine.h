@@ -13,7 +13,8 @@ class HomeProjectSelectorMine {
   static HomeProjectSelector* create(engine::Layer* rootLayer, engine::Layer* parentLayer, int /*mode*/,
                                      const engine::Size& size) {
     HomeProjectSelector* list = HomeProjectSelector::create(rootLayer, parentLayer, size, {kSelectorName});
-    if (list != nullptr) list->setItemsPerPage(AppDelegate::getInstance()->getCurrentUser()->getPerPageMyWorks());
+    if (list != nullptr)
+      list->setItemsPerPage(AppDelegate::getInstance()->getCurrentUser()->getPerPageMyWorks());
     return list;
   }
 };

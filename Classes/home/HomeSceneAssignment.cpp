@@ -67,5 +67,6 @@ PEDialogBox* HomeSceneAssignment::showSettingsDialog() {
   PEUser* user = AppDelegate::getInstance()->getCurrentUser();
   return HomePerPageDialog::show(
       this, selector, {tr("Assignment Settings"), tr("Assignments per page"), "assignment_settings_ok.png"},
-      [user] { return user->getPerPageAssignments(); }, [user](int value) { user->setPerPageAssignments(value); });
+      [user] { return user->getPerPageAssignments(); },
+      [user](int value) { user->setPerPageAssignments(value); });
 }

@@ -29,16 +29,16 @@ constexpr size_t kItemsInSmallBox = 3;
 
 PEDialogBox* HomeScene::openListDialog(const std::string& title, bool newWork) {
   endDialog();
-  PEDialogBox* box = PEDialogBox::create(rootLayer, this, engine::Size(kDialogWidth, kDialogHeight), title, "", 25,
-                                         14, 16);
+  PEDialogBox* box =
+      PEDialogBox::create(rootLayer, this, engine::Size(kDialogWidth, kDialogHeight), title, "", 25, 14, 16);
   if (box == nullptr) return nullptr;
   dialogBox = box;
   box->modal = true;
   box->setCloseButton(30);
   const engine::Size size = box->contentLayer->getContentSize();
-  HomeProjectSelector* list =
-      newWork ? HomeProjectSelectorMine::create(rootLayer, box->contentLayer, 1, size)
-              : HomeProjectSelectorRecommend::create(rootLayer, box->contentLayer, size);
+  HomeProjectSelector* list = newWork
+                                  ? HomeProjectSelectorMine::create(rootLayer, box->contentLayer, 1, size)
+                                  : HomeProjectSelectorRecommend::create(rootLayer, box->contentLayer, size);
   dialogList_ = list;
   box->onDismiss = [this, list, newWork] {
     if (list != nullptr) {

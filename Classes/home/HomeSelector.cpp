@@ -169,7 +169,7 @@ bool HomeSelector::isScrolling(const ScrollState& state) {
 
 bool HomeSelector::isScrolling() const {
   if (scrollingLayer == nullptr) return false;
-  return isScrolling({scrollingLayer->getVelocity(), scrollingLayer->getTouchCount(), scrollingLayer->getTouchStart(),
-                      scrollingLayer->getLastPoint(), scrollingLayer->horizontalScrollEnabled,
-                      scrollingLayer->verticalScrollEnabled});
+  return isScrolling({scrollingLayer->getVelocity(), scrollingLayer->getTouchCount(),
+                      scrollingLayer->getTouchStart(), scrollingLayer->getLastPoint(),
+                      scrollingLayer->horizontalScrollEnabled, scrollingLayer->verticalScrollEnabled});
 }

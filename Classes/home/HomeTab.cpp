@@ -58,9 +58,9 @@ void HomeTab::initTitle(const engine::Color3B& color, engine::Node* icon, const 
     band->setPosition(middle, height);
     block->addChild(band);
   }
-  if (engine::ui::Scale9Sprite* body = createFrame("tolva_rect_radius8_bottom.png",
-                                                   engine::Size(kBlockWidth, height - kBandHeight),
-                                                   engine::Color3B::WHITE)) {
+  if (engine::ui::Scale9Sprite* body =
+          createFrame("tolva_rect_radius8_bottom.png", engine::Size(kBlockWidth, height - kBandHeight),
+                      engine::Color3B::WHITE)) {
     body->setAnchorPoint(engine::Vec2(0.5f, 0));
     body->setPosition(middle, 0);
     block->addChild(body);

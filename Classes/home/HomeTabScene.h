@@ -35,8 +35,8 @@ class HomeTabScene : public PEBaseScene {
   // A round tool button on the root layer, `rightInset` from the content's
   // right edge and 45 above its bottom; the icon is tinted dark when asked.
   // The caption comes translated.
-  PEButton* addToolButton(const std::string& iconImage, bool darkIcon, const std::string& caption, float rightInset,
-                          const std::function<void(PEButton*)>& onTap);
+  PEButton* addToolButton(const std::string& iconImage, bool darkIcon, const std::string& caption,
+                          float rightInset, const std::function<void(PEButton*)>& onTap);
 
  protected:
   // Every tab scene is made the same way: an engine scene holding the

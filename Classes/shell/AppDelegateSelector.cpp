@@ -29,7 +29,8 @@ bool AppDelegate::openSelector(const std::string& selectorName, bool quiet) {
   ++openProjectSelectorCount_;
   const std::map<std::string, SelectorInfo> selectors = Settings::getInstance()->getSelectorMap();
   const auto found = selectors.find(selectorName);
-  engine::Scene* scene = found != selectors.end() ? sceneForSelector(found->second, quiet) : HomeScene::createScene();
+  engine::Scene* scene =
+      found != selectors.end() ? sceneForSelector(found->second, quiet) : HomeScene::createScene();
   if (scene == nullptr) return false;
   // Held across the switch, so that a refused scene is dropped here.
   scene->retain();

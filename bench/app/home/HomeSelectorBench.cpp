@@ -50,7 +50,8 @@ PEButton* card(int index) {
     face->setPosition(85, 75);
     node->addChild(face);
   }
-  if (engine::Label* label = PELabel::create("Work " + std::to_string(index), 14, engine::Size(150, 130), 1, 1)) {
+  if (engine::Label* label =
+          PELabel::create("Work " + std::to_string(index), 14, engine::Size(150, 130), 1, 1)) {
     label->setPosition(85, 75);
     node->addChild(label);
   }
@@ -65,9 +66,7 @@ HomeSelector* buildGrid(engine::Layer* parent) {
   return grid;
 }
 
-void drain() {
-  engine::PoolManager::getInstance()->getCurrentPool()->clear();
-}
+void drain() { engine::PoolManager::getInstance()->getCurrentPool()->clear(); }
 
 void BM_HomeGridBuild999Cards(benchmark::State& state) {
   prepare();

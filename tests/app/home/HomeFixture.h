@@ -37,8 +37,8 @@ class HomeFixture : public FullWindowSceneTest {
 
   // The own works and the assignments, and the further lists given.
   static void startCatalogue(const std::string& more) {
-    std::string lists = halcytest::catalogueList("projects", "MINE") + "," +
-                        halcytest::catalogueList("assignments", "MINE");
+    std::string lists =
+        halcytest::catalogueList("projects", "MINE") + "," + halcytest::catalogueList("assignments", "MINE");
     if (!more.empty()) lists += "," + more;
     halcytest::startSettingsWith(R"({"useCloud":0})", "[" + lists + "]");
   }
@@ -53,14 +53,17 @@ class HomeFixture : public FullWindowSceneTest {
       const int id = 20000000 + i;
       platform::createDirectories(app->getProjectFolder(id, "projects"));
       if (!entries.empty()) entries += ",";
-      entries += R"({"id":")" + std::to_string(id) + R"(","name":{"en":"Work )" + std::to_string(i) + R"("}})";
+      entries +=
+          R"({"id":")" + std::to_string(id) + R"(","name":{"en":"Work )" + std::to_string(i) + R"("}})";
     }
     const std::string path = app->getSelectorJsonPath("projects");
     platform::createDirectories(path.substr(0, path.rfind('/')));
     platform::writeFile(path, R"({"projects":[)" + entries + "]}");
   }
 
-  static bool fileExists(const std::string& path) { return engine::FileUtils::getInstance()->isFileExist(path); }
+  static bool fileExists(const std::string& path) {
+    return engine::FileUtils::getInstance()->isFileExist(path);
+  }
   static PEBaseScene* running() { return PEBaseScene::getRunningBaseScene(); }
   static std::string runningClass() { return running() != nullptr ? running()->getClassName() : ""; }
 

@@ -1,19 +1,13 @@
-#include <chrono>
-#include <cstdlib>
-#include <thread>
-
 #include "app/home/HomeFixture.h"
 #include "engine/2d/MenuItem.h"
 #include "engine/2d/TransitionScene.h"
 #include "engine/base/EventKeyboard.h"
-#include "engine/network/HttpClient.h"
 #include "home/HomeScene.h"
 #include "home/HomeSceneAssignment.h"
 #include "home/HomeSceneMine.h"
-#include "online/PEHttpClient.h"
-#include "platform/CredentialStore.h"
 #include "sound/PEAudio.h"
 #include "support/ApiTestServer.h"
+#include "support/LoopbackApi.h"
 #include "ui/PEButton.h"
 
 namespace uitest {
@@ -42,9 +36,7 @@ class HomeSceneDialogsTest : public HomeFixture {
     frames(25);
     return true;
   }
-  static void setClassroom(const std::string& id) {
-    user()->setClassroomId(id);
-  }
+  static void setClassroom(const std::string& id) { user()->setClassroomId(id); }
 };
 
 TEST_F(HomeSceneDialogsTest, NewWorkGrowsAboveThreeWorksAndSlidesIn) {
@@ -218,7 +210,8 @@ TEST_F(HomeSceneDialogsTest, RestoreRebuildsTheMenuWhateverTheOutcome) {
     ASSERT_NE(home->loadingDialogBox, nullptr);
     EXPECT_TRUE(showsText(home->loadingDialogBox, "Restoring"));
     bool broken = false;
-    for (const PEAudio::EffectRequest& request : PEAudio::takeRequests()) broken = broken || request.path == "se/broken.m4a";
+    for (const PEAudio::EffectRequest& request : PEAudio::takeRequests())
+      broken = broken || request.path == "se/broken.m4a";
     EXPECT_TRUE(broken);
     ASSERT_TRUE(frameUntil([home, this] { return running() != home; }));
     EXPECT_EQ(runningClass(), "HomeScene");
@@ -239,17 +232,22 @@ TEST_F(HomeSceneDialogsTest, MyStuffAndAssignmentsOpenTheirTabs) {
 }
 
 TEST_F(HomeSceneDialogsTest, OpenSelectorChoosesTheTabByTypeAndName) {
-  startCatalogue(halcytest::catalogueList("mine2", "MINE") + "," + halcytest::catalogueList("course1", "COURSE") +
-                 "," + halcytest::catalogueList("sample1", "SAMPLE") + "," +
-                 halcytest::catalogueList("works", "SHARED") + "," + halcytest::catalogueList("quest1", "QUEST"));
+  startCatalogue(
+      halcytest::catalogueList("mine2", "MINE") + "," + halcytest::catalogueList("course1", "COURSE") + "," +
+      halcytest::catalogueList("sample1", "SAMPLE") + "," + halcytest::catalogueList("works", "SHARED") +
+      "," + halcytest::catalogueList("quest1", "QUEST"));
   struct Case {
     const char* name;
     const char* scene;
   };
-  const Case cases[] = {{"assignments", "HomeSceneAssignment"}, {"projects", "HomeSceneMine"},
-                        {"mine2", "HomeSceneMine"},             {"course1", "HomeScene"},
-                        {"sample1", "HomeScene"},               {"works", "HomeScene"},
-                        {"quest1", "HomeScene"},                {"nothing", "HomeScene"},
+  const Case cases[] = {{"assignments", "HomeSceneAssignment"},
+                        {"projects", "HomeSceneMine"},
+                        {"mine2", "HomeSceneMine"},
+                        {"course1", "HomeScene"},
+                        {"sample1", "HomeScene"},
+                        {"works", "HomeScene"},
+                        {"quest1", "HomeScene"},
+                        {"nothing", "HomeScene"},
                         {"Projects", "HomeScene"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -294,33 +292,13 @@ class HomeSignOutTest : public HomeSceneDialogsTest {
   void SetUp() override {
     HomeSceneDialogsTest::SetUp();
     if (HasFatalFailure()) return;
-    for (const char* name : {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-      ::unsetenv(name);
-    ::setenv("HALCY_NETWORK", "offline", 1);
-    ::setenv("HALCY_CREDENTIAL_STORE", "file", 1);
-    platform::CredentialStore::resetShared();
-    Settings* settings = Settings::getInstance();
-    settings->setUseCloud(1);
-    settings->setApiBaseUrl(server.baseUrl());
-    PEHttpClient::getInstance()->setServer("", server.baseUrl());
+    halcytest::useLoopbackApi(server.baseUrl());
   }
   void TearDown() override {
     server.stop();
     frames(2);
-    engine::network::HttpClient::destroyInstance();
-    platform::CredentialStore::resetShared();
-    ::unsetenv("HALCY_CREDENTIAL_STORE");
-    ::unsetenv("HALCY_NETWORK");
+    halcytest::leaveLoopbackApi();
     HomeSceneDialogsTest::TearDown();
-  }
-  bool framesUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      frame();
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
   }
 
   halcytest::ApiTestServer server;
@@ -334,9 +312,12 @@ TEST_F(HomeSignOutTest, BackSignsOutAtTheServerAndFadesToThePlayerList) {
   tapNode(home->getBackButton());
   ASSERT_NE(home->loadingDialogBox, nullptr);
   EXPECT_TRUE(showsText(home->loadingDialogBox, "Loading"));
-  ASSERT_TRUE(framesUntil([this] { return dynamic_cast<engine::TransitionScene*>(director->getRunningScene()); }));
+  ASSERT_TRUE(halcytest::framesUntilAnswered(
+      [this] { frame(); },
+      [this] { return dynamic_cast<engine::TransitionScene*>(director->getRunningScene()); }));
   size_t signOuts = 0;
-  for (const halcytest::ApiRequest& request : server.journal()) signOuts += request.path == "/api/v1/users/sign_out";
+  for (const halcytest::ApiRequest& request : server.journal())
+    signOuts += request.path == "/api/v1/users/sign_out";
   EXPECT_EQ(signOuts, 1u);
   EXPECT_FALSE(user()->isSignedIn());
   frames(70);

@@ -1,10 +1,9 @@
-#include "home/HomeSceneMine.h"
-
 #include "app/home/HomeFixture.h"
 #include "engine/base/EventKeyboard.h"
 #include "home/HomePerPageDialog.h"
 #include "home/HomeScene.h"
 #include "home/HomeSceneAssignment.h"
+#include "home/HomeSceneMine.h"
 #include "home/HomeTab.h"
 #include "ui/PEButton.h"
 #include "ui/PEInputBox.h"
@@ -49,9 +48,18 @@ TEST_F(HomeSceneMineTest, TheEntryIsNormalisedToAWholeNumberFromOneTo999) {
     const char* shown;
     bool number;
   };
-  const Case cases[] = {{"0", "1", true},       {"", "1", true},       {"999", "999", true}, {"1000", "999", true},
-                        {"7", "7", true},       {"042", "42", true},   {"-3", "1", true},    {"abc", "100", false},
-                        {"12a", "100", false},  {"1.5", "100", false}, {" 5", "100", false}, {"-", "100", false},
+  const Case cases[] = {{"0", "1", true},
+                        {"", "1", true},
+                        {"999", "999", true},
+                        {"1000", "999", true},
+                        {"7", "7", true},
+                        {"042", "42", true},
+                        {"-3", "1", true},
+                        {"abc", "100", false},
+                        {"12a", "100", false},
+                        {"1.5", "100", false},
+                        {" 5", "100", false},
+                        {"-", "100", false},
                         {"99999999999999999999", "999", true}};
   for (const Case& c : cases) {
     EXPECT_EQ(HomePerPageDialog::normalise(c.typed), c.shown) << '"' << c.typed << '"';
@@ -283,10 +291,9 @@ TEST_F(HomeSceneMineTest, HomeToMyStuffToItsSettingsAndBackByTouchesAndKeys) {
     ASSERT_NE(mine, nullptr);
     ASSERT_TRUE(loaded(mine->getSelector()));
     frames(20);
-    screenshot(std::string("home_mine_") + (AppDelegate::getInstance()->getCurrentLanguage() ==
-                                                     engine::LanguageType::JAPANESE
-                                                 ? "ja"
-                                                 : "en"));
+    screenshot(
+        std::string("home_mine_") +
+        (AppDelegate::getInstance()->getCurrentLanguage() == engine::LanguageType::JAPANESE ? "ja" : "en"));
     tapNode(mine->getTab()->getSettingsButton());
     ASSERT_FALSE(PEDialogBox::openDialogBoxes.empty());
   });

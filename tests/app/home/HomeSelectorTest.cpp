@@ -1,8 +1,7 @@
-#include "home/HomeSelector.h"
-
 #include "app/ui/FullWindowSceneFixture.h"
 #include "engine/2d/LayerColor.h"
 #include "engine/2d/Sprite.h"
+#include "home/HomeSelector.h"
 #include "ui/PEButton.h"
 #include "ui/PEClippingLayer.h"
 #include "ui/PEScrollingLayer.h"
@@ -13,7 +12,8 @@ namespace {
 // A grid as the tab scenes make it, with an optional extra height below the rows.
 class Grid : public HomeSelector {
  public:
-  Grid(engine::Layer* root, engine::Layer* parent, float offset) : HomeSelector(root, parent), offset_(offset) {}
+  Grid(engine::Layer* root, engine::Layer* parent, float offset)
+      : HomeSelector(root, parent), offset_(offset) {}
   float getItemOffset() override { return offset_; }
 
  private:
@@ -78,8 +78,8 @@ TEST_F(HomeSelectorTest, ItemsSpreadWithEqualGapsInRowsBelowTheTop) {
     int index;
     Vec2 centre;
   };
-  const Case cases[] = {{0, {107.5f, -95}}, {1, {300, -95}}, {2, {492.5f, -95}}, {3, {107.5f, -265}},
-                        {5, {492.5f, -265}}};
+  const Case cases[] = {
+      {0, {107.5f, -95}}, {1, {300, -95}}, {2, {492.5f, -95}}, {3, {107.5f, -265}}, {5, {492.5f, -265}}};
   std::vector<PEButton*> added;
   for (int i = 0; i < 6; ++i) {
     added.push_back(card());
@@ -102,8 +102,9 @@ TEST_F(HomeSelectorTest, TheScrollRectangleFollowsTheLastRowAndTheViewReturnsToT
   };
   // A 400-point view: two rows need 360, three 530; the offset adds below.
   const Case cases[] = {
-      {"one row", 2, 0, 400, false},     {"four items", 4, 0, 400, false}, {"three rows", 7, 0, 530, true},
-      {"offset within", 1, 40, 440, true}, {"rows and offset", 7, 10, 540, true},
+      {"one row", 2, 0, 400, false},         {"four items", 4, 0, 400, false},
+      {"three rows", 7, 0, 530, true},       {"offset within", 1, 40, 440, true},
+      {"rows and offset", 7, 10, 540, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,10 +1,9 @@
-#include "home/HomeTabScene.h"
-
 #include "app/home/HomeFixture.h"
 #include "engine/2d/Sprite.h"
 #include "home/HomeSceneAssignment.h"
 #include "home/HomeSceneMine.h"
 #include "home/HomeTab.h"
+#include "home/HomeTabScene.h"
 #include "ui/PEButton.h"
 #include "ui/PEScrollingLayer.h"
 
@@ -107,7 +106,8 @@ TEST_F(HomeTabSceneTest, ALightBandDarkensTheTitleAndGreenLeavesItWhite) {
     ASSERT_NE(header->getTitleBlock(), nullptr);
     ASSERT_NE(titleOf(header), nullptr);
     EXPECT_EQ(titleOf(header)->getString(), "Title");
-    EXPECT_EQ(titleOf(header)->getColor(), c.title) << int(c.band.r) << "," << int(c.band.g) << "," << int(c.band.b);
+    EXPECT_EQ(titleOf(header)->getColor(), c.title)
+        << int(c.band.r) << "," << int(c.band.g) << "," << int(c.band.b);
     EXPECT_EQ(header->getTitleBlock()->getChildren().at(0)->getColor(), c.band);
     header->removeFromParent();
   }
@@ -153,7 +153,8 @@ TEST_F(HomeTabSceneTest, ALongSubtitleWrapsAndMakesTheBlockTaller) {
   HomeTab* longOne = makeHeader(screen);
   longOne->initTitle(engine::Color3B(2, 182, 135), "home_icon_mystuff.png", "Title",
                      "A subtitle long enough to need three or four lines in the block");
-  EXPECT_GT(longOne->getTitleBlock()->getContentSize().height, shortOne->getTitleBlock()->getContentSize().height);
+  EXPECT_GT(longOne->getTitleBlock()->getContentSize().height,
+            shortOne->getTitleBlock()->getContentSize().height);
   auto* subtitle = dynamic_cast<engine::Label*>(longOne->getTitleBlock()->getChildren().at(4));
   ASSERT_NE(subtitle, nullptr);
   EXPECT_LE(subtitle->getBoundingBox().size.width, 136.5f);

@@ -23,6 +23,9 @@
 namespace {
 
 const engine::Color3B kDarkText(30, 40, 34);
+// Pale green: a card must stand out from the grid's grey and from the white
+// body of a dialog.
+const engine::Color3B kCardFace(222, 240, 232);
 
 }  // namespace
 
@@ -116,6 +119,7 @@ PEButton* HomeProjectSelector::createCard(const std::string& name) {
   node->setCascadeOpacityEnabled(true);
   if (engine::ui::Scale9Sprite* face = createScale9Sprite("tolva_button_radius16.png")) {
     face->setContentSize(engine::Size(kCardWidth * s, kCardHeight * s));
+    face->setColor(kCardFace);
     face->setScale(1 / s);
     face->setPosition(kCardWidth / 2, kCardHeight / 2);
     node->addChild(face);

@@ -205,7 +205,10 @@ TEST_F(HomeSceneDialogsTest, RestoreRebuildsTheMenuWhateverTheOutcome) {
     std::vector<engine::MenuItem*> items = latestMenuItems();
     ASSERT_EQ(items.size(), 1u);
     EXPECT_TRUE(showsText(items[0], "Restore"));
-    if (!assignments) screenshot("home_restore_menu");
+    if (!assignments) {
+      frames(2);
+      screenshot("home_restore_menu");
+    }
     items[0]->activate();
     ASSERT_NE(home->loadingDialogBox, nullptr);
     EXPECT_TRUE(showsText(home->loadingDialogBox, "Restoring"));

@@ -8,6 +8,7 @@
 #include "engine/2d/Scene.h"
 #include "engine/2d/Sprite.h"
 #include "engine/base/Director.h"
+#include "home/HomeSceneMine.h"
 #include "online/PEUser.h"
 #include "projects/PEProjectDatabase.h"
 #include "settings/Settings.h"
@@ -182,7 +183,15 @@ void HomeScene::addTiles() {
     menuLayer->addChild(tile);
     tiles_[placement.tile] = tile;
   }
-  // The tab scenes behind the tiles come later; until then a tap does nothing.
+  if (PEButton* newWork = tiles_[NEW_WORK]) {
+    newWork->onTap = [this](PEButton*) { showNewWorkDialog(); };
+    newWork->onSecondary = [this](PEButton* held) { showRestoreMenu(held, false); };
+    newWork->longPressMillis = kNewWorkHoldMillis;
+  }
+  if (PEButton* mine = tiles_[MY_STUFF]) {
+    mine->onTap = [](PEButton*) { engine::Director::getInstance()->replaceScene(HomeSceneMine::createScene(false)); };
+  }
+  // The other tab scenes come later; until then a tap on their tiles does nothing.
   if (PEButton* shared = tiles_[SHARED_WORKS]) {
     shared->setEnabled(AppDelegate::getInstance()->mayCurrentUserShare());
   }

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "ui/PEBaseScene.h"
@@ -20,7 +21,9 @@ namespace engine {
 class Layer;
 class Scene;
 }  // namespace engine
+class HomeProjectSelector;
 class PEButton;
+class PEDialogBox;
 
 class HomeScene : public PEBaseScene {
  public:
@@ -35,6 +38,17 @@ class HomeScene : public PEBaseScene {
   static constexpr int kTeacherTag = 1345;
   static constexpr int kStudentTag = 1346;
   static constexpr int kDeveloperTag = 1347;
+  // The Restore entry of the New work tile's and the Assignments button's menu.
+  static constexpr int kRestoreTag = 1310;
+  // How long a press on the New work tile or the Assignments button must be
+  // held to open their Restore menu.
+  static constexpr int64_t kNewWorkHoldMillis = 1500;
+  static constexpr int64_t kAssignmentsHoldMillis = 2000;
+  // The dialogs' size, and the New work dialog's once its list holds more
+  // than three works.
+  static constexpr float kDialogWidth = 640.0f;
+  static constexpr float kDialogHeight = 360.0f;
+  static constexpr float kTallDialogHeight = 430.0f;
   // The names of the settings button's parts.
   static constexpr const char* kSettingsFrameName = "settings_frame";
   static constexpr const char* kSettingsIconName = "settings_icon";
@@ -67,6 +81,18 @@ class HomeScene : public PEBaseScene {
   void initSettingsButton();
   void layoutSettingsButton();
 
+  // The New work dialog: the own works as a picker, shown once loaded.
+  void showNewWorkDialog();
+  // The Recommended dialog, with "Do not show next time" while the user has
+  // the dialog open by itself.
+  void showRecommendDialog();
+  // The Restore menu of the New work tile (the shipped works come back) or
+  // of the Assignments button (the assignments' projects go); either way the
+  // menu is built again afterwards.
+  void showRestoreMenu(PEButton* button, bool assignments);
+  // The list of the open New work or Recommended dialog, else null.
+  HomeProjectSelector* getDialogList() const { return dialogList_; }
+
   // What tests read of the menu.
   engine::Layer* getMenuLayer() const { return menuLayer; }
   PEButton* getTile(Tile tile) const { return tiles_[tile]; }
@@ -90,8 +116,14 @@ class HomeScene : public PEBaseScene {
   // The green mascot tells how many minutes of today's limit are left.
   void tellMinutesLeft(PEButton* mascot);
   void placeCornerButton(PEButton* button);
+  // The New work and Recommended dialogs' common start: the box, made the
+  // current dialog, holding the list that its dismissal cancels.
+  PEDialogBox* openListDialog(const std::string& title, bool newWork);
+  // Brings the box's frame down from above the root layer.
+  void slideIn(PEDialogBox* box);
 
   std::array<PEButton*, TILE_COUNT> tiles_{};
   std::array<PEButton*, kMascotCount> mascots_{};
   engine::Label* titleLabel_ = nullptr;
+  HomeProjectSelector* dialogList_ = nullptr;
 };

@@ -11,7 +11,9 @@
 #include "engine/2d/ScaleTo.h"
 #include "engine/2d/Sequence.h"
 #include "engine/2d/Sprite.h"
+#include "engine/base/Director.h"
 #include "home/HomeScene.h"
+#include "home/HomeSceneAssignment.h"
 #include "online/PEUser.h"
 #include "projects/PENoticeManager.h"
 #include "shell/AppDelegate.h"
@@ -85,7 +87,7 @@ void HomeScene::placeCornerButton(PEButton* button) {
 void HomeScene::initRecommendButton() {
   engine::Node* node = createCornerNode(kMenuGreen, "home_icon_recommend.png", 32, 35, tr("Recommended"), nullptr);
   recommendButton = PEButton::create(node, engine::Vec2(0.5f, 0.5f));
-  // The recommendations dialog comes with the home dialogs; until then a tap does nothing.
+  recommendButton->onTap = [this](PEButton*) { showRecommendDialog(); };
   placeCornerButton(recommendButton);
 }
 
@@ -102,7 +104,11 @@ void HomeScene::initAssignmentButton() {
     node->addChild(badge);
   }
   assignmentButton = PEButton::create(node, engine::Vec2(0.5f, 0.5f));
-  // The assignments tab and the Restore menu come with the tab scenes.
+  assignmentButton->onTap = [](PEButton*) {
+    engine::Director::getInstance()->replaceScene(HomeSceneAssignment::createScene());
+  };
+  assignmentButton->onSecondary = [this](PEButton* held) { showRestoreMenu(held, true); };
+  assignmentButton->longPressMillis = kAssignmentsHoldMillis;
   placeCornerButton(assignmentButton);
 }
 

@@ -215,8 +215,9 @@ class AppDelegate : public engine::Application, public PEMovieDelegate {
   static float autoFontScaleFactorFor(const engine::Size& frame, int retinaFactor);
   static float getAutoResourceScaleFactor();
 
-  // Stand-in: switches to the home screen; the name of the selector and the
-  // flag of the last call are kept for the callers' tests.
+  // Switches to the tab scene of the selector (the home menu for a name the
+  // configuration does not define); the result of switchScene. The name and
+  // the flag of the last call are kept for the callers' tests.
   bool openSelector(const std::string& selectorName, bool quiet);
   const std::string& getLastOpenedSelector() const { return lastOpenedSelector_; }
   int getOpenProjectSelectorCount() const { return openProjectSelectorCount_; }

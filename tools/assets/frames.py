@@ -480,7 +480,8 @@ def icon_frames():
         "sample_icon_school.png": (60, 60, bulb((2, 182, 135))),
         "project_icon_medal.png": (32, 32, glyph("military_tech")),
         "project_icon_search.png": (32, 32, glyph("search")),
-        "project_icon_settings.png": (32, 32, glyph("settings")),
+        # Grey, so that it shows on the white body of a tab header.
+        "project_icon_settings.png": (32, 32, glyph("settings", (130, 130, 130))),
         "project_icon_sort.png": (32, 32, glyph("sort")),
         "project_icon_tree.png": (32, 32, glyph("account_tree")),
         # Program editor.

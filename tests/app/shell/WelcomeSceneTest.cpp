@@ -15,6 +15,7 @@
 #include "projects/PEKpiManager.h"
 #include "shell/WelcomeConfirmPlayerScene.h"
 #include "support/ApiTestServer.h"
+#include "support/LoopbackApi.h"
 #include "support/TestEnvironment.h"
 
 namespace welcometest {
@@ -105,16 +106,8 @@ class WelcomeSignInTest : public WelcomeSceneTest {
   void SetUp() override {
     WelcomeSceneTest::SetUp();
     if (HasFatalFailure()) return;
-    for (const char* name : {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-      ::unsetenv(name);
     // Only the loopback server is reached.
-    ::setenv("HALCY_NETWORK", "offline", 1);
-    ::setenv("HALCY_CREDENTIAL_STORE", "file", 1);
-    platform::CredentialStore::resetShared();
-    Settings* settings = Settings::getInstance();
-    settings->setUseCloud(1);
-    settings->setApiBaseUrl(server.baseUrl());
-    PEHttpClient::getInstance()->setServer("", server.baseUrl());
+    halcytest::useLoopbackApi(server.baseUrl());
     // The browser is a recording stand-in: each address it is given becomes a line.
     const std::string folder = halcytest::makeTemporaryFolder("opener");
     opened = folder + "opened.txt";
@@ -126,24 +119,15 @@ class WelcomeSignInTest : public WelcomeSceneTest {
   void TearDown() override {
     server.stop();
     frames(2);
-    engine::network::HttpClient::destroyInstance();
-    platform::CredentialStore::resetShared();
+    halcytest::leaveLoopbackApi();
     ::unsetenv("HALCY_URL_OPENER");
-    ::unsetenv("HALCY_CREDENTIAL_STORE");
-    ::unsetenv("HALCY_NETWORK");
     WelcomeSceneTest::TearDown();
   }
 
   // Frames until the condition holds, 20 s at most (the server answers on
   // its own threads).
   bool framesUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      frame();
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
+    return halcytest::framesUntilAnswered([this] { frame(); }, done);
   }
   size_t requestsTo(const std::string& path) const {
     size_t count = 0;

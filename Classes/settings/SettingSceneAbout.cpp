@@ -1,14 +1,12 @@
 #include "settings/SettingSceneAbout.h"
 
 #include "engine/2d/Scene.h"
-#include "engine/2d/Sprite.h"
 #include "engine/base/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "settings/Settings.h"
 #include "settings/TextDocumentRows.h"
 #include "ui/PEDialogBox.h"
 #include "ui/PEScrollingLayer.h"
-#include "utils/PESpriteUtils.h"
 
 namespace {
 
@@ -16,7 +14,6 @@ namespace {
 // later layout (a resize, a return to the page) leaves half as much.
 constexpr float kFirstMargin = 60.0f;
 constexpr float kLaterMargin = 30.0f;
-constexpr float kLogoWidth = 320.0f;
 
 }  // namespace
 
@@ -62,17 +59,8 @@ bool SettingSceneAbout::init(const std::string& title, const std::string& docume
 
   float y = 0;
   if (logo) {
-    if (engine::Sprite* sprite = createLogoSprite()) {
-      const float width = sprite->getContentSize().width;
-      const float scale = width > 0 ? kLogoWidth / width : 1.0f;
-      sprite->setScale(scale);
-      sprite->setColor(engine::Color3B(2, 182, 135));
-      sprite->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-      const float height = sprite->getContentSize().height * scale;
-      sprite->setPosition(area.width / 2, -height / 2);
-      scrollingLayer->innerNode->addChild(sprite);
-      y = -height - 25;
-    }
+    const float height = addDocumentLogo(scrollingLayer);
+    if (height > 0) y = -height - 25;
   }
 
   const std::string text = engine::FileUtils::getInstance()->getStringFromFile(textDocumentPath(document));

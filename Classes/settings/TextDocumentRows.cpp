@@ -2,6 +2,7 @@
 
 #include "engine/2d/Label.h"
 #include "engine/2d/Layer.h"
+#include "engine/2d/Sprite.h"
 #include "platform/Platform.h"
 #include "settings/Settings.h"
 #include "shell/AppDelegate.h"
@@ -13,11 +14,13 @@
 #include "ui/PEScrollingLayer.h"
 #include "utils/PEJsonUtils.h"
 #include "utils/PENumberUtils.h"
+#include "utils/PESpriteUtils.h"
 
 namespace {
 
 const engine::Color4B kTextColor(30, 40, 34, 255);
 const engine::Color3B kLinkColor(38, 139, 210);
+constexpr float kLogoWidth = 320.0f;
 
 const std::string* textMember(const picojson::value& element, const char* key) {
   const picojson::object& members = element.get<picojson::object>();
@@ -124,6 +127,20 @@ void addLink(const std::string& label, const std::string& address, int fontSize,
   button->onTap = [label, address, dialogParent](PEButton* tapped) {
     confirmLink(label, address, dialogParent, tapped);
   };
+}
+
+float addDocumentLogo(PEScrollingLayer* column) {
+  engine::Sprite* sprite = createLogoSprite();
+  if (sprite == nullptr) return 0;
+  const float width = sprite->getContentSize().width;
+  const float scale = width > 0 ? kLogoWidth / width : 1.0f;
+  sprite->setScale(scale);
+  sprite->setColor(engine::Color3B(2, 182, 135));
+  sprite->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+  const float height = sprite->getContentSize().height * scale;
+  sprite->setPosition(column->getContentSize().width / 2, -height / 2);
+  column->innerNode->addChild(sprite);
+  return height;
 }
 
 void fitDocumentBox(engine::Layer* root, PEDialogBox* box, PEScrollingLayer* column, float margin) {

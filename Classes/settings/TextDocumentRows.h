@@ -42,6 +42,10 @@ void addTextRow(const std::string& text, int fontSize, PEScrollingLayer* scrolli
 void addLink(const std::string& label, const std::string& address, int fontSize, PEScrollingLayer* scrollingLayer,
              float& y, engine::Layer* dialogParent, float indent = 1.0f, float advance = 1.5f);
 
+// The application logo at the top of the column, 320 points wide, tinted
+// green and centred; returns its height, 0 when there is no logo.
+float addDocumentLogo(PEScrollingLayer* column);
+
 // Lays a document page out again for the window: the box fills the root
 // layer less `margin` in both directions, the column takes the box's content
 // area and shows its top. Either may be null.

@@ -7,6 +7,7 @@
 #include "engine/base/Director.h"
 #include "settings/SettingSceneAbout.h"
 #include "shell/AgreementScene.h"
+#include "shell/PageScene.h"
 #include "translation/Tr.h"
 #include "ui/PEButton.h"
 #include "ui/PEScrollingLayer.h"
@@ -22,16 +23,7 @@ constexpr float kButtonDrop = 40.0f;
 }  // namespace
 
 engine::Scene* AgreementSceneBeforeSharing::createScene() {
-  engine::Scene* scene = engine::Scene::create();
-  if (scene == nullptr) return nullptr;
-  auto* page = new AgreementSceneBeforeSharing();
-  if (page->init()) {
-    page->autorelease();
-    scene->addChild(page);
-  } else {
-    delete page;
-  }
-  return scene;
+  return makePageScene<AgreementSceneBeforeSharing>();
 }
 
 bool AgreementSceneBeforeSharing::init() {
@@ -59,8 +51,9 @@ bool AgreementSceneBeforeSharing::init() {
        [] { return SettingSceneAbout::createScene("", "guideline", false); }},
   };
   for (const Choice& choice : choices) {
-    PEButton* button = PEButton::createWithText(engine::Size(width / 3, kButtonHeight), choice.image, kButtonFontSize,
-                                                choice.text, engine::Color3B::WHITE, kTextColor);
+    PEButton* button =
+        PEButton::createWithText(engine::Size(width / 3, kButtonHeight), choice.image, kButtonFontSize,
+                                 choice.text, engine::Color3B::WHITE, kTextColor);
     if (button == nullptr) continue;
     button->setPosition(choice.x, centre);
     button->consumesTouch = true;
@@ -71,7 +64,7 @@ bool AgreementSceneBeforeSharing::init() {
     column->innerNode->addChild(button);
     *choice.kept = button;
   }
-  column->setScrollRect(
-      engine::Rect(extent.origin.x, extent.origin.y, extent.size.width, end + kButtonDrop + kButtonHeight / 2));
+  column->setScrollRect(engine::Rect(extent.origin.x, extent.origin.y, extent.size.width,
+                                     end + kButtonDrop + kButtonHeight / 2));
   return true;
 }

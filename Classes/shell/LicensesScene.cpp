@@ -2,7 +2,6 @@
 
 #include "engine/2d/Label.h"
 #include "engine/2d/Scene.h"
-#include "engine/2d/Sprite.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventKeyboard.h"
@@ -13,11 +12,11 @@
 #include "settings/TextDocumentRows.h"
 #include "shell/AppDelegate.h"
 #include "shell/LicenseTexts.h"
+#include "shell/PageScene.h"
 #include "translation/Tr.h"
 #include "ui/PEDialogBox.h"
 #include "ui/PELabel.h"
 #include "ui/PEScrollingLayer.h"
-#include "utils/PESpriteUtils.h"
 #include "utils/PEStringUtils.h"
 
 namespace {
@@ -27,7 +26,6 @@ const engine::Color3B kTextColor(30, 40, 34);
 // than tall; a later layout (a resize, a return to the page) 30 points each way.
 const engine::Size kFirstMargin(60, 15);
 constexpr float kLaterMargin = 30.0f;
-constexpr float kLogoWidth = 320.0f;
 constexpr int kHeaderFontSize = 12;
 constexpr int kNameFontSize = 20;
 constexpr int kTextFontSize = 11;
@@ -50,18 +48,7 @@ float scaledHeight(const engine::Node* node) { return node->getContentSize().hei
 
 }  // namespace
 
-engine::Scene* LicensesScene::createScene() {
-  engine::Scene* scene = engine::Scene::create();
-  if (scene == nullptr) return nullptr;
-  auto* page = new LicensesScene();
-  if (page->init()) {
-    page->autorelease();
-    scene->addChild(page);
-  } else {
-    delete page;
-  }
-  return scene;
-}
+engine::Scene* LicensesScene::createScene() { return makePageScene<LicensesScene>(); }
 
 LicensesScene::Table LicensesScene::makeTable() {
   Table table;
@@ -76,7 +63,8 @@ std::string LicensesScene::makeHeader() {
   PEUser* user = app != nullptr ? app->getUser(app->getCurrentUserName()) : nullptr;
   const std::string appId = user != nullptr ? user->getAppId() : Settings::getInstance()->appId;
   std::string header = std::string(kMakerCredit) + "      (" + trimmed(appId) + ", " +
-                       trimmed(platform::getAppVersion() + ".") + ", " + trimmed(platform::getBuildVersion()) + ")";
+                       trimmed(platform::getAppVersion() + ".") + ", " +
+                       trimmed(platform::getBuildVersion()) + ")";
   header += "\n" + tr("Icons: Material Icons by Google, under the Apache License 2.0.");
   header += "\n" + tr("Lettering: M+ FONTS by the M+ FONTS Project, under the SIL Open Font License 1.1.");
   if (user != nullptr && user->getRole() == PEUser::RoleDeveloper) {
@@ -100,8 +88,8 @@ bool LicensesScene::init() {
   engine::Layer* root = getRootLayer();
   const engine::Size size = root->getContentSize();
   PEDialogBox* box = PEDialogBox::create(
-      root, this, engine::Size(size.width - kFirstMargin.width, size.height - kFirstMargin.height), tr("LICENSE"), "",
-      25, 14, 16);
+      root, this, engine::Size(size.width - kFirstMargin.width, size.height - kFirstMargin.height),
+      tr("LICENSE"), "", 25, 14, 16);
   if (box == nullptr) return true;
   dialogBox = box;
   heldBox_ = box;
@@ -116,18 +104,7 @@ bool LicensesScene::init() {
   engine::Node* column = scrollingLayer->innerNode;
   const float width = area.width;
 
-  float y = 0;
-  if (engine::Sprite* logo = createLogoSprite()) {
-    const float logoWidth = logo->getContentSize().width;
-    logo->setScale(logoWidth > 0 ? kLogoWidth / logoWidth : 1.0f);
-    logo->setColor(engine::Color3B(2, 182, 135));
-    logo->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    const float height = scaledHeight(logo);
-    logo->setPosition(width / 2, -height / 2);
-    column->addChild(logo);
-    y = -height;
-  }
-
+  float y = -addDocumentLogo(scrollingLayer);
   headerLabel_ = PELabel::create(makeHeader(), kHeaderFontSize);
   if (headerLabel_ != nullptr) {
     headerLabel_->setColor(kTextColor);

@@ -73,8 +73,8 @@ void describe(engine::Node* node, const engine::GLView* view, std::ostringstream
     const float left = std::min(x(a.x), x(b.x));
     const float top = std::min(y(a.y), y(b.y));
     out << "node " << kind << ' ' << static_cast<int>(left) << ' ' << static_cast<int>(top) << ' '
-        << static_cast<int>(std::abs(x(b.x) - x(a.x))) << ' ' << static_cast<int>(std::abs(y(b.y) - y(a.y))) << ' '
-        << (enabled ? 1 : 0) << ' ' << firstLabelText(node) << '\n';
+        << static_cast<int>(std::abs(x(b.x) - x(a.x))) << ' ' << static_cast<int>(std::abs(y(b.y) - y(a.y)))
+        << ' ' << (enabled ? 1 : 0) << ' ' << firstLabelText(node) << '\n';
   }
   for (engine::Node* child : node->getChildren()) describe(child, view, out);
 }
@@ -87,7 +87,8 @@ std::string ScriptedRunReport::describeRunningScene() {
   std::ostringstream out;
   out << "scene " << (screen != nullptr ? screen->getClassName() : std::string("(none)")) << '\n';
   engine::Scene* scene = director->getRunningScene();
-  if (scene != nullptr && director->getOpenGLView() != nullptr) describe(scene, director->getOpenGLView(), out);
+  if (scene != nullptr && director->getOpenGLView() != nullptr)
+    describe(scene, director->getOpenGLView(), out);
   return out.str();
 }
 

@@ -2,10 +2,9 @@
 // (the logo, the header and every entry's name and text pieces) and drawing its
 // first frame, in a real 1280 x 800 window (Mesa's llvmpipe under Xvfb).
 // "labels" counts the column's nodes and "column_points" its height.
+#include <GLFW/glfw3.h>
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
-
-#include <GLFW/glfw3.h>
 
 #include "engine/2d/Scene.h"
 #include "engine/2d/SpriteFrameCache.h"
@@ -38,7 +37,8 @@ engine::Director* director() {
     setResourceScaleFactor(2.0f);
     AppDelegate::getInstance()->setCurrentFontScaleFactor(1.0f);
     engine::Director* director = engine::Director::getInstance();
-    auto* view = engine::GLViewImpl::createWithRect("licences bench", engine::Rect(0, 0, 1280, 800), 1.0f, false);
+    auto* view =
+        engine::GLViewImpl::createWithRect("licences bench", engine::Rect(0, 0, 1280, 800), 1.0f, false);
     if (view == nullptr) return nullptr;
     director->setOpenGLView(view);
     const engine::Size design = AppDelegate::designResolutionFor(1280, 800);

@@ -1,12 +1,11 @@
-#include "shell/AgreementSceneBeforeSharing.h"
-
 #include <fstream>
 #include <functional>
 
-#include "app/ui/FullWindowSceneFixture.h"
+#include "DocumentPageFixture.h"
 #include "engine/2d/Label.h"
 #include "engine/2d/MenuItem.h"
 #include "shell/AgreementScene.h"
+#include "shell/AgreementSceneBeforeSharing.h"
 #include "support/TestEnvironment.h"
 #include "ui/PEMenu.h"
 #include "ui/PEScrollingLayer.h"
@@ -16,10 +15,10 @@ namespace {
 
 using engine::EventKeyboard;
 
-class AgreementSceneBeforeSharingTest : public FullWindowSceneTest {
+class AgreementSceneBeforeSharingTest : public DocumentPageTest {
  protected:
   void SetUp() override {
-    FullWindowSceneTest::SetUp();
+    DocumentPageTest::SetUp();
     if (HasFatalFailure()) return;
     // Sharing comes after the consent, so the terms open to be read only.
     AppDelegate::getInstance()->setAgreed(true);
@@ -28,7 +27,7 @@ class AgreementSceneBeforeSharingTest : public FullWindowSceneTest {
   }
   void TearDown() override {
     AppDelegate::getInstance()->setAgreed(false);
-    FullWindowSceneTest::TearDown();
+    DocumentPageTest::TearDown();
   }
 
   // The page's document for this test, ahead of the shipped one; "" gives an
@@ -38,15 +37,12 @@ class AgreementSceneBeforeSharingTest : public FullWindowSceneTest {
     engine::FileUtils::getInstance()->setSearchPaths({documents, resourcesFolder()});
   }
 
-  // Pushes a new page over a plain screen and returns it.
   AgreementSceneBeforeSharing* openPage() {
-    if (director->getRunningScene() == nullptr || PEBaseScene::getRunningBaseScene() == nullptr) runScreen();
-    engine::Scene* made = AgreementSceneBeforeSharing::createScene();
-    director->pushScene(made);
-    frames(3);
-    return dynamic_cast<AgreementSceneBeforeSharing*>(PEBaseScene::fromScene(made));
+    return push<AgreementSceneBeforeSharing>(&AgreementSceneBeforeSharing::createScene);
   }
-  static float scaledWidth(const engine::Node* node) { return node->getContentSize().width * node->getScaleX(); }
+  static float scaledWidth(const engine::Node* node) {
+    return node->getContentSize().width * node->getScaleX();
+  }
   static float scaledHeight(const engine::Node* node) {
     return node->getContentSize().height * node->getScaleY();
   }
@@ -60,7 +56,8 @@ TEST_F(AgreementSceneBeforeSharingTest, TheTwoButtonsSitBelowTheDocumentAndExten
     const char* document;
   };
   const Case cases[] = {
-      {"paragraphs", R"([{"fontSize":"22","text":"Before you share\n"},{"fontSize":"16","text":"Be kind.\n"}])"},
+      {"paragraphs",
+       R"([{"fontSize":"22","text":"Before you share\n"},{"fontSize":"16","text":"Be kind.\n"}])"},
       {"empty file", ""},
       {"no list", R"({"text":"a document that is no list"})"},
   };
@@ -72,7 +69,8 @@ TEST_F(AgreementSceneBeforeSharingTest, TheTwoButtonsSitBelowTheDocumentAndExten
     EXPECT_EQ(page->getClassName(), "SettingSceneAbout");
     EXPECT_EQ(page->getRootColor(), engine::Color4B(237, 232, 219, 255));
     ASSERT_NE(page->dialogBox, nullptr);
-    EXPECT_EQ(page->dialogBox->titleLabel != nullptr ? page->dialogBox->titleLabel->getString() : "", "Terms");
+    EXPECT_EQ(page->dialogBox->titleLabel != nullptr ? page->dialogBox->titleLabel->getString() : "",
+              "Terms");
     PEScrollingLayer* column = page->getScrollingLayer();
     ASSERT_NE(column, nullptr);
     const float w = column->getContentSize().width;
@@ -158,56 +156,26 @@ TEST_F(AgreementSceneBeforeSharingTest, RulesOpensTheGuidelinePageUntitledAndIts
 
 TEST_F(AgreementSceneBeforeSharingTest, TheCloseButtonEscapeAndATapOutsidePopThePage) {
   useDocument(R"([{"text":"Before you share\n"}])");
-  TestScreen* under = runScreen();
-  struct Leave {
-    const char* how;
-    std::function<void(AgreementSceneBeforeSharing*)> act;
-  };
-  const Leave leaves[] = {
-      {"close button", [this](AgreementSceneBeforeSharing* page) { tapNode(page->dialogBox->closeButton); }},
-      {"Escape", [this](AgreementSceneBeforeSharing*) { key(EventKeyboard::KeyCode::KEY_ESCAPE); }},
-      // The box leaves 30 points of the window around it: its corner is outside.
-      {"tap outside", [this](AgreementSceneBeforeSharing*) { tapAt(Vec2(5, 5)); }},
-  };
-  for (const Leave& leave : leaves) {
-    SCOPED_TRACE(leave.how);
-    AgreementSceneBeforeSharing* page = openPage();
-    ASSERT_NE(page, nullptr);
-    ASSERT_EQ(director->getSceneCount(), 2u);
-    leave.act(page);
-    frames(3);
-    EXPECT_EQ(director->getSceneCount(), 1u);
-    EXPECT_EQ(PEBaseScene::getRunningBaseScene(), under);
-  }
+  // The box leaves 30 points of the window around it: its corner is outside.
+  expectEachWayOfClosingPops([this] { return openPage(); }, Vec2(5, 5));
 }
 
 TEST_F(AgreementSceneBeforeSharingTest, ScreenshotsAtTheTopAndAfterPageDownInBothLanguages) {
-  runScreen();
-  const auto show = [this](bool pageDown) {
-    if (director->getSceneCount() > 1) director->popScene();
-    frames(2);
-    AgreementSceneBeforeSharing* page = openPage();
-    ASSERT_NE(page, nullptr);
-    if (pageDown) {
-      key(EventKeyboard::KeyCode::KEY_PAGE_DOWN);
-      frames(40);
-    }
-  };
-  const auto check = [this](engine::LanguageType) {
-    auto* page = dynamic_cast<AgreementSceneBeforeSharing*>(PEBaseScene::getRunningBaseScene());
-    ASSERT_NE(page, nullptr);
-    // Both buttons show in full inside the box, white on the page.
-    const engine::Rect box = worldBox(page->dialogBox->contentLayer);
-    for (PEButton* button : {page->getTermsButton(), page->getRulesButton()}) {
-      const engine::Rect r = worldBox(button);
-      EXPECT_TRUE(box.containsPoint(Vec2(r.getMinX(), r.getMinY())) &&
-                  box.containsPoint(Vec2(r.getMaxX(), r.getMaxY())));
-      const Rgb face = designPixel(Vec2(r.getMinX() + 4, r.getMidY()));
-      EXPECT_TRUE(near(face, Rgb{255, 255, 255}, 20)) << face;
-    }
-  };
-  screenshotsInBothLanguages("terms_before_sharing_top", [&] { show(false); }, check);
-  screenshotsInBothLanguages("terms_before_sharing_page_down", [&] { show(true); }, check);
+  topAndPageDownScreenshots(
+      "terms_before_sharing", [this] { ASSERT_NE(openPage(), nullptr); }, 40,
+      [this](engine::LanguageType) {
+        auto* page = dynamic_cast<AgreementSceneBeforeSharing*>(PEBaseScene::getRunningBaseScene());
+        ASSERT_NE(page, nullptr);
+        // Both buttons show in full inside the box, white on the page.
+        const engine::Rect box = worldBox(page->dialogBox->contentLayer);
+        for (PEButton* button : {page->getTermsButton(), page->getRulesButton()}) {
+          const engine::Rect r = worldBox(button);
+          EXPECT_TRUE(box.containsPoint(Vec2(r.getMinX(), r.getMinY())) &&
+                      box.containsPoint(Vec2(r.getMaxX(), r.getMaxY())));
+          const Rgb face = designPixel(Vec2(r.getMinX() + 4, r.getMidY()));
+          EXPECT_TRUE(near(face, Rgb{255, 255, 255}, 20)) << face;
+        }
+      });
 }
 
 }  // namespace

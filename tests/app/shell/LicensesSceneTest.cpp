@@ -1,5 +1,3 @@
-#include "shell/LicensesScene.h"
-
 #include <elf.h>
 
 #include <algorithm>
@@ -10,11 +8,12 @@
 #include <iterator>
 #include <set>
 
-#include "app/ui/FullWindowSceneFixture.h"
+#include "DocumentPageFixture.h"
 #include "engine/2d/Label.h"
 #include "online/PEUser.h"
 #include "platform/Platform.h"
 #include "shell/LicenseTexts.h"
+#include "shell/LicensesScene.h"
 #include "ui/PELabel.h"
 #include "ui/PEScrollingLayer.h"
 #include "utils/PEStringUtils.h"
@@ -32,7 +31,8 @@ std::vector<std::string> neededLibraries(const std::string& path) {
   Elf64_Ehdr header;
   if (image.size() < sizeof(header)) return names;
   std::memcpy(&header, image.data(), sizeof(header));
-  if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64) return names;
+  if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64)
+    return names;
   std::vector<Elf64_Shdr> sections(header.e_shnum);
   if (header.e_shoff + sections.size() * sizeof(Elf64_Shdr) > image.size()) return names;
   std::memcpy(sections.data(), image.data() + header.e_shoff, sections.size() * sizeof(Elf64_Shdr));
@@ -72,9 +72,9 @@ TEST(LicenseTableTest, EveryLibraryTheExecutableLinksHasAnEntry) {
   const LicensesScene::Table table = LicensesScene::makeTable();
   for (const std::string& soname : needed) {
     SCOPED_TRACE(soname);
-    const auto* known = std::find_if(licensetexts::kLinkedLibraries,
-                                     licensetexts::kLinkedLibraries + licensetexts::kLinkedLibraryCount,
-                                     [&](const licensetexts::LinkedLibrary& l) { return soname == l.soname; });
+    const auto* known = std::find_if(
+        licensetexts::kLinkedLibraries, licensetexts::kLinkedLibraries + licensetexts::kLinkedLibraryCount,
+        [&](const licensetexts::LinkedLibrary& l) { return soname == l.soname; });
     ASSERT_NE(known, licensetexts::kLinkedLibraries + licensetexts::kLinkedLibraryCount)
         << "the executable links a library the licences page does not list; run tools/make-license-table.py";
     EXPECT_EQ(table.count(known->entry), 1u) << known->entry;
@@ -83,8 +83,8 @@ TEST(LicenseTableTest, EveryLibraryTheExecutableLinksHasAnEntry) {
 
 TEST(LicenseTableTest, TheShippedAssetsAndTheTextsTheyReferToHaveEntries) {
   const LicensesScene::Table table = LicensesScene::makeTable();
-  for (const char* name : {"fonts-mplus", "fonts-material-design-icons-iconfont", "stk", "Apache-2.0", "ffmpeg",
-                           "glslang", "picojson", "cgal"}) {
+  for (const char* name : {"fonts-mplus", "fonts-material-design-icons-iconfont", "stk", "Apache-2.0",
+                           "ffmpeg", "glslang", "picojson", "cgal"}) {
     EXPECT_EQ(table.count(name), 1u) << name;
   }
   // A text that leaves a licence to the system's common licences finds it here.
@@ -93,8 +93,8 @@ TEST(LicenseTableTest, TheShippedAssetsAndTheTextsTheyReferToHaveEntries) {
       const std::string prefix = "/usr/share/common-licenses/";
       for (size_t at = piece.find(prefix); at != std::string::npos; at = piece.find(prefix, at + 1)) {
         size_t end = at + prefix.size();
-        while (end < piece.size() && (std::isalnum(static_cast<unsigned char>(piece[end])) || piece[end] == '-' ||
-                                      piece[end] == '.' || piece[end] == '+')) {
+        while (end < piece.size() && (std::isalnum(static_cast<unsigned char>(piece[end])) ||
+                                      piece[end] == '-' || piece[end] == '.' || piece[end] == '+')) {
           ++end;
         }
         std::string licence = piece.substr(at + prefix.size(), end - at - prefix.size());
@@ -145,24 +145,19 @@ TEST(LicenseTableTest, PiecesAreCutAtTheLastLineEndThatFitsAndNamesAreInByteOrde
   const auto firstLower = std::find_if(keys.begin(), keys.end(), [](const std::string& k) {
     return std::islower(static_cast<unsigned char>(k[0]));
   });
-  EXPECT_TRUE(std::all_of(firstLower, keys.end(),
-                          [](const std::string& k) { return !std::isupper(static_cast<unsigned char>(k[0])); }));
+  EXPECT_TRUE(std::all_of(firstLower, keys.end(), [](const std::string& k) {
+    return !std::isupper(static_cast<unsigned char>(k[0]));
+  }));
 }
 
-class LicensesSceneTest : public FullWindowSceneTest {
+class LicensesSceneTest : public DocumentPageTest {
  protected:
   void TearDown() override {
     if (PEUser* user = AppDelegate::getInstance()->getCurrentUser()) user->forceRole(PEUser::RoleStudent);
-    FullWindowSceneTest::TearDown();
+    DocumentPageTest::TearDown();
   }
 
-  LicensesScene* openPage() {
-    if (PEBaseScene::getRunningBaseScene() == nullptr) runScreen();
-    engine::Scene* made = LicensesScene::createScene();
-    director->pushScene(made);
-    frames(3);
-    return dynamic_cast<LicensesScene*>(PEBaseScene::fromScene(made));
-  }
+  LicensesScene* openPage() { return push<LicensesScene>(&LicensesScene::createScene); }
   static float scaledHeight(const engine::Node* node) {
     return node->getContentSize().height * node->getScaleY();
   }
@@ -235,7 +230,8 @@ TEST_F(LicensesSceneTest, TheColumnStacksLogoHeaderAndEveryEntryWithItsPiecesWit
     }
   }
   EXPECT_EQ(at, children.size());
-  EXPECT_TRUE(column->getScrollRect().equals(engine::Rect(0, 0, 0, -y))) << column->getScrollRect().size.height;
+  EXPECT_TRUE(column->getScrollRect().equals(engine::Rect(0, 0, 0, -y)))
+      << column->getScrollRect().size.height;
 }
 
 TEST_F(LicensesSceneTest, TheHeaderShowsTrimmedValuesAndTheDeviceLineOnlyToDevelopers) {
@@ -253,7 +249,8 @@ TEST_F(LicensesSceneTest, TheHeaderShowsTrimmedValuesAndTheDeviceLineOnlyToDevel
     int role;
     size_t lines;
   };
-  for (const Case& c : {Case{PEUser::RoleStudent, 3}, Case{PEUser::RoleTeacher, 3}, Case{PEUser::RoleDeveloper, 4}}) {
+  for (const Case& c :
+       {Case{PEUser::RoleStudent, 3}, Case{PEUser::RoleTeacher, 3}, Case{PEUser::RoleDeveloper, 4}}) {
     SCOPED_TRACE(c.role);
     user->forceRole(c.role);
     const std::vector<std::string> header = lines(LicensesScene::makeHeader());
@@ -282,14 +279,14 @@ TEST_F(LicensesSceneTest, PageAndArrowKeysMoveTheColumnAtOnceNeverPastItsEnds) {
     float move;
   };
   const Press presses[] = {
-      {25, h},    // Page Down
-      {25, h},    // Page Down
-      {29, 20},   // down arrow
-      {162, 20},  // the directional pad's down
-      {28, -20},  // up arrow
-      {161, -20}, // the directional pad's up
-      {22, -h},   // Page Up
-      {124, 0},   // another key
+      {25, h},     // Page Down
+      {25, h},     // Page Down
+      {29, 20},    // down arrow
+      {162, 20},   // the directional pad's down
+      {28, -20},   // up arrow
+      {161, -20},  // the directional pad's up
+      {22, -h},    // Page Up
+      {124, 0},    // another key
   };
   float expected = top;
   for (const Press& press : presses) {
@@ -338,54 +335,22 @@ TEST_F(LicensesSceneTest, AResizeGivesTheBoxThirtyPointsEachWayAndShowsTheTopWit
 }
 
 TEST_F(LicensesSceneTest, TheCloseButtonEscapeAndATapOutsidePopThePage) {
-  TestScreen* under = runScreen();
-  struct Leave {
-    const char* how;
-    std::function<void(LicensesScene*)> act;
-  };
-  const Leave leaves[] = {
-      {"close button", [this](LicensesScene* page) { tapNode(page->dialogBox->closeButton); }},
-      {"Escape", [this](LicensesScene*) { key(EventKeyboard::KeyCode::KEY_ESCAPE); }},
-      // The box leaves 30 points at each side.
-      {"tap outside", [this](LicensesScene* page) {
-         tapAt(Vec2(5, page->getRootLayer()->getContentSize().height / 2));
-       }},
-  };
-  for (const Leave& leave : leaves) {
-    SCOPED_TRACE(leave.how);
-    LicensesScene* page = openPage();
-    ASSERT_NE(page, nullptr);
-    ASSERT_EQ(director->getSceneCount(), 2u);
-    leave.act(page);
-    frames(3);
-    EXPECT_EQ(director->getSceneCount(), 1u);
-    EXPECT_EQ(PEBaseScene::getRunningBaseScene(), under);
-  }
+  // The box leaves 30 points at each side.
+  expectEachWayOfClosingPops([this] { return openPage(); }, Vec2(5, 250));
 }
 
 TEST_F(LicensesSceneTest, ScreenshotsAtTheTopAndAfterPageDownInBothLanguages) {
-  runScreen();
-  const auto show = [this](bool pageDown) {
-    if (director->getSceneCount() > 1) director->popScene();
-    frames(2);
-    LicensesScene* page = openPage();
-    ASSERT_NE(page, nullptr);
-    if (pageDown) {
-      key(EventKeyboard::KeyCode::KEY_PAGE_DOWN);
-      frame();
-    }
-  };
-  const auto check = [this](engine::LanguageType) {
-    auto* page = dynamic_cast<LicensesScene*>(PEBaseScene::getRunningBaseScene());
-    ASSERT_NE(page, nullptr);
-    // The header fits the box's width on its one line.
-    const engine::Rect box = worldBox(page->dialogBox->contentLayer);
-    const engine::Rect header = worldBox(page->getHeaderLabel());
-    EXPECT_GE(header.getMinX(), box.getMinX());
-    EXPECT_LE(header.getMaxX(), box.getMaxX());
-  };
-  screenshotsInBothLanguages("licenses_top", [&] { show(false); }, check);
-  screenshotsInBothLanguages("licenses_page_down", [&] { show(true); }, check);
+  topAndPageDownScreenshots(
+      "licenses", [this] { ASSERT_NE(openPage(), nullptr); }, 1,
+      [this](engine::LanguageType) {
+        auto* page = dynamic_cast<LicensesScene*>(PEBaseScene::getRunningBaseScene());
+        ASSERT_NE(page, nullptr);
+        // The header fits the box's width on its one line.
+        const engine::Rect box = worldBox(page->dialogBox->contentLayer);
+        const engine::Rect header = worldBox(page->getHeaderLabel());
+        EXPECT_GE(header.getMinX(), box.getMinX());
+        EXPECT_LE(header.getMaxX(), box.getMaxX());
+      });
 }
 
 }  // namespace

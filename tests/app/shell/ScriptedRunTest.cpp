@@ -89,7 +89,8 @@ std::ostream& operator<<(std::ostream& out, const Rgb& c) {
 }
 
 bool near(const Rgb& a, const Rgb& b, int tolerance) {
-  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+         std::abs(a.b - b.b) <= tolerance;
 }
 
 // A picture of the whole display.
@@ -116,7 +117,8 @@ struct Shot {
 // One run of the application on its own display.
 class ApplicationRun {
  public:
-  ApplicationRun(const std::string& folders, const std::string& scratch) : folders_(folders), scratch_(scratch) {}
+  ApplicationRun(const std::string& folders, const std::string& scratch)
+      : folders_(folders), scratch_(scratch) {}
   ~ApplicationRun() {
     if (launcher_ > 0) {
       if (pid_ > 0) ::kill(pid_, SIGKILL);
@@ -132,13 +134,15 @@ class ApplicationRun {
     const std::string inner = "echo \"$DISPLAY\" > '" + scratch_ + "display.tmp' && mv '" + scratch_ +
                               "display.tmp' '" + scratch_ + "display' && echo $$ > '" + scratch_ +
                               "pid' && exec \"$0\"";
-    std::vector<std::string> command = {"/usr/bin/xvfb-run", "-a",      "-f", scratch_ + "auth", "-s",
-                                        "-screen 0 1280x800x24", "sh", "-c", inner,           HALCY_EXECUTABLE};
+    std::vector<std::string> command = {
+        "/usr/bin/xvfb-run", "-a", "-f", scratch_ + "auth", "-s", "-screen 0 1280x800x24", "sh", "-c", inner,
+        HALCY_EXECUTABLE};
     std::vector<std::string> environment;
     for (char** e = environ; *e != nullptr; ++e) {
       const std::string entry = *e;
       const std::string name = entry.substr(0, entry.find('='));
-      if (name == "DISPLAY" || name == "XAUTHORITY" || name == "HALCY_RESOURCES" || name.rfind("XDG_", 0) == 0) {
+      if (name == "DISPLAY" || name == "XAUTHORITY" || name == "HALCY_RESOURCES" ||
+          name.rfind("XDG_", 0) == 0) {
         continue;
       }
       environment.push_back(entry);
@@ -158,7 +162,8 @@ class ApplicationRun {
     while (Clock::now() < end) {
       std::ifstream display(scratch_ + "display");
       std::ifstream pid(scratch_ + "pid");
-      if (display && pid && std::getline(display, display_) && (pid >> pid_) && !display_.empty()) return true;
+      if (display && pid && std::getline(display, display_) && (pid >> pid_) && !display_.empty())
+        return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return false;
@@ -176,6 +181,13 @@ class ApplicationRun {
     }
     ADD_FAILURE() << "waited for " << scene << ", the screen is " << report.scene;
     return report;
+  }
+
+  // The report of `scene` once its fade in (at most a second) is over.
+  Report settle(const std::string& scene, const std::function<bool(const Report&)>& check = nullptr) {
+    waitFor(scene, check);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    return waitFor(scene, check);
   }
 
   void click(int x, int y) {
@@ -283,7 +295,8 @@ TEST(ScriptedRun, AFirstLaunchGoesFromTheConsentToTheHomeMenuAndASecondFindsTheP
     Report report = run.waitFor("AgreementScene");
     Shot shot = run.shootWhen("scripted_1_consent", [](const Shot& s) { return s.at(5, kHeight / 2).r > 0; });
     const Rgb margin = shot.at(5, kHeight / 2);
-    EXPECT_TRUE(margin.r > margin.b && margin.g > margin.b && margin.r < 237) << "root behind the box " << margin;
+    EXPECT_TRUE(margin.r > margin.b && margin.g > margin.b && margin.r < 237)
+        << "root behind the box " << margin;
     for (int i = 0; i < 30; ++i) {
       const ReportedNode* agree = report.find("item", "Agree");
       ASSERT_NE(agree, nullptr);
@@ -320,8 +333,7 @@ TEST(ScriptedRun, AFirstLaunchGoesFromTheConsentToTheHomeMenuAndASecondFindsTheP
 
     // The title screen, then a tap on it: no user yet, so the nickname.
     run.click(*agree);
-    run.waitFor("WelcomeStartScene");
-    std::this_thread::sleep_for(std::chrono::milliseconds(1200));  // the fade in
+    run.settle("WelcomeStartScene");
     shot = run.shoot("scripted_4_title");
     EXPECT_TRUE(near(shot.at(5, 5), kWelcomeRoot, 12)) << shot.at(5, 5);
     run.click(kTitleTapX, kTitleTapY);
@@ -335,7 +347,8 @@ TEST(ScriptedRun, AFirstLaunchGoesFromTheConsentToTheHomeMenuAndASecondFindsTheP
     shot = run.shoot("scripted_5_nickname");
     EXPECT_TRUE(near(shot.at(5, 5), kWelcomeRoot, 12)) << shot.at(5, 5);
     run.click(*input);
-    report = run.waitFor("WelcomeNewPlayerScene", [](const Report& r) { return r.find("key", "k") != nullptr; });
+    report =
+        run.waitFor("WelcomeNewPlayerScene", [](const Report& r) { return r.find("key", "k") != nullptr; });
     for (const char* letter : {"k", "i", "t", "a"}) {
       const ReportedNode* key = report.find("key", letter);
       ASSERT_NE(key, nullptr) << letter;
@@ -354,18 +367,14 @@ TEST(ScriptedRun, AFirstLaunchGoesFromTheConsentToTheHomeMenuAndASecondFindsTheP
     run.click(*ok);
 
     // The confirmation: No goes straight to the home menu.
-    report = run.waitFor("WelcomeConfirmPlayerScene");
-    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
-    report = run.waitFor("WelcomeConfirmPlayerScene");
+    report = run.settle("WelcomeConfirmPlayerScene");
     shot = run.shoot("scripted_7_confirmation");
     EXPECT_TRUE(near(shot.at(5, 5), kWelcomeRoot, 12)) << shot.at(5, 5);
     const ReportedNode* no = report.find("button", "No");
     ASSERT_NE(no, nullptr);
     run.click(*no);
 
-    report = run.waitFor("HomeScene");
-    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
-    report = run.waitFor("HomeScene");
+    report = run.settle("HomeScene");
     shot = run.shoot("scripted_8_home");
     EXPECT_TRUE(near(shot.at(5, 150), kHomeRoot, 12)) << shot.at(5, 150);
     for (const char* tile : {"New work", "My stuff", "Rewards", "Put together", "Puzzle"}) {
@@ -373,7 +382,8 @@ TEST(ScriptedRun, AFirstLaunchGoesFromTheConsentToTheHomeMenuAndASecondFindsTheP
       ASSERT_NE(node, nullptr) << tile;
       // The tile's title band across its top, green at both ends.
       for (int x : {node->left + 12, node->left + node->width - 12}) {
-        EXPECT_TRUE(near(shot.at(x, node->top + 10), kGreen, 12)) << tile << " " << shot.at(x, node->top + 10);
+        EXPECT_TRUE(near(shot.at(x, node->top + 10), kGreen, 12))
+            << tile << " " << shot.at(x, node->top + 10);
       }
     }
     EXPECT_EQ(run.stop(), 0);
@@ -383,22 +393,17 @@ TEST(ScriptedRun, AFirstLaunchGoesFromTheConsentToTheHomeMenuAndASecondFindsTheP
   // The second launch: title, the player list with the new player, home.
   ApplicationRun again(folders, scratch);
   ASSERT_TRUE(again.start());
-  again.waitFor("WelcomeStartScene");
-  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+  again.settle("WelcomeStartScene");
   again.shoot("scripted_9_second_title");
   again.click(kTitleTapX, kTitleTapY);
-  Report report = again.waitFor("WelcomeExistingPlayerScene", [](const Report& r) {
-    return r.find("button", "kita") != nullptr;
-  });
-  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
-  report = again.waitFor("WelcomeExistingPlayerScene");
+  Report report = again.settle("WelcomeExistingPlayerScene",
+                               [](const Report& r) { return r.find("button", "kita") != nullptr; });
   Shot shot = again.shoot("scripted_10_player_list");
   EXPECT_TRUE(near(shot.at(5, 5), kWelcomeRoot, 12)) << shot.at(5, 5);
   const ReportedNode* player = report.find("button", "kita");
   ASSERT_NE(player, nullptr) << "the player made by the first launch is not listed";
   again.click(*player);
-  report = again.waitFor("HomeScene");
-  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+  report = again.settle("HomeScene");
   shot = again.shoot("scripted_11_second_home");
   EXPECT_TRUE(near(shot.at(5, 150), kHomeRoot, 12)) << shot.at(5, 150);
   EXPECT_EQ(again.stop(), 0);

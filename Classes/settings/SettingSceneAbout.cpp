@@ -41,21 +41,12 @@ SettingSceneAbout::~SettingSceneAbout() {
 
 bool SettingSceneAbout::init(const std::string& title, const std::string& document, bool logo) {
   if (!PEBaseScene::init(Settings::getDesignSize())) return false;
-  engine::Layer* root = getRootLayer();
-  const engine::Size size = root->getContentSize();
-  PEDialogBox* box = PEDialogBox::create(root, this, engine::Size(size.width - kFirstMargin, size.height - kFirstMargin),
-                                         title, "", 25, 14, 16);
+  PEDialogBox* box = openDocumentBox(this, engine::Size(kFirstMargin, kFirstMargin), title, scrollingLayer);
   if (box == nullptr) return true;
-  dialogBox = box;
   heldBox_ = box;
   heldBox_->retain();
-  box->onDismiss = [] { engine::Director::getInstance()->popScene(); };
-  box->setCloseButton(30);
-
-  const engine::Size area = box->contentLayer->getContentSize();
-  scrollingLayer = PEScrollingLayer::create(0, area.width, area.height);
   if (scrollingLayer == nullptr) return true;
-  box->contentLayer->addChild(scrollingLayer);
+  engine::Layer* root = getRootLayer();
 
   float y = 0;
   if (logo) {

@@ -3,11 +3,13 @@
 #include "engine/2d/Label.h"
 #include "engine/2d/Layer.h"
 #include "engine/2d/Sprite.h"
+#include "engine/base/Director.h"
 #include "platform/Platform.h"
 #include "settings/Settings.h"
 #include "shell/AppDelegate.h"
 #include "translation/I18nFormat.h"
 #include "translation/Tr.h"
+#include "ui/PEBaseScene.h"
 #include "ui/PEButton.h"
 #include "ui/PEDialogBox.h"
 #include "ui/PELabel.h"
@@ -127,6 +129,22 @@ void addLink(const std::string& label, const std::string& address, int fontSize,
   button->onTap = [label, address, dialogParent](PEButton* tapped) {
     confirmLink(label, address, dialogParent, tapped);
   };
+}
+
+PEDialogBox* openDocumentBox(PEBaseScene* page, const engine::Size& margins, const std::string& title,
+                             PEScrollingLayer*& column) {
+  engine::Layer* root = page->getRootLayer();
+  const engine::Size size = root->getContentSize();
+  const engine::Size boxSize(size.width - margins.width, size.height - margins.height);
+  PEDialogBox* box = PEDialogBox::create(root, page, boxSize, title, "", 25, 14, 16);
+  if (box == nullptr) return nullptr;
+  page->dialogBox = box;
+  box->onDismiss = [] { engine::Director::getInstance()->popScene(); };
+  box->setCloseButton(30);
+  const engine::Size area = box->contentLayer->getContentSize();
+  column = PEScrollingLayer::create(0, area.width, area.height);
+  if (column != nullptr) box->contentLayer->addChild(column);
+  return box;
 }
 
 float addDocumentLogo(PEScrollingLayer* column) {

@@ -2,7 +2,6 @@
 
 #include "engine/2d/Label.h"
 #include "engine/2d/Scene.h"
-#include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventKeyboard.h"
 #include "engine/base/EventListenerKeyboard.h"
@@ -85,22 +84,12 @@ LicensesScene::~LicensesScene() {
 
 bool LicensesScene::init() {
   if (!PEBaseScene::init()) return false;
-  engine::Layer* root = getRootLayer();
-  const engine::Size size = root->getContentSize();
-  PEDialogBox* box = PEDialogBox::create(
-      root, this, engine::Size(size.width - kFirstMargin.width, size.height - kFirstMargin.height),
-      tr("LICENSE"), "", 25, 14, 16);
+  PEDialogBox* box = openDocumentBox(this, kFirstMargin, tr("LICENSE"), scrollingLayer);
   if (box == nullptr) return true;
-  dialogBox = box;
   heldBox_ = box;
   heldBox_->retain();
-  box->onDismiss = [] { engine::Director::getInstance()->popScene(); };
-  box->setCloseButton(30);
-
-  const engine::Size area = box->contentLayer->getContentSize();
-  scrollingLayer = PEScrollingLayer::create(0, area.width, area.height);
   if (scrollingLayer == nullptr) return true;
-  box->contentLayer->addChild(scrollingLayer);
+  const engine::Size area = box->contentLayer->getContentSize();
   engine::Node* column = scrollingLayer->innerNode;
   const float width = area.width;
 

@@ -121,7 +121,13 @@ class ApplicationRun {
       : folders_(folders), scratch_(scratch) {}
   ~ApplicationRun() {
     if (launcher_ > 0) {
-      if (pid_ > 0) ::kill(pid_, SIGKILL);
+      // Without the application's id, xvfb-run itself ends and takes its
+      // server and child along.
+      if (pid_ > 0) {
+        ::kill(pid_, SIGKILL);
+      } else {
+        ::kill(launcher_, SIGTERM);
+      }
       int status = 0;
       ::waitpid(launcher_, &status, 0);
     }
@@ -188,6 +194,21 @@ class ApplicationRun {
     waitFor(scene, check);
     std::this_thread::sleep_for(std::chrono::milliseconds(1200));
     return waitFor(scene, check);
+  }
+
+  // The report of `scene` once it stays the same for a quarter of a second.
+  Report steady(const std::string& scene) {
+    std::string before;
+    const Clock::time_point end = Clock::now() + kWait;
+    while (Clock::now() < end) {
+      waitFor(scene);
+      std::ifstream file(scratch_ + "report");
+      const std::string now((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+      if (!now.empty() && now == before) break;
+      before = now;
+      std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+    return waitFor(scene);
   }
 
   void click(int x, int y) {
@@ -308,10 +329,8 @@ TEST(ScriptedRun, AFirstLaunchGoesFromTheConsentToTheHomeMenuAndASecondFindsTheP
         return moved != nullptr && moved->top < before;
       });
     }
-    // The scroll ends with a short move; let it settle.
-    report = run.waitFor("AgreementScene");
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    report = run.waitFor("AgreementScene");
+    // The scroll ends with a short move: wait until nothing moves.
+    report = run.steady("AgreementScene");
     const ReportedNode* agree = report.find("item", "Agree");
     ASSERT_NE(agree, nullptr);
     ASSERT_LT(agree->top + agree->height, kHeight) << "Agree never came into view";

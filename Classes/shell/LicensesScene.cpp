@@ -62,7 +62,7 @@ std::string LicensesScene::makeHeader() {
   PEUser* user = app != nullptr ? app->getUser(app->getCurrentUserName()) : nullptr;
   const std::string appId = user != nullptr ? user->getAppId() : Settings::getInstance()->appId;
   std::string header = std::string(kMakerCredit) + "      (" + trimmed(appId) + ", " +
-                       trimmed(platform::getAppVersion() + ".") + ", " +
+                       trimmed(platform::getAppVersion()) + "." + ", " +
                        trimmed(platform::getBuildVersion()) + ")";
   header += "\n" + tr("Icons: Material Icons by Google, under the Apache License 2.0.");
   header += "\n" + tr("Lettering: M+ FONTS by the M+ FONTS Project, under the SIL Open Font License 1.1.");

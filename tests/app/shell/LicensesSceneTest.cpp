@@ -239,11 +239,12 @@ TEST_F(LicensesSceneTest, TheHeaderShowsTrimmedValuesAndTheDeviceLineOnlyToDevel
   PEUser* user = app->getCurrentUser();
   ASSERT_NE(user, nullptr);
   user->setAppId(" \t\u3000bench-app\u3000 ");
-  std::string version = platform::getAppVersion() + ".";
+  // The version is trimmed before its full stop.
+  std::string version = platform::getAppVersion();
   std::string build = platform::getBuildVersion();
   trimLeft(trimRight(version));
   trimLeft(trimRight(build));
-  const std::string first = "Halcy \u00A9 Tolva Works      (bench-app, " + version + ", " + build + ")";
+  const std::string first = "Halcy \u00A9 Tolva Works      (bench-app, " + version + "., " + build + ")";
 
   struct Case {
     int role;

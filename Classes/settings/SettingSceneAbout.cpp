@@ -1,14 +1,12 @@
 #include "settings/SettingSceneAbout.h"
 
 #include "engine/2d/Scene.h"
-#include "engine/2d/Sprite.h"
 #include "engine/base/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "settings/Settings.h"
 #include "settings/TextDocumentRows.h"
 #include "ui/PEDialogBox.h"
 #include "ui/PEScrollingLayer.h"
-#include "utils/PESpriteUtils.h"
 
 namespace {
 
@@ -16,7 +14,6 @@ namespace {
 // later layout (a resize, a return to the page) leaves half as much.
 constexpr float kFirstMargin = 60.0f;
 constexpr float kLaterMargin = 30.0f;
-constexpr float kLogoWidth = 320.0f;
 
 }  // namespace
 
@@ -44,35 +41,17 @@ SettingSceneAbout::~SettingSceneAbout() {
 
 bool SettingSceneAbout::init(const std::string& title, const std::string& document, bool logo) {
   if (!PEBaseScene::init(Settings::getDesignSize())) return false;
-  engine::Layer* root = getRootLayer();
-  const engine::Size size = root->getContentSize();
-  PEDialogBox* box = PEDialogBox::create(root, this, engine::Size(size.width - kFirstMargin, size.height - kFirstMargin),
-                                         title, "", 25, 14, 16);
+  PEDialogBox* box = openDocumentBox(this, engine::Size(kFirstMargin, kFirstMargin), title, scrollingLayer);
   if (box == nullptr) return true;
-  dialogBox = box;
   heldBox_ = box;
   heldBox_->retain();
-  box->onDismiss = [] { engine::Director::getInstance()->popScene(); };
-  box->setCloseButton(30);
-
-  const engine::Size area = box->contentLayer->getContentSize();
-  scrollingLayer = PEScrollingLayer::create(0, area.width, area.height);
   if (scrollingLayer == nullptr) return true;
-  box->contentLayer->addChild(scrollingLayer);
+  engine::Layer* root = getRootLayer();
 
   float y = 0;
   if (logo) {
-    if (engine::Sprite* sprite = createLogoSprite()) {
-      const float width = sprite->getContentSize().width;
-      const float scale = width > 0 ? kLogoWidth / width : 1.0f;
-      sprite->setScale(scale);
-      sprite->setColor(engine::Color3B(2, 182, 135));
-      sprite->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-      const float height = sprite->getContentSize().height * scale;
-      sprite->setPosition(area.width / 2, -height / 2);
-      scrollingLayer->innerNode->addChild(sprite);
-      y = -height - 25;
-    }
+    const float height = addDocumentLogo(scrollingLayer);
+    if (height > 0) y = -height - 25;
   }
 
   const std::string text = engine::FileUtils::getInstance()->getStringFromFile(textDocumentPath(document));

@@ -29,6 +29,8 @@ class SettingSceneAbout : public PEBaseScene {
   ~SettingSceneAbout() override;
 
   std::string getClassName() override { return "SettingSceneAbout"; }
+  // The beige of every document page.
+  engine::Color4B getRootColor() override { return {237, 232, 219, 255}; }
   void relayout() override;
 
   PEScrollingLayer* getScrollingLayer() const { return scrollingLayer; }

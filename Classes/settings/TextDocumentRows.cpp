@@ -2,22 +2,27 @@
 
 #include "engine/2d/Label.h"
 #include "engine/2d/Layer.h"
+#include "engine/2d/Sprite.h"
+#include "engine/base/Director.h"
 #include "platform/Platform.h"
 #include "settings/Settings.h"
 #include "shell/AppDelegate.h"
 #include "translation/I18nFormat.h"
 #include "translation/Tr.h"
+#include "ui/PEBaseScene.h"
 #include "ui/PEButton.h"
 #include "ui/PEDialogBox.h"
 #include "ui/PELabel.h"
 #include "ui/PEScrollingLayer.h"
 #include "utils/PEJsonUtils.h"
 #include "utils/PENumberUtils.h"
+#include "utils/PESpriteUtils.h"
 
 namespace {
 
 const engine::Color4B kTextColor(30, 40, 34, 255);
 const engine::Color3B kLinkColor(38, 139, 210);
+constexpr float kLogoWidth = 320.0f;
 
 const std::string* textMember(const picojson::value& element, const char* key) {
   const picojson::object& members = element.get<picojson::object>();
@@ -124,6 +129,36 @@ void addLink(const std::string& label, const std::string& address, int fontSize,
   button->onTap = [label, address, dialogParent](PEButton* tapped) {
     confirmLink(label, address, dialogParent, tapped);
   };
+}
+
+PEDialogBox* openDocumentBox(PEBaseScene* page, const engine::Size& margins, const std::string& title,
+                             PEScrollingLayer*& column) {
+  engine::Layer* root = page->getRootLayer();
+  const engine::Size size = root->getContentSize();
+  const engine::Size boxSize(size.width - margins.width, size.height - margins.height);
+  PEDialogBox* box = PEDialogBox::create(root, page, boxSize, title, "", 25, 14, 16);
+  if (box == nullptr) return nullptr;
+  page->dialogBox = box;
+  box->onDismiss = [] { engine::Director::getInstance()->popScene(); };
+  box->setCloseButton(30);
+  const engine::Size area = box->contentLayer->getContentSize();
+  column = PEScrollingLayer::create(0, area.width, area.height);
+  if (column != nullptr) box->contentLayer->addChild(column);
+  return box;
+}
+
+float addDocumentLogo(PEScrollingLayer* column) {
+  engine::Sprite* sprite = createLogoSprite();
+  if (sprite == nullptr) return 0;
+  const float width = sprite->getContentSize().width;
+  const float scale = width > 0 ? kLogoWidth / width : 1.0f;
+  sprite->setScale(scale);
+  sprite->setColor(engine::Color3B(2, 182, 135));
+  sprite->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+  const float height = sprite->getContentSize().height * scale;
+  sprite->setPosition(column->getContentSize().width / 2, -height / 2);
+  column->innerNode->addChild(sprite);
+  return height;
 }
 
 void fitDocumentBox(engine::Layer* root, PEDialogBox* box, PEScrollingLayer* column, float margin) {

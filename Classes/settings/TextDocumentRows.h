@@ -8,7 +8,9 @@
 
 namespace engine {
 class Layer;
+class Size;
 }  // namespace engine
+class PEBaseScene;
 class PEDialogBox;
 class PEScrollingLayer;
 
@@ -41,6 +43,17 @@ void addTextRow(const std::string& text, int fontSize, PEScrollingLayer* scrolli
 // browser.
 void addLink(const std::string& label, const std::string& address, int fontSize, PEScrollingLayer* scrollingLayer,
              float& y, engine::Layer* dialogParent, float indent = 1.0f, float advance = 1.5f);
+
+// The box of a document page on its root layer: the window less `margins`,
+// with the title, popping the page when dismissed (by its close button,
+// Escape or a tap outside) and made the page's dialog; the column is made to
+// fill its content area, null when it cannot be. Null when no box can be made.
+PEDialogBox* openDocumentBox(PEBaseScene* page, const engine::Size& margins, const std::string& title,
+                             PEScrollingLayer*& column);
+
+// The application logo at the top of the column, 320 points wide, tinted
+// green and centred; returns its height, 0 when there is no logo.
+float addDocumentLogo(PEScrollingLayer* column);
 
 // Lays a document page out again for the window: the box fills the root
 // layer less `margin` in both directions, the column takes the box's content

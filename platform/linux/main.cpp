@@ -24,6 +24,7 @@
 #include "platform/ProcessEntry.h"
 #include "platform/SingleInstance.h"
 #include "shell/AppDelegate.h"
+#include "shell/ScriptedRunReport.h"
 
 namespace {
 
@@ -85,6 +86,7 @@ int main(int argc, char** argv) {
         "director_after_draw", [&framesLeft, frames](engine::EventCustom*) {
           if (g_interrupted != 0 || (frames > 0 && --framesLeft <= 0)) endView();
         });
+    ScriptedRunReport::installFromEnvironment();
     status = application.run();
     if (status != 0) std::fprintf(stderr, "%s: the application could not start\n", argv[0]);
   }

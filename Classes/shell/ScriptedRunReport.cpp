@@ -1,0 +1,106 @@
+#include "shell/ScriptedRunReport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+#include "engine/2d/Label.h"
+#include "engine/2d/Menu.h"
+#include "engine/2d/MenuItem.h"
+#include "engine/2d/Scene.h"
+#include "engine/base/Director.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/platform/GLView.h"
+#include "platform/AtomicFile.h"
+#include "ui/PEBaseScene.h"
+#include "ui/PEButton.h"
+#include "ui/PEInputBox.h"
+#include "ui/PEKeyboardButton.h"
+
+namespace {
+
+bool shownInHierarchy(const engine::Node* node) {
+  for (; node != nullptr; node = node->getParent()) {
+    if (!node->isVisible()) return false;
+  }
+  return true;
+}
+
+std::string firstLabelText(engine::Node* node) {
+  if (auto* label = dynamic_cast<engine::Label*>(node)) {
+    std::string text = label->getString();
+    for (char& c : text) {
+      if (c == '\n' || c == '\r') c = ' ';
+    }
+    return text;
+  }
+  for (engine::Node* child : node->getChildren()) {
+    std::string text = firstLabelText(child);
+    if (!text.empty()) return text;
+  }
+  return "";
+}
+
+const char* kindOf(engine::Node* node, bool& enabled) {
+  enabled = true;
+  if (auto* button = dynamic_cast<PEButton*>(node)) {
+    enabled = button->isEnabled();
+    return "button";
+  }
+  if (auto* item = dynamic_cast<engine::MenuItem*>(node)) {
+    // A disabled menu takes no taps whatever its items say.
+    const auto* menu = dynamic_cast<engine::Menu*>(item->getParent());
+    enabled = item->isEnabled() && (menu == nullptr || menu->isEnabled());
+    return "item";
+  }
+  if (dynamic_cast<PEInputBox*>(node) != nullptr) return "input";
+  if (dynamic_cast<PEKeyboardButton*>(node) != nullptr) return "key";
+  return nullptr;
+}
+
+void describe(engine::Node* node, const engine::GLView* view, std::ostringstream& out) {
+  if (!node->isVisible()) return;
+  bool enabled = true;
+  if (const char* kind = kindOf(node, enabled); kind != nullptr && shownInHierarchy(node)) {
+    const engine::Size size = node->getContentSize();
+    const engine::Vec2 a = node->convertToWorldSpace(engine::Vec2::ZERO);
+    const engine::Vec2 b = node->convertToWorldSpace(engine::Vec2(size.width, size.height));
+    const engine::Rect port = view->getViewPortRect();
+    const float frameHeight = view->getFrameSize().height;
+    const auto x = [&](float p) { return port.origin.x + p * view->getScaleX(); };
+    const auto y = [&](float p) { return frameHeight - (port.origin.y + p * view->getScaleY()); };
+    const float left = std::min(x(a.x), x(b.x));
+    const float top = std::min(y(a.y), y(b.y));
+    out << "node " << kind << ' ' << static_cast<int>(left) << ' ' << static_cast<int>(top) << ' '
+        << static_cast<int>(std::abs(x(b.x) - x(a.x))) << ' ' << static_cast<int>(std::abs(y(b.y) - y(a.y)))
+        << ' ' << (enabled ? 1 : 0) << ' ' << firstLabelText(node) << '\n';
+  }
+  for (engine::Node* child : node->getChildren()) describe(child, view, out);
+}
+
+}  // namespace
+
+std::string ScriptedRunReport::describeRunningScene() {
+  engine::Director* director = engine::Director::getInstance();
+  PEBaseScene* screen = PEBaseScene::getRunningBaseScene();
+  std::ostringstream out;
+  out << "scene " << (screen != nullptr ? screen->getClassName() : std::string("(none)")) << '\n';
+  engine::Scene* scene = director->getRunningScene();
+  if (scene != nullptr && director->getOpenGLView() != nullptr)
+    describe(scene, director->getOpenGLView(), out);
+  return out.str();
+}
+
+bool ScriptedRunReport::installFromEnvironment() {
+  const char* variable = std::getenv("HALCY_SCENE_REPORT");
+  if (variable == nullptr || *variable == '\0') return false;
+  const std::string path = variable;
+  engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
+      "director_after_draw", [path, last = std::string()](engine::EventCustom*) mutable {
+        std::string report = describeRunningScene();
+        if (report == last) return;
+        if (platform::writeFileAtomically(path, report)) last = std::move(report);
+      });
+  return true;
+}

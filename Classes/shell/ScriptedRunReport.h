@@ -1,0 +1,25 @@
+// A hook for scripted runs of the application process: when the environment
+// variable HALCY_SCENE_REPORT names a file, every drawn frame that changes
+// what it would say rewrites that file (atomically) with the running screen's
+// class name and the window rectangle of every visible button, menu item,
+// input box and on-screen key, so that a driver outside the process can click
+// at them with the window system's synthetic input and knows when a screen
+// has changed. Without the variable nothing is installed. Main thread only.
+//
+// The file's lines:
+//   scene <class name of the running screen, "(none)" between screens>
+//   node <kind> <left> <top> <width> <height> <enabled 0|1> <text>
+// in window pixels from the window's top-left corner; the text is the node's
+// first label, with line breaks as spaces.
+#pragma once
+
+#include <string>
+
+class ScriptedRunReport {
+ public:
+  // Installs the report when the variable is set; true when installed.
+  static bool installFromEnvironment();
+
+  // The report of the running scene now.
+  static std::string describeRunningScene();
+};

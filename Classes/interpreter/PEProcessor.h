@@ -179,6 +179,9 @@ class PEProcessor : public PEObject {
   // The step of a collected processor and what follows it in the round: the
   // end of a finished one, the result and the pause depth of one that goes on.
   void stepInRound();
+  // The step of a processor neither ended nor finished, and the result and the
+  // pause depth it leaves.
+  void stepAndSettle();
   static int countRunnable();
   // One round over the live list, for any number of processors.
   static int walkRound();

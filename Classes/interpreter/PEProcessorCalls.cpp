@@ -79,6 +79,7 @@ const PECallSite& findCallSite(const PEBuiltinTable& table, PEBlock* call, PECha
   site.builtinName = site.namesBuiltin ? name : "@" + name;
   auto entry = table.find(site.builtinName);
   site.builtin = entry == table.end() ? nullptr : &entry->second;
+  site.reader = site.builtin ? PEArgumentReadingBuiltins::find(*site.builtin) : nullptr;
   site.function = nullptr;
   site.definition = nullptr;
   if (!site.namesBuiltin && character != nullptr) {
@@ -147,12 +148,8 @@ void PEProcessor::pushCallFrame(PEBlock* block) {
 
 int PEProcessor::completeCall(int pausedNow) {
   PEProcessorStackState* frame = _frameStack.back();
+  if (!frame->isCallDue()) return pausedNow;
   const PEFrameKind kind = frame->getKind();
-  if (frame->isCallDone() || frame->getFrameBlock() == nullptr) return pausedNow;
-  if (!isArgumentFrame(kind) && kind != PEFrameKind::CONDITION) return pausedNow;
-  if (static_cast<int>(frame->getValues().size()) < frame->getExpectedCount() && frame->getCurrentBlock()) {
-    return pausedNow;
-  }
   frame->setCallDone(true);
   PEBlock* call = frame->getFrameBlock()->getParent();
   if (call == nullptr) {
@@ -187,7 +184,9 @@ bool PEProcessor::callInternalFunction(PEProcessorStackState* frame, const PECal
   const PEBuiltinFunction* function = site.builtin;
   if (function == nullptr) return false;
   // Before any reordering: the borrowed reads know their places as read.
-  if (frame->hasBorrowedReads()) frame->settleBorrowedReads(PEArgumentReadingBuiltins::contains(*function));
+  if (frame->hasBorrowedReads()) {
+    frame->settleBorrowedReads(PEArgumentReadingBuiltins::stillHolds(*function, site.reader));
+  }
   std::vector<PEValue*>& values = frame->getValues();
   const std::vector<int32_t>& order = call->getArgumentOrder();
   const size_t count = values.size();

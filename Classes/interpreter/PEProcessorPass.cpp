@@ -53,7 +53,8 @@ PEValue* PEProcessor::sharedEmptyText() {
   return value;
 }
 
-bool PEProcessor::isPlainRunnable() const {
+// Asked after every step of a processor running alone: inline.
+inline bool PEProcessor::isPlainRunnable() const {
   if (_waiting || _finished || _paused) return false;
   engine::Sprite* sprite = _instance->getSprite();
   return sprite != nullptr && sprite->getParent() != nullptr;
@@ -65,6 +66,10 @@ void PEProcessor::stepInRound() {
     finish();
     return;
   }
+  stepAndSettle();
+}
+
+inline void PEProcessor::stepAndSettle() {
   const int result = step();
   if (_finished) {
     finish();
@@ -110,7 +115,8 @@ int PEProcessor::updateRounds(int maxRounds, int& made) {
       processor->retain();
       bool alone = true;
       do {
-        processor->stepInRound();
+        // Plainly runnable, so neither ended nor finished: the step itself.
+        processor->stepAndSettle();
         ++made;
         alone = live.size() == 1 && live.front() == processor;
         runnable = processor->_waiting ? 0 : 1;
@@ -195,8 +201,11 @@ int PEProcessor::step() {
     }
     if (block) executeBlock(frame, block);
   }
-  const int result = completeCall(pausedNow);
+  // Most steps neither complete a call nor end a frame: both are asked here
+  // before anything is called.
+  const int result = _frameStack.back()->isCallDue() ? completeCall(pausedNow) : pausedNow;
   if (_waiting) return STEP_STOP;
+  if (_frameStack.back()->getCurrentBlock()) return result;
   return popFrames(result);
 }
 
@@ -260,7 +269,7 @@ void PEProcessor::executeVariable(PEProcessorStackState* frame, PEBlock* block) 
   } else if (variable->getScope() == kInstanceScope) {
     bool shared = false;
     const std::string& name = variable->getName();
-    PEVariable* read = _instance->readVariable(PEVariableLookupCache::find(block, _instance, name), name, &shared);
+    PEVariable* read = _instance->readVariable(PEVariableLookupCache::find(block, _instance, variable), name, &shared);
     PEValue::NumberStamp stamp;
     if (shared) {
       found = read;

@@ -47,11 +47,13 @@ void PEProcessorStackState::clearFields() {
   _values.clear();
   _borrowed.clear();
   _lendsReads = -1;
-  _localsStamp = ++lastLocalsStamp;
   // Taken out first: releasing a local may release another frame's value, never
   // this list, but the list must be empty before anything can look at it again.
   // Its storage comes back for the frame's next use.
   if (!_locals.empty()) {
+    // A frame without locals has nothing a lookup could have found; the next
+    // use of the frame moves the stamp on in any case.
+    _localsStamp = ++lastLocalsStamp;
     std::vector<Local> locals;
     locals.swap(_locals);
     for (auto& [name, value] : locals) value->release();

@@ -103,6 +103,16 @@ class PEProcessorStackState : public PEReusableObject {
     if (former) former->release();
   }
 
+  // Whether the frame's call is due: an argument or condition frame whose call
+  // is not made yet, that collected every value or ran out of blocks. Asked
+  // at every step, so inline.
+  bool isCallDue() const {
+    if (_callDone || _frameBlock == nullptr) return false;
+    if (_kind != PEFrameKind::ACTION_ARGS && _kind != PEFrameKind::FUNCTION_ARGS && _kind != PEFrameKind::CONDITION) {
+      return false;
+    }
+    return static_cast<int64_t>(_values.size()) >= _expectedCount || _currentBlock == nullptr;
+  }
   bool isCallDone() const { return _callDone; }
   void setCallDone(bool done) { _callDone = done; }
   int32_t getHideLevel() const { return _hideLevel; }

@@ -164,14 +164,14 @@ int PEProcessor::completeCall(int pausedNow) {
   const PECallSite& site = findCallSite(builtinTable(), call, _instance->getCharacter());
   int result = pausedNow;
   if (site.namesBuiltin) {
-    result = callInternalFunction(frame, site);
+    result = callInternalFunction(frame, call, site);
   } else {
     if (isArgumentFrame(kind)) result = STEP_ENTER;
     if (site.function && site.function->getNext()) {
       callUserFunction(frame, site.function, site.definition);
     } else if (call->is(PEBlockKind::ACTION) || call->is(PEBlockKind::FUNCTION)) {
       // A call block may name a built-in without its "@".
-      result = callInternalFunction(frame, site);
+      result = callInternalFunction(frame, call, site);
     }
   }
   frame->setCurrentBlock(nullptr);
@@ -179,8 +179,7 @@ int PEProcessor::completeCall(int pausedNow) {
   return result;
 }
 
-bool PEProcessor::callInternalFunction(PEProcessorStackState* frame, const PECallSite& site) {
-  PEBlock* call = frame->getFrameBlock()->getParent();
+bool PEProcessor::callInternalFunction(PEProcessorStackState* frame, PEBlock* call, const PECallSite& site) {
   const PEBuiltinFunction* function = site.builtin;
   if (function == nullptr) return false;
   // Before any reordering: the borrowed reads know their places as read.
@@ -243,15 +242,13 @@ void PEProcessor::callUserFunction(PEProcessorStackState* frame, PEBlock* define
   }
 }
 
-bool PEProcessor::lendsReads(PEProcessorStackState* frame) {
-  if (frame->getLendsReads() < 0) {
-    // Only a call by a built-in's own name, which settles its borrowed reads
-    // before it runs: a name without "@" may be the character's function,
-    // which binds what it is given as parameters.
-    const PEBlock* call = frame->getFrameBlock() ? frame->getFrameBlock()->getParent() : nullptr;
-    frame->setLendsReads(call && isArgumentFrame(frame->getKind()) && !call->getName().empty() &&
-                         call->getName()[0] == '@');
-  }
+bool PEProcessor::findLendsReads(PEProcessorStackState* frame) {
+  // Only a call by a built-in's own name, which settles its borrowed reads
+  // before it runs: a name without "@" may be the character's function,
+  // which binds what it is given as parameters.
+  const PEBlock* call = frame->getFrameBlock() ? frame->getFrameBlock()->getParent() : nullptr;
+  frame->setLendsReads(call && isArgumentFrame(frame->getKind()) && !call->getName().empty() &&
+                       call->getName()[0] == '@');
   return frame->getLendsReads() > 0;
 }
 

@@ -273,7 +273,8 @@ void PEProcessor::executeVariable(PEProcessorStackState* frame, PEBlock* block) 
     PEValue::NumberStamp stamp;
     if (shared) {
       found = read;
-    } else if (frame->getKind() != PEFrameKind::CONDITION && read->stampNumber(stamp) && lendsReads(frame)) {
+    } else if (frame->getKind() != PEFrameKind::CONDITION && read->stampNumber(stamp) &&
+               (frame->getLendsReads() < 0 ? findLendsReads(frame) : frame->getLendsReads() > 0)) {
       // The variable itself; the call copies it only if it keeps or changes
       // its arguments, or should the variable change before the call.
       frame->appendBorrowed(read, stamp);

@@ -1,4 +1,4 @@
-// Calls: argument frames, the dispatch by name to built-ins and user functions,
+// Calls: the dispatch by name to built-ins and user functions,
 // parameters, "@return", the named result variables and the built-in table.
 #include <cstdint>
 #include <utility>
@@ -37,16 +37,6 @@
 namespace {
 
 constexpr int kLocalScope = static_cast<int>(PEVariableScope::LOCAL);
-
-bool isSlot(const PEBlock* block) { return !block->is(PEBlockKind::LABEL) && !block->is(PEBlockKind::LABEL_IMG); }
-
-int countSlots(const PEBlock* first) {
-  int count = 0;
-  for (const PEBlock* block = first; block; block = block->getNext()) {
-    if (isSlot(block)) ++count;
-  }
-  return count;
-}
 
 bool isArgumentFrame(PEFrameKind kind) {
   return kind == PEFrameKind::ACTION_ARGS || kind == PEFrameKind::FUNCTION_ARGS;
@@ -137,13 +127,6 @@ void PEProcessor::initInternalFunctions() {
   PESensorBuiltins::registerAll(table);
   PECameraBuiltins::registerAll(table);
   PEFileBuiltins::registerAll(table);
-}
-
-void PEProcessor::pushCallFrame(PEBlock* block) {
-  const bool action = block->is(PEBlockKind::ACTION);
-  PEBlock* first = action ? block->getArgumentLine() : block->getChildren();
-  PEProcessorStackState* frame = pushFrame(action ? PEFrameKind::ACTION_ARGS : PEFrameKind::FUNCTION_ARGS, first);
-  frame->setExpectedCount(countSlots(first));
 }
 
 int PEProcessor::completeCall(int pausedNow) {

@@ -37,6 +37,16 @@ PEValue* emptyText() {
   return value;
 }
 
+bool isSlot(const PEBlock* block) { return !block->is(PEBlockKind::LABEL) && !block->is(PEBlockKind::LABEL_IMG); }
+
+int countSlots(const PEBlock* first) {
+  int count = 0;
+  for (const PEBlock* block = first; block; block = block->getNext()) {
+    if (isSlot(block)) ++count;
+  }
+  return count;
+}
+
 uint64_t executedBlocks = 0;
 
 }  // namespace
@@ -240,6 +250,45 @@ void PEProcessor::executeBlock(PEProcessorStackState* frame, PEBlock* block) {
   }
 }
 
+// A call block stands up the frame that collects its arguments.
+void PEProcessor::pushCallFrame(PEBlock* block) {
+  const bool action = block->is(PEBlockKind::ACTION);
+  PEBlock* first = action ? block->getArgumentLine() : block->getChildren();
+  PEProcessorStackState* frame = pushFrame(action ? PEFrameKind::ACTION_ARGS : PEFrameKind::FUNCTION_ARGS, first);
+  frame->setExpectedCount(countSlots(first));
+}
+
+// The frame moves live with the pass that makes nearly all of them, so that
+// they are made in place there.
+PEProcessorStackState* PEProcessor::pushFrame(PEFrameKind kind, PEBlock* frameBlock) {
+  // The stack takes over the reference the frame is obtained with.
+  PEProcessorStackState* frame = nullptr;
+  if (_spareFrames.empty()) {
+    frame = PEProcessorStackState::obtain(this, kind, frameBlock);
+  } else {
+    frame = _spareFrames.back();
+    _spareFrames.pop_back();
+    frame->reuse(this, kind, frameBlock);
+  }
+  _frameStack.push_back(frame);
+  if (frame->opensScope()) _scopeStack.push_back(frame);
+  return frame;
+}
+
+void PEProcessor::popFrame() {
+  PEProcessorStackState* frame = _frameStack.back();
+  _frameStack.pop_back();
+  if (!_scopeStack.empty() && _scopeStack.back() == frame) _scopeStack.pop_back();
+  // A frame only the stack holds is emptied now and kept for the next push;
+  // one that a call still holds goes the usual way once that call lets go.
+  if (frame->getRefCount() == 1 && frame->getAutoreleaseCount() == 0 && _spareFrames.size() < kSpareFrames) {
+    frame->clearFields();
+    _spareFrames.push_back(frame);
+  } else {
+    frame->release();
+  }
+}
+
 void PEProcessor::movePast(PEProcessorStackState* frame, PEBlock* block) {
   frame->setLoopCounter(0);
   frame->setCurrentBlock(block ? block->getNext() : nullptr);
@@ -359,17 +408,15 @@ int PEProcessor::popFrames(int result) {
       return STEP_STATEMENT;
     }
   }
-  // Only a returning reporter and a condition use the frame's value; a fresh
-  // empty text is made only for a reporter that gave none.
-  PEValue* value = top->getResult();
-  if (value == nullptr) {
-    if (kind == PEFrameKind::FUNCTION_ARGS || kind == PEFrameKind::FUNCTION_CALL) {
-      value = emptyText();
-    } else {
-      value = sharedEmptyText();
-    }
+  // Only a returning reporter and a condition use the frame's value, held
+  // past the frame; a fresh empty text is made only for a reporter that gave
+  // none.
+  PEValue* value = nullptr;
+  if (kind == PEFrameKind::FUNCTION_ARGS || kind == PEFrameKind::FUNCTION_CALL || kind == PEFrameKind::CONDITION) {
+    value = top->getResult();
+    if (value == nullptr) value = kind == PEFrameKind::CONDITION ? sharedEmptyText() : emptyText();
+    value->retain();
   }
-  value->retain();
   // A returning user function: its body frame goes first, then the argument
   // frame of the call below it.
   if (top == _scopeStack.back()) popFrame();
@@ -418,7 +465,7 @@ int PEProcessor::popFrames(int result) {
     default:
       break;
   }
-  value->release();
+  if (value) value->release();
   return result;
 }
 

@@ -336,7 +336,7 @@ void PEProcessor::executeVariable(PEProcessorStackState* frame, PEBlock* block) 
     }
   } else if (variable->getScope() == kLocalScope) {
     PEProcessorStackState* scope = innermostScope();
-    found = PELocalLookupCache::find(block, scope, variable->getName(), variable->getLabel());
+    found = PELocalLookupCache::find(block, scope, variable);
     if (found == nullptr) {
       // The first use of a local creates it.
       PEVariable* copy = variable->clone();

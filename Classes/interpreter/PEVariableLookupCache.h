@@ -8,8 +8,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
-#include <string>
 
 #include "interpreter/PEBlockCacheSlot.h"
 #include "script/PEVariable.h"

@@ -129,5 +129,35 @@ TEST_F(PEArgumentReadingBuiltinsTest, AProbeRegisteredUnderAnOperatorsNameGetsAC
   given->release();
 }
 
+TEST_F(PEArgumentReadingBuiltinsTest, AProbeReplacingAnOperatorAfterItsCallWasMadeGetsACopy) {
+  // The call block made its call once before the probe took the operator's
+  // place; the table keeps its size.
+  PEBuiltinTable& table = PEProcessor::getBuiltinTable();
+  const PEBuiltinFunction operation = table["@add"];
+  load(std::string(kOperators) + "," +
+       listener("~onStart", std::string(kFiveAsNumber) + R"(,{"call":"@for","callArgs":["2"],"children":[
+         {"call":"@setVariable","callArgs":["$y",{"call":"@add","callArgs":["$x","1"]}]},{"call":"@wait"}]})"));
+  PEProcessor* processor = start();
+  ASSERT_NE(processor, nullptr);
+  processor->retain();
+  runPasses();
+  ASSERT_TRUE(processor->isWaiting());
+  EXPECT_EQ(text("y"), "6");
+  PEValue* given = nullptr;
+  table["@add"] = [&given](PEProcessor*, const std::string&, std::vector<PEValue*>& args, PEProcessorStackState*) {
+    given = args[0];
+    given->retain();
+    return static_cast<PEValue*>(nullptr);
+  };
+  processor->setWaiting(false);
+  runPasses();
+  table["@add"] = operation;
+  ASSERT_NE(given, nullptr);
+  EXPECT_NE(given, instance->findOrCreateVariable("x")) << "the probe may keep or change what it is given";
+  EXPECT_EQ(given->getText(), "5");
+  given->release();
+  processor->release();
+}
+
 }  // namespace
 }  // namespace interpretertest

@@ -16,7 +16,7 @@ PEArgumentReadingBuiltins::Pointer PEArgumentReadingBuiltins::reader(Pointer fun
   return function;
 }
 
-bool PEArgumentReadingBuiltins::contains(const PEBuiltinFunction& function) {
+PEArgumentReadingBuiltins::Pointer PEArgumentReadingBuiltins::find(const PEBuiltinFunction& function) {
   const Pointer* target = function.target<Pointer>();
-  return target != nullptr && readers().contains(*target);
+  return target != nullptr && readers().contains(*target) ? *target : nullptr;
 }

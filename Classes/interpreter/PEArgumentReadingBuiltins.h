@@ -21,6 +21,13 @@ class PEArgumentReadingBuiltins {
   // Notes the function as one that only reads its arguments and gives it back,
   // for the registration of its name.
   static Pointer reader(Pointer function);
-  // Whether the table's entry holds one of the functions noted.
-  static bool contains(const PEBuiltinFunction& function);
+  // The noted function the table's entry holds, or null.
+  static Pointer find(const PEBuiltinFunction& function);
+  // Whether the entry still holds `reader`, one found by `find` earlier; false
+  // for null.
+  static bool stillHolds(const PEBuiltinFunction& function, Pointer reader) {
+    if (reader == nullptr) return false;
+    const Pointer* target = function.target<Pointer>();
+    return target != nullptr && *target == reader;
+  }
 };

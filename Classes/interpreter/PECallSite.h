@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "interpreter/PEArgumentReadingBuiltins.h"
 #include "interpreter/PEBuiltinFunction.h"
 
 class PEBlock;
@@ -26,6 +27,10 @@ struct PECallSite {
   const PEBuiltinFunction* builtin = nullptr;
   // The name the built-in is called with.
   std::string builtinName;
+  // The built-in's function when it only reads its arguments, else null: a
+  // call asks the table's entry whether it still holds that function, since a
+  // probe may replace the entry while the table keeps its size.
+  PEArgumentReadingBuiltins::Pointer reader = nullptr;
   // For a name without "@": the character's function and its definition.
   PEBlock* function = nullptr;
   PEBlock* definition = nullptr;

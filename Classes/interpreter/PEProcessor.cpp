@@ -153,35 +153,6 @@ void PEProcessor::destroyAll() {
   runningCounts().clear();
 }
 
-PEProcessorStackState* PEProcessor::pushFrame(PEFrameKind kind, PEBlock* frameBlock) {
-  // The stack takes over the reference the frame is obtained with.
-  PEProcessorStackState* frame = nullptr;
-  if (_spareFrames.empty()) {
-    frame = PEProcessorStackState::obtain(this, kind, frameBlock);
-  } else {
-    frame = _spareFrames.back();
-    _spareFrames.pop_back();
-    frame->reuse(this, kind, frameBlock);
-  }
-  _frameStack.push_back(frame);
-  if (frame->opensScope()) _scopeStack.push_back(frame);
-  return frame;
-}
-
-void PEProcessor::popFrame() {
-  PEProcessorStackState* frame = _frameStack.back();
-  _frameStack.pop_back();
-  if (!_scopeStack.empty() && _scopeStack.back() == frame) _scopeStack.pop_back();
-  // A frame only the stack holds is emptied now and kept for the next push;
-  // one that a call still holds goes the usual way once that call lets go.
-  if (frame->getRefCount() == 1 && frame->getAutoreleaseCount() == 0 && _spareFrames.size() < kSpareFrames) {
-    frame->clearFields();
-    _spareFrames.push_back(frame);
-  } else {
-    frame->release();
-  }
-}
-
 void PEProcessor::releaseSpareFrames() {
   for (PEProcessorStackState* frame : _spareFrames) frame->release();
   _spareFrames.clear();

@@ -179,6 +179,9 @@ class PEProcessor : public PEObject {
   // The step of a collected processor and what follows it in the round: the
   // end of a finished one, the result and the pause depth of one that goes on.
   void stepInRound();
+  // The step of a processor neither ended nor finished, and the result and the
+  // pause depth it leaves.
+  void stepAndSettle();
   static int countRunnable();
   // One round over the live list, for any number of processors.
   static int walkRound();
@@ -215,10 +218,12 @@ class PEProcessor : public PEObject {
   // ---- Calls ----
   void pushCallFrame(PEBlock* block);
   int completeCall(int pausedNow);
-  bool callInternalFunction(PEProcessorStackState* frame, const PECallSite& site);
+  // The call block is the one whose argument frame it is.
+  bool callInternalFunction(PEProcessorStackState* frame, PEBlock* call, const PECallSite& site);
   // Whether the frame's call is made by a built-in's name, so that a scalar
-  // read for it may be the variable itself until the call settles it.
-  bool lendsReads(PEProcessorStackState* frame);
+  // read for it may be the variable itself until the call settles it: found
+  // at the frame's first read, then kept on the frame.
+  static bool findLendsReads(PEProcessorStackState* frame);
   // The definition, when the character has one, tells which inputs take a
   // variable itself.
   void callUserFunction(PEProcessorStackState* frame, PEBlock* defineBlock, const PEBlock* definition);

@@ -1,4 +1,4 @@
-// Calls: argument frames, the dispatch by name to built-ins and user functions,
+// Calls: the dispatch by name to built-ins and user functions,
 // parameters, "@return", the named result variables and the built-in table.
 #include <cstdint>
 #include <utility>
@@ -38,16 +38,6 @@ namespace {
 
 constexpr int kLocalScope = static_cast<int>(PEVariableScope::LOCAL);
 
-bool isSlot(const PEBlock* block) { return !block->is(PEBlockKind::LABEL) && !block->is(PEBlockKind::LABEL_IMG); }
-
-int countSlots(const PEBlock* first) {
-  int count = 0;
-  for (const PEBlock* block = first; block; block = block->getNext()) {
-    if (isSlot(block)) ++count;
-  }
-  return count;
-}
-
 bool isArgumentFrame(PEFrameKind kind) {
   return kind == PEFrameKind::ACTION_ARGS || kind == PEFrameKind::FUNCTION_ARGS;
 }
@@ -79,6 +69,7 @@ const PECallSite& findCallSite(const PEBuiltinTable& table, PEBlock* call, PECha
   site.builtinName = site.namesBuiltin ? name : "@" + name;
   auto entry = table.find(site.builtinName);
   site.builtin = entry == table.end() ? nullptr : &entry->second;
+  site.reader = site.builtin ? PEArgumentReadingBuiltins::find(*site.builtin) : nullptr;
   site.function = nullptr;
   site.definition = nullptr;
   if (!site.namesBuiltin && character != nullptr) {
@@ -138,21 +129,10 @@ void PEProcessor::initInternalFunctions() {
   PEFileBuiltins::registerAll(table);
 }
 
-void PEProcessor::pushCallFrame(PEBlock* block) {
-  const bool action = block->is(PEBlockKind::ACTION);
-  PEBlock* first = action ? block->getArgumentLine() : block->getChildren();
-  PEProcessorStackState* frame = pushFrame(action ? PEFrameKind::ACTION_ARGS : PEFrameKind::FUNCTION_ARGS, first);
-  frame->setExpectedCount(countSlots(first));
-}
-
 int PEProcessor::completeCall(int pausedNow) {
   PEProcessorStackState* frame = _frameStack.back();
+  if (!frame->isCallDue()) return pausedNow;
   const PEFrameKind kind = frame->getKind();
-  if (frame->isCallDone() || frame->getFrameBlock() == nullptr) return pausedNow;
-  if (!isArgumentFrame(kind) && kind != PEFrameKind::CONDITION) return pausedNow;
-  if (static_cast<int>(frame->getValues().size()) < frame->getExpectedCount() && frame->getCurrentBlock()) {
-    return pausedNow;
-  }
   frame->setCallDone(true);
   PEBlock* call = frame->getFrameBlock()->getParent();
   if (call == nullptr) {
@@ -167,14 +147,14 @@ int PEProcessor::completeCall(int pausedNow) {
   const PECallSite& site = findCallSite(builtinTable(), call, _instance->getCharacter());
   int result = pausedNow;
   if (site.namesBuiltin) {
-    result = callInternalFunction(frame, site);
+    result = callInternalFunction(frame, call, site);
   } else {
     if (isArgumentFrame(kind)) result = STEP_ENTER;
     if (site.function && site.function->getNext()) {
       callUserFunction(frame, site.function, site.definition);
     } else if (call->is(PEBlockKind::ACTION) || call->is(PEBlockKind::FUNCTION)) {
       // A call block may name a built-in without its "@".
-      result = callInternalFunction(frame, site);
+      result = callInternalFunction(frame, call, site);
     }
   }
   frame->setCurrentBlock(nullptr);
@@ -182,12 +162,13 @@ int PEProcessor::completeCall(int pausedNow) {
   return result;
 }
 
-bool PEProcessor::callInternalFunction(PEProcessorStackState* frame, const PECallSite& site) {
-  PEBlock* call = frame->getFrameBlock()->getParent();
+bool PEProcessor::callInternalFunction(PEProcessorStackState* frame, PEBlock* call, const PECallSite& site) {
   const PEBuiltinFunction* function = site.builtin;
   if (function == nullptr) return false;
   // Before any reordering: the borrowed reads know their places as read.
-  if (frame->hasBorrowedReads()) frame->settleBorrowedReads(PEArgumentReadingBuiltins::contains(*function));
+  if (frame->hasBorrowedReads()) {
+    frame->settleBorrowedReads(PEArgumentReadingBuiltins::stillHolds(*function, site.reader));
+  }
   std::vector<PEValue*>& values = frame->getValues();
   const std::vector<int32_t>& order = call->getArgumentOrder();
   const size_t count = values.size();
@@ -244,15 +225,13 @@ void PEProcessor::callUserFunction(PEProcessorStackState* frame, PEBlock* define
   }
 }
 
-bool PEProcessor::lendsReads(PEProcessorStackState* frame) {
-  if (frame->getLendsReads() < 0) {
-    // Only a call by a built-in's own name, which settles its borrowed reads
-    // before it runs: a name without "@" may be the character's function,
-    // which binds what it is given as parameters.
-    const PEBlock* call = frame->getFrameBlock() ? frame->getFrameBlock()->getParent() : nullptr;
-    frame->setLendsReads(call && isArgumentFrame(frame->getKind()) && !call->getName().empty() &&
-                         call->getName()[0] == '@');
-  }
+bool PEProcessor::findLendsReads(PEProcessorStackState* frame) {
+  // Only a call by a built-in's own name, which settles its borrowed reads
+  // before it runs: a name without "@" may be the character's function,
+  // which binds what it is given as parameters.
+  const PEBlock* call = frame->getFrameBlock() ? frame->getFrameBlock()->getParent() : nullptr;
+  frame->setLendsReads(call && isArgumentFrame(frame->getKind()) && !call->getName().empty() &&
+                       call->getName()[0] == '@');
   return frame->getLendsReads() > 0;
 }
 

@@ -37,6 +37,16 @@ PEValue* emptyText() {
   return value;
 }
 
+bool isSlot(const PEBlock* block) { return !block->is(PEBlockKind::LABEL) && !block->is(PEBlockKind::LABEL_IMG); }
+
+int countSlots(const PEBlock* first) {
+  int count = 0;
+  for (const PEBlock* block = first; block; block = block->getNext()) {
+    if (isSlot(block)) ++count;
+  }
+  return count;
+}
+
 uint64_t executedBlocks = 0;
 
 }  // namespace
@@ -53,7 +63,8 @@ PEValue* PEProcessor::sharedEmptyText() {
   return value;
 }
 
-bool PEProcessor::isPlainRunnable() const {
+// Asked after every step of a processor running alone: inline.
+inline bool PEProcessor::isPlainRunnable() const {
   if (_waiting || _finished || _paused) return false;
   engine::Sprite* sprite = _instance->getSprite();
   return sprite != nullptr && sprite->getParent() != nullptr;
@@ -65,6 +76,10 @@ void PEProcessor::stepInRound() {
     finish();
     return;
   }
+  stepAndSettle();
+}
+
+inline void PEProcessor::stepAndSettle() {
   const int result = step();
   if (_finished) {
     finish();
@@ -110,7 +125,8 @@ int PEProcessor::updateRounds(int maxRounds, int& made) {
       processor->retain();
       bool alone = true;
       do {
-        processor->stepInRound();
+        // Plainly runnable, so neither ended nor finished: the step itself.
+        processor->stepAndSettle();
         ++made;
         alone = live.size() == 1 && live.front() == processor;
         runnable = processor->_waiting ? 0 : 1;
@@ -195,8 +211,11 @@ int PEProcessor::step() {
     }
     if (block) executeBlock(frame, block);
   }
-  const int result = completeCall(pausedNow);
+  // Most steps neither complete a call nor end a frame: both are asked here
+  // before anything is called.
+  const int result = _frameStack.back()->isCallDue() ? completeCall(pausedNow) : pausedNow;
   if (_waiting) return STEP_STOP;
+  if (_frameStack.back()->getCurrentBlock()) return result;
   return popFrames(result);
 }
 
@@ -231,6 +250,45 @@ void PEProcessor::executeBlock(PEProcessorStackState* frame, PEBlock* block) {
   }
 }
 
+// A call block stands up the frame that collects its arguments.
+void PEProcessor::pushCallFrame(PEBlock* block) {
+  const bool action = block->is(PEBlockKind::ACTION);
+  PEBlock* first = action ? block->getArgumentLine() : block->getChildren();
+  PEProcessorStackState* frame = pushFrame(action ? PEFrameKind::ACTION_ARGS : PEFrameKind::FUNCTION_ARGS, first);
+  frame->setExpectedCount(countSlots(first));
+}
+
+// The frame moves live with the pass that makes nearly all of them, so that
+// they are made in place there.
+PEProcessorStackState* PEProcessor::pushFrame(PEFrameKind kind, PEBlock* frameBlock) {
+  // The stack takes over the reference the frame is obtained with.
+  PEProcessorStackState* frame = nullptr;
+  if (_spareFrames.empty()) {
+    frame = PEProcessorStackState::obtain(this, kind, frameBlock);
+  } else {
+    frame = _spareFrames.back();
+    _spareFrames.pop_back();
+    frame->reuse(this, kind, frameBlock);
+  }
+  _frameStack.push_back(frame);
+  if (frame->opensScope()) _scopeStack.push_back(frame);
+  return frame;
+}
+
+void PEProcessor::popFrame() {
+  PEProcessorStackState* frame = _frameStack.back();
+  _frameStack.pop_back();
+  if (!_scopeStack.empty() && _scopeStack.back() == frame) _scopeStack.pop_back();
+  // A frame only the stack holds is emptied now and kept for the next push;
+  // one that a call still holds goes the usual way once that call lets go.
+  if (frame->getRefCount() == 1 && frame->getAutoreleaseCount() == 0 && _spareFrames.size() < kSpareFrames) {
+    frame->clearFields();
+    _spareFrames.push_back(frame);
+  } else {
+    frame->release();
+  }
+}
+
 void PEProcessor::movePast(PEProcessorStackState* frame, PEBlock* block) {
   frame->setLoopCounter(0);
   frame->setCurrentBlock(block ? block->getNext() : nullptr);
@@ -260,11 +318,12 @@ void PEProcessor::executeVariable(PEProcessorStackState* frame, PEBlock* block) 
   } else if (variable->getScope() == kInstanceScope) {
     bool shared = false;
     const std::string& name = variable->getName();
-    PEVariable* read = _instance->readVariable(PEVariableLookupCache::find(block, _instance, name), name, &shared);
+    PEVariable* read = _instance->readVariable(PEVariableLookupCache::find(block, _instance, variable), name, &shared);
     PEValue::NumberStamp stamp;
     if (shared) {
       found = read;
-    } else if (frame->getKind() != PEFrameKind::CONDITION && read->stampNumber(stamp) && lendsReads(frame)) {
+    } else if (frame->getKind() != PEFrameKind::CONDITION && read->stampNumber(stamp) &&
+               (frame->getLendsReads() < 0 ? findLendsReads(frame) : frame->getLendsReads() > 0)) {
       // The variable itself; the call copies it only if it keeps or changes
       // its arguments, or should the variable change before the call.
       frame->appendBorrowed(read, stamp);
@@ -277,7 +336,7 @@ void PEProcessor::executeVariable(PEProcessorStackState* frame, PEBlock* block) 
     }
   } else if (variable->getScope() == kLocalScope) {
     PEProcessorStackState* scope = innermostScope();
-    found = PELocalLookupCache::find(block, scope, variable->getName(), variable->getLabel());
+    found = PELocalLookupCache::find(block, scope, variable);
     if (found == nullptr) {
       // The first use of a local creates it.
       PEVariable* copy = variable->clone();
@@ -349,17 +408,15 @@ int PEProcessor::popFrames(int result) {
       return STEP_STATEMENT;
     }
   }
-  // Only a returning reporter and a condition use the frame's value; a fresh
-  // empty text is made only for a reporter that gave none.
-  PEValue* value = top->getResult();
-  if (value == nullptr) {
-    if (kind == PEFrameKind::FUNCTION_ARGS || kind == PEFrameKind::FUNCTION_CALL) {
-      value = emptyText();
-    } else {
-      value = sharedEmptyText();
-    }
+  // Only a returning reporter and a condition use the frame's value, held
+  // past the frame; a fresh empty text is made only for a reporter that gave
+  // none.
+  PEValue* value = nullptr;
+  if (kind == PEFrameKind::FUNCTION_ARGS || kind == PEFrameKind::FUNCTION_CALL || kind == PEFrameKind::CONDITION) {
+    value = top->getResult();
+    if (value == nullptr) value = kind == PEFrameKind::CONDITION ? sharedEmptyText() : emptyText();
+    value->retain();
   }
-  value->retain();
   // A returning user function: its body frame goes first, then the argument
   // frame of the call below it.
   if (top == _scopeStack.back()) popFrame();
@@ -408,7 +465,7 @@ int PEProcessor::popFrames(int result) {
     default:
       break;
   }
-  value->release();
+  if (value) value->release();
   return result;
 }
 

@@ -7,25 +7,10 @@
 #include "script/PEValue.h"
 #include "script/PEVariable.h"
 
-namespace {
-
-uint64_t lastLocalsStamp = 0;
-
-}  // namespace
-
 PEProcessorStackState* PEProcessorStackState::obtain(PEProcessor* processor, PEFrameKind kind, PEBlock* frameBlock) {
   PEProcessorStackState* frame = PEObjectPool<PEProcessorStackState>::obtain();
   frame->reuse(processor, kind, frameBlock);
   return frame;
-}
-
-void PEProcessorStackState::reuse(PEProcessor* processor, PEFrameKind kind, PEBlock* frameBlock) {
-  _processor = processor;
-  _frameBlock = frameBlock;
-  _kind = kind;
-  _expectedCount = 0;
-  _localsStamp = ++lastLocalsStamp;
-  setCurrentBlock(frameBlock);
 }
 
 PEProcessorStackState::~PEProcessorStackState() { clearFields(); }
@@ -38,33 +23,25 @@ bool PEProcessorStackState::recycle() {
   return PEObjectPool<PEProcessorStackState>::putBack(this);
 }
 
-void PEProcessorStackState::clearFields() {
-  setCurrentBlock(nullptr);
-  setResult(nullptr);
+void PEProcessorStackState::releaseValues() {
   // A value holds values only, never a frame, so releasing one cannot reach
   // this frame; the storage stays for the frame's next use.
   for (PEValue* value : _values) value->release();
   _values.clear();
-  _borrowed.clear();
-  _lendsReads = -1;
-  _localsStamp = ++lastLocalsStamp;
+}
+
+void PEProcessorStackState::releaseLocals() {
+  // A lookup may have found one of them; the next use of the frame moves the
+  // stamp on in any case.
+  _localsStamp = ++s_lastLocalsStamp;
   // Taken out first: releasing a local may release another frame's value, never
   // this list, but the list must be empty before anything can look at it again.
   // Its storage comes back for the frame's next use.
-  if (!_locals.empty()) {
-    std::vector<Local> locals;
-    locals.swap(_locals);
-    for (auto& [name, value] : locals) value->release();
-    locals.clear();
-    if (_locals.empty()) _locals.swap(locals);
-  }
-  _processor = nullptr;
-  _frameBlock = nullptr;
-  _kind = PEFrameKind::PROGRAM;
-  _expectedCount = -1;
-  _loopCounter = 0;
-  _callDone = false;
-  _hideLevel = 0;
+  std::vector<Local> locals;
+  locals.swap(_locals);
+  for (auto& [name, value] : locals) value->release();
+  locals.clear();
+  if (_locals.empty()) _locals.swap(locals);
 }
 
 PEValue* PEProcessorStackState::findLocal(const std::string& name) const {
@@ -76,7 +53,7 @@ PEValue* PEProcessorStackState::findLocal(const std::string& name) const {
 
 void PEProcessorStackState::setLocal(const std::string& name, PEValue* value) {
   value->retain();
-  _localsStamp = ++lastLocalsStamp;
+  _localsStamp = ++s_lastLocalsStamp;
   for (auto& [localName, stored] : _locals) {
     if (localName != name) continue;
     PEValue* former = stored;
@@ -85,11 +62,6 @@ void PEProcessorStackState::setLocal(const std::string& name, PEValue* value) {
     return;
   }
   _locals.emplace_back(name, value);
-}
-
-void PEProcessorStackState::appendBorrowed(PEVariable* variable, const PEValue::NumberStamp& stamp) {
-  _borrowed.push_back(BorrowedRead{_values.size(), variable, stamp});
-  appendValue(variable);
 }
 
 void PEProcessorStackState::settleBorrowedReads(bool keepUnchanged) {

@@ -14,12 +14,12 @@
 #include "interpreter/PEFrameKind.h"
 #include "script/PEValue.h"
 #include "script/PEReusableObject.h"
+#include "script/PEVariable.h"
 
 template <class T>
 class PEObjectPool;
 class PEProcessor;
 class PEValue;
-class PEVariable;
 
 class PEProcessorStackState : public PEReusableObject {
  public:
@@ -30,11 +30,34 @@ class PEProcessorStackState : public PEReusableObject {
   const char* className() const override { return "PEProcessorStackState"; }
   bool recycle() override;
   // Sets up a frame the processor popped and kept, as `obtain` sets up one from
-  // the free list; the frame was emptied when it was popped.
-  void reuse(PEProcessor* processor, PEFrameKind kind, PEBlock* frameBlock);
+  // the free list; the frame was emptied when it was popped. Inline, as a loop
+  // stands a frame up again at every pass.
+  void reuse(PEProcessor* processor, PEFrameKind kind, PEBlock* frameBlock) {
+    _processor = processor;
+    _frameBlock = frameBlock;
+    _kind = kind;
+    _expectedCount = 0;
+    _localsStamp = ++s_lastLocalsStamp;
+    setCurrentBlock(frameBlock);
+  }
   // Lets go of everything the frame holds and resets every field, once, when
-  // the frame leaves the stack.
-  void clearFields();
+  // the frame leaves the stack. What most frames never hold (values, locals)
+  // is looked at only when there is some.
+  void clearFields() {
+    setCurrentBlock(nullptr);
+    setResult(nullptr);
+    if (!_values.empty()) releaseValues();
+    _borrowed.clear();
+    _lendsReads = -1;
+    if (!_locals.empty()) releaseLocals();
+    _processor = nullptr;
+    _frameBlock = nullptr;
+    _kind = PEFrameKind::PROGRAM;
+    _expectedCount = -1;
+    _loopCounter = 0;
+    _callDone = false;
+    _hideLevel = 0;
+  }
 
   PEProcessor* getProcessor() const { return _processor; }
   PEBlock* getFrameBlock() const { return _frameBlock; }
@@ -77,7 +100,10 @@ class PEProcessorStackState : public PEReusableObject {
   // Collects the variable itself where a read of it would collect a copy; no
   // one sees the collected values before the call, where
   // `settleBorrowedReads` makes the copies that are needed.
-  void appendBorrowed(PEVariable* variable, const PEValue::NumberStamp& stamp);
+  void appendBorrowed(PEVariable* variable, const PEValue::NumberStamp& stamp) {
+    _borrowed.push_back(BorrowedRead{_values.size(), variable, stamp});
+    appendValue(variable);
+  }
   bool hasBorrowedReads() const { return !_borrowed.empty(); }
   // Just before the call, so that the call sees what it would have seen in
   // copies taken at the reads: a borrowed variable is replaced by a copy
@@ -103,6 +129,16 @@ class PEProcessorStackState : public PEReusableObject {
     if (former) former->release();
   }
 
+  // Whether the frame's call is due: an argument or condition frame whose call
+  // is not made yet, that collected every value or ran out of blocks. Asked
+  // at every step, so inline.
+  bool isCallDue() const {
+    if (_callDone || _frameBlock == nullptr) return false;
+    if (_kind != PEFrameKind::ACTION_ARGS && _kind != PEFrameKind::FUNCTION_ARGS && _kind != PEFrameKind::CONDITION) {
+      return false;
+    }
+    return static_cast<int64_t>(_values.size()) >= _expectedCount || _currentBlock == nullptr;
+  }
   bool isCallDone() const { return _callDone; }
   void setCallDone(bool done) { _callDone = done; }
   int32_t getHideLevel() const { return _hideLevel; }
@@ -112,6 +148,12 @@ class PEProcessorStackState : public PEReusableObject {
   friend class PEObjectPool<PEProcessorStackState>;
   PEProcessorStackState() = default;
   ~PEProcessorStackState() override;
+
+  void releaseValues();
+  void releaseLocals();
+
+  // The last stamp any frame's locals had.
+  static inline uint64_t s_lastLocalsStamp = 0;
 
   PEProcessor* _processor = nullptr;
   PEBlock* _frameBlock = nullptr;

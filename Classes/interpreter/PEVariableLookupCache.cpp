@@ -1,25 +1,26 @@
 #include "interpreter/PEVariableLookupCache.h"
 
-#include "interpreter/PEBlockCacheSlot.h"
-#include "script/PEVariable.h"
-#include "stage/PEInstance.h"
+std::array<PEVariableLookupCache::Entry, PEVariableLookupCache::kSlots> PEVariableLookupCache::entries;
 
-std::array<PEVariableLookupCache::Entry, PEVariableLookupCache::kSlots>& PEVariableLookupCache::entries() {
-  static auto* made = new std::array<Entry, kSlots>();
-  return *made;
-}
-
-PEVariable* PEVariableLookupCache::find(const PEBlock* block, PEInstance* instance, const std::string& name) {
+PEVariable* PEVariableLookupCache::lookUp(const PEBlock* block, PEInstance* instance, const PEVariable* named) {
+  Entry& entry = entries[PEBlockCacheSlot::of(block, kSlots)];
   const uint64_t generation = PEInstance::getVariableGeneration();
-  Entry& entry = entries()[PEBlockCacheSlot::of(block, kSlots)];
-  // The variable is still held by the instance while the generation stays, so
-  // reading its name is safe; a block renamed in the editor misses here.
+  PEVariable* variable = nullptr;
   if (entry.block == block && entry.instance == instance && entry.generation == generation &&
-      entry.variable->getName() == name) {
-    return entry.variable;
+      entry.variable->getName() == named->getName()) {
+    // Another variable of the same name asks (a copy read for the call):
+    // compared by name, as the stamps cannot tell.
+    variable = entry.variable;
+  } else {
+    variable = instance->findOrCreateVariable(named->getName());
   }
-  PEVariable* variable = instance->findOrCreateVariable(name);
   // Read after the lookup: creating the variable moves the generation on.
-  entry = Entry{block, instance, PEInstance::getVariableGeneration(), variable};
+  entry = Entry{block,
+                instance,
+                named,
+                PEInstance::getVariableGeneration(),
+                named->getNameStamp(),
+                variable->getNameStamp(),
+                variable};
   return variable;
 }

@@ -65,8 +65,14 @@ PEVariable* PEVariable::copyHeld() const {
   return variable;
 }
 
-bool PEVariable::set(const std::string& name, int scope) {
+void PEVariable::setNameAndStamp(const std::string& name) {
+  static uint64_t lastNameStamp = 0;
   _name = name;
+  _nameStamp = ++lastNameStamp;
+}
+
+bool PEVariable::set(const std::string& name, int scope) {
+  setNameAndStamp(name);
   _scope = scope;
   _label = name;
   _persistent = false;
@@ -75,7 +81,7 @@ bool PEVariable::set(const std::string& name, int scope) {
 
 bool PEVariable::copyVariable(const PEVariable* other) {
   if (!other) return false;
-  _name = other->_name;
+  setNameAndStamp(other->_name);
   _scope = other->_scope;
   _label = other->_label;
   _persistent = other->_persistent;

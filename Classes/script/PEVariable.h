@@ -44,6 +44,9 @@ class PEVariable final : public PEValue {
   void setLabel(const std::string& label) { _label = label; }
   void setPersistent(bool persistent) { _persistent = persistent; }
   const std::string& getName() const { return _name; }
+  // Moves on, to a number no variable has had, whenever the name is set: a
+  // lookup by name kept against the stamp holds while the name stays.
+  uint64_t getNameStamp() const { return _nameStamp; }
   const std::string& getLabel() const { return _label; }
   int getScope() const { return _scope; }
   bool isPersistent() const { return _persistent; }
@@ -76,7 +79,10 @@ class PEVariable final : public PEValue {
  private:
   static PEVariable* obtain();
 
+  void setNameAndStamp(const std::string& name);
+
   std::string _name;
+  uint64_t _nameStamp = 0;
   std::string _label;
   int _scope = static_cast<int>(PEVariableScope::LOCAL);
   bool _persistent = false;

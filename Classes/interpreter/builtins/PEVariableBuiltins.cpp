@@ -73,7 +73,7 @@ PEValue* addToVariable(PEProcessor* processor, const std::string&, std::vector<P
       // Found once for the call block rather than by name at every pass.
       PEBlock* call = frame && frame->getFrameBlock() ? frame->getFrameBlock()->getParent() : nullptr;
       PEVariable* own =
-          call ? PEVariableLookupCache::find(call, instance, name) : instance->findOrCreateVariable(name);
+          call ? PEVariableLookupCache::find(call, instance, variable) : instance->findOrCreateVariable(name);
       agreeWith(variable, instance->setVariableNumber(own, name, sum));
     }
     return nullptr;

@@ -27,6 +27,24 @@ std::string reporter(const char* name, const std::string& statement, const char*
 const char* kFiveAsNumber =
     R"({"call":"@setVariable","callArgs":["$x","5"]},{"call":"@addToVariable","callArgs":["$x","0"]})";
 
+// A probe that keeps its first argument, held, in `given`.
+PEBuiltinFunction keepingFirstArgument(PEValue*& given) {
+  return [&given](PEProcessor*, const std::string&, std::vector<PEValue*>& args, PEProcessorStackState*) {
+    given = args[0];
+    given->retain();
+    return static_cast<PEValue*>(nullptr);
+  };
+}
+
+// The probe was given a copy of $x holding 5, not the variable itself; lets go
+// of it.
+void expectACopyOfFive(PEValue* given, PEInstance* instance) {
+  ASSERT_NE(given, nullptr);
+  EXPECT_NE(given, instance->findOrCreateVariable("x")) << "the probe may keep or change what it is given";
+  EXPECT_EQ(given->getText(), "5");
+  given->release();
+}
+
 TEST_F(PEArgumentReadingBuiltinsTest, ACallSeesTheValueReadBeforeALaterArgumentChangedTheVariable) {
   const struct {
     const char* name;
@@ -112,21 +130,37 @@ TEST_F(PEArgumentReadingBuiltinsTest, AProbeRegisteredUnderAnOperatorsNameGetsAC
   PEBuiltinTable& table = PEProcessor::getBuiltinTable();
   const PEBuiltinFunction operation = table["@add"];
   PEValue* given = nullptr;
-  table["@add"] = [&given](PEProcessor*, const std::string&, std::vector<PEValue*>& args, PEProcessorStackState*) {
-    given = args[0];
-    given->retain();
-    return static_cast<PEValue*>(nullptr);
-  };
+  table["@add"] = keepingFirstArgument(given);
   load(std::string(kOperators) + "," +
        listener("~onStart", std::string(kFiveAsNumber) +
                                 R"(,{"call":"@setVariable","callArgs":["$y",{"call":"@add","callArgs":["$x","1"]}]})"));
   ASSERT_NE(start(), nullptr);
   runPasses();
   table["@add"] = operation;
-  ASSERT_NE(given, nullptr);
-  EXPECT_NE(given, instance->findOrCreateVariable("x")) << "the probe may keep or change what it is given";
-  EXPECT_EQ(given->getText(), "5");
-  given->release();
+  expectACopyOfFive(given, instance);
+}
+
+TEST_F(PEArgumentReadingBuiltinsTest, AProbeReplacingAnOperatorAfterItsCallWasMadeGetsACopy) {
+  // The call block made its call once before the probe took the operator's
+  // place; the table keeps its size.
+  PEBuiltinTable& table = PEProcessor::getBuiltinTable();
+  const PEBuiltinFunction operation = table["@add"];
+  load(std::string(kOperators) + "," +
+       listener("~onStart", std::string(kFiveAsNumber) + R"(,{"call":"@for","callArgs":["2"],"children":[
+         {"call":"@setVariable","callArgs":["$y",{"call":"@add","callArgs":["$x","1"]}]},{"call":"@wait"}]})"));
+  PEProcessor* processor = start();
+  ASSERT_NE(processor, nullptr);
+  processor->retain();
+  runPasses();
+  ASSERT_TRUE(processor->isWaiting());
+  EXPECT_EQ(text("y"), "6");
+  PEValue* given = nullptr;
+  table["@add"] = keepingFirstArgument(given);
+  processor->setWaiting(false);
+  runPasses();
+  table["@add"] = operation;
+  expectACopyOfFive(given, instance);
+  processor->release();
 }
 
 }  // namespace

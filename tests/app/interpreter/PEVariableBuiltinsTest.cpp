@@ -7,6 +7,14 @@ namespace {
 
 using PEVariableBuiltinsTest = InterpreterTest;
 
+// The first variable block in the call block's argument line.
+PEBlock* variableSlot(PEBlock* call) {
+  for (PEBlock* block = call->getArgumentLine(); block; block = block->getNext()) {
+    if (block->is(PEBlockKind::VARIABLE)) return block;
+  }
+  return nullptr;
+}
+
 struct VariableCase {
   const char* name;
   // Statements that leave their result in $_v (locals) or $v (instance).
@@ -94,6 +102,83 @@ TEST_F(PEVariableBuiltinsTest, ALongTextJoinedAgainAndAgainLeavesEveryEarlierCop
     ASSERT_NE(start(), nullptr);
     runPasses();
     EXPECT_EQ(notes, (std::vector<std::string>{head + "bc", head + "bbbbd", head + "bbbb", head + "b"}));
+    unload();
+  }
+}
+
+TEST_F(PEVariableBuiltinsTest, ABlockWhoseVariableIsRenamedReadsAndChangesTheVariableOfItsNewName) {
+  // Each program reads $a and changes $a by 1; between runs the variable the
+  // blocks name is given another name in place, or a name that was the old one
+  // again, so a lookup kept from the run before must not answer.
+  const struct {
+    const char* name;
+    const char* renameTo;
+    const char* noted;
+    const char* a;
+    const char* b;
+  } cases[] = {
+      {"to a new name", "b", "20", "11", "21"},
+      {"to the same name", "a", "11", "12", "20"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    load(listener("~onStart", R"({"call":"@note","callArgs":["$a"]},{"call":"@addToVariable","callArgs":["$a","1"]})"));
+    PEValue* ten = PEValue::create();
+    ten->setNumber(10);
+    instance->setVariableValue("a", ten);
+    PEValue* twenty = PEValue::create();
+    twenty->setNumber(20);
+    instance->setVariableValue("b", twenty);
+    ASSERT_NE(start(), nullptr);
+    runPasses();
+    PEBlock* note = program("~onStart")->getNext();
+    PEBlock* change = note->getNext();
+    for (PEBlock* block : {variableSlot(note), variableSlot(change)}) {
+      ASSERT_NE(block, nullptr);
+      ASSERT_NE(block->getVariable(), nullptr);
+      block->getVariable()->set(c.renameTo, static_cast<int>(PEVariableScope::INSTANCE));
+    }
+    notes.clear();
+    ASSERT_NE(start(), nullptr);
+    runPasses();
+    EXPECT_EQ(notes, std::vector<std::string>{c.noted});
+    EXPECT_EQ(text("a"), c.a);
+    EXPECT_EQ(text("b"), c.b);
+    unload();
+  }
+}
+
+TEST_F(PEVariableBuiltinsTest, ALocalsBlockRenamedWhileItsScopeRunsReadsTheLocalOfItsNewName) {
+  // The same block reads a local on both passes of the loop; while the
+  // processor waits after the first, its variable is given another name.
+  const struct {
+    const char* name;
+    const char* renameTo;
+    std::vector<std::string> noted;
+  } cases[] = {
+      {"to another local", "b", {"1", "2"}},
+      {"to the same name", "a", {"1", "1"}},
+      {"to a name no local has", "c", {"1", ""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    load(listener("~onStart", R"({"call":"@setVariable","callArgs":["$_a","1"]},
+      {"call":"@setVariable","callArgs":["$_b","2"]},
+      {"call":"@for","callArgs":["2"],"children":[{"call":"@note","callArgs":["$_a"]},{"call":"@wait"}]})"));
+    PEProcessor* processor = start();
+    ASSERT_NE(processor, nullptr);
+    processor->retain();
+    runPasses();
+    ASSERT_TRUE(processor->isWaiting());
+    PEBlock* loop = program("~onStart")->getNext()->getNext()->getNext();
+    PEBlock* read = variableSlot(loop->getChildren());
+    ASSERT_NE(read, nullptr);
+    ASSERT_NE(read->getVariable(), nullptr);
+    read->getVariable()->set(c.renameTo, static_cast<int>(PEVariableScope::LOCAL));
+    processor->setWaiting(false);
+    runPasses();
+    EXPECT_EQ(notes, c.noted);
+    processor->release();
     unload();
   }
 }

@@ -36,6 +36,8 @@ class TransferTest : public WelcomeTest {
     WelcomeExistingPlayerScene::sortType = 0;
     WelcomeExistingPlayerScene::scrollX = 0;
     WelcomeExistingPlayerScene::searchKeyword.clear();
+    // Each case starts without users, also when the cases share a process.
+    platform::removeFile(usersFolder());
     for (const char* name : {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
       ::unsetenv(name);
     // Only the loopback server is reached.
@@ -166,6 +168,11 @@ class TransferTest : public WelcomeTest {
   }
 
   static std::string usersFolder() { return AppDelegate::getInstance()->getUserFolder(""); }
+  static std::string storedUsername() {
+    std::string name;
+    platform::DefaultsStore::standard().read("username", name);
+    return name;
+  }
   static std::set<std::string> users() {
     const std::vector<std::string> names = platform::listDirectory(usersFolder());
     return {names.begin(), names.end()};

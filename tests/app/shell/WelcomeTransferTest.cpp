@@ -162,6 +162,17 @@ TEST_F(WelcomeTransferTest, UploadWithPresignedPostingSendsTheLightArchiveThenTh
   EXPECT_TRUE(stored);
 }
 
+TEST_F(WelcomeTransferTest, ARefusalOfTheStorageEndsTheUploadWithItsError) {
+  Settings::getInstance()->setPresignedPost(true);
+  server.scriptOther("POST", "/backup-uploads", halcytest::ApiReply::json(R"({"error":"Policy expired"})", 403));
+  makeFullUser("u1");
+  WelcomeExistingPlayerScene* screen = runList();
+  ASSERT_NE(screen, nullptr);
+  upload(screen, "u1", "pass-8");
+  EXPECT_EQ(resultMessage(screen), "Upload: failed\nPolicy expired");
+  EXPECT_EQ(server.journalSize(), 2u);
+}
+
 struct UploadCase {
   const char* name;
   const char* passcode;

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 
+#include "../projects/BenchUser.h"
 #include "shell/PEUserArchive.h"
 
 namespace {
@@ -21,15 +22,7 @@ constexpr int kPicturesPerProject = 2;
 constexpr size_t kPictureBytes = 16 * 1024;
 constexpr size_t kSoundBytes = 48 * 1024;
 
-void writeNoise(const std::string& path, size_t size, uint32_t seed) {
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::string bytes(size, '\0');
-  for (char& byte : bytes) {
-    seed = seed * 1664525u + 1013904223u;
-    byte = static_cast<char>(seed >> 24);
-  }
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+using halcybench::writeNoise;
 
 // The scratch folder of the run with the user's folder in it; removed at exit.
 const std::string& largeUser() {

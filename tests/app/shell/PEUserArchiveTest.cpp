@@ -28,10 +28,6 @@ class PEUserArchiveTest : public TransferTest {
     writeFile(folder + "/userdata/old.zip", "zip");
     writeFile(folder + "/userdata/last.time", "time");
   }
-  static std::vector<std::string> sorted(std::vector<std::string> names) {
-    std::sort(names.begin(), names.end());
-    return names;
-  }
   static std::string archiveOf(const std::function<void(halcytest::ZipArchiveWriter&)>& fill) {
     static int count = 0;
     const std::string path = halcytest::makeTemporaryFolder("archives") + std::to_string(++count) + ".halcyuser";

@@ -5,6 +5,7 @@
 
 #include <unzip.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -63,18 +64,6 @@ class TransferTest : public WelcomeTest {
 
   WelcomeExistingPlayerScene* runList() {
     return runAs<WelcomeExistingPlayerScene>(WelcomeExistingPlayerScene::createScene());
-  }
-
-  // Frames until the condition holds, 20 s at most (the server and the
-  // workers answer on their own threads).
-  bool framesUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      frame();
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
   }
 
   static std::vector<std::string> rowNames(WelcomeExistingPlayerScene* screen) {
@@ -198,6 +187,10 @@ class TransferTest : public WelcomeTest {
     std::stringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
+  }
+  static std::vector<std::string> sorted(std::vector<std::string> names) {
+    std::sort(names.begin(), names.end());
+    return names;
   }
   // The entry names of archive bytes, in order.
   static std::vector<std::string> entryNames(const std::string& bytes) {

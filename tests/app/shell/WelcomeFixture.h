@@ -8,6 +8,7 @@
 #include <sys/time.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -84,6 +85,17 @@ class WelcomeTest : public uitest::BaseSceneTest {
     PEBaseScene* screen = PEBaseScene::getRunningBaseScene();
     return screen != nullptr ? screen->getClassName() : std::string("(none)");
   }
+  // Frames until the condition holds, 20 s at most (servers and workers
+  // answer on their own threads).
+  bool framesUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+  }
   std::string runningScreen() {
     PEBaseScene* screen = PEBaseScene::getRunningBaseScene();
     return screen != nullptr ? screen->getClassName() : std::string("(none)");
@@ -121,6 +133,20 @@ class WelcomeTest : public uitest::BaseSceneTest {
 
   int quits = 0;
 };
+
+// A language of the screenshots, with a nickname written in it.
+struct Language {
+  engine::LanguageType type;
+  const char* code;
+  const char* nickname;
+};
+
+inline auto screenshotLanguages() {
+  return ::testing::Values(Language{engine::LanguageType::ENGLISH, "en", "Alexandrina123"},
+                           Language{engine::LanguageType::JAPANESE, "ja", "\xE3\x81\x9F\xE3\x82\x8D\xE3\x81\x86"});
+}
+
+inline std::string languageName(const ::testing::TestParamInfo<Language>& info) { return info.param.code; }
 
 // The welcome screens as a 1280 × 800 window shows them, for screenshots.
 class WelcomeWideTest : public WelcomeTest {

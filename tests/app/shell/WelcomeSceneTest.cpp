@@ -134,17 +134,6 @@ class WelcomeSignInTest : public WelcomeSceneTest {
     WelcomeSceneTest::TearDown();
   }
 
-  // Frames until the condition holds, 20 s at most (the server answers on
-  // its own threads).
-  bool framesUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      frame();
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-  }
   size_t requestsTo(const std::string& path) const {
     size_t count = 0;
     for (const halcytest::ApiRequest& request : server.journal()) count += request.path == path ? 1 : 0;

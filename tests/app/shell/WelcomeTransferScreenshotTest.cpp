@@ -6,12 +6,6 @@
 namespace welcometest {
 namespace {
 
-struct Language {
-  engine::LanguageType type;
-  const char* code;
-  const char* nickname;
-};
-
 class WelcomeTransferScreenshotTest : public TransferTest, public ::testing::WithParamInterface<Language> {
  protected:
   Size windowSize() const override { return Size(1280, 800); }
@@ -85,11 +79,7 @@ TEST_P(WelcomeTransferScreenshotTest, UploadDownloadAndDelete) {
   shoot("offline");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Languages, WelcomeTransferScreenshotTest,
-    ::testing::Values(Language{engine::LanguageType::ENGLISH, "en", "Alexandrina123"},
-                      Language{engine::LanguageType::JAPANESE, "ja", "\xE3\x81\x9F\xE3\x82\x8D\xE3\x81\x86"}),
-    [](const ::testing::TestParamInfo<Language>& info) { return std::string(info.param.code); });
+INSTANTIATE_TEST_SUITE_P(Languages, WelcomeTransferScreenshotTest, screenshotLanguages(), languageName);
 
 }  // namespace
 }  // namespace welcometest

@@ -22,10 +22,6 @@ class WelcomeTransferTest : public TransferTest {
     writeFile(folder + "/userdata/projects/20000001/pictures/cat.png", "png");
     writeFile(folder + "/userdata/projects/20000001/sounds/meow.m4a", "m4a");
   }
-  static std::vector<std::string> sorted(std::vector<std::string> names) {
-    std::sort(names.begin(), names.end());
-    return names;
-  }
   static std::vector<std::string> partNames(const halcytest::ApiRequest& request) {
     std::vector<std::string> names;
     for (const halcytest::ApiPart& part : request.parts) names.push_back(part.name);

@@ -13,6 +13,7 @@
 #include "platform/Platform.h"
 #include "settings/Settings.h"
 #include "shell/AppDelegate.h"
+#include "shell/PEUserBackupReply.h"
 #include "shell/WelcomeExistingPlayerScene.h"
 #include "sound/PEAudio.h"
 #include "translation/Tr.h"
@@ -76,6 +77,9 @@ void WelcomeExistingPlayerScene::confirmDeleteUser(const std::string& nickname, 
 }
 
 void WelcomeExistingPlayerScene::deleteUser(const std::string& nickname, bool keepSharing) {
+  // Only a user's own folder may go: the empty name or ".." would name the
+  // users folder or the data root.
+  if (!PEUserBackupReply::isUsableNickname(nickname)) return;
   PEUser* user = AppDelegate::getInstance()->getUser(nickname);
   if (user == nullptr) return;
   PEAudio::playEffect("se/broken.m4a");

@@ -180,5 +180,19 @@ TEST_F(WelcomeDeleteUserTest, TheFolderStaysUntilTheWithdrawalsAnswerAndAFailure
   EXPECT_EQ(screen->dialogBox, nullptr) << "no message after a deletion";
 }
 
+TEST_F(WelcomeDeleteUserTest, NamesThatAreNoUserFolderDeleteNothing) {
+  goOffline();
+  WelcomeExistingPlayerScene* screen = listWithUsers();
+  ASSERT_NE(screen, nullptr);
+  for (const char* name : {"", ".", "..", "u1/..", "/"}) {
+    SCOPED_TRACE(name);
+    screen->deleteUser(name, true);
+    frames(10);
+    EXPECT_EQ(screen->loadingDialogBox, nullptr);
+    EXPECT_EQ(users(), (std::set<std::string>{"u1", "u2"}));
+  }
+  EXPECT_TRUE(platform::isDirectory(platform::getApplicationSupportPath("")));
+}
+
 }  // namespace
 }  // namespace welcometest

@@ -202,10 +202,6 @@ void WelcomeExistingPlayerScene::showDoneDialog(const std::string& title, const 
               {"OK"});
 }
 
-void WelcomeExistingPlayerScene::onButtonLongTappedUser(const std::string& /*nickname*/) {
-  // Uploading and fetching users by passcode come with their menu.
-}
-
 void WelcomeExistingPlayerScene::onUnlock() {
   Settings* settings = Settings::getInstance();
   settings->setTeacherMode(settings->teacherMode == 0 ? 2 : 0);

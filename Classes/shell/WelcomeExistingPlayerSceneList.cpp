@@ -172,7 +172,7 @@ PEButton* WelcomeExistingPlayerScene::createUserButton(const engine::Size& size,
 }
 
 PEButton* WelcomeExistingPlayerScene::createDeleteButton(const engine::Size& size,
-                                                         const std::string& /*nickname*/) {
+                                                         const std::string& nickname) {
   engine::Node* icon = createSprite("block2_delete.png");
   if (icon == nullptr) {
     icon = engine::Node::create();
@@ -182,9 +182,9 @@ PEButton* WelcomeExistingPlayerScene::createDeleteButton(const engine::Size& siz
   PEButton* mark = PEButton::create(icon, engine::Vec2(0.5f, 0.5f));
   const float width = icon->getContentSize().width;
   if (width > 0) mark->setScale(size.width / width);
-  mark->onTap = [this](PEButton*) {
+  mark->onTap = [this, nickname](PEButton*) {
     scrollX = scrollingLayer->innerNode->getPositionX();
-    // Deleting a user comes with its confirmation menu.
+    showDeleteUserMenu(nickname);
   };
   return mark;
 }

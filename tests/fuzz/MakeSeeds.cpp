@@ -359,6 +359,11 @@ void textSeeds(const fs::path& root) {
   writeText(root / "http_headers", "ideographic",
             "\xe3\x80\x80X-APP-TOKEN\xe3\x80\x80:\xe3\x80\x80 t \xe3\x80\x80\r\n\xe3\x80:\x80\n");
   writeText(root / "http_headers", "address", "http://127.0.0.1:8080/api/v1/apps/t/works/deliver/w?x=1#f");
+  writeText(root / "backup_reply", "presigned",
+            R"({"presigned_post":{"url":"https://storage.example/u","fields":{"key":"backups/p1","acl":"private"}}})");
+  writeText(root / "backup_reply", "lookup", R"({"url":"/backups/a%2Fb","nickname":"Rin"})");
+  writeText(root / "backup_reply", "absolute", R"({"url":"http://127.0.0.2:9000/backups/p1","nickname":".."})");
+  writeText(root / "backup_reply", "error", R"({"error":"unknown passcode"})");
   writeText(root / "json", "object",
             "{\"name\": {\"ja\": \"x\", \"en\": \"y\"}, \"n\": 1.5e300, \"t\": true, \"z\": null, "
             "\"a\": [1, [2, {\"b\": \"\\u00e9\"}]]}");

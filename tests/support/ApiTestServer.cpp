@@ -94,6 +94,48 @@ std::string jsonText(const std::string& text) { return picojson::value(text).ser
 
 ApiReply emptyObject() { return ApiReply::json("{}"); }
 
+// A path segment percent-decoded ("+" stays itself).
+std::string decodeSegment(const std::string& segment) {
+  std::string decoded;
+  for (size_t at = 0; at < segment.size(); ++at) {
+    if (segment[at] == '%' && at + 2 < segment.size() &&
+        std::isxdigit(static_cast<unsigned char>(segment[at + 1])) &&
+        std::isxdigit(static_cast<unsigned char>(segment[at + 2]))) {
+      decoded += static_cast<char>(std::strtol(segment.substr(at + 1, 2).c_str(), nullptr, 16));
+      at += 2;
+    } else {
+      decoded += segment[at];
+    }
+  }
+  return decoded;
+}
+
+// The archive of a backup, by the last segment of "/backups/<passcode>".
+ApiReply backupArchive(const ApiState& state, const std::string& path) {
+  const auto found = state.backups.find(decodeSegment(path.substr(std::strlen("/backups/"))));
+  if (found == state.backups.end() || found->second.archive.empty()) {
+    return ApiReply::bytes("not found", "text/plain", 404);
+  }
+  return ApiReply::bytes(found->second.archive, "application/octet-stream");
+}
+
+// Our own percent-encoding of a path segment, as the application sends it.
+std::string encodeSegment(const std::string& text) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string encoded;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (std::isalnum(byte) || c == '-' || c == '.' || c == '_' || c == '~') {
+      encoded += c;
+    } else {
+      encoded += '%';
+      encoded += kHex[byte >> 4];
+      encoded += kHex[byte & 0xF];
+    }
+  }
+  return encoded;
+}
+
 // A parameter of a query text, percent-decoded ("+" as a space); empty when absent.
 std::string queryValue(const std::string& query, const std::string& name) {
   size_t start = 0;
@@ -516,6 +558,9 @@ const std::vector<ApiTestServer::Route>& ApiTestServer::apiRoutes() {
       {"GET", "/home/how_to_link_with_google_classroom", "/home/how_to_link_with_google_classroom"},
       {"GET", "/pictures/.+", "/pictures/1.png"},
       {"GET", "/archives/.+", "/archives/1.zip"},
+      {"POST", "/api/v1/users/backup", "/api/v1/users/backup"},
+      {"GET", "/api/v1/users/backup/[^/]+", "/api/v1/users/backup/p1"},
+      {"GET", "/backups/[^/]+", "/backups/p1"},
   };
   return routes;
 }
@@ -810,6 +855,34 @@ ApiReply ApiTestServer::defaultApiAnswer(const ApiRequest& request) {
     if (index >= state.attachments.size()) return ApiReply::bytes("not found", "text/plain", 404);
     return ApiReply::bytes(state.attachments[index].bytes, "application/octet-stream");
   }
+  if (pattern == "/api/v1/users/backup") {
+    std::map<std::string, std::string> parts;
+    for (const ApiPart& part : request.parts) parts[part.name] = part.bytes;
+    picojson::object reply;
+    const std::string passcode = parts["token"];
+    if (passcode.empty()) return ApiReply::json(picojson::value(reply).serialize());
+    ApiState::Backup& backup = state.backups[passcode];
+    backup.parts = parts;
+    if (parts["presign"] == "1") {
+      picojson::object fields = state.backupPresignedFields;
+      fields["key"] = picojson::value("backups/" + passcode);
+      reply["presigned_post"] = picojson::value(picojson::object{
+          {"url", picojson::value(otherOrigin_ + state.backupPresignedPath)}, {"fields", picojson::value(fields)}});
+    } else {
+      backup.archive = parts["file"];
+    }
+    return ApiReply::json(picojson::value(reply).serialize());
+  }
+  if (pattern == "/api/v1/users/backup/[^/]+") {
+    const std::string passcode = decodeSegment(request.path.substr(std::strlen("/api/v1/users/backup/")));
+    const auto found = state.backups.find(passcode);
+    if (found == state.backups.end()) return ApiReply::json(R"({"error":"unknown passcode"})", 404);
+    const std::string path = "/backups/" + encodeSegment(passcode);
+    picojson::object reply{{"url", picojson::value(state.backupUrlRelative ? path : otherOrigin_ + path)},
+                           {"nickname", picojson::value(found->second.nickname)}};
+    return ApiReply::json(picojson::value(reply).serialize());
+  }
+  if (pattern == "/backups/[^/]+") return backupArchive(state, request.path);
   if (pattern == "/api/v1/arduino/mini_board") return ApiReply::json(state.boardBuildReply);
   if (pattern.rfind("/user_google_classroom_courses/", 0) == 0 || pattern.rfind("/home/", 0) == 0) {
     return ApiReply::html("<!DOCTYPE html><html><body><p>Google Classroom</p></body></html>");
@@ -818,6 +891,19 @@ ApiReply ApiTestServer::defaultApiAnswer(const ApiRequest& request) {
 }
 
 ApiReply ApiTestServer::defaultOtherAnswer(const ApiRequest& request) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    // A backup's full archive lands on the passcode its "key" names.
+    if (request.method == "POST" && request.path == state_.backupPresignedPath) {
+      std::map<std::string, std::string> parts;
+      for (const ApiPart& part : request.parts) parts[part.name] = part.bytes;
+      const std::string prefix = "backups/";
+      const std::string& key = parts["key"];
+      if (key.rfind(prefix, 0) != 0) return ApiReply::bytes("no key", "text/plain", 400);
+      state_.backups[key.substr(prefix.size())].archive = parts["file"];
+    }
+    if (request.method == "GET" && request.path.rfind("/backups/", 0) == 0) return backupArchive(state_, request.path);
+  }
   // Presigned uploads are accepted without a body, as storage services do.
   if (request.method == "POST" || request.method == "PUT") return ApiReply::bytes("", "text/plain", 204);
   {

@@ -233,6 +233,26 @@ struct ApiState {
     std::string currentProjectId;
   };
   std::vector<Attachment> attachments;
+  // Users carried between installations, by passcode: an upload with a
+  // "token" keeps its parts (the archive of a presigned one comes later, to
+  // the storage form), and a lookup answers the nickname and the archive's
+  // address, "/backups/<passcode>" of the second origin or, with
+  // backupUrlRelative, that path alone (of the API origin).
+  struct Backup {
+    std::string nickname = "player";
+    std::string archive;
+    // The upload's parts by name; "file" is the archive sent with it.
+    std::map<std::string, std::string> parts;
+  };
+  std::map<std::string, Backup> backups;
+  bool backupUrlRelative = false;
+  // Where a backup upload asking for it ("presign" "1") sends its full
+  // archive: a path of the second origin, with the fields below and "key"
+  // naming the passcode ("backups/<passcode>").
+  std::string backupPresignedPath = "/backup-uploads";
+  picojson::object backupPresignedFields = {{"acl", picojson::value("private")},
+                                            {"policy", picojson::value("cG9saWN5")},
+                                            {"x-amz-signature", picojson::value("c2lnbmF0dXJl")}};
   // What a board build answers: by default a program, no messages, its source.
   std::string boardBuildReply = R"({"hex":":00000001FF\n","stderr":"","code":"void setup() {}"})";
 };

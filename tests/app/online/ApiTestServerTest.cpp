@@ -24,6 +24,10 @@ TEST_F(RequestLayerTest, EveryApiPathAnswersAWellFormedDefault) {
       EXPECT_EQ(answer.status, 404) << "no product in the state yet";
       continue;
     }
+    if (route.example == "/api/v1/users/backup/p1" || route.example == "/backups/p1") {
+      EXPECT_EQ(answer.status, 404) << "no user was uploaded with that passcode";
+      continue;
+    }
     if (route.example == "/attachments/0/a.png") {
       // The upload just before stored an attachment without file bytes.
       EXPECT_EQ(answer.status, 200);

@@ -8,6 +8,7 @@
 #include <sys/time.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "settings/Settings.h"
 #include "shell/AppDelegate.h"
 #include "shell/WelcomeScene.h"
+#include "support/LoopbackApi.h"
 #include "ui/PEDialogBox.h"
 #include "ui/PEInputBox.h"
 #include "ui/PEKeyboard.h"
@@ -84,6 +86,11 @@ class WelcomeTest : public uitest::BaseSceneTest {
     PEBaseScene* screen = PEBaseScene::getRunningBaseScene();
     return screen != nullptr ? screen->getClassName() : std::string("(none)");
   }
+  // Frames until the condition holds, 20 s at most (servers and workers
+  // answer on their own threads).
+  bool framesUntil(const std::function<bool()>& done) {
+    return halcytest::framesUntilAnswered([this] { frame(); }, done);
+  }
   std::string runningScreen() {
     PEBaseScene* screen = PEBaseScene::getRunningBaseScene();
     return screen != nullptr ? screen->getClassName() : std::string("(none)");
@@ -121,6 +128,20 @@ class WelcomeTest : public uitest::BaseSceneTest {
 
   int quits = 0;
 };
+
+// A language of the screenshots, with a nickname written in it.
+struct Language {
+  engine::LanguageType type;
+  const char* code;
+  const char* nickname;
+};
+
+inline auto screenshotLanguages() {
+  return ::testing::Values(Language{engine::LanguageType::ENGLISH, "en", "Alexandrina123"},
+                           Language{engine::LanguageType::JAPANESE, "ja", "\xE3\x81\x9F\xE3\x82\x8D\xE3\x81\x86"});
+}
+
+inline std::string languageName(const ::testing::TestParamInfo<Language>& info) { return info.param.code; }
 
 // The welcome screens as a 1280 × 800 window shows them, for screenshots.
 class WelcomeWideTest : public WelcomeTest {

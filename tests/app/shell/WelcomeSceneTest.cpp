@@ -124,11 +124,6 @@ class WelcomeSignInTest : public WelcomeSceneTest {
     WelcomeSceneTest::TearDown();
   }
 
-  // Frames until the condition holds, 20 s at most (the server answers on
-  // its own threads).
-  bool framesUntil(const std::function<bool()>& done) {
-    return halcytest::framesUntilAnswered([this] { frame(); }, done);
-  }
   size_t requestsTo(const std::string& path) const {
     size_t count = 0;
     for (const halcytest::ApiRequest& request : server.journal()) count += request.path == path ? 1 : 0;

@@ -10,12 +10,6 @@
 namespace welcometest {
 namespace {
 
-struct Language {
-  engine::LanguageType type;
-  const char* code;
-  const char* nickname;
-};
-
 class WelcomeScreenshotTest : public WelcomeWideTest, public ::testing::WithParamInterface<Language> {
  protected:
   void SetUp() override {
@@ -65,11 +59,7 @@ TEST_P(WelcomeScreenshotTest, MascotsIntroduceThemselves) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Languages, WelcomeScreenshotTest,
-    ::testing::Values(Language{engine::LanguageType::ENGLISH, "en", "Alexandrina123"},
-                      Language{engine::LanguageType::JAPANESE, "ja", "\xE3\x81\x9F\xE3\x82\x8D\xE3\x81\x86"}),
-    [](const ::testing::TestParamInfo<Language>& info) { return std::string(info.param.code); });
+INSTANTIATE_TEST_SUITE_P(Languages, WelcomeScreenshotTest, screenshotLanguages(), languageName);
 
 }  // namespace
 }  // namespace welcometest

@@ -40,7 +40,7 @@ void PEProgramEditor::loadProjects() {
     keepProject(project);
   });
   PEUser* user = AppDelegate::getInstance()->getCurrentUser();
-  if (user == nullptr || !user->isSignedIn() || !user->isAllowSharing()) return;
+  if (user == nullptr || !user->canShare()) return;
   database->findLikedProjects([this](const PEProjectDatabase::Project* row) {
     if (row->id == _project->id) return;
     PEProjectRef* project = PEProjectRef::create(row->id, row->name);

@@ -228,7 +228,7 @@ void ProgrammingScene::setWillFinish(bool askShare, bool keepReview) {
   const bool shareUpdate = project && project->sharedProjectId != 0 &&
                            project->sharedProjectId != project->id && project->reviewStatus != 4 &&
                            !project->disableShare;
-  if (askShare && user && user->isSignedIn() && user->isAllowSharing() && shareUpdate) {
+  if (askShare && user && user->canShare() && shareUpdate) {
     // Asked already: the child's answer decides.
     if (askingShare) return;
     const bool shown = beginDialog(

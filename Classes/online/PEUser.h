@@ -177,6 +177,8 @@ class PEUser : public PEMovieDelegate {
   // ---- State held in memory. ----
 
   bool isSignedIn() const { return signedIn_; }
+  // Signed in and allowed to share: what every sharing step asks first.
+  bool canShare() const { return isSignedIn() && isAllowSharing(); }
   void setSignedIn(bool signedIn) { signedIn_ = signedIn; }
   const std::string& getNicknameInfo() const { return nicknameInfo_; }
   void setNicknameInfo(const std::string& info) { nicknameInfo_ = info; }

@@ -31,8 +31,6 @@ namespace {
 // The servers take the package under this file name.
 constexpr const char* kPackageFileName = "userdata.zip";
 
-bool canShare(const PEUser* user) { return user != nullptr && user->isSignedIn() && user->isAllowSharing(); }
-
 // The archive may hold the user's limit exactly.
 bool isWithinUploadLimit(const std::string& archivePath, const PEUser* user) {
   const int64_t limit = static_cast<int64_t>(user->getMaxUploadMbytes()) * 1048576;
@@ -81,7 +79,7 @@ bool PEProjectManager::writeShareArchive(PEProjectRef* project, const std::strin
 bool PEProjectManager::shareProject(PEProjectRef* project, bool keepReviewStatus, ProjectCallback callback) {
   AppDelegate* app = AppDelegate::getInstance();
   PEUser* user = app->getCurrentUser();
-  if (!canShare(user)) {
+  if (user == nullptr || !user->canShare()) {
     callback(NOT_SIGNED_IN, "", nullptr);
     return false;
   }
@@ -168,7 +166,8 @@ bool PEProjectManager::uploadPresigned(PEProjectRef* project, const picojson::ob
   // From here on every failure withdraws what the first step created.
   project->uploadPending = true;
   PEUser* user = AppDelegate::getInstance()->getCurrentUser();
-  if (!canShare(user)) return completeUpload(firstRequest, NOT_SIGNED_IN, tr("Not signed in"), project);
+  if (user == nullptr || !user->canShare())
+    return completeUpload(firstRequest, NOT_SIGNED_IN, tr("Not signed in"), project);
 
   const PEWorkingFolder work(platform::getCachesPath(""), "presigned_post");
   const std::string archive = work.isMade() ? work.file(kPackageFileName) : "";

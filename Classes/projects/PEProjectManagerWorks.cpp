@@ -11,15 +11,9 @@
 #include "shell/AppDelegate.h"
 #include "utils/PEUrl.h"
 
-namespace {
-
-bool canShare(const PEUser* user) { return user != nullptr && user->isSignedIn() && user->isAllowSharing(); }
-
-}  // namespace
-
 bool PEProjectManager::postCount(PEProjectRef* project, int tag, Pending<ProjectCallback> PEProjectManager::*slot,
                                  ProjectCallback callback) {
-  if (!canShare(AppDelegate::getInstance()->getCurrentUser())) {
+  if (!AppDelegate::getInstance()->mayCurrentUserShare()) {
     callback(NOT_SIGNED_IN, "", project);
     return false;
   }
@@ -73,7 +67,7 @@ bool PEProjectManager::remixProject(PEProjectRef* project, ProjectCallback callb
 
 bool PEProjectManager::fetchMine(TextCallback callback) {
   PEUser* user = AppDelegate::getInstance()->getCurrentUser();
-  if (!canShare(user)) {
+  if (user == nullptr || !user->canShare()) {
     callback(NOT_SIGNED_IN, "");
     return false;
   }

@@ -70,7 +70,7 @@ bool AppDelegate::isCurrentUserSignedIn() {
 
 bool AppDelegate::mayCurrentUserShare() {
   const PEUser* user = getCurrentUser();
-  return user != nullptr && user->isSignedIn() && user->isAllowSharing();
+  return user != nullptr && user->canShare();
 }
 
 const std::string& AppDelegate::getDeviceId(bool refresh) {

@@ -94,6 +94,9 @@ class ProgrammingScene : public PEBaseScene, public PEMovieDelegate {
   int nextProjectId = 0;
   bool playAfterOpen = false;
   bool parentalControlChanged = false;
+  // The scene has saved its project and is replacing itself with the next
+  // scene: a switch it asks for itself then needs no further save.
+  bool isLeaving() const { return leaving; }
 
  private:
   explicit ProgrammingScene(PEProjectRef* project);

@@ -42,7 +42,9 @@ bool AppDelegate::switchScene(engine::Scene* scene) {
   // the programming scene is the one that finishes.
   director->popToRootScene();
   ProgrammingScene* programming = ProgrammingScene::sharedObject();
-  if (isEditor(running) && programming != nullptr) {
+  // A programming scene that has saved and is leaving asks for its own next
+  // scene (its selector's tab): that one is shown at once.
+  if (isEditor(running) && programming != nullptr && !programming->isLeaving()) {
     programming->setNextScene(scene);
     // Marked first, so the editor's own way out asks no share question; it
     // saves the project (and its thumbnail) and the scene shows the next one

@@ -22,6 +22,7 @@
 #include "engine/platform/FileUtils.h"
 #include "interpreter/PEProcessor.h"
 #include "online/PEUser.h"
+#include "platform/Platform.h"
 #include "script/PEListenerManager.h"
 #include "script/PEObject.h"
 #include "script/PETimerManager.h"
@@ -52,6 +53,9 @@ class EditorSceneTest : public uitest::AppWindowTest {
 
   void SetUp() override {
     AppWindowTest::SetUp();
+    // A machine that reaches the programming scene has a player: leaving the
+    // scene switches to its selector's tab, which needs one.
+    platform::createDirectories(platform::dataDirectory() + "users/player");
     PEProcessor::initInternalFunctions();
     PEInstance::initVariableAccessors();
     PESynthesizer::uncacheSounds();

@@ -185,10 +185,13 @@ TEST_F(HomeTabSceneTest, AResizeMovesTheHeaderWithoutRebuildingIt) {
 TEST_F(HomeTabSceneTest, EveryTabStopsAStudentWhoseDayIsUsedUp) {
   for (bool assignments : {false, true}) {
     SCOPED_TRACE(assignments);
-    const halcytest::PlayedDay day(0, 60, 120);
     PEBaseScene* tab = assignments ? static_cast<PEBaseScene*>(openAssignments()) : openMine();
     ASSERT_NE(tab, nullptr);
-    halcytest::expectStoppedOnce(1);
+    {
+      const halcytest::PlayedDay day(0, 60, 120);
+      frames(3);
+      halcytest::expectStoppedOnce(1);
+    }
     director->popToRootScene();
     frames(2);
   }

@@ -139,8 +139,13 @@ TEST_F(ProgrammingSceneQuitTest, ASecondBackWhileLeavingDoesNothing) {
   frame();
   scene->getBackButton()->tap();
   frames(8);
-  ASSERT_TRUE(editor->closing);
-  editor->quit();
+  // The first back may have left already, and the editor with it; while it
+  // is still saving, the second back has only left it closing.
+  if (ProgrammingScene* still = ProgrammingScene::sharedObject()) {
+    ASSERT_EQ(still->editor, editor);
+    ASSERT_TRUE(editor->closing);
+    editor->quit();
+  }
   untilGone();
   EXPECT_EQ(ProgrammingScene::sharedObject(), nullptr);
   EXPECT_TRUE(hasThumbnail());

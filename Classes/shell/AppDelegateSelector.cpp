@@ -1,6 +1,4 @@
 // Opening the home scene that belongs to a selector name.
-#include <map>
-
 #include "home/HomeScene.h"
 #include "home/HomeSceneAssignment.h"
 #include "home/HomeSceneMine.h"
@@ -26,14 +24,10 @@ engine::Scene* sceneForSelector(const SelectorInfo& selector, bool quiet) {
 bool AppDelegate::openSelector(const std::string& selectorName, bool quiet) {
   lastOpenedSelector_ = selectorName;
   ++openProjectSelectorCount_;
-  const std::map<std::string, SelectorInfo> selectors = Settings::getInstance()->getSelectorMap();
-  const auto found = selectors.find(selectorName);
-  engine::Scene* scene =
-      found != selectors.end() ? sceneForSelector(found->second, quiet) : HomeScene::createScene();
-  if (scene == nullptr) return false;
-  // Held across the switch, so that a refused scene is dropped here.
-  scene->retain();
-  const bool switched = switchScene(scene);
-  scene->release();
-  return switched;
+  SelectorInfo selector;
+  engine::Scene* scene = Settings::getInstance()->findSelector(selectorName, selector)
+                             ? sceneForSelector(selector, quiet)
+                             : HomeScene::createScene();
+  // A refused scene goes with the autorelease pool.
+  return scene != nullptr && switchScene(scene);
 }

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ShellFixture.h"
-#include "TabStandIn.h"
+#include "home/HomeSceneMine.h"
 #include "platform/OpenedUrlQueue.h"
 #include "platform/SingleInstance.h"
 
@@ -73,9 +73,9 @@ TEST_F(SecondLaunchTest, AUrlHandedOverWhileATabSceneRunsBringsUpTheHomeMenu) {
   ASSERT_TRUE(launch());
   ASSERT_TRUE(platform::createDirectories(app->getUserFolder("Kai") + "/userdata"));
   app->setCurrentUser("Kai");
-  director->replaceScene(TabStandIn::createScene());
+  director->replaceScene(HomeSceneMine::createScene(true));
   frames(3);
-  ASSERT_EQ(PEBaseScene::getRunningBaseScene()->getClassName(), "TabStandIn");
+  ASSERT_EQ(PEBaseScene::getRunningBaseScene()->getClassName(), "HomeSceneMine");
 
   EXPECT_EQ(runApplication({"halcy:///projects"}), 0);
   for (int i = 0; i < 10; ++i) frames(1);

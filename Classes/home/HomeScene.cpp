@@ -8,7 +8,10 @@
 #include "engine/2d/Scene.h"
 #include "engine/2d/Sprite.h"
 #include "engine/base/Director.h"
+#include "home/HomeSceneCourse.h"
 #include "home/HomeSceneMine.h"
+#include "home/HomeSceneQuest.h"
+#include "home/HomeSceneSample.h"
 #include "online/PEUser.h"
 #include "projects/PEProjectDatabase.h"
 #include "settings/Settings.h"
@@ -191,7 +194,19 @@ void HomeScene::addTiles() {
   if (PEButton* mine = tiles_[MY_STUFF]) {
     mine->onTap = [](PEButton*) { engine::Director::getInstance()->replaceScene(HomeSceneMine::createScene(false)); };
   }
-  // The other tab scenes come later; until then a tap on their tiles does nothing.
+  if (PEButton* rewards = tiles_[REWARDS]) {
+    rewards->onTap = [](PEButton*) { engine::Director::getInstance()->replaceScene(HomeSceneCourse::createScene()); };
+  }
+  if (PEButton* samples = tiles_[PUT_TOGETHER]) {
+    samples->onTap = [](PEButton*) {
+      engine::Director::getInstance()->replaceScene(HomeSceneSample::createScene(false));
+    };
+  }
+  if (PEButton* puzzle = tiles_[PUZZLE]) {
+    puzzle->onTap = [](PEButton*) {
+      engine::Director::getInstance()->replaceScene(HomeSceneQuest::createScene(QUEST, ""));
+    };
+  }
   if (PEButton* shared = tiles_[SHARED_WORKS]) {
     shared->setEnabled(AppDelegate::getInstance()->mayCurrentUserShare());
   }

@@ -1,7 +1,10 @@
 // Opening the home scene that belongs to a selector name.
 #include "home/HomeScene.h"
 #include "home/HomeSceneAssignment.h"
+#include "home/HomeSceneCourseProject.h"
 #include "home/HomeSceneMine.h"
+#include "home/HomeSceneQuestProject.h"
+#include "home/HomeSceneSampleProject.h"
 #include "settings/Settings.h"
 #include "shell/AppDelegate.h"
 
@@ -14,6 +17,16 @@ engine::Scene* sceneForSelector(const SelectorInfo& selector, bool quiet) {
     case MINE:
       if (selector.name == kSelectorAssignments) return HomeSceneAssignment::createScene();
       return HomeSceneMine::createScene(quiet);
+    case COURSE:
+      return HomeSceneCourseProject::createScene({selector.name}, quiet);
+    case SAMPLE:
+    case SCHOOL:
+    case COLLABORATION:
+      return HomeSceneSampleProject::createScene({selector.name}, quiet);
+    case QUEST:
+    case QUEST_BASIC:
+    case QUEST_ADVANCED:
+      return HomeSceneQuestProject::createScene({selector.name}, quiet);
     default:
       return HomeScene::createScene();
   }

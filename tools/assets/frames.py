@@ -475,8 +475,9 @@ def icon_frames():
         "home_button_arrow.png": (24, 24, glyph("chevron_right")),
         "home_frame_star.png": (120, 40, star_band),
         "welcome_button_new.png": (48, 48, glyph("person_add", fill=1.0)),
-        "quest_icon_lock.png": (32, 32, glyph("lock")),
-        "quest_icon_medal.png": (32, 32, glyph("military_tech")),
+        # The grids' cards have white bodies: the padlock is dark, the medal gold.
+        "quest_icon_lock.png": (32, 32, glyph("lock", (82, 91, 91))),
+        "quest_icon_medal.png": (32, 32, glyph("military_tech", (245, 166, 35))),
         "sample_icon_school.png": (60, 60, bulb((2, 182, 135))),
         "project_icon_medal.png": (32, 32, glyph("military_tech")),
         "project_icon_search.png": (32, 32, glyph("search")),

@@ -238,7 +238,9 @@ TEST_F(HomeSceneDialogsTest, OpenSelectorChoosesTheTabByTypeAndName) {
   startCatalogue(
       halcytest::catalogueList("mine2", "MINE") + "," + halcytest::catalogueList("course1", "COURSE") + "," +
       halcytest::catalogueList("sample1", "SAMPLE") + "," + halcytest::catalogueList("works", "SHARED") +
-      "," + halcytest::catalogueList("quest1", "QUEST"));
+      "," + halcytest::catalogueList("quest1", "QUEST") + "," + halcytest::catalogueList("school1", "SCHOOL") +
+      "," + halcytest::catalogueList("together1", "COLLABORATION") + "," +
+      halcytest::catalogueList("basic1", "QUEST_BASIC") + "," + halcytest::catalogueList("advanced1", "QUEST_ADVANCED"));
   struct Case {
     const char* name;
     const char* scene;
@@ -246,10 +248,14 @@ TEST_F(HomeSceneDialogsTest, OpenSelectorChoosesTheTabByTypeAndName) {
   const Case cases[] = {{"assignments", "HomeSceneAssignment"},
                         {"projects", "HomeSceneMine"},
                         {"mine2", "HomeSceneMine"},
-                        {"course1", "HomeScene"},
-                        {"sample1", "HomeScene"},
+                        {"course1", "HomeSceneCourseProject"},
+                        {"sample1", "HomeSceneSampleProject"},
+                        {"school1", "HomeSceneSampleProject"},
+                        {"together1", "HomeSceneSampleProject"},
                         {"works", "HomeScene"},
-                        {"quest1", "HomeScene"},
+                        {"quest1", "HomeSceneQuestProject"},
+                        {"basic1", "HomeSceneQuestProject"},
+                        {"advanced1", "HomeSceneQuestProject"},
                         {"nothing", "HomeScene"},
                         {"Projects", "HomeScene"}};
   for (const Case& c : cases) {

@@ -5,40 +5,18 @@
 
 #include <string>
 
+#include "HomeBenchSetup.h"
 #include "engine/2d/Label.h"
 #include "engine/2d/Layer.h"
-#include "engine/2d/SpriteFrameCache.h"
-#include "engine/base/AutoreleasePool.h"
-#include "engine/base/Director.h"
-#include "engine/base/PoolManager.h"
 #include "engine/math/Mat4.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/renderer/Renderer.h"
 #include "home/HomeSelector.h"
-#include "support/RecordingDevice.h"
 #include "ui/PEButton.h"
 #include "ui/PELabel.h"
-#include "utils/PELog.h"
-#include "utils/PESpriteUtils.h"
 
 namespace {
 
-namespace be = engine::backend;
-
 constexpr int kItems = 999;
-
-void prepare() {
-  static const bool done = [] {
-    be::Device::setInstance(new halcytest::RecordingDevice());
-    engine::Director::getInstance();
-    engine::FileUtils::getInstance()->setSearchPaths({HALCY_BUILD_RESOURCES_DIR});
-    setResourceScaleFactor(2.0f);
-    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("spritesheet/spritesheet-tolva.plist");
-    PELog_SetEnabled(false);
-    return true;
-  }();
-  (void)done;
-}
 
 // A card as the project lists show one: a rounded white face and the name.
 PEButton* card(int index) {
@@ -66,10 +44,8 @@ HomeSelector* buildGrid(engine::Layer* parent) {
   return grid;
 }
 
-void drain() { engine::PoolManager::getInstance()->getCurrentPool()->clear(); }
-
 void BM_HomeGridBuild999Cards(benchmark::State& state) {
-  prepare();
+  halcybench::prepareHomeBench();
   engine::Layer* parent = engine::Layer::create();
   parent->retain();
   for (auto _ : state) {
@@ -77,7 +53,7 @@ void BM_HomeGridBuild999Cards(benchmark::State& state) {
     benchmark::DoNotOptimize(grid->getItems().size());
     state.PauseTiming();
     grid->removeFromParent();
-    drain();
+    halcybench::drainPool();
     state.ResumeTiming();
   }
   parent->release();
@@ -86,12 +62,12 @@ void BM_HomeGridBuild999Cards(benchmark::State& state) {
 BENCHMARK(BM_HomeGridBuild999Cards)->Unit(benchmark::kMillisecond);
 
 void BM_HomeGridDraw999Cards(benchmark::State& state) {
-  prepare();
+  halcybench::prepareHomeBench();
   engine::Layer* parent = engine::Layer::create();
   parent->retain();
   parent->setContentSize(engine::Size(800, 431));
   HomeSelector* grid = buildGrid(parent);
-  drain();
+  halcybench::drainPool();
   engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
   for (auto _ : state) {
     renderer->beginFrame();
@@ -101,7 +77,7 @@ void BM_HomeGridDraw999Cards(benchmark::State& state) {
   }
   state.counters["cards"] = static_cast<double>(grid->getItems().size());
   parent->release();
-  drain();
+  halcybench::drainPool();
 }
 BENCHMARK(BM_HomeGridDraw999Cards)->Unit(benchmark::kMicrosecond);
 

@@ -9,7 +9,8 @@
 
 class HomeProjectSelectorSample {
  public:
-  static HomeProjectSelector* create(engine::Layer* rootLayer, engine::Layer* parentLayer, const engine::Size& size,
+  static HomeProjectSelector* create(engine::Layer* rootLayer, engine::Layer* parentLayer,
+                                     const engine::Size& size,
                                      const std::vector<std::string>& selectorNames) {
     return HomeProjectSelector::create(rootLayer, parentLayer, size, selectorNames);
   }

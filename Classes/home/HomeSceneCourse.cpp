@@ -23,7 +23,8 @@ bool HomeSceneCourse::init() {
   tab->initTitle(kGreen, "home_icon_course.png", tr("Rewards"), tr("Collect rewards by learning skills!"));
   const engine::Size size = contentLayer->getContentSize();
   const float headerWidth = tab->getContentSize().width;
-  content = HomeSelectorCourse::create(rootLayer, contentLayer, engine::Size(size.width - headerWidth, size.height));
+  content = HomeSelectorCourse::create(rootLayer, contentLayer,
+                                       engine::Size(size.width - headerWidth, size.height));
   if (content == nullptr) return false;
   content->setPositionX(headerWidth);
   return true;

@@ -1,29 +1,22 @@
 // The project list of one course.
 #include "home/HomeSceneCourseProject.h"
 
-#include "engine/2d/Label.h"
-#include "engine/2d/Sprite.h"
 #include "engine/base/Director.h"
-#include "home/HomeProjectSelectorSample.h"
 #include "home/HomeSceneCourse.h"
+#include "home/HomeSceneSampleProject.h"
 #include "home/HomeSelectorCard.h"
 #include "home/HomeTab.h"
 #include "settings/Settings.h"
 #include "shell/AppDelegate.h"
-#include "translation/Tr.h"
-#include "ui/PELabel.h"
-#include "utils/PESpriteUtils.h"
 
 namespace {
 
-const engine::Color3B kDarkText(30, 40, 34);
-const engine::Color3B kShadowGrey(229, 229, 229);
-constexpr float kIconHeight = 50.0f;
 constexpr float kHeaderIconHeight = 90.0f;
 
 }  // namespace
 
-engine::Scene* HomeSceneCourseProject::createScene(const std::vector<std::string>& selectorNames, bool quiet) {
+engine::Scene* HomeSceneCourseProject::createScene(const std::vector<std::string>& selectorNames,
+                                                   bool quiet) {
   return makeScene<HomeSceneCourseProject>(selectorNames, quiet);
 }
 
@@ -36,18 +29,9 @@ bool HomeSceneCourseProject::init(const std::vector<std::string>& names, bool qu
   tab->initTitle(Settings::getCourseColor(info.color), createHeaderIcon(info, collected), info.title,
                  info.description);
 
-  const engine::Size size = contentLayer->getContentSize();
-  const float headerWidth = tab->getContentSize().width;
-  HomeProjectSelector* list = HomeProjectSelectorSample::create(
-      rootLayer, contentLayer, engine::Size(size.width - headerWidth, size.height), selectorNames);
+  HomeProjectSelector* list = HomeSceneSampleProject::addList(
+      this, selectorNames, quiet, true, []() -> engine::Scene* { return HomeSceneCourse::createScene(); });
   if (list == nullptr) return false;
-  list->setPositionX(headerWidth);
-  list->reload(quiet);
-  initBackButton([list] {
-    list->cancelPending();
-    list->saveScrollOffset();
-    engine::Director::getInstance()->replaceScene(HomeSceneCourse::createScene());
-  });
   content = list;
   selector = list;
   return true;
@@ -57,37 +41,13 @@ engine::Node* HomeSceneCourseProject::createHeaderIcon(const SelectorInfo& cours
   const float width = HomeSelectorCard::kWidth;
   auto* node = engine::Node::create();
   node->setContentSize(engine::Size(width, kHeaderIconHeight));
-  float iconBottom = 35;
-  if (engine::Sprite* icon = createSprite("course_icon_" + course.color + ".png")) {
-    scaleToHeight(icon, kIconHeight);
-    icon->setAnchorPoint(engine::Vec2(0.5f, 0));
-    icon->setPosition(width / 2, 35);
-    node->addChild(icon);
-  }
-  float shadowBottom = iconBottom - 5;
-  if (engine::Sprite* shadow = createSprite("course_icon_shadow.png")) {
-    shadow->setColor(kShadowGrey);
-    scaleToHeight(shadow, 8);
-    shadow->setAnchorPoint(engine::Vec2(0.5f, 1));
-    shadow->setPosition(width / 2, iconBottom - 5);
-    node->addChild(shadow);
-    shadowBottom = shadow->getBoundingBox().getMinY();
-  }
-  engine::Label* count =
-      PELabel::create(std::to_string(collected) + "/" + std::to_string(course.stars), 14, engine::Size::ZERO, 0, 0);
-  if (count != nullptr) {
-    count->setColor(kDarkText);
-    count->setAnchorPoint(engine::Vec2(1, 1));
-    count->setPosition(155, shadowBottom);
-    node->addChild(count);
-    if (engine::Label* caption = PELabel::create(tr("Collected"), 9, engine::Size::ZERO, 0, 0)) {
-      caption->setColor(kDarkText);
-      caption->setAnchorPoint(engine::Vec2(1, 1));
-      caption->setPosition(count->getBoundingBox().getMinX() - 5, count->getPositionY() - 5);
-      node->addChild(caption);
-    }
-  }
-  if (HomeSelectorCard::earnsMedal(course.stars, collected)) HomeSelectorCard::addMedal(node, engine::Vec2(17, 77));
+  const HomeSelectorCard::Shadowed icon =
+      HomeSelectorCard::addShadowedImage(node, "course_icon_" + course.color + ".png", 50,
+                                         engine::Vec2(0.5f, 0), engine::Vec2(width / 2, 35), 5, 8);
+  HomeSelectorCard::addCount(node, collected, course.stars, engine::Vec2(1, 1),
+                             engine::Vec2(155, icon.shadowBottom), -5);
+  if (HomeSelectorCard::earnsMedal(course.stars, collected))
+    HomeSelectorCard::addMedal(node, engine::Vec2(17, 77));
   return node;
 }
 

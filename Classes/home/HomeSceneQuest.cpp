@@ -26,8 +26,8 @@ bool HomeSceneQuest::init(PEProjectSelectorType type, const std::string& name) {
   tab->initTitle(kGreen, "home_icon_quest.png", tr("Puzzle"), tr("Solve a puzzle in the program!"));
   const engine::Size size = contentLayer->getContentSize();
   const float headerWidth = tab->getContentSize().width;
-  content = HomeSelectorQuest::create(rootLayer, contentLayer, engine::Size(size.width - headerWidth, size.height),
-                                      type, name);
+  content = HomeSelectorQuest::create(rootLayer, contentLayer,
+                                      engine::Size(size.width - headerWidth, size.height), type, name);
   if (content == nullptr) return false;
   content->setPositionX(headerWidth);
   return true;
@@ -38,4 +38,6 @@ void HomeSceneQuest::update(float delta) {
   AppDelegate::getInstance()->checkTimeLimit();
 }
 
-void HomeSceneQuest::reload() { engine::Director::getInstance()->replaceScene(createScene(selectorType, "")); }
+void HomeSceneQuest::reload() {
+  engine::Director::getInstance()->replaceScene(createScene(selectorType, ""));
+}

@@ -21,9 +21,11 @@ bool HomeSceneSample::init(bool /*flag*/) {
   const engine::Size size = contentLayer->getContentSize();
   initBackButton([] { engine::Director::getInstance()->replaceScene(HomeScene::createScene()); });
   tab->initMascot("mascot_green.png");
-  tab->initTitle(kGreen, "home_icon_sample.png", tr("Put together"), tr("See example programs to get ideas!"));
+  tab->initTitle(kGreen, "home_icon_sample.png", tr("Put together"),
+                 tr("See example programs to get ideas!"));
   const float headerWidth = tab->getContentSize().width;
-  content = HomeSelectorSample::create(rootLayer, contentLayer, engine::Size(size.width - headerWidth, size.height));
+  content = HomeSelectorSample::create(rootLayer, contentLayer,
+                                       engine::Size(size.width - headerWidth, size.height));
   if (content == nullptr) return false;
   content->setPositionX(headerWidth);
   return true;

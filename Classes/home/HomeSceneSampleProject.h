@@ -2,6 +2,7 @@
 // header with the list's icon; back leads to the grid the list belongs to.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,13 @@ class HomeSceneSampleProject : public HomeTabProjectScene {
   void reload() override;
 
   const std::vector<std::string>& getSelectorNames() const { return selectorNames; }
+
+  // The project list of the names right of the scene's header, loading
+  // (without "Loading" when quiet). Back and Escape end its requests, keep
+  // its scroll position when asked and show the scene `back` makes. Null
+  // when the list cannot be made.
+  static HomeProjectSelector* addList(HomeTabScene* scene, const std::vector<std::string>& names, bool quiet,
+                                      bool keepScrollOffset, const std::function<engine::Scene*()>& back);
 
  private:
   std::vector<std::string> selectorNames;

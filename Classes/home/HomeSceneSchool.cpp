@@ -21,9 +21,11 @@ bool HomeSceneSchool::init(bool /*flag*/) {
   const engine::Size size = contentLayer->getContentSize();
   initBackButton([] { engine::Director::getInstance()->replaceScene(HomeSceneSample::createScene(false)); });
   tab->initMascot("mascot_green.png");
-  tab->initTitle(kGreen, "sample_icon_school.png", tr("School"), tr("Let's use programming in the shcool subjects!"));
+  tab->initTitle(kGreen, "sample_icon_school.png", tr("School"),
+                 tr("Let's use programming in the shcool subjects!"));
   const float headerWidth = tab->getContentSize().width;
-  content = HomeSelectorSchool::create(rootLayer, contentLayer, engine::Size(size.width - headerWidth, size.height));
+  content = HomeSelectorSchool::create(rootLayer, contentLayer,
+                                       engine::Size(size.width - headerWidth, size.height));
   if (content == nullptr) return false;
   content->setPositionX(headerWidth);
   return true;

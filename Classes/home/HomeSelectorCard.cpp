@@ -28,6 +28,7 @@ namespace {
 const engine::Color3B kDarkText(30, 40, 34);
 const engine::Color3B kRestoreRed(255, 0, 0);
 const engine::Color3B kLightBandTitle(82, 91, 91);
+const engine::Color3B kShadowGrey(229, 229, 229);
 
 void post(std::function<void()> function) {
   engine::Director::getInstance()->getScheduler()->performFunctionInEngineThread(std::move(function));
@@ -35,8 +36,8 @@ void post(std::function<void()> function) {
 
 }  // namespace
 
-engine::Node* HomeSelectorCard::createFace(float height, const engine::Color3B& bandColor, engine::Node** band,
-                                           engine::Node** body) {
+engine::Node* HomeSelectorCard::createFace(float height, const engine::Color3B& bandColor,
+                                           engine::Node** band, engine::Node** body) {
   auto* card = engine::Node::create();
   card->setContentSize(engine::Size(kWidth, height));
   engine::ui::Scale9Sprite* top =
@@ -78,6 +79,54 @@ int HomeSelectorCard::collectedStars(const std::string& selectorName) {
   return database != nullptr ? database->countStarsInSelector(selectorName) : 0;
 }
 
+HomeSelectorCard::Shadowed HomeSelectorCard::addShadowedImage(engine::Node* node,
+                                                              const std::string& imageName, float height,
+                                                              const engine::Vec2& anchor,
+                                                              const engine::Vec2& position, float gap,
+                                                              float shadowHeight) {
+  Shadowed placed;
+  placed.image = engine::Rect(position.x - height * anchor.x, position.y - height * anchor.y, height, height);
+  if (engine::Sprite* image = createSprite(imageName)) {
+    scaleToHeight(image, height);
+    image->setAnchorPoint(anchor);
+    image->setPosition(position);
+    node->addChild(image);
+    placed.image = image->getBoundingBox();
+  }
+  const float top = placed.image.getMinY() - gap;
+  placed.shadowBottom = top - shadowHeight;
+  if (engine::Sprite* shadow = createSprite("course_icon_shadow.png")) {
+    shadow->setColor(kShadowGrey);
+    if (shadowHeight > 0) {
+      scaleToHeight(shadow, shadowHeight);
+    } else {
+      shadow->setScale(1 / AppDelegate::getInstance()->getResourceScaleFactor());
+    }
+    shadow->setAnchorPoint(engine::Vec2(0.5f, 1));
+    shadow->setPosition(placed.image.getMidX(), top);
+    node->addChild(shadow);
+    placed.shadowBottom = shadow->getBoundingBox().getMinY();
+  }
+  return placed;
+}
+
+void HomeSelectorCard::addCount(engine::Node* node, int collected, int stars, const engine::Vec2& anchor,
+                                const engine::Vec2& position, float captionRise) {
+  engine::Label* count =
+      PELabel::create(std::to_string(collected) + "/" + std::to_string(stars), 14, engine::Size::ZERO, 0, 0);
+  if (count == nullptr) return;
+  count->setColor(kDarkText);
+  count->setAnchorPoint(anchor);
+  count->setPosition(position);
+  node->addChild(count);
+  if (engine::Label* caption = PELabel::create(tr("Collected"), 9, engine::Size::ZERO, 0, 0)) {
+    caption->setColor(kDarkText);
+    caption->setAnchorPoint(anchor);
+    caption->setPosition(count->getBoundingBox().getMinX() - 5, position.y + captionRise);
+    node->addChild(caption);
+  }
+}
+
 engine::Node* HomeSelectorCard::addTitle(engine::Node* card, const std::string& title,
                                          const engine::Color3B& bandColor) {
   engine::Label* label = PELabel::create(title, 14, engine::Size::ZERO, 0, 0);
@@ -101,8 +150,9 @@ void HomeSelectorCard::openWhenAtRest(HomeSelector* grid, const std::function<vo
   });
 }
 
-void HomeSelectorCard::showMenu(HomeSelector* grid, PEButton* card, const std::string& selectorName, int stars,
-                                Completers completers, const std::function<void(int tag)>& reported) {
+void HomeSelectorCard::showMenu(HomeSelector* grid, PEButton* card, const std::string& selectorName,
+                                int stars, Completers completers,
+                                const std::function<void(int tag)>& reported) {
   if (grid->isScrolling()) return;
   const int role = AppDelegate::getInstance()->getCurrentUser()->getRole();
   const bool mayComplete =

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/base/Color.h"
+#include "engine/math/Rect.h"
 #include "engine/math/Vec2.h"
 
 class HomeSelector;
@@ -34,8 +35,8 @@ class HomeSelectorCard {
 
   // A plain node of the card's size with the coloured band on top and the
   // white body below it. The band and the body are handed back when asked.
-  static engine::Node* createFace(float height, const engine::Color3B& bandColor, engine::Node** band = nullptr,
-                                  engine::Node** body = nullptr);
+  static engine::Node* createFace(float height, const engine::Color3B& bandColor,
+                                  engine::Node** band = nullptr, engine::Node** body = nullptr);
   // The medal, 24 points wide, centred at the point.
   static engine::Sprite* addMedal(engine::Node* card, const engine::Vec2& centre);
   // The record of a list as the project service knows it (the current
@@ -46,8 +47,24 @@ class HomeSelectorCard {
   // A list earns its medal once its stars are collected; one that asks for
   // no stars never does.
   static bool earnsMedal(int stars, int collected) { return stars > 0 && collected >= stars; }
+  // An image scaled to `height` with the grey shadow `gap` points below it,
+  // the shadow `shadowHeight` high (its own size when 0). Answers where the
+  // image stands and the shadow's bottom, as if drawn when one is missing.
+  struct Shadowed {
+    engine::Rect image;
+    float shadowBottom = 0;
+  };
+  static Shadowed addShadowedImage(engine::Node* node, const std::string& imageName, float height,
+                                   const engine::Vec2& anchor, const engine::Vec2& position, float gap,
+                                   float shadowHeight);
+  // "collected/stars" in dark text at the point, and the small "Collected"
+  // caption 5 points left of it and `captionRise` above it, both anchored
+  // alike.
+  static void addCount(engine::Node* node, int collected, int stars, const engine::Vec2& anchor,
+                       const engine::Vec2& position, float captionRise);
   // The band's title: white, dark grey on a light band.
-  static engine::Node* addTitle(engine::Node* card, const std::string& title, const engine::Color3B& bandColor);
+  static engine::Node* addTitle(engine::Node* card, const std::string& title,
+                                const engine::Color3B& bandColor);
 
   // Nothing while the grid scrolls; otherwise the action runs on a later
   // scheduler pass, outside the touch dispatch, if the grid is still there

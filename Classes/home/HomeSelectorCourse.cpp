@@ -3,26 +3,14 @@
 
 #include <string>
 
-#include "engine/2d/Label.h"
 #include "engine/2d/Sprite.h"
 #include "engine/base/Director.h"
 #include "home/HomeSceneCourseProject.h"
 #include "home/HomeSelectorCard.h"
 #include "settings/Settings.h"
 #include "shell/AppDelegate.h"
-#include "translation/Tr.h"
 #include "ui/PEButton.h"
-#include "ui/PELabel.h"
 #include "utils/PESpriteUtils.h"
-
-namespace {
-
-const engine::Color3B kDarkText(30, 40, 34);
-const engine::Color3B kShadowGrey(229, 229, 229);
-constexpr float kIconHeight = 50.0f;
-constexpr float kIconY = 75.0f;
-
-}  // namespace
 
 HomeSelectorCourse* HomeSelectorCourse::create(engine::Layer* rootLayer, engine::Layer* parentLayer,
                                                const engine::Size& size) {
@@ -62,42 +50,18 @@ engine::Node* HomeSelectorCourse::createCard(const SelectorInfo& course, int col
   engine::Node* card = HomeSelectorCard::createFace(kCardHeight, color);
   HomeSelectorCard::addTitle(card, course.title, color);
 
-  const float s = AppDelegate::getInstance()->getResourceScaleFactor();
   // A colour without its icon keeps the icon's place, so the shadow stays put.
-  float iconBottom = kIconY - kIconHeight / 2;
-  if (engine::Sprite* icon = createSprite("course_icon_" + course.color + ".png")) {
-    scaleToHeight(icon, kIconHeight);
-    icon->setPosition(width / 2, kIconY);
-    card->addChild(icon);
-    iconBottom = icon->getBoundingBox().getMinY();
-  }
-  if (engine::Sprite* shadow = createSprite("course_icon_shadow.png")) {
-    shadow->setColor(kShadowGrey);
-    shadow->setScale(1 / s);
-    shadow->setAnchorPoint(engine::Vec2(0.5f, 1));
-    shadow->setPosition(width / 2, iconBottom - 5);
-    card->addChild(shadow);
-  }
+  HomeSelectorCard::addShadowedImage(card, "course_icon_" + course.color + ".png", 50,
+                                     engine::Vec2(0.5f, 0.5f), engine::Vec2(width / 2, 75), 5, 0);
   if (engine::Sprite* mascot = createSprite("mascot_face_" + course.color + ".png")) {
-    mascot->setScale(1 / s);
+    mascot->setScale(1 / AppDelegate::getInstance()->getResourceScaleFactor());
     mascot->setAnchorPoint(engine::Vec2::ZERO);
     mascot->setPosition(5, 5);
     card->addChild(mascot);
   }
-  engine::Label* count =
-      PELabel::create(std::to_string(collected) + "/" + std::to_string(course.stars), 14, engine::Size::ZERO, 0, 0);
-  if (count != nullptr) {
-    count->setColor(kDarkText);
-    count->setAnchorPoint(engine::Vec2(1, 0));
-    count->setPosition(width - 10, 8);
-    card->addChild(count);
-    if (engine::Label* caption = PELabel::create(tr("Collected"), 9, engine::Size::ZERO, 0, 0)) {
-      caption->setColor(kDarkText);
-      caption->setAnchorPoint(engine::Vec2(1, 0));
-      caption->setPosition(count->getBoundingBox().getMinX() - 5, count->getPositionY() + 3);
-      card->addChild(caption);
-    }
-  }
-  if (HomeSelectorCard::earnsMedal(course.stars, collected)) HomeSelectorCard::addMedal(card, engine::Vec2(17, 92));
+  HomeSelectorCard::addCount(card, collected, course.stars, engine::Vec2(1, 0), engine::Vec2(width - 10, 8),
+                             3);
+  if (HomeSelectorCard::earnsMedal(course.stars, collected))
+    HomeSelectorCard::addMedal(card, engine::Vec2(17, 92));
   return card;
 }

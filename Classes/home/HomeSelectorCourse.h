@@ -13,9 +13,11 @@ class HomeSelectorCourse : public HomeSelector {
   static constexpr float kCardHeight = 150.0f;
 
   // Added to the parent layer, autoreleased; null when init fails.
-  static HomeSelectorCourse* create(engine::Layer* rootLayer, engine::Layer* parentLayer, const engine::Size& size);
+  static HomeSelectorCourse* create(engine::Layer* rootLayer, engine::Layer* parentLayer,
+                                    const engine::Size& size);
 
-  HomeSelectorCourse(engine::Layer* rootLayer, engine::Layer* parentLayer) : HomeSelector(rootLayer, parentLayer) {}
+  HomeSelectorCourse(engine::Layer* rootLayer, engine::Layer* parentLayer)
+      : HomeSelector(rootLayer, parentLayer) {}
 
   bool init(const engine::Size& size) override;
   using HomeSelector::init;

@@ -21,7 +21,6 @@
 namespace {
 
 const engine::Color3B kGreen(2, 182, 135);
-const engine::Color3B kShadowGrey(229, 229, 229);
 constexpr float kLockedBrightness = 0.5f;
 
 }  // namespace
@@ -38,7 +37,8 @@ HomeSelectorQuest* HomeSelectorQuest::create(engine::Layer* rootLayer, engine::L
   return grid;
 }
 
-bool HomeSelectorQuest::init(const engine::Size& size, PEProjectSelectorType type, const std::string& /*name*/) {
+bool HomeSelectorQuest::init(const engine::Size& size, PEProjectSelectorType type,
+                             const std::string& /*name*/) {
   if (!HomeSelector::init(size)) return false;
   selectorType = type;
   quests.clear();
@@ -98,22 +98,22 @@ PEButton* HomeSelectorQuest::createButton(const SelectorInfo& quest, int number,
   if (locked) return button;
   button->onSecondary = [this, name = quest.name, stars = quest.stars](PEButton* held) {
     std::weak_ptr<PEDialogHelper> alive = getWeakHandle();
-    HomeSelectorCard::showMenu(this, held, name, stars, HomeSelectorCard::Completers::TEACHERS,
-                               [this, alive](int tag) {
-                                 if (tag == HomeSelectorCard::kCompleteTag) {
-                                   HomeSelectorCard::reloadRunningSceneLater();
-                                   return;
-                                 }
-                                 engine::Director::getInstance()->getScheduler()->performFunctionInEngineThread(
-                                     [this, alive] {
-                                       if (!alive.expired()) load();
-                                     });
-                               });
+    HomeSelectorCard::showMenu(
+        this, held, name, stars, HomeSelectorCard::Completers::TEACHERS, [this, alive](int tag) {
+          if (tag == HomeSelectorCard::kCompleteTag) {
+            HomeSelectorCard::reloadRunningSceneLater();
+            return;
+          }
+          engine::Director::getInstance()->getScheduler()->performFunctionInEngineThread([this, alive] {
+            if (!alive.expired()) load();
+          });
+        });
   };
   return button;
 }
 
-engine::Node* HomeSelectorQuest::createCard(const SelectorInfo& quest, int number, bool locked, int collected) {
+engine::Node* HomeSelectorQuest::createCard(const SelectorInfo& quest, int number, bool locked,
+                                            int collected) {
   const float middle = HomeSelectorCard::kWidth / 2;
   engine::Node* band = nullptr;
   engine::Node* body = nullptr;
@@ -127,20 +127,8 @@ engine::Node* HomeSelectorQuest::createCard(const SelectorInfo& quest, int numbe
       card->addChild(padlock);
     }
   } else {
-    float starBottom = 72.5f - 83.0f / 2;
-    if (engine::Sprite* star = createSprite("star.png")) {
-      scaleToHeight(star, 83);
-      star->setPosition(middle, 72.5f);
-      card->addChild(star);
-      starBottom = star->getBoundingBox().getMinY();
-    }
-    if (engine::Sprite* shadow = createSprite("course_icon_shadow.png")) {
-      shadow->setColor(kShadowGrey);
-      scaleToHeight(shadow, 8);
-      shadow->setAnchorPoint(engine::Vec2(0.5f, 1));
-      shadow->setPosition(middle, starBottom - 2);
-      card->addChild(shadow);
-    }
+    HomeSelectorCard::addShadowedImage(card, "star.png", 83, engine::Vec2(0.5f, 0.5f),
+                                       engine::Vec2(middle, 72.5f), 2, 8);
     if (engine::Label* label = PELabel::create(std::to_string(number), 24, engine::Size::ZERO, 0, 0)) {
       label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
       label->setPosition(middle, 67.5f);

@@ -18,10 +18,12 @@ class HomeSelectorQuest : public HomeSelector {
   static constexpr float kExtraScroll = 50.0f;
 
   // Added to the parent layer, autoreleased; null when init fails.
-  static HomeSelectorQuest* create(engine::Layer* rootLayer, engine::Layer* parentLayer, const engine::Size& size,
-                                   PEProjectSelectorType type, const std::string& name);
+  static HomeSelectorQuest* create(engine::Layer* rootLayer, engine::Layer* parentLayer,
+                                   const engine::Size& size, PEProjectSelectorType type,
+                                   const std::string& name);
 
-  HomeSelectorQuest(engine::Layer* rootLayer, engine::Layer* parentLayer) : HomeSelector(rootLayer, parentLayer) {}
+  HomeSelectorQuest(engine::Layer* rootLayer, engine::Layer* parentLayer)
+      : HomeSelector(rootLayer, parentLayer) {}
 
   bool init(const engine::Size& size, PEProjectSelectorType type, const std::string& name);
   using HomeSelector::init;

@@ -48,8 +48,9 @@ bool HomeSelectorSample::init(const engine::Size& size) {
         schoolShown = true;
         PEButton* school = createItem(tr("School"), "sample_icon_school.png", false, false);
         school->onTap = [this](PEButton*) {
-          HomeSelectorCard::openWhenAtRest(
-              this, [] { engine::Director::getInstance()->replaceScene(HomeSceneSchool::createScene(false)); });
+          HomeSelectorCard::openWhenAtRest(this, [] {
+            engine::Director::getInstance()->replaceScene(HomeSceneSchool::createScene(false));
+          });
         };
         addItem(school, -1);
         break;
@@ -73,8 +74,9 @@ PEButton* HomeSelectorSample::createItem(const std::string& title, const std::st
   }
   // 5 points in from the right edge and 5 below the band, in a 24 × 36 box.
   if (medal) {
-    HomeSelectorCard::addMedal(card, engine::Vec2(HomeSelectorCard::kWidth - HomeSelectorCard::kMedalWidth / 2 - 5,
-                                                  kCardHeight - HomeSelectorCard::kBandHeight - 36.0f / 2 - 5));
+    HomeSelectorCard::addMedal(card,
+                               engine::Vec2(HomeSelectorCard::kWidth - HomeSelectorCard::kMedalWidth / 2 - 5,
+                                            kCardHeight - HomeSelectorCard::kBandHeight - 36.0f / 2 - 5));
   }
   // The badge straddles the card's top edge and overhangs its left edge.
   if (special) {
@@ -86,7 +88,8 @@ PEButton* HomeSelectorSample::createItem(const std::string& title, const std::st
   return PEButton::create(card, engine::Vec2(0.5f, 0.5f));
 }
 
-PEButton* HomeSelectorSample::createCategoryItem(HomeSelector* grid, const SelectorInfo& category, bool special) {
+PEButton* HomeSelectorSample::createCategoryItem(HomeSelector* grid, const SelectorInfo& category,
+                                                 bool special) {
   const bool medal =
       HomeSelectorCard::earnsMedal(category.stars, HomeSelectorCard::collectedStars(category.name));
   PEButton* button = createItem(category.title, "sample_icon_" + category.color + ".png", medal, special);

@@ -7,9 +7,11 @@
 class HomeSelectorSchool : public HomeSelector {
  public:
   // Added to the parent layer, autoreleased; null when init fails.
-  static HomeSelectorSchool* create(engine::Layer* rootLayer, engine::Layer* parentLayer, const engine::Size& size);
+  static HomeSelectorSchool* create(engine::Layer* rootLayer, engine::Layer* parentLayer,
+                                    const engine::Size& size);
 
-  HomeSelectorSchool(engine::Layer* rootLayer, engine::Layer* parentLayer) : HomeSelector(rootLayer, parentLayer) {}
+  HomeSelectorSchool(engine::Layer* rootLayer, engine::Layer* parentLayer)
+      : HomeSelector(rootLayer, parentLayer) {}
 
   bool init(const engine::Size& size) override;
   using HomeSelector::init;

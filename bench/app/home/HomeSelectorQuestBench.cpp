@@ -31,11 +31,12 @@ void seedQuests() {
     for (int i = 0; i < kQuests; ++i) {
       std::string dependencies;
       for (int k = 1; k <= kDependencies; ++k) {
-        dependencies += std::string(k > 1 ? "," : "") + R"({"name":")" + questName((i + kQuests - k) % kQuests) +
-                        R"(","stars":")" + std::to_string((i + k) % 3) + R"("})";
+        dependencies += std::string(k > 1 ? "," : "") + R"({"name":")" +
+                        questName((i + kQuests - k) % kQuests) + R"(","stars":")" +
+                        std::to_string((i + k) % 3) + R"("})";
       }
-      lists += R"(,{"name":")" + questName(i) + R"(","type":"QUEST","title":{"en":"Quest )" + std::to_string(i + 1) +
-               R"("},"stars":"3","unzip":[],"dependencies":[)" + dependencies + "]}";
+      lists += R"(,{"name":")" + questName(i) + R"(","type":"QUEST","title":{"en":"Quest )" +
+               std::to_string(i + 1) + R"("},"stars":"3","unzip":[],"dependencies":[)" + dependencies + "]}";
     }
     halcytest::writeLockedConfiguration("contents.json", "[" + lists + "]");
     halcytest::restartSettings();

@@ -85,8 +85,9 @@ class HomeGridFixture : public HomeFixture {
       ASSERT_TRUE(store->insertProject(project));
       const std::string folder = app->getProjectFolder(id, selector);
       platform::createDirectories(folder);
-      platform::writeFile(app->getProjectJsonPath(folder),
-                          R"({"attributes":{"name":")" + name + R"(","star":")" + std::to_string(stars[i]) + R"("}})");
+      platform::writeFile(
+          app->getProjectJsonPath(folder),
+          R"({"attributes":{"name":")" + name + R"(","star":")" + std::to_string(stars[i]) + R"("}})");
       entries += (entries.empty() ? "" : ",") + std::string(R"({"id":")") + std::to_string(id) +
                  R"(","name":{"en":")" + name + R"("},"star":")" + std::to_string(stars[i]) + R"("})";
     }

@@ -142,8 +142,7 @@ TEST_F(HomeGridScreensTest, ListsNamedFromOutsideOpenWithTheirNameAndTheirFlag) 
 TEST_F(HomeGridScreensTest, CourseGridScreenshotsWithAMedal) {
   HomeSceneCourse* courses = nullptr;
   screenshotsInBothLanguages(
-      "home_courses",
-      [this, &courses] { courses = open<HomeSceneCourse>(); },
+      "home_courses", [this, &courses] { courses = open<HomeSceneCourse>(); },
       [this, &courses](engine::LanguageType) {
         ASSERT_NE(courses, nullptr);
         const std::vector<PEButton*> cards = cardsOf(courses->getContent());
@@ -162,8 +161,7 @@ TEST_F(HomeGridScreensTest, CourseGridScreenshotsWithAMedal) {
 TEST_F(HomeGridScreensTest, QuestGridScreenshotsWithAPadlockOnADimmedCard) {
   HomeSceneQuest* quests = nullptr;
   screenshotsInBothLanguages(
-      "home_quests",
-      [this, &quests] { quests = open<HomeSceneQuest>(QUEST, std::string()); },
+      "home_quests", [this, &quests] { quests = open<HomeSceneQuest>(QUEST, std::string()); },
       [this, &quests](engine::LanguageType) {
         ASSERT_NE(quests, nullptr);
         const std::vector<PEButton*> cards = cardsOf(quests->getContent());
@@ -195,8 +193,7 @@ TEST_F(HomeGridScreensTest, QuestGridScreenshotsWithAPadlockOnADimmedCard) {
 TEST_F(HomeGridScreensTest, SampleAndSchoolGridScreenshots) {
   HomeSceneSample* samples = nullptr;
   screenshotsInBothLanguages(
-      "home_samples",
-      [this, &samples] { samples = open<HomeSceneSample>(false); },
+      "home_samples", [this, &samples] { samples = open<HomeSceneSample>(false); },
       [this, &samples](engine::LanguageType) {
         ASSERT_NE(samples, nullptr);
         const std::vector<PEButton*> cards = cardsOf(samples->getContent());

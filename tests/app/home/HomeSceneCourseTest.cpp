@@ -1,8 +1,9 @@
-#include "home/HomeSceneCourse.h"
+#include <system_error>
 
 #include "app/home/HomeGridFixture.h"
 #include "engine/base/EventKeyboard.h"
 #include "home/HomeScene.h"
+#include "home/HomeSceneCourse.h"
 #include "home/HomeSceneCourseProject.h"
 #include "home/HomeSelectorCourse.h"
 #include "home/HomeTab.h"
@@ -113,11 +114,10 @@ TEST_F(HomeSceneCourseTest, TheBandAndTheTitleTakeTheirColoursFromTheColourName)
   };
   const engine::Color3B white(255, 255, 255);
   const engine::Color3B grey(82, 91, 91);
-  const Case cases[] = {{"green", {117, 225, 116}, white}, {"orange", {255, 190, 90}, white},
-                        {"blue", {80, 205, 238}, white},   {"pink", {255, 150, 180}, white},
-                        {"purple", {180, 165, 255}, white}, {"black", {83, 95, 96}, white},
-                        {"gray", {234, 234, 234}, grey},   {"teal", {255, 255, 255}, grey},
-                        {"", {255, 255, 255}, grey}};
+  const Case cases[] = {
+      {"green", {117, 225, 116}, white}, {"orange", {255, 190, 90}, white},  {"blue", {80, 205, 238}, white},
+      {"pink", {255, 150, 180}, white},  {"purple", {180, 165, 255}, white}, {"black", {83, 95, 96}, white},
+      {"gray", {234, 234, 234}, grey},   {"teal", {255, 255, 255}, grey},    {"", {255, 255, 255}, grey}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.color);
     SelectorInfo info = course("course-green");
@@ -228,7 +228,8 @@ TEST_F(HomeSceneCourseTest, TheListHeaderShowsTheMedalOfACompleteCourse) {
     const char* count;
     bool medal;
   };
-  const Case cases[] = {{"course-gray", "3/3", true}, {"course-green", "9/10", false}, {"course-free", "0/0", false}};
+  const Case cases[] = {
+      {"course-gray", "3/3", true}, {"course-green", "9/10", false}, {"course-free", "0/0", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     engine::Node* icon = HomeSceneCourseProject::createHeaderIcon(course(c.name), collected(c.name));
@@ -265,8 +266,7 @@ TEST_F(HomeSceneCourseTest, CompleteSetsThreeStarsOnEveryProjectAndTheRebuiltCar
   for (int id = 1001; id <= 1003; ++id) {
     SCOPED_TRACE(id);
     EXPECT_EQ(AppDelegate::getInstance()->getProjectDatabase()->findProjectById(id).star, 3);
-    const std::string project =
-        readText(app->getProjectJsonPath(app->getProjectFolder(id, "course-green")));
+    const std::string project = readText(app->getProjectJsonPath(app->getProjectFolder(id, "course-green")));
     EXPECT_NE(project.find(R"("star":"3")"), std::string::npos) << project;
   }
   EXPECT_EQ(list.find(R"("star":"1")"), std::string::npos) << list;
@@ -301,20 +301,38 @@ TEST_F(HomeSceneCourseTest, CompletingTheLastStarsEarnsTheMedal) {
 }
 
 TEST_F(HomeSceneCourseTest, RestoreRebuildsTheScreenWhateverTheResult) {
-  HomeSceneCourse* courses = openCourses();
-  ASSERT_NE(courses, nullptr);
-  PEButton* card = cardTitled(courses->getContent(), "Gray course");
-  ASSERT_NE(card, nullptr);
-  PEAudio::takeRequests();
-  rightClick(card);
-  chooseEntry(HomeSelectorCard::kRestoreTag);
-  EXPECT_NE(courses->getContent()->loadingDialogBox, nullptr);
-  ASSERT_TRUE(frameUntil([courses] { return running() != courses && running() != nullptr; }));
-  EXPECT_EQ(runningClass(), "HomeSceneCourse");
-  bool brokenPlayed = false;
-  for (const auto& request : PEAudio::takeRequests()) brokenPlayed = brokenPlayed || request.path == "se/broken.m4a";
-  EXPECT_TRUE(brokenPlayed);
-  EXPECT_EQ(AppDelegate::getInstance()->getProjectManager()->getSelectorInfo("").name, "course-gray");
+  // The restore's worker is held until the test lets it run, or refused.
+  for (bool refused : {false, true}) {
+    SCOPED_TRACE(refused);
+    std::vector<std::function<void()>> held;
+    PEProjectManager::setWorkerStarter([&held, refused](std::function<void()> body) {
+      if (refused) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+      held.push_back(std::move(body));
+    });
+    HomeSceneCourse* courses = openCourses();
+    ASSERT_NE(courses, nullptr);
+    PEButton* card = cardTitled(courses->getContent(), "Gray course");
+    ASSERT_NE(card, nullptr);
+    PEAudio::takeRequests();
+    rightClick(card);
+    chooseEntry(HomeSelectorCard::kRestoreTag);
+    bool brokenPlayed = false;
+    for (const auto& request : PEAudio::takeRequests())
+      brokenPlayed = brokenPlayed || request.path == "se/broken.m4a";
+    EXPECT_TRUE(brokenPlayed);
+    EXPECT_EQ(AppDelegate::getInstance()->getProjectManager()->getSelectorInfo("").name, "course-gray");
+    if (!refused) {
+      // Nothing is rebuilt while the restore runs; its end rebuilds.
+      frames(5);
+      EXPECT_EQ(running(), courses);
+      EXPECT_NE(courses->getContent()->loadingDialogBox, nullptr);
+      ASSERT_EQ(held.size(), 1u);
+      held.front()();
+    }
+    ASSERT_TRUE(frameUntil([courses] { return running() != courses && running() != nullptr; }));
+    EXPECT_EQ(runningClass(), "HomeSceneCourse");
+    PEProjectManager::setWorkerStarter(nullptr);
+  }
 }
 
 TEST_F(HomeSceneCourseTest, TheRewardsTileOpensTheCoursesAndBackLeadsHome) {

@@ -1,8 +1,7 @@
-#include "home/HomeSceneQuest.h"
-
 #include "app/home/HomeGridFixture.h"
 #include "engine/base/EventKeyboard.h"
 #include "home/HomeScene.h"
+#include "home/HomeSceneQuest.h"
 #include "home/HomeSceneQuestProject.h"
 #include "home/HomeSelectorQuest.h"
 #include "home/HomeTab.h"
@@ -124,8 +123,8 @@ TEST_F(HomeSceneQuestTest, AMedalNeedsTheStarsOfAQuestThatAsksForAny) {
     int collected;
     bool medal;
   };
-  const Case cases[] = {{"quest1", 3, 2, false}, {"quest1", 3, 3, true}, {"quest3", 0, 0, false},
-                        {"quest3", 0, 5, false}};
+  const Case cases[] = {
+      {"quest1", 3, 2, false}, {"quest1", 3, 3, true}, {"quest3", 0, 0, false}, {"quest3", 0, 5, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.quest) + " " + std::to_string(c.collected));
     engine::Node* card = HomeSelectorQuest::createCard(record(c.quest), 1, false, c.collected);
@@ -135,7 +134,8 @@ TEST_F(HomeSceneQuestTest, AMedalNeedsTheStarsOfAQuestThatAsksForAny) {
       EXPECT_EQ(medal->getPosition(), Vec2(153, 112));
     }
     // A locked card never shows one.
-    EXPECT_EQ(spriteOf(HomeSelectorQuest::createCard(record(c.quest), 1, true, c.collected), "quest_icon_medal.png"),
+    EXPECT_EQ(spriteOf(HomeSelectorQuest::createCard(record(c.quest), 1, true, c.collected),
+                       "quest_icon_medal.png"),
               nullptr);
   }
 }

@@ -1,8 +1,7 @@
-#include "home/HomeSceneSample.h"
-
 #include "app/home/HomeGridFixture.h"
 #include "engine/base/EventKeyboard.h"
 #include "home/HomeScene.h"
+#include "home/HomeSceneSample.h"
 #include "home/HomeSceneSampleProject.h"
 #include "home/HomeSceneSchool.h"
 #include "home/HomeSelectorSample.h"
@@ -43,7 +42,8 @@ class HomeSceneSampleTest : public HomeGridFixture {
     return found;
   }
   static engine::Node* badgeOf(PEButton* card) {
-    return labelOf(card, "Special content") != nullptr ? labelOf(card, "Special content")->getParent() : nullptr;
+    return labelOf(card, "Special content") != nullptr ? labelOf(card, "Special content")->getParent()
+                                                       : nullptr;
   }
 };
 
@@ -101,8 +101,11 @@ TEST_F(HomeSceneSampleTest, AMedalShowsOnceTheStarsAskedForAreCollected) {
     std::vector<int> stars;
     bool medal;
   };
-  const Case cases[] = {{"animals", {1, 1}, false}, {"animals", {1, 1, 1}, true}, {"games", {3, 2}, false},
-                        {"math", {2}, true},        {"science", {3}, false}};
+  const Case cases[] = {{"animals", {1, 1}, false},
+                        {"animals", {1, 1, 1}, true},
+                        {"games", {3, 2}, false},
+                        {"math", {2}, true},
+                        {"science", {3}, false}};
   int nextId = 3000;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.list);
@@ -115,7 +118,8 @@ TEST_F(HomeSceneSampleTest, AMedalShowsOnceTheStarsAskedForAreCollected) {
     ASSERT_NE(scene, nullptr);
     PEButton* card = nullptr;
     for (PEButton* candidate : cardsOf(scene->getContent())) {
-      if (textsOf(candidate).front() == kSamples[0].title && std::string(c.list) == "animals") card = candidate;
+      if (textsOf(candidate).front() == kSamples[0].title && std::string(c.list) == "animals")
+        card = candidate;
       if (textsOf(candidate).front() == "Games" && std::string(c.list) == "games") card = candidate;
       if (textsOf(candidate).front() == "Math" && std::string(c.list) == "math") card = candidate;
       if (textsOf(candidate).front() == "Science" && std::string(c.list) == "science") card = candidate;
@@ -138,14 +142,11 @@ TEST_F(HomeSceneSampleTest, OnlyDevelopersMayCompleteAndOnlyListsWithStars) {
   };
   const std::vector<std::string> both = {"Complete", "Restore"};
   const std::vector<std::string> restore = {"Restore"};
-  const Case cases[] = {{PEUser::RoleStudent, false, "Animals", restore},
-                        {PEUser::RoleTeacher, false, "Animals", restore},
-                        {PEUser::RoleDeveloper, false, "Animals", both},
-                        {PEUser::RoleDeveloper, false, "Games", restore},
-                        {PEUser::RoleDeveloper, false, "Together", both},
-                        {PEUser::RoleTeacher, true, "Math", restore},
-                        {PEUser::RoleDeveloper, true, "Math", both},
-                        {PEUser::RoleDeveloper, true, "Science", restore}};
+  const Case cases[] = {
+      {PEUser::RoleStudent, false, "Animals", restore}, {PEUser::RoleTeacher, false, "Animals", restore},
+      {PEUser::RoleDeveloper, false, "Animals", both},  {PEUser::RoleDeveloper, false, "Games", restore},
+      {PEUser::RoleDeveloper, false, "Together", both}, {PEUser::RoleTeacher, true, "Math", restore},
+      {PEUser::RoleDeveloper, true, "Math", both},      {PEUser::RoleDeveloper, true, "Science", restore}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.role) + " " + c.title);
     user()->forceRole(c.role);
@@ -188,9 +189,10 @@ TEST_F(HomeSceneSampleTest, TheWayBackFollowsTheKindOfTheList) {
     const char* back;
     bool mascot;
   };
-  const Case cases[] = {{"animals", true, "HomeSceneSample", true},   {"animals", false, "HomeSceneSample", true},
-                        {"math", true, "HomeSceneSchool", true},      {"science", false, "HomeSceneSchool", true},
-                        {"together", true, "HomeSceneSample", false}, {"together", false, "HomeSceneSample", false}};
+  const Case cases[] = {
+      {"animals", true, "HomeSceneSample", true},   {"animals", false, "HomeSceneSample", true},
+      {"math", true, "HomeSceneSchool", true},      {"science", false, "HomeSceneSchool", true},
+      {"together", true, "HomeSceneSample", false}, {"together", false, "HomeSceneSample", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.list) + (c.escape ? " escape" : " button"));
     auto* list = open<HomeSceneSampleProject>(std::vector<std::string>{c.list}, true);

@@ -21,6 +21,7 @@
 #include "settings/SettingSceneLimit.h"
 #include "settings/SettingSceneNotice.h"
 #include "settings/Settings.h"
+#include "shell/PageScene.h"
 #include "shell/AgreementScene.h"
 #include "shell/AppDelegate.h"
 #include "shell/LicensesScene.h"
@@ -48,18 +49,7 @@ DialogMenuItem row(const char* label, int tag) { return DialogMenuItem{tr(label)
 
 }  // namespace
 
-engine::Scene* SettingScene::createScene() {
-  engine::Scene* scene = engine::Scene::create();
-  if (scene == nullptr) return nullptr;
-  auto* menu = new SettingScene();
-  if (menu->init()) {
-    menu->autorelease();
-    scene->addChild(menu);
-  } else {
-    delete menu;
-  }
-  return scene;
-}
+engine::Scene* SettingScene::createScene() { return makePageScene<SettingScene>(); }
 
 std::vector<DialogMenuItem> SettingScene::currentRows() {
   const Settings* settings = Settings::getInstance();

@@ -27,6 +27,7 @@ class Scene;
 class PEInputBox;
 class PEMenu;
 class PEScrollingLayer;
+class PEUser;
 
 class SettingScene : public PEBaseScene, public PEScrollingLayerDelegate, public PEBarcodeDelegate {
  public:
@@ -130,6 +131,11 @@ class SettingScene : public PEBaseScene, public PEScrollingLayerDelegate, public
   void onClearingDone();
   void openPage(engine::Scene* scene);
   void onScrollKey(int keyCode);
+  // Signs the user out (handing the server a new device id when one is
+  // given) and in again, then reports the sign-in's outcome. The scene stays
+  // alive until then.
+  void signInAgain(PEUser* user, const std::string& newDeviceId, bool classroom,
+                   const std::function<void(bool success, const std::string& error)>& done);
 
   engine::Label* titleLabel = nullptr;
   PEMenu* menu = nullptr;

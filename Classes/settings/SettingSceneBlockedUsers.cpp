@@ -5,6 +5,7 @@
 #include "engine/base/Director.h"
 #include "settings/SettingSelectorBlockedUsers.h"
 #include "settings/Settings.h"
+#include "shell/PageScene.h"
 #include "translation/Tr.h"
 #include "ui/PELabel.h"
 
@@ -19,18 +20,7 @@ constexpr float kListGap = 20;
 
 }  // namespace
 
-engine::Scene* SettingSceneBlockedUsers::createScene() {
-  engine::Scene* scene = engine::Scene::create();
-  if (scene == nullptr) return nullptr;
-  auto* page = new SettingSceneBlockedUsers();
-  if (page->init()) {
-    page->autorelease();
-    scene->addChild(page);
-  } else {
-    delete page;
-  }
-  return scene;
-}
+engine::Scene* SettingSceneBlockedUsers::createScene() { return makePageScene<SettingSceneBlockedUsers>(); }
 
 bool SettingSceneBlockedUsers::init() {
   if (!PEBaseScene::init(Settings::getDesignSize())) return false;

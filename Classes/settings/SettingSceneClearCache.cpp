@@ -100,17 +100,10 @@ void SettingScene::onMenuTappedClearCacheDeviceId() {
         setGridVisible(false);
         beginLoadingDialog(tr("Clearing cache"));
         const std::string deviceId = AppDelegate::getInstance()->getDeviceId(true);
-        // Held until the sign-in answers.
-        retain();
-        user->signOut(
-            [this, user] {
-              user->signIn([this](bool, const std::string&, const std::string&) {
-                endLoadingDialog();
-                setGridVisible(true);
-                release();
-              });
-            },
-            deviceId);
+        signInAgain(user, deviceId, false, [this](bool, const std::string&) {
+          endLoadingDialog();
+          setGridVisible(true);
+        });
       },
       {tr("Yes"), tr("No")});
 }

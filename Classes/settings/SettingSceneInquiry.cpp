@@ -95,22 +95,30 @@ void SettingScene::onLinkedWithGoogleClassroom() {
         PEUser* user = AppDelegate::getInstance()->getCurrentUser();
         if (user == nullptr) return;
         beginLoadingDialog(tr("Loading"));
-        // Held until the sign-in answers.
-        retain();
-        user->signOut([this, user] {
-          user->signIn(
-              [this](bool success, const std::string&, const std::string& error) {
-                endLoadingDialog();
-                if (success) {
-                  engine::Director::getInstance()->replaceScene(HomeScene::createScene());
-                } else {
-                  beginErrorDialog(tr("Error"), error.empty() ? tr("Could not link with Google Classroom") : error,
-                                   [this](int) { endErrorDialog(); }, {"OK"});
-                }
-                release();
-              },
-              true);
+        signInAgain(user, "", true, [this](bool success, const std::string& error) {
+          endLoadingDialog();
+          if (success) {
+            engine::Director::getInstance()->replaceScene(HomeScene::createScene());
+            return;
+          }
+          beginErrorDialog(tr("Error"), error.empty() ? tr("Could not link with Google Classroom") : error,
+                           [this](int) { endErrorDialog(); }, {"OK"});
         });
       },
       {tr("Yes"), tr("No")});
+}
+
+void SettingScene::signInAgain(PEUser* user, const std::string& newDeviceId, bool classroom,
+                               const std::function<void(bool, const std::string&)>& done) {
+  retain();
+  user->signOut(
+      [this, user, classroom, done] {
+        user->signIn(
+            [this, done](bool success, const std::string&, const std::string& error) {
+              done(success, error);
+              release();
+            },
+            classroom);
+      },
+      newDeviceId);
 }

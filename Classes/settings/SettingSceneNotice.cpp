@@ -10,6 +10,7 @@
 #include "projects/PENoticeManager.h"
 #include "settings/NoticeBody.h"
 #include "settings/Settings.h"
+#include "shell/PageScene.h"
 #include "settings/TextDocumentRows.h"
 #include "shell/AppDelegate.h"
 #include "translation/Tr.h"
@@ -35,18 +36,7 @@ constexpr float kLaterMargin = 30;
 
 }  // namespace
 
-engine::Scene* SettingSceneNotice::createScene() {
-  engine::Scene* scene = engine::Scene::create();
-  if (scene == nullptr) return nullptr;
-  auto* page = new SettingSceneNotice();
-  if (page->init()) {
-    page->autorelease();
-    scene->addChild(page);
-  } else {
-    delete page;
-  }
-  return scene;
-}
+engine::Scene* SettingSceneNotice::createScene() { return makePageScene<SettingSceneNotice>(); }
 
 SettingSceneNotice::~SettingSceneNotice() {
   if (keyboardListener != nullptr && _eventDispatcher != nullptr) _eventDispatcher->removeEventListener(keyboardListener);

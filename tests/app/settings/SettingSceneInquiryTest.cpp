@@ -13,16 +13,6 @@ namespace {
 
 using Tag = SettingScene::RowTag;
 
-// The buttons of a dialog's content, left to right.
-std::vector<PEButton*> buttonsOf(PEDialogBox* box) {
-  std::vector<PEButton*> found;
-  for (engine::Node* child : box->contentLayer->getChildren()) {
-    if (auto* button = dynamic_cast<PEButton*>(child)) found.push_back(button);
-  }
-  std::sort(found.begin(), found.end(), [](PEButton* a, PEButton* b) { return a->getPositionX() < b->getPositionX(); });
-  return found;
-}
-
 std::string textOf(PEDialogBox* box) {
   return box != nullptr && box->messageLabel != nullptr ? box->messageLabel->getString() : "";
 }
@@ -218,7 +208,7 @@ TEST_F(SettingSceneOnlineTest, RegistrationSendsTheTypedCodeAndTellsTheOutcome) 
     EXPECT_EQ(menu->getRegistrationInputBox(), menu->inputBox);
     EXPECT_NE(menu->dialogBox->frameLayer->getChildByTag(SettingScene::kScanButtonTag), nullptr);
     menu->inputBox->setText(c.code);
-    menu->dialogCallback(0);
+    answer(menu->dialogBox, 0);
     frames(2);
     EXPECT_EQ(menu->getRegistrationInputBox(), nullptr);
     ASSERT_TRUE(until([menu] { return menu->errorDialogBox != nullptr; }));
@@ -231,7 +221,7 @@ TEST_F(SettingSceneOnlineTest, RegistrationSendsTheTypedCodeAndTellsTheOutcome) 
       EXPECT_EQ(member(requests.back(), "device_registration_code"), c.code);
       EXPECT_EQ(member(requests.back(), "device_registration_name"), "kid");
     }
-    menu->errorDialogCallback(0);
+    answer(menu->errorDialogBox, 0);
     frames(2);
     EXPECT_EQ(menu->errorDialogBox, nullptr);
   }
@@ -239,7 +229,7 @@ TEST_F(SettingSceneOnlineTest, RegistrationSendsTheTypedCodeAndTellsTheOutcome) 
   menu->onRegistrationResult(false, "That group is full");
   EXPECT_TRUE(showsText(menu->errorDialogBox, "Error"));
   EXPECT_EQ(textOf(menu->errorDialogBox), "That group is full");
-  menu->errorDialogCallback(0);
+  answer(menu->errorDialogBox, 0);
   menu->onRegistrationResult(true, "Welcome to the Sato family");
   EXPECT_TRUE(showsText(menu->errorDialogBox, "Registered"));
   EXPECT_EQ(textOf(menu->errorDialogBox), "Welcome to the Sato family");
@@ -283,14 +273,14 @@ TEST_F(SettingSceneOnlineTest, TheClassroomQuestionSignsInAgainWithTheClassroomF
   ASSERT_NE(menu->dialogBox, nullptr);
   EXPECT_EQ(textOf(menu->dialogBox), "Were you able to link with Google Classroom on browser?");
   EXPECT_EQ(menu->dialogBox->closeButton, nullptr);
-  menu->dialogCallback(1);
+  answer(menu->dialogBox, 1);
   frames(3);
   EXPECT_EQ(menu->dialogBox, nullptr);
   EXPECT_TRUE(requestsTo("/api/v1/users/sign_out").empty()) << "No changes nothing";
   EXPECT_EQ(running(), menu);
 
   menu->onLinkedWithGoogleClassroom();
-  menu->dialogCallback(0);
+  answer(menu->dialogBox, 0);
   ASSERT_TRUE(until([] { return runningClass() == "HomeScene"; }));
   EXPECT_EQ(requestsTo("/api/v1/users/sign_out").size(), 1u);
   const std::vector<halcytest::ApiRequest> signIns = requestsTo("/api/v1/users/sign_in");
@@ -315,7 +305,7 @@ TEST_F(SettingSceneOnlineTest, AFailedClassroomSignInTellsWhyAndTheMenuStays) {
     SettingScene* menu = openMenu();
     ASSERT_NE(menu, nullptr);
     menu->onLinkedWithGoogleClassroom();
-    menu->dialogCallback(0);
+    answer(menu->dialogBox, 0);
     ASSERT_TRUE(until([menu] { return menu->errorDialogBox != nullptr; }));
     EXPECT_EQ(menu->loadingDialogBox, nullptr);
     EXPECT_EQ(textOf(menu->errorDialogBox), c.message);
@@ -332,7 +322,7 @@ TEST_F(SettingSceneOnlineTest, TheDeviceResetSignsOutWithTheNewDeviceIdAndInAgai
   for (int tap = 1; tap <= 5; ++tap) chooseRow(menu, Tag::kRowClearCache);
   ASSERT_NE(menu->dialogBox, nullptr);
   EXPECT_FLOAT_EQ(menu->dialogBox->frameLayer->getContentSize().width, 500);
-  menu->dialogCallback(0);
+  answer(menu->dialogBox, 0);
   EXPECT_FALSE(menu->getScrollingLayer()->isVisible());
   EXPECT_NE(menu->loadingDialogBox, nullptr);
   ASSERT_TRUE(until([menu] { return menu->loadingDialogBox == nullptr; }));

@@ -122,6 +122,13 @@ TEST_F(SettingSceneTest, AGridThatFitsHasNoArrowsAndDoesNotScroll) {
   SettingScene* menu = openMenu();
   ASSERT_NE(menu, nullptr);
   ASSERT_EQ(items(menu).size(), 9u);
+  // Coming back from a page lays the menu out for the window, whose height
+  // the nine rows fit.
+  chooseRow(menu, Tag::kRowFaq);
+  director->popScene();
+  frames(5);
+  ASSERT_EQ(running(), menu);
+  EXPECT_GT(menu->getScrollingLayer()->getContentSize().height, menu->getMenu()->getContentSize().height);
   std::set<float> ys;
   for (engine::MenuItem* row : items(menu)) ys.insert(row->getPositionY());
   EXPECT_EQ(ys.size(), 5u);
@@ -133,7 +140,9 @@ TEST_F(SettingSceneTest, AGridThatFitsHasNoArrowsAndDoesNotScroll) {
   EXPECT_FALSE(arrowShown(menu, SettingScene::kArrowUpTag));
 }
 
-TEST_F(SettingSceneTest, PageDownAfterAResizeMovesByTheNewHeightWhileTheArrowKeepsTheBuiltOne) {
+// The grid never scrolls a whole page, so the keys' page shows in the step of
+// the down arrow key, a fifth of it.
+TEST_F(SettingSceneTest, KeysScrollByTheHeightAfterAResizeWhileTheArrowKeepsTheBuiltOne) {
   ::setenv("HALCY_NETWORK", "online", 1);
   user()->setSignedIn(true);
   Settings::getInstance()->setAllowChangeFont(true);
@@ -144,31 +153,38 @@ TEST_F(SettingSceneTest, PageDownAfterAResizeMovesByTheNewHeightWhileTheArrowKee
   const float built = scroller->getContentSize().height;
   EXPECT_FLOAT_EQ(menu->getArrowScrollHeight(), built);
 
-  resizeWindow(1280, 650);
+  resizeWindow(1200, 800);
   frames(3);
   const float resized = scroller->getContentSize().height;
-  ASSERT_GT(std::abs(resized - built), 10.0f) << "the window's new height reaches the grid";
+  ASSERT_GT(resized - built, 50.0f) << "the window's new height reaches the grid";
   // A relayout shows the grid from its top.
-  EXPECT_FLOAT_EQ(scroller->innerNode->getPositionY(), resized);
-
   const float top = scroller->innerNode->getPositionY();
+  EXPECT_FLOAT_EQ(top, resized);
+  const float range = scroller->getMaxScrollY() - top;
+  ASSERT_GT(range, resized / 5 + 1) << "room for one step of the arrow key";
+  EXPECT_TRUE(arrowShown(menu, SettingScene::kArrowDownTag));
+
+  key(engine::EventKeyboard::KeyCode::KEY_DOWN_ARROW);
+  frames(20);
+  EXPECT_NEAR(scroller->innerNode->getPositionY() - top, resized / 5, 0.5f);
+  key(engine::EventKeyboard::KeyCode::KEY_UP_ARROW);
+  frames(20);
+  EXPECT_NEAR(scroller->innerNode->getPositionY(), top, 0.5f);
   key(engine::EventKeyboard::KeyCode::KEY_PAGE_DOWN);
   frames(40);
-  EXPECT_NEAR(scroller->innerNode->getPositionY() - top, std::min(resized, scroller->getMaxScrollY() - top), 0.5f);
+  EXPECT_NEAR(scroller->innerNode->getPositionY() - top, std::min(resized, range), 0.5f);
+  EXPECT_FALSE(arrowShown(menu, SettingScene::kArrowDownTag));
+  key(engine::EventKeyboard::KeyCode::KEY_PAGE_UP);
+  frames(40);
+  EXPECT_NEAR(scroller->innerNode->getPositionY(), top, 0.5f);
 
-  scroller->scrollBy(engine::Vec2(0, -5000), 0);
-  frames(3);
-  const float start = scroller->innerNode->getPositionY();
   auto* arrow = dynamic_cast<PEButton*>(menu->getChildByTag(SettingScene::kArrowDownTag));
   ASSERT_NE(arrow, nullptr);
+  EXPECT_FLOAT_EQ(menu->getArrowScrollHeight(), built);
   arrow->tap();
   frames(40);
-  EXPECT_NEAR(scroller->innerNode->getPositionY() - start, std::min(built, scroller->getMaxScrollY() - start), 0.5f);
-
-  key(engine::EventKeyboard::KeyCode::KEY_UP_ARROW);
-  const float before = scroller->innerNode->getPositionY();
-  frames(20);
-  EXPECT_NEAR(before - scroller->innerNode->getPositionY(), resized / 5, 0.5f);
+  EXPECT_NEAR(scroller->innerNode->getPositionY() - top, std::min(built, range), 0.5f);
+  screenshot("settings_menu_resized");
   resizeWindow(1280, 800);
 }
 
@@ -376,7 +392,7 @@ TEST_F(ClearCacheTest, TheFifthTapWhileSignedInOffersTheDeviceReset) {
                            showsText(menu->dialogBox, "Are you sure you want to clear cache of device information?");
       EXPECT_EQ(offered, signedIn && tap == 5) << "tap " << tap;
       // "No" leaves everything as it was.
-      if (offered) menu->dialogCallback(1);
+      if (offered) answer(menu->dialogBox, 1);
       frames(2);
       EXPECT_EQ(menu->getClearCacheTapCount(), tap);
       EXPECT_TRUE(menu->getScrollingLayer()->isVisible());

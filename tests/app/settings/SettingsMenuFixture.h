@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -21,6 +22,8 @@
 #include "online/PEUserBlockReportManager.h"
 #include "projects/PENoticeManager.h"
 #include "settings/SettingScene.h"
+#include "ui/PEButton.h"
+#include "ui/PEDialogBox.h"
 #include "ui/PEMenu.h"
 #include "ui/PEScrollingLayer.h"
 #include "utils/PEJsonUtils.h"
@@ -145,6 +148,24 @@ class SettingsMenuFixture : public HomeFixture {
     ASSERT_NE(row, nullptr) << "no row " << tag;
     menu->onMenuTapped(row);
     frames(3);
+  }
+  // The buttons of a dialog's content, left to right.
+  static std::vector<PEButton*> buttonsOf(PEDialogBox* box) {
+    std::vector<PEButton*> found;
+    if (box == nullptr) return found;
+    for (engine::Node* child : box->contentLayer->getChildren()) {
+      if (auto* button = dynamic_cast<PEButton*>(child)) found.push_back(button);
+    }
+    std::sort(found.begin(), found.end(),
+              [](PEButton* a, PEButton* b) { return a->getPositionX() < b->getPositionX(); });
+    return found;
+  }
+  // Taps the dialog's button of that index, as the user would.
+  void answer(PEDialogBox* box, size_t index) {
+    const std::vector<PEButton*> buttons = buttonsOf(box);
+    ASSERT_LT(index, buttons.size());
+    buttons[index]->tap();
+    frames(2);
   }
   static bool arrowShown(SettingScene* menu, int tag) {
     engine::Node* arrow = menu->getChildByTag(tag);

@@ -240,6 +240,7 @@ TEST_F(SettingSceneOnlineTest, AScannedCodeFillsOnlyTheOpenRegistrationField) {
   ASSERT_NE(menu, nullptr);
   menu->onMenuTappedRegisterDevice();
   ASSERT_NE(menu->getRegistrationInputBox(), nullptr);
+  frames(20);
   screenshot("settings_registration_en");
   menu->inputBox->setText("typed");
   menu->onBarcode("halcy:///device_registration_code/R-9");

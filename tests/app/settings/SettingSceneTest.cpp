@@ -4,6 +4,7 @@
 #include <set>
 
 #include "app/settings/SettingsMenuFixture.h"
+#include "support/LoopbackApi.h"
 #include "engine/2d/Label.h"
 #include "home/HomeScene.h"
 #include "settings/SettingSceneAbout.h"
@@ -430,6 +431,21 @@ TEST_F(ClearCacheTest, LeavingWhileClearingKeepsTheSceneForTheHandBack) {
   frames(3);
   EXPECT_EQ(clearings.load(), 1);
   EXPECT_EQ(runningClass(), "HomeScene");
+}
+
+TEST_F(ClearCacheTest, TheApplicationsClearingRunsOnAWorkerOfItsOwn) {
+  SettingScene::cacheClearer = nullptr;
+  SettingScene::clockMillis = nullptr;
+  SettingScene::sleepMillis = nullptr;
+  user()->setScrollOffset("projects", 120);
+  SettingScene* menu = openMenu();
+  ASSERT_NE(menu, nullptr);
+  chooseRow(menu, Tag::kRowClearCache);
+  EXPECT_TRUE(loading(menu));
+  EXPECT_FALSE(menu->getScrollingLayer()->isVisible());
+  ASSERT_TRUE(halcytest::framesUntilAnswered([this] { frame(); }, [this, menu] { return !loading(menu); }));
+  EXPECT_TRUE(menu->getScrollingLayer()->isVisible());
+  EXPECT_FALSE(user()->hasScrollOffset("projects")) << "the scroll positions went with the caches";
 }
 
 TEST_F(SettingSceneTest, ScreenshotsOfTheMenuOfflineAndOnline) {

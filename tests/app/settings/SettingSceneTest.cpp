@@ -338,6 +338,16 @@ class ClearCacheTest : public SettingSceneTest {
     };
   }
   bool loading(SettingScene* menu) { return menu->loadingDialogBox != nullptr; }
+  // The worker is not started; the test runs its work in `held` when it likes.
+  void holdTheWorker() {
+    held = nullptr;
+    SettingScene::workerStarter = [this](std::function<void()> work) {
+      held = std::move(work);
+      return true;
+    };
+  }
+
+  std::function<void()> held;
 
   std::atomic<int64_t> clock{5000};
   std::atomic<int64_t> clearingMillis{0};
@@ -354,11 +364,7 @@ TEST_F(ClearCacheTest, TheDialogStandsAtLeastOneSecondAndTheGridIsHiddenMeanwhil
     SCOPED_TRACE(c.clearing);
     clearingMillis = c.clearing;
     waited = -1;
-    std::function<void()> held;
-    SettingScene::workerStarter = [&held](std::function<void()> work) {
-      held = std::move(work);
-      return true;
-    };
+    holdTheWorker();
     SettingScene* menu = openMenu();
     ASSERT_NE(menu, nullptr);
     chooseRow(menu, Tag::kRowClearCache);
@@ -414,11 +420,7 @@ TEST_F(ClearCacheTest, WithoutAWorkerTheGridComesBackAtOnce) {
 
 TEST_F(ClearCacheTest, LeavingWhileClearingKeepsTheSceneForTheHandBack) {
   clearingMillis = 100;
-  std::function<void()> held;
-  SettingScene::workerStarter = [&held](std::function<void()> work) {
-    held = std::move(work);
-    return true;
-  };
+  holdTheWorker();
   SettingScene* menu = openMenu();
   ASSERT_NE(menu, nullptr);
   chooseRow(menu, Tag::kRowClearCache);

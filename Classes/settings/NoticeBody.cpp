@@ -3,7 +3,8 @@
 #include "utils/PELinkUtils.h"
 
 std::string removeTrailingLineBreak(const std::string& text) {
-  if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0) return text.substr(0, text.size() - 2);
+  if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0)
+    return text.substr(0, text.size() - 2);
   if (!text.empty() && (text.back() == '\r' || text.back() == '\n')) return text.substr(0, text.size() - 1);
   return text;
 }

@@ -21,10 +21,10 @@
 #include "settings/SettingSceneLimit.h"
 #include "settings/SettingSceneNotice.h"
 #include "settings/Settings.h"
-#include "shell/PageScene.h"
 #include "shell/AgreementScene.h"
 #include "shell/AppDelegate.h"
 #include "shell/LicensesScene.h"
+#include "shell/PageScene.h"
 #include "translation/Tr.h"
 #include "ui/PELabel.h"
 #include "ui/PEMenu.h"
@@ -59,7 +59,8 @@ std::vector<DialogMenuItem> SettingScene::currentRows() {
   PENoticeManager* notices = user != nullptr ? user->getNoticeManager() : nullptr;
   PEUserBlockReportManager* blocks = user != nullptr ? user->getUserBlockReportManager() : nullptr;
 
-  std::vector<DialogMenuItem> rows = {row(N_("About"), kRowAbout), row(N_("FAQ"), kRowFaq), row(N_("Settings"), kRowSettings)};
+  std::vector<DialogMenuItem> rows = {row(N_("About"), kRowAbout), row(N_("FAQ"), kRowFaq),
+                                      row(N_("Settings"), kRowSettings)};
   if (spaces) {
     rows.push_back(row(N_("Manage Spaces"), kRowManageSpaces));
     rows.push_back(row(N_("Parental Control"), kRowParentalControl));
@@ -69,19 +70,23 @@ std::vector<DialogMenuItem> SettingScene::currentRows() {
   }
   rows.push_back(row(N_("Language"), kRowLanguage));
   if (settings->getAllowChangeFont()) rows.push_back(row(N_("Font"), kRowFont));
-  if (notices != nullptr && notices->countNotices(PENoticeTargetAll, "") != 0) rows.push_back(row(N_("Notice"), kRowNotice));
+  if (notices != nullptr && notices->countNotices(PENoticeTargetAll, "") != 0)
+    rows.push_back(row(N_("Notice"), kRowNotice));
   if (settings->hasSupportMail()) rows.push_back(row(N_("Inquiry"), kRowInquiry));
-  for (const DialogMenuItem& always : {row(N_("Terms of Service"), kRowTerms), row(N_("Privacy Policy"), kRowPrivacy),
-                                       row(N_("Rules"), kRowRules), row(N_("LICENSE"), kRowLicense),
-                                       row(N_("Clear cache"), kRowClearCache)}) {
+  for (const DialogMenuItem& always :
+       {row(N_("Terms of Service"), kRowTerms), row(N_("Privacy Policy"), kRowPrivacy),
+        row(N_("Rules"), kRowRules), row(N_("LICENSE"), kRowLicense),
+        row(N_("Clear cache"), kRowClearCache)}) {
     rows.push_back(always);
   }
-  if (blocks != nullptr && blocks->countBlockedUsers() > 0) rows.push_back(row(N_("Blocked Users"), kRowBlockedUsers));
+  if (blocks != nullptr && blocks->countBlockedUsers() > 0)
+    rows.push_back(row(N_("Blocked Users"), kRowBlockedUsers));
   return rows;
 }
 
 SettingScene::~SettingScene() {
-  if (keyboardListener != nullptr && _eventDispatcher != nullptr) _eventDispatcher->removeEventListener(keyboardListener);
+  if (keyboardListener != nullptr && _eventDispatcher != nullptr)
+    _eventDispatcher->removeEventListener(keyboardListener);
 }
 
 bool SettingScene::init() {
@@ -96,8 +101,9 @@ bool SettingScene::init() {
   contentLayer->addChild(titleLabel);
 
   const int alignLeft = 0;
-  menu = PEMenu::create(currentRows(), [this](engine::Ref* sender) { onMenuTapped(sender); }, kColumns, kItemSize,
-                        alignLeft, kFontSize, kSpacing);
+  menu = PEMenu::create(
+      currentRows(), [this](engine::Ref* sender) { onMenuTapped(sender); }, kColumns, kItemSize, alignLeft,
+      kFontSize, kSpacing);
   if (menu == nullptr) return false;
   if (PEUser* user = AppDelegate::getInstance()->getCurrentUser()) {
     if (PENoticeManager* notices = user->getNoticeManager()) {
@@ -138,7 +144,8 @@ void SettingScene::relayout() {
   layoutForRootSize();
   const engine::Size size = contentLayer->getContentSize();
   if (titleLabel != nullptr) {
-    titleLabel->setPosition(size.width / 2, size.height - PELabel::measure(titleLabel).height / 2 - kTitleTop);
+    titleLabel->setPosition(size.width / 2,
+                            size.height - PELabel::measure(titleLabel).height / 2 - kTitleTop);
   }
   if (scrollingLayer != nullptr && titleLabel != nullptr) {
     const float height = std::max(0.0f, titleLabel->getBoundingBox().getMinY() - kGridGap);

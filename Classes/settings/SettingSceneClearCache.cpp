@@ -27,7 +27,9 @@ void clearCaches() {
   }
 }
 
-int64_t nowMillis() { return SettingScene::clockMillis ? SettingScene::clockMillis() : getCurrentTimeMillis(); }
+int64_t nowMillis() {
+  return SettingScene::clockMillis ? SettingScene::clockMillis() : getCurrentTimeMillis();
+}
 
 void sleepFor(int64_t millis) {
   if (SettingScene::sleepMillis) {
@@ -90,20 +92,20 @@ void SettingScene::onClearingDone() {
 }
 
 void SettingScene::onMenuTappedClearCacheDeviceId() {
-  beginDialog(
-      500, tr("Clear Cache"), 24, tr("Are you sure you want to clear cache of device information?"), 20, 0,
-      [this](int index) {
-        endDialog();
-        if (index != 0) return;
-        PEUser* user = AppDelegate::getInstance()->getCurrentUser();
-        if (user == nullptr) return;
-        setGridVisible(false);
-        beginLoadingDialog(tr("Clearing cache"));
-        const std::string deviceId = AppDelegate::getInstance()->getDeviceId(true);
-        signInAgain(user, deviceId, false, [this](bool, const std::string&) {
-          endLoadingDialog();
-          setGridVisible(true);
-        });
-      },
-      {tr("Yes"), tr("No")});
+  beginDialog(500, tr("Clear Cache"), 24, tr("Are you sure you want to clear cache of device information?"),
+              20, 0,
+              [this](int index) {
+                endDialog();
+                if (index != 0) return;
+                PEUser* user = AppDelegate::getInstance()->getCurrentUser();
+                if (user == nullptr) return;
+                setGridVisible(false);
+                beginLoadingDialog(tr("Clearing cache"));
+                const std::string deviceId = AppDelegate::getInstance()->getDeviceId(true);
+                signInAgain(user, deviceId, false, [this](bool, const std::string&) {
+                  endLoadingDialog();
+                  setGridVisible(true);
+                });
+              },
+              {tr("Yes"), tr("No")});
 }

@@ -4,8 +4,8 @@
 #include "character_editor/PEImage.h"
 #include "engine/2d/CallFunc.h"
 #include "engine/2d/DelayTime.h"
-#include "engine/2d/Sequence.h"
 #include "engine/2d/MenuItem.h"
+#include "engine/2d/Sequence.h"
 #include "engine/2d/Sprite.h"
 #include "online/PEUser.h"
 #include "platform/Platform.h"
@@ -134,7 +134,8 @@ void SettingScene::enableScanBarcodeInDialog(PEInputBox* box) {
   button->setTag(kScanButtonTag);
   button->onTap = [this](PEButton*) {
     if (scanPending || !beginLoadingDialog(tr("Launching Camera"))) return;
-    runAction(engine::Sequence::create(engine::DelayTime::create(kCameraDelay), engine::CallFunc::create([this] {
+    runAction(engine::Sequence::create(engine::DelayTime::create(kCameraDelay),
+                                       engine::CallFunc::create([this] {
                                          // Held until the scanner's one answer.
                                          scanPending = true;
                                          retain();
@@ -149,7 +150,8 @@ void SettingScene::onBarcode(const std::string& code) {
   endLoadingDialog();
   // Only the field of the registration dialog still open takes the code;
   // a closed dialog's field is never touched.
-  const bool fieldOpen = registrationInputBox != nullptr && dialogBox != nullptr && inputBox == registrationInputBox;
+  const bool fieldOpen =
+      registrationInputBox != nullptr && dialogBox != nullptr && inputBox == registrationInputBox;
   if (fieldOpen && !code.empty()) registrationInputBox->setText(registrationCodeFromScan(code));
   if (scanPending) {
     scanPending = false;

@@ -39,32 +39,30 @@ void SettingScene::showInquiryDialog(const std::string& token) {
   const std::string& address = Settings::getInstance()->supportMail;
   bool opened = false;
   if (!token.empty()) {
-    const std::string message = I18N::format(
-        tr("Your inquiry token is %s1.\nPlease include the token and your inquiry in the email, and send it to "
-           "%s2.\nIt may take some time to respond without the token.\n")
-            .c_str(),
-        token.c_str(), address.c_str());
-    opened = beginDialog(
-        640, tr("Inquiry"), 26, message, 20, 0,
-        [this, token](int index) {
-          endDialog();
-          if (index == 0) platform::copyToClipboard(token);
-          if (index == 1) sendInquiryMail(token);
-        },
-        {tr("Copy Token"), tr("Launch Mailer")});
+    const std::string message = I18N::format(tr("Your inquiry token is %s1.\nPlease include the token and "
+                                                "your inquiry in the email, and send it to "
+                                                "%s2.\nIt may take some time to respond without the token.\n")
+                                                 .c_str(),
+                                             token.c_str(), address.c_str());
+    opened = beginDialog(640, tr("Inquiry"), 26, message, 20, 0,
+                         [this, token](int index) {
+                           endDialog();
+                           if (index == 0) platform::copyToClipboard(token);
+                           if (index == 1) sendInquiryMail(token);
+                         },
+                         {tr("Copy Token"), tr("Launch Mailer")});
   } else {
     const std::string message = I18N::format(
         tr("Please include your inquiry in the email, and send it to %s1.\nIt may take some time to respond "
            "because the app is not connect to the server.\n")
             .c_str(),
         address.c_str());
-    opened = beginDialog(
-        600, tr("Inquiry"), 26, message, 20, 0,
-        [this](int) {
-          endDialog();
-          sendInquiryMail("");
-        },
-        {tr("Launch Mailer")});
+    opened = beginDialog(600, tr("Inquiry"), 26, message, 20, 0,
+                         [this](int) {
+                           endDialog();
+                           sendInquiryMail("");
+                         },
+                         {tr("Launch Mailer")});
   }
   if (opened) dialogBox->setCloseButton(30);
 }
@@ -79,7 +77,8 @@ void SettingScene::onMenuTappedGoogleClassroom() {
   if (user == nullptr) return;
   user->linkWithGoogleClassroom();
   beginLoadingDialog(tr("Loading"));
-  runAction(engine::Sequence::create(engine::DelayTime::create(kClassroomWait), engine::CallFunc::create([this] {
+  runAction(engine::Sequence::create(engine::DelayTime::create(kClassroomWait),
+                                     engine::CallFunc::create([this] {
                                        endLoadingDialog();
                                        onLinkedWithGoogleClassroom();
                                      }),
@@ -87,25 +86,26 @@ void SettingScene::onMenuTappedGoogleClassroom() {
 }
 
 void SettingScene::onLinkedWithGoogleClassroom() {
-  beginDialog(
-      400, tr("Link with Google Classroom"), 24, tr("Were you able to link with Google Classroom on browser?"), 20, 0,
-      [this](int index) {
-        endDialog();
-        if (index != 0) return;
-        PEUser* user = AppDelegate::getInstance()->getCurrentUser();
-        if (user == nullptr) return;
-        beginLoadingDialog(tr("Loading"));
-        signInAgain(user, "", true, [this](bool success, const std::string& error) {
-          endLoadingDialog();
-          if (success) {
-            engine::Director::getInstance()->replaceScene(HomeScene::createScene());
-            return;
-          }
-          beginErrorDialog(tr("Error"), error.empty() ? tr("Could not link with Google Classroom") : error,
-                           [this](int) { endErrorDialog(); }, {"OK"});
-        });
-      },
-      {tr("Yes"), tr("No")});
+  beginDialog(400, tr("Link with Google Classroom"), 24,
+              tr("Were you able to link with Google Classroom on browser?"), 20, 0,
+              [this](int index) {
+                endDialog();
+                if (index != 0) return;
+                PEUser* user = AppDelegate::getInstance()->getCurrentUser();
+                if (user == nullptr) return;
+                beginLoadingDialog(tr("Loading"));
+                signInAgain(user, "", true, [this](bool success, const std::string& error) {
+                  endLoadingDialog();
+                  if (success) {
+                    engine::Director::getInstance()->replaceScene(HomeScene::createScene());
+                    return;
+                  }
+                  beginErrorDialog(tr("Error"),
+                                   error.empty() ? tr("Could not link with Google Classroom") : error,
+                                   [this](int) { endErrorDialog(); }, {"OK"});
+                });
+              },
+              {tr("Yes"), tr("No")});
 }
 
 void SettingScene::signInAgain(PEUser* user, const std::string& newDeviceId, bool classroom,

@@ -22,7 +22,8 @@ constexpr int kUpImage = 3;
 
 void SettingScene::initNavigator() {
   for (const int tag : {kArrowDownTag, kArrowUpTag}) {
-    engine::Sprite* arrow = PEMenu::createNavigatorArrow(tag == kArrowDownTag ? kDownImage : kUpImage, kArrowWidth, 0);
+    engine::Sprite* arrow =
+        PEMenu::createNavigatorArrow(tag == kArrowDownTag ? kDownImage : kUpImage, kArrowWidth, 0);
     if (arrow == nullptr) continue;
     arrow->setColor(kArrowColor);
     PEButton* button = PEButton::create(arrow, engine::Vec2(0.5f, 0.5f));
@@ -48,7 +49,8 @@ void SettingScene::updateNavigator() {
   // in the window.
   const engine::Size area = scrollingLayer->getContentSize();
   const engine::Vec2 bottom = convertToNodeSpace(scrollingLayer->convertToWorldSpace(engine::Vec2::ZERO));
-  const engine::Vec2 top = convertToNodeSpace(scrollingLayer->convertToWorldSpace(engine::Vec2(0, area.height)));
+  const engine::Vec2 top =
+      convertToNodeSpace(scrollingLayer->convertToWorldSpace(engine::Vec2(0, area.height)));
   const float middle = getContentSize().width / 2;
   const float y = scrollingLayer->innerNode->getPositionY();
   if (down != nullptr) {
@@ -68,5 +70,6 @@ void SettingScene::onScrolled(PEScrollingLayer*) { updateNavigator(); }
 // Page Up and Down move by the grid's visible height now, which follows the
 // window; the up and down arrows (and the directional pad's) by a fifth.
 void SettingScene::onScrollKey(int keyCode) {
-  if (scrollingLayer != nullptr) scrollingLayer->scrollByKey(keyCode, scrollingLayer->getContentSize().height);
+  if (scrollingLayer != nullptr)
+    scrollingLayer->scrollByKey(keyCode, scrollingLayer->getContentSize().height);
 }

@@ -10,9 +10,9 @@
 #include "projects/PENoticeManager.h"
 #include "settings/NoticeBody.h"
 #include "settings/Settings.h"
-#include "shell/PageScene.h"
 #include "settings/TextDocumentRows.h"
 #include "shell/AppDelegate.h"
+#include "shell/PageScene.h"
 #include "translation/Tr.h"
 #include "ui/PEDialogBox.h"
 #include "ui/PELabel.h"
@@ -39,7 +39,8 @@ constexpr float kLaterMargin = 30;
 engine::Scene* SettingSceneNotice::createScene() { return makePageScene<SettingSceneNotice>(); }
 
 SettingSceneNotice::~SettingSceneNotice() {
-  if (keyboardListener != nullptr && _eventDispatcher != nullptr) _eventDispatcher->removeEventListener(keyboardListener);
+  if (keyboardListener != nullptr && _eventDispatcher != nullptr)
+    _eventDispatcher->removeEventListener(keyboardListener);
   // The page is going already: its box must pop no scene on the way out.
   if (dialogBox != nullptr) dialogBox->onDismiss = nullptr;
   endDialog();
@@ -48,7 +49,8 @@ SettingSceneNotice::~SettingSceneNotice() {
 
 bool SettingSceneNotice::init() {
   if (!PEBaseScene::init(Settings::getDesignSize())) return false;
-  PEDialogBox* box = openDocumentBox(this, engine::Size(kFirstMargin, kFirstMargin), tr("Notice"), scrollingLayer);
+  PEDialogBox* box =
+      openDocumentBox(this, engine::Size(kFirstMargin, kFirstMargin), tr("Notice"), scrollingLayer);
   if (box != nullptr) {
     heldBox = box;
     heldBox->retain();
@@ -112,7 +114,8 @@ void SettingSceneNotice::onKey(int keyCode) {
   using Key = engine::EventKeyboard::KeyCode;
   const Key key = static_cast<Key>(keyCode);
   // Only the page and arrow keys scroll here; Escape belongs to the box.
-  if (key != Key::KEY_PAGE_UP && key != Key::KEY_PAGE_DOWN && key != Key::KEY_UP_ARROW && key != Key::KEY_DOWN_ARROW) {
+  if (key != Key::KEY_PAGE_UP && key != Key::KEY_PAGE_DOWN && key != Key::KEY_UP_ARROW &&
+      key != Key::KEY_DOWN_ARROW) {
     return;
   }
   if (scrollingLayer == nullptr || dialogBox == nullptr) return;

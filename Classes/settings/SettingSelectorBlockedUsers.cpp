@@ -27,7 +27,8 @@ PEUserBlockReportManager* blockStore() {
 
 }  // namespace
 
-SettingSelectorBlockedUsers* SettingSelectorBlockedUsers::create(engine::Layer* rootLayer, engine::Layer* parentLayer,
+SettingSelectorBlockedUsers* SettingSelectorBlockedUsers::create(engine::Layer* rootLayer,
+                                                                 engine::Layer* parentLayer,
                                                                  const engine::Size& size) {
   auto* selector = new SettingSelectorBlockedUsers(rootLayer, parentLayer);
   if (!selector->init(size)) {
@@ -78,7 +79,8 @@ PEButton* SettingSelectorBlockedUsers::createItem(const engine::Size& itemSize, 
   return tile;
 }
 
-PEButton* SettingSelectorBlockedUsers::createDeleteButton(const engine::Size& size, const std::string& username,
+PEButton* SettingSelectorBlockedUsers::createDeleteButton(const engine::Size& size,
+                                                          const std::string& username,
                                                           const std::string& /*nickname*/) {
   engine::Sprite* sprite = createSprite("block2_delete.png");
   if (sprite == nullptr) return nullptr;

@@ -21,8 +21,10 @@ class SettingSelectorBlockedUsers : public HomeSelector {
   bool init(const engine::Size& size) override;
   using HomeSelector::init;
 
-  PEButton* createItem(const engine::Size& itemSize, const std::string& username, const std::string& nickname);
-  PEButton* createDeleteButton(const engine::Size& size, const std::string& username, const std::string& nickname);
+  PEButton* createItem(const engine::Size& itemSize, const std::string& username,
+                       const std::string& nickname);
+  PEButton* createDeleteButton(const engine::Size& size, const std::string& username,
+                               const std::string& nickname);
 
  protected:
   using HomeSelector::HomeSelector;

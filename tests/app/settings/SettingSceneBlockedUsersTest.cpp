@@ -1,7 +1,6 @@
-#include "settings/SettingSceneBlockedUsers.h"
-
 #include "app/settings/SettingsMenuFixture.h"
 #include "engine/2d/Label.h"
+#include "settings/SettingSceneBlockedUsers.h"
 #include "settings/SettingSelectorBlockedUsers.h"
 #include "ui/PEButton.h"
 #include "ui/PEDialogBox.h"
@@ -24,7 +23,8 @@ class SettingSceneBlockedUsersTest : public SettingsMenuFixture {
     return labels.empty() ? "" : labels.front()->getString();
   }
   static PEButton* deleteButtonOf(PEButton* tile) {
-    return dynamic_cast<PEButton*>(tile->getNode()->getChildByTag(SettingSelectorBlockedUsers::kDeleteButtonTag));
+    return dynamic_cast<PEButton*>(
+        tile->getNode()->getChildByTag(SettingSelectorBlockedUsers::kDeleteButtonTag));
   }
   static std::vector<std::string> stored() {
     std::vector<std::string> usernames;
@@ -136,9 +136,11 @@ TEST_F(SettingSceneBlockedUsersTest, ALongNicknameShrinksIntoItsTileAndAResizeWi
   // A relayout sets the title 20 points from the top where the first layout
   // left 30.
   page->relayout();
-  EXPECT_NEAR(page->getContentLayer()->getContentSize().height - page->getTitleLabel()->getBoundingBox().getMaxY(),
-              20, 0.5f);
-  EXPECT_FLOAT_EQ(page->getSelector()->getContentSize().width, page->getContentLayer()->getContentSize().width);
+  EXPECT_NEAR(
+      page->getContentLayer()->getContentSize().height - page->getTitleLabel()->getBoundingBox().getMaxY(),
+      20, 0.5f);
+  EXPECT_FLOAT_EQ(page->getSelector()->getContentSize().width,
+                  page->getContentLayer()->getContentSize().width);
 }
 
 }  // namespace

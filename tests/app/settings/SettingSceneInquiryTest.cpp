@@ -33,7 +33,8 @@ TEST(RegistrationCodeTest, AScannedAddressGivesItsCode) {
       {"PLAIN-CODE", "PLAIN-CODE"},
       {"", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(SettingScene::registrationCodeFromScan(c.scanned), c.code) << c.scanned;
+  for (const Case& c : cases)
+    EXPECT_EQ(SettingScene::registrationCodeFromScan(c.scanned), c.code) << c.scanned;
 }
 
 class SettingSceneInquiryTest : public SettingsMenuFixture {};
@@ -201,7 +202,8 @@ TEST_F(SettingSceneOnlineTest, RegistrationSendsTheTypedCodeAndTellsTheOutcome) 
   size_t sent = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
-    if (c.refused) server.script("POST", "/api/v1/parental_controls/device", halcytest::ApiReply::json("{}", 500), 1);
+    if (c.refused)
+      server.script("POST", "/api/v1/parental_controls/device", halcytest::ApiReply::json("{}", 500), 1);
     menu->onMenuTappedRegisterDevice();
     ASSERT_NE(menu->dialogBox, nullptr);
     ASSERT_NE(menu->inputBox, nullptr);

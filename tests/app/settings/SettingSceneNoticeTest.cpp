@@ -1,9 +1,8 @@
-#include "settings/SettingSceneNotice.h"
-
 #include "app/settings/SettingsMenuFixture.h"
 #include "engine/2d/DrawNode.h"
 #include "engine/2d/Label.h"
 #include "settings/NoticeBody.h"
+#include "settings/SettingSceneNotice.h"
 #include "ui/PEButton.h"
 #include "ui/PEDialogBox.h"
 
@@ -58,14 +57,16 @@ class SettingSceneNoticeTest : public SettingsMenuFixture {
       std::string text;
       float top = child->getPositionY();
       if (auto* button = dynamic_cast<PEButton*>(child)) {
-        if (auto* label = dynamic_cast<engine::Label*>(button->getNode())) text = "link:" + label->getString();
+        if (auto* label = dynamic_cast<engine::Label*>(button->getNode()))
+          text = "link:" + label->getString();
         top += button->getContentSize().height * button->getScaleY() / 2;
       } else if (auto* label = dynamic_cast<engine::Label*>(child)) {
         text = label->getString();
       }
       found.emplace_back(top, text);
     }
-    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
     std::vector<std::string> texts;
     for (const auto& [top, text] : found) texts.push_back(text);
     return texts;
@@ -91,7 +92,8 @@ class SettingSceneNoticeTest : public SettingsMenuFixture {
     storeNotices("[" + notice(1, 100, "Oldest", "Read long ago.", "いちばん古い", "前に読んだ。") + "]");
     user()->getNoticeManager()->readAll(PENoticeTargetAll);
     storeNotices("[" + notice(2, 300, "Newest", "Read this.\nhttps://halcy.test/news\nThanks.") + "," +
-                 notice(3, 200, "Middle", "Go to https://halcy.test/m now", "まんなか", "こちらへ https://halcy.test/m") +
+                 notice(3, 200, "Middle", "Go to https://halcy.test/m now", "まんなか",
+                        "こちらへ https://halcy.test/m") +
                  "," + notice(4, 400, "", "An English body without a title", "題だけ日本語", "本文") + "]");
   }
 };
@@ -101,8 +103,8 @@ TEST_F(SettingSceneNoticeTest, NoticesComeNewestFirstWithDotsLinksAndBodyRows) {
   SettingSceneNotice* page = openPage();
   ASSERT_NE(page, nullptr);
   const std::vector<std::string> expected = {
-      "Newest", "Read this.", "link:https://halcy.test/news", "Thanks.",
-      "Middle", "Go to ",     "link:https://halcy.test/m",    " now",
+      "Newest", "Read this.",    "link:https://halcy.test/news", "Thanks.",
+      "Middle", "Go to ",        "link:https://halcy.test/m",    " now",
       "Oldest", "Read long ago."};
   EXPECT_EQ(rows(page), expected);
   ASSERT_EQ(dots(page).size(), 2u);
@@ -130,13 +132,14 @@ TEST_F(SettingSceneNoticeTest, NoticesComeNewestFirstWithDotsLinksAndBodyRows) {
   const float linkHeight = link->getContentSize().height * link->getScaleY();
   EXPECT_NEAR(link->getPositionY() + linkHeight / 2,
               before->getPositionY() - before->getContentSize().height * before->getScaleY(), 0.5f);
-  EXPECT_NEAR(labelOf(page, "Thanks.")->getPositionY(), link->getPositionY() + linkHeight / 2 - 1.5f * linkHeight,
-              0.5f);
+  EXPECT_NEAR(labelOf(page, "Thanks.")->getPositionY(),
+              link->getPositionY() + linkHeight / 2 - 1.5f * linkHeight, 0.5f);
   const engine::Rect scroll = page->getScrollingLayer()->getScrollRect();
   EXPECT_GT(scroll.size.height, 100.0f);
 
   EXPECT_EQ(user()->getNoticeManager()->countUnread(PENoticeTargetAll, "en"), 0);
-  EXPECT_EQ(user()->getNoticeManager()->countUnread(PENoticeTargetAll, "ja"), 0) << "every notice of the target";
+  EXPECT_EQ(user()->getNoticeManager()->countUnread(PENoticeTargetAll, "ja"), 0)
+      << "every notice of the target";
   screenshot("settings_notices_first_en");
   director->popScene();
   frames(3);
@@ -175,8 +178,9 @@ TEST_F(SettingSceneNoticeTest, InJapaneseOnlyNoticesWithJapaneseTextsAreListed) 
   useLanguage(engine::LanguageType::JAPANESE);
   SettingSceneNotice* page = openPage();
   ASSERT_NE(page, nullptr);
-  const std::vector<std::string> expected = {"題だけ日本語", "本文", "まんなか", "こちらへ ",
-                                             "link:https://halcy.test/m", "いちばん古い", "前に読んだ。"};
+  const std::vector<std::string> expected = {
+      "題だけ日本語", "本文",        "まんなか", "こちらへ ", "link:https://halcy.test/m",
+      "いちばん古い", "前に読んだ。"};
   EXPECT_EQ(rows(page), expected);
 }
 
@@ -207,14 +211,17 @@ TEST_F(SettingSceneNoticeTest, PageAndArrowKeysScrollByTheVisibleHeight) {
 }
 
 TEST_F(SettingSceneNoticeTest, ScreenshotsOfTheNotices) {
-  storeNotices("[" +
-               notice(1, 100, "Welcome to Halcy",
-                      "Thank you for using Halcy.\nThe guide for parents is here:\nhttps://halcy.test/guide\nHave fun!",
-                      "ハルシーへようこそ", "ご利用ありがとうございます。\nhttps://halcy.test/guide\nお楽しみください。") +
-               "," +
-               notice(2, 200, "New blocks", "Sound blocks arrived. See https://halcy.test/sound for more.",
-                      "新しいブロック", "音のブロックが増えました。くわしくは https://halcy.test/sound へ。") +
-               "]");
+  storeNotices(
+      "[" +
+      notice(
+          1, 100, "Welcome to Halcy",
+          "Thank you for using Halcy.\nThe guide for parents is here:\nhttps://halcy.test/guide\nHave fun!",
+          "ハルシーへようこそ",
+          "ご利用ありがとうございます。\nhttps://halcy.test/guide\nお楽しみください。") +
+      "," +
+      notice(2, 200, "New blocks", "Sound blocks arrived. See https://halcy.test/sound for more.",
+             "新しいブロック", "音のブロックが増えました。くわしくは https://halcy.test/sound へ。") +
+      "]");
   screenshotsInBothLanguages("settings_notices", [this] {
     director->replaceScene(SettingSceneNotice::createScene());
     frames(3);

@@ -1,15 +1,14 @@
-#include "settings/SettingScene.h"
-
 #include <atomic>
 #include <set>
 
 #include "app/settings/SettingsMenuFixture.h"
-#include "support/LoopbackApi.h"
 #include "engine/2d/Label.h"
 #include "home/HomeScene.h"
+#include "settings/SettingScene.h"
 #include "settings/SettingSceneAbout.h"
 #include "settings/SettingSceneBlockedUsers.h"
 #include "settings/SettingSceneNotice.h"
+#include "support/LoopbackApi.h"
 #include "translation/Tr.h"
 #include "ui/PEDialogBox.h"
 
@@ -31,28 +30,59 @@ TEST_F(SettingSceneTest, TheRowsFollowTheNetworkTheUserAndTheInstallation) {
     std::vector<int> rows;
   };
   const Case cases[] = {
-      {"offline", "offline", true, true, false, false,
+      {"offline",
+       "offline",
+       true,
+       true,
+       false,
+       false,
        {Tag::kRowAbout, Tag::kRowFaq, Tag::kRowSettings, Tag::kRowLanguage, Tag::kRowInquiry, Tag::kRowTerms,
         Tag::kRowPrivacy, Tag::kRowRules, Tag::kRowLicense, Tag::kRowClearCache}},
-      {"offline without support address", "offline", false, false, false, false,
+      {"offline without support address",
+       "offline",
+       false,
+       false,
+       false,
+       false,
        {Tag::kRowAbout, Tag::kRowFaq, Tag::kRowSettings, Tag::kRowLanguage, Tag::kRowTerms, Tag::kRowPrivacy,
         Tag::kRowRules, Tag::kRowLicense, Tag::kRowClearCache}},
-      {"online signed out", "online", false, true, false, false,
+      {"online signed out",
+       "online",
+       false,
+       true,
+       false,
+       false,
        {Tag::kRowAbout, Tag::kRowFaq, Tag::kRowSettings, Tag::kRowManageSpaces, Tag::kRowParentalControl,
-        Tag::kRowLanguage, Tag::kRowInquiry, Tag::kRowTerms, Tag::kRowPrivacy, Tag::kRowRules, Tag::kRowLicense,
-        Tag::kRowClearCache}},
-      {"online signed in", "online", true, true, false, false,
-       {Tag::kRowAbout, Tag::kRowFaq, Tag::kRowSettings, Tag::kRowManageSpaces, Tag::kRowParentalControl,
-        Tag::kRowClassroom, Tag::kRowLanguage, Tag::kRowInquiry, Tag::kRowTerms, Tag::kRowPrivacy, Tag::kRowRules,
+        Tag::kRowLanguage, Tag::kRowInquiry, Tag::kRowTerms, Tag::kRowPrivacy, Tag::kRowRules,
         Tag::kRowLicense, Tag::kRowClearCache}},
-      {"offline with font, notices and blocked users", "offline", true, true, true, true,
-       {Tag::kRowAbout, Tag::kRowFaq, Tag::kRowSettings, Tag::kRowLanguage, Tag::kRowFont, Tag::kRowNotice,
-        Tag::kRowInquiry, Tag::kRowTerms, Tag::kRowPrivacy, Tag::kRowRules, Tag::kRowLicense, Tag::kRowClearCache,
-        Tag::kRowBlockedUsers}},
-      {"everything", "online", true, true, true, true,
+      {"online signed in",
+       "online",
+       true,
+       true,
+       false,
+       false,
        {Tag::kRowAbout, Tag::kRowFaq, Tag::kRowSettings, Tag::kRowManageSpaces, Tag::kRowParentalControl,
-        Tag::kRowClassroom, Tag::kRowLanguage, Tag::kRowFont, Tag::kRowNotice, Tag::kRowInquiry, Tag::kRowTerms,
-        Tag::kRowPrivacy, Tag::kRowRules, Tag::kRowLicense, Tag::kRowClearCache, Tag::kRowBlockedUsers}},
+        Tag::kRowClassroom, Tag::kRowLanguage, Tag::kRowInquiry, Tag::kRowTerms, Tag::kRowPrivacy,
+        Tag::kRowRules, Tag::kRowLicense, Tag::kRowClearCache}},
+      {"offline with font, notices and blocked users",
+       "offline",
+       true,
+       true,
+       true,
+       true,
+       {Tag::kRowAbout, Tag::kRowFaq, Tag::kRowSettings, Tag::kRowLanguage, Tag::kRowFont, Tag::kRowNotice,
+        Tag::kRowInquiry, Tag::kRowTerms, Tag::kRowPrivacy, Tag::kRowRules, Tag::kRowLicense,
+        Tag::kRowClearCache, Tag::kRowBlockedUsers}},
+      {"everything",
+       "online",
+       true,
+       true,
+       true,
+       true,
+       {Tag::kRowAbout, Tag::kRowFaq, Tag::kRowSettings, Tag::kRowManageSpaces, Tag::kRowParentalControl,
+        Tag::kRowClassroom, Tag::kRowLanguage, Tag::kRowFont, Tag::kRowNotice, Tag::kRowInquiry,
+        Tag::kRowTerms, Tag::kRowPrivacy, Tag::kRowRules, Tag::kRowLicense, Tag::kRowClearCache,
+        Tag::kRowBlockedUsers}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -101,7 +131,8 @@ TEST_F(SettingSceneTest, SixteenRowsFillEightGridRowsOfTwoAndTheArrowsFollowTheS
   // At the top only the arrow toward the rows below blinks.
   EXPECT_TRUE(arrowShown(menu, SettingScene::kArrowDownTag));
   EXPECT_FALSE(arrowShown(menu, SettingScene::kArrowUpTag));
-  EXPECT_LT(worldBox(menu->getChildByTag(SettingScene::kArrowDownTag)).getMaxY(), worldBox(scroller).getMinY());
+  EXPECT_LT(worldBox(menu->getChildByTag(SettingScene::kArrowDownTag)).getMaxY(),
+            worldBox(scroller).getMinY());
   screenshot("settings_menu_top");
 
   scroller->scrollBy(engine::Vec2(0, 40), 0);
@@ -197,8 +228,8 @@ TEST_F(SettingSceneTest, TheNoticeBadgeCountsTheUnreadAndIsGoneOnReturn) {
   ASSERT_NE(item(menu, Tag::kRowNotice), nullptr);
   EXPECT_EQ(item(menu, Tag::kRowNotice)->getChildByTag(SettingScene::kBadgeTag), nullptr) << "all read";
 
-  storeNotices("[" + notice(2, 200, "A", "a") + "," + notice(3, 300, "B", "b") + "," + notice(4, 400, "C", "c") +
-               "]");
+  storeNotices("[" + notice(2, 200, "A", "a") + "," + notice(3, 300, "B", "b") + "," +
+               notice(4, 400, "C", "c") + "]");
   menu = openMenu();
   engine::Node* badge = item(menu, Tag::kRowNotice)->getChildByTag(SettingScene::kBadgeTag);
   ASSERT_NE(badge, nullptr);
@@ -227,10 +258,14 @@ TEST_F(SettingSceneTest, RowsOpenTheirPages) {
     const char* page;
   };
   const Case cases[] = {
-      {Tag::kRowAbout, "SettingSceneAbout"},         {Tag::kRowFaq, "SettingSceneAbout"},
-      {Tag::kRowSettings, "SettingSceneLimit"},      {Tag::kRowTerms, "AgreementScene"},
-      {Tag::kRowPrivacy, "AgreementScene"},          {Tag::kRowRules, "SettingSceneAbout"},
-      {Tag::kRowLicense, "LicensesScene"},           {Tag::kRowNotice, "SettingSceneNotice"},
+      {Tag::kRowAbout, "SettingSceneAbout"},
+      {Tag::kRowFaq, "SettingSceneAbout"},
+      {Tag::kRowSettings, "SettingSceneLimit"},
+      {Tag::kRowTerms, "AgreementScene"},
+      {Tag::kRowPrivacy, "AgreementScene"},
+      {Tag::kRowRules, "SettingSceneAbout"},
+      {Tag::kRowLicense, "LicensesScene"},
+      {Tag::kRowNotice, "SettingSceneNotice"},
       {Tag::kRowBlockedUsers, "SettingSceneBlockedUsers"},
   };
   SettingScene* menu = openMenu();
@@ -395,8 +430,9 @@ TEST_F(ClearCacheTest, TheFifthTapWhileSignedInOffersTheDeviceReset) {
     ASSERT_NE(menu, nullptr);
     for (int tap = 1; tap <= 6; ++tap) {
       chooseRow(menu, Tag::kRowClearCache);
-      const bool offered = menu->dialogBox != nullptr &&
-                           showsText(menu->dialogBox, "Are you sure you want to clear cache of device information?");
+      const bool offered =
+          menu->dialogBox != nullptr &&
+          showsText(menu->dialogBox, "Are you sure you want to clear cache of device information?");
       EXPECT_EQ(offered, signedIn && tap == 5) << "tap " << tap;
       // "No" leaves everything as it was.
       if (offered) answer(menu->dialogBox, 1);
@@ -455,7 +491,8 @@ TEST_F(SettingSceneTest, ScreenshotsOfTheMenuOfflineAndOnline) {
   for (const char* network : {"offline", "online"}) {
     ::setenv("HALCY_NETWORK", network, 1);
     user()->setSignedIn(std::string(network) == "online");
-    screenshotsInBothLanguages(std::string("settings_menu_") + network, [this] { ASSERT_NE(openMenu(), nullptr); });
+    screenshotsInBothLanguages(std::string("settings_menu_") + network,
+                               [this] { ASSERT_NE(openMenu(), nullptr); });
   }
 }
 

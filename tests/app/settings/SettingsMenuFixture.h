@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "app/home/HomeFixture.h"
-#include "support/TestEnvironment.h"
 #include "engine/2d/MenuItem.h"
 #include "online/PEUserBlockReportManager.h"
 #include "projects/PENoticeManager.h"
 #include "settings/SettingScene.h"
+#include "support/TestEnvironment.h"
 #include "ui/PEButton.h"
 #include "ui/PEDialogBox.h"
 #include "ui/PEMenu.h"
@@ -71,6 +71,8 @@ class SettingsMenuFixture : public HomeFixture {
         R"({"useCloud":1,"webUrl":"https://web.halcy.test","spaceUrl":"https://space.halcy.test",)"
         R"("classroomUrl":"https://classroom.halcy.test")";
     if (supportMail) settings += std::string(R"(,"supportMail":")") + kSupport + "\"";
+    // The overrides an earlier test saved (a server address) must not reach this one.
+    platform::removeFile(platform::getApplicationSupportPath("my-settings.json"));
     halcytest::startSettingsWith(settings + "}", "[" + lists + "]");
   }
 

@@ -1,9 +1,12 @@
 #include "app/settings/SettingsMenuFixture.h"
 #include "engine/2d/Label.h"
+#include "platform/CameraViewController.h"
 #include "platform/Platform.h"
 #include "settings/SettingScene.h"
 #include "support/ApiTestServer.h"
 #include "support/LoopbackApi.h"
+#include "support/QrCodeEncoder.h"
+#include "support/StandInCamera.h"
 #include "ui/PEButton.h"
 #include "ui/PEDialogBox.h"
 #include "ui/PEInputBox.h"
@@ -73,6 +76,73 @@ TEST_F(SettingSceneInquiryTest, TheCloseButtonSendsNoMail) {
   EXPECT_EQ(menu->dialogBox, nullptr);
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_EQ(readFile(mailed), "");
+}
+
+// The scan button beside the registration field, with a camera whose picture
+// holds a QR code of the registration address.
+class SettingSceneScanTest : public SettingsMenuFixture {
+ protected:
+  void SetUp() override {
+    SettingsMenuFixture::SetUp();
+    if (HasFatalFailure()) return;
+    picture = std::make_shared<platform::RgbaImage>(halcytest::StandInCamera::plain(640, 480, 255));
+    camera().setCameraFactory(halcytest::StandInCamera::factory(picture));
+  }
+  void TearDown() override {
+    // The capture window closes on later frames; the next case needs it gone.
+    scannerFramesUntil([] { return !camera().isWindowShown() && !camera().hasSession(); });
+    halcytest::runFrames(20);
+    SettingsMenuFixture::TearDown();
+  }
+  static platform::CameraViewController& camera() { return platform::CameraViewController::sharedInstance(); }
+  bool scannerFramesUntil(const std::function<bool()>& done) {
+    return halcytest::framesUntilAnswered(
+        [this] {
+          platform::processNativeMessages();
+          frame();
+        },
+        done);
+  }
+  // The code drawn black, 8 pixels a module, inside the white picture.
+  void showCode(const std::string& text) {
+    const auto modules = halcytest::QrCodeEncoder::encode(text);
+    ASSERT_FALSE(modules.empty());
+    for (size_t row = 0; row < modules.size(); ++row) {
+      for (size_t column = 0; column < modules.size(); ++column) {
+        if (!modules[row][column]) continue;
+        for (size_t y = 0; y < 8; ++y) {
+          for (size_t x = 0; x < 8; ++x) {
+            const size_t at =
+                ((64 + row * 8 + y) * static_cast<size_t>(picture->width) + 64 + column * 8 + x) * 4;
+            picture->pixels[at] = picture->pixels[at + 1] = picture->pixels[at + 2] = 0;
+          }
+        }
+      }
+    }
+  }
+
+  std::shared_ptr<platform::RgbaImage> picture;
+};
+
+TEST_F(SettingSceneScanTest, TheScanButtonPutsTheScannedCodeInTheField) {
+  showCode("halcy:///device_registration_code/QR-5");
+  SettingScene* menu = openMenu();
+  ASSERT_NE(menu, nullptr);
+  menu->onMenuTappedRegisterDevice();
+  ASSERT_NE(menu->inputBox, nullptr);
+  menu->inputBox->setText("typed");
+  auto* scan =
+      dynamic_cast<PEButton*>(menu->dialogBox->frameLayer->getChildByTag(SettingScene::kScanButtonTag));
+  ASSERT_NE(scan, nullptr);
+  const engine::Rect field = menu->inputBox->getBoundingBox();
+  EXPECT_FLOAT_EQ(scan->getPositionX(), field.getMaxX() + 10 + field.size.height / 2);
+  EXPECT_FLOAT_EQ(scan->getPositionY(), field.getMidY());
+  tapNode(scan, 4);
+  ASSERT_NE(menu->loadingDialogBox, nullptr);
+  EXPECT_EQ(textOf(menu->loadingDialogBox).rfind("Launching Camera", 0), 0u);
+  ASSERT_TRUE(scannerFramesUntil([menu] { return menu->loadingDialogBox == nullptr; }));
+  EXPECT_EQ(menu->inputBox->getText(), "QR-5");
+  EXPECT_NE(menu->dialogBox, nullptr) << "the code waits for OK";
 }
 
 // The flows against the API test server.

@@ -5,7 +5,6 @@
 #include "settings/SettingScene.h"
 #include "support/ApiTestServer.h"
 #include "support/LoopbackApi.h"
-#include "support/QrCodeEncoder.h"
 #include "support/StandInCamera.h"
 #include "ui/PEButton.h"
 #include "ui/PEDialogBox.h"
@@ -104,22 +103,7 @@ class SettingSceneScanTest : public SettingsMenuFixture {
         done);
   }
   // The code drawn black, 8 pixels a module, inside the white picture.
-  void showCode(const std::string& text) {
-    const auto modules = halcytest::QrCodeEncoder::encode(text);
-    ASSERT_FALSE(modules.empty());
-    for (size_t row = 0; row < modules.size(); ++row) {
-      for (size_t column = 0; column < modules.size(); ++column) {
-        if (!modules[row][column]) continue;
-        for (size_t y = 0; y < 8; ++y) {
-          for (size_t x = 0; x < 8; ++x) {
-            const size_t at =
-                ((64 + row * 8 + y) * static_cast<size_t>(picture->width) + 64 + column * 8 + x) * 4;
-            picture->pixels[at] = picture->pixels[at + 1] = picture->pixels[at + 2] = 0;
-          }
-        }
-      }
-    }
-  }
+  void showCode(const std::string& text) { ASSERT_TRUE(halcytest::StandInCamera::drawCode(*picture, text)); }
 
   std::shared_ptr<platform::RgbaImage> picture;
 };

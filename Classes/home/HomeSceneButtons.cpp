@@ -16,6 +16,7 @@
 #include "home/HomeSceneAssignment.h"
 #include "online/PEUser.h"
 #include "projects/PENoticeManager.h"
+#include "settings/SettingScene.h"
 #include "shell/AppDelegate.h"
 #include "translation/Tr.h"
 #include "ui/PEButton.h"
@@ -211,7 +212,9 @@ void HomeScene::initSettingsButton() {
 
   settingsButton = PEButton::create(node, engine::Vec2(0.5f, 0.5f));
   settingsButton->consumesTouch = true;
-  // The settings screen comes later; until then a tap does nothing.
+  settingsButton->onTap = [](PEButton*) {
+    engine::Director::getInstance()->replaceScene(SettingScene::createScene());
+  };
   contentLayer->addChild(settingsButton);
   layoutSettingsButton();
 }

@@ -361,6 +361,9 @@ void textSeeds(const fs::path& root) {
   writeText(root / "http_headers", "address", "http://127.0.0.1:8080/api/v1/apps/t/works/deliver/w?x=1#f");
   writeText(root / "backup_reply", "presigned",
             R"({"presigned_post":{"url":"https://storage.example/u","fields":{"key":"backups/p1","acl":"private"}}})");
+  writeText(root / "notice_body", "links",
+            "Read this.\r\nhttps://halcy.test/news?a=1&b=(2)\nThanks. See http://halcy.test/x now\n\nhttps://y.test");
+  writeText(root / "notice_body", "plain", "No address, only\nlines\r\n");
   writeText(root / "backup_reply", "lookup", R"({"url":"/backups/a%2Fb","nickname":"Rin"})");
   writeText(root / "backup_reply", "absolute", R"({"url":"http://127.0.0.2:9000/backups/p1","nickname":".."})");
   writeText(root / "backup_reply", "error", R"({"error":"unknown passcode"})");

@@ -15,6 +15,7 @@
 #include "platform/CameraSource.h"
 #include "platform/Capture.h"
 #include "platform/Platform.h"
+#include "support/QrCodeEncoder.h"
 
 namespace halcytest {
 
@@ -46,6 +47,27 @@ class StandInCamera final : public platform::CameraSource {
     image.pixels.assign(static_cast<size_t>(width) * height * 4, grey);
     for (size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
     return image;
+  }
+
+  // Draws a QR code of the text black into the picture, 8 pixels a module,
+  // 64 pixels in from its top left corner (the white around it is the quiet
+  // zone). False when the text does not fit a code the encoder makes.
+  static bool drawCode(platform::RgbaImage& picture, const std::string& text) {
+    const auto modules = QrCodeEncoder::encode(text);
+    if (modules.empty()) return false;
+    for (size_t row = 0; row < modules.size(); ++row) {
+      for (size_t column = 0; column < modules.size(); ++column) {
+        if (!modules[row][column]) continue;
+        for (size_t y = 0; y < 8; ++y) {
+          for (size_t x = 0; x < 8; ++x) {
+            const size_t at =
+                ((64 + row * 8 + y) * static_cast<size_t>(picture.width) + 64 + column * 8 + x) * 4;
+            picture.pixels[at] = picture.pixels[at + 1] = picture.pixels[at + 2] = 0;
+          }
+        }
+      }
+    }
+    return true;
   }
 
  private:

@@ -3,7 +3,6 @@
 // camera-less scan closes "Launching Camera" and keeps the field.
 #include "TransferFixture.h"
 #include "platform/CameraViewController.h"
-#include "support/QrCodeEncoder.h"
 #include "support/StandInCamera.h"
 
 namespace welcometest {
@@ -28,21 +27,7 @@ class WelcomeScanPasscodeTest : public TransferTest {
   static platform::CameraViewController& camera() { return platform::CameraViewController::sharedInstance(); }
 
   // The code in the camera's picture, 8 pixels a module with a quiet zone.
-  void showCode(const std::string& text) {
-    const auto modules = halcytest::QrCodeEncoder::encode(text);
-    ASSERT_FALSE(modules.empty());
-    for (size_t row = 0; row < modules.size(); ++row) {
-      for (size_t column = 0; column < modules.size(); ++column) {
-        if (!modules[row][column]) continue;
-        for (int y = 0; y < 8; ++y) {
-          for (int x = 0; x < 8; ++x) {
-            const size_t at = ((64 + row * 8 + y) * picture->width + 64 + column * 8 + x) * 4;
-            picture->pixels[at] = picture->pixels[at + 1] = picture->pixels[at + 2] = 0;
-          }
-        }
-      }
-    }
-  }
+  void showCode(const std::string& text) { ASSERT_TRUE(StandInCamera::drawCode(*picture, text)); }
   // The download dialog with "typed" in its field.
   WelcomeExistingPlayerScene* openDialog() {
     WelcomeExistingPlayerScene* screen = runList();

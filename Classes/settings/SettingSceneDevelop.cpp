@@ -75,9 +75,12 @@ bool SettingSceneDevelop::init() {
   box->modal = true;
   box->setCloseButton(30);
 
-  engine::Layer* content = box->contentLayer;
+  // The rows and the button stand on the whole panel below the title bar, so
+  // that all four rows show without scrolling.
+  engine::Layer* content = box->frameLayer;
   const engine::Size size = content->getContentSize();
-  PEScrollingLayer* column = PEScrollingLayer::create(0, size.width, size.height - kButtonBand);
+  const float bodyTop = box->contentLayer->getPositionY() + box->contentLayer->getContentSize().height + box->margin;
+  PEScrollingLayer* column = PEScrollingLayer::create(0, size.width, bodyTop - kButtonBand);
   column->setPosition(0, kButtonBand);
   column->innerNode->setPosition(0, column->getContentSize().height);
   content->addChild(column);

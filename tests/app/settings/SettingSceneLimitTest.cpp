@@ -458,6 +458,22 @@ TEST_F(SettingSceneLimitOnlineTest, ScreenshotsOfBothBoxHeights) {
         EXPECT_FALSE(page->getLevelBox()->enabled);
         expectRowsClear(page->dialogBox);
       });
+  // Scrolled to the application id row and its scan button.
+  screenshotsInBothLanguages(
+      "settings_limits_app_id",
+      [this] {
+        director->popToRootScene();
+        frames(2);
+        if (SettingSceneLimit* page = openLimits()) columnOf(page->dialogBox)->scrollBy(Vec2(0, 200), 0);
+      },
+      [](engine::LanguageType) {
+        auto* page = dynamic_cast<SettingSceneLimit*>(PEBaseScene::getRunningBaseScene());
+        ASSERT_NE(page, nullptr);
+        engine::Node* scan = page->getAppIdBox()->getParent()->getChildByTag(SettingScanScene::kScanButtonTag);
+        ASSERT_NE(scan, nullptr);
+        EXPECT_LE(worldBox(scan).getMaxX(), worldBox(page->dialogBox->frameLayer).getMaxX());
+        EXPECT_GE(worldBox(page->getAppIdBox()).getMinY(), worldBox(columnOf(page->dialogBox)).getMinY());
+      });
   Settings::getInstance()->setParentalControl({});
   halcytest::startSettingsWith(installation(""), catalogueWith(true, true));
   screenshotsInBothLanguages(

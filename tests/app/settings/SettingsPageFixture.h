@@ -107,10 +107,13 @@ class SettingsPageTest : public uitest::FullWindowSceneTest {
     return runningScreen();
   }
 
-  // The rows of a page's column: its labels' texts and its boxes, top first.
+  // The rows of a page's column (on the box's content area or its whole
+  // panel): its labels' texts and its boxes, top first.
   static PEScrollingLayer* columnOf(PEDialogBox* box) {
-    for (engine::Node* child : box->contentLayer->getChildren()) {
-      if (auto* column = dynamic_cast<PEScrollingLayer*>(child)) return column;
+    for (engine::Node* layer : {box->contentLayer, box->frameLayer}) {
+      for (engine::Node* child : layer->getChildren()) {
+        if (auto* column = dynamic_cast<PEScrollingLayer*>(child)) return column;
+      }
     }
     return nullptr;
   }

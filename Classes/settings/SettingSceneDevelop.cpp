@@ -3,7 +3,7 @@
 #include "engine/2d/Label.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
-#include "online/PEHttpAddress.h"
+#include "settings/SettingScannedCodes.h"
 #include "settings/Settings.h"
 #include "shell/AppDelegate.h"
 #include "shell/WelcomeStartScene.h"
@@ -56,10 +56,6 @@ std::string SettingSceneDevelop::checkedMockTime(const std::string& text) {
   return parseDateTime(text) != 0 ? text : std::string();
 }
 
-std::string SettingSceneDevelop::checkedApiAddress(const std::string& text) {
-  return text.empty() || isPermittedHttpAddress(text) ? text : std::string();
-}
-
 bool SettingSceneDevelop::init() {
   if (!PEBaseScene::init(Settings::getDesignSize())) return false;
   PEDialogBox* box =
@@ -104,7 +100,7 @@ bool SettingSceneDevelop::init() {
   Settings* settings = Settings::getInstance();
   apiBox_ = addRow(N_("API Base URL"), settings->apiBaseUrl, "https://");
   apiBox_->maxLength = kUrlLength;
-  apiBox_->onKeyboardDismissed = [this] { apiBox_->setText(checkedApiAddress(apiBox_->getText())); };
+  apiBox_->onKeyboardDismissed = [this] { apiBox_->setText(permittedApiAddress(apiBox_->getText())); };
   mockTimeBox_ = addRow(N_("Mock time"), settings->mockTime, "20191231-235959");
   mockTimeBox_->keyboardKind = PEKeyboard::NUMBER;
   mockTimeBox_->maxLength = kMockTimeLength;
@@ -133,7 +129,7 @@ void SettingSceneDevelop::relayout() {
 }
 
 void SettingSceneDevelop::fillScannedCode(const std::string& code) {
-  barcodeInputBox->setText(checkedApiAddress(code));
+  barcodeInputBox->setText(permittedApiAddress(code));
 }
 
 void SettingSceneDevelop::onOk() {
@@ -141,7 +137,7 @@ void SettingSceneDevelop::onOk() {
   Settings* settings = Settings::getInstance();
   settings->setMockTime(mockTimeBox_->getText());
   // Checked again: the box may hold a text no keyboard closed on.
-  settings->setApiBaseUrl(checkedApiAddress(apiBox_->getText()));
+  settings->setApiBaseUrl(permittedApiAddress(apiBox_->getText()));
   AppDelegate::getInstance()->pushPendingUrl(customUrlBox_->getText());
   settings->setLogLevel(toInt(logBox_->getText(), 10));
   leave();

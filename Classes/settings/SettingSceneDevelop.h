@@ -32,12 +32,9 @@ class SettingSceneDevelop : public SettingScanScene {
   engine::Color4B getRootColor() override { return {237, 232, 219, 255}; }
   void relayout() override;
 
-  // What the boxes keep when the keyboard closes: a mock time the clock can
-  // read, and an API address the request layer may send tokens to (the empty
-  // text, which returns to the configured servers, included); anything else
-  // becomes the empty text.
+  // What the mock time box keeps when the keyboard closes: a text the clock
+  // can read, else the empty text. (The API box keeps permittedApiAddress.)
   static std::string checkedMockTime(const std::string& text);
-  static std::string checkedApiAddress(const std::string& text);
 
   PEInputBox* getApiBox() const { return apiBox_; }
   PEInputBox* getMockTimeBox() const { return mockTimeBox_; }

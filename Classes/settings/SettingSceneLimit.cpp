@@ -7,6 +7,7 @@
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
 #include "online/PEUser.h"
+#include "settings/SettingScannedCodes.h"
 #include "settings/Settings.h"
 #include "shell/AppDelegate.h"
 #include "translation/Tr.h"
@@ -17,8 +18,6 @@
 #include "ui/PEScrollingLayer.h"
 #include "ui/PESettingsForm.h"
 #include "utils/PENumberUtils.h"
-#include "utils/PEStringUtils.h"
-#include "utils/PEUrl.h"
 
 namespace {
 
@@ -36,7 +35,6 @@ constexpr int kAppIdLength = 255;
 constexpr float kAppIdGap = 90.0f;
 constexpr int kLowestLevel = 1;
 constexpr int kHighestLevel = 999;
-constexpr const char* kAppUrlPrefix = "halcy:///";
 
 std::string yesOrNo(bool yes) { return yes ? tr("Yes") : tr("No"); }
 
@@ -78,15 +76,6 @@ std::string SettingSceneLimit::normalizedTimeLimit(const std::string& text) {
 
 std::string SettingSceneLimit::normalizedLevel(const std::string& text) {
   return std::to_string(std::clamp(toInt(text, 10), kLowestLevel, kHighestLevel));
-}
-
-std::string SettingSceneLimit::scannedAppId(const std::string& code) {
-  if (!startsWith(code, kAppUrlPrefix)) return code;
-  const PEUrl url(code);
-  if (url.segments.size() >= 2 && (url.segments[0] == "device_registration_code" || url.segments[0] == "space_app")) {
-    return url.segments[1];
-  }
-  return code;
 }
 
 bool SettingSceneLimit::init() {
@@ -158,7 +147,7 @@ void SettingSceneLimit::relayout() {
   if (dialogBox != nullptr) dialogBox->onViewResized(getScreenSize());
 }
 
-void SettingSceneLimit::fillScannedCode(const std::string& code) { barcodeInputBox->setText(scannedAppId(code)); }
+void SettingSceneLimit::fillScannedCode(const std::string& code) { barcodeInputBox->setText(appIdOfScannedCode(code)); }
 
 void SettingSceneLimit::onOk() {
   okButton_->setEnabled(false);

@@ -43,10 +43,6 @@ class SettingSceneLimit : public SettingScanScene {
   // number of minutes, or "Unlimited"; and a level within 1 to 999.
   static std::string normalizedTimeLimit(const std::string& text);
   static std::string normalizedLevel(const std::string& text);
-  // The text a scanned code puts into the "App ID" box: the code of a
-  // "halcy:///device_registration_code/<code>" or "halcy:///space_app/<id>"
-  // address, else the whole code.
-  static std::string scannedAppId(const std::string& code);
 
   // The rows' boxes; null for a row the page does not show.
   PEInputBox* getTimeLimitBox() const { return timeLimitBox_; }
@@ -57,6 +53,7 @@ class SettingSceneLimit : public SettingScanScene {
   PEButton* getOkButton() const { return okButton_; }
 
  protected:
+  // The id a registration or space address names, else the whole code.
   void fillScannedCode(const std::string& code) override;
 
  private:

@@ -8,6 +8,7 @@
 #include "home/HomeScene.h"
 #include "online/PEHttpClient.h"
 #include "settings/SettingScanScene.h"
+#include "settings/SettingScannedCodes.h"
 #include "support/ApiTestServer.h"
 
 namespace settingstest {
@@ -278,7 +279,7 @@ TEST_F(SettingSceneLimitTest, ScannedCodesFillTheApplicationIdBox) {
   ASSERT_NE(page, nullptr);
   for (const Case& each : cases) {
     SCOPED_TRACE(each.code);
-    EXPECT_EQ(SettingSceneLimit::scannedAppId(each.code), each.filled);
+    EXPECT_EQ(appIdOfScannedCode(each.code), each.filled);
     page->beginLoadingDialog("Launching Camera");
     page->onBarcode(each.code);
     EXPECT_EQ(page->getAppIdBox()->getText(), each.filled);

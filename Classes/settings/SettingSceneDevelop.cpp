@@ -6,6 +6,7 @@
 #include "settings/SettingScannedCodes.h"
 #include "settings/Settings.h"
 #include "shell/AppDelegate.h"
+#include "shell/PageScene.h"
 #include "shell/WelcomeStartScene.h"
 #include "translation/Tr.h"
 #include "ui/PEButton.h"
@@ -33,24 +34,7 @@ constexpr int kMockTimeLength = 15;
 
 }  // namespace
 
-engine::Scene* SettingSceneDevelop::createScene() {
-  engine::Scene* scene = engine::Scene::create();
-  if (scene == nullptr) return nullptr;
-  auto* page = new SettingSceneDevelop();
-  if (page->init()) {
-    page->autorelease();
-    scene->addChild(page);
-  } else {
-    delete page;
-  }
-  return scene;
-}
-
-SettingSceneDevelop::~SettingSceneDevelop() {
-  // The box goes with the page: it must not lead anywhere on its way out.
-  if (dialogBox != nullptr) dialogBox->onDismiss = nullptr;
-  endDialog();
-}
+engine::Scene* SettingSceneDevelop::createScene() { return makePageScene<SettingSceneDevelop>(); }
 
 std::string SettingSceneDevelop::checkedMockTime(const std::string& text) {
   return parseDateTime(text) != 0 ? text : std::string();
@@ -61,12 +45,7 @@ bool SettingSceneDevelop::init() {
   PEDialogBox* box =
       PEDialogBox::create(getRootLayer(), this, kBoxSize, tr("Development Settings"), "", 21.6f, 14, 16);
   if (box == nullptr) return true;
-  dialogBox = box;
-  box->onDismiss = [this] {
-    // The box is going by itself.
-    dialogBox = nullptr;
-    leave();
-  };
+  holdPageBox(box);
   box->swallowTouches = true;
   box->modal = true;
   box->setCloseButton(30);
@@ -123,11 +102,6 @@ bool SettingSceneDevelop::init() {
   return true;
 }
 
-void SettingSceneDevelop::relayout() {
-  PEBaseScene::relayout();
-  if (dialogBox != nullptr) dialogBox->onViewResized(getScreenSize());
-}
-
 void SettingSceneDevelop::fillScannedCode(const std::string& code) {
   barcodeInputBox->setText(permittedApiAddress(code));
 }
@@ -143,8 +117,7 @@ void SettingSceneDevelop::onOk() {
   leave();
 }
 
-void SettingSceneDevelop::leave() {
-  if (dialogBox != nullptr) dialogBox->onDismiss = nullptr;
+void SettingSceneDevelop::goOn() {
   if (replaceWithNextScene()) return;
   if (engine::Scene* title = WelcomeStartScene::createScene()) engine::Director::getInstance()->replaceScene(title);
 }

@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "settings/SettingScanScene.h"
+#include "settings/SettingPageScene.h"
 
 namespace engine {
 class Scene;
@@ -19,18 +19,15 @@ class Scene;
 class PEButton;
 class PEInputBox;
 
-class SettingSceneDevelop : public SettingScanScene {
+class SettingSceneDevelop : public SettingPageScene {
  public:
   // The Scene holding a new page, without the page when it cannot be built;
   // null only when no Scene can be made. The caller shows it.
   static engine::Scene* createScene();
 
-  ~SettingSceneDevelop() override;
-
   bool init() override;
   std::string getClassName() override { return "SettingSceneDevelop"; }
   engine::Color4B getRootColor() override { return {237, 232, 219, 255}; }
-  void relayout() override;
 
   // What the mock time box keeps when the keyboard closes: a text the clock
   // can read, else the empty text. (The API box keeps permittedApiAddress.)
@@ -43,13 +40,13 @@ class SettingSceneDevelop : public SettingScanScene {
   PEButton* getOkButton() const { return okButton_; }
 
  protected:
+  // Goes on to the next scene, or to a new title screen.
+  void goOn() override;
   // A scanned address is checked like a typed one.
   void fillScannedCode(const std::string& code) override;
 
  private:
   void onOk();
-  // Goes on to the next scene, or to a new title screen.
-  void leave();
 
   PEInputBox* apiBox_ = nullptr;
   PEInputBox* mockTimeBox_ = nullptr;

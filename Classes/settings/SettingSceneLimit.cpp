@@ -10,6 +10,7 @@
 #include "settings/SettingScannedCodes.h"
 #include "settings/Settings.h"
 #include "shell/AppDelegate.h"
+#include "shell/PageScene.h"
 #include "translation/Tr.h"
 #include "ui/PEButton.h"
 #include "ui/PEDialogBox.h"
@@ -48,25 +49,7 @@ void makeNormalizedNumberBox(PEInputBox* box, std::string (*normalize)(const std
 
 }  // namespace
 
-engine::Scene* SettingSceneLimit::createScene() {
-  engine::Scene* scene = engine::Scene::create();
-  if (scene == nullptr) return nullptr;
-  auto* page = new SettingSceneLimit();
-  if (page->init()) {
-    page->autorelease();
-    scene->addChild(page);
-  } else {
-    delete page;
-  }
-  return scene;
-}
-
-SettingSceneLimit::~SettingSceneLimit() {
-  // The box goes with the page: it must not lead anywhere on its way out
-  // (the director may be tearing its stack down).
-  if (dialogBox != nullptr) dialogBox->onDismiss = nullptr;
-  endDialog();
-}
+engine::Scene* SettingSceneLimit::createScene() { return makePageScene<SettingSceneLimit>(); }
 
 std::string SettingSceneLimit::normalizedTimeLimit(const std::string& text) {
   if (!isInteger(text)) return tr("Unlimited");
@@ -89,12 +72,7 @@ bool SettingSceneLimit::init() {
   const bool online = settings->hasDefaultServer();
   PESettingsForm form(this, N_("Settings"), online ? kBoxHeight : kOfflineBoxHeight, "about-settings");
   if (form.box == nullptr) return true;
-  dialogBox = form.box;
-  dialogBox->onDismiss = [this] {
-    // The box is going by itself.
-    dialogBox = nullptr;
-    leave();
-  };
+  holdPageBox(form.box);
 
   int row = 0;
   // A row's box, dimmed and deaf to taps while the server imposes its value.
@@ -140,11 +118,6 @@ bool SettingSceneLimit::init() {
   form.view->setScrollRect(engine::Rect(0, 0, 0, height));
   form.view->verticalScrollEnabled = height > form.view->getContentSize().height;
   return true;
-}
-
-void SettingSceneLimit::relayout() {
-  PEBaseScene::relayout();
-  if (dialogBox != nullptr) dialogBox->onViewResized(getScreenSize());
 }
 
 void SettingSceneLimit::fillScannedCode(const std::string& code) { barcodeInputBox->setText(appIdOfScannedCode(code)); }
@@ -199,11 +172,6 @@ void SettingSceneLimit::changeAppId(PEUser* user, const std::string& appId, cons
   });
 }
 
-void SettingSceneLimit::leave() {
-  // Escape may close the box while a changed id is still being signed in.
-  if (left_) return;
-  left_ = true;
-  // The box goes with the scene; it must not lead anywhere a second time.
-  if (dialogBox != nullptr) dialogBox->onDismiss = nullptr;
+void SettingSceneLimit::goOn() {
   if (!replaceWithNextScene()) engine::Director::getInstance()->popScene();
 }

@@ -13,7 +13,7 @@
 #include <functional>
 #include <string>
 
-#include "settings/SettingScanScene.h"
+#include "settings/SettingPageScene.h"
 
 namespace engine {
 class Scene;
@@ -22,7 +22,7 @@ class PEButton;
 class PEInputBox;
 class PEUser;
 
-class SettingSceneLimit : public SettingScanScene {
+class SettingSceneLimit : public SettingPageScene {
  public:
   // What an imposed row's box is drawn at.
   static constexpr uint8_t kLockedOpacity = 60;
@@ -31,13 +31,10 @@ class SettingSceneLimit : public SettingScanScene {
   // (no current user); null only when no Scene can be made. The caller shows it.
   static engine::Scene* createScene();
 
-  ~SettingSceneLimit() override;
-
   // False when there is no current user or the base scene cannot be made.
   bool init() override;
   std::string getClassName() override { return "SettingSceneLimit"; }
   engine::Color4B getRootColor() override { return {237, 232, 219, 255}; }
-  void relayout() override;
 
   // What the boxes show once the keyboard closes on a text: a positive whole
   // number of minutes, or "Unlimited"; and a level within 1 to 999.
@@ -53,6 +50,8 @@ class SettingSceneLimit : public SettingScanScene {
   PEButton* getOkButton() const { return okButton_; }
 
  protected:
+  // Goes on to the next scene, or pops the page.
+  void goOn() override;
   // The id a registration or space address names, else the whole code.
   void fillScannedCode(const std::string& code) override;
 
@@ -64,8 +63,6 @@ class SettingSceneLimit : public SettingScanScene {
   // The user signs out and in again under the new id; `done` runs after the
   // sign-in has answered, whatever its outcome, while the page still stands.
   void changeAppId(PEUser* user, const std::string& appId, const std::function<void()>& done);
-  // Goes on to the next scene, or pops the page.
-  void leave();
 
   PEInputBox* timeLimitBox_ = nullptr;
   PEInputBox* sharingBox_ = nullptr;
@@ -73,5 +70,4 @@ class SettingSceneLimit : public SettingScanScene {
   PEInputBox* levelBox_ = nullptr;
   PEInputBox* appIdBox_ = nullptr;
   PEButton* okButton_ = nullptr;
-  bool left_ = false;
 };

@@ -4,7 +4,7 @@
 #include "settings/SettingSceneDevelop.h"
 
 #include "SettingsPageFixture.h"
-#include "settings/SettingScanScene.h"
+#include "settings/SettingPageScene.h"
 #include "shell/AppController.h"
 #include "shell/WelcomeStartScene.h"
 #include "utils/PELog.h"
@@ -58,7 +58,7 @@ TEST_F(SettingSceneDevelopTest, RowsStartFromTheSettings) {
   EXPECT_EQ(page->getMockTimeBox()->keyboardKind, PEKeyboard::NUMBER);
   EXPECT_EQ(page->getLogBox()->keyboardKind, PEKeyboard::NUMBER);
   EXPECT_EQ(page->getBarcodeInputBox(), page->getApiBox());
-  EXPECT_NE(page->getApiBox()->getParent()->getChildByTag(SettingScanScene::kScanButtonTag), nullptr);
+  EXPECT_NE(page->getApiBox()->getParent()->getChildByTag(SettingPageScene::kScanButtonTag), nullptr);
   PEScrollingLayer* column = columnOf(box);
   ASSERT_NE(column, nullptr);
   EXPECT_FLOAT_EQ(column->getScrollRect().size.height, 216);
@@ -225,16 +225,12 @@ TEST_F(SettingSceneDevelopTest, TheDevelopmentActionPushesThePage) {
 TEST_F(SettingSceneDevelopTest, Screenshots) {
   screenshotsInBothLanguages(
       "settings_develop",
-      [this] {
-        director->popToRootScene();
-        frames(2);
-        openDevelop();
-      },
+      [this] { pushPageAlone<SettingSceneDevelop>(SettingSceneDevelop::createScene); },
       [](engine::LanguageType) {
         auto* page = dynamic_cast<SettingSceneDevelop*>(PEBaseScene::getRunningBaseScene());
         ASSERT_NE(page, nullptr);
         expectRowsClear(page->dialogBox);
-        engine::Node* scan = page->getApiBox()->getParent()->getChildByTag(SettingScanScene::kScanButtonTag);
+        engine::Node* scan = page->getApiBox()->getParent()->getChildByTag(SettingPageScene::kScanButtonTag);
         ASSERT_NE(scan, nullptr);
         EXPECT_LE(worldBox(scan).getMaxX(), worldBox(page->dialogBox->frameLayer).getMaxX());
       });

@@ -7,7 +7,7 @@
 #include "SettingsPageFixture.h"
 #include "home/HomeScene.h"
 #include "online/PEHttpClient.h"
-#include "settings/SettingScanScene.h"
+#include "settings/SettingPageScene.h"
 #include "settings/SettingScannedCodes.h"
 #include "support/ApiTestServer.h"
 
@@ -17,6 +17,8 @@ namespace {
 class SettingSceneLimitTest : public SettingsPageTest {
  protected:
   SettingSceneLimit* openLimits() { return pushPage<SettingSceneLimit>(SettingSceneLimit::createScene); }
+  // The page alone over the first screen, as each screenshot shows it.
+  SettingSceneLimit* openLimitsAlone() { return pushPageAlone<SettingSceneLimit>(SettingSceneLimit::createScene); }
   // The page made the running scene with a home menu to go on to.
   SettingSceneLimit* openLimitsBeforeHome() {
     runScreen();
@@ -84,7 +86,7 @@ TEST_F(SettingSceneLimitTest, RowsHangFromTheTopAndTheApplicationIdRowStandsApar
   EXPECT_EQ(appId->maxLength, 255);
   EXPECT_EQ(appId->getText(), user->getAppId());
   // The scan button stands beside the application id box.
-  engine::Node* scan = appId->getParent()->getChildByTag(SettingScanScene::kScanButtonTag);
+  engine::Node* scan = appId->getParent()->getChildByTag(SettingPageScene::kScanButtonTag);
   ASSERT_NE(scan, nullptr);
   EXPECT_FLOAT_EQ(scan->getPositionX(), appId->getBoundingBox().getMaxX() + 10 + 25);
   EXPECT_FLOAT_EQ(scan->getPositionY(), -300);
@@ -293,7 +295,7 @@ TEST_F(SettingSceneLimitTest, ScannedCodesFillTheApplicationIdBox) {
 TEST_F(SettingSceneLimitTest, TheScanButtonShowsTheLoadingDialogThenAsksTheScanner) {
   SettingSceneLimit* page = openLimits();
   ASSERT_NE(page, nullptr);
-  engine::Node* scan = page->getAppIdBox()->getParent()->getChildByTag(SettingScanScene::kScanButtonTag);
+  engine::Node* scan = page->getAppIdBox()->getParent()->getChildByTag(SettingPageScene::kScanButtonTag);
   ASSERT_NE(scan, nullptr);
   const std::string before = page->getAppIdBox()->getText();
   // The last row is below the column's fold.
@@ -410,7 +412,7 @@ TEST_F(SettingSceneLimitOnlineTest, RowsTheServerImposesAreDimmedKeepItsValuesAn
     EXPECT_FALSE(box->enabled);
     EXPECT_EQ(box->getTextLabel()->getOpacity(), SettingSceneLimit::kLockedOpacity);
   }
-  EXPECT_EQ(page->getAppIdBox()->getParent()->getChildByTag(SettingScanScene::kScanButtonTag), nullptr);
+  EXPECT_EQ(page->getAppIdBox()->getParent()->getChildByTag(SettingPageScene::kScanButtonTag), nullptr);
   // Taps on the locked rows open nothing.
   tapNode(page->getTimeLimitBox());
   tapNode(page->getSharingBox());
@@ -438,7 +440,7 @@ TEST_F(SettingSceneLimitOnlineTest, RowsTheServerImposesAreDimmedKeepItsValuesAn
     EXPECT_TRUE(box->enabled);
     EXPECT_EQ(box->getTextLabel()->getOpacity(), 255);
   }
-  EXPECT_NE(page->getAppIdBox()->getParent()->getChildByTag(SettingScanScene::kScanButtonTag), nullptr);
+  EXPECT_NE(page->getAppIdBox()->getParent()->getChildByTag(SettingPageScene::kScanButtonTag), nullptr);
   EXPECT_EQ(boxTexts(page->dialogBox)[0], "30") << "the user's own limit now";
 }
 
@@ -446,11 +448,7 @@ TEST_F(SettingSceneLimitOnlineTest, ScreenshotsOfBothBoxHeights) {
   imposeOnServer({{"time_over_in_sec", picojson::value("1800")}, {"level", picojson::value("5")}});
   screenshotsInBothLanguages(
       "settings_limits_locked",
-      [this] {
-        director->popToRootScene();
-        frames(2);
-        openLimits();
-      },
+      [this] { openLimitsAlone(); },
       [](engine::LanguageType) {
         auto* page = dynamic_cast<SettingSceneLimit*>(PEBaseScene::getRunningBaseScene());
         ASSERT_NE(page, nullptr);
@@ -463,14 +461,12 @@ TEST_F(SettingSceneLimitOnlineTest, ScreenshotsOfBothBoxHeights) {
   screenshotsInBothLanguages(
       "settings_limits_app_id",
       [this] {
-        director->popToRootScene();
-        frames(2);
-        if (SettingSceneLimit* page = openLimits()) columnOf(page->dialogBox)->scrollBy(Vec2(0, 200), 0);
+        if (SettingSceneLimit* page = openLimitsAlone()) columnOf(page->dialogBox)->scrollBy(Vec2(0, 200), 0);
       },
       [](engine::LanguageType) {
         auto* page = dynamic_cast<SettingSceneLimit*>(PEBaseScene::getRunningBaseScene());
         ASSERT_NE(page, nullptr);
-        engine::Node* scan = page->getAppIdBox()->getParent()->getChildByTag(SettingScanScene::kScanButtonTag);
+        engine::Node* scan = page->getAppIdBox()->getParent()->getChildByTag(SettingPageScene::kScanButtonTag);
         ASSERT_NE(scan, nullptr);
         EXPECT_LE(worldBox(scan).getMaxX(), worldBox(page->dialogBox->frameLayer).getMaxX());
         EXPECT_GE(worldBox(page->getAppIdBox()).getMinY(), worldBox(columnOf(page->dialogBox)).getMinY());
@@ -479,11 +475,7 @@ TEST_F(SettingSceneLimitOnlineTest, ScreenshotsOfBothBoxHeights) {
   halcytest::startSettingsWith(installation(""), catalogueWith(true, true));
   screenshotsInBothLanguages(
       "settings_limits_offline",
-      [this] {
-        director->popToRootScene();
-        frames(2);
-        openLimits();
-      },
+      [this] { openLimitsAlone(); },
       [](engine::LanguageType) {
         auto* page = dynamic_cast<SettingSceneLimit*>(PEBaseScene::getRunningBaseScene());
         ASSERT_NE(page, nullptr);

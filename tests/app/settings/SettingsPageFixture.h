@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/FormRows.h"
 #include "app/ui/FullWindowSceneFixture.h"
 #include "engine/2d/Label.h"
 #include "engine/2d/Scene.h"
@@ -33,6 +34,9 @@ namespace settingstest {
 
 using engine::Size;
 using engine::Vec2;
+using uitest::boxTexts;
+using uitest::labelTexts;
+using uitest::rowsOf;
 
 // An installation's "settings.json": its server (none when empty) and the
 // mask of the records the server signs.
@@ -97,6 +101,14 @@ class SettingsPageTest : public uitest::FullWindowSceneTest {
     return dynamic_cast<Page*>(PEBaseScene::getRunningBaseScene());
   }
 
+  // The same over the first screen alone, as each screenshot shows a page.
+  template <class Page>
+  Page* pushPageAlone(const std::function<engine::Scene*()>& make) {
+    director->popToRootScene();
+    frames(2);
+    return pushPage<Page>(make);
+  }
+
   std::string runningScreen() const {
     PEBaseScene* screen = PEBaseScene::getRunningBaseScene();
     return screen != nullptr ? screen->getClassName() : std::string("(none)");
@@ -107,36 +119,7 @@ class SettingsPageTest : public uitest::FullWindowSceneTest {
     return runningScreen();
   }
 
-  // The rows of a page's column (on the box's content area or its whole
-  // panel): its labels' texts and its boxes, top first.
-  static PEScrollingLayer* columnOf(PEDialogBox* box) {
-    for (engine::Node* layer : {box->contentLayer, box->frameLayer}) {
-      for (engine::Node* child : layer->getChildren()) {
-        if (auto* column = dynamic_cast<PEScrollingLayer*>(child)) return column;
-      }
-    }
-    return nullptr;
-  }
-  template <class T>
-  static std::vector<T*> rowsOf(PEDialogBox* box) {
-    std::vector<T*> found;
-    PEScrollingLayer* column = columnOf(box);
-    if (column == nullptr) return found;
-    for (engine::Node* child : column->innerNode->getChildren()) {
-      if (auto* node = dynamic_cast<T*>(child)) found.push_back(node);
-    }
-    return found;
-  }
-  static std::vector<std::string> labelTexts(PEDialogBox* box) {
-    std::vector<std::string> texts;
-    for (engine::Label* label : rowsOf<engine::Label>(box)) texts.push_back(label->getString());
-    return texts;
-  }
-  static std::vector<std::string> boxTexts(PEDialogBox* box) {
-    std::vector<std::string> texts;
-    for (PEInputBox* value : rowsOf<PEInputBox>(box)) texts.push_back(value->getText());
-    return texts;
-  }
+  static PEScrollingLayer* columnOf(PEDialogBox* box) { return uitest::formColumn(box); }
 
   // What closing the keyboard on the typed text does to the box.
   static void typeAndClose(PEInputBox* box, const std::string& text) {

@@ -201,11 +201,7 @@ TEST_F(TimeOverSceneTest, ANewDayRestartsAtTheFirstScreenWithinOneFrame) {
 TEST_F(TimeOverSceneTest, Screenshots) {
   screenshotsInBothLanguages(
       "time_over_screen",
-      [this] {
-        director->popToRootScene();
-        frames(2);
-        openTimeOver();
-      },
+      [this] { pushPageAlone<TimeOverScene>([] { return TimeOverScene::createScene(1); }); },
       [](engine::LanguageType) {
         auto* screen = dynamic_cast<TimeOverScene*>(PEBaseScene::getRunningBaseScene());
         ASSERT_NE(screen, nullptr);

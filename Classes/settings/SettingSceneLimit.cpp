@@ -1,7 +1,6 @@
 #include "settings/SettingSceneLimit.h"
 
 #include <algorithm>
-#include <memory>
 
 #include "engine/2d/Label.h"
 #include "engine/2d/Scene.h"

@@ -376,6 +376,43 @@ TEST_F(SettingSceneLimitOnlineTest, AChangedApplicationIdShowsLoadingUntilSignOu
   EXPECT_NE(journal.back().path, "/api/v1/users/sign_out");
 }
 
+TEST_F(SettingSceneLimitOnlineTest, EscapeWhileTheAccountChangesLeavesOnlyOnce) {
+  ASSERT_TRUE(signIn());
+  halcytest::ApiReply late = halcytest::ApiReply::json(R"({"id":"1"})");
+  late.statusDelay = std::chrono::milliseconds(600);
+  server.script("POST", "/api/v1/users/sign_*", late);
+  runScreen();
+  SettingSceneLimit* page = openLimits();
+  ASSERT_NE(page, nullptr);
+  ASSERT_EQ(director->getSceneCount(), 2u);
+  page->getAppIdBox()->setText("school.app");
+  // Ours, to see when the page lets go of itself.
+  page->retain();
+  tapNode(page->getOkButton());
+  escape();
+  frames(3);
+  EXPECT_EQ(runningScreen(), "TestScreen");
+  // The sign-in's late answer finds the page gone and pops nothing more.
+  EXPECT_TRUE(halcytest::framesUntilAnswered([this] { frame(); }, [page] { return page->getReferenceCount() == 1; }));
+  frames(5);
+  EXPECT_EQ(runningScreen(), "TestScreen");
+  EXPECT_EQ(director->getSceneCount(), 1u);
+  page->release();
+}
+
+TEST_F(SettingSceneLimitTest, TheBoxFitsAResizedWindow) {
+  SettingSceneLimit* page = openLimits();
+  ASSERT_NE(page, nullptr);
+  resizeWindow(1000, 700);
+  frames(2);
+  EXPECT_EQ(page->dialogBox->dimLayer->getContentSize(), PEBaseScene::getScreenSize());
+  const engine::Rect dim = worldBox(page->dialogBox->dimLayer);
+  const engine::Rect frame = worldBox(page->dialogBox->frameLayer);
+  EXPECT_NEAR(frame.getMidX(), dim.getMidX(), 0.5);
+  EXPECT_NEAR(frame.getMidY(), dim.getMidY(), 0.5);
+  EXPECT_EQ(page->dialogBox->frameLayer->getContentSize(), Size(600, 400));
+}
+
 TEST_F(SettingSceneLimitOnlineTest, AnUnchangedOrEmptiedApplicationIdLeavesAtOnce) {
   const std::string defaultId = Settings::getInstance()->defaultAppId;
   ASSERT_EQ(user->getAppId(), defaultId);

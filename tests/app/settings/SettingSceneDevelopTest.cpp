@@ -222,6 +222,12 @@ TEST_F(SettingSceneDevelopTest, TheDevelopmentActionPushesThePage) {
   EXPECT_EQ(director->getSceneCount(), 2u);
 }
 
+TEST_F(SettingSceneDevelopTest, TheBoxFitsAResizedWindow) {
+  SettingSceneDevelop* page = openDevelop();
+  ASSERT_NE(page, nullptr);
+  expectBoxFitsAfterResize(page->dialogBox, Size(1000, 700), Size(600, 360));
+}
+
 TEST_F(SettingSceneDevelopTest, Screenshots) {
   screenshotsInBothLanguages(
       "settings_develop",

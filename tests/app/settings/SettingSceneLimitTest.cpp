@@ -403,14 +403,7 @@ TEST_F(SettingSceneLimitOnlineTest, EscapeWhileTheAccountChangesLeavesOnlyOnce) 
 TEST_F(SettingSceneLimitTest, TheBoxFitsAResizedWindow) {
   SettingSceneLimit* page = openLimits();
   ASSERT_NE(page, nullptr);
-  resizeWindow(1000, 700);
-  frames(2);
-  EXPECT_EQ(page->dialogBox->dimLayer->getContentSize(), PEBaseScene::getScreenSize());
-  const engine::Rect dim = worldBox(page->dialogBox->dimLayer);
-  const engine::Rect frame = worldBox(page->dialogBox->frameLayer);
-  EXPECT_NEAR(frame.getMidX(), dim.getMidX(), 0.5);
-  EXPECT_NEAR(frame.getMidY(), dim.getMidY(), 0.5);
-  EXPECT_EQ(page->dialogBox->frameLayer->getContentSize(), Size(600, 400));
+  expectBoxFitsAfterResize(page->dialogBox, Size(1000, 700), Size(600, 400));
 }
 
 TEST_F(SettingSceneLimitOnlineTest, AnUnchangedOrEmptiedApplicationIdLeavesAtOnce) {

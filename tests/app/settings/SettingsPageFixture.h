@@ -153,6 +153,19 @@ class SettingsPageTest : public uitest::FullWindowSceneTest {
     }
   }
 
+  // The window resized through the window system: the page's box, still of
+  // its own size, stands in the middle of a shade that covers the new window.
+  void expectBoxFitsAfterResize(PEDialogBox* box, const Size& window, const Size& boxSize) {
+    resizeWindow(static_cast<int>(window.width), static_cast<int>(window.height));
+    frames(2);
+    EXPECT_EQ(box->dimLayer->getContentSize(), PEBaseScene::getScreenSize());
+    const engine::Rect dim = worldBox(box->dimLayer);
+    const engine::Rect frame = worldBox(box->frameLayer);
+    EXPECT_NEAR(frame.getMidX(), dim.getMidX(), 0.5);
+    EXPECT_NEAR(frame.getMidY(), dim.getMidY(), 0.5);
+    EXPECT_EQ(box->frameLayer->getContentSize(), boxSize);
+  }
+
   PEUser* user = nullptr;
   int quits = 0;
   bool wasAgreed = false;

@@ -167,15 +167,7 @@ TEST_F(TimeOverSceneTest, TheBoxFitsAResizedWindow) {
   ASSERT_NE(screen, nullptr);
   for (const Size& window : {Size(1000, 700), Size(1280, 800)}) {
     SCOPED_TRACE(window.width);
-    resizeWindow(static_cast<int>(window.width), static_cast<int>(window.height));
-    frames(2);
-    const Size screenSize = PEBaseScene::getScreenSize();
-    EXPECT_EQ(screen->dialogBox->dimLayer->getContentSize(), screenSize);
-    const engine::Rect dim = worldBox(screen->dialogBox->dimLayer);
-    const engine::Rect frame = worldBox(screen->dialogBox->frameLayer);
-    EXPECT_NEAR(frame.getMidX(), dim.getMidX(), 0.5);
-    EXPECT_NEAR(frame.getMidY(), dim.getMidY(), 0.5);
-    EXPECT_EQ(screen->dialogBox->frameLayer->getContentSize(), Size(600, 400));
+    expectBoxFitsAfterResize(screen->dialogBox, window, Size(600, 400));
   }
 }
 

@@ -1,14 +1,20 @@
 #include "shell/AppController.h"
 
 #include "editor/PEProgramEditor.h"
+#include "engine/base/Director.h"
 #include "engine/base/UtilsCapture.h"
 #include "online/PEUser.h"
 #include "platform/FileServices.h"
 #include "platform/Platform.h"
+#include "settings/SettingSceneDevelop.h"
 #include "settings/Settings.h"
 #include "shell/AppDelegate.h"
 #include "ui/PEBaseScene.h"
 #include "utils/PELog.h"
+
+void AppController::onDevMenu() {
+  if (engine::Scene* page = SettingSceneDevelop::createScene()) engine::Director::getInstance()->pushScene(page);
+}
 
 void AppController::onLanguageMenu() {
   if (PEBaseScene* screen = PEBaseScene::getRunningBaseScene()) screen->showLanguageMenu();

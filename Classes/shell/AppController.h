@@ -1,7 +1,8 @@
-// The development actions of the application: the language menu, the teacher
-// mode, the tuning dialog, the scripts canvas's lattice and a screen capture
-// into the Pictures folder. The desktop shows no menu bar, so nothing binds
-// them by default; developers reach them from their own tools.
+// The development actions of the application: the developer settings page,
+// the language menu, the teacher mode, the tuning dialog, the scripts
+// canvas's lattice and a screen capture into the Pictures folder. The
+// desktop shows no menu bar, so nothing binds them by default; developers
+// reach them from their own tools.
 // Main thread only.
 #pragma once
 
@@ -10,6 +11,8 @@
 
 class AppController {
  public:
+  // The developer settings page is pushed over the running screen.
+  static void onDevMenu();
   // The running screen (when it is one of ours) opens its language menu.
   static void onLanguageMenu();
   // The settings' teacher mode flips between 0 and 2 (not saved), the current

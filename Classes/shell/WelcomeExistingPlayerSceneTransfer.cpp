@@ -3,11 +3,6 @@
 // or a light archive there and the full one to the storage form it names).
 #include <thread>
 
-#include "character_editor/PEImage.h"
-#include "engine/2d/CallFunc.h"
-#include "engine/2d/DelayTime.h"
-#include "engine/2d/Sequence.h"
-#include "engine/2d/Sprite.h"
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
 #include "online/PEHttpAddress.h"
@@ -17,6 +12,7 @@
 #include "online/PEUser.h"
 #include "platform/Capture.h"
 #include "platform/Platform.h"
+#include "settings/ScanBarcodeButton.h"
 #include "settings/Settings.h"
 #include "shell/AppDelegate.h"
 #include "shell/PEUserArchive.h"
@@ -33,8 +29,6 @@ namespace {
 const engine::Color3B kDark(30, 40, 34);
 constexpr float kMenuWidth = 400;
 constexpr int kPasscodeMaxLength = 20;
-// The scanner starts once the loading dialog has been drawn.
-constexpr float kCameraDelay = 0.1f;
 
 void postToMainThread(std::function<void()> work) {
   engine::Director::getInstance()->getScheduler()->performFunctionInEngineThread(std::move(work));
@@ -77,37 +71,15 @@ void WelcomeExistingPlayerScene::showAskReceiveTokenDialog() {
 }
 
 void WelcomeExistingPlayerScene::enableScanBarcodeInDialog(PEInputBox* box) {
-  if (box == nullptr || box->getParent() == nullptr || !platform::canCapture(PECaptureTypeBarcode)) return;
-  const engine::Rect r = box->getBoundingBox();
-  engine::Node* icon = nullptr;
-  if (PEImage* image = PEImage::createQRCode("QR", 24, engine::Color4B::BLACK, engine::Color4B::WHITE)) {
-    icon = image->createSprite();
-    image->release();
-  }
-  PEButton* button = PEButton::createCircle(icon, 0.9f * r.size.height);
-  button->setPosition(r.getMaxX() + 10 + r.size.height / 2, r.getMidY());
-  button->setTag(kScanButtonTag);
-  button->onTap = [this](PEButton*) {
-    if (scanPending_ || !beginLoadingDialog(tr("Launching Camera"))) return;
-    runAction(engine::Sequence::create(engine::DelayTime::create(kCameraDelay), engine::CallFunc::create([this] {
-                                         // Held until the scanner's one answer.
-                                         scanPending_ = true;
-                                         retain();
-                                         platform::scanBarcode(this);
-                                       }),
-                                       nullptr));
-  };
-  box->getParent()->addChild(button);
+  PEButton* button = createScanBarcodeButton(box, kScanButtonTag);
+  if (button == nullptr) return;
+  button->onTap = [this](PEButton*) { startBarcodeScan(this, this, scanPending_); };
 }
 
 void WelcomeExistingPlayerScene::onBarcode(const std::string& code) {
-  endLoadingDialog();
   // An empty code is a closed or cancelled scanner: the field keeps its text.
   if (dialogBox != nullptr && inputBox != nullptr && !code.empty()) inputBox->setText(code);
-  if (scanPending_) {
-    scanPending_ = false;
-    release();
-  }
+  finishBarcodeScan(this, scanPending_);
 }
 
 void WelcomeExistingPlayerScene::exportUser(const std::string& nickname, const std::string& passcode) {

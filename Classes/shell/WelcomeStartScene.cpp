@@ -11,6 +11,7 @@
 #include "engine/base/EventListenerTouchOneByOne.h"
 #include "online/PEUser.h"
 #include "platform/Platform.h"
+#include "settings/SettingSceneDevelop.h"
 #include "shell/AppDelegate.h"
 #include "shell/WelcomeExistingPlayerScene.h"
 #include "shell/WelcomeNewPlayerScene.h"
@@ -168,8 +169,7 @@ void WelcomeStartScene::recordGestureTap(int index) {
 }
 
 void WelcomeStartScene::openDevelopSettings() {
-  // The developer settings page comes with the settings screens; until then
-  // the gesture leads nowhere.
+  if (engine::Scene* page = SettingSceneDevelop::createScene()) engine::Director::getInstance()->replaceScene(page);
 }
 
 void WelcomeStartScene::onOpenUrl() {

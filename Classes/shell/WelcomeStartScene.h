@@ -44,7 +44,7 @@ class WelcomeStartScene : public WelcomeScene {
   bool onTouchBegan_(engine::Touch* touch, engine::Event* event);
   // One mascot tap of the hidden gesture.
   void recordGestureTap(int index);
-  // Goes to the developer settings page (not built yet: does nothing).
+  // Replaces the title screen with the developer settings page.
   virtual void openDevelopSettings();
   // The mascot's self-introduction, translated.
   static std::string mascotLine(int index);

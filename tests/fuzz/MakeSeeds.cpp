@@ -349,6 +349,10 @@ void textSeeds(const fs::path& root) {
   writeText(root / "url", "file", "file:///home/user/My Projects/a b.json");
   writeText(root / "url", "nul", "a\0b c+d%00"s);
   writeText(root / "url", "ipv6", "http://[::1]:80/?q");
+  writeText(root / "scanned_code", "space", "halcy:///space_app/space-42");
+  writeText(root / "scanned_code", "device", "halcy:///device_registration_code/ABCD-1234/x?y=1");
+  writeText(root / "scanned_code", "loopback", "http://127.0.0.1:8080/api");
+  writeText(root / "scanned_code", "plain", "https://api.example.test/");
   writeText(root / "http_headers", "redirects",
             "HTTP/1.1 301 Moved Permanently\r\nLocation: https://a.test/b\r\nX-API-TOKEN: one\r\n\r\n"
             "HTTP/1.1 302 Found\r\nLocation: /c\r\n\r\nHTTP/1.1 200 OK\r\nx-api-token: two\r\n"

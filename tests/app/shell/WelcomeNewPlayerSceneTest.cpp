@@ -185,6 +185,19 @@ TEST_F(WelcomeNewPlayerSceneTest, YesStoresTheContentPermissionThenLimitsThenHom
   EXPECT_EQ(settledScreen(), "HomeScene");
 }
 
+TEST_F(WelcomeNewPlayerSceneTest, YesThenOkOnTheLimitsStoresThemAndShowsHome) {
+  WelcomeConfirmPlayerScene* screen = runConfirm("Kai");
+  tapOn(screen->getYesButton(), 1);
+  ASSERT_EQ(settledScreen(), "SettingSceneLimit");
+  auto* limits = dynamic_cast<SettingSceneLimit*>(PEBaseScene::getRunningBaseScene());
+  ASSERT_NE(limits, nullptr);
+  limits->getTimeLimitBox()->setText("20");
+  limits->getOkButton()->tap();
+  EXPECT_EQ(settledScreen(), "HomeScene");
+  EXPECT_EQ(AppDelegate::getInstance()->getUser("Kai")->getTimeOverInSec(), 1200);
+  EXPECT_EQ(director->getSceneCount(), 1u);
+}
+
 TEST_F(WelcomeNewPlayerSceneTest, NoFadesToHomeAndBackReturnsToTheListWithTheUserKept) {
   WelcomeConfirmPlayerScene* screen = runConfirm("Kai");
   tapOn(screen->getNoButton(), 1);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "BaseSceneFixture.h"
+#include "FormRows.h"
 #include "engine/2d/Label.h"
 #include "engine/2d/MenuItem.h"
 #include "platform/DefaultsStore.h"
@@ -119,32 +120,6 @@ class SettingsMenusTest : public BaseSceneTest {
 
   static PEDialogBox* latestBox() {
     return PEDialogBox::openDialogBoxes.empty() ? nullptr : PEDialogBox::openDialogBoxes.back();
-  }
-  static PEScrollingLayer* formColumn(PEDialogBox* box) {
-    for (engine::Node* child : box->contentLayer->getChildren()) {
-      if (auto* view = dynamic_cast<PEScrollingLayer*>(child)) return view;
-    }
-    return nullptr;
-  }
-  template <class T>
-  static std::vector<T*> rowsOf(PEDialogBox* box) {
-    std::vector<T*> found;
-    PEScrollingLayer* view = formColumn(box);
-    if (view == nullptr) return found;
-    for (engine::Node* child : view->innerNode->getChildren()) {
-      if (auto* node = dynamic_cast<T*>(child)) found.push_back(node);
-    }
-    return found;
-  }
-  static std::vector<std::string> labelTexts(PEDialogBox* box) {
-    std::vector<std::string> texts;
-    for (engine::Label* label : rowsOf<engine::Label>(box)) texts.push_back(label->getString());
-    return texts;
-  }
-  static std::vector<std::string> boxTexts(PEDialogBox* box) {
-    std::vector<std::string> texts;
-    for (PEInputBox* value : rowsOf<PEInputBox>(box)) texts.push_back(value->getText());
-    return texts;
   }
   static PEButton* okButtonOf(PEDialogBox* box) {
     for (engine::Node* child : box->contentLayer->getChildren()) {

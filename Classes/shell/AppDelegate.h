@@ -168,7 +168,6 @@ class AppDelegate : public engine::Application, public PEMovieDelegate {
   const std::string& getDeviceId(bool refresh = false);
 
   engine::LanguageType getCurrentLanguage() const { return language_; }
-  void setCurrentLanguage(engine::LanguageType language) { language_ = language; }
   // The user's choice of language: a language other than the current one is
   // kept under the defaults key "lang" (its decimal number) and its
   // translation catalogue is loaded. Every effect of a change of language
@@ -181,9 +180,6 @@ class AppDelegate : public engine::Application, public PEMovieDelegate {
   static void loadStrings(engine::LanguageType language);
   // "ja" when the language is Japanese, else "en".
   std::string getLanguageCode() const { return language_ == engine::LanguageType::JAPANESE ? "ja" : "en"; }
-  void setJapanese(bool japanese) {
-    language_ = japanese ? engine::LanguageType::JAPANESE : engine::LanguageType::ENGLISH;
-  }
 
   // The scale of the image set in use: 1.0 for the low-resolution set, 2.0 (the
   // value at start) for the full one. Sprite helpers may ask from any thread.
@@ -213,6 +209,9 @@ class AppDelegate : public engine::Application, public PEMovieDelegate {
   // The automatic font factor of a frame of that size in points on a display
   // of that many pixels per point.
   static float autoFontScaleFactorFor(const engine::Size& frame, int retinaFactor);
+  // The resource scale factor start-up gives a window of this frame size with a
+  // backing factor of 1.
+  static float expectedResourceScaleFactor(const engine::Size& frame);
   static float getAutoResourceScaleFactor();
 
   // Switches to the tab scene of the selector (the home menu for a name the

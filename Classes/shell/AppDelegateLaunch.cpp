@@ -16,6 +16,7 @@
 #include "sound/PEAudio.h"
 #include "stage/PEInstance.h"
 #include "translation/Tr.h"
+#include "ui/PEBaseScene.h"
 #include "utils/PELog.h"
 #include "utils/PERandom.h"
 
@@ -64,8 +65,12 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
   engine::Director* director = engine::Director::getInstance();
   if (director->getOpenGLView() == nullptr) {
-    engine::GLViewImpl* view =
-        engine::GLViewImpl::createWithRect(tr("Halcy"), engine::Rect(0.0f, 0.0f, 1280.0f, 800.0f), 1.0f, true);
+    const engine::Rect frame(0.0f, 0.0f, 1280.0f, 800.0f);
+    // Opening the window takes the longest part of the start: the first
+    // screen's sprite sheet is decoded meanwhile, for the factor the window
+    // will most likely give (a backing factor of 1).
+    PEBaseScene::preloadSpriteSheet(expectedResourceScaleFactor(frame.size));
+    engine::GLViewImpl* view = engine::GLViewImpl::createWithRect(tr("Halcy"), frame, 1.0f, true);
     if (view == nullptr) return false;
     director->setOpenGLView(view);
   }

@@ -116,6 +116,10 @@ float AppDelegate::getAutoFontScaleFactor() {
   return autoFontScaleFactorFor(view->getFrameSize(), view->getRetinaFactor());
 }
 
+float AppDelegate::expectedResourceScaleFactor(const engine::Size& frame) {
+  return resourceFactorFor(getResourceScaleFactorSetting(), autoFontScaleFactorFor(frame, 1));
+}
+
 float AppDelegate::getAutoResourceScaleFactor() { return resourceFactorFor(0.0f, getAutoFontScaleFactor()); }
 
 float AppDelegate::aspectOf(float width, float height) {

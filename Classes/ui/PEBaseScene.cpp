@@ -10,6 +10,7 @@
 #include "engine/base/EventListenerTouchOneByOne.h"
 #include "engine/base/Scheduler.h"
 #include "engine/platform/GLView.h"
+#include "engine/renderer/TextureCache.h"
 #include "platform/Platform.h"
 #include "script/PEObject.h"
 #include "settings/Settings.h"
@@ -57,6 +58,13 @@ void PEBaseScene::loadSpriteSheet() {
   if (cache->isSpriteFramesWithFileLoaded(wanted.plist)) return;
   cache->removeSpriteFramesFromFile(other.plist);
   cache->addSpriteFramesWithFile(wanted.plist, wanted.texture);
+}
+
+void PEBaseScene::preloadSpriteSheet(float resourceScaleFactor) {
+  const SpriteSheet& wanted = resourceScaleFactor == 1.0f ? kLowSheet : kFullSheet;
+  if (engine::SpriteFrameCache::getInstance()->isSpriteFramesWithFileLoaded(wanted.plist)) return;
+  engine::TextureCache* textures = engine::Director::getInstance()->getTextureCache();
+  if (textures != nullptr) textures->addImageAsync(wanted.texture, nullptr);
 }
 
 engine::Size PEBaseScene::getScreenSize() {

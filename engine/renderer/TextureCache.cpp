@@ -1,5 +1,6 @@
 #include "engine/renderer/TextureCache.h"
 
+#include <chrono>
 #include <cstdio>
 #include <vector>
 
@@ -34,6 +35,8 @@ struct TextureCache::AsyncStruct {
   Image imageAlpha;
   Texture2D::PixelFormat pixelFormat;
   bool loadSuccess = false;
+  // Set under the response mutex once the request waits in the response queue.
+  bool decoded = false;
 };
 
 TextureCache::TextureCache() = default;
@@ -75,6 +78,10 @@ Texture2D* TextureCache::addImage(const std::string& path) {
   if (fullPath.empty()) return nullptr;
   const auto found = _textures.find(fullPath);
   if (found != _textures.end() && found->second != nullptr) return found->second;
+  if (finishPendingLoad(fullPath)) {
+    const auto delivered = _textures.find(fullPath);
+    if (delivered != _textures.end() && delivered->second != nullptr) return delivered->second;
+  }
 
   auto* image = new Image();
   if (!image->initWithImageFile(fullPath)) {
@@ -174,9 +181,34 @@ void TextureCache::loadImage() {
       request->imageAlpha.initWithImageFileThreadSafe(alphaName);
     }
 
-    std::lock_guard<std::mutex> responseLock(_responseMutex);
-    _responseQueue.push_back(request);
+    {
+      std::lock_guard<std::mutex> responseLock(_responseMutex);
+      request->decoded = true;
+      _responseQueue.push_back(request);
+    }
+    _responseCondition.notify_all();
   }
+}
+
+bool TextureCache::finishPendingLoad(const std::string& fullPath) {
+  AsyncStruct* pending = nullptr;
+  for (AsyncStruct* request : _asyncStructQueue) {
+    if (request->filename == fullPath) {
+      pending = request;
+      break;
+    }
+  }
+  if (pending == nullptr) return false;
+  {
+    std::unique_lock<std::mutex> lock(_responseMutex);
+    // The loader takes requests in order, so every earlier one is decoded by then.
+    while (!pending->decoded) {
+      if (_needQuit) return false;
+      _responseCondition.wait_for(lock, std::chrono::milliseconds(50));
+    }
+  }
+  addImageAsyncCallBack(0);
+  return true;
 }
 
 void TextureCache::addImageAsyncCallBack(float /*dt*/) {

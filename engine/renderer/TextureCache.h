@@ -37,7 +37,8 @@ class TextureCache : public Ref, public CallProbe {
   virtual std::string getDescription() const;
 
   // The cached texture (no new reference), or null when the file cannot be
-  // found or decoded.
+  // found or decoded. A file the loader thread is decoding is not decoded
+  // again: the call waits for the loader and delivers its work so far.
   Texture2D* addImage(const std::string& path);
   // Cached under the key as given.
   Texture2D* addImage(Image* image, const std::string& key);
@@ -79,6 +80,10 @@ class TextureCache : public Ref, public CallProbe {
   Texture2D* storeNewTexture(Image* image, const std::string& key);
   void loadImage();
   void addImageAsyncCallBack(float dt);
+  // Waits until the loader has decoded the pending request for the file, then
+  // delivers every decoded request in order. False when none is pending or
+  // the loader has stopped.
+  bool finishPendingLoad(const std::string& fullPath);
   // Attaches the decoded "@alpha" companion of an ETC texture; a failure
   // leaves the texture without one.
   static void attachAlphaTexture(Texture2D* texture, Image* alphaImage, Texture2D::PixelFormat format);
@@ -91,6 +96,8 @@ class TextureCache : public Ref, public CallProbe {
   std::mutex _requestMutex;
   std::mutex _responseMutex;
   std::condition_variable _sleepCondition;
+  // Signalled, under the response mutex, when a decoded request is queued.
+  std::condition_variable _responseCondition;
   std::atomic<bool> _needQuit{false};
   int32_t _asyncRefCount = 0;
   std::unordered_map<std::string, Texture2D*> _textures;

@@ -36,7 +36,7 @@ class PEIncludeLibraryTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    AppDelegate::getInstance()->setJapanese(false);
+    AppDelegate::getInstance()->setLanguage(engine::LanguageType::ENGLISH);
     PEListenerManager::destroyInstance();
     PEObject::drainAutoreleasePool();
   }
@@ -77,7 +77,7 @@ TEST_F(PEIncludeLibraryTest, BundleFilesAreCopiedForTheUserAndRead) {
   }
   EXPECT_TRUE(library->getBlocksById().empty());
 
-  AppDelegate::getInstance()->setJapanese(true);
+  AppDelegate::getInstance()->setLanguage(engine::LanguageType::JAPANESE);
   EXPECT_EQ(names(PECharacter::createFromIncludes(0, {"default", "extra.json"}, "")),
             (std::set<std::string>{"@ja", "@extra"}));
   EXPECT_TRUE(PECharacter::createFromIncludes(0, {}, "")->getDefinitions().empty());

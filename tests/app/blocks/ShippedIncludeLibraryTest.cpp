@@ -60,7 +60,8 @@ class ShippedIncludeLibraryTest : public ::testing::TestWithParam<Language> {
     ::setenv("HALCY_RESOURCES", HALCY_BUILD_RESOURCES_DIR, 1);
     engine::FileUtils::destroyInstance();
     PEProcessor::initInternalFunctions();
-    AppDelegate::getInstance()->setJapanese(GetParam().japanese);
+    AppDelegate::getInstance()->setLanguage(GetParam().japanese ? engine::LanguageType::JAPANESE
+                                                                : engine::LanguageType::ENGLISH);
     library = PECharacter::createFromIncludes(0, {"default"}, "");
     library->retain();
     PEObject::drainAutoreleasePool();
@@ -68,7 +69,7 @@ class ShippedIncludeLibraryTest : public ::testing::TestWithParam<Language> {
 
   void TearDown() override {
     library->release();
-    AppDelegate::getInstance()->setJapanese(false);
+    AppDelegate::getInstance()->setLanguage(engine::LanguageType::ENGLISH);
     PEListenerManager::destroyInstance();
     PEObject::drainAutoreleasePool();
     engine::FileUtils::destroyInstance();

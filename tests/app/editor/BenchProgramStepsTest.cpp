@@ -24,7 +24,7 @@ class BenchProgramStepsTest : public ::testing::Test {
   void SetUp() override {
     AppDelegate* app = AppDelegate::getInstance();
     app->clearUsers();
-    app->setJapanese(false);
+    app->setLanguage(engine::LanguageType::ENGLISH);
     app->setCurrentUser("BenchProgramStepsTest");
     auto* view = new engine::GLView();
     engine::Director::getInstance()->setOpenGLView(view);

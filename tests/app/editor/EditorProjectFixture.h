@@ -201,7 +201,7 @@ class EditorProjectTest : public ::testing::Test, protected testsupport::Headles
     PELog_SetEnabled(true);
     AppDelegate* app = AppDelegate::getInstance();
     app->clearUsers();
-    app->setJapanese(false);
+    app->setLanguage(engine::LanguageType::ENGLISH);
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
     app->setCurrentUser(std::string(test->test_suite_name()) + "." + test->name());
     user = app->getCurrentUser();
@@ -226,7 +226,7 @@ class EditorProjectTest : public ::testing::Test, protected testsupport::Headles
     EXPECT_TRUE(PEInstance::getLiveInstances().empty());
     PETimerManager::destroyInstance();
     AppDelegate::getInstance()->clearUsers();
-    AppDelegate::getInstance()->setJapanese(false);
+    AppDelegate::getInstance()->setLanguage(engine::LanguageType::ENGLISH);
     PELog_SetEnabled(false);
     engine::FileUtils::destroyInstance();
   }

@@ -194,7 +194,8 @@ TEST_F(ProjectFileTest, MoviesGainAndLoseTheirFolderAndTemplateCopiesGetTheFirst
   };
   for (const Case& each : cases) {
     SCOPED_TRACE(std::to_string(each.original) + " lesson " + std::to_string(each.lesson));
-    AppDelegate::getInstance()->setJapanese(each.japanese);
+    AppDelegate::getInstance()->setLanguage(each.japanese ? engine::LanguageType::JAPANESE
+                                                          : engine::LanguageType::ENGLISH);
     user->setLessonNo(each.lesson);
     PEProjectRef* copy = project(kOwnId + 1);
     copy->originalProjectId = each.original;
@@ -203,7 +204,7 @@ TEST_F(ProjectFileTest, MoviesGainAndLoseTheirFolderAndTemplateCopiesGetTheFirst
   }
   // Help chosen on reading is not a change, and is kept once something else changes.
   ASSERT_TRUE(editor->movies.empty());
-  AppDelegate::getInstance()->setJapanese(false);
+  AppDelegate::getInstance()->setLanguage(engine::LanguageType::ENGLISH);
   user->setLessonNo(1);
   PEProjectRef* copy = project(kOwnId + 2);
   copy->originalProjectId = 10000305;
@@ -354,7 +355,7 @@ TEST_F(ProjectFileTest, TheFileOfTheLanguageIsReadAndOverwrittenInPlace) {
   EXPECT_EQ(editor->projectJsonPath, folder + "/project.json");
   EXPECT_EQ(editor->description, "plain");
 
-  AppDelegate::getInstance()->setJapanese(true);
+  AppDelegate::getInstance()->setLanguage(engine::LanguageType::JAPANESE);
   newEditor();
   ASSERT_TRUE(open(own));
   EXPECT_EQ(editor->projectJsonPath, folder + "/project-ja.json");
@@ -379,7 +380,7 @@ TEST_F(ProjectFileTest, TheFileOfTheLanguageIsReadAndOverwrittenInPlace) {
   EXPECT_EQ(readFile(folder + "/project_backup-ja.json"), backup);
   EXPECT_FALSE(exists(folder + "/project_backup.json"));
 
-  AppDelegate::getInstance()->setJapanese(false);
+  AppDelegate::getInstance()->setLanguage(engine::LanguageType::ENGLISH);
   ASSERT_TRUE(manager->ensureProjectBackup(own));
   EXPECT_EQ(readFile(folder + "/project_backup.json"), plain);
   EXPECT_FALSE(manager->ensureProjectBackup(project(kOwnId + 5)));

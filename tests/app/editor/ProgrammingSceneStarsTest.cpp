@@ -185,7 +185,7 @@ TEST_F(ProgrammingSceneStarsTest, TheInstanceLimitAsksOnceDuringARunAndStopEndsI
 }
 
 TEST_F(ProgrammingSceneStarsTest, TheStarAndLimitDialogsInJapanese) {
-  AppDelegate::getInstance()->setJapanese(true);
+  AppDelegate::getInstance()->setLanguage(engine::LanguageType::JAPANESE);
   open();
   editor->setStar(3);
   ASSERT_NE(editor->getStarDialog(), nullptr);
@@ -200,7 +200,7 @@ TEST_F(ProgrammingSceneStarsTest, TheStarAndLimitDialogsInJapanese) {
   ASSERT_NE(editor->maxInstancesDialog, nullptr);
   frames(2);
   screenshot("instance-limit-ja");
-  AppDelegate::getInstance()->setJapanese(false);
+  AppDelegate::getInstance()->setLanguage(engine::LanguageType::ENGLISH);
 }
 
 }  // namespace

@@ -34,14 +34,13 @@ class RealLibraryPaletteTest : public ShippedLibrarySceneTest, public ::testing:
  protected:
   void SetUp() override {
     ShippedLibrarySceneTest::SetUp();
-    AppDelegate::getInstance()->setJapanese(GetParam().japanese);
-    AppDelegate::loadStrings(GetParam().japanese ? engine::LanguageType::JAPANESE : engine::LanguageType::ENGLISH);
+    AppDelegate::getInstance()->setLanguage(GetParam().japanese ? engine::LanguageType::JAPANESE
+                                                                : engine::LanguageType::ENGLISH);
   }
 
   void TearDown() override {
     ShippedLibrarySceneTest::TearDown();
-    AppDelegate::getInstance()->setJapanese(false);
-    AppDelegate::loadStrings(engine::LanguageType::ENGLISH);
+    AppDelegate::getInstance()->setLanguage(engine::LanguageType::ENGLISH);
   }
 
   // The palette offers every name the content levels have, the teachers'

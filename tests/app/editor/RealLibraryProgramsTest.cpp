@@ -28,12 +28,13 @@ class RealLibraryProgramsTest : public ShippedLibrarySceneTest, public ::testing
  protected:
   void SetUp() override {
     ShippedLibrarySceneTest::SetUp();
-    AppDelegate::getInstance()->setJapanese(GetParam().japanese);
+    AppDelegate::getInstance()->setLanguage(GetParam().japanese ? engine::LanguageType::JAPANESE
+                                                                : engine::LanguageType::ENGLISH);
   }
 
   void TearDown() override {
     ShippedLibrarySceneTest::TearDown();
-    AppDelegate::getInstance()->setJapanese(false);
+    AppDelegate::getInstance()->setLanguage(engine::LanguageType::ENGLISH);
   }
 };
 

@@ -61,8 +61,7 @@ class ShippedProjectsTest : public ShippedLibrarySceneTest, public ::testing::Wi
   void SetUp() override {
     ShippedLibrarySceneTest::SetUp();
     AppDelegate* app = AppDelegate::getInstance();
-    app->setJapanese(GetParam().japanese);
-    AppDelegate::loadStrings(GetParam().japanese ? engine::LanguageType::JAPANESE : engine::LanguageType::ENGLISH);
+    app->setLanguage(GetParam().japanese ? engine::LanguageType::JAPANESE : engine::LanguageType::ENGLISH);
     // A profile nobody has used: no data folder yet.
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
     app->setCurrentUser(std::string("shipped-") + (GetParam().japanese ? "ja-" : "en-") + test->name());
@@ -75,8 +74,7 @@ class ShippedProjectsTest : public ShippedLibrarySceneTest, public ::testing::Wi
 
   void TearDown() override {
     ShippedLibrarySceneTest::TearDown();
-    AppDelegate::getInstance()->setJapanese(false);
-    AppDelegate::loadStrings(engine::LanguageType::ENGLISH);
+    AppDelegate::getInstance()->setLanguage(engine::LanguageType::ENGLISH);
     Settings::destroyInstance();
   }
 

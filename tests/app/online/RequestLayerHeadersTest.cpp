@@ -126,7 +126,7 @@ TEST_F(RequestLayerTest, SetServerTakesOnlyAddressesWithAHost) {
 TEST_F(RequestLayerTest, AcceptLanguageIsSentOnlyAfterALanguageSwitch) {
   // The switches go through the application delegate, as the language menu's do.
   AppDelegate* app = AppDelegate::getInstance();
-  app->setCurrentLanguage(engine::LanguageType::ENGLISH);
+  app->setLanguage(engine::LanguageType::ENGLISH);
   using Language = engine::LanguageType;
   struct Step {
     std::optional<Language> switchTo;  // none: no switch before the request

@@ -16,11 +16,11 @@ picojson::object notice(const std::string& json) { return parseJson(json).get<pi
 class PENoticeManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    AppDelegate::getInstance()->setJapanese(false);
+    AppDelegate::getInstance()->setLanguage(engine::LanguageType::ENGLISH);
     store.reset(PENoticeManager::create(folder));
     ASSERT_NE(store, nullptr);
   }
-  void TearDown() override { AppDelegate::getInstance()->setJapanese(false); }
+  void TearDown() override { AppDelegate::getInstance()->setLanguage(engine::LanguageType::ENGLISH); }
 
   std::string folder = PEUser("bob").getUserDataFolder();
   std::unique_ptr<PENoticeManager> store;
@@ -58,7 +58,8 @@ TEST_F(PENoticeManagerTest, CountsAndListsFollowTheLanguageAndReleaseOrder) {
       {"fr", true, 2, "新"}, {"en; DROP TABLE notices", false, 1, ""},
   };
   for (const Case& c : cases) {
-    AppDelegate::getInstance()->setJapanese(c.japanese);
+    AppDelegate::getInstance()->setLanguage(c.japanese ? engine::LanguageType::JAPANESE
+                                                       : engine::LanguageType::ENGLISH);
     EXPECT_EQ(store->countNotices(PENoticeTargetAll, c.language), c.count) << c.language;
     EXPECT_EQ(store->countUnread(PENoticeTargetAll, c.language), c.count) << c.language;
     std::vector<PENoticeManager::Notice> notices = store->getNotices(PENoticeTargetAll, c.language);

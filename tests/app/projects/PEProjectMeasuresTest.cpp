@@ -176,10 +176,10 @@ TEST_F(PEProjectMeasuresTest, AttributesInTheCurrentLanguage) {
       {kOwn + 4, false, Map{}},  // no file
   };
   for (const auto& c : cases) {
-    app()->setJapanese(c.japanese);
+    app()->setLanguage(c.japanese ? engine::LanguageType::JAPANESE : engine::LanguageType::ENGLISH);
     EXPECT_EQ(manager->getProjectAttributes(c.id, ""), c.expected) << c.id << (c.japanese ? " ja" : " en");
   }
-  app()->setJapanese(false);
+  app()->setLanguage(engine::LanguageType::ENGLISH);
   writeProject(kCourse, R"({"attributes": {"title": "Course"}})", "course1");
   EXPECT_EQ(manager->getProjectAttributes(kCourse, "course1").at("title"), "Course");
 }

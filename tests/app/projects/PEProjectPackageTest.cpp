@@ -63,7 +63,7 @@ TEST_F(PEProjectPackageTest, TheEntryListLeavesOutResourceMediaOnlyWhenAsked) {
   // A folder path ending with '/' gives the same names.
   EXPECT_EQ(entriesOf(folder + "/", {}, {}, {}), everything);
 
-  app()->setJapanese(true);
+  app()->setLanguage(engine::LanguageType::JAPANESE);
   EXPECT_EQ(entriesOf(folder, {}, {}, {}, true)[1], "./project-ja.json");
 }
 

@@ -62,13 +62,13 @@ TEST_F(PEProjectRefTest, CreationDefaults) {
 
 TEST_F(PEProjectRefTest, NamesStayUnderTheLanguageOfTheirCreation) {
   PEProjectRef* project = PEProjectRef::create(20000001, "Cat");
-  app()->setJapanese(true);
+  app()->setLanguage(engine::LanguageType::JAPANESE);
   EXPECT_EQ(project->getName(""), "");  // a new, empty "ja" entry
   EXPECT_EQ(project->getName("en"), "Cat");
   project->setName("ねこ", "");
   EXPECT_EQ(project->getNamesJson().serialize(), R"({"en":"Cat","ja":"ねこ"})");
   EXPECT_EQ(project->getNames().serialize(), project->getNamesJson().serialize());
-  app()->setJapanese(false);
+  app()->setLanguage(engine::LanguageType::ENGLISH);
 }
 
 TEST_F(PEProjectRefTest, ServerIds) {

@@ -62,7 +62,7 @@ TEST_F(PEProjectSnapshotTest, ARestoreGivesExactlyTheSnapshotsFolderAndTheSnapsh
 }
 
 TEST_F(PEProjectSnapshotTest, ABackupTakesTheLanguageFileAsItsBackupAndMakesTheSnapshotsFolder) {
-  app()->setJapanese(true);
+  app()->setLanguage(engine::LanguageType::JAPANESE);
   PEProjectRef* project = ownProject(20000002, "projects", R"({"lang":"plain"})");
   const std::string folder = folderOf(20000002);
   writeText(folder + "/project-ja.json", R"({"lang":"ja"})");

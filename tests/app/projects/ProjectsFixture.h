@@ -39,7 +39,7 @@ class ProjectsTest : public ::testing::Test {
                                     halcytest::catalogueList("favorites", "SHARED")}));
     AppDelegate* app = AppDelegate::getInstance();
     app->clearUsers();
-    app->setJapanese(false);
+    app->setLanguage(engine::LanguageType::ENGLISH);
     // Every test its own user, so nothing is left from an earlier one.
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
     previousUser = app->getCurrentUserName();

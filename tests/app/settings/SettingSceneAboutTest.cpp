@@ -32,7 +32,7 @@ class SettingSceneAboutTest : public BaseSceneTest {
   void SetUp() override {
     BaseSceneTest::SetUp();
     if (HasFatalFailure()) return;
-    AppDelegate::getInstance()->setJapanese(false);
+    AppDelegate::getInstance()->setLanguage(engine::LanguageType::ENGLISH);
     documents = halcytest::makeTemporaryFolder("documents");
     platform::createDirectories(documents + "text");
     std::ofstream(documents + "text/fixture-en.json") << kDocument;

@@ -36,7 +36,7 @@ constexpr const char* kCatalogue = R"([
 ])";
 
 TEST_F(SettingsTest, TheCatalogueKeepsReadableListsWithTheirRecords) {
-  AppDelegate::getInstance()->setJapanese(false);
+  AppDelegate::getInstance()->setLanguage(engine::LanguageType::ENGLISH);
   writeResource("contents.json", kCatalogue);
   Settings* settings = start("{}");
   const std::vector<SelectorInfo> lists = settings->getSelectors();
@@ -84,18 +84,18 @@ TEST_F(SettingsTest, TheCatalogueKeepsReadableListsWithTheirRecords) {
 }
 
 TEST_F(SettingsTest, AListTitledOnlyInEnglishIsLeftOutInJapanese) {
-  AppDelegate::getInstance()->setJapanese(true);
+  AppDelegate::getInstance()->setLanguage(engine::LanguageType::JAPANESE);
   writeResource("contents.json", kCatalogue);
   Settings* settings = start("{}");
   EXPECT_EQ(names(settings->getSelectors()), (std::vector<std::string>{"mine", "a", "b", "c"}));
   SelectorInfo a;
   ASSERT_TRUE(settings->findSelector("a", a));
   EXPECT_EQ(a.description, "最初");
-  AppDelegate::getInstance()->setJapanese(false);
+  AppDelegate::getInstance()->setLanguage(engine::LanguageType::ENGLISH);
 }
 
 TEST_F(SettingsTest, OnlineTabsFollowTheDefaultServerAndTheClassroom) {
-  AppDelegate::getInstance()->setJapanese(false);
+  AppDelegate::getInstance()->setLanguage(engine::LanguageType::ENGLISH);
   writeResource("contents.json", R"([{"name":"projects","type":"MINE","title":{"en":"Mine"},"unzip":[]}])");
   struct Case {
     const char* label;

@@ -214,8 +214,8 @@ class WaitingUrlTest : public WelcomeWideTest {
     WelcomeWideTest::TearDown();
   }
   static void speak(bool japanese) {
-    AppDelegate::getInstance()->setJapanese(japanese);
-    AppDelegate::loadStrings(japanese ? engine::LanguageType::JAPANESE : engine::LanguageType::ENGLISH);
+    AppDelegate::getInstance()->setLanguage(japanese ? engine::LanguageType::JAPANESE
+                                                     : engine::LanguageType::ENGLISH);
   }
   static std::string code(bool japanese) { return japanese ? "ja" : "en"; }
 };

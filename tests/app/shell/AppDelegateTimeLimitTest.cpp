@@ -148,16 +148,15 @@ class TimeOverScreenshotTest : public WelcomeWideTest, public ::testing::WithPar
 
 TEST_P(TimeOverScreenshotTest, TheMessageFitsTheWindow) {
   const bool japanese = GetParam();
-  AppDelegate::getInstance()->setJapanese(japanese);
-  AppDelegate::loadStrings(japanese ? engine::LanguageType::JAPANESE : engine::LanguageType::ENGLISH);
+  AppDelegate::getInstance()->setLanguage(japanese ? engine::LanguageType::JAPANESE
+                                                   : engine::LanguageType::ENGLISH);
   PlayedDay day(0, 60, 120);
   TabStandIn* made = nullptr;
   run(TabStandIn::createScene(&made));
   frames(5);
   ASSERT_EQ(runningScreen(), "TimeOverScene");
   screenshot(std::string("time_over_") + (japanese ? "ja" : "en"));
-  AppDelegate::getInstance()->setJapanese(false);
-  AppDelegate::loadStrings(engine::LanguageType::ENGLISH);
+  AppDelegate::getInstance()->setLanguage(engine::LanguageType::ENGLISH);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TimeOverScreenshotTest, ::testing::Values(false, true),

@@ -40,8 +40,7 @@ class WelcomeTest : public uitest::BaseSceneTest {
   void SetUp() override {
     BaseSceneTest::SetUp();
     if (HasFatalFailure()) return;
-    AppDelegate::getInstance()->setJapanese(false);
-    AppDelegate::loadStrings(engine::LanguageType::ENGLISH);
+    AppDelegate::getInstance()->setLanguage(engine::LanguageType::ENGLISH);
     Settings::getInstance()->setUseCloud(0);
     Settings::getInstance()->setTeacherMode(0);
     platform::setQuitHandler([this] { ++quits; });

@@ -15,8 +15,7 @@ class WelcomeScreenshotTest : public WelcomeWideTest, public ::testing::WithPara
   void SetUp() override {
     WelcomeWideTest::SetUp();
     if (HasFatalFailure()) return;
-    AppDelegate::getInstance()->setJapanese(GetParam().type == engine::LanguageType::JAPANESE);
-    AppDelegate::loadStrings(GetParam().type);
+    AppDelegate::getInstance()->setLanguage(GetParam().type);
     WelcomeExistingPlayerScene::sortType = 0;
     WelcomeExistingPlayerScene::scrollX = 0;
     WelcomeExistingPlayerScene::searchKeyword.clear();

@@ -13,8 +13,7 @@ class WelcomeTransferScreenshotTest : public TransferTest, public ::testing::Wit
   void SetUp() override {
     TransferTest::SetUp();
     if (HasFatalFailure()) return;
-    AppDelegate::getInstance()->setJapanese(GetParam().type == engine::LanguageType::JAPANESE);
-    AppDelegate::loadStrings(GetParam().type);
+    AppDelegate::getInstance()->setLanguage(GetParam().type);
   }
   void shoot(const std::string& name) {
     frames(30);

@@ -26,8 +26,7 @@ class FullWindowSceneTest : public BaseSceneTest {
   // The language of the texts from now on: the catalogue is loaded or dropped.
   static void useLanguage(engine::LanguageType language) {
     AppDelegate* app = AppDelegate::getInstance();
-    app->setCurrentLanguage(language);
-    AppDelegate::loadStrings(language);
+    app->setLanguage(language);
   }
 
   // A point of the design resolution in window pixels, which the window's

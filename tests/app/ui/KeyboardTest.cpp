@@ -49,7 +49,7 @@ class KeyboardTest : public ScreenTest {
     PEKeyboard::dismissCurrent(0);
     frame();
     client.reset();
-    AppDelegate::getInstance()->setJapanese(false);
+    AppDelegate::getInstance()->setLanguage(engine::LanguageType::ENGLISH);
     ScreenTest::TearDown();
   }
 
@@ -128,7 +128,7 @@ TEST_F(KeyboardTest, LayoutsAreBuiltFromTheirFilesWithTheirFunctionColumns) {
   // Multi-line text shows the new-line key; a host 1000 wide centres the
   // Japanese layout 100 in.
   PEKeyboard::dismissCurrent(0);
-  AppDelegate::getInstance()->setJapanese(true);
+  AppDelegate::getInstance()->setLanguage(engine::LanguageType::JAPANESE);
   host->setContentSize(Size(1000, kHeight));
   open(2);
   EXPECT_FLOAT_EQ(keyboard->getPanel()->getContentSize().height, 280);
@@ -239,7 +239,7 @@ TEST_F(KeyboardTest, PhysicalKeysTypeDigitsMoveDeleteAndLetLettersThrough) {
 }
 
 TEST_F(KeyboardTest, KanaKeysAndConversions) {
-  AppDelegate::getInstance()->setJapanese(true);
+  AppDelegate::getInstance()->setLanguage(engine::LanguageType::JAPANESE);
   label->setString("");
   open(1);
   EXPECT_FLOAT_EQ(keyboard->getPanel()->getContentSize().height, 280);

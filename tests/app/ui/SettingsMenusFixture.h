@@ -83,7 +83,7 @@ class SettingsMenusTest : public BaseSceneTest {
     frame();
     PEBaseScene::fontFamiliesSource = nullptr;
     Settings::getInstance()->clearFontItems();
-    AppDelegate::getInstance()->setCurrentLanguage(engine::LanguageType::ENGLISH);
+    AppDelegate::getInstance()->setLanguage(engine::LanguageType::ENGLISH);
     I18N::I18nUtils::getInstance()->removeAllMO();
     AppDelegate::getInstance()->setCurrentResourceScaleFactor(2.0f);
     AppDelegate::getInstance()->clearUsers();

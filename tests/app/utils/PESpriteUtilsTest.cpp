@@ -136,12 +136,13 @@ TEST_F(SpriteUtilsTest, LogoInTheInterfaceLanguageElseThePlainOne) {
     float width;
   } cases[] = {{false, 30}, {true, 20}};  // there is no "logo-ja.png"
   for (const auto& c : cases) {
-    AppDelegate::getInstance()->setJapanese(c.japanese);
+    AppDelegate::getInstance()->setLanguage(c.japanese ? engine::LanguageType::JAPANESE
+                                                       : engine::LanguageType::ENGLISH);
     engine::Sprite* logo = createLogoSprite();
     ASSERT_NE(logo, nullptr) << c.japanese;
     EXPECT_FLOAT_EQ(logo->getContentSize().width, c.width) << c.japanese;
   }
-  AppDelegate::getInstance()->setJapanese(false);
+  AppDelegate::getInstance()->setLanguage(engine::LanguageType::ENGLISH);
 }
 
 TEST_F(SpriteUtilsTest, NineSliceSpritesTakeTheTableInsetsOfCachedFramesOnly) {

@@ -217,6 +217,50 @@ TEST_F(TextureCacheTest, UnboundRequestsStillCacheTheirTextures) {
   EXPECT_FALSE(laterCalled);
 }
 
+TEST_F(TextureCacheTest, AddingAFileTheLoaderDecodesTakesItsWorkAndDeliversEarlierRequestsFirst) {
+  const std::string first = png("early.png");
+  const std::string wanted = png("wanted.png", 64, 64);
+  const std::string after = png("after.png");
+  std::vector<std::string> order;
+  std::vector<Texture2D*> delivered;
+  auto callback = [&](const char* name) {
+    return [&, name](Texture2D* texture) {
+      order.push_back(name);
+      delivered.push_back(texture);
+    };
+  };
+  cache->addImageAsync(first, callback("early"));
+  cache->addImageAsync(wanted, callback("wanted"));
+  cache->addImageAsync(after, callback("after"));
+
+  // No frame runs: the call itself waits for the loader.
+  Texture2D* texture = cache->addImage(wanted);
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(texture->getPixelsWide(), 64);
+  ASSERT_GE(order.size(), 2u);
+  EXPECT_EQ(order[0], "early");
+  EXPECT_EQ(order[1], "wanted");
+  EXPECT_EQ(delivered[1], texture);
+  EXPECT_NE(cache->getTextureForKey(first), nullptr);
+
+  // The later request still arrives with a frame, once, and in order.
+  framesUntil([&] { return order.size() == 3; });
+  EXPECT_EQ(order.back(), "after");
+  EXPECT_EQ(cache->addImage(wanted), texture);
+}
+
+TEST_F(TextureCacheTest, AddingAFileTheStoppedLoaderNeverDecodedDecodesItHere) {
+  const std::string path = png("started.png");
+  cache->addImageAsync(path, [](Texture2D*) {});  // starts the loader
+  framesUntil([&] { return cache->getTextureForKey(path) != nullptr; });
+  cache->waitForQuit();
+  const std::string stranded = png("stranded.png");
+  bool called = false;
+  cache->addImageAsync(stranded, [&](Texture2D*) { called = true; });
+  EXPECT_NE(cache->addImage(stranded), nullptr);
+  EXPECT_FALSE(called);
+}
+
 TEST_F(TextureCacheTest, RequestsAfterTheLoaderStoppedAreNeverServed) {
   const std::string path = png("late.png");
   bool called = false;

@@ -84,6 +84,7 @@ void HomeProjectSelector::loadSelectors(bool quiet) {
   if (!quiet) {
     forgetScrollOffset();
     if (!beginLoadingDialog(tr("Loading"))) return;
+    showsLoadingDialog = true;
   }
   if (scrollingLayer != nullptr) scrollingLayer->resetScroll();
   clearProjects();
@@ -144,7 +145,9 @@ void HomeProjectSelector::addProjects(const std::vector<PEProjectRef*>& projects
 }
 
 void HomeProjectSelector::onLoadedSelectors() {
-  if (!quietLoad) endLoadingDialog();
+  // Also the dialog of a load this one replaced: that load never ends now.
+  if (showsLoadingDialog) endLoadingDialog();
+  showsLoadingDialog = false;
   restoreScrollOffset();
   quietLoad = false;
   loading = false;
@@ -176,7 +179,8 @@ void HomeProjectSelector::cancelPending() {
   if (!wasLoading) return;
   loading = false;
   selectorQueue.clear();
-  if (!quietLoad) endLoadingDialog();
+  if (showsLoadingDialog) endLoadingDialog();
+  showsLoadingDialog = false;
   quietLoad = false;
   if (!answered && projectManager != nullptr) projectManager->emitOnResult(PEProjectManager::SUPERSEDED);
 }

@@ -153,6 +153,9 @@ class HomeProjectSelector : public HomeSelector, public PEBarcodeDelegate {
   // A "Max Instances" entry as the box keeps it: an integer (the empty text
   // counts) clamped to 1..9999, anything else "100".
   static std::string normalizeMaxInstances(const std::string& text);
+  // What a turn-in or a reclaim tells: the outcome, then the server's words
+  // (or, for a turn-in too large, a line saying so), then the name.
+  static std::string classroomMessage(bool turnIn, int result, const std::string& error, const std::string& name);
   // The thumbnail file of the project's folder.
   static std::string thumbnailPathOf(PEProjectRef* project);
 
@@ -162,7 +165,8 @@ class HomeProjectSelector : public HomeSelector, public PEBarcodeDelegate {
   LoadedCallback& onLoaded = loadedCallback;
 
   const std::vector<std::string>& getSelectorNames() const { return selectorNames; }
-  const std::string& getSelectorName() const { return selectorNames.front(); }
+  // The first selector's name; empty without selectors.
+  std::string getSelectorName() const { return selectorNames.empty() ? "" : selectorNames.front(); }
   const std::map<PEProjectRef*, PEButton*>& getProjectButtons() const { return projectButtons; }
   PEProjectManager* getProjectManager() const { return projectManager; }
   // Between a load's start and its end.
@@ -241,5 +245,7 @@ class HomeProjectSelector : public HomeSelector, public PEBarcodeDelegate {
   // Each load has its own number: an answer of an earlier load is ignored.
   uint64_t loadGeneration = 0;
   bool loading = false;
+  // The loading dialog of a load that was not quiet is open.
+  bool showsLoadingDialog = false;
   int loadCount = 0;
 };

@@ -19,9 +19,11 @@ struct ClassroomTexts {
 constexpr ClassroomTexts kTurnIn{N_("Sending"), N_("Turn in"), N_("Turn in: failed"), N_("Turn in: done"), true};
 constexpr ClassroomTexts kReclaim{N_("Reclaiming"), N_("Reclaim"), N_("Reclaim: failed"), N_("Reclaim: done"), false};
 
-// The failure line, the server's own words or the size line, then the name.
-std::string classroomMessage(const ClassroomTexts& texts, PEProjectManager::Result result,
-                             const std::string& error, const std::string& name) {
+}  // namespace
+
+std::string HomeProjectSelector::classroomMessage(bool turnIn, int result, const std::string& error,
+                                                  const std::string& name) {
+  const ClassroomTexts& texts = turnIn ? kTurnIn : kReclaim;
   if (result == PEProjectManager::OK) return tr(texts.done) + "\n" + name;
   std::string message = tr(texts.failed);
   if (!error.empty()) {
@@ -32,8 +34,6 @@ std::string classroomMessage(const ClassroomTexts& texts, PEProjectManager::Resu
   return message + "\n" + name;
 }
 
-}  // namespace
-
 void HomeProjectSelector::turnInProject(PEProjectRef* project) { sendClassroomRequest(project, true); }
 
 void HomeProjectSelector::reclaimProject(PEProjectRef* project) { sendClassroomRequest(project, false); }
@@ -41,10 +41,10 @@ void HomeProjectSelector::reclaimProject(PEProjectRef* project) { sendClassroomR
 void HomeProjectSelector::sendClassroomRequest(PEProjectRef* project, bool turnIn) {
   const ClassroomTexts& texts = turnIn ? kTurnIn : kReclaim;
   if (project == nullptr || projectManager == nullptr || !beginOperation(texts.loading)) return;
-  auto completion = whileAlive([this, held = keep(project), &texts](PEProjectManager::Result result,
+  auto completion = whileAlive([this, held = keep(project), &texts, turnIn](PEProjectManager::Result result,
                                                                     const std::string& error) {
     if (!endOperation()) return;
-    showDoneDialog(tr(texts.title), classroomMessage(texts, result, error, nameOf(held.get())), nullptr);
+    showDoneDialog(tr(texts.title), classroomMessage(turnIn, result, error, nameOf(held.get())), nullptr);
     // The tile shows the submission's new state.
     if (result == PEProjectManager::OK) postButtonRefresh(held.get());
   });

@@ -71,18 +71,19 @@ std::string shownValue(const SettingsRow& row, PEProjectRef* project,
                        const std::map<std::string, std::string>& attributes) {
   const auto found = attributes.find(row.attribute);
   const std::string value = found != attributes.end() ? found->second : "";
+  const bool set = value == "1";
   switch (row.kind) {
     case RowKind::Lock:
       return tr(project->lock ? "Yes" : "No");
     case RowKind::Number:
       return value;
     case RowKind::Inverted:
-      return tr(value == "1" ? "No" : "Yes");
+      return tr(set ? "No" : "Yes");
     case RowKind::YesNo:
     case RowKind::TeacherEdited:
       break;
   }
-  return tr(value == "1" ? "Yes" : "No");
+  return tr(set ? "Yes" : "No");
 }
 
 // Tapping a yes-or-no box offers the two answers instead of the keyboard.

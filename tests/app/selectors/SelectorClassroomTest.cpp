@@ -22,14 +22,12 @@ class SelectorClassroomTest : public SelectorTest {
     halcytest::useLoopbackApi(server.baseUrl());
     user()->setSignedIn(true);
     user()->setAllowSharing(true);
-    writeWorks("projects", {{kId, "Essay", {{"name", "Essay"}}, ""}});
     const std::string folder = folderOf(kId);
-    platform::writeFile(AppDelegate::getThumbnailPath(folder), "thumbnail");
     platform::createDirectories(folder + "/savedata");
+    platform::writeFile(AppDelegate::getThumbnailPath(folder), "thumbnail");
     platform::writeFile(folder + "/savedata/a.png", "photo");
-    list = loadedList();
-    project = projectNamed(list, "Essay");
-    ASSERT_NE(project, nullptr);
+    showWorks({{kId, "Essay", {{"name", "Essay"}}, ""}}, "Essay");
+    if (HasFatalFailure()) return;
     project->assignmentId = kWorkId;
     project->submissionId = kSubmissionId;
     setState("CREATED");
@@ -68,8 +66,6 @@ class SelectorClassroomTest : public SelectorTest {
   }
 
   halcytest::ApiTestServer server;
-  RecordingSelector* list = nullptr;
-  PEProjectRef* project = nullptr;
 };
 
 TEST_F(SelectorClassroomTest, ASuccessfulTurnInSaysDoneAndRebuildsTheTile) {

@@ -23,10 +23,7 @@ class SelectorCompletionTest : public SelectorTest {
   void SetUp() override {
     SelectorTest::SetUp();
     if (HasFatalFailure()) return;
-    writeWorks("projects", {{kId, "Rocket", {{"name", "Rocket"}}, ""}});
-    list = loadedList();
-    project = projectNamed(list, "Rocket");
-    ASSERT_NE(project, nullptr);
+    showWorks({{kId, "Rocket", {{"name", "Rocket"}}, ""}}, "Rocket");
   }
   void TearDown() override {
     platform::MediaController::sharedInstance().closeMovie();
@@ -41,9 +38,6 @@ class SelectorCompletionTest : public SelectorTest {
     for (const std::string& name : names) platform::writeFile(folder + name, "media");
     return folder;
   }
-
-  RecordingSelector* list = nullptr;
-  PEProjectRef* project = nullptr;
 };
 
 TEST_F(SelectorCompletionTest, TheDoneDialogShowsOkUnchangedAndClosesWithIt) {

@@ -12,11 +12,9 @@ class SelectorEditTest : public SelectorTest {
   void SetUp() override {
     SelectorTest::SetUp();
     if (HasFatalFailure()) return;
-    writeWorks("projects", {{kId, "Rocket", {{"name", "Rocket"}, {"description", "Old"}}, ""},
-                            {20000002, "Locked", {{"name", "Locked"}, {"disableShare", "1"}}, R"(,"disableShare":"1")"}});
-    list = loadedList();
-    project = projectNamed(list, "Rocket");
-    ASSERT_NE(project, nullptr);
+    showWorks({{kId, "Rocket", {{"name", "Rocket"}, {"description", "Old"}}, ""},
+               {20000002, "Locked", {{"name", "Locked"}, {"disableShare", "1"}}, R"(,"disableShare":"1")"}},
+              "Rocket");
   }
 
   // The text field of the open dialog, typed into, and its OK tapped.
@@ -30,9 +28,6 @@ class SelectorEditTest : public SelectorTest {
     frames(2);
   }
   std::string attribute(const std::string& key) { return manager->getProjectAttribute(kId, key, "projects"); }
-
-  RecordingSelector* list = nullptr;
-  PEProjectRef* project = nullptr;
 };
 
 TEST_F(SelectorEditTest, ANewTitleLosesItsLineBreaksAndTheTileShowsIt) {

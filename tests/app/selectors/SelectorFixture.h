@@ -142,6 +142,15 @@ class SelectorTest : public HomeFixture {
     return list;
   }
 
+  // The works listed in the own works and the list loaded, its project of
+  // that name at hand.
+  void showWorks(const std::vector<Work>& works, const std::string& name) {
+    writeWorks("projects", works);
+    list = loadedList();
+    project = projectNamed(list, name);
+    ASSERT_NE(project, nullptr);
+  }
+
   static PEProjectRef* projectNamed(HomeProjectSelector* list, const std::string& name) {
     for (const auto& [project, button] : list->getProjectButtons()) {
       if (project->getName("") == name) return project;
@@ -214,6 +223,8 @@ class SelectorTest : public HomeFixture {
 
   halcytest::SystemLogCapture log;
   TestScreen* screen = nullptr;
+  RecordingSelector* list = nullptr;
+  PEProjectRef* project = nullptr;
   PEProjectManager* manager = nullptr;
   std::string pictures;
 };

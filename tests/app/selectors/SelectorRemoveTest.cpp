@@ -18,10 +18,7 @@ class SelectorRemoveTest : public SelectorTest {
   void SetUp() override {
     SelectorTest::SetUp();
     if (HasFatalFailure()) return;
-    writeWorks("projects", {{kId, "Rocket", {{"name", "Rocket"}}, ""}, {20000002, "Kite", {{"name", "Kite"}}, ""}});
-    list = loadedList();
-    project = projectNamed(list, "Rocket");
-    ASSERT_NE(project, nullptr);
+    showWorks({{kId, "Rocket", {{"name", "Rocket"}}, ""}, {20000002, "Kite", {{"name", "Kite"}}, ""}}, "Rocket");
   }
   void writeThumbnail() {
     auto* image = new engine::Image();
@@ -32,9 +29,6 @@ class SelectorRemoveTest : public SelectorTest {
   }
   std::string projectFile() const { return readFile(AppDelegate::getInstance()->getProjectJsonPath(folderOf(kId))); }
   PEButton* yesOf(PEDialogBox* box) { return buttonOf(box, "Yes"); }
-
-  RecordingSelector* list = nullptr;
-  PEProjectRef* project = nullptr;
 };
 
 TEST_F(SelectorRemoveTest, TheRemoveConfirmationShowsTheThumbnailOrAWhiteCard) {

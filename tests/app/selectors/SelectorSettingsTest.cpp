@@ -19,10 +19,7 @@ class SelectorSettingsTest : public SelectorTest {
   void SetUp() override {
     SelectorTest::SetUp();
     if (HasFatalFailure()) return;
-    writeWorks("projects", {{kId, "Rocket", {{"name", "Rocket"}}, ""}, {20000002, "Kite", {{"name", "Kite"}}, ""}});
-    list = loadedList();
-    project = projectNamed(list, "Rocket");
-    ASSERT_NE(project, nullptr);
+    showWorks({{kId, "Rocket", {{"name", "Rocket"}}, ""}, {20000002, "Kite", {{"name", "Kite"}}, ""}}, "Rocket");
   }
   void TearDown() override {
     user()->forceRole(0);
@@ -69,9 +66,6 @@ class SelectorSettingsTest : public SelectorTest {
     tapNode(button);
     frames(2);
   }
-
-  RecordingSelector* list = nullptr;
-  PEProjectRef* project = nullptr;
 };
 
 TEST_F(SelectorSettingsTest, RowsFollowTheRoleAndTheLevel) {

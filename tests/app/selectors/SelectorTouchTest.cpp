@@ -54,7 +54,6 @@ class SelectorTouchTest : public SelectorTest {
     frames(2);
   }
 
-  RecordingSelector* list = nullptr;
   PEButton* first = nullptr;
 };
 

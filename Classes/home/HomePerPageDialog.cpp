@@ -7,7 +7,7 @@
 #include "engine/2d/Label.h"
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
-#include "home/HomeProjectSelector.h"
+#include "selectors/HomeProjectSelector.h"
 #include "translation/Tr.h"
 #include "ui/PEBaseScene.h"
 #include "ui/PEButton.h"

@@ -6,8 +6,8 @@
 
 #include "engine/2d/MoveTo.h"
 #include "engine/base/Director.h"
-#include "home/HomeProjectSelectorMine.h"
-#include "home/HomeProjectSelectorRecommend.h"
+#include "selectors/HomeProjectSelectorMine.h"
+#include "selectors/HomeProjectSelectorRecommend.h"
 #include "home/HomeScene.h"
 #include "online/PEUser.h"
 #include "projects/PEProjectManager.h"

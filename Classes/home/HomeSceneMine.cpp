@@ -3,7 +3,7 @@
 
 #include "engine/base/Director.h"
 #include "home/HomePerPageDialog.h"
-#include "home/HomeProjectSelectorMine.h"
+#include "selectors/HomeProjectSelectorMine.h"
 #include "home/HomeScene.h"
 #include "home/HomeTab.h"
 #include "online/PEUser.h"

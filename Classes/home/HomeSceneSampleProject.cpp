@@ -2,7 +2,7 @@
 #include "home/HomeSceneSampleProject.h"
 
 #include "engine/base/Director.h"
-#include "home/HomeProjectSelectorSample.h"
+#include "selectors/HomeProjectSelectorSample.h"
 #include "home/HomeSceneSample.h"
 #include "home/HomeSceneSchool.h"
 #include "home/HomeSelectorCard.h"

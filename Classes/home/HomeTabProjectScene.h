@@ -1,7 +1,7 @@
 // The base of the tab scenes whose content is a project list.
 #pragma once
 
-#include "home/HomeProjectSelector.h"
+#include "selectors/HomeProjectSelector.h"
 #include "home/HomeTabScene.h"
 
 class HomeTabProjectScene : public HomeTabScene {

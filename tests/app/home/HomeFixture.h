@@ -9,7 +9,7 @@
 #include "app/ui/FullWindowSceneFixture.h"
 #include "engine/2d/Label.h"
 #include "engine/platform/FileUtils.h"
-#include "home/HomeProjectSelector.h"
+#include "selectors/HomeProjectSelector.h"
 #include "online/PEUser.h"
 #include "platform/Platform.h"
 #include "support/SettingsFixtures.h"

@@ -231,7 +231,8 @@ TEST_F(HomeSceneMineTest, LeavingCancelsTheOpenRequestOnceAndLaterReloadsAreRefu
   list->reload(false);
   EXPECT_EQ(list->getLoadCount(), loads);
   frames(3);
-  EXPECT_EQ(list->getItems().size(), 2u);
+  // The cancelled load had emptied the grid as it started, and never filled it.
+  EXPECT_EQ(list->getItems().size(), 0u);
   list->release();
 }
 

@@ -1,7 +1,7 @@
 // The assignments list of the user's classroom (stand-in).
 #pragma once
 
-#include "home/HomeProjectSelector.h"
+#include "selectors/HomeProjectSelector.h"
 #include "online/PEUser.h"
 #include "settings/Settings.h"
 #include "shell/AppDelegate.h"

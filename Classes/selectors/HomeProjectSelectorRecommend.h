@@ -2,7 +2,7 @@
 // tab the configuration names.
 #pragma once
 
-#include "home/HomeProjectSelector.h"
+#include "selectors/HomeProjectSelector.h"
 #include "settings/Settings.h"
 
 class HomeProjectSelectorRecommend {

@@ -2,7 +2,7 @@
 // New work dialog's picker. Both show the "projects" list.
 #pragma once
 
-#include "home/HomeProjectSelector.h"
+#include "selectors/HomeProjectSelector.h"
 #include "online/PEUser.h"
 #include "shell/AppDelegate.h"
 

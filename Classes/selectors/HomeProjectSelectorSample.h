@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "home/HomeProjectSelector.h"
+#include "selectors/HomeProjectSelector.h"
 
 class HomeProjectSelectorSample {
  public:

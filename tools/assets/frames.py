@@ -360,7 +360,8 @@ def finger(c):
 
 
 def timeover(c):
-    c.circle(c.width / 2.0, c.height / 2.0, c.width / 2.0 - 1)
+    # The ring's stroke reaches 2 beyond its radius: it stays inside the frame.
+    c.circle(c.width / 2.0, c.height / 2.0, c.width / 2.0 - 3)
     c.fill_stroke(WHITE, (250, 126, 104), 4)
     c.icon("alarm", c.width / 2.0, c.height / 2.0, c.width * 0.7, (250, 126, 104))
 

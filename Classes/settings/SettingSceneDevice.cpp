@@ -1,15 +1,11 @@
 // The parental-control menu of the settings: creating a device group on the
 // web, registering this device in a group with a typed or scanned code, and
 // synchronising the group's values.
-#include "character_editor/PEImage.h"
-#include "engine/2d/CallFunc.h"
-#include "engine/2d/DelayTime.h"
 #include "engine/2d/MenuItem.h"
-#include "engine/2d/Sequence.h"
-#include "engine/2d/Sprite.h"
 #include "online/PEUser.h"
 #include "platform/Platform.h"
 #include "settings/SettingScene.h"
+#include "settings/ScanBarcodeButton.h"
 #include "settings/Settings.h"
 #include "shell/AppDelegate.h"
 #include "translation/Tr.h"
@@ -21,8 +17,6 @@
 namespace {
 
 const engine::Color3B kTextColor(30, 40, 34);
-// The camera window opens a moment after the loading dialog shows.
-constexpr float kCameraDelay = 0.1f;
 
 }  // namespace
 
@@ -121,40 +115,17 @@ void SettingScene::onRegistrationResult(bool success, const std::string& message
 }
 
 void SettingScene::enableScanBarcodeInDialog(PEInputBox* box) {
-  if (box == nullptr || box->getParent() == nullptr || !platform::canCapture(PECaptureTypeBarcode)) return;
+  PEButton* button = createScanBarcodeButton(box, kScanButtonTag);
+  if (button == nullptr) return;
   registrationInputBox = box;
-  const engine::Rect field = box->getBoundingBox();
-  engine::Node* icon = nullptr;
-  if (PEImage* image = PEImage::createQRCode("QR", 24, engine::Color4B::BLACK, engine::Color4B::WHITE)) {
-    icon = image->createSprite();
-    image->release();
-  }
-  PEButton* button = PEButton::createCircle(icon, 0.9f * field.size.height);
-  button->setPosition(field.getMaxX() + 10 + field.size.height / 2, field.getMidY());
-  button->setTag(kScanButtonTag);
-  button->onTap = [this](PEButton*) {
-    if (scanPending || !beginLoadingDialog(tr("Launching Camera"))) return;
-    runAction(engine::Sequence::create(engine::DelayTime::create(kCameraDelay),
-                                       engine::CallFunc::create([this] {
-                                         // Held until the scanner's one answer.
-                                         scanPending = true;
-                                         retain();
-                                         platform::scanBarcode(this);
-                                       }),
-                                       nullptr));
-  };
-  box->getParent()->addChild(button);
+  button->onTap = [this](PEButton*) { startBarcodeScan(this, this, scanPending); };
 }
 
 void SettingScene::onBarcode(const std::string& code) {
-  endLoadingDialog();
   // Only the field of the registration dialog still open takes the code;
   // a closed dialog's field is never touched.
   const bool fieldOpen =
       registrationInputBox != nullptr && dialogBox != nullptr && inputBox == registrationInputBox;
   if (fieldOpen && !code.empty()) registrationInputBox->setText(registrationCodeFromScan(code));
-  if (scanPending) {
-    scanPending = false;
-    release();
-  }
+  finishBarcodeScan(this, scanPending);
 }

@@ -302,19 +302,8 @@ void PEValue::setNumberText(double x, bool precise) const {
   _text = trimTrailingZeros(printed);
 }
 
-void PEValue::setNumber(double x, bool precise) {
+void PEValue::replaceWithNumber(double x, bool precise) {
   if (!std::isfinite(x)) return;
-  if (_kind == PEValueKind::NUMBER && _reference == nullptr && !_jsonPending && _json.is<double>() &&
-      !isMessage(_inputType)) {
-    // A number replacing a number, as a counting loop does at every pass: there
-    // is nothing to let go of, and the payload takes the number in place.
-    _number = x;
-    _pendingPrecise = precise;
-    _text.clear();
-    _textPending = true;
-    _json.get<double>() = x;
-    return;
-  }
   clearContent();
   _kind = PEValueKind::NUMBER;
   _literalKind = PELiteralKind::NONE;
@@ -406,14 +395,6 @@ std::string PEValue::getOptionLines() const {
   }
   return lines;
 }
-
-const PEValue* PEValue::resolve() const {
-  const PEValue* value = this;
-  while (value->_kind == PEValueKind::REFERENCE) value = static_cast<const PEValue*>(value->_reference);
-  return value;
-}
-
-PEValue* PEValue::resolve() { return const_cast<PEValue*>(static_cast<const PEValue*>(this)->resolve()); }
 
 int PEValue::getInt() const {
   double number = getNumber();

@@ -5,21 +5,21 @@
 
 #include <bit>
 #include <cassert>
-#include <cstdint>
 #include <climits>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <typeinfo>
 #include <utility>
 
 #include "script/PEFixedNumber.h"
 #include "script/PEJsonKeyPath.h"
-#include "utils/PEJsonUtils.h"
 #include "script/PEListenerManager.h"
-#include "utils/PENumberUtils.h"
 #include "script/PEObjectPool.h"
 #include "script/PESharedText.h"
+#include "utils/PEJsonUtils.h"
+#include "utils/PENumberUtils.h"
 #include "utils/PEStringUtils.h"
 
 namespace {
@@ -34,6 +34,43 @@ locale_t posixLocale() {
 }
 
 bool isMessage(PEInputType type) { return type == PEInputType::MESSAGE; }
+
+// Whether the parser could convert anything from a text beginning with the
+// character: space, a sign, a point, a digit, or the first letter of "inf" or
+// "nan".
+bool mayBeginNumber(char c) {
+  switch (c) {
+    case ' ':
+    case '\t':
+    case '\n':
+    case '\v':
+    case '\f':
+    case '\r':
+    case '+':
+    case '-':
+    case '.':
+    case 'i':
+    case 'I':
+    case 'n':
+    case 'N':
+      return true;
+    default:
+      return c >= '0' && c <= '9';
+  }
+}
+
+// Whether the whole text reads as a number, and the number its longest prefix
+// reads as (0 when none does). Most texts a program joins begin with a letter:
+// they are answered without running the parser over them.
+bool readWholeNumber(const std::string& text, double& number) {
+  if (!text.empty() && !mayBeginNumber(text[0])) {
+    number = 0;
+    return false;
+  }
+  char* end = nullptr;
+  number = strtod_l(text.c_str(), &end, posixLocale());
+  return end == text.c_str() + text.size();
+}
 
 }  // namespace
 
@@ -242,9 +279,7 @@ PEValue* PEValue::joinText(const std::string& tail) const {
   joined->_sharedText = shared;
   joined->_sharedLength = shared->text.size();
   joined->_jsonPending = true;
-  char* end = nullptr;
-  joined->_number = strtod_l(shared->text.c_str(), &end, posixLocale());
-  joined->_numberValid = end == shared->text.c_str() + shared->text.size();
+  joined->_numberValid = readWholeNumber(shared->text, joined->_number);
   return joined;
 }
 
@@ -286,9 +321,7 @@ void PEValue::setText(std::string text) {
     _text = std::move(text);
     _jsonPending = true;
   }
-  char* end = nullptr;
-  _number = strtod_l(_text.c_str(), &end, posixLocale());
-  _numberValid = end == _text.c_str() + _text.size();
+  _numberValid = readWholeNumber(_text, _number);
 }
 
 void PEValue::setNumberText(double x, bool precise) const {

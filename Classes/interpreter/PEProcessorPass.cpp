@@ -205,8 +205,13 @@ int PEProcessor::step() {
         pausedNow = 1;
       }
     }
-    while (block && isSkipped(block)) {
-      block = block->getNext();
+    if (isSkipped(block)) {
+      // Straight to the first block after the labels: a label is never
+      // tinted, so marking each one executing and letting it go again at
+      // once would change nothing anyone sees.
+      do {
+        block = block->getNext();
+      } while (block && isSkipped(block));
       frame->setCurrentBlock(block);
     }
     if (block) executeBlock(frame, block);

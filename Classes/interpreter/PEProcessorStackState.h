@@ -61,6 +61,14 @@ class PEProcessorStackState : public PEReusableObject {
 
   PEProcessor* getProcessor() const { return _processor; }
   PEBlock* getFrameBlock() const { return _frameBlock; }
+  // The block whose line or body the frame runs (the call of an argument
+  // frame, the loop or condition of a condition frame), or null: the parent
+  // of the frame's first block. Inline for the usual case, a first block that
+  // heads its chain, as every call asks it.
+  PEBlock* getOwnerBlock() const {
+    if (_frameBlock == nullptr) return nullptr;
+    return _frameBlock->getPrevious() == nullptr ? _frameBlock->getParentLink() : _frameBlock->getParent();
+  }
   PEFrameKind getKind() const { return _kind; }
   bool opensScope() const {
     return _kind == PEFrameKind::PROGRAM || _kind == PEFrameKind::ACTION_CALL || _kind == PEFrameKind::FUNCTION_CALL;

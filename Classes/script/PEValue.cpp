@@ -439,12 +439,6 @@ int PEValue::getInt() const {
   return static_cast<int>(number);
 }
 
-bool PEValue::holdsNumber(const NumberStamp& stamp) const {
-  // Compared bit for bit: 0 and -0 are written differently.
-  return _kind == PEValueKind::NUMBER && std::bit_cast<uint64_t>(_number) == std::bit_cast<uint64_t>(stamp.number) &&
-         _pendingPrecise == stamp.precise;
-}
-
 bool PEValue::toBool() const {
   const PEValue* value = resolve();
   switch (value->_kind) {

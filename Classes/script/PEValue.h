@@ -5,7 +5,9 @@
 
 #include <picojson.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -151,7 +153,13 @@ class PEValue : public PEReusableObject {
     stamp.precise = _pendingPrecise;
     return true;
   }
-  bool holdsNumber(const NumberStamp& stamp) const;
+  // Compared bit for bit: 0 and -0 are written differently. Inline, as a
+  // call asks it of every variable it borrowed.
+  bool holdsNumber(const NumberStamp& stamp) const {
+    return _kind == PEValueKind::NUMBER &&
+           std::bit_cast<uint64_t>(_number) == std::bit_cast<uint64_t>(stamp.number) &&
+           _pendingPrecise == stamp.precise;
+  }
 
   // The value's own fields, references not followed.
   PEValueKind getKind() const { return _kind; }

@@ -182,6 +182,8 @@ class PEProcessor : public PEObject {
   // The step of a processor neither ended nor finished, and the result and the
   // pause depth it leaves.
   void stepAndSettle();
+  // What `step` does, written where the round's own loop can take it in.
+  int runStep();
   static int countRunnable();
   // One round over the live list, for any number of processors.
   static int walkRound();

@@ -134,7 +134,7 @@ int PEProcessor::completeCall(int pausedNow) {
   if (!frame->isCallDue()) return pausedNow;
   const PEFrameKind kind = frame->getKind();
   frame->setCallDone(true);
-  PEBlock* call = frame->getFrameBlock()->getParent();
+  PEBlock* call = frame->getOwnerBlock();
   if (call == nullptr) {
     frame->setCurrentBlock(nullptr);
     return pausedNow;
@@ -229,7 +229,7 @@ bool PEProcessor::findLendsReads(PEProcessorStackState* frame) {
   // Only a call by a built-in's own name, which settles its borrowed reads
   // before it runs: a name without "@" may be the character's function,
   // which binds what it is given as parameters.
-  const PEBlock* call = frame->getFrameBlock() ? frame->getFrameBlock()->getParent() : nullptr;
+  const PEBlock* call = frame->getOwnerBlock();
   frame->setLendsReads(call && isArgumentFrame(frame->getKind()) && !call->getName().empty() &&
                        call->getName()[0] == '@');
   return frame->getLendsReads() > 0;

@@ -80,7 +80,7 @@ void PEProcessor::stepInRound() {
 }
 
 inline void PEProcessor::stepAndSettle() {
-  const int result = step();
+  const int result = runStep();
   if (_finished) {
     finish();
   } else if (!_waiting) {
@@ -191,7 +191,11 @@ int PEProcessor::walkRound() {
   return countRunnable();
 }
 
-int PEProcessor::step() {
+int PEProcessor::step() { return runStep(); }
+
+// Inline into the round, which runs little else between two steps; the block
+// kinds are dispatched in it too.
+inline int PEProcessor::runStep() {
   ++_stepCount;
   PEProcessorStackState* frame = _frameStack.back();
   PEBlock* block = frame->getCurrentBlock();
@@ -205,8 +209,13 @@ int PEProcessor::step() {
         pausedNow = 1;
       }
     }
-    while (block && isSkipped(block)) {
-      block = block->getNext();
+    if (isSkipped(block)) {
+      // Straight to the first block after the labels: a label is never
+      // tinted, so marking each one executing and letting it go again at
+      // once would change nothing anyone sees.
+      do {
+        block = block->getNext();
+      } while (block && isSkipped(block));
       frame->setCurrentBlock(block);
     }
     if (block) executeBlock(frame, block);
@@ -219,7 +228,7 @@ int PEProcessor::step() {
   return popFrames(result);
 }
 
-void PEProcessor::executeBlock(PEProcessorStackState* frame, PEBlock* block) {
+inline void PEProcessor::executeBlock(PEProcessorStackState* frame, PEBlock* block) {
   ++executedBlocks;
   switch (static_cast<PEBlockKind>(block->getKind())) {
     case PEBlockKind::ACTION:

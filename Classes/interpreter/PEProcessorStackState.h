@@ -36,6 +36,8 @@ class PEProcessorStackState : public PEReusableObject {
     _processor = processor;
     _frameBlock = frameBlock;
     _kind = kind;
+    _callAwaited = frameBlock != nullptr && (kind == PEFrameKind::ACTION_ARGS ||
+                                             kind == PEFrameKind::FUNCTION_ARGS || kind == PEFrameKind::CONDITION);
     _expectedCount = 0;
     _localsStamp = ++s_lastLocalsStamp;
     setCurrentBlock(frameBlock);
@@ -53,6 +55,7 @@ class PEProcessorStackState : public PEReusableObject {
     _processor = nullptr;
     _frameBlock = nullptr;
     _kind = PEFrameKind::PROGRAM;
+    _callAwaited = false;
     _expectedCount = -1;
     _loopCounter = 0;
     _callDone = false;
@@ -61,6 +64,14 @@ class PEProcessorStackState : public PEReusableObject {
 
   PEProcessor* getProcessor() const { return _processor; }
   PEBlock* getFrameBlock() const { return _frameBlock; }
+  // The block whose line or body the frame runs (the call of an argument
+  // frame, the loop or condition of a condition frame), or null: the parent
+  // of the frame's first block. Inline for the usual case, a first block that
+  // heads its chain, as every call asks it.
+  PEBlock* getOwnerBlock() const {
+    if (_frameBlock == nullptr) return nullptr;
+    return _frameBlock->getPrevious() == nullptr ? _frameBlock->getParentLink() : _frameBlock->getParent();
+  }
   PEFrameKind getKind() const { return _kind; }
   bool opensScope() const {
     return _kind == PEFrameKind::PROGRAM || _kind == PEFrameKind::ACTION_CALL || _kind == PEFrameKind::FUNCTION_CALL;
@@ -133,10 +144,7 @@ class PEProcessorStackState : public PEReusableObject {
   // is not made yet, that collected every value or ran out of blocks. Asked
   // at every step, so inline.
   bool isCallDue() const {
-    if (_callDone || _frameBlock == nullptr) return false;
-    if (_kind != PEFrameKind::ACTION_ARGS && _kind != PEFrameKind::FUNCTION_ARGS && _kind != PEFrameKind::CONDITION) {
-      return false;
-    }
+    if (!_callAwaited || _callDone) return false;
     return static_cast<int64_t>(_values.size()) >= _expectedCount || _currentBlock == nullptr;
   }
   bool isCallDone() const { return _callDone; }
@@ -158,6 +166,10 @@ class PEProcessorStackState : public PEReusableObject {
   PEProcessor* _processor = nullptr;
   PEBlock* _frameBlock = nullptr;
   PEFrameKind _kind = PEFrameKind::PROGRAM;
+  // An argument or condition frame with a line to collect, whose call is made
+  // once it is collected: known when the frame is set up rather than asked
+  // of its kind at every step.
+  bool _callAwaited = false;
   PEBlock* _currentBlock = nullptr;
   std::vector<Local> _locals;
   uint64_t _localsStamp = 0;

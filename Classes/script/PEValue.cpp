@@ -5,21 +5,21 @@
 
 #include <bit>
 #include <cassert>
-#include <cstdint>
 #include <climits>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <typeinfo>
 #include <utility>
 
 #include "script/PEFixedNumber.h"
 #include "script/PEJsonKeyPath.h"
-#include "utils/PEJsonUtils.h"
 #include "script/PEListenerManager.h"
-#include "utils/PENumberUtils.h"
 #include "script/PEObjectPool.h"
 #include "script/PESharedText.h"
+#include "utils/PEJsonUtils.h"
+#include "utils/PENumberUtils.h"
 #include "utils/PEStringUtils.h"
 
 namespace {
@@ -34,6 +34,43 @@ locale_t posixLocale() {
 }
 
 bool isMessage(PEInputType type) { return type == PEInputType::MESSAGE; }
+
+// Whether the parser could convert anything from a text beginning with the
+// character: space, a sign, a point, a digit, or the first letter of "inf" or
+// "nan".
+bool mayBeginNumber(char c) {
+  switch (c) {
+    case ' ':
+    case '\t':
+    case '\n':
+    case '\v':
+    case '\f':
+    case '\r':
+    case '+':
+    case '-':
+    case '.':
+    case 'i':
+    case 'I':
+    case 'n':
+    case 'N':
+      return true;
+    default:
+      return c >= '0' && c <= '9';
+  }
+}
+
+// Whether the whole text reads as a number, and the number its longest prefix
+// reads as (0 when none does). Most texts a program joins begin with a letter:
+// they are answered without running the parser over them.
+bool readWholeNumber(const std::string& text, double& number) {
+  if (!text.empty() && !mayBeginNumber(text[0])) {
+    number = 0;
+    return false;
+  }
+  char* end = nullptr;
+  number = strtod_l(text.c_str(), &end, posixLocale());
+  return end == text.c_str() + text.size();
+}
 
 }  // namespace
 
@@ -242,9 +279,7 @@ PEValue* PEValue::joinText(const std::string& tail) const {
   joined->_sharedText = shared;
   joined->_sharedLength = shared->text.size();
   joined->_jsonPending = true;
-  char* end = nullptr;
-  joined->_number = strtod_l(shared->text.c_str(), &end, posixLocale());
-  joined->_numberValid = end == shared->text.c_str() + shared->text.size();
+  joined->_numberValid = readWholeNumber(shared->text, joined->_number);
   return joined;
 }
 
@@ -286,9 +321,7 @@ void PEValue::setText(std::string text) {
     _text = std::move(text);
     _jsonPending = true;
   }
-  char* end = nullptr;
-  _number = strtod_l(_text.c_str(), &end, posixLocale());
-  _numberValid = end == _text.c_str() + _text.size();
+  _numberValid = readWholeNumber(_text, _number);
 }
 
 void PEValue::setNumberText(double x, bool precise) const {
@@ -302,19 +335,8 @@ void PEValue::setNumberText(double x, bool precise) const {
   _text = trimTrailingZeros(printed);
 }
 
-void PEValue::setNumber(double x, bool precise) {
+void PEValue::replaceWithNumber(double x, bool precise) {
   if (!std::isfinite(x)) return;
-  if (_kind == PEValueKind::NUMBER && _reference == nullptr && !_jsonPending && _json.is<double>() &&
-      !isMessage(_inputType)) {
-    // A number replacing a number, as a counting loop does at every pass: there
-    // is nothing to let go of, and the payload takes the number in place.
-    _number = x;
-    _pendingPrecise = precise;
-    _text.clear();
-    _textPending = true;
-    _json.get<double>() = x;
-    return;
-  }
   clearContent();
   _kind = PEValueKind::NUMBER;
   _literalKind = PELiteralKind::NONE;
@@ -407,14 +429,6 @@ std::string PEValue::getOptionLines() const {
   return lines;
 }
 
-const PEValue* PEValue::resolve() const {
-  const PEValue* value = this;
-  while (value->_kind == PEValueKind::REFERENCE) value = static_cast<const PEValue*>(value->_reference);
-  return value;
-}
-
-PEValue* PEValue::resolve() { return const_cast<PEValue*>(static_cast<const PEValue*>(this)->resolve()); }
-
 int PEValue::getInt() const {
   double number = getNumber();
   // Outside the 32-bit range (and for NaN) the truncation saturates instead of
@@ -423,12 +437,6 @@ int PEValue::getInt() const {
   if (number >= 2147483647.0) return INT32_MAX;
   if (number <= -2147483648.0) return INT32_MIN;
   return static_cast<int>(number);
-}
-
-bool PEValue::holdsNumber(const NumberStamp& stamp) const {
-  // Compared bit for bit: 0 and -0 are written differently.
-  return _kind == PEValueKind::NUMBER && std::bit_cast<uint64_t>(_number) == std::bit_cast<uint64_t>(stamp.number) &&
-         _pendingPrecise == stamp.precise;
 }
 
 bool PEValue::toBool() const {

@@ -5,6 +5,9 @@
 
 #include <picojson.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -80,7 +83,21 @@ class PEValue : public PEReusableObject {
   // made for the value moves in without a copy.
   void setText(std::string text);
   // Ignores NaN and infinities. `precise` shows up to 16 decimals instead of 6.
-  void setNumber(double x, bool precise = false);
+  // Inline for a number replacing a number, as a counting loop does at every
+  // pass: there is nothing to let go of, and the payload takes the number in
+  // place.
+  void setNumber(double x, bool precise = false) {
+    if (_kind == PEValueKind::NUMBER && _reference == nullptr && !_jsonPending && _json.is<double>() &&
+        _inputType != PEInputType::MESSAGE && std::isfinite(x)) {
+      _number = x;
+      _pendingPrecise = precise;
+      _text.clear();
+      _textPending = true;
+      _json.get<double>() = x;
+      return;
+    }
+    replaceWithNumber(x, precise);
+  }
   void setInt(int n) { setNumber(n, false); }
   void setJson(const picojson::value& json);
   void setJsonText(const std::string& text);
@@ -93,8 +110,13 @@ class PEValue : public PEReusableObject {
   void setPlaceholder(const std::string& placeholder) { _placeholder = placeholder; }
 
   // ---- Reading (every reader follows references) --------------------------------
-  const PEValue* resolve() const;
-  PEValue* resolve();
+  // Inline: every read goes through it, and nearly every value is no reference.
+  const PEValue* resolve() const {
+    const PEValue* value = this;
+    while (value->_kind == PEValueKind::REFERENCE) value = static_cast<const PEValue*>(value->_reference);
+    return value;
+  }
+  PEValue* resolve() { return const_cast<PEValue*>(static_cast<const PEValue*>(this)->resolve()); }
   const std::string& getText() const {
     const PEValue* value = resolve();
     if (value->_sharedText) return value->sharedText();
@@ -131,7 +153,13 @@ class PEValue : public PEReusableObject {
     stamp.precise = _pendingPrecise;
     return true;
   }
-  bool holdsNumber(const NumberStamp& stamp) const;
+  // Compared bit for bit: 0 and -0 are written differently. Inline, as a
+  // call asks it of every variable it borrowed.
+  bool holdsNumber(const NumberStamp& stamp) const {
+    return _kind == PEValueKind::NUMBER &&
+           std::bit_cast<uint64_t>(_number) == std::bit_cast<uint64_t>(stamp.number) &&
+           _pendingPrecise == stamp.precise;
+  }
 
   // The value's own fields, references not followed.
   PEValueKind getKind() const { return _kind; }
@@ -242,6 +270,8 @@ class PEValue : public PEReusableObject {
   static PEValue* obtain();
 
  private:
+  // setNumber of a value that holds no number to replace in place.
+  void replaceWithNumber(double x, bool precise);
   using Rounder = double (*)(double, int);
   PEValue* roundInPlace(Rounder rounder, int places);
   void setNumberText(double x, bool precise) const;

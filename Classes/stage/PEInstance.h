@@ -23,6 +23,7 @@
 #include "engine/base/Color.h"
 #include "engine/math/Vec2.h"
 #include "script/PEObject.h"
+#include "script/PEVariable.h"
 #include "ui/PEKeyboardDelegate.h"
 
 namespace engine {
@@ -229,8 +230,17 @@ class PEInstance : public PEObject, public PEKeyboardDelegate {
   PEVariable* readVariable(const std::string& name, bool* shared) {
     return readVariable(findOrCreateVariable(name), name, shared);
   }
-  // The same for the variable `findOrCreateVariable` gave for the name.
-  PEVariable* readVariable(PEVariable* variable, const std::string& name, bool* shared);
+  // The same for the variable `findOrCreateVariable` gave for the name. Inline,
+  // as a program reads its variables at nearly every step and most have no
+  // accessors.
+  PEVariable* readVariable(PEVariable* variable, const std::string& name, bool* shared) {
+    if (hasAccessors(variable, name)) return readWithAccessors(variable, name, shared);
+    // Lists and maps are shared, scalars handed out by value. Asked of the
+    // value itself, since the JSON payload of a text is made only when it is
+    // read.
+    *shared = variable->resolve()->isContainer();
+    return variable;
+  }
   PEVariable* setVariableValue(const std::string& name, PEValue* value);
   // What setVariableValue does with a value holding the finite number, without
   // making one for a variable that has no setter of its own.
@@ -337,7 +347,15 @@ class PEInstance : public PEObject, public PEKeyboardDelegate {
 
   // Whether the name of the instance's own variable has a getter or a setter,
   // looked up once per variable and filling of the tables.
-  static bool hasAccessors(PEVariable* variable, const std::string& name);
+  static bool hasAccessors(PEVariable* variable, const std::string& name) {
+    if (variable->getAccessorGeneration() != s_accessorGeneration || s_accessorGeneration == 0) {
+      lookUpAccessors(variable, name);
+    }
+    return variable->hasAccessors();
+  }
+  static void lookUpAccessors(PEVariable* variable, const std::string& name);
+  // readVariable of a name that has a getter or a setter.
+  PEVariable* readWithAccessors(PEVariable* variable, const std::string& name, bool* shared);
   // Counts the fillings of the accessor tables, from 1.
   static uint32_t s_accessorGeneration;
   // See getVariableGeneration.

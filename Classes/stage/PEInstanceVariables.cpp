@@ -194,26 +194,20 @@ PEVariable* PEInstance::findOrCreateVariable(const std::string& name) {
   return variable;
 }
 
-bool PEInstance::hasAccessors(PEVariable* variable, const std::string& name) {
-  if (variable->getAccessorGeneration() != s_accessorGeneration || s_accessorGeneration == 0) {
-    const bool has = s_variableGetters.find(name) != s_variableGetters.end() ||
-                     s_variableSetters.find(name) != s_variableSetters.end();
-    variable->setAccessors(s_accessorGeneration, has);
-  }
-  return variable->hasAccessors();
+void PEInstance::lookUpAccessors(PEVariable* variable, const std::string& name) {
+  const bool has = s_variableGetters.find(name) != s_variableGetters.end() ||
+                   s_variableSetters.find(name) != s_variableSetters.end();
+  variable->setAccessors(s_accessorGeneration, has);
 }
 
-PEVariable* PEInstance::readVariable(PEVariable* variable, const std::string& name, bool* shared) {
-  if (hasAccessors(variable, name)) {
-    auto getter = s_variableGetters.find(name);
-    if (getter != s_variableGetters.end()) {
-      getter->second(this, variable);
-      *shared = true;
-      return variable;
-    }
+PEVariable* PEInstance::readWithAccessors(PEVariable* variable, const std::string& name, bool* shared) {
+  auto getter = s_variableGetters.find(name);
+  if (getter != s_variableGetters.end()) {
+    getter->second(this, variable);
+    *shared = true;
+    return variable;
   }
-  // Lists and maps are shared, scalars handed out by value. Asked of the value
-  // itself, since the JSON payload of a text is made only when it is read.
+  // A name with a setter alone reads as any other variable.
   *shared = variable->resolve()->isContainer();
   return variable;
 }

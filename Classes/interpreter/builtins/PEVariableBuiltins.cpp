@@ -71,7 +71,7 @@ PEValue* addToVariable(PEProcessor* processor, const std::string&, std::vector<P
       PEInstance* instance = processor->getInstance();
       const std::string& name = variable->getName();
       // Found once for the call block rather than by name at every pass.
-      PEBlock* call = frame && frame->getFrameBlock() ? frame->getFrameBlock()->getParent() : nullptr;
+      PEBlock* call = frame ? frame->getOwnerBlock() : nullptr;
       PEVariable* own =
           call ? PEVariableLookupCache::find(call, instance, variable) : instance->findOrCreateVariable(name);
       agreeWith(variable, instance->setVariableNumber(own, name, sum));

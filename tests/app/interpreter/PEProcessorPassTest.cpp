@@ -1,5 +1,9 @@
 // Block execution: loops, conditions and their edge counts, breakpoints with
 // single steps, and synchronized bodies handing the lock on in order.
+#include <map>
+#include <string>
+#include <vector>
+
 #include "app/interpreter/InterpreterFixture.h"
 #include "editor/PEProgramEditor.h"
 
@@ -169,6 +173,51 @@ TEST_F(PEProcessorPassTest, NestedSynchronizedBodiesOfOneProcessorReenterTheLock
   runPasses();
   EXPECT_EQ(notes, (std::vector<std::string>{"inner", "outer"}));
   expectLockFree();
+}
+
+// Every block of the program is marked executing exactly as often as a frame
+// stands on it, after every step, with the labels a step passes over on its
+// way to the block it runs.
+TEST_F(PEProcessorPassTest, EveryBlockIsMarkedExecutingAsOftenAsAFrameStandsOnIt) {
+  load(listener("~onStart", R"({"call":"@for","callArgs":["2"],"children":[
+      {"call":"@addToVariable","callArgs":["$n",{"call":"@echo","callArgs":["1"]}]}]},
+    {"call":"@note","callArgs":["$n"]})"));
+  std::vector<PEBlock*> blocks;
+  program("~onStart")->visit([&blocks](PEBlock* block) {
+    blocks.push_back(block);
+    return false;
+  });
+  int labels = 0;
+  for (PEBlock* block : blocks) {
+    if (block->is(PEBlockKind::LABEL)) ++labels;
+  }
+  ASSERT_GE(labels, 4);
+  std::map<PEBlock*, int32_t> references;
+  for (PEBlock* block : blocks) references[block] = block->getRefCount();
+  PEProcessor* processor = start();
+  processor->retain();
+  int steps = 0;
+  while (!processor->isEnded() && steps < 100) {
+    rounds(1);
+    ++steps;
+    std::map<PEBlock*, int> standing;
+    for (PEProcessorStackState* frame : processor->getFrameStack()) {
+      if (frame->getCurrentBlock()) ++standing[frame->getCurrentBlock()];
+    }
+    for (PEBlock* block : blocks) {
+      SCOPED_TRACE("step " + std::to_string(steps) + ", block " + block->getName());
+      EXPECT_EQ(block->getExecutingCount(), standing[block]);
+    }
+  }
+  EXPECT_TRUE(processor->isEnded());
+  EXPECT_EQ(notes, std::vector<std::string>{"2"});
+  processor->release();
+  PEObject::drainAutoreleasePool();
+  // Nothing stays marked, and every mark let go of the block it held.
+  for (PEBlock* block : blocks) {
+    EXPECT_EQ(block->getExecutingCount(), 0);
+    EXPECT_EQ(block->getRefCount(), references[block]);
+  }
 }
 
 }  // namespace

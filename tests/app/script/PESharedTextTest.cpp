@@ -73,6 +73,32 @@ TEST_F(PESharedTextTest, AJoinedTextOfDigitsReadsAsItsNumber) {
   EXPECT_FALSE(head->joinText("x")->isNumber());
 }
 
+struct JoinedReading {
+  const char* head;
+  bool number;
+  double value;
+};
+
+TEST_F(PESharedTextTest, AJoinedTextReadsAsANumberByItsWholeTextWhateverItBeginsWith) {
+  const std::string digits(PEValue::kShareableTextBytes, '1');
+  const JoinedReading cases[] = {
+      {" -0.", true, -0.1111111},
+      {"\t+0.", true, 0.1111111},
+      {".", true, 0.1111111},
+      {"a0.", false, 0},
+      {"x", false, 0},
+  };
+  for (const JoinedReading& c : cases) {
+    SCOPED_TRACE(c.head);
+    PEValue* head = text(c.head + digits);
+    ASSERT_TRUE(head->isLongPlainText());
+    PEValue* joined = head->joinText("9");
+    EXPECT_EQ(joined->isNumber(), c.number);
+    EXPECT_NEAR(joined->getNumber(), c.value, 1e-6);
+    EXPECT_EQ(joined->getText(), c.head + digits + "9");
+  }
+}
+
 TEST_F(PESharedTextTest, CopiesAndAssignmentsShareTheTextAndChangeAlone) {
   PEValue* head = text(kLong);
   ASSERT_TRUE(head->isLongPlainText());

@@ -49,6 +49,18 @@ TEST_F(PEValueTest, TextIsReadAsNumberByWholeTextRule) {
       {"2.220446049250313e-16", 2.220446049250313e-16, true, false},
       {"3e-16", 3e-16, true, true},
       {"1,5", 1, false, true},
+      // What each first character may begin: space of any kind, a sign, a
+      // point, a digit, "inf" or "nan"; anything else reads as no number.
+      {"\t7", 7, true, true},
+      {"\n-3", -3, true, true},
+      {"\v\f\r1", 1, true, true},
+      {"+5", 5, true, true},
+      {".5", 0.5, true, true},
+      {"iNf", inf, true, true},
+      {"Nothing", 0, false, true},
+      {"e5", 0, false, true},
+      {"#1", 0, false, true},
+      {"\xe3\x81\x82" "1", 0, false, true},
   };
   for (const TextReading& c : cases) {
     SCOPED_TRACE(std::string("text \"") + c.text + "\"");

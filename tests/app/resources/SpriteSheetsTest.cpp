@@ -126,13 +126,14 @@ TEST_F(SpriteSheetsTest, NamesBuiltFromPartsAreInTheList) {
 
 // Whole image names written in the application's source must be frames of the
 // list, so a screen never asks the sheets for a name they lack. Names built from
-// parts are covered above; the logo is a file of the sprites folder, and a
-// project folder's picture is a file of that folder.
+// parts are covered above; the logo is a file of the sprites folder, a
+// project folder's picture is a file of that folder, and a work's QR code is
+// saved as a file.
 TEST(SpriteFrameNamesTest, EveryImageNameInTheApplicationsSourceIsInTheList) {
   const std::vector<std::string>& names = getSpriteFrameNames();
   std::set<std::string> allowed(names.begin(), names.end());
   allowed.insert(getTextImageNames().begin(), getTextImageNames().end());
-  allowed.insert({"logo.png", "logo-en.png", "logo-ja.png", "thumbnail.png"});
+  allowed.insert({"logo.png", "logo-en.png", "logo-ja.png", "thumbnail.png", "qr.png"});
   const std::regex literal("\"([A-Za-z][A-Za-z0-9_-]*\\.png)\"");
   int found = 0;
   halcytest::forEachApplicationSource([&](const std::string& path, const std::string& source) {

@@ -19,6 +19,7 @@
 #include "translation/Tr.h"
 #include "utils/PELog.h"
 #include "utils/PENumberUtils.h"
+#include "utils/PEWorkerCount.h"
 
 namespace {
 
@@ -98,7 +99,9 @@ void PEProjectManager::setWorkerStarter(WorkerStarter starter) { workerStarter()
 bool PEProjectManager::launch(std::function<void()> body, std::function<void(Result)> completion,
                               bool endHook) {
   engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
-  auto worker = [body = std::move(body), completion, endHook, scheduler] {
+  // Counted until the worker ends or is dropped unrun: the application frees
+  // the users and the stores a worker reaches only after the last one.
+  auto worker = [body = std::move(body), completion, endHook, scheduler, ticket = PEWorkerCount::enter()] {
     body();
     if (endHook) platform::onBackgroundThreadEnd();
     scheduler->performFunctionInEngineThread([completion] { completion(OK); });

@@ -266,7 +266,15 @@ TEST_F(DirectorTest, ResetTellsListenersFirstThenDropsEverything) {
   director->getEventDispatcher()->addCustomEventListener("director_reset", [&](engine::EventCustom*) {
     director->getScheduler()->schedule([](float) {}, this, 1.0f, false, "late");
   });
-  RecordingScene* covered = scene("A");
+  // Its cleanup is the engine's own, so the cleanup lets go of its actions.
+  struct CleanedScene : RecordingScene {
+    using RecordingScene::RecordingScene;
+    void cleanup() override {
+      engine::Scene::cleanup();
+      RecordingScene::cleanup();
+    }
+  };
+  RecordingScene* covered = scene<CleanedScene>("A");
   director->runWithScene(covered);
   // An action that never ends, paused when B covers A: only a cleanup of the
   // covered scene lets the action manager let go of it.

@@ -895,8 +895,9 @@ class PEProgramEditor : public engine::Layer,
   // the failure; the request is pending meanwhile.
   void downloadAndOpenProject(PEProjectRef* work);
   // The answer of a share or download for the request of that number: false
-  // when the editor or the request has gone meanwhile (nothing is to be done).
-  bool isOpenRequestLive(const std::weak_ptr<PEProgramEditor*>& token, uint64_t serial) const;
+  // when the request has gone meanwhile (nothing is to be done). The answer
+  // asks this only through the editor's live token.
+  bool isOpenRequestLive(uint64_t serial) const;
   // Orders the scene to switch to the project on its next drawn frame.
   void switchToProject(int id);
   // Gives the failure and question dialogs their stop button.

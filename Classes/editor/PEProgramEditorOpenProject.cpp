@@ -78,16 +78,20 @@ void PEProgramEditor::openProject(PEProjectRef* project, PEProcessor* processor)
     lockOpenProject(project, processor);
     const uint64_t serial = _openRequestSerial;
     std::weak_ptr<PEProgramEditor*> token = _liveToken;
-    auto shared = [this, token, serial](PEProjectManager::Result, const std::string&, PEProjectRef*) {
-      // The child left or stopped the programs meanwhile: the request is gone.
-      if (!isOpenRequestLive(token, serial)) {
-        if (token.lock()) endLoadingDialog();
+    auto shared = [token, serial](PEProjectManager::Result, const std::string&, PEProjectRef*) {
+      // The child left meanwhile: the editor is gone and nothing of it is touched.
+      std::shared_ptr<PEProgramEditor*> live = token.lock();
+      if (!live) return;
+      PEProgramEditor* editor = *live;
+      // The child stopped the programs meanwhile: the request is gone.
+      if (!editor->isOpenRequestLive(serial)) {
+        editor->endLoadingDialog();
         return;
       }
-      HeldRequest request(_pendingOpenProject, _pendingOpenProcessor);
-      unlockOpenProject();
-      endLoadingDialog();
-      openProject(request.project, request.processor);
+      HeldRequest request(editor->_pendingOpenProject, editor->_pendingOpenProcessor);
+      editor->unlockOpenProject();
+      editor->endLoadingDialog();
+      editor->openProject(request.project, request.processor);
     };
     if (manager == nullptr) {
       shared(PEProjectManager::NOT_FOUND, "", nullptr);
@@ -111,14 +115,16 @@ void PEProgramEditor::openProject(PEProjectRef* project, PEProcessor* processor)
 void PEProgramEditor::downloadAndOpenProject(PEProjectRef* work) {
   const uint64_t serial = _openRequestSerial;
   std::weak_ptr<PEProgramEditor*> token = _liveToken;
-  auto downloaded = [this, token, serial](PEProjectManager::Result result) {
-    if (!isOpenRequestLive(token, serial)) return;
-    HeldRequest request(_pendingOpenProject, _pendingOpenProcessor);
-    unlockOpenProject();
+  auto downloaded = [token, serial](PEProjectManager::Result result) {
+    std::shared_ptr<PEProgramEditor*> live = token.lock();
+    if (!live || !(*live)->isOpenRequestLive(serial)) return;
+    PEProgramEditor* editor = *live;
+    HeldRequest request(editor->_pendingOpenProject, editor->_pendingOpenProcessor);
+    editor->unlockOpenProject();
     if (result == PEProjectManager::OK) {
-      switchToProject(request.project->id);
+      editor->switchToProject(request.project->id);
     } else {
-      showOpenProjectFailedDialog(request.project, request.processor);
+      editor->showOpenProjectFailedDialog(request.project, request.processor);
     }
   };
   PEProjectManager* manager = AppDelegate::getInstance()->getProjectManager();
@@ -131,8 +137,8 @@ void PEProgramEditor::downloadAndOpenProject(PEProjectRef* work) {
   manager->downloadProject(work, downloaded, true);
 }
 
-bool PEProgramEditor::isOpenRequestLive(const std::weak_ptr<PEProgramEditor*>& token, uint64_t serial) const {
-  return token.lock() != nullptr && _pendingOpenProject != nullptr && _openRequestSerial == serial;
+bool PEProgramEditor::isOpenRequestLive(uint64_t serial) const {
+  return _pendingOpenProject != nullptr && _openRequestSerial == serial;
 }
 
 void PEProgramEditor::switchToProject(int id) {

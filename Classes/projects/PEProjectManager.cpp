@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "engine/base/Director.h"
+#include "engine/base/PostedWork.h"
 #include "engine/base/Scheduler.h"
 #include "engine/platform/FileUtils.h"
 #include "online/PEHttpRequest.h"
@@ -19,6 +20,7 @@
 #include "translation/Tr.h"
 #include "utils/PELog.h"
 #include "utils/PENumberUtils.h"
+#include "utils/PEWorkerCount.h"
 
 namespace {
 
@@ -98,10 +100,16 @@ void PEProjectManager::setWorkerStarter(WorkerStarter starter) { workerStarter()
 bool PEProjectManager::launch(std::function<void()> body, std::function<void(Result)> completion,
                               bool endHook) {
   engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
-  auto worker = [body = std::move(body), completion, endHook, scheduler] {
+  // The worker may outlive the director and its scheduler (the application
+  // ends meanwhile): it posts through the queue it shares, which refuses the
+  // completion once the frames have ended.
+  std::shared_ptr<engine::PostedWork> mainThread = scheduler->getPostedWork();
+  // Counted until the worker ends or is dropped unrun: the application frees
+  // the users and the stores a worker reaches only after the last one.
+  auto worker = [body = std::move(body), completion, endHook, mainThread, ticket = PEWorkerCount::enter()] {
     body();
     if (endHook) platform::onBackgroundThreadEnd();
-    scheduler->performFunctionInEngineThread([completion] { completion(OK); });
+    mainThread->post([completion] { completion(OK); });
   };
   try {
     if (workerStarter()) {

@@ -1,5 +1,6 @@
 #include "shell/AppDelegate.h"
 
+#include <chrono>
 #include <cstdio>
 #include <limits>
 
@@ -16,10 +17,13 @@
 #include "sound/PEAudio.h"
 #include "sound/PEBgmManager.h"
 #include "utils/PELog.h"
+#include "utils/PEWorkerCount.h"
 
 namespace {
 
 AppDelegate* s_delegate = nullptr;
+// How long the end waits for the project service's workers.
+constexpr std::chrono::seconds kWorkersEndLimit(5);
 
 }  // namespace
 
@@ -37,13 +41,16 @@ AppDelegate::~AppDelegate() {
   }
   PEAudio::end();
   // A worker of the project service may still be finishing with a user's or
-  // the shared store; they close when the process ends.
-  {
+  // the shared store: they close once the last worker has ended. One that
+  // never ends keeps them open until the process ends rather than have them
+  // freed under it.
+  if (PEWorkerCount::waitUntilNone(kWorkersEndLimit)) {
+    clearUsers();
+  } else {
+    PELog("workers still run at the end: the users stay open");
     std::lock_guard<std::mutex> lock(usersMutex_);
     for (auto& entry : users_) static_cast<void>(entry.second.release());
-  }
-  {
-    std::lock_guard<std::mutex> lock(sharedDatabaseMutex_);
+    std::lock_guard<std::mutex> storeLock(sharedDatabaseMutex_);
     static_cast<void>(sharedProjectDatabase_.release());
   }
   if (s_delegate == this) s_delegate = nullptr;

@@ -38,8 +38,8 @@ class AppDelegate : public engine::Application, public PEMovieDelegate {
   // Switches the application log off and shows English until the start-up
   // applies the user's language.
   AppDelegate();
-  // Ends the background music and the audio engine. The users and the shared
-  // store stay open until the process ends: a worker may still be writing.
+  // Ends the background music and the audio engine, then closes the users and
+  // the shared store once no worker of the project service runs any more.
   ~AppDelegate() override;
   AppDelegate(const AppDelegate&) = delete;
   AppDelegate& operator=(const AppDelegate&) = delete;

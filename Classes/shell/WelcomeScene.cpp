@@ -16,6 +16,7 @@
 #include "shell/WelcomeStartScene.h"
 #include "translation/Tr.h"
 #include "ui/PELabel.h"
+#include "utils/PEWorkerCount.h"
 
 namespace {
 
@@ -70,7 +71,8 @@ void WelcomeScene::startWithUser(const std::string& name, const std::function<vo
   // until its hand-over has run.
   retain();
   ++pendingSignIns_;
-  std::thread([this, app, name] {
+  // Counted as a worker: it reaches the user the application frees at its end.
+  std::thread([this, app, name, ticket = PEWorkerCount::enter()] {
     PEUser* user = app->getUser(name);
     if (PEProjectManager* manager = user->getProjectManager()) manager->ensureMine();
     user->signIn(

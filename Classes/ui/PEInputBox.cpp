@@ -1,6 +1,7 @@
 #include "ui/PEInputBox.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/2d/Label.h"
 #include "engine/2d/Layer.h"
@@ -226,11 +227,13 @@ void PEInputBox::showTooLong() {
   if (dialog == nullptr) return;
   dialog->modal = true;
   dialog->swallowTouches = true;
-  // The box may be gone by the time the dialog closes.
+  // The box may be gone from its screen by the time the dialog closes, so
+  // the dialog holds it; the hold ends with the dialog's callback, also when
+  // the dialog goes with its screen without being dismissed.
   retain();
-  dialog->onDismiss = [this] {
-    if (getParent() != nullptr) openKeyboard();
-    release();
+  std::shared_ptr<PEInputBox> held(this, [](PEInputBox* box) { box->release(); });
+  dialog->onDismiss = [held] {
+    if (held->getParent() != nullptr) held->openKeyboard();
   };
   PEButton* ok = PEButton::createWithText(engine::Size(80, 40), "", 20, tr("OK"), kButtonColor,
                                           engine::Color3B::WHITE);

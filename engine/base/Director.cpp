@@ -166,6 +166,7 @@ void Director::end() { _purgeDirectorInNextLoop = true; }
 void Director::restart() { _restartDirectorInNextLoop = true; }
 
 void Director::reset() {
+  const Scene* running = _runningScene;
   if (_runningScene != nullptr) {
     _runningScene->onExit();
     _runningScene->cleanup();
@@ -187,9 +188,13 @@ void Director::reset() {
   }
   releaseStatsLabels();
 
+  // A scene pushed over was exited without a cleanup: its paused actions
+  // still hold its nodes, which hold the action manager back, and neither
+  // would ever go.
   while (!_scenesStack.empty()) {
     Scene* scene = _scenesStack.back();
     _scenesStack.pop_back();
+    if (scene != running) scene->cleanup();
     scene->release();
   }
   stopAnimation();

@@ -1,5 +1,7 @@
 // Search keywords of the current list: kept in the list state and in the
 // list file, which goes back to its first page.
+#include <functional>
+
 #include "app/projects/ProjectsFixture.h"
 #include "projects/PEProjectListFile.h"
 
@@ -30,8 +32,10 @@ TEST_F(ListSearchTest, EachKeywordGoesIntoTheStateAndTheFile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     writeList("works", R"({"projects":[{"id":"30000001","name":"a"}],"sort_by":"2"})");
-    (manager->*c.set)("Ann & Bo");
-    EXPECT_EQ((manager->*c.get)(), "Ann & Bo");
+    // Through std::invoke: GCC's checks misread a direct `->*` call on a
+    // fixture member and report a misaligned fixture where there is none.
+    std::invoke(c.set, manager, "Ann & Bo");
+    EXPECT_EQ(std::invoke(c.get, manager), "Ann & Bo");
     picojson::value file;
     ASSERT_TRUE(PEProjectListFile::read(listPath("works"), file));
     EXPECT_EQ(file.get(c.name).to_str(), "Ann & Bo");

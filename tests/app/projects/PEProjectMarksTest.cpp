@@ -2,6 +2,7 @@
 // the list entry, and peeling the lesson limits off a project file.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,13 +48,15 @@ TEST_F(PEProjectMarksTest, EachMarkIsSetInTheFileAndListedOnlyWhileSet) {
               R"({"projects":[{"id":"20000001","name":"mine"},{"id":"20000002","name":"other"}]})");
     PEProjectRef* project = ownProject(20000001);
     std::vector<Result> results;
-    EXPECT_TRUE((manager->*mark.set)(project, true, recordInto(results)));
+    // Through std::invoke: GCC's checks misread a direct `->*` call on a
+    // fixture member and report an object of the wrong type where there is none.
+    EXPECT_TRUE(std::invoke(mark.set, manager, project, true, recordInto(results)));
     EXPECT_TRUE(project->*mark.flag);
     EXPECT_EQ(attributes(20000001).get(mark.key).to_str(), "1") << mark.key;
     EXPECT_EQ(listEntry(20000001).get(mark.key).to_str(), "1") << mark.key;
     EXPECT_FALSE(listEntry(20000002).contains(mark.key)) << mark.key;
 
-    EXPECT_TRUE((manager->*mark.set)(project, false, recordInto(results)));
+    EXPECT_TRUE(std::invoke(mark.set, manager, project, false, recordInto(results)));
     EXPECT_FALSE(project->*mark.flag);
     // The file keeps "0"; the list drops the key.
     EXPECT_EQ(attributes(20000001).get(mark.key).to_str(), "0") << mark.key;
@@ -62,7 +65,7 @@ TEST_F(PEProjectMarksTest, EachMarkIsSetInTheFileAndListedOnlyWhileSet) {
     // The state it already has writes nothing.
     const std::string list = readList("projects");
     writeText(app()->getProjectFolder(20000001, "projects") + "/project.json", "untouched");
-    EXPECT_TRUE((manager->*mark.set)(project, false, recordInto(results)));
+    EXPECT_TRUE(std::invoke(mark.set, manager, project, false, recordInto(results)));
     EXPECT_EQ(readList("projects"), list);
     EXPECT_EQ(readText(app()->getProjectFolder(20000001, "projects") + "/project.json"), "untouched");
     EXPECT_EQ(results,

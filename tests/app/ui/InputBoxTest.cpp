@@ -177,6 +177,24 @@ TEST_F(InputBoxTest, TooLongShowsTheMessageAndReopensTheKeyboard) {
   EXPECT_TRUE(PEDialogBox::openDialogBoxes.empty());
 }
 
+TEST_F(InputBoxTest, TheTooLongMessageGoingWithItsScreenLetsGoOfTheBox) {
+  PEInputBox* box = makeBox("abcde");
+  box->maxLength = 4;
+  box->retain();
+  const auto held = box->getReferenceCount();
+  box->openKeyboard();
+  frames(4);
+  PEKeyboard::dismissCurrent(0);
+  ASSERT_EQ(PEDialogBox::openDialogBoxes.size(), 1u);
+  EXPECT_EQ(box->getReferenceCount(), held + 1) << "the message holds the box while it is open";
+  // Taken away undismissed, as when its screen is replaced.
+  PEDialogBox::openDialogBoxes.back()->removeFromParent();
+  frame();
+  EXPECT_TRUE(PEDialogBox::openDialogBoxes.empty());
+  EXPECT_EQ(box->getReferenceCount(), held);
+  box->release();
+}
+
 TEST_F(InputBoxTest, TextEntryDialogCallsOnceOnOkAndNothingOnClose) {
   screen = std::make_unique<Screen>(host);
   struct Case {

@@ -266,7 +266,21 @@ TEST_F(DirectorTest, ResetTellsListenersFirstThenDropsEverything) {
   director->getEventDispatcher()->addCustomEventListener("director_reset", [&](engine::EventCustom*) {
     director->getScheduler()->schedule([](float) {}, this, 1.0f, false, "late");
   });
-  director->runWithScene(scene("A"));
+  // Its cleanup is the engine's own, so the cleanup lets go of its actions.
+  struct CleanedScene : RecordingScene {
+    using RecordingScene::RecordingScene;
+    void cleanup() override {
+      engine::Scene::cleanup();
+      RecordingScene::cleanup();
+    }
+  };
+  RecordingScene* covered = scene<CleanedScene>("A");
+  director->runWithScene(covered);
+  // An action that never ends, paused when B covers A: only a cleanup of the
+  // covered scene lets the action manager let go of it.
+  auto* forever = new StepTracingAction(&trace);
+  covered->runAction(forever);
+  forever->release();
   frame();
   director->pushScene(scene("B"));
   frame();
@@ -275,8 +289,8 @@ TEST_F(DirectorTest, ResetTellsListenersFirstThenDropsEverything) {
   director->reset();
   scheduledByResetListener = director->getScheduler()->isScheduled("late", this);
   EXPECT_FALSE(scheduledByResetListener);
-  const Trace expected = {"B.onExit",    "B.cleanup",   "director_reset",
-                          "B.destroyed", "A.destroyed", "textures.waitForQuit"};
+  const Trace expected = {"B.onExit",  "B.cleanup",   "director_reset",      "B.destroyed",
+                          "A.cleanup", "A.destroyed", "textures.waitForQuit"};
   EXPECT_EQ(trace, expected);
   EXPECT_EQ(director->getRunningScene(), nullptr);
   EXPECT_EQ(director->getTextureCache(), nullptr);

@@ -15,6 +15,8 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "platform/SharedLibrary.h"
+
 // Every FFmpeg function the application calls.
 #define HALCY_FFMPEG_FUNCTIONS(X)                                                                          \
   X(av_channel_layout_compare) X(av_channel_layout_copy) X(av_channel_layout_default)                     \
@@ -33,15 +35,13 @@ extern "C" {
 
 namespace platform {
 
-struct FfmpegFunctions {
-  // False when a library or a function was missing: then every function
-  // below does nothing and answers zero or null, so code that only releases
-  // what it never made stays safe, and opening anything must fail first.
-  bool loaded = false;
-#define HALCY_FFMPEG_POINTER(name) decltype(&::name) name = nullptr;
-  HALCY_FFMPEG_FUNCTIONS(HALCY_FFMPEG_POINTER)
-#undef HALCY_FFMPEG_POINTER
+struct FfmpegFunctions : LoadedFunctions {
+  HALCY_LIBRARY_FUNCTIONS(HALCY_FFMPEG_FUNCTIONS)
 };
+
+// The major versions the headers were written for, in the order they are
+// opened: another major version may lay out its structures differently.
+std::vector<std::string> ffmpegLibraries();
 
 // Loads the libraries at the first call, from any thread; later calls answer
 // the same functions.

@@ -1,6 +1,7 @@
 // The application delegate's start-up, its moves between background and
 // foreground, and the taking of the URLs the platform received.
 #include <string>
+#include <thread>
 
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
@@ -42,7 +43,10 @@ engine::LanguageType storedLanguage(const std::string& text) {
 bool AppDelegate::applicationDidFinishLaunching() {
   seedRandom();
   if (!platform::initPlatform()) return false;
-  PEAudio::lazyInit();
+  engine::Director* director = engine::Director::getInstance();
+  // Opening the sound device takes about as long as opening the window, so it
+  // is opened beside it; nothing plays or loads a sound before the join below.
+  std::jthread openingAudio([] { PEAudio::lazyInit(); });
   // Programs may run from the first screen on (the samples of the home menu).
   PEProcessor::initInternalFunctions();
   PEInstance::initVariableAccessors();
@@ -63,7 +67,6 @@ bool AppDelegate::applicationDidFinishLaunching() {
   defaults.read("username", userName);
   setCurrentUser(userName);
 
-  engine::Director* director = engine::Director::getInstance();
   if (director->getOpenGLView() == nullptr) {
     const engine::Rect frame(0.0f, 0.0f, 1280.0f, 800.0f);
     // Opening the window takes the longest part of the start: the first
@@ -74,6 +77,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     if (view == nullptr) return false;
     director->setOpenGLView(view);
   }
+  openingAudio.join();
   applyScaleFactors(0.0f, 0.0f);
   director->setAnimationInterval(1.0f / 60);
 

@@ -1,17 +1,10 @@
 #include "sound/PESynthesizer.h"
 
-#include <stk/Envelope.h>
-#include <stk/FileWvIn.h>
-#include <stk/FileWvOut.h>
-#include <stk/LentPitShift.h>
-#include <stk/Stk.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <limits>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -20,6 +13,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
 #include "engine/platform/FileUtils.h"
+#include "platform/NoteRendering.h"
 #include "platform/Platform.h"
 #include "script/PEValue.h"
 #include "sound/PEAudio.h"
@@ -30,7 +24,7 @@
 
 namespace {
 
-constexpr stk::StkFloat kSampleRate = 22050.0;
+constexpr double kSampleRate = 22050.0;
 // The pitch shifter's start-up: its first outputs are dropped so that every
 // note starts on its attack.
 constexpr long kLatency = 2049;
@@ -105,6 +99,13 @@ const Instrument* instrumentOf(const std::string& key) {
 
 // Everything below is shared by every thread that renders and guarded by the
 // cache lock, except the preloaded set, which only the main thread touches.
+// Samples are the renderer's; each is closed by the renderer that opened it.
+struct SampleCloser {
+  void operator()(HalcyNoteSample* sample) const {
+    platform::noteRendering().halcy_notes_close_sample(sample);
+  }
+};
+
 struct Cache {
   std::recursive_mutex lock;
   std::set<std::string> instrumentKeys;
@@ -112,7 +113,7 @@ struct Cache {
   std::string synthesizerRoot;
   std::string instrumentsRoot;
   std::string drumsFolder;
-  std::map<std::string, std::unique_ptr<stk::FileWvIn>> readers;
+  std::map<std::string, std::unique_ptr<HalcyNoteSample, SampleCloser>> readers;
   std::set<std::string> preloaded;
   std::vector<std::string> noteNames;
 };
@@ -167,9 +168,7 @@ void initPathsLocked() {
 void initLocked() {
   Cache& c = cache();
   if (!c.instrumentKeys.empty() && !c.drumKeys.empty()) return;
-  stk::Stk::setSampleRate(kSampleRate);
-  stk::Stk::showWarnings(false);
-  stk::Stk::printErrors(false);
+  platform::noteRendering().halcy_notes_set_up(kSampleRate);
   initPathsLocked();
   engine::FileUtils* files = engine::FileUtils::getInstance();
   const std::string shipped = files->getStringFromFile("instruments/version.txt");
@@ -185,90 +184,42 @@ void initLocked() {
   for (const Drum& each : drumTable()) c.drumKeys.insert(each.key);
 }
 
-stk::FileWvIn* openSampleLocked(const std::string& path) {
+HalcyNoteSample* openSampleLocked(const std::string& path) {
   Cache& c = cache();
+  const platform::NoteRenderingFunctions& renderer = platform::noteRendering();
+  if (!renderer.loaded) {
+    PELog("PESynthesizer: cannot render notes: %s", renderer.error.c_str());
+    return nullptr;
+  }
   auto found = c.readers.find(path);
   if (found != c.readers.end()) {
-    found->second->reset();
+    renderer.halcy_notes_rewind_sample(found->second.get());
     return found->second.get();
   }
   std::error_code error;
   const auto size = std::filesystem::file_size(path, error);
   if (error) return nullptr;
-  try {
-    // The whole file is read at once and kept for every later note.
-    auto reader = std::make_unique<stk::FileWvIn>(path, false, false, static_cast<unsigned long>(size) + 1, 1024,
-                                                  true);
-    stk::FileWvIn* opened = reader.get();
-    c.readers[path] = std::move(reader);
-    return opened;
-  } catch (stk::StkError& failure) {
-    PELog("PESynthesizer: cannot read %s: %s", path.c_str(), failure.getMessage().c_str());
+  char message[256] = {};
+  // The whole file is read at once and kept for every later note.
+  HalcyNoteSample* opened = renderer.halcy_notes_open_sample(path.c_str(), static_cast<unsigned long>(size) + 1,
+                                                             message, sizeof message);
+  if (opened == nullptr) {
+    PELog("PESynthesizer: cannot read %s: %s", path.c_str(), message);
     return nullptr;
   }
+  c.readers[path].reset(opened);
+  return opened;
 }
 
-// STK's pitch shifter has two faults of memory, mended here without changing
-// its sound. After a search that found no period it compares the tracking
-// function one entry past its end: the arrays get that entry, holding an
-// infinity so the comparison fails as for any value no period could have. And
-// it frees its arrays with a plain delete though they come from new[]: this
-// frees them as they were made and leaves null pointers to the base.
-class PitchShifter : public stk::LentPitShift {
- public:
-  PitchShifter(stk::StkFloat periodRatio, int maximumPeriod) : stk::LentPitShift(periodRatio, maximumPeriod) {
-    grow(dt, 0.0);
-    grow(cumDt, 0.0);
-    grow(dpt, std::numeric_limits<stk::StkFloat>::infinity());
-  }
-  PitchShifter(const PitchShifter&) = delete;
-  PitchShifter& operator=(const PitchShifter&) = delete;
-  ~PitchShifter() override {
-    for (stk::StkFloat** array : {&window, &dt, &dpt, &cumDt}) {
-      delete[] *array;
-      *array = nullptr;
-    }
-  }
-
- private:
-  void grow(stk::StkFloat*& array, stk::StkFloat last) {
-    auto* grown = new stk::StkFloat[tMax_ + 2];
-    std::copy(array, array + tMax_ + 1, grown);
-    grown[tMax_ + 1] = last;
-    delete[] array;
-    array = grown;
-  }
-};
-
-// Writes the note into `temporary`; false when STK or the disk failed.
-bool writeNote(const std::string& temporary, stk::FileWvIn* reader, const std::string& key, float note,
+// Writes the note into `temporary`; false when rendering or the disk failed.
+bool writeNote(const std::string& temporary, HalcyNoteSample* sample, const std::string& key, float note,
                float sampleNote, float seconds) {
-  long frames = 0;
-  try {
-    stk::FileWvOut writer(temporary, 1, stk::FileWrite::FILE_WAV, stk::Stk::STK_SINT16, 1024);
-    PitchShifter shifter(1.0, 512);
-    shifter.setShift(std::pow(2.0, (note - sampleNote) / 12.0));
-    const long sustain = static_cast<long>(seconds * kSampleRate);
-    for (long i = 0; i < sustain + kLatency - 1; ++i) {
-      const stk::StkFloat y = shifter.tick(reader->tick());
-      if (i >= kLatency) {
-        writer.tick(y);
-        ++frames;
-      }
-    }
-    const float release = PESynthesizer::getReleaseTime(key);
-    stk::Envelope envelope;
-    envelope.setValue(1.0);
-    envelope.setTarget(0.0);
-    envelope.setTime(release);
-    const long releaseFrames = static_cast<long>(release * kSampleRate);
-    for (long i = 0; i < releaseFrames; ++i) {
-      const stk::StkFloat y = shifter.tick(reader->tick());
-      writer.tick(y * envelope.tick());
-      ++frames;
-    }
-  } catch (stk::StkError& failure) {
-    PELog("PESynthesizer: cannot render %s: %s", temporary.c_str(), failure.getMessage().c_str());
+  char message[256] = {};
+  const long frames = platform::noteRendering().halcy_notes_write(
+      temporary.c_str(), sample, std::pow(2.0, (note - sampleNote) / 12.0), static_cast<long>(seconds * kSampleRate),
+      kLatency, PESynthesizer::getReleaseTime(key), message, sizeof message);
+  if (frames < 0) {
+    PELog("PESynthesizer: cannot render %s: %s", temporary.c_str(), message);
     return false;
   }
   // STK does not report a full disk: a short file is a failed one.
@@ -498,7 +449,7 @@ std::string PESynthesizer::renderNote(const std::string& name, float note, float
       const float sampleNote = getSampleNote(key, note);
       const std::string samplePath =
           cache().instrumentsRoot + "/" + key + "/" + std::to_string(static_cast<int>(sampleNote)) + ".wav";
-      stk::FileWvIn* reader = openSampleLocked(samplePath);
+      HalcyNoteSample* reader = openSampleLocked(samplePath);
       if (reader == nullptr) return "";
       // A note cut off by a crash or a full disk never takes the cache's name.
       const std::string temporary = path + ".part";

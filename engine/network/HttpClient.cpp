@@ -1,7 +1,5 @@
 #include "engine/network/HttpClient.h"
 
-#include <curl/curl.h>
-
 #include <thread>
 
 #include "engine/base/Director.h"
@@ -44,8 +42,7 @@ void HttpClient::destroyInstance() {
 
 HttpClient::HttpClient() : _requestSentinel(new HttpRequest()) {
   // Made here, on the main thread, before any transfer thread exists.
-  static std::once_flag curlReady;
-  std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  platform::curl();
   _mainThread = Director::getInstance()->getScheduler()->getPostedWork();
 }
 

@@ -62,25 +62,25 @@ struct Origin {
 
 Origin originOf(const std::string& url) {
   Origin origin;
-  CURLU* parsed = curl_url();
+  CURLU* parsed = platform::curl().curl_url();
   if (parsed == nullptr) return origin;
   char* scheme = nullptr;
   char* host = nullptr;
   char* port = nullptr;
-  if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), CURLU_GUESS_SCHEME | CURLU_NON_SUPPORT_SCHEME) ==
-          CURLUE_OK &&
-      curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
-      curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
-      curl_url_get(parsed, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
+  if (platform::curl().curl_url_set(parsed, CURLUPART_URL, url.c_str(),
+                                    CURLU_GUESS_SCHEME | CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK &&
+      platform::curl().curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+      platform::curl().curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+      platform::curl().curl_url_get(parsed, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
     origin.scheme = lowered(scheme);
     origin.host = lowered(host);
     origin.port = port;
     origin.valid = true;
   }
-  curl_free(scheme);
-  curl_free(host);
-  curl_free(port);
-  curl_url_cleanup(parsed);
+  platform::curl().curl_free(scheme);
+  platform::curl().curl_free(host);
+  platform::curl().curl_free(port);
+  platform::curl().curl_url_cleanup(parsed);
   return origin;
 }
 
@@ -105,8 +105,8 @@ HttpTransfer::HttpTransfer(const Settings& settings, char* errorBuffer)
     : _settings(settings), _errorBuffer(errorBuffer) {}
 
 HttpTransfer::~HttpTransfer() {
-  if (_handle != nullptr) curl_easy_cleanup(_handle);
-  curl_slist_free_all(_headerList);
+  if (_handle != nullptr) platform::curl().curl_easy_cleanup(_handle);
+  platform::curl().curl_slist_free_all(_headerList);
 }
 
 void HttpTransfer::perform(const HttpRequest& request, HttpResponse& response) {
@@ -125,9 +125,11 @@ void HttpTransfer::perform(const HttpRequest& request, HttpResponse& response) {
   const bool followRedirects = type == HttpRequest::Type::GET || type == HttpRequest::Type::DELETE;
 
   long code = -1;
-  _handle = curl_easy_init();
   bool completed = false;
-  if (_handle == nullptr) {
+  if (!platform::curl().loaded) {
+    // Without libcurl nothing can be sent; the reply says why.
+    fail("%s", platform::curl().error.c_str());
+  } else if ((_handle = platform::curl().curl_easy_init()) == nullptr) {
     fail("Could not create a transfer");
   } else {
     completed = configure(request) && setMethod(request) && performHops(request, followRedirects, code);
@@ -142,46 +144,51 @@ void HttpTransfer::perform(const HttpRequest& request, HttpResponse& response) {
 }
 
 bool HttpTransfer::configure(const HttpRequest& request) {
-  CURLcode result = curl_easy_setopt(_handle, CURLOPT_ERRORBUFFER, _errorBuffer);
+  CURLcode result = platform::curl().curl_easy_setopt(_handle, CURLOPT_ERRORBUFFER, _errorBuffer);
   // No limit on the whole transfer: long uploads and downloads go on as long as
   // they progress, and one that stalls for the read time-out is given up.
-  if (result == CURLE_OK) result = curl_easy_setopt(_handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  if (result == CURLE_OK) result = platform::curl().curl_easy_setopt(_handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
   if (result == CURLE_OK) {
-    result =
-        curl_easy_setopt(_handle, CURLOPT_LOW_SPEED_TIME, static_cast<long>(_settings.readTimeoutSeconds));
+    result = platform::curl().curl_easy_setopt(_handle, CURLOPT_LOW_SPEED_TIME,
+                                               static_cast<long>(_settings.readTimeoutSeconds));
   }
   if (result == CURLE_OK) {
-    result =
-        curl_easy_setopt(_handle, CURLOPT_CONNECTTIMEOUT, static_cast<long>(_settings.connectTimeoutSeconds));
+    result = platform::curl().curl_easy_setopt(_handle, CURLOPT_CONNECTTIMEOUT,
+                                               static_cast<long>(_settings.connectTimeoutSeconds));
   }
   if (result != CURLE_OK) {
-    fail("%s", curl_easy_strerror(result));
+    fail("%s", platform::curl().curl_easy_strerror(result));
     return false;
   }
 
-  curl_easy_setopt(_handle, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(_handle, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (!_settings.caFile.empty()) curl_easy_setopt(_handle, CURLOPT_CAINFO, _settings.caFile.c_str());
-  if (!_settings.proxy.empty()) curl_easy_setopt(_handle, CURLOPT_PROXY, _settings.proxy.c_str());
-  curl_easy_setopt(_handle, CURLOPT_NOSIGNAL, 1L);
+  platform::curl().curl_easy_setopt(_handle, CURLOPT_SSL_VERIFYPEER, 1L);
+  platform::curl().curl_easy_setopt(_handle, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!_settings.caFile.empty())
+    platform::curl().curl_easy_setopt(_handle, CURLOPT_CAINFO, _settings.caFile.c_str());
+  if (!_settings.proxy.empty())
+    platform::curl().curl_easy_setopt(_handle, CURLOPT_PROXY, _settings.proxy.c_str());
+  platform::curl().curl_easy_setopt(_handle, CURLOPT_NOSIGNAL, 1L);
   // Every encoding libcurl knows is offered, and bodies arrive decoded.
-  curl_easy_setopt(_handle, CURLOPT_ACCEPT_ENCODING, "");
+  platform::curl().curl_easy_setopt(_handle, CURLOPT_ACCEPT_ENCODING, "");
 
   if (!request.getHeaders().empty() && !setHeaderLines(request.getHeaders())) return false;
   if (!_settings.cookieFile.empty()) {
-    result = curl_easy_setopt(_handle, CURLOPT_COOKIEFILE, _settings.cookieFile.c_str());
+    result = platform::curl().curl_easy_setopt(_handle, CURLOPT_COOKIEFILE, _settings.cookieFile.c_str());
     if (result == CURLE_OK)
-      result = curl_easy_setopt(_handle, CURLOPT_COOKIEJAR, _settings.cookieFile.c_str());
+      result = platform::curl().curl_easy_setopt(_handle, CURLOPT_COOKIEJAR, _settings.cookieFile.c_str());
   }
   _originalUrl = request.getUrl();
   _currentUrl = _originalUrl;
-  if (result == CURLE_OK) result = curl_easy_setopt(_handle, CURLOPT_URL, _originalUrl.c_str());
-  if (result == CURLE_OK) result = curl_easy_setopt(_handle, CURLOPT_WRITEFUNCTION, &HttpTransfer::onBody);
-  if (result == CURLE_OK) result = curl_easy_setopt(_handle, CURLOPT_WRITEDATA, this);
-  if (result == CURLE_OK) result = curl_easy_setopt(_handle, CURLOPT_HEADERFUNCTION, &HttpTransfer::onHeader);
-  if (result == CURLE_OK) result = curl_easy_setopt(_handle, CURLOPT_HEADERDATA, this);
+  if (result == CURLE_OK)
+    result = platform::curl().curl_easy_setopt(_handle, CURLOPT_URL, _originalUrl.c_str());
+  if (result == CURLE_OK)
+    result = platform::curl().curl_easy_setopt(_handle, CURLOPT_WRITEFUNCTION, &HttpTransfer::onBody);
+  if (result == CURLE_OK) result = platform::curl().curl_easy_setopt(_handle, CURLOPT_WRITEDATA, this);
+  if (result == CURLE_OK)
+    result = platform::curl().curl_easy_setopt(_handle, CURLOPT_HEADERFUNCTION, &HttpTransfer::onHeader);
+  if (result == CURLE_OK) result = platform::curl().curl_easy_setopt(_handle, CURLOPT_HEADERDATA, this);
   if (result != CURLE_OK) {
-    fail("%s", curl_easy_strerror(result));
+    fail("%s", platform::curl().curl_easy_strerror(result));
     return false;
   }
   return true;
@@ -193,21 +200,22 @@ bool HttpTransfer::setMethod(const HttpRequest& request) {
   if (type == HttpRequest::Type::POST || type == HttpRequest::Type::PUT) {
     // An empty body is sent as such (a length of 0), never read from elsewhere.
     const std::vector<char>& body = request.getRequestData();
-    result = curl_easy_setopt(_handle, CURLOPT_POST, 1L);
+    result = platform::curl().curl_easy_setopt(_handle, CURLOPT_POST, 1L);
     if (result == CURLE_OK && !body.empty())
-      result = curl_easy_setopt(_handle, CURLOPT_POSTFIELDS, body.data());
+      result = platform::curl().curl_easy_setopt(_handle, CURLOPT_POSTFIELDS, body.data());
     if (result == CURLE_OK) {
-      result = curl_easy_setopt(_handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+      result = platform::curl().curl_easy_setopt(_handle, CURLOPT_POSTFIELDSIZE_LARGE,
+                                                 static_cast<curl_off_t>(body.size()));
     }
   }
   if (result == CURLE_OK && type == HttpRequest::Type::PUT) {
-    result = curl_easy_setopt(_handle, CURLOPT_CUSTOMREQUEST, "PUT");
+    result = platform::curl().curl_easy_setopt(_handle, CURLOPT_CUSTOMREQUEST, "PUT");
   }
   if (result == CURLE_OK && type == HttpRequest::Type::DELETE) {
-    result = curl_easy_setopt(_handle, CURLOPT_CUSTOMREQUEST, "DELETE");
+    result = platform::curl().curl_easy_setopt(_handle, CURLOPT_CUSTOMREQUEST, "DELETE");
   }
   if (result != CURLE_OK) {
-    fail("%s", curl_easy_strerror(result));
+    fail("%s", platform::curl().curl_easy_strerror(result));
     return false;
   }
   return true;
@@ -216,20 +224,20 @@ bool HttpTransfer::setMethod(const HttpRequest& request) {
 bool HttpTransfer::setHeaderLines(const std::vector<std::string>& lines) {
   curl_slist* list = nullptr;
   for (const std::string& line : lines) {
-    curl_slist* longer = curl_slist_append(list, line.c_str());
+    curl_slist* longer = platform::curl().curl_slist_append(list, line.c_str());
     if (longer == nullptr) {
-      curl_slist_free_all(list);
+      platform::curl().curl_slist_free_all(list);
       fail("Could not build the header lines");
       return false;
     }
     list = longer;
   }
   // The handle only points at the list, so the old one goes after the switch.
-  CURLcode result = curl_easy_setopt(_handle, CURLOPT_HTTPHEADER, list);
-  curl_slist_free_all(_headerList);
+  CURLcode result = platform::curl().curl_easy_setopt(_handle, CURLOPT_HTTPHEADER, list);
+  platform::curl().curl_slist_free_all(_headerList);
   _headerList = list;
   if (result != CURLE_OK) {
-    fail("%s", curl_easy_strerror(result));
+    fail("%s", platform::curl().curl_easy_strerror(result));
     return false;
   }
   return true;
@@ -240,17 +248,17 @@ bool HttpTransfer::performHops(const HttpRequest& request, bool followRedirects,
     code = -1;
     // Only the last response's body is the answer; headers of every hop are kept.
     _response->getResponseData()->clear();
-    CURLcode result = curl_easy_perform(_handle);
+    CURLcode result = platform::curl().curl_easy_perform(_handle);
     if (result != CURLE_OK) {
       if (_bodyTooLarge) {
         _response->getResponseData()->clear();
         fail("Response body larger than %zu bytes", _settings.responseSizeLimit);
       } else if (_errorBuffer[0] == '\0') {
-        fail("%s", curl_easy_strerror(result));
+        fail("%s", platform::curl().curl_easy_strerror(result));
       }
       return false;
     }
-    if (curl_easy_getinfo(_handle, CURLINFO_RESPONSE_CODE, &code) != CURLE_OK) {
+    if (platform::curl().curl_easy_getinfo(_handle, CURLINFO_RESPONSE_CODE, &code) != CURLE_OK) {
       code = -1;
       fail("No response code");
       return false;
@@ -270,7 +278,7 @@ bool HttpTransfer::performHops(const HttpRequest& request, bool followRedirects,
       _credentialsDropped = true;
     }
     _currentUrl = next;
-    if (curl_easy_setopt(_handle, CURLOPT_URL, _currentUrl.c_str()) != CURLE_OK) {
+    if (platform::curl().curl_easy_setopt(_handle, CURLOPT_URL, _currentUrl.c_str()) != CURLE_OK) {
       fail("Could not follow the redirect");
       return false;
     }
@@ -279,7 +287,8 @@ bool HttpTransfer::performHops(const HttpRequest& request, bool followRedirects,
 
 std::string HttpTransfer::acceptedRedirect(long code, bool& refused) {
   char* location = nullptr;
-  if (curl_easy_getinfo(_handle, CURLINFO_REDIRECT_URL, &location) != CURLE_OK || location == nullptr)
+  if (platform::curl().curl_easy_getinfo(_handle, CURLINFO_REDIRECT_URL, &location) != CURLE_OK ||
+      location == nullptr)
     return {};
   // Copied: the handle owns the text only until its next transfer.
   std::string next = location;

@@ -8,7 +8,7 @@
 // behind once a redirect leaves the original scheme, host and port.
 #pragma once
 
-#include <curl/curl.h>
+#include "platform/Curl.h"
 
 #include <cstddef>
 #include <string>

@@ -1,10 +1,11 @@
 // Credentials in the desktop's Secret Service (GNOME Keyring, KWallet) through
 // libsecret, used only when its default collection is already unlocked: the
 // application never makes the desktop prompt for a keyring password.
-#include <libsecret/secret.h>
+#include <cstdlib>
 
 #include "platform/CredentialStore.h"
 #include "platform/Platform.h"
+#include "platform/SecretService.h"
 
 namespace platform {
 namespace {
@@ -14,7 +15,14 @@ const SecretSchema* credentialSchema() {
       "com.tolvaworks.halcy.Credential",
       SECRET_SCHEMA_NONE,
       {{"account", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
-      0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+      0,
+      nullptr,
+      nullptr,
+      nullptr,
+      nullptr,
+      nullptr,
+      nullptr,
+      nullptr};
   return &schema;
 }
 
@@ -23,28 +31,30 @@ class SecretServiceCredentialStore : public CredentialStore {
   bool setSecret(const std::string& account, const std::string& secret) override {
     const std::string label = std::string(kBundleId) + ": " + account;
     GError* error = nullptr;
-    const gboolean stored = secret_password_store_sync(credentialSchema(), SECRET_COLLECTION_DEFAULT, label.c_str(),
-                                                       secret.c_str(), nullptr, &error, "account", account.c_str(),
-                                                       nullptr);
-    if (error != nullptr) g_error_free(error);
+    const gboolean stored = secretFunctions().secret_password_store_sync(
+        credentialSchema(), SECRET_COLLECTION_DEFAULT, label.c_str(), secret.c_str(), nullptr, &error,
+        "account", account.c_str(), nullptr);
+    if (error != nullptr) secretFunctions().g_error_free(error);
     return stored;
   }
 
   bool getSecret(const std::string& account, std::string& secret) override {
     GError* error = nullptr;
-    gchar* found = secret_password_lookup_sync(credentialSchema(), nullptr, &error, "account", account.c_str(), nullptr);
-    if (error != nullptr) g_error_free(error);
+    gchar* found = secretFunctions().secret_password_lookup_sync(credentialSchema(), nullptr, &error,
+                                                                 "account", account.c_str(), nullptr);
+    if (error != nullptr) secretFunctions().g_error_free(error);
     if (found == nullptr) return false;
     secret = found;
-    secret_password_free(found);
+    secretFunctions().secret_password_free(found);
     return true;
   }
 
   bool removeSecret(const std::string& account) override {
     GError* error = nullptr;
-    secret_password_clear_sync(credentialSchema(), nullptr, &error, "account", account.c_str(), nullptr);
+    secretFunctions().secret_password_clear_sync(credentialSchema(), nullptr, &error, "account",
+                                                 account.c_str(), nullptr);
     const bool failed = error != nullptr;
-    if (error != nullptr) g_error_free(error);
+    if (error != nullptr) secretFunctions().g_error_free(error);
     return !failed;
   }
 
@@ -55,16 +65,16 @@ class SecretServiceCredentialStore : public CredentialStore {
 // collection. Nothing here prompts: locked or missing collections answer no.
 bool secretServiceIsOpen() {
   GError* error = nullptr;
-  SecretService* service = secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &error);
-  if (error != nullptr) g_error_free(error);
+  SecretService* service = secretFunctions().secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &error);
+  if (error != nullptr) secretFunctions().g_error_free(error);
   if (service == nullptr) return false;
   error = nullptr;
-  SecretCollection* collection =
-      secret_collection_for_alias_sync(service, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, &error);
-  if (error != nullptr) g_error_free(error);
-  const bool open = collection != nullptr && !secret_collection_get_locked(collection);
-  if (collection != nullptr) g_object_unref(collection);
-  g_object_unref(service);
+  SecretCollection* collection = secretFunctions().secret_collection_for_alias_sync(
+      service, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, &error);
+  if (error != nullptr) secretFunctions().g_error_free(error);
+  const bool open = collection != nullptr && !secretFunctions().secret_collection_get_locked(collection);
+  if (collection != nullptr) secretFunctions().g_object_unref(collection);
+  secretFunctions().g_object_unref(service);
   return open;
 }
 
@@ -72,7 +82,9 @@ bool secretServiceIsOpen() {
 
 std::unique_ptr<CredentialStore> makeSecretServiceCredentialStore() {
   // Without a session bus libsecret would try to start one; there is nothing to ask.
-  if (g_getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) return nullptr;
+  if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) return nullptr;
+  // Without libsecret the file keeps the secrets, as without a service.
+  if (!secretFunctions().loaded) return nullptr;
   if (!secretServiceIsOpen()) return nullptr;
   return std::make_unique<SecretServiceCredentialStore>();
 }

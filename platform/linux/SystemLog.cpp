@@ -2,18 +2,20 @@
 // file named by an environment variable (tests).
 //
 // Each line is built in a buffer on the caller's stack, so concurrent callers
-// share nothing and a call allocates nothing.
+// share nothing and a call allocates nothing (but the first journal line,
+// which opens the journal's library).
 #include "platform/SystemLog.h"
 
 #include <fcntl.h>
 #include <syslog.h>
-#include <systemd/sd-journal.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+
+#include "platform/Journal.h"
 
 namespace platform {
 namespace {
@@ -67,8 +69,12 @@ void writeSystemLog(const char* format, va_list arguments) {
     appendToFile(file, line, length + 1);
     return;
   }
-  int sent = ::sd_journal_send("MESSAGE=%s", line, "PRIORITY=%d", LOG_INFO, "SUBSYSTEM=%s", kLogSubsystem,
-                               "CATEGORY=%s", kLogCategory, nullptr);
+  const JournalFunctions& journal = journalFunctions();
+  const int sent = journal.loaded ? journal.sd_journal_send_with_location(
+                                        "CODE_FILE=" __FILE__, "CODE_LINE=" _SD_STRINGIFY(__LINE__), __func__,
+                                        "MESSAGE=%s", line, "PRIORITY=%d", LOG_INFO, "SUBSYSTEM=%s",
+                                        kLogSubsystem, "CATEGORY=%s", kLogCategory, nullptr)
+                                  : -1;
   if (sent < 0) writeToSyslog(line);
 }
 

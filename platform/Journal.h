@@ -1,0 +1,24 @@
+// The systemd journal's sending function, loaded at the first log line.
+#pragma once
+
+// Sent through the table's pointer: the header's location-adding macro would
+// take the member call for a call of the function itself.
+#define SD_JOURNAL_SUPPRESS_LOCATION 1
+#include <systemd/sd-journal.h>
+
+#include "platform/SharedLibrary.h"
+
+#define HALCY_JOURNAL_FUNCTIONS(X) X(sd_journal_send_with_location)
+
+namespace platform {
+
+struct JournalFunctions : LoadedFunctions {
+  HALCY_LIBRARY_FUNCTIONS(HALCY_JOURNAL_FUNCTIONS)
+};
+
+std::vector<std::string> journalLibraries();
+
+// Loads the library at the first call, from any thread.
+const JournalFunctions& journalFunctions();
+
+}  // namespace platform

@@ -1,0 +1,39 @@
+#include "platform/NoteRendering.h"
+
+#include <filesystem>
+#include <system_error>
+
+// The build tree's folder of the module, for programs that do not run from it
+// (the tests and benchmarks).
+#ifndef HALCY_MODULE_DIR
+#define HALCY_MODULE_DIR ""
+#endif
+
+namespace platform {
+
+namespace {
+
+constexpr const char* kModuleName = "libhalcy-notes.so";
+
+}  // namespace
+
+std::vector<std::string> noteRenderingLibraries() {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path program = fs::read_symlink("/proc/self/exe", error);
+  std::vector<fs::path> places;
+  if (!error) places.push_back(program.parent_path() / kModuleName);
+  if (*HALCY_MODULE_DIR != '\0') places.push_back(fs::path(HALCY_MODULE_DIR) / kModuleName);
+  for (const fs::path& place : places) {
+    // A path, not a bare name: the loader must not look for the module
+    // anywhere else, where another file might stand in for it.
+    if (fs::is_regular_file(place, error)) return {place.string()};
+  }
+  return {places.empty() ? std::string(kModuleName) : places.front().string()};
+}
+
+const NoteRenderingFunctions& noteRendering() {
+  return loadOnce<NoteRenderingFunctions>("note rendering", noteRenderingLibraries());
+}
+
+}  // namespace platform

@@ -9,6 +9,7 @@
 #include "engine/network/HttpResponse.h"
 #include "engine/network/HttpTransfer.h"
 #include "engine/platform/FileUtils.h"
+#include "platform/Curl.h"
 
 namespace engine::network {
 namespace {
@@ -41,7 +42,8 @@ void HttpClient::destroyInstance() {
 }
 
 HttpClient::HttpClient() : _requestSentinel(new HttpRequest()) {
-  // Made here, on the main thread, before any transfer thread exists.
+  // libcurl is loaded and set up here, on the main thread, before any
+  // transfer thread exists.
   platform::curl();
   _mainThread = Director::getInstance()->getScheduler()->getPostedWork();
 }

@@ -14,6 +14,7 @@
 #include "ui/PEButton.h"
 #include "ui/PELabel.h"
 #include "ui/PEScrollingLayer.h"
+#include "utils/PELog.h"
 
 namespace {
 
@@ -75,10 +76,14 @@ void HomeProjectSelectorAssignment::loadSelectors(bool quiet) {
     HomeProjectSelector::loadSelectors(true);
     return;
   }
-  if (closing) return;
+  if (closing) {
+    PELog("busy");
+    return;
+  }
   forgetScrollOffset();
   // A second full load while the first still shows "Loading" asks nothing.
   if (!beginLoadingDialog(tr("Loading"))) return;
+  beginOwnLoad(true);
   if (scrollingLayer != nullptr) scrollingLayer->resetScroll();
   clearProjects();
   fetchAssignments();
@@ -89,8 +94,9 @@ void HomeProjectSelectorAssignment::fetchAssignments() {
   // The course works are made into projects whatever the fetch brought: a
   // failed fetch still lists what the device has.
   currentUser()->fetchAssignments(whileAlive([this](bool, const std::string&) {
-    if (closing || projectManager == nullptr) {
-      endLoadingDialog();
+    if (closing) return;
+    if (projectManager == nullptr) {
+      onAssigned({});
       return;
     }
     projectManager->setSelector(kSelectorAssignments);
@@ -103,10 +109,8 @@ void HomeProjectSelectorAssignment::fetchAssignments() {
 void HomeProjectSelectorAssignment::onAssigned(const std::vector<PEProjectRef*>& projects) {
   if (closing) return;
   addProjects(projects);
-  post([this] {
-    endLoadingDialog();
-    onLoadedSelectors();
-  });
+  // The base's end of the load closes "Loading".
+  post([this] { onLoadedSelectors(); });
 }
 
 void HomeProjectSelectorAssignment::addProjects(const std::vector<PEProjectRef*>& projects) {

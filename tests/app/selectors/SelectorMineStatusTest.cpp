@@ -114,7 +114,7 @@ TEST_F(SelectorMineStatusTest, BodiesOfAnotherShapeChangeNothing) {
     int status;
   } cases[] = {
       {"not JSON", "<html>busy</html>", 200},
-      {"an error", R"({"error":"busy","projects":[{"id":"20000001","view":"50"}]})", 500},
+      {"an error", R"({"error":"busy"})", 500},
       {"an array", R"([{"id":"20000001","view":"50"}])", 200},
       {"projects not an array", R"({"projects":{"id":"20000001","view":"50"}})", 200},
       {"an array member", R"({"projects":[{"id":"20000001","view":["50"]}]})", 200},

@@ -1,7 +1,6 @@
 #include "selectors/ProjectListBand.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <initializer_list>
 #include <vector>
 
@@ -33,7 +32,6 @@ constexpr float kIconHeight = 16.0f;
 constexpr int kFontSize = 16;
 constexpr float kMenuRowHeight = 26.0f;
 constexpr int kSearchLength = 50;
-constexpr uint8_t kDisabledOpacity = 60;
 constexpr int kSortLabelTag = 1;
 
 // The rounded face the sort button and the search box share, with its icon
@@ -184,10 +182,8 @@ void ProjectListBand::createPageButtons(HomeProjectSelector* list, float margin,
 }
 
 void ProjectListBand::setButtonEnabled(PEButton* button, bool enabled) {
-  if (button == nullptr) return;
-  button->setEnabled(enabled);
-  button->setCascadeOpacityEnabled(true);
-  button->setOpacity(enabled ? 255 : kDisabledOpacity);
+  // A disabled button dims itself.
+  if (button != nullptr) button->setEnabled(enabled);
 }
 
 void ProjectListBand::showState(HomeProjectSelector* list, PEButton* previous, PEButton* next, PEInputBox* search) {

@@ -59,11 +59,8 @@ engine::Node* ProjectTile::createStrip(float width, const std::string& text, boo
   button->setTag(kStripButtonTag);
   button->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
   button->setPosition(buttonWidth / 2, kStripButtonHeight / 2);
+  // A disabled button shows dimmed.
   button->setEnabled(enabled);
-  if (!enabled) {
-    button->setCascadeOpacityEnabled(true);
-    button->setOpacity(kDisabledOpacity);
-  }
   button->onTap = [onTap](PEButton*) {
     if (onTap) onTap();
   };

@@ -3,7 +3,6 @@
 // the settings button that opens the project's menu.
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -22,7 +21,6 @@ class ProjectTile {
   static constexpr float kStripHeight = 28.0f;
   static constexpr float kStripButtonHeight = 33.6f;
   static constexpr int kStripFontSize = 14;
-  static constexpr uint8_t kDisabledOpacity = 60;
 
   // A node of the size whose frame reaches 2 points beyond it.
   static engine::Node* createFramed(float width, float height);

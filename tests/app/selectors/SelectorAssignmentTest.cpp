@@ -82,7 +82,7 @@ TEST_F(SelectorAssignmentTest, EachClassroomStateHasItsStrip) {
     ASSERT_NE(strip, nullptr);
     EXPECT_TRUE(showsText(strip, c.text));
     EXPECT_EQ(strip->isEnabled(), c.enabled);
-    EXPECT_EQ(strip->getOpacity(), c.enabled ? 255 : 60);
+    EXPECT_EQ(strip->getNode()->getOpacity(), c.enabled ? 255 : 60);
     EXPECT_EQ(strip->getContentSize().width, 110);
     PEButton* tile = list->findProjectButton(projectNamed(list, c.name));
     EXPECT_EQ(tile->getContentSize(), Size(170, 188));

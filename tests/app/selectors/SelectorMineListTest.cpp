@@ -114,8 +114,8 @@ TEST_F(SelectorMineTest, PagesOfTheSettingWithTheirButtons) {
   const auto expectButtons = [&](bool back, bool forward) {
     EXPECT_EQ(previous->isEnabled(), back);
     EXPECT_EQ(next->isEnabled(), forward);
-    EXPECT_EQ(previous->getOpacity(), back ? 255 : 60);
-    EXPECT_EQ(next->getOpacity(), forward ? 255 : 60);
+    EXPECT_EQ(previous->getNode()->getOpacity(), back ? 255 : 60);
+    EXPECT_EQ(next->getNode()->getOpacity(), forward ? 255 : 60);
   };
   EXPECT_EQ(mine->getItems().size(), 100u);
   EXPECT_EQ(manager->getTotalPages(), 2);

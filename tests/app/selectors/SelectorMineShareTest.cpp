@@ -199,7 +199,7 @@ TEST_F(SelectorMineShareTest, TheShareButtonIsUsableOnlyWhenEveryConditionHolds)
     PEButton* button = stripOf(mine->findProjectButton(project));
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->isEnabled(), c.usable);
-    EXPECT_EQ(button->getOpacity(), c.usable ? 255 : 60);
+    EXPECT_EQ(button->getNode()->getOpacity(), c.usable ? 255 : 60);
   }
 }
 

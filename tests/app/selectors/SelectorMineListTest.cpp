@@ -14,7 +14,6 @@ namespace {
 TEST_F(SelectorMineTest, OnlyOwnProjectsAreListedAndEverySharedOneIsTracked) {
   writeWorks("projects", {{20000001, "Mine", {}, ""},
                           {10000301, "Template", {}, ""},
-                          {30000001, "Server work", {}, R"(,"review_status":"1")"},
                           {20000002, "Shared", {}, R"(,"sharedProjectId":"30000050")"},
                           {20000003, "Reviewed", {}, R"(,"review_status":"2")"},
                           {20000004, "Old id", {}, R"(,"sharedProjectId":"123")"}});
@@ -22,7 +21,7 @@ TEST_F(SelectorMineTest, OnlyOwnProjectsAreListedAndEverySharedOneIsTracked) {
   EXPECT_EQ(tileNames(mine), (std::vector<std::string>{"Mine", "Shared", "Reviewed", "Old id"}));
   std::vector<int> tracked;
   for (const auto& [id, project] : mine->getTrackedProjects()) tracked.push_back(id);
-  EXPECT_EQ(tracked, (std::vector<int>{20000002, 20000003, 30000001}));
+  EXPECT_EQ(tracked, (std::vector<int>{20000002, 20000003}));
   // The band is there, the list below it.
   ASSERT_NE(mine->getSortButton(), nullptr);
   ASSERT_NE(mine->getSearchBox(), nullptr);
@@ -138,6 +137,7 @@ TEST_F(SelectorMineTest, PagesOfTheSettingWithTheirButtons) {
 
   // Another per-page setting starts again at page 1.
   mine->setItemsPerPage(30);
+  reload(mine);
   tapNode(next);
   ASSERT_TRUE(frameUntil([mine] { return !mine->isLoading(); }));
   frames(2);

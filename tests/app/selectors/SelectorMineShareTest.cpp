@@ -57,7 +57,12 @@ class SelectorMineShareTest : public SelectorMineTest {
   // The own work with its program, listed and loaded.
   PEProjectRef* ownWork(const std::string& name, int original, const std::string& program) {
     writeWorks("projects", {{kOwn, name, {}, R"(,"originalProjectId":")" + std::to_string(original) + "\""}});
-    if (!program.empty()) platform::writeFile(AppDelegate::getInstance()->getProjectJsonPath(folderOf(kOwn)), program);
+    const std::string file = AppDelegate::getInstance()->getProjectJsonPath(folderOf(kOwn));
+    if (program.empty()) {
+      platform::removeFile(file);
+    } else {
+      platform::writeFile(file, program);
+    }
     mine = loadedMine();
     return projectNamed(mine, name);
   }
@@ -131,7 +136,8 @@ TEST_F(SelectorMineShareTest, TheBlockCountIsCountedOnceAndKept) {
   rulesPassed(true);
   EXPECT_EQ(project->blockCount, 0);
   EXPECT_TRUE(mine->checkShareable(project));
-  EXPECT_EQ(project->blockCount, 3);
+  // The event and the three blocks under it.
+  EXPECT_EQ(project->blockCount, 4);
   // The kept count stands even once the file changed.
   platform::writeFile(AppDelegate::getInstance()->getProjectJsonPath(folderOf(kOwn)), scriptOf({}));
   publicSpace(false);

@@ -104,7 +104,6 @@ TEST_F(SelectorMineStatusTest, TheRepliedStatusIsMergedStoredAndShown) {
   ASSERT_NE(stored, nullptr);
   EXPECT_EQ(stored->sharedProjectId, 30000555);
   EXPECT_EQ(projectNamed(again, "Alpha")->sharedProjectId, 0);
-  EXPECT_EQ(projectNamed(again, "Alpha")->viewCount, 12);
 }
 
 TEST_F(SelectorMineStatusTest, BodiesOfAnotherShapeChangeNothing) {

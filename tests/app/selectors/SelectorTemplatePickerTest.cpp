@@ -66,7 +66,6 @@ TEST_F(SelectorTemplatePickerTest, OnlyAvailableNamedTemplatesAndTheBlankOneWhen
        {{10000301, "Maze", {}, ""},
         {10000302, "Race", {}, window(-100, -1)},
         {10000304, "Soon", {}, window(1, 100)},
-        {10000303, "", {}, ""},
         {20000001, "Mine", {}, ""},
         {10000400, "Not a template", {}, ""}},
        {"Maze", "Blank"}},

@@ -47,6 +47,8 @@ engine::Node* createCount(const std::string& iconName, int count) {
   node->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
   node->setCascadeOpacityEnabled(true);
   if (engine::Sprite* icon = createSprite(iconName)) {
+    // The view and empty-heart icons are drawn white.
+    if (iconName != "program_icon_like_on.png") icon->setColor(ProjectTile::iconGrey());
     scaleToHeight(icon, 12);
     icon->setPosition(8.5f, kCountHeight / 2);
     node->addChild(icon);
@@ -135,7 +137,8 @@ void HomeProjectSelectorMine::addButtons(engine::Node* node, PEProjectRef* proje
   const float w = node->getContentSize().width;
   ProjectTile::addSettingsButton(node, this, project, engine::Vec2(w - 16, bottom + 58));
   if (!PEProjectManager::isSharedProjectId(project->originalProjectId)) return;
-  PEButton* tree = ProjectTile::createIconButton("project_icon_tree.png", 22, project, engine::Vec2(16, bottom + 58));
+  PEButton* tree =
+      ProjectTile::createIconButton("project_icon_tree.png", 22, project, engine::Vec2(16, bottom + 58), true);
   if (tree == nullptr) return;
   // The original lives on the server.
   ProjectListBand::setButtonEnabled(tree, currentUser()->isSignedIn());

@@ -138,7 +138,7 @@ PEButton* ProjectListBand::createSortButton(HomeProjectSelector* list, float mar
 
 PEInputBox* ProjectListBand::createSearchBox(HomeProjectSelector* list, float margin, const Reload& reload) {
   const engine::Size size(kSearchWidth, kControlHeight);
-  engine::Node* face = createFace(size, "project_icon_search.png", false);
+  engine::Node* face = createFace(size, "project_icon_search.png", true);
   face->setAnchorPoint(engine::Vec2(0, 0));
   PEInputBox* box = PEInputBox::create(list->getRootLayer(), list->getContentLayer(), size, kFontSize, "", face);
   if (box == nullptr) return nullptr;

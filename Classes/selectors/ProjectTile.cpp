@@ -12,6 +12,7 @@ namespace {
 const engine::Color3B kDark(30, 40, 34);
 const engine::Color3B kGreen(2, 182, 135);
 const engine::Color3B kWhite(255, 255, 255);
+const engine::Color3B kIconGrey(98, 105, 101);
 constexpr int kStripButtonTag = 1;
 constexpr float kIconTouchMargin = 20.0f;
 
@@ -72,10 +73,13 @@ PEButton* ProjectTile::stripButton(engine::Node* strip) {
   return strip != nullptr ? dynamic_cast<PEButton*>(strip->getChildByTag(kStripButtonTag)) : nullptr;
 }
 
+const engine::Color3B& ProjectTile::iconGrey() { return kIconGrey; }
+
 PEButton* ProjectTile::createIconButton(const std::string& iconName, float width, PEProjectRef* project,
-                                        const engine::Vec2& position) {
+                                        const engine::Vec2& position, bool tinted) {
   engine::Sprite* icon = createSprite(iconName);
   if (icon == nullptr) return nullptr;
+  if (tinted) icon->setColor(kIconGrey);
   scaleToWidth(icon, width);
   auto* holder = engine::Node::create();
   const engine::Size shown(icon->getContentSize().width * icon->getScaleX(),

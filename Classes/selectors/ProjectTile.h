@@ -37,8 +37,11 @@ class ProjectTile {
   static PEButton* stripButton(engine::Node* strip);
   // An icon scaled to the width in a button whose touch reaches 20 points
   // beyond it; the button carries the project.
+  // A white icon is tinted grey, or it would not show on the white tile.
   static PEButton* createIconButton(const std::string& iconName, float width, PEProjectRef* project,
-                                    const engine::Vec2& position);
+                                    const engine::Vec2& position, bool tinted = false);
+  // The grey of icons drawn white.
+  static const engine::Color3B& iconGrey();
   // The settings button: its tap opens the project's menu.
   static PEButton* addSettingsButton(engine::Node* node, HomeProjectSelector* list, PEProjectRef* project,
                                      const engine::Vec2& position);

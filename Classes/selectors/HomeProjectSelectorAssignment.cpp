@@ -109,8 +109,10 @@ void HomeProjectSelectorAssignment::fetchAssignments() {
 void HomeProjectSelectorAssignment::onAssigned(const std::vector<PEProjectRef*>& projects) {
   if (closing) return;
   addProjects(projects);
-  // The base's end of the load closes "Loading".
-  post([this] { onLoadedSelectors(); });
+  // Ended here rather than on the next frame: a posted end could run after
+  // the project service is gone (the user signs out, the application
+  // quits), while this list still exists. The base's end closes "Loading".
+  onLoadedSelectors();
 }
 
 void HomeProjectSelectorAssignment::addProjects(const std::vector<PEProjectRef*>& projects) {

@@ -236,6 +236,18 @@ class HomeProjectSelector : public HomeSelector, public PEBarcodeDelegate {
   std::vector<PEProjectRef*> mySharedProjects;
   bool closing = false;
 
+  // A load that brings its list its own way rather than selector by
+  // selector: counted, and loading from here until onLoadedSelectors, which
+  // also closes the loading dialog the load opened (`withDialog`). Answers
+  // of an earlier load are ignored from now on.
+  void beginOwnLoad(bool withDialog) {
+    loading = true;
+    showsLoadingDialog = withDialog;
+    ++loadCount;
+    ++loadGeneration;
+    selectorQueue.clear();
+  }
+
  private:
   // The name the scroll place is kept under.
   std::string scrollKey() const;

@@ -548,6 +548,19 @@ void assignmentsReplySeeds(const fs::path& folder) {
   writeText(folder, "cut", std::string("\x01", 1) + R"([{"id":"cw1","submission_id":"s1","selec)");
 }
 
+// Own works status replies: a full reply, members of other kinds, an error
+// page and a body cut short.
+void ownWorksStatusSeeds(const fs::path& folder) {
+  writeText(folder, "full",
+            R"({"last_updated":"2026-12-01 10:00:00","projects":[{"id":"20000001","view":"12","like":"3",)"
+            R"("liked":"1","remix":"2","review_status":"5","project_token":"t"},{"id":"20000002","review_reason":"6",)"
+            R"("sharedProjectId":"30000555"},{"id":"29999999"},{"view":"1"},null,7]})");
+  writeText(folder, "kinds", R"({"last_updated":5,"projects":[{"id":20000003,"view":[1],"liked":{"a":"b"}}]})");
+  writeText(folder, "error", R"({"error":"busy"})");
+  writeText(folder, "html", "<html><body>502</body></html>");
+  writeText(folder, "cut", R"({"projects":[{"id":"20000001","view":"1)");
+}
+
 // Program and definition entries of every shape the readers know, and a few
 // of the damaged ones they must pass over.
 void programJsonSeeds(const fs::path& folder) {
@@ -653,6 +666,7 @@ int main(int argc, char** argv) {
   postReplySeeds(root / "post_reply");
   worksReplySeeds(root / "works_reply");
   assignmentsReplySeeds(root / "assignments_reply");
+  ownWorksStatusSeeds(root / "own_works_status");
   bridgeReplySeeds(root / "bridge_reply");
   programJsonSeeds(root / "program_json");
   characterJsonSeeds(root / "character_json");

@@ -46,15 +46,17 @@ class HomeFixture : public FullWindowSceneTest {
   static PEUser* user() { return AppDelegate::getInstance()->getCurrentUser(); }
 
   // Own works "Work 1" … "Work n", each with its folder.
-  static void writeOwnWorks(int count) {
+  static void writeOwnWorks(int count) { writeOwnList(count, 20000000, "Work "); }
+  // Entries "<prefix>1" … "<prefix>n" of the own works list with ids after
+  // `idBase`, each with its folder.
+  static void writeOwnList(int count, int idBase, const std::string& prefix) {
     AppDelegate* app = AppDelegate::getInstance();
     std::string entries;
     for (int i = 1; i <= count; ++i) {
-      const int id = 20000000 + i;
+      const int id = idBase + i;
       platform::createDirectories(app->getProjectFolder(id, "projects"));
       if (!entries.empty()) entries += ",";
-      entries +=
-          R"({"id":")" + std::to_string(id) + R"(","name":{"en":"Work )" + std::to_string(i) + R"("}})";
+      entries += R"({"id":")" + std::to_string(id) + R"(","name":{"en":")" + prefix + std::to_string(i) + R"("}})";
     }
     const std::string path = app->getSelectorJsonPath("projects");
     platform::createDirectories(path.substr(0, path.rfind('/')));

@@ -37,6 +37,8 @@ class HomeSceneDialogsTest : public HomeFixture {
     return true;
   }
   static void setClassroom(const std::string& id) { user()->setClassroomId(id); }
+  // Templates "Template 1" … "Template n", which the New work dialog offers.
+  static void writeTemplates(int count) { writeOwnList(count, 10000300, "Template "); }
 };
 
 TEST_F(HomeSceneDialogsTest, NewWorkGrowsAboveThreeWorksAndSlidesIn) {
@@ -46,7 +48,7 @@ TEST_F(HomeSceneDialogsTest, NewWorkGrowsAboveThreeWorksAndSlidesIn) {
   };
   for (const Case& c : {Case{0, 360}, Case{3, 360}, Case{4, 430}, Case{7, 430}}) {
     SCOPED_TRACE(c.works);
-    writeOwnWorks(c.works);
+    writeTemplates(c.works);
     HomeScene* home = openHome();
     ASSERT_NE(home, nullptr);
     const size_t boxes = PEDialogBox::openDialogBoxes.size();
@@ -88,7 +90,7 @@ TEST_F(HomeSceneDialogsTest, NewWorkGrowsAboveThreeWorksAndSlidesIn) {
 }
 
 TEST_F(HomeSceneDialogsTest, NewWorkDialogScreenshotsInBothLanguages) {
-  writeOwnWorks(5);
+  writeTemplates(5);
   screenshotsInBothLanguages("home_new_work_dialog", [this] {
     HomeScene* home = openHome();
     ASSERT_NE(home, nullptr);

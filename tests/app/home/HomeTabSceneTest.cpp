@@ -83,7 +83,8 @@ TEST_F(HomeTabSceneTest, OnAWindowWiderThanTheDesignTheHeaderStaysAndTheMascotCo
   const float height = mine->getContentLayer()->getContentSize().height;
   EXPECT_EQ(mine->getTab()->getMascot()->getPosition(), Vec2(100, 30));
   EXPECT_EQ(mine->getTab()->getTitleBlock()->getPosition(), Vec2(100, height - 90));
-  EXPECT_EQ(mine->getSelector()->getScrollingLayer()->getContentSize().height, height);
+  // The list fills the height below the own works' control band.
+  EXPECT_EQ(mine->getSelector()->getScrollingLayer()->getContentSize().height, height - 50);
   screenshot("home_mine_wide");
   // A freshly built tab on the wide window places its mascot low from the start.
   HomeSceneMine* again = openMine();

@@ -38,6 +38,8 @@ class RecordingSelector : public HomeProjectSelector {
   }
   void openProjectWithRole(PEProjectRef* project) override {
     opened.push_back(project->getName(""));
+    openedIds.push_back(project->id);
+    returnSelectors.push_back(project->returnSelectorName);
     if (reallyOpen) HomeProjectSelector::openProjectWithRole(project);
   }
   void onLoadedSelectors() override {
@@ -47,6 +49,9 @@ class RecordingSelector : public HomeProjectSelector {
 
   std::vector<PEProjectRef*> menuRequests;
   std::vector<std::string> opened;
+  // Of each opened project: its id and the list it returns to when set.
+  std::vector<int> openedIds;
+  std::vector<std::string> returnSelectors;
   std::vector<bool> loadingDialogAtEnd;
   bool reallyOpen = false;
 };

@@ -52,9 +52,11 @@ void addFrameBehind(engine::Node* parent, engine::Sprite* thumbnail, const engin
   parent->addChild(frame);
 }
 
-PEButton* textButton(const engine::Size& size, const std::string& image, const std::string& text,
-                     const engine::Color3B& background, const engine::Color3B& ink, const engine::Vec2& position) {
-  PEButton* button = PEButton::createWithText(size, image, static_cast<int>(size.height * 0.45f), text, background, ink);
+// The dialog's wide buttons: 250 × 60 with text of 27 points (0.45 of the
+// height, cut to whole points).
+PEButton* wideButton(const std::string& image, const std::string& text, const engine::Color3B& background,
+                     const engine::Vec2& position) {
+  PEButton* button = PEButton::createWithText(engine::Size(250, 60), image, 27, text, background, kWhite);
   button->setName(text);
   button->consumesTouch = true;
   button->setPosition(position);
@@ -102,8 +104,7 @@ void HomeProjectSelector::showShareProjectDialog(PEProjectRef* project) {
   choice->setTextMargins(16, 16);
 
   std::shared_ptr<PEProjectRef> held = keep(project);
-  PEButton* agree = textButton(engine::Size(250, 60), "project_text_agree.png", tr("Agree and Share"), kGreen, kWhite,
-                               engine::Vec2(0.25f * w, 35));
+  PEButton* agree = wideButton("project_text_agree.png", tr("Agree and Share"), kGreen, engine::Vec2(0.25f * w, 35));
   agree->onTap = whileAlive([this, box, choice, held](PEButton*) {
     // Read before the box goes: the choice goes with it.
     const bool allow = choice->getText() == tr(kRemixChoices[kAllowRemix]);
@@ -113,8 +114,7 @@ void HomeProjectSelector::showShareProjectDialog(PEProjectRef* project) {
   });
   content->addChild(agree);
 
-  PEButton* cancel = textButton(engine::Size(250, 60), "project_text_cancel.png", tr("Cancel"), kCancelGrey, kWhite,
-                                engine::Vec2(0.75f * w, 35));
+  PEButton* cancel = wideButton("project_text_cancel.png", tr("Cancel"), kCancelGrey, engine::Vec2(0.75f * w, 35));
   cancel->onTap = [box](PEButton*) { box->dismiss(0); };
   content->addChild(cancel);
 

@@ -243,7 +243,9 @@ TEST_F(SelectorContestTest, TheFormStartsFromTheExistingEntry) {
     EXPECT_EQ(box->maxLength, row.maxLength);
     EXPECT_EQ(box->getContentSize(), Size(400, 36));
     EXPECT_LT(box->getPositionY(), above) << "the rows go down in order";
-    if (above < 1e9f) EXPECT_NEAR(above - box->getPositionY(), 43.2f, 0.01f);
+    if (above < 1e9f) {
+      EXPECT_NEAR(above - box->getPositionY(), 43.2f, 0.01f);
+    }
     above = box->getPositionY();
   }
   EXPECT_EQ(field("Email:")->keyboardKind, 5);

@@ -33,6 +33,7 @@ class RecordingSelector : public HomeProjectSelector {
  public:
   RecordingSelector(engine::Layer* root, engine::Layer* parent) : HomeProjectSelector(root, parent) {}
 
+  using HomeProjectSelector::onButtonTappedSettings;
   void onButtonTappedSettings(PEButton* button) override {
     menuRequests.push_back(dynamic_cast<PEProjectRef*>(button->getUserObject()));
   }

@@ -208,7 +208,7 @@ TEST_F(SelectorReportTest, BlockingStoresTheAuthorOnceAndTheListsLeaveOutTheirWo
 
   // After a restart the store on disk still holds the block.
   const std::string folder = user()->getUserDataFolder();
-  EXPECT_TRUE(platform::isFile(folder + "/user_block_report.db"));
+  EXPECT_TRUE(fileExists(folder + "/user_block_report.db"));
   AppDelegate::getInstance()->clearUsers();
   AppDelegate::getInstance()->setCurrentUser("kid");
   manager = AppDelegate::getInstance()->getProjectManager();

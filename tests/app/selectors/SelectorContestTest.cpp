@@ -8,8 +8,6 @@
 #include "app/selectors/SelectorFixture.h"
 #include "engine/base/Director.h"
 #include "online/PEUser.h"
-#include "support/ApiTestServer.h"
-#include "support/LoopbackApi.h"
 #include "ui/PEInputBox.h"
 #include "ui/PEScrollingLayer.h"
 #include "ui/PESelectBox.h"
@@ -25,25 +23,16 @@ constexpr const char* kEntryReply =
     R"({"description":"Draw the summer sea","email":"rin@school.example","full_name":"Rin",)"
     R"("responsible_name":"Ms Sato","school":"","grade":"4","division":"1"})";
 
-class SelectorContestTest : public SelectorTest {
+class SelectorContestTest : public SelectorServerTest {
  protected:
   void SetUp() override {
-    SelectorTest::SetUp();
+    SelectorServerTest::SetUp();
     if (HasFatalFailure()) return;
-    halcytest::useLoopbackApi(server.baseUrl());
-    user()->setSignedIn(true);
-    user()->setAllowSharing(true);
     server.changeState([](halcytest::ApiState& api) { api.contests.push_back({kBarcode, "Summer", {}}); });
     const std::string folder = folderOf(kId);
     platform::createDirectories(folder);
     platform::writeFile(AppDelegate::getThumbnailPath(folder), "thumbnail");
     showWorks({{kId, "Rocket", {{"name", "Rocket"}}, ""}}, "Rocket");
-  }
-  void TearDown() override {
-    server.stop();
-    frames(2);
-    halcytest::leaveLoopbackApi();
-    SelectorTest::TearDown();
   }
 
   void answerLookup(const std::string& body, int status = 200) {
@@ -52,8 +41,7 @@ class SelectorContestTest : public SelectorTest {
   // Looked up until the reply opened a dialog (the normal or the error one).
   void lookUp() {
     list->showUpdateContestDialog(project, kBarcode);
-    ASSERT_TRUE(halcytest::framesUntilAnswered(
-        [this] { frame(); }, [this] { return list->dialogBox != nullptr || list->errorDialogBox != nullptr; }));
+    ASSERT_TRUE(answered([this] { return list->dialogBox != nullptr || list->errorDialogBox != nullptr; }));
     frames(2);
   }
   PEInputBox* field(const std::string& label) const {
@@ -87,7 +75,6 @@ class SelectorContestTest : public SelectorTest {
     list->dialogCallback(0);
   }
 
-  halcytest::ApiTestServer server;
 };
 
 TEST_F(SelectorContestTest, RemixesOfServerWorksAndSharedWorksCannotEnter) {
@@ -154,8 +141,7 @@ TEST_F(SelectorContestTest, OnlyThirteenCharactersAreLookedUpWithTheBarcodeAsOne
       EXPECT_EQ(list->errorDialogBox, nullptr);
       continue;
     }
-    ASSERT_TRUE(halcytest::framesUntilAnswered([this] { frame(); },
-                                               [this] { return list->errorDialogBox != nullptr; }));
+    ASSERT_TRUE(answered([this] { return list->errorDialogBox != nullptr; }));
     const std::vector<halcytest::ApiRequest> sent = server.journal();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].method, "GET");
@@ -369,8 +355,7 @@ TEST_F(SelectorContestTest, AnEntrySendsTheFormAndAsksForAReload) {
   EXPECT_EQ(list->dialogBox, nullptr) << "the form closed";
   ASSERT_NE(list->loadingDialogBox, nullptr);
   EXPECT_TRUE(showsText(list->loadingDialogBox, "Submitting"));
-  ASSERT_TRUE(halcytest::framesUntilAnswered([this] { frame(); },
-                                             [this] { return list->loadingDialogBox == nullptr; }));
+  ASSERT_TRUE(answered());
   frames(2);
   std::map<std::string, std::string> parts;
   for (const halcytest::ApiRequest& request : requestsTo(kLookup)) {
@@ -415,8 +400,7 @@ TEST_F(SelectorContestTest, AFailedEntrySaysSoAndStillReloads) {
     answerLookup(R"({"description":"Sea","division":"0"})");
     lookUp();
     submit({{"Email:", "rin@school.example"}, {"Full name:", "Rin"}, {"Responsible name:", "Ms Sato"}});
-    ASSERT_TRUE(halcytest::framesUntilAnswered([this] { frame(); },
-                                               [this] { return list->loadingDialogBox == nullptr; }));
+    ASSERT_TRUE(answered());
     frames(2);
     ASSERT_NE(list->dialogBox, nullptr);
     EXPECT_EQ(list->dialogBox->titleLabel->getString(), "Apply for a contest");
@@ -479,7 +463,7 @@ TEST_F(SelectorContestTest, CancellingAsksFirst) {
 
   list->showCancelContestDialog(project);
   menuItems(latestBox())[0]->activate();
-  ASSERT_TRUE(halcytest::framesUntilAnswered([this] { frame(); }, [this] { return list->dialogBox != nullptr; }));
+  ASSERT_TRUE(answered([this] { return list->dialogBox != nullptr; }));
   EXPECT_EQ(list->loadingDialogBox, nullptr) << "no loading dialog for a cancellation";
   EXPECT_EQ(requestsTo("/api/v1/contests/cancel/4900000000001").size(), 1u);
   EXPECT_EQ(list->dialogBox->titleLabel->getString(), "Cancel the contest");
@@ -495,7 +479,7 @@ TEST_F(SelectorContestTest, AFailedCancellationOnlySaysSo) {
   server.script("POST", "/api/v1/contests/cancel/4900000000001", halcytest::ApiReply::json("{}", 500));
   list->showCancelContestDialog(project);
   menuItems(latestBox())[0]->activate();
-  ASSERT_TRUE(halcytest::framesUntilAnswered([this] { frame(); }, [this] { return list->dialogBox != nullptr; }));
+  ASSERT_TRUE(answered([this] { return list->dialogBox != nullptr; }));
   const int reloads = screen->reloads;
   const Done done = takeDone(list);
   EXPECT_EQ(done.title, "Cancel the contest");

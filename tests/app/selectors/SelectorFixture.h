@@ -20,6 +20,8 @@
 #include "projects/PEProjectRef.h"
 #include "selectors/HomeProjectSelector.h"
 #include "sound/PEAudio.h"
+#include "support/ApiTestServer.h"
+#include "support/LoopbackApi.h"
 #include "support/TestEnvironment.h"
 #include "ui/PEButton.h"
 #include "ui/PEDialogBox.h"
@@ -233,6 +235,35 @@ class SelectorTest : public HomeFixture {
   PEProjectRef* project = nullptr;
   PEProjectManager* manager = nullptr;
   std::string pictures;
+};
+
+// The list's online services answer from the API test server, for a child
+// who is signed in and may share.
+class SelectorServerTest : public SelectorTest {
+ protected:
+  void SetUp() override {
+    SelectorTest::SetUp();
+    if (HasFatalFailure()) return;
+    halcytest::useLoopbackApi(server.baseUrl());
+    user()->setSignedIn(true);
+    user()->setAllowSharing(true);
+  }
+  void TearDown() override {
+    server.stop();
+    frames(2);
+    halcytest::leaveLoopbackApi();
+    SelectorTest::TearDown();
+  }
+  // Frames until the condition holds; the server answers on its own threads.
+  bool answered(const std::function<bool()>& done) {
+    return halcytest::framesUntilAnswered([this] { frame(); }, done);
+  }
+  // Frames until the running operation's loading dialog closed.
+  bool answered() {
+    return answered([this] { return list->loadingDialogBox == nullptr; });
+  }
+
+  halcytest::ApiTestServer server;
 };
 
 }  // namespace uitest

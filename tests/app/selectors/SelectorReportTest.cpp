@@ -5,8 +5,6 @@
 #include "online/PEUser.h"
 #include "online/PEUserBlockReportManager.h"
 #include "projects/PEProjectDatabase.h"
-#include "support/ApiTestServer.h"
-#include "support/LoopbackApi.h"
 #include "ui/PEInputBox.h"
 
 namespace uitest {
@@ -15,25 +13,19 @@ namespace {
 constexpr const char* kReportPath = "/api/v1/users/report";
 constexpr int kLessonId = 10000002;
 
-class SelectorReportTest : public SelectorTest {
+class SelectorReportTest : public SelectorServerTest {
  protected:
   void SetUp() override {
-    SelectorTest::SetUp();
+    SelectorServerTest::SetUp();
     if (HasFatalFailure()) return;
-    // The rules lesson ships in a list of its own.
+    // The rules lesson ships in a list of its own; the catalogue's restart
+    // turns online use off, so the server is named again.
     useLists({"projects1"});
     halcytest::useLoopbackApi(server.baseUrl());
-    user()->setSignedIn(true);
     showWorks({{20000041, "Maze", {}, R"(,"report_token":"author-1","author":"Mika")"},
                {20000042, "Robot", {}, R"(,"report_token":"author-1","author":"Mika")"},
                {20000043, "Garden", {}, R"(,"report_token":"author-2","author":"Sora")"}},
               "Maze");
-  }
-  void TearDown() override {
-    server.stop();
-    frames(2);
-    halcytest::leaveLoopbackApi();
-    SelectorTest::TearDown();
   }
 
   PEUserBlockReportManager* blocks() { return user()->getUserBlockReportManager(); }
@@ -63,8 +55,7 @@ class SelectorReportTest : public SelectorTest {
     if (box == nullptr) return {};
     box->setText(reason);
     tapNode(buttonOf(list->dialogBox, "Report"));
-    EXPECT_TRUE(halcytest::framesUntilAnswered([this] { frame(); },
-                                               [this] { return list->loadingDialogBox == nullptr; }));
+    EXPECT_TRUE(answered());
     frames(2);
     return takeDone(list);
   }
@@ -76,7 +67,6 @@ class SelectorReportTest : public SelectorTest {
     return found;
   }
 
-  halcytest::ApiTestServer server;
 };
 
 TEST_F(SelectorReportTest, TheBlockOrReportMenuLeadsToItsThreeDialogs) {
@@ -129,9 +119,9 @@ TEST_F(SelectorReportTest, ReportsSendTheirBodyCompactlyAsJson) {
 
   // Without a comment the key is left out; a source that is no server work too.
   server.clearJournal();
-  bool answered = false;
-  blocks()->reportUser("author-2", 2, 20000043, 20000041, "", [&answered](PEHttpResponse*) { answered = true; });
-  ASSERT_TRUE(halcytest::framesUntilAnswered([this] { frame(); }, [&answered] { return answered; }));
+  bool replied = false;
+  blocks()->reportUser("author-2", 2, 20000043, 20000041, "", [&replied](PEHttpResponse*) { replied = true; });
+  ASSERT_TRUE(answered([&replied] { return replied; }));
   ASSERT_EQ(reports().size(), 1u);
   EXPECT_EQ(reports()[0].body, R"({"project_id":"20000043","reason":"2","token":"author-2"})");
   EXPECT_EQ(PEUserBlockReportManager::reportBody("t", 3, 30000002, 30000001, ""),

@@ -11,8 +11,6 @@
 #include "online/PEUser.h"
 #include "settings/Settings.h"
 #include "shell/AgreementSceneBeforeSharing.h"
-#include "support/ApiTestServer.h"
-#include "support/LoopbackApi.h"
 #include "ui/PEInputBox.h"
 #include "ui/PESelectBox.h"
 #include "ui/PESelectBoxItem.h"
@@ -23,24 +21,18 @@ namespace {
 constexpr int kId = 20000031;
 constexpr const char* kShareAddress = "/api/v1/works/share/20000031";
 
-class SelectorShareTest : public SelectorTest {
+class SelectorShareTest : public SelectorServerTest {
  protected:
   void SetUp() override {
-    SelectorTest::SetUp();
+    SelectorServerTest::SetUp();
     if (HasFatalFailure()) return;
-    halcytest::useLoopbackApi(server.baseUrl());
-    user()->setSignedIn(true);
-    user()->setAllowSharing(true);
     showWorks({{kId, "Rocket", {{"name", "Rocket"}}, ""}}, "Rocket");
     if (HasFatalFailure()) return;
     writeThumbnail();
   }
   void TearDown() override {
     PESelectBox::close();
-    server.stop();
-    frames(2);
-    halcytest::leaveLoopbackApi();
-    SelectorTest::TearDown();
+    SelectorServerTest::TearDown();
   }
   void writeThumbnail() {
     auto* image = new engine::Image();
@@ -56,8 +48,7 @@ class SelectorShareTest : public SelectorTest {
   // The request runs until the loading dialog closes; the done dialog's
   // texts, and the dialog tapped away.
   Done await() {
-    EXPECT_TRUE(halcytest::framesUntilAnswered([this] { frame(); },
-                                               [this] { return list->loadingDialogBox == nullptr; }));
+    EXPECT_TRUE(answered());
     frames(2);
     return takeDone(list);
   }
@@ -71,7 +62,6 @@ class SelectorShareTest : public SelectorTest {
     return "<none>";
   }
 
-  halcytest::ApiTestServer server;
 };
 
 TEST_F(SelectorShareTest, TheRemixChoiceStartsFromTheWorksStateAndTheApplication) {

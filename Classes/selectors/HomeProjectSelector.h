@@ -123,7 +123,8 @@ class HomeProjectSelector : public HomeSelector, public PEBarcodeDelegate {
   virtual void onButtonTappedSettings(PEButton* button);
   // The project's menu: the entries that apply, in one column below 7 of
   // them, else in two; no menu when none applies. A choice goes to
-  // onProjectMenu.
+  // onProjectMenu. A list that overrides the tile's entry point above keeps
+  // this one in view with `using HomeProjectSelector::onButtonTappedSettings`.
   void onButtonTappedSettings(PEProjectRef* project);
   // The entries the project's menu offers, in order.
   std::vector<DialogMenuItem> projectMenuEntries(PEProjectRef* project);

@@ -272,6 +272,30 @@ TEST_F(SelectorMenuTest, ColoursAndColumns) {
   EXPECT_EQ(PEDialogBox::openDialogBoxes.size(), before);
 }
 
+TEST_F(SelectorMenuTest, ScreenshotsOfTheLongestMenus) {
+  useContests(true);
+  user()->forceRole(1);
+  user()->setLessonNo(999);
+  PEProjectRef* own = ownEditable();
+  own->restorable = true;
+  own->disableShare = true;
+  own->allowPeel = true;
+  own->hasSavedata = true;
+  own->sharedProjectId = 30000009;
+  own->reviewStatus = 3;
+  own->contestBarcode = "4900000000001";
+  screenshotsInBothLanguages(
+      "selector_project_menu",
+      [this, own] {
+        PEDialogBox::dismissLatest(0);
+        frames(2);
+        list->onButtonTappedSettings(own);
+      },
+      [](engine::LanguageType) { ASSERT_NE(latestBox(), nullptr); });
+  PEDialogBox::dismissLatest(0);
+  frames(2);
+}
+
 TEST_F(SelectorMenuTest, AChosenEntryReachesItsOperation) {
   platform::writeFile(AppDelegate::getThumbnailPath(folderOf(kId)), "picture");
   project->editable = true;

@@ -321,8 +321,9 @@ TEST_F(SelectorShareTest, TermsOpenOverTheOpenDialog) {
   frames(3);
   engine::Scene* terms = engine::Director::getInstance()->getRunningScene();
   EXPECT_NE(terms, below);
-  bool isTermsPage = false;
-  for (engine::Node* child : terms->getChildren()) isTermsPage |= dynamic_cast<AgreementSceneBeforeSharing*>(child) != nullptr;
+  std::vector<AgreementSceneBeforeSharing*> pages;
+  collect(terms, pages);
+  const bool isTermsPage = !pages.empty() || dynamic_cast<AgreementSceneBeforeSharing*>(static_cast<engine::Node*>(terms));
   EXPECT_TRUE(isTermsPage);
   EXPECT_EQ(list->dialogBox, box) << "the share dialog waits beneath";
   engine::Director::getInstance()->popScene();

@@ -292,7 +292,9 @@ TEST_F(SelectorContestTest, TheChoiceListsFillGradeAndDivision) {
   for (PESelectBoxItem* row : rows) values.push_back(row->getValue());
   EXPECT_EQ(values, (std::vector<std::string>{"1", "2", "3", "4", "5", "6"}));
   PEAudio::takeRequests();
-  open->onSelect(grade, nullptr, "5");
+  // Copies: choosing closes the list that holds the callback.
+  PESelectBox::SelectCallback select = open->onSelect;
+  select(grade, nullptr, "5");
   EXPECT_EQ(grade->getText(), "5");
   EXPECT_EQ(PESelectBox::getCurrent(), nullptr);
 
@@ -304,7 +306,8 @@ TEST_F(SelectorContestTest, TheChoiceListsFillGradeAndDivision) {
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0]->getValue(), "0");
   EXPECT_EQ(rows[1]->getText(), "Team Division");
-  open->onSelect(division, nullptr, "1");
+  select = open->onSelect;
+  select(division, nullptr, "1");
   EXPECT_EQ(division->tagText, "1");
   EXPECT_EQ(division->getText(), "Team Division");
   EXPECT_EQ(PEAudio::takeRequests().size(), 2u);

@@ -325,8 +325,11 @@ TEST_F(SelectorMenuTest, AChosenEntryReachesItsOperation) {
     ASSERT_NE(box, nullptr);
     ASSERT_NE(box->titleLabel, nullptr);
     EXPECT_EQ(box->titleLabel->getString(), c.title);
-    list->endDialog();
-    PEDialogBox::dismissLatest(0);
+    if (list->dialogBox != nullptr) {
+      list->endDialog();
+    } else {
+      box->dismiss(0);
+    }
     frames(2);
   }
 

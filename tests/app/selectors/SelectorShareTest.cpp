@@ -201,7 +201,8 @@ TEST_F(SelectorShareTest, TheChoiceListOffersTheRowsTheWorkAllows) {
     PEInputBox* choice = choiceBox();
     ASSERT_NE(choice, nullptr);
     EXPECT_EQ(choice->getText(), disabled ? "Do not remix share" : "Allow remix share");
-    tapNode(choice);
+    ASSERT_TRUE(choice->onTap);
+    choice->onTap();
     PESelectBox* open = PESelectBox::getCurrent();
     ASSERT_NE(open, nullptr);
     std::vector<PESelectBoxItem*> rows;
@@ -211,7 +212,9 @@ TEST_F(SelectorShareTest, TheChoiceListOffersTheRowsTheWorkAllows) {
     EXPECT_EQ(values, disabled ? std::vector<std::string>{"Do not remix share"}
                                : (std::vector<std::string>{"Allow remix share", "Do not remix share"}));
     PEAudio::takeRequests();
-    open->onSelect(choice, nullptr, "Do not remix share");
+    // A copy: choosing closes the list that holds the callback.
+    const PESelectBox::SelectCallback select = open->onSelect;
+    select(choice, nullptr, "Do not remix share");
     frames(2);
     EXPECT_EQ(PESelectBox::getCurrent(), nullptr);
     EXPECT_EQ(choice->getText(), "Do not remix share");

@@ -202,21 +202,26 @@ void HomeProjectSelector::showApplyContestDialog(PEProjectRef* project, const st
           beginErrorDialog(tr("Error"), tr(problem), [this](int) { endErrorDialog(); }, {"OK"});
           return;
         }
-        endDialog();
-        if (!beginLoadingDialog(tr("Submitting"))) return;
-        projectManager->applyContest(
-            held.get(), barcode, entry, whileAlive([this](PEProjectManager::Result result, const std::string&) {
-              if (!endOperation()) return;
-              const auto reload = [this](int) { requestReload(); };
+        // Ending the dialog drops this callback with what it holds: the
+        // entry's project and barcode are taken out first.
+        HomeProjectSelector* self = this;
+        const std::shared_ptr<PEProjectRef> target = held;
+        const std::string code = barcode;
+        self->endDialog();
+        if (!self->beginLoadingDialog(tr("Submitting"))) return;
+        self->projectManager->applyContest(
+            target.get(), code, entry, self->whileAlive([self](PEProjectManager::Result result, const std::string&) {
+              if (!self->endOperation()) return;
+              const auto reload = [self](int) { self->requestReload(); };
               if (result == PEProjectManager::OK) {
-                showDoneDialog(tr("Confirmation"),
-                               tr("You will receive an email with instructions on completing the contest submission."),
-                               reload);
+                self->showDoneDialog(
+                    tr("Confirmation"),
+                    tr("You will receive an email with instructions on completing the contest submission."), reload);
                 return;
               }
               std::string failed = tr("Apply for a contest: failed");
               if (result == PEProjectManager::TOO_LARGE) failed += "\n(" + tr("Size too large.") + ")";
-              showDoneDialog(tr("Apply for a contest"), failed, reload);
+              self->showDoneDialog(tr("Apply for a contest"), failed, reload);
             }));
       }),
       buttons);

@@ -141,6 +141,7 @@ TEST_F(SelectorMenuTest, EntriesFollowTheProjectAndTheUser) {
        [this] {
          PEProjectRef* p = plain(kId);
          p->assignmentId = "cw1";
+         p->submissionId = "s1";
          p->submissionState = "RETURNED";
          p->submissionUrl = "https://classroom.example/s1";
          return p;

@@ -358,7 +358,7 @@ TEST_F(SelectorShareTest, UnsharingAsksThenWithdrawsAndRebuildsTheTile) {
   EXPECT_EQ(project->sharedProjectId, 0);
   EXPECT_EQ(project->reviewStatus, 5);
   bool sent = false;
-  for (const halcytest::ApiRequest& request : server.journal()) sent |= request.path == "/api/v1/works/unshare/30000101";
+  for (const halcytest::ApiRequest& request : server.journal()) sent |= request.path == "/api/v1/works/unshare/20000031";
   EXPECT_TRUE(sent);
   frames(2);
   EXPECT_NE(list->findProjectButton(project)->getNode(), before);
@@ -366,7 +366,7 @@ TEST_F(SelectorShareTest, UnsharingAsksThenWithdrawsAndRebuildsTheTile) {
 
 TEST_F(SelectorShareTest, AFailedUnshareSaysSoAndKeepsTheTile) {
   project->sharedProjectId = 30000101;
-  server.script("POST", "/api/v1/works/unshare/30000101", halcytest::ApiReply::json("{}", 500));
+  server.script("POST", "/api/v1/works/unshare/20000031", halcytest::ApiReply::json("{}", 500));
   engine::Node* before = list->findProjectButton(project)->getNode();
   list->unshareProject(project);
   const Done done = await();

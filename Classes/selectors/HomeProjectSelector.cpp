@@ -262,10 +262,6 @@ void HomeProjectSelector::clearProjects() {
   projectButtons.clear();
 }
 
-void HomeProjectSelector::onButtonTappedSettings(PEButton* /*button*/) {}
-
-bool HomeProjectSelector::onProjectMenu(PEProjectRef* /*project*/, int /*tag*/) { return false; }
-
 // ---- Scroll place ----
 
 std::string HomeProjectSelector::scrollKey() const { return selectorNames.empty() ? "" : selectorNames.front(); }

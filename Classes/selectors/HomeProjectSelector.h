@@ -22,9 +22,13 @@
 
 class PEButton;
 class PEDialogBox;
+struct DialogMenuItem;
 class PEInputBox;
 class PEProjectManager;
 class PEProjectRef;
+namespace picojson {
+class value;
+}  // namespace picojson
 
 class HomeProjectSelector : public HomeSelector, public PEBarcodeDelegate {
  public:
@@ -42,6 +46,43 @@ class HomeProjectSelector : public HomeSelector, public PEBarcodeDelegate {
   static constexpr int kRoleTeacherTag = 1345;
   static constexpr int kRoleStudentTag = 1346;
   static constexpr int kRoleDeveloperTag = 1347;
+  // Tags of the project menu's entries, handed to onProjectMenu.
+  enum MenuTag : int {
+    kMenuEditTitle = 1301,
+    kMenuEditDescription = 1302,
+    kMenuComplete = 1303,
+    kMenuRemix = 1305,
+    kMenuShare = 1306,
+    kMenuDelete = 1308,
+    kMenuBackup = 1309,
+    kMenuRestore = 1310,
+    kMenuRestoreBackup = 1311,
+    kMenuRestoreShared = 1312,
+    // Offered by the menu, carried out only by the lists of others' works.
+    kMenuFindUsersWorks = 1314,
+    kMenuSend = 1315,
+    kMenuPeel = 1316,
+    kMenuSavedata = 1317,
+    kMenuBlockOrReport = 1329,
+    kMenuAdjustLevel = 1336,
+    kMenuShowQrCode = 1338,
+    kMenuApplyContest = 1339,
+    kMenuUpdateContest = 1340,
+    kMenuCancelContest = 1341,
+    kMenuShowSize = 1342,
+    kMenuResubmit = 1343,
+    kMenuViewInClassroom = 1344,
+    kMenuProjectSettings = 1349,
+  };
+  // Tags of the block-or-report menu and of the yes-or-no confirmations.
+  static constexpr int kBlockUserTag = 1329;
+  static constexpr int kReportSpamTag = 1330;
+  static constexpr int kReportAbusiveTag = 1331;
+  static constexpr int kConfirmYesTag = 1322;
+  static constexpr int kConfirmNoTag = 1323;
+  // The rules lesson, a shipped project, and the list it ships in.
+  static constexpr int kRulesLessonId = 10000002;
+  static constexpr const char* kRulesLessonSelector = "projects1";
 
   // Added to the parent layer, autoreleased; null when init fails.
   static HomeProjectSelector* create(engine::Layer* rootLayer, engine::Layer* parentLayer,
@@ -80,6 +121,17 @@ class HomeProjectSelector : public HomeSelector, public PEBarcodeDelegate {
   virtual void copyProject(PEProjectRef* project, const std::string& name);
   // Asks for the project's menu (a long press or a right click on its tile).
   virtual void onButtonTappedSettings(PEButton* button);
+  // The project's menu: the entries that apply, in one column below 7 of
+  // them, else in two; no menu when none applies. A choice goes to
+  // onProjectMenu. A list that overrides the tile's entry point above keeps
+  // this one in view with `using HomeProjectSelector::onButtonTappedSettings`.
+  void onButtonTappedSettings(PEProjectRef* project);
+  // The entries the project's menu offers, in order.
+  std::vector<DialogMenuItem> projectMenuEntries(PEProjectRef* project);
+  // Contest entries may be offered: the account may enter contests, the
+  // contest server is configured at an address the request layer may send
+  // the entrant's details to, and the network is reachable.
+  static bool areContestsAvailable();
 
   // The list closes for good: later results, taps and loads are ignored;
   // with a normal dialog open, the service's pending requests end with
@@ -97,9 +149,13 @@ class HomeProjectSelector : public HomeSelector, public PEBarcodeDelegate {
   void updateProjectButton(PEProjectRef* project);
   void clearProjects();
   void openProjectOrLearnRule(PEProjectRef* project);
-  // The rules lesson offered before a work under review opens; until it
-  // exists the project opens at once.
+  // The rules question, returning to the project's own list.
   void showLearnRuleDialog(PEProjectRef* project, const std::string& title, const std::string& message);
+  // The rules question: "Yes" opens the rules lesson (prepared first when it
+  // is missing), which returns to the named list when closed; "No" opens the
+  // project, or only closes without one. The message comes translated.
+  void showLearnRuleDialog(PEProjectRef* project, const std::string& title, const std::string& message,
+                           const std::string& returnSelectorName);
 
   // ---- Scanning into the open text entry ----
   void onBarcode(const std::string& code) override;
@@ -140,6 +196,35 @@ class HomeProjectSelector : public HomeSelector, public PEBarcodeDelegate {
   // ---- Project settings ----
   void showProjectSettingsDialog(PEProjectRef* project);
 
+  // ---- Sharing ----
+  // The share dialog, or without a thumbnail the failure in a done dialog.
+  void showShareProjectDialog(PEProjectRef* project);
+  // Uploads the work; keepReviewStatus asks the server to keep its review.
+  void shareProject(PEProjectRef* project, bool keepReviewStatus);
+  // The unshare question; without a thumbnail only a log line.
+  void showUnshareProjectDialog(PEProjectRef* project);
+  void unshareProject(PEProjectRef* project);
+  // The remix choice the share dialog opens with (0 allow, 1 do not). A work
+  // never shared by a user of another application than the default one is
+  // first marked to allow remixing; a work that may not allow it is marked
+  // not to.
+  static int preselectRemixChoice(PEProjectRef* project, bool defaultApp);
+  // What a share tells: done, or failed with the server's words (or, too
+  // large, a line saying so), then the name.
+  static std::string shareMessage(int result, const std::string& error, const std::string& name);
+
+  // ---- Reports and blocking ----
+  void showBlockReportDialog(PEProjectRef* project);
+  void showBlockUserDialog(PEProjectRef* project);
+  void showReportSpamDialog(PEProjectRef* project);
+  void showReportAbusiveDialog(PEProjectRef* project);
+
+  // ---- Contests ----
+  void showFindContestDialog(PEProjectRef* project);
+  void showUpdateContestDialog(PEProjectRef* project, const std::string& barcode);
+  void showApplyContestDialog(PEProjectRef* project, const std::string& barcode, const picojson::value& contest);
+  void showCancelContestDialog(PEProjectRef* project);
+
   // ---- Helpers the operations share, public for their tests ----
   // The work's public address: the API base, "/contents/", then the token
   // and "/landing", or the id when there is no token.
@@ -156,6 +241,10 @@ class HomeProjectSelector : public HomeSelector, public PEBarcodeDelegate {
   // What a turn-in or a reclaim tells: the outcome, then the server's words
   // (or, for a turn-in too large, a line saying so), then the name.
   static std::string classroomMessage(bool turnIn, int result, const std::string& error, const std::string& name);
+  // A failed operation's message: its words, the server's (or, when the
+  // size counts and was too large, a line saying so), then the name.
+  static std::string failureMessage(const std::string& failed, int result, const std::string& error,
+                                    const std::string& name, bool reportsSize);
   // The thumbnail file of the project's folder.
   static std::string thumbnailPathOf(PEProjectRef* project);
 
@@ -226,7 +315,8 @@ class HomeProjectSelector : public HomeSelector, public PEBarcodeDelegate {
                              const std::function<void(PEDialogBox*, PEInputBox*)>& adjust);
   // Opens a dialog box of this list in the helper's normal slot; null when
   // one is open already.
-  PEDialogBox* openOwnDialogBox(const engine::Size& size, const std::string& title);
+  PEDialogBox* openOwnDialogBox(const engine::Size& size, const std::string& title, const std::string& message = "",
+                                float messageFontSize = 14);
 
   std::vector<std::string> selectorNames;
   std::vector<std::string> selectorQueue;
@@ -252,6 +342,11 @@ class HomeProjectSelector : public HomeSelector, public PEBarcodeDelegate {
   // The name the scroll place is kept under.
   std::string scrollKey() const;
   void sendClassroomRequest(PEProjectRef* project, bool turnIn);
+  // One report dialog of the kind, title and message.
+  struct ReportKind;
+  void showReportDialog(PEProjectRef* project, const ReportKind& kind);
+  // The rules lesson opened with its way back.
+  void openRulesLesson(const std::string& returnSelectorName);
   void finishLoad(uint64_t generation, const std::vector<PEProjectRef*>& projects);
 
   // Each load has its own number: an answer of an earlier load is ignored.

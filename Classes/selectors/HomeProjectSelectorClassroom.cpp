@@ -25,10 +25,15 @@ std::string HomeProjectSelector::classroomMessage(bool turnIn, int result, const
                                                   const std::string& name) {
   const ClassroomTexts& texts = turnIn ? kTurnIn : kReclaim;
   if (result == PEProjectManager::OK) return tr(texts.done) + "\n" + name;
-  std::string message = tr(texts.failed);
+  return failureMessage(tr(texts.failed), result, error, name, texts.reportsSize);
+}
+
+std::string HomeProjectSelector::failureMessage(const std::string& failed, int result, const std::string& error,
+                                                const std::string& name, bool reportsSize) {
+  std::string message = failed;
   if (!error.empty()) {
     message += "\n" + error;
-  } else if (texts.reportsSize && result == PEProjectManager::TOO_LARGE) {
+  } else if (reportsSize && result == PEProjectManager::TOO_LARGE) {
     message += "\n" + tr("Size too large.");
   }
   return message + "\n" + name;

@@ -45,9 +45,10 @@ void HomeProjectSelector::showDoneDialog(const std::string& title, const std::st
   beginDialog(400, title, 26, message, 20, 0, onButton, {"OK"});
 }
 
-PEDialogBox* HomeProjectSelector::openOwnDialogBox(const engine::Size& size, const std::string& title) {
+PEDialogBox* HomeProjectSelector::openOwnDialogBox(const engine::Size& size, const std::string& title,
+                                                   const std::string& message, float messageFontSize) {
   if (dialogBox != nullptr) return nullptr;
-  PEDialogBox* box = PEDialogBox::create(getRootLayer(), this, size, title, "", 26, 14, 16);
+  PEDialogBox* box = PEDialogBox::create(getRootLayer(), this, size, title, message, 26, messageFontSize, 16);
   if (box == nullptr) return nullptr;
   box->swallowTouches = true;
   box->setCloseButton(30);

@@ -239,17 +239,16 @@ bool HomeProjectSelectorMine::checkShareable(PEProjectRef* project) {
 }
 
 void HomeProjectSelectorMine::onShareableChecked(PEProjectRef* project) {
-  PELog("onShareableChecked: %d", project != nullptr ? project->id : 0);
+  showShareProjectDialog(project);
 }
 
 void HomeProjectSelectorMine::onUnshareRequested(PEProjectRef* project) {
-  PELog("onUnshareRequested: %d", project != nullptr ? project->id : 0);
+  showUnshareProjectDialog(project);
 }
 
 void HomeProjectSelectorMine::onRulesLessonNeeded(const std::string& title, const std::string& message,
                                                   const std::string& selectorName) {
-  PELog("onRulesLessonNeeded: %s", selectorName.c_str());
-  showLearnRuleDialog(nullptr, title, message);
+  showLearnRuleDialog(nullptr, title, message, selectorName);
 }
 
 // ---- Remix tree ----

@@ -29,14 +29,10 @@ bool isReviewRejectedOrHeld(const PEProjectRef* project) {
 void HomeProjectSelector::openProjectOrLearnRule(PEProjectRef* project) {
   if (project == nullptr) return;
   if (isReviewRejectedOrHeld(project) && !project->disableShare) {
-    showLearnRuleDialog(project, tr("Open"), tr("Before you check, do you want to learn the rules?"));
+    showLearnRuleDialog(project, tr("Open"), tr("Before you check, do you want to learn the rules?"),
+                        project->getSelectorName());
     return;
   }
-  openProjectWithRole(project);
-}
-
-void HomeProjectSelector::showLearnRuleDialog(PEProjectRef* project, const std::string& /*title*/,
-                                              const std::string& /*message*/) {
   openProjectWithRole(project);
 }
 

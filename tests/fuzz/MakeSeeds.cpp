@@ -371,6 +371,11 @@ void textSeeds(const fs::path& root) {
   writeText(root / "backup_reply", "lookup", R"({"url":"/backups/a%2Fb","nickname":"Rin"})");
   writeText(root / "backup_reply", "absolute", R"({"url":"http://127.0.0.2:9000/backups/p1","nickname":".."})");
   writeText(root / "backup_reply", "error", R"({"error":"unknown passcode"})");
+  writeText(root / "contest_reply", "entry",
+            R"({"description":"Summer\ncontest","can_entry":1,"email":"a.b+c@x-y.example","full_name":"Rin",)"
+            R"("grade":"9","division":5})");
+  writeText(root / "contest_reply", "closed", R"({"description":"Closed","can_entry":"0"})");
+  writeText(root / "contest_reply", "error", R"({"error":"Not found","description":"x"})");
   writeText(root / "json", "object",
             "{\"name\": {\"ja\": \"x\", \"en\": \"y\"}, \"n\": 1.5e300, \"t\": true, \"z\": null, "
             "\"a\": [1, [2, {\"b\": \"\\u00e9\"}]]}");

@@ -3,8 +3,6 @@
 // rebuilt after a success.
 #include "app/selectors/SelectorFixture.h"
 #include "online/PEUser.h"
-#include "support/ApiTestServer.h"
-#include "support/LoopbackApi.h"
 
 namespace uitest {
 namespace {
@@ -14,14 +12,11 @@ constexpr const char* kWorkId = "cw1";
 constexpr const char* kSubmissionId = "s1";
 constexpr const char* kTurnInPath = "/api/v1/google_classroom_course_works/cw1/turn_in/s1";
 
-class SelectorClassroomTest : public SelectorTest {
+class SelectorClassroomTest : public SelectorServerTest {
  protected:
   void SetUp() override {
-    SelectorTest::SetUp();
+    SelectorServerTest::SetUp();
     if (HasFatalFailure()) return;
-    halcytest::useLoopbackApi(server.baseUrl());
-    user()->setSignedIn(true);
-    user()->setAllowSharing(true);
     const std::string folder = folderOf(kId);
     platform::createDirectories(folder + "/savedata");
     platform::writeFile(AppDelegate::getThumbnailPath(folder), "thumbnail");
@@ -31,12 +26,6 @@ class SelectorClassroomTest : public SelectorTest {
     project->assignmentId = kWorkId;
     project->submissionId = kSubmissionId;
     setState("CREATED");
-  }
-  void TearDown() override {
-    server.stop();
-    frames(2);
-    halcytest::leaveLoopbackApi();
-    SelectorTest::TearDown();
   }
 
   void setState(const std::string& state) {
@@ -59,13 +48,11 @@ class SelectorClassroomTest : public SelectorTest {
     } else {
       list->reclaimProject(project);
     }
-    EXPECT_TRUE(halcytest::framesUntilAnswered([this] { frame(); },
-                                               [this] { return list->loadingDialogBox == nullptr; }));
+    EXPECT_TRUE(answered());
     frames(2);
     return takeDone(list);
   }
 
-  halcytest::ApiTestServer server;
 };
 
 TEST_F(SelectorClassroomTest, ASuccessfulTurnInSaysDoneAndRebuildsTheTile) {
@@ -160,8 +147,7 @@ TEST_F(SelectorClassroomTest, LeavingBeforeTheAnswerClosesTheLoadingAndShowsNoth
   list->turnInProject(project);
   ASSERT_NE(list->loadingDialogBox, nullptr);
   list->finish();
-  EXPECT_TRUE(halcytest::framesUntilAnswered([this] { frame(); },
-                                             [this] { return list->loadingDialogBox == nullptr; }));
+  EXPECT_TRUE(answered());
   frames(2);
   EXPECT_EQ(list->dialogBox, nullptr);
 }

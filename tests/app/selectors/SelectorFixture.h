@@ -20,6 +20,8 @@
 #include "projects/PEProjectRef.h"
 #include "selectors/HomeProjectSelector.h"
 #include "sound/PEAudio.h"
+#include "support/ApiTestServer.h"
+#include "support/LoopbackApi.h"
 #include "support/TestEnvironment.h"
 #include "ui/PEButton.h"
 #include "ui/PEDialogBox.h"
@@ -33,11 +35,14 @@ class RecordingSelector : public HomeProjectSelector {
  public:
   RecordingSelector(engine::Layer* root, engine::Layer* parent) : HomeProjectSelector(root, parent) {}
 
+  using HomeProjectSelector::onButtonTappedSettings;
   void onButtonTappedSettings(PEButton* button) override {
     menuRequests.push_back(dynamic_cast<PEProjectRef*>(button->getUserObject()));
   }
   void openProjectWithRole(PEProjectRef* project) override {
     opened.push_back(project->getName(""));
+    openedIds.push_back(project->id);
+    returnSelectors.push_back(project->returnSelectorName);
     if (reallyOpen) HomeProjectSelector::openProjectWithRole(project);
   }
   void onLoadedSelectors() override {
@@ -47,6 +52,9 @@ class RecordingSelector : public HomeProjectSelector {
 
   std::vector<PEProjectRef*> menuRequests;
   std::vector<std::string> opened;
+  // Of each opened project: its id and the list it returns to when set.
+  std::vector<int> openedIds;
+  std::vector<std::string> returnSelectors;
   std::vector<bool> loadingDialogAtEnd;
   bool reallyOpen = false;
 };
@@ -227,6 +235,35 @@ class SelectorTest : public HomeFixture {
   PEProjectRef* project = nullptr;
   PEProjectManager* manager = nullptr;
   std::string pictures;
+};
+
+// The list's online services answer from the API test server, for a child
+// who is signed in and may share.
+class SelectorServerTest : public SelectorTest {
+ protected:
+  void SetUp() override {
+    SelectorTest::SetUp();
+    if (HasFatalFailure()) return;
+    halcytest::useLoopbackApi(server.baseUrl());
+    user()->setSignedIn(true);
+    user()->setAllowSharing(true);
+  }
+  void TearDown() override {
+    server.stop();
+    frames(2);
+    halcytest::leaveLoopbackApi();
+    SelectorTest::TearDown();
+  }
+  // Frames until the condition holds; the server answers on its own threads.
+  bool answered(const std::function<bool()>& done) {
+    return halcytest::framesUntilAnswered([this] { frame(); }, done);
+  }
+  // Frames until the running operation's loading dialog closed.
+  bool answered() {
+    return answered([this] { return list->loadingDialogBox == nullptr; });
+  }
+
+  halcytest::ApiTestServer server;
 };
 
 }  // namespace uitest

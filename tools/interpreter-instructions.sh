@@ -35,7 +35,12 @@ for line in open(profile):
     if line.startswith("totals:") or line.startswith("summary:"):
         total = int(line.split()[1])
 bench = json.load(open(figures))["benchmarks"][0]
-steps = bench["iterations"] * bench["steps_per_run"]
+if "steps_per_run" in bench:
+    steps = bench["iterations"] * bench["steps_per_run"]
+else:
+    # An older benchmark reports only the rate, over its processor time.
+    scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[bench["time_unit"]]
+    steps = round(bench["steps_per_s"] * bench["cpu_time"] * scale * bench["iterations"])
 print(f"{program:<40} {total:>14} {int(steps):>12} {total / steps:>12.1f}")
 PY
 done

@@ -150,21 +150,22 @@ TEST_F(PEProcessorCallsTest, ACallCollectsItsLineAsItIsNowAfterAnEditOfTheLine) 
     std::function<void()> apply;
     const char* seen;
   } cases[] = {
+      // The line of a call without a definition: its name's label, then "a".
       {"none", [] {}, "a"},
       {"appended", [&] { call->appendArgument(value("b")); }, "a b"},
-      {"inserted after the first", [&] { call->getArgumentLine()->insertNext(value("c")); }, "a c b"},
-      {"a label appended", [&] { call->appendArgument(PEBlock::create(PEBlockKind::LABEL, 0)); }, "a c b"},
-      {"cut after the first", [&] { call->getArgumentLine()->cutNext(); }, "a"},
+      {"inserted after the label", [&] { call->getArgumentLine()->insertNext(value("c")); }, "c a b"},
+      {"a label appended", [&] { call->appendArgument(PEBlock::create(PEBlockKind::LABEL, 0)); }, "c a b"},
+      {"cut after the first value", [&] { call->getArgumentLine()->getNext()->cutNext(); }, "c"},
       {"a chain of two prepended",
        [&] {
          PEBlock* chain = value("x");
          chain->insertNext(value("y"));
          call->prependArgument(chain);
        },
-       "x y a"},
-      {"the middle one taken out", [&] { call->getArgumentLine()->getNext()->removeSingle(); }, "x a"},
-      {"linked after the last", [&] { value("w")->linkAfter(lastOfLine()); }, "x a w"},
-      {"the first replaced", [&] { call->getArgumentLine()->replaceWith(value("z")); }, "z a w"},
+       "x y c"},
+      {"the second taken out", [&] { call->getArgumentLine()->getNext()->removeSingle(); }, "x c"},
+      {"linked after the last", [&] { value("w")->linkAfter(lastOfLine()); }, "x c w"},
+      {"the first replaced", [&] { call->getArgumentLine()->replaceWith(value("z")); }, "z c w"},
   };
   for (const auto& entry : cases) {
     SCOPED_TRACE(entry.edit);

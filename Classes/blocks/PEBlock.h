@@ -391,6 +391,11 @@ class PEBlock : public PEObject {
   void setMeasuredElseLabelText(const std::string& text) { _measuredElseLabelText = text; }
 
   // ---- Links ---------------------------------------------------------------------
+  // Moves on whenever any link of any block changes (a block joins, leaves or
+  // replaces another in a chain, or a block's chains are let go), so that what
+  // was worked out from a chain (such as how many slots a call's line has)
+  // stays true while the count stays.
+  static uint64_t getLinkGeneration() { return s_linkGeneration; }
   PEBlock* getParentLink() const { return _parent; }
   PEBlock* getPrevious() const { return _previous; }
   PEBlock* getNext() const { return _next; }
@@ -443,6 +448,9 @@ class PEBlock : public PEObject {
   int layoutOne(int depth, bool horizontal);
   void createValueLabel();
   void createDeleteButton(engine::Node* parent);
+
+  static void linksChanged() { ++s_linkGeneration; }
+  static inline uint64_t s_linkGeneration = 1;
 
   int32_t _kind = static_cast<int32_t>(PEBlockKind::ACTION);
   int32_t _subtype = 0;

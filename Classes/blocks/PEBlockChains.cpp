@@ -28,6 +28,7 @@ PEBlock** PEBlock::slotInParent() const {
 
 void PEBlock::append(Chain chain, PEBlock* block) {
   if (block == nullptr) return;
+  linksChanged();
   block->retain();
   PEBlock*& head = chainHead(chain);
   if (head == nullptr) {
@@ -64,6 +65,7 @@ void PEBlock::appendToChain(PEBlock* block, int which) {
 
 void PEBlock::prepend(Chain chain, PEBlock* chainToInsert) {
   if (chainToInsert == nullptr) return;
+  linksChanged();
   chainToInsert->retain();
   PEBlock*& head = chainHead(chain);
   PEBlock* former = head;
@@ -88,6 +90,7 @@ void PEBlock::prependElse(PEBlock* chain) { prepend(Chain::ELSE_CHAIN, chain); }
 
 void PEBlock::insertNext(PEBlock* chain) {
   if (chain == nullptr) return;
+  linksChanged();
   chain->retain();
   PEBlock* former = _next;
   PEBlock* last = chain->getLastInChain();
@@ -101,6 +104,7 @@ void PEBlock::insertNext(PEBlock* chain) {
 
 void PEBlock::linkAfter(PEBlock* previous) {
   if (previous == nullptr) return;
+  linksChanged();
   retain();
   previous->_next = this;
   _previous = previous;
@@ -108,6 +112,7 @@ void PEBlock::linkAfter(PEBlock* previous) {
 
 void PEBlock::replaceWith(PEBlock* other) {
   if (other == nullptr || other == this) return;
+  linksChanged();
   PEBlock** slot = slotInParent();
   other->_previous = _previous;
   other->_next = _next;
@@ -124,6 +129,7 @@ void PEBlock::replaceWith(PEBlock* other) {
 }
 
 void PEBlock::removeFromParent() {
+  linksChanged();
   if (_parent == nullptr && _previous == nullptr) {
     release();
     return;
@@ -142,6 +148,7 @@ void PEBlock::removeFromParent() {
 }
 
 void PEBlock::removeSingle() {
+  linksChanged();
   PEBlock* next = _next;
   if (next == nullptr) {
     removeFromParent();
@@ -172,12 +179,14 @@ void PEBlock::removeSingle() {
 void PEBlock::cutNext() {
   PEBlock* next = _next;
   if (next == nullptr) return;
+  linksChanged();
   _next = nullptr;
   next->_previous = nullptr;
   next->release();
 }
 
 void PEBlock::deleteBlock() {
+  linksChanged();
   PEBlock* formerParent = getParent();
   PEBlock* previous = _previous;
   PEBlock* next = _next;
@@ -205,6 +214,7 @@ void PEBlock::destroyChains() {
 }
 
 void PEBlock::releaseLinks() {
+  linksChanged();
   for (PEBlock** slot : {&_argumentLine, &_elseLabelLine, &_children, &_elseChain, &_next}) {
     PEBlock* head = *slot;
     if (head == nullptr) continue;

@@ -36,6 +36,11 @@ struct PECallSite {
   PEBlock* definition = nullptr;
   // The block's name begins with "@": it calls a built-in only.
   bool namesBuiltin = false;
+  // How many values the call's line collects (its blocks that are not
+  // labels), counted at the blocks' link generation `slotsGeneration` (0:
+  // not counted). A name change leaves it: only links change the count.
+  int32_t slots = 0;
+  uint64_t slotsGeneration = 0;
 
   void forget() { generation = 0; }
 };

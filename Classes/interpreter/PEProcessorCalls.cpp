@@ -166,8 +166,12 @@ bool PEProcessor::callInternalFunction(PEProcessorStackState* frame, PEBlock* ca
   const PEBuiltinFunction* function = site.builtin;
   if (function == nullptr) return false;
   // Before any reordering: the borrowed reads know their places as read.
+  // The entry's own function, once known to be there, is called without the
+  // table's wrapper.
+  bool direct = false;
   if (frame->hasBorrowedReads()) {
-    frame->settleBorrowedReads(PEArgumentReadingBuiltins::stillHolds(*function, site.reader));
+    direct = PEArgumentReadingBuiltins::stillHolds(*function, site.reader);
+    frame->settleBorrowedReads(direct);
   }
   std::vector<PEValue*>& values = frame->getValues();
   const std::vector<int32_t>& order = call->getArgumentOrder();
@@ -187,7 +191,8 @@ bool PEProcessor::callInternalFunction(PEProcessorStackState* frame, PEBlock* ca
     values.swap(reordered);
   }
   const bool action = frame->getKind() == PEFrameKind::ACTION_ARGS;
-  PEValue* result = (*function)(this, site.builtinName, values, frame);
+  PEValue* result = direct ? site.reader(this, site.builtinName, values, frame)
+                           : (*function)(this, site.builtinName, values, frame);
   // A built-in that gives no value leaves the frame's result as it is, so a
   // completion that ran inside the call keeps what it delivered.
   if (result) frame->setResult(result);

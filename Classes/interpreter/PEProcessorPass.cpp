@@ -264,7 +264,14 @@ void PEProcessor::pushCallFrame(PEBlock* block) {
   const bool action = block->is(PEBlockKind::ACTION);
   PEBlock* first = action ? block->getArgumentLine() : block->getChildren();
   PEProcessorStackState* frame = pushFrame(action ? PEFrameKind::ACTION_ARGS : PEFrameKind::FUNCTION_ARGS, first);
-  frame->setExpectedCount(countSlots(first));
+  // Counted again only after some chain changed: a call in a loop walks its
+  // line once.
+  PECallSite& site = block->getCallSite();
+  if (site.slotsGeneration != PEBlock::getLinkGeneration()) {
+    site.slots = countSlots(first);
+    site.slotsGeneration = PEBlock::getLinkGeneration();
+  }
+  frame->setExpectedCount(site.slots);
 }
 
 // The frame moves live with the pass that makes nearly all of them, so that

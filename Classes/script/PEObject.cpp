@@ -26,27 +26,31 @@ std::vector<PEObject*>& autoreleaseList() {
 
 // A pass fills the list with a hundred thousand values and more. Their
 // addresses differ only in a few dozen bits, so they are sorted by those bits,
-// eleven at a time, each round a stable counting sort.
+// eleven at a time for a list that long, each round a stable counting sort.
+// Every round clears and sums all its counts however few objects there are:
+// a list of some thousands takes eight bits a round, whose 256 counts cost
+// less than its objects, rather than 2,048 counts that would cost more.
 void radixSort(std::vector<PEObject*>& objects) {
   uintptr_t differing = 0;
   const auto first = reinterpret_cast<uintptr_t>(objects.front());
   for (PEObject* object : objects) differing |= reinterpret_cast<uintptr_t>(object) ^ first;
   if (differing == 0) return;
-  constexpr int kDigitBits = 11;
-  constexpr size_t kDigits = size_t{1} << kDigitBits;
+  constexpr size_t kManyForWideDigits = 65536;
+  const int digitBits = objects.size() >= kManyForWideDigits ? 11 : 8;
+  const size_t digitMask = (size_t{1} << digitBits) - 1;
   static std::vector<PEObject*>* spare = new std::vector<PEObject*>();
   std::vector<PEObject*>& sorted = *spare;
   sorted.resize(objects.size());
-  std::vector<size_t> starts(kDigits);
+  std::vector<size_t> starts(digitMask + 1);
   const int lowest = std::countr_zero(differing);
   const int highest = std::bit_width(differing);
-  for (int shift = lowest; shift < highest; shift += kDigitBits) {
+  for (int shift = lowest; shift < highest; shift += digitBits) {
     std::fill(starts.begin(), starts.end(), 0);
-    for (PEObject* object : objects) ++starts[(reinterpret_cast<uintptr_t>(object) >> shift) & (kDigits - 1)];
+    for (PEObject* object : objects) ++starts[(reinterpret_cast<uintptr_t>(object) >> shift) & digitMask];
     size_t place = 0;
     for (size_t& start : starts) place += std::exchange(start, place);
     for (PEObject* object : objects) {
-      sorted[starts[(reinterpret_cast<uintptr_t>(object) >> shift) & (kDigits - 1)]++] = object;
+      sorted[starts[(reinterpret_cast<uintptr_t>(object) >> shift) & digitMask]++] = object;
     }
     objects.swap(sorted);
   }

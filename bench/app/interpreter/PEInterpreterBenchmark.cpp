@@ -75,6 +75,8 @@ void runProgram(benchmark::State& state, const char* folder,
   }
   state.counters["steps_per_s"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
   state.counters["blocks_per_s"] = benchmark::Counter(static_cast<double>(blocks), benchmark::Counter::kIsRate);
+  // The steps of one run, for counting instructions per step under a profiler.
+  state.counters["steps_per_run"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kAvgIterations);
   state.counters["allocs_per_step"] =
       steps == 0 ? 0.0 : static_cast<double>(allocations) / static_cast<double>(steps);
 }

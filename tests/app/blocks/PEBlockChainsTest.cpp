@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+
 #include "BlockFixture.h"
 
 namespace {
@@ -266,6 +269,43 @@ TEST_F(PEBlockChainsTest, DisplacedBlocksValuesAndVariablesAreHeldOnce) {
   EXPECT_EQ(var->getName(), "$score");
   var->setVariable(nullptr);
   EXPECT_EQ(var->getName(), "$score");
+}
+
+// What is worked out from a chain (a call's count of values to collect) holds
+// while the link generation stays: every way a chain changes moves it, and
+// reading the chains leaves it.
+TEST_F(PEBlockChainsTest, EveryLinkEditMovesTheLinkGenerationAndReadingLeavesIt) {
+  const struct {
+    const char* edit;
+    std::function<void(PEBlock* call, PEBlock* first, PEBlock* second)> apply;
+  } cases[] = {
+      {"append", [this](PEBlock* call, PEBlock*, PEBlock*) { call->appendArgument(value("x")); }},
+      {"append a child", [this](PEBlock* call, PEBlock*, PEBlock*) { call->appendChild(value("x")); }},
+      {"prepend", [this](PEBlock* call, PEBlock*, PEBlock*) { call->prependArgument(value("x")); }},
+      {"insert next", [this](PEBlock*, PEBlock* first, PEBlock*) { first->insertNext(value("x")); }},
+      {"link after", [this](PEBlock*, PEBlock*, PEBlock* second) { value("x")->linkAfter(second); }},
+      {"replace", [this](PEBlock*, PEBlock* first, PEBlock*) { first->replaceWith(value("x")); }},
+      {"remove from parent", [](PEBlock*, PEBlock*, PEBlock* second) { second->removeFromParent(); }},
+      {"remove single", [](PEBlock*, PEBlock* first, PEBlock*) { first->removeSingle(); }},
+      {"cut next", [](PEBlock*, PEBlock* first, PEBlock*) { first->cutNext(); }},
+      {"delete", [](PEBlock*, PEBlock*, PEBlock* second) { second->deleteBlock(); }},
+      {"destroy chains", [](PEBlock* call, PEBlock*, PEBlock*) { call->destroyChains(); }},
+  };
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(entry.edit);
+    PEBlock* call = make(PEBlockKind::ACTION, "@say");
+    PEBlock* first = value("a");
+    PEBlock* second = value("b");
+    call->appendArgument(chain({first, second}));
+    const uint64_t before = PEBlock::getLinkGeneration();
+    EXPECT_EQ(call->getArgumentLine()->getNext(), second);
+    EXPECT_EQ(call->getArgumentLine()->getLastInChain(), second);
+    EXPECT_EQ(second->getParent(), call);
+    EXPECT_EQ(PEBlock::getLinkGeneration(), before);
+    entry.apply(call, first, second);
+    EXPECT_NE(PEBlock::getLinkGeneration(), before);
+    expectConsistent();
+  }
 }
 
 TEST_F(PEBlockChainsTest, ReleasingTheRootReleasesTheWholeProgramOnce) {

@@ -2,6 +2,8 @@
 // argument orders, the named result variables and call counting.
 #include "app/interpreter/InterpreterFixture.h"
 
+#include <functional>
+
 namespace interpretertest {
 namespace {
 
@@ -118,6 +120,63 @@ TEST_F(PEProcessorCallsTest, ACallFollowsTheCharactersFunctionsAsTheyComeAndGo) 
   runOnce();
   EXPECT_EQ(notes, (std::vector<std::string>{"user", "built-in", "user"}));
   PEProcessor::getBuiltinTable().erase("@greet");
+}
+
+// A call counts the values its line collects once and keeps the count while no
+// link changes: every kind of edit of the line after a call counted it is seen
+// by the next call, growing lines above all (a stale smaller count would make
+// the call before its last values are collected).
+TEST_F(PEProcessorCallsTest, ACallCollectsItsLineAsItIsNowAfterAnEditOfTheLine) {
+  PEProcessor::getBuiltinTable()["@tally"] = [this](PEProcessor*, const std::string&, std::vector<PEValue*>& args,
+                                                    PEProcessorStackState*) {
+    std::string seen;
+    for (PEValue* arg : args) seen += (seen.empty() ? "" : " ") + arg->getText();
+    notes.push_back(seen);
+    return static_cast<PEValue*>(nullptr);
+  };
+  load(listener("~onStart", R"({"call":"@tally","callArgs":["a"]})"));
+  PEBlock* call = program("~onStart")->getNext();
+  ASSERT_NE(call, nullptr);
+  const auto value = [](const char* text) {
+    PEValue* held = PEValue::create();
+    held->setText(text);
+    PEBlock* block = PEBlock::create(PEBlockKind::VALUE, 0);
+    block->setValue(held);
+    return block;
+  };
+  const auto lastOfLine = [call] { return call->getArgumentLine()->getLastInChain(); };
+  const struct {
+    const char* edit;
+    std::function<void()> apply;
+    const char* seen;
+  } cases[] = {
+      // The line of a call without a definition: its name's label, then "a".
+      {"none", [] {}, "a"},
+      {"appended", [&] { call->appendArgument(value("b")); }, "a b"},
+      {"inserted after the label", [&] { call->getArgumentLine()->insertNext(value("c")); }, "c a b"},
+      {"a label appended", [&] { call->appendArgument(PEBlock::create(PEBlockKind::LABEL, 0)); }, "c a b"},
+      {"cut after the first value", [&] { call->getArgumentLine()->getNext()->cutNext(); }, "c"},
+      {"a chain of two prepended",
+       [&] {
+         PEBlock* chain = value("x");
+         chain->insertNext(value("y"));
+         call->prependArgument(chain);
+       },
+       "x y c"},
+      {"the second taken out", [&] { call->getArgumentLine()->getNext()->removeSingle(); }, "x c"},
+      {"linked after the last", [&] { value("w")->linkAfter(lastOfLine()); }, "x c w"},
+      {"the first replaced", [&] { call->getArgumentLine()->replaceWith(value("z")); }, "z c w"},
+  };
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(entry.edit);
+    notes.clear();
+    entry.apply();
+    PEObject::drainAutoreleasePool();
+    start();
+    runPasses();
+    EXPECT_EQ(notes, std::vector<std::string>{entry.seen});
+  }
+  PEProcessor::getBuiltinTable().erase("@tally");
 }
 
 TEST_F(PEProcessorCallsTest, ArgumentOrderReordersTheValuesTheBuiltInReceives) {

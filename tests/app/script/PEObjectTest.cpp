@@ -159,26 +159,30 @@ class Passer : public PEObject {
 };
 
 TEST_F(PEObjectTest, ALargeDrainReleasesEachObjectOnceInAscendingAddressOrder) {
-  // As many objects as a busy pass autoreleases, in a shuffled order, every
-  // seventh twice, and two in static memory far from the rest.
-  constexpr int kCount = 5000;
-  std::vector<PEObject*> objects;
-  for (int id = 0; id < kCount; ++id) objects.push_back(new Probe(&destroyed, id));
-  objects.push_back(new (arena[0]) PlacedProbe(&destroyed, kCount));
-  objects.push_back(new (arena[1]) PlacedProbe(&destroyed, kCount + 1));
-  std::vector<uintptr_t> addresses;
-  for (PEObject* object : objects) addresses.push_back(reinterpret_cast<uintptr_t>(object));
-  std::vector<PEObject*> order = objects;
-  std::shuffle(order.begin(), order.end(), std::mt19937(7));
-  for (size_t i = 0; i < order.size(); ++i) {
-    order[i]->autorelease();
-    if (i % 7 == 0) order[i]->autorelease();
-  }
-  EXPECT_EQ(PEObject::autoreleasedObjectCount(), kCount + 2);
-  PEObject::drainAutoreleasePool();
-  ASSERT_EQ(destroyed.size(), objects.size());
-  for (size_t i = 1; i < destroyed.size(); ++i) {
-    ASSERT_LT(addresses[destroyed[i - 1]], addresses[destroyed[i]]) << "at " << i;
+  // As many objects as a quiet and a busy pass autorelease (on both sides of
+  // where the sort widens its digits), in a shuffled order, every seventh
+  // twice, and two in static memory far from the rest.
+  for (const int count : {5000, 70000}) {
+    SCOPED_TRACE(count);
+    destroyed.clear();
+    std::vector<PEObject*> objects;
+    for (int id = 0; id < count; ++id) objects.push_back(new Probe(&destroyed, id));
+    objects.push_back(new (arena[0]) PlacedProbe(&destroyed, count));
+    objects.push_back(new (arena[1]) PlacedProbe(&destroyed, count + 1));
+    std::vector<uintptr_t> addresses;
+    for (PEObject* object : objects) addresses.push_back(reinterpret_cast<uintptr_t>(object));
+    std::vector<PEObject*> order = objects;
+    std::shuffle(order.begin(), order.end(), std::mt19937(7));
+    for (size_t i = 0; i < order.size(); ++i) {
+      order[i]->autorelease();
+      if (i % 7 == 0) order[i]->autorelease();
+    }
+    EXPECT_EQ(PEObject::autoreleasedObjectCount(), count + 2);
+    PEObject::drainAutoreleasePool();
+    ASSERT_EQ(destroyed.size(), objects.size());
+    for (size_t i = 1; i < destroyed.size(); ++i) {
+      ASSERT_LT(addresses[destroyed[i - 1]], addresses[destroyed[i]]) << "at " << i;
+    }
   }
 }
 

@@ -84,10 +84,19 @@ std::string HomeProjectSelectorRecommend::kindOf(PEProjectSelectorType type) {
   }
 }
 
+void HomeProjectSelectorRecommend::forgetCurrentListOffset() {
+  forgetScrollOffset();
+  // Opening made the project's own list the current one; a place kept for
+  // that list would point the next visit at another project.
+  PEUser* user = AppDelegate::getInstance()->getCurrentUser();
+  const std::string current = projectManager != nullptr ? projectManager->getCurrentListState().selectorName : "";
+  if (user != nullptr && user->hasScrollOffset(current)) user->clearScrollOffset(current);
+}
+
 void HomeProjectSelectorRecommend::saveScrollOffset() {
   // The recommendations change from one visit to the next: a place kept in
   // them would point at another project.
-  forgetScrollOffset();
+  forgetCurrentListOffset();
 }
 
 void HomeProjectSelectorRecommend::loadNextSelector() { HomeProjectSelector::loadNextSelector(); }
@@ -137,6 +146,7 @@ void HomeProjectSelectorRecommend::openProject(PEProjectRef* project) {
         projectManager->updateProject(held.get(), nullptr);
         if (copy == nullptr) return;
         copy->isNew = true;
+        forgetCurrentListOffset();
         HomeProjectSelector::openProject(copy);
       }));
 }

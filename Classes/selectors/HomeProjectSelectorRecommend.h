@@ -51,4 +51,9 @@ class HomeProjectSelectorRecommend : public HomeProjectSelector {
 
  protected:
   using HomeProjectSelector::HomeProjectSelector;
+
+ private:
+  // Forgets the scroll place of this list and of the current list state's
+  // list, which opening a project made the project's own.
+  void forgetCurrentListOffset();
 };

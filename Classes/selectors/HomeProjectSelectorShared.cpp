@@ -31,13 +31,18 @@ const engine::Color3B kShuffleGreen(2, 182, 135);
 constexpr int kSearchFontSize = 16;
 constexpr int kSearchMaxLength = 50;
 
+const engine::Color3B kLikedPink(255, 86, 107);
+const engine::Color3B kMedalGold(255, 184, 0);
+
 // The view or like count of a tile: a small box with the icon and the count.
-engine::Node* createCount(const std::string& iconName, int count, const engine::Vec2& centre) {
+// The icons are white glyphs, tinted here to show on the white tile.
+engine::Node* createCount(const std::string& iconName, const engine::Color3B& tint, int count,
+                          const engine::Vec2& centre) {
   auto* box = engine::Node::create();
   box->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
   box->setContentSize(engine::Size(63, 22));
   box->setPosition(centre);
-  ProjectTileParts::addImageOfHeight(box, iconName, 12, engine::Vec2(8.5f, 11));
+  ProjectTileParts::addImageOfHeight(box, iconName, 12, engine::Vec2(8.5f, 11), tint);
   if (engine::Label* label = PELabel::createPlain(formatCount(count), 12, engine::Size::ZERO, 0, 1)) {
     label->setColor(ProjectTileParts::kDarkText);
     label->setAnchorPoint(engine::Vec2(0, 0.5f));
@@ -116,7 +121,8 @@ PEInputBox* HomeProjectSelectorShared::createSearchBox(const engine::Size& size,
   engine::ui::Scale9Sprite* face = createScale9SpriteOfSize("tolva_button_radius16.png", size);
   face->setPosition(size.width / 2, size.height / 2);
   content->addChild(face);
-  ProjectTileParts::addImageOfHeight(content, "project_icon_search.png", 16, engine::Vec2(32, size.height / 2));
+  ProjectTileParts::addImageOfHeight(content, "project_icon_search.png", 16, engine::Vec2(32, size.height / 2),
+                                     ProjectTileParts::kIconGrey);
   PEInputBox* box = PEInputBox::create(getRootLayer(), this, size, kSearchFontSize, "", content);
   if (box == nullptr) return nullptr;
   box->setTextMargins(48, 16);
@@ -254,15 +260,18 @@ engine::Node* HomeProjectSelectorShared::createProjectNode(PEProjectRef* project
   }
   ProjectTileParts::addLine(tile, project->author, 11, 115, ProjectTileParts::kGreyText, engine::Vec2(0, 0.5f),
                             engine::Vec2(10, 13.5f));
-  ProjectTileParts::addImageOfHeight(tile, "home_icon_back.png", 11, engine::Vec2(130, 13.5f));
+  ProjectTileParts::addImageOfHeight(tile, "home_icon_back.png", 11, engine::Vec2(130, 13.5f),
+                                     ProjectTileParts::kIconGrey);
   ProjectTileParts::addLine(tile, nameOf(project), 14, 150, ProjectTileParts::kDarkText, engine::Vec2(0, 0.5f),
                             engine::Vec2(10, 35));
 
-  engine::Node* views = createCount("program_icon_view.png", project->viewCount, engine::Vec2(41.5f, 56));
+  engine::Node* views = createCount("program_icon_view.png", ProjectTileParts::kIconGrey, project->viewCount,
+                                    engine::Vec2(41.5f, 56));
   views->setName("views");
   tile->addChild(views);
   engine::Node* likes =
-      createCount(project->liked ? "program_icon_like_on.png" : "program_icon_like_off.png", project->likeCount,
+      createCount(project->liked ? "program_icon_like_on.png" : "program_icon_like_off.png",
+                  project->liked ? kLikedPink : ProjectTileParts::kIconGrey, project->likeCount,
                   engine::Vec2(114.5f, 56));
   likes->setName("likes");
   tile->addChild(likes);
@@ -276,13 +285,14 @@ engine::Node* HomeProjectSelectorShared::createProjectNode(PEProjectRef* project
     if (PEButton* tree = ProjectTileParts::addIconButton(
             tile, "project_icon_tree.png", project, engine::Vec2(16, 89), [this](PEButton* button) {
               onButtonTappedTree(dynamic_cast<PEProjectRef*>(button->getUserObject()));
-            })) {
+            },
+            ProjectTileParts::kIconGrey)) {
       tree->setName("tree");
     }
   }
   if (!project->badge.empty()) {
     if (engine::Sprite* medal =
-            ProjectTileParts::addImageOfWidth(tile, "project_icon_medal.png", 34, engine::Vec2(153, 165))) {
+            ProjectTileParts::addImageOfWidth(tile, "project_icon_medal.png", 34, engine::Vec2(153, 165), kMedalGold)) {
       medal->setName("medal");
     }
     if (engine::Label* badge = createFitted(project->badge, 12, engine::Size(17, 17), ProjectTileParts::kDarkText)) {

@@ -20,6 +20,7 @@ constexpr float kIconTouchMargin = 20.0f;
 
 const engine::Color3B ProjectTileParts::kDarkText(30, 40, 34);
 const engine::Color3B ProjectTileParts::kGreyText(160, 160, 160);
+const engine::Color3B ProjectTileParts::kIconGrey(130, 130, 130);
 
 void ProjectTileParts::addFrame(engine::Node* tile, const engine::Size& size, const engine::Vec2& centre) {
   engine::ui::Scale9Sprite* frame = createScale9SpriteOfSize("tolva_frame_project.png", size);
@@ -58,30 +59,34 @@ engine::Label* ProjectTileParts::addLine(engine::Node* tile, const std::string& 
 }
 
 engine::Sprite* ProjectTileParts::addImageOfWidth(engine::Node* parent, const std::string& imageName, float width,
-                                                  const engine::Vec2& position) {
+                                                  const engine::Vec2& position, const engine::Color3B& tint) {
   engine::Sprite* image = createSprite(imageName);
   if (image == nullptr) return nullptr;
   scaleToWidth(image, width);
+  image->setColor(tint);
   image->setPosition(position);
   parent->addChild(image);
   return image;
 }
 
 engine::Sprite* ProjectTileParts::addImageOfHeight(engine::Node* parent, const std::string& imageName, float height,
-                                                   const engine::Vec2& position) {
+                                                   const engine::Vec2& position, const engine::Color3B& tint) {
   engine::Sprite* image = createSprite(imageName);
   if (image == nullptr) return nullptr;
   scaleToHeight(image, height);
+  image->setColor(tint);
   image->setPosition(position);
   parent->addChild(image);
   return image;
 }
 
 PEButton* ProjectTileParts::addIconButton(engine::Node* tile, const std::string& imageName, PEProjectRef* project,
-                                          const engine::Vec2& position, const std::function<void(PEButton*)>& onTap) {
+                                          const engine::Vec2& position, const std::function<void(PEButton*)>& onTap,
+                                          const engine::Color3B& tint) {
   engine::Sprite* icon = createSprite(imageName);
   if (icon == nullptr) return nullptr;
   scaleToWidth(icon, kIconWidth);
+  icon->setColor(tint);
   PEButton* button = PEButton::create(icon, engine::Vec2(0.5f, 0.5f));
   if (button == nullptr) return nullptr;
   button->setPosition(position);

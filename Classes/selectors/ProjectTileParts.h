@@ -24,6 +24,8 @@ class ProjectTileParts {
   // The colours of a tile's texts.
   static const engine::Color3B kDarkText;
   static const engine::Color3B kGreyText;
+  // The tint of the white icons on the light tiles and boxes.
+  static const engine::Color3B kIconGrey;
 
   // The rounded project frame of that size, centred at the point.
   static void addFrame(engine::Node* tile, const engine::Size& size, const engine::Vec2& centre);
@@ -37,14 +39,17 @@ class ProjectTileParts {
   static engine::Label* addLine(engine::Node* tile, const std::string& text, int fontSize, float width,
                                 const engine::Color3B& color, const engine::Vec2& anchor,
                                 const engine::Vec2& position);
-  // An image made that wide, or that high, centred at the point.
+  // An image made that wide, or that high, tinted and centred at the point.
   static engine::Sprite* addImageOfWidth(engine::Node* parent, const std::string& imageName, float width,
-                                         const engine::Vec2& position);
+                                         const engine::Vec2& position,
+                                         const engine::Color3B& tint = engine::Color3B::WHITE);
   static engine::Sprite* addImageOfHeight(engine::Node* parent, const std::string& imageName, float height,
-                                          const engine::Vec2& position);
+                                          const engine::Vec2& position,
+                                          const engine::Color3B& tint = engine::Color3B::WHITE);
   // A button of the image made 22 points wide, centred at the point, whose
   // touch area reaches 10 points beyond the image on every side; the button
   // holds the project, as the tile does.
   static PEButton* addIconButton(engine::Node* tile, const std::string& imageName, PEProjectRef* project,
-                                 const engine::Vec2& position, const std::function<void(PEButton*)>& onTap);
+                                 const engine::Vec2& position, const std::function<void(PEButton*)>& onTap,
+                                 const engine::Color3B& tint = engine::Color3B::WHITE);
 };

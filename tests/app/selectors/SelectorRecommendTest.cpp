@@ -66,16 +66,14 @@ class SelectorRecommendTest : public SelectorListsTest {
     writeList("projects", {entry(10000300, "Blank"), entry(10000302, "Starter")});
     writeProjectFile(10000300, "projects");
     writeProjectFile(10000302, "projects");
-    manager->setSelector("projects");
-    bool read = false;
-    manager->getProjects([&read](PEProjectManager::Result, const std::vector<PEProjectRef*>&) { read = true; },
-                         true);
-    ASSERT_TRUE(frameUntil([&read] { return read; }));
+    // Their rows, as the own works list's loads keep them.
+    manager->syncDatabase("projects");
+    ASSERT_EQ(manager->getDatabase()->findProjectById(10000302).id, 10000302);
   }
 
   HomeProjectSelectorRecommend* show(int64_t now = 1000) {
     auto* list = placed<HomeProjectSelectorRecommend>(
-        HomeProjectSelectorRecommend::create(screen->getRootLayer(), screen->getContentLayer(), Size(760, 560)));
+        HomeProjectSelectorRecommend::create(screen->getRootLayer(), screen->getContentLayer(), Size(760, 380)));
     if (list == nullptr) return nullptr;
     list->now = [now] { return now; };
     EXPECT_TRUE(load(list));

@@ -14,7 +14,7 @@ class RecordingSample : public HomeProjectSelectorSample {
   using HomeProjectSelectorSample::HomeProjectSelectorSample;
   static RecordingSample* make(engine::Layer* root, engine::Layer* parent, const std::vector<std::string>& names) {
     auto* list = new RecordingSample(root, parent);
-    EXPECT_TRUE(list->init(Size(760, 560), names));
+    EXPECT_TRUE(list->init(Size(760, 380), names));
     list->autorelease();
     return list;
   }

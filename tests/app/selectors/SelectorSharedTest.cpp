@@ -38,7 +38,7 @@ class SelectorSharedTest : public SelectorListsTest {
     writeWorks(selector, page, pages);
     manager->setSelector(selector);
     auto* list = placed<HomeProjectSelectorShared>(HomeProjectSelectorShared::create(
-        screen->getRootLayer(), screen->getContentLayer(), Size(760, 560), {selector}));
+        screen->getRootLayer(), screen->getContentLayer(), Size(760, 380), {selector}));
     if (list == nullptr) return nullptr;
     EXPECT_TRUE(load(list));
     frames(2);
@@ -70,16 +70,16 @@ TEST_F(SelectorSharedTest, EachListGetsItsControls) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.names.front() + std::to_string(c.names.size()));
     HomeProjectSelectorShared* list =
-        HomeProjectSelectorShared::create(screen->getRootLayer(), screen->getContentLayer(), Size(760, 560), c.names);
+        HomeProjectSelectorShared::create(screen->getRootLayer(), screen->getContentLayer(), Size(760, 380), c.names);
     ASSERT_NE(list, nullptr);
     ASSERT_NE(list->getPrevPageButton(), nullptr);
     ASSERT_NE(list->getNextPageButton(), nullptr);
-    EXPECT_EQ(list->getPrevPageButton()->getPosition(), Vec2(25, 560 - 25));
-    EXPECT_EQ(list->getNextPageButton()->getPosition(), Vec2(760 - 25, 560 - 25));
+    EXPECT_EQ(list->getPrevPageButton()->getPosition(), Vec2(25, 380 - 25));
+    EXPECT_EQ(list->getNextPageButton()->getPosition(), Vec2(760 - 25, 380 - 25));
     EXPECT_EQ(list->getTitleSearchBox() != nullptr, c.boxes);
     EXPECT_EQ(list->getNicknameSearchBox() != nullptr, c.boxes);
     EXPECT_EQ(list->getShuffleButton() != nullptr, c.shuffle);
-    EXPECT_EQ(list->getScrollingLayer()->getContentSize().height, 510);
+    EXPECT_EQ(list->getScrollingLayer()->getContentSize().height, 330);
     EXPECT_EQ(list->getItemOffset(), 100);
     list->removeFromParent();
   }

@@ -240,21 +240,44 @@ TEST_F(SelectorSharedTest, TheAuthorsWorksSearchInPlaceOnWorks) {
   ASSERT_TRUE(settled(list));
 }
 
-TEST_F(SelectorSharedTest, AFailedDownloadShowsServerErrorAndOpensNothing) {
+TEST_F(SelectorSharedTest, AFailedDownloadShowsServerErrorAndOpensOrCopiesNothing) {
   HomeProjectSelectorShared* list = show("works");
   ASSERT_NE(list, nullptr);
-  // No project file: there is nothing to open and the server is not asked.
-  list->openProject(projectNamed(list, "Garden"));
-  ASSERT_TRUE(finished(list));
-  ASSERT_NE(list->errorDialogBox, nullptr);
-  EXPECT_EQ(list->errorDialogBox->titleLabel->getString(), "Error");
-  EXPECT_EQ(list->errorDialogBox->messageLabel->getString(), "Server error");
-  EXPECT_NE(buttonOf(list->errorDialogBox, "OK"), nullptr);
-  list->errorDialogCallback(0);
-  frames(3);
-  EXPECT_EQ(list->errorDialogBox, nullptr);
-  EXPECT_FALSE(list->isClosing());
-  EXPECT_EQ(runningClass(), "TestScreen");
+  const std::string ownWorks = readFile(AppDelegate::getInstance()->getSelectorJsonPath("projects"));
+  for (bool remix : {false, true}) {
+    SCOPED_TRACE(remix);
+    // No project file: there is nothing to open and the server is not asked.
+    if (remix) {
+      list->copyProject(projectNamed(list, "Garden"), "My garden");
+    } else {
+      list->openProject(projectNamed(list, "Garden"));
+    }
+    ASSERT_TRUE(finished(list));
+    ASSERT_NE(list->errorDialogBox, nullptr);
+    EXPECT_EQ(list->errorDialogBox->titleLabel->getString(), "Error");
+    EXPECT_EQ(list->errorDialogBox->messageLabel->getString(), "Server error");
+    EXPECT_NE(buttonOf(list->errorDialogBox, "OK"), nullptr);
+    list->errorDialogCallback(0);
+    frames(3);
+    EXPECT_EQ(list->errorDialogBox, nullptr);
+    EXPECT_FALSE(list->isClosing());
+    EXPECT_EQ(runningClass(), "TestScreen");
+  }
+  EXPECT_EQ(readFile(AppDelegate::getInstance()->getSelectorJsonPath("projects")), ownWorks);
+}
+
+TEST_F(SelectorSharedTest, ARemixIsCopiedEvenWhenItIsNotCounted) {
+  HomeProjectSelectorShared* list = show("works");
+  ASSERT_NE(list, nullptr);
+  writeProjectFile(30000002, "works");
+  platform::createDirectories(folderOf(30000002, "works") + "/backgrounds");
+  list->copyProject(projectNamed(list, "Garden"), "My garden");
+  ASSERT_TRUE(frameUntil([list] { return list->dialogBox != nullptr; }, 600));
+  const Done done = takeDone(list);
+  EXPECT_EQ(done.title, "Remix");
+  EXPECT_NE(done.message.find("My garden"), std::string::npos) << done.message;
+  EXPECT_NE(readFile(AppDelegate::getInstance()->getSelectorJsonPath("projects")).find("My garden"),
+            std::string::npos);
 }
 
 TEST_F(SelectorSharedTest, AWorkOpensEvenWhenItsViewIsNotCounted) {

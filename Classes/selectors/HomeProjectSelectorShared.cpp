@@ -131,6 +131,15 @@ PEInputBox* HomeProjectSelectorShared::createSearchBox(const engine::Size& size,
   return box;
 }
 
+void HomeProjectSelectorShared::searchFromBox(PEInputBox* box, void (PEProjectManager::*setKeyword)(const std::string&)) {
+  if (projectManager == nullptr || box == nullptr) return;
+  // The other box's keyword stays; an author or id search ends.
+  (projectManager->*setKeyword)(box->getText());
+  projectManager->setSearchReportToken("");
+  projectManager->setProjectIds({});
+  loadSelectors(false);
+}
+
 void HomeProjectSelectorShared::initSearchButton(float offset) {
   const engine::Size size = getContentSize();
   const float y = size.height - 20 - offset;
@@ -138,13 +147,7 @@ void HomeProjectSelectorShared::initSearchButton(float offset) {
   if (titleSearchBox != nullptr) {
     titleSearchBox->setAnchorPoint(engine::Vec2(1, 0.5f));
     titleSearchBox->setPosition(size.width / 2 - offset / 2, y);
-    titleSearchBox->onKeyboardDismissed = [this] {
-      if (projectManager == nullptr) return;
-      projectManager->setSearchTitle(titleSearchBox->getText());
-      projectManager->setSearchReportToken("");
-      projectManager->setProjectIds({});
-      loadSelectors(false);
-    };
+    titleSearchBox->onKeyboardDismissed = [this] { searchFromBox(titleSearchBox, &PEProjectManager::setSearchTitle); };
     addChild(titleSearchBox, kBandZOrder);
   }
   nicknameSearchBox = createSearchBox(kSearchBoxSize, tr("Nickname"));
@@ -152,11 +155,7 @@ void HomeProjectSelectorShared::initSearchButton(float offset) {
     nicknameSearchBox->setAnchorPoint(engine::Vec2(0, 0.5f));
     nicknameSearchBox->setPosition(size.width / 2 + offset / 2, y);
     nicknameSearchBox->onKeyboardDismissed = [this] {
-      if (projectManager == nullptr) return;
-      projectManager->setSearchNickname(nicknameSearchBox->getText());
-      projectManager->setSearchReportToken("");
-      projectManager->setProjectIds({});
-      loadSelectors(false);
+      searchFromBox(nicknameSearchBox, &PEProjectManager::setSearchNickname);
     };
     addChild(nicknameSearchBox, kBandZOrder);
   }

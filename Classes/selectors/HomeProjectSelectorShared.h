@@ -83,6 +83,8 @@ class HomeProjectSelectorShared : public HomeProjectSelector {
 
  private:
   PEInputBox* createSearchBox(const engine::Size& size, const std::string& placeholder);
+  // A search box's keyboard went: its keyword is set and the list loads.
+  void searchFromBox(PEInputBox* box, void (PEProjectManager::*setKeyword)(const std::string&));
   // A new page or a new search: the list starts at its top and asks the
   // server.
   void loadFromTop();

@@ -58,26 +58,27 @@ engine::Label* ProjectTileParts::addLine(engine::Node* tile, const std::string& 
   return label;
 }
 
-engine::Sprite* ProjectTileParts::addImageOfWidth(engine::Node* parent, const std::string& imageName, float width,
-                                                  const engine::Vec2& position, const engine::Color3B& tint) {
+engine::Sprite* ProjectTileParts::addImage(engine::Node* parent, const std::string& imageName,
+                                           const std::function<void(engine::Node*)>& scale,
+                                           const engine::Vec2& position, const engine::Color3B& tint) {
   engine::Sprite* image = createSprite(imageName);
   if (image == nullptr) return nullptr;
-  scaleToWidth(image, width);
+  scale(image);
   image->setColor(tint);
   image->setPosition(position);
   parent->addChild(image);
   return image;
 }
 
+engine::Sprite* ProjectTileParts::addImageOfWidth(engine::Node* parent, const std::string& imageName, float width,
+                                                  const engine::Vec2& position, const engine::Color3B& tint) {
+  return addImage(parent, imageName, [width](engine::Node* image) { scaleToWidth(image, width); }, position, tint);
+}
+
 engine::Sprite* ProjectTileParts::addImageOfHeight(engine::Node* parent, const std::string& imageName, float height,
                                                    const engine::Vec2& position, const engine::Color3B& tint) {
-  engine::Sprite* image = createSprite(imageName);
-  if (image == nullptr) return nullptr;
-  scaleToHeight(image, height);
-  image->setColor(tint);
-  image->setPosition(position);
-  parent->addChild(image);
-  return image;
+  return addImage(parent, imageName, [height](engine::Node* image) { scaleToHeight(image, height); }, position,
+                  tint);
 }
 
 PEButton* ProjectTileParts::addIconButton(engine::Node* tile, const std::string& imageName, PEProjectRef* project,

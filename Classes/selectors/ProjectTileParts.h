@@ -52,4 +52,9 @@ class ProjectTileParts {
   static PEButton* addIconButton(engine::Node* tile, const std::string& imageName, PEProjectRef* project,
                                  const engine::Vec2& position, const std::function<void(PEButton*)>& onTap,
                                  const engine::Color3B& tint = engine::Color3B::WHITE);
+
+ private:
+  static engine::Sprite* addImage(engine::Node* parent, const std::string& imageName,
+                                  const std::function<void(engine::Node*)>& scale, const engine::Vec2& position,
+                                  const engine::Color3B& tint);
 };

@@ -156,7 +156,8 @@ TEST_F(SelectorSharedTest, SearchesPushTheListStateAndCombineTitleAndNickname) {
   EXPECT_TRUE(manager->getProjectIds().empty());
   ASSERT_TRUE(settled(list));
 
-  list->searchWorks("Moon", "Cy", "rt-cy", {30000007});
+  // The name the home scenes call it by.
+  list->search("Moon", "Cy", "rt-cy", {30000007});
   const PEProjectManager::ListState& state = manager->getCurrentListState();
   EXPECT_EQ(state.mode, HomeProjectSelectorShared::kSearchMode);
   EXPECT_EQ(state.selectorName, "works");

@@ -108,6 +108,9 @@ class HomeProjectSelector : public HomeSelector, public PEBarcodeDelegate {
   void forgetScrollOffset();
   void restoreScrollOffset();
   virtual void loadNextSelector();
+  // Drops the selectors the running load has not asked for yet: the load
+  // ends with the list it is waiting for now.
+  void clearSelectorQueue() { selectorQueue.clear(); }
   virtual void onLoadedSelectors();
   virtual void addProjects(const std::vector<PEProjectRef*>& projects);
   virtual bool isProjectVisible(PEProjectRef* project);

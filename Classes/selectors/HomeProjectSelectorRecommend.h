@@ -1,15 +1,59 @@
-// The recommended projects (stand-in): the list of the first recommendation
-// tab the configuration names.
+// The recommendations the home menu shows in a dialog: at most three content
+// projects the child has not started yet, from the content lists unlocked
+// for the child's day count and not yet completed; when there is none, the
+// two starter templates. A starter is copied into the own works and the copy
+// opened.
 #pragma once
 
-#include "selectors/HomeProjectSelector.h"
-#include "settings/Settings.h"
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
 
-class HomeProjectSelectorRecommend {
+#include "selectors/HomeProjectSelector.h"
+#include "settings/SelectorInfo.h"
+
+class HomeProjectSelectorRecommend : public HomeProjectSelector {
  public:
+  static constexpr size_t kMostTiles = 3;
+  // Offered, in this order, when nothing is to be recommended.
+  static constexpr int kStarterIds[] = {10000302, 10000300};
+  static constexpr float kTileWidth = 170.0f;
+  static constexpr float kTileHeight = 150.0f;
+  // The coloured header above the picture.
+  static constexpr float kHeaderHeight = 40.0f;
+
+  // Added to the parent layer, autoreleased; null when init fails. Typed as
+  // the base: the home menu's dialog holds this list or the own works one.
   static HomeProjectSelector* create(engine::Layer* rootLayer, engine::Layer* parentLayer,
-                                     const engine::Size& size) {
-    return HomeProjectSelector::create(rootLayer, parentLayer, size,
-                                       {Settings::getInstance()->getRecommendTab(0).name});
-  }
+                                              const engine::Size& size);
+  // Chooses the lists, then the base init with them.
+  bool init(const engine::Size& size) override;
+
+  // The content lists worth recommending, in catalogue order: special
+  // content only when allowed, lists that count stars and still have stars
+  // to earn, and whose day count is reached.
+  static std::vector<std::string> chooseSelectors(const std::vector<SelectorInfo>& selectors, int usedDays,
+                                                  bool allowTieUp,
+                                                  const std::function<int(const std::string&)>& collectedStars);
+  // The kind of content a tile names, by the list's type.
+  static std::string kindOf(PEProjectSelectorType type);
+
+  void saveScrollOffset() override;
+  void loadNextSelector() override;
+  void onLoadedSelectors() override;
+  bool isProjectVisible(PEProjectRef* project) override;
+  engine::Node* createProjectNode(PEProjectRef* project) override;
+  void openProject(PEProjectRef* project) override;
+
+  // The clock of the availability windows, in seconds since the epoch.
+  std::function<int64_t()> now;
+
+ protected:
+  using HomeProjectSelector::HomeProjectSelector;
+
+ private:
+  // Forgets the scroll place of this list and of the current list state's
+  // list, which opening a project made the project's own.
+  void forgetCurrentListOffset();
 };

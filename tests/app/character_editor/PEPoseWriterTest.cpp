@@ -218,7 +218,8 @@ class PEPoseWriterEndTest : public PEPoseWriterTest {
  protected:
   void SetUp() override {
     PEPoseWriterTest::SetUp();
-    PEPoseWriter::setWorkerStarter([this](std::function<void()> worker) { held.push_back(std::move(worker)); });
+    PEPoseWriter::setWorkerStarter(
+        [this](std::function<void()> worker) { held.push_back(std::move(worker)); });
   }
   void TearDown() override {
     PEPoseWriter::setWorkerStarter(nullptr);

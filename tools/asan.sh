@@ -9,7 +9,8 @@
 # JOBS sets the parallel jobs of the build and of the tests (default 2).
 # HALCY_ASAN_BUILD_DIR moves the build folder, HALCY_ASAN_SEEDS lists the
 # monkey's seeds, HALCY_ASAN_EVENTS their length, and any arguments go to ctest
-# (e.g. -R Monkey). HALCY_ASAN_SKIP_SUITE=1 runs the monkey alone.
+# (e.g. -R Monkey). HALCY_ASAN_SKIP_SUITE=1 runs the monkey alone;
+# HALCY_ASAN_SKIP_MONKEY=1 runs the suite alone.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${HALCY_ASAN_BUILD_DIR:-$root/build-asan-all}"
@@ -31,6 +32,7 @@ fi
 
 # The monkey's long runs, one process per seed; a failing seed keeps its events
 # in build-asan-all/artifacts/ for a replay.
+[ "${HALCY_ASAN_SKIP_MONKEY:-0}" = 1 ] && seeds=""
 for seed in $seeds; do
   echo "monkey seed $seed, $events events"
   HALCY_MONKEY_SEED="$seed" HALCY_MONKEY_EVENTS="$events" \

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <numbers>
 #include <thread>
 #include <utility>
@@ -10,12 +11,14 @@
 #include "engine/2d/RenderTexture.h"
 #include "engine/2d/Sprite.h"
 #include "engine/base/Director.h"
+#include "engine/base/PostedWork.h"
 #include "engine/base/Scheduler.h"
 #include "engine/renderer/Image.h"
 #include "engine/renderer/TextureCache.h"
 #include "platform/Platform.h"
 #include "utils/PEImageLevels.h"
 #include "utils/PELog.h"
+#include "utils/PEWorkerCount.h"
 
 namespace {
 
@@ -49,7 +52,25 @@ void dropCachedTexture(const std::string& path) {
   engine::Director::getInstance()->getTextureCache()->removeTextureForKey(path);
 }
 
+// The end of a stage picture's write. The frames' end still runs work accepted
+// while the scenes were let go, after the texture cache has gone with them:
+// whoever waited for the file is gone too, and is not called.
+void finishOnMainThread(const std::string& path, const PEPoseWriter::Done& done, bool inPlace) {
+  engine::Director* director = engine::Director::existingInstance();
+  engine::TextureCache* cache = director != nullptr ? director->getTextureCache() : nullptr;
+  if (cache == nullptr) return;
+  cache->removeTextureForKey(path);
+  if (done) done(inPlace);
+}
+
+PEPoseWriter::WorkerStarter& workerStarter() {
+  static PEPoseWriter::WorkerStarter starter;
+  return starter;
+}
+
 }  // namespace
+
+void PEPoseWriter::setWorkerStarter(WorkerStarter starter) { workerStarter() = std::move(starter); }
 
 engine::Size PEPoseWriter::stagePictureSize(const PEPixelTools::Box& box, float editorRotation,
                                             double pixelsPerPixel) {
@@ -88,26 +109,34 @@ bool PEPoseWriter::writeStagePicture(const StagePicture& picture, const std::str
   // Both are drawn and read back after this frame: they stay until then.
   target->retain();
   sprite->retain();
-  engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+  // The palette reduction's thread may end after the frames have (the
+  // application closes meanwhile): it posts through the queue it shares with
+  // the main thread, which refuses the completion then, never through the
+  // scheduler, which may be gone.
+  std::shared_ptr<engine::PostedWork> mainThread =
+      engine::Director::getInstance()->getScheduler()->getPostedWork();
   target->saveToFile(
       temporary, true,
-      [target, sprite, temporary, path, scheduler, done](engine::RenderTexture*, const std::string&,
-                                                         bool written) {
+      [target, sprite, temporary, path, mainThread, done](engine::RenderTexture*, const std::string&,
+                                                          bool written) {
         // The render target is still running this callback: the rest waits for
-        // the scheduler's queue.
-        scheduler->performFunctionInEngineThread([target, sprite, temporary, path, scheduler, done, written] {
+        // the main thread's queue.
+        mainThread->post([target, sprite, temporary, path, mainThread, done, written] {
           target->release();
           sprite->release();
-          // The palette reduction reads and rewrites the whole file: off the main thread.
-          std::thread([temporary, path, scheduler, done, written] {
+          // The palette reduction reads and rewrites the whole file: off the
+          // main thread, counted so the application's end waits for the file.
+          auto worker = [temporary, path, mainThread, done, written, ticket = PEWorkerCount::enter()] {
             if (written) quantizePng(temporary);
             const bool inPlace = moveIntoPlace(temporary, path, written);
-            scheduler->performFunctionInEngineThread([path, done, inPlace] {
-              dropCachedTexture(path);
-              if (done) done(inPlace);
-            });
+            mainThread->post([path, done, inPlace] { finishOnMainThread(path, done, inPlace); });
             platform::onBackgroundThreadEnd();
-          }).detach();
+          };
+          if (workerStarter()) {
+            workerStarter()(std::move(worker));
+          } else {
+            std::thread(std::move(worker)).detach();
+          }
         });
       });
   return true;

@@ -31,8 +31,13 @@ class PEPoseWriter {
     float editorRotation = 0.0f;
     double pixelsPerPixel = 1.0;
   };
-  // Called on the main thread with whether the file is in place.
+  // Called on the main thread with whether the file is in place; never once
+  // the frames have ended.
   using Done = std::function<void(bool written)>;
+  // Starts the palette reduction's worker; empty, a detached thread does.
+  // Tests hold the worker to choose when it ends.
+  using WorkerStarter = std::function<void(std::function<void()>)>;
+  static void setWorkerStarter(WorkerStarter starter);
 
   // The stage picture's size in pixels: the box turned by the rotation, at
   // pixelsPerPixel; never below one pixel, which a render target needs.

@@ -1,21 +1,27 @@
 // The picture files of a pose save, written in a real window into temporary
 // folders: the stage picture's size for each quarter turn at zoom 2 and
 // quality 1.5, its palette and orientation, the editable and loaded pictures
-// kept exactly, and a failed write that keeps the old file.
+// kept exactly, a failed write that keeps the old file, and a write whose
+// worker ends after the frames.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/ui/AppWindowFixture.h"
 #include "app/utils/PngFiles.h"
 #include "character_editor/PEImage.h"
 #include "character_editor/PEPoseWriter.h"
+#include "engine/2d/Node.h"
 #include "engine/renderer/Texture2D.h"
 #include "support/TestEnvironment.h"
 
@@ -98,8 +104,9 @@ class PEPoseWriterTest : public uitest::AppWindowTest {
     return image;
   }
 
-  // Writes the stage picture and runs frames until it is done.
-  int writeStage(float rotation, const std::string& path) {
+  // Starts the stage picture's write of the sample picture; the sprite drawn
+  // holds the texture from then on.
+  static bool startStage(float rotation, const std::string& path, PEPoseWriter::Done done) {
     PEImage* image = picture();
     engine::Texture2D* texture = image->newTexture();
     PEPoseWriter::StagePicture stage;
@@ -109,15 +116,20 @@ class PEPoseWriterTest : public uitest::AppWindowTest {
     stage.box = PEPixelTools::boundingBox(image->getData(), 200, 100);
     stage.editorRotation = rotation;
     stage.pixelsPerPixel = 2.0 * 1.5;
+    const bool started = PEPoseWriter::writeStagePicture(stage, path, std::move(done));
+    texture->release();
+    image->release();
+    return started;
+  }
+
+  // Writes the stage picture and runs frames until it is done.
+  int writeStage(float rotation, const std::string& path) {
     int answer = -1;
-    EXPECT_TRUE(
-        PEPoseWriter::writeStagePicture(stage, path, [&answer](bool written) { answer = written ? 1 : 0; }));
+    EXPECT_TRUE(startStage(rotation, path, [&answer](bool written) { answer = written ? 1 : 0; }));
     for (int i = 0; i < 200 && answer < 0; ++i) {
       frame();
       if (answer < 0) ::usleep(5000);
     }
-    texture->release();
-    image->release();
     return answer;
   }
 };
@@ -199,5 +211,55 @@ TEST_F(PEPoseWriterTest, EditedAndOriginalPicturesKeepEveryPixel) {
   EXPECT_EQ(width, 3) << "the old file stays";
   image->release();
 }
+
+// The palette reduction's worker held by the test, so it can end after the
+// frames have: the application closes while a pose is saved.
+class PEPoseWriterEndTest : public PEPoseWriterTest {
+ protected:
+  void SetUp() override {
+    PEPoseWriterTest::SetUp();
+    PEPoseWriter::setWorkerStarter(
+        [this](std::function<void()> worker) { held.push_back(std::move(worker)); });
+  }
+  void TearDown() override {
+    PEPoseWriter::setWorkerStarter(nullptr);
+    PEPoseWriterTest::TearDown();
+  }
+
+  // Starts a write, ends the frames with the worker still held, and lets it
+  // end either while the scenes go (its completion is accepted and run by the
+  // frames' end, after the texture cache has gone) or after the end (refused).
+  // The picture lands in place all the same; whoever waited is never called
+  // and what the completion held is let go.
+  void endTheFramesDuringTheWrite(bool endsWhileTheScenesGo) {
+    const std::string path = halcytest::makeTemporaryFolder("pose") + "image.png";
+    auto waiter = std::make_shared<int>(0);
+    int answers = 0;
+    ASSERT_TRUE(startStage(0.0f, path, [&answers, waiter](bool) { ++answers; }));
+    for (int i = 0; i < 50 && held.empty(); ++i) frame();
+    ASSERT_EQ(held.size(), 1u) << "the worker starts once the picture is read back";
+    if (endsWhileTheScenesGo) {
+      engine::Node* leaving = engine::Node::create();
+      leaving->setOnExitCallback([this] { held[0](); });
+      scene->addChild(leaving);
+    }
+    director->end();
+    director->mainLoop();
+    ASSERT_EQ(engine::Director::existingInstance(), nullptr);
+    if (!endsWhileTheScenesGo) std::thread(held[0]).join();
+    held.clear();
+
+    EXPECT_EQ(answers, 0);
+    EXPECT_EQ(waiter.use_count(), 1) << "the completion let go of the waiter";
+    EXPECT_EQ(pngColourType(path), 3) << "the palette picture is in place";
+    EXPECT_FALSE(exists(PEPoseWriter::temporaryPathFor(path)));
+  }
+
+  std::vector<std::function<void()>> held;
+};
+
+TEST_F(PEPoseWriterEndTest, AWorkerEndingAfterTheFramesCallsNobody) { endTheFramesDuringTheWrite(false); }
+
+TEST_F(PEPoseWriterEndTest, AWorkerEndingWhileTheScenesGoCallsNobody) { endTheFramesDuringTheWrite(true); }
 
 }  // namespace

@@ -65,6 +65,10 @@ class InterpreterTest : public enginetest::DirectorTest {
     PEObject::setLeakTracking(true);
     DirectorTest::SetUp();
     PEBuiltinTable& table = PEProcessor::getBuiltinTable();
+    // Tests put probes of their own into the process-wide table, capturing
+    // their fixture: the table goes back as it was when the test ends, so no
+    // later test in the same process calls into a freed one.
+    savedBuiltins = table;
     // Probes: "@note" writes its argument's text into the notes, "@wait" makes
     // its processor wait, "@echo" gives back a copy of its argument.
     table["@note"] = [this](PEProcessor*, const std::string&, std::vector<PEValue*>& args, PEProcessorStackState*) {
@@ -93,6 +97,7 @@ class InterpreterTest : public enginetest::DirectorTest {
     // Sounds decode on the audio engine's workers, which post to the director:
     // they end before it does.
     PEAudio::end();
+    PEProcessor::getBuiltinTable() = savedBuiltins;
     DirectorTest::TearDown();
   }
 
@@ -174,6 +179,7 @@ class InterpreterTest : public enginetest::DirectorTest {
   std::vector<std::string> notes;
   std::vector<PEProcessorStackState*> waitingFrames;
   int64_t clock = 0;
+  PEBuiltinTable savedBuiltins;
 };
 
 }  // namespace interpretertest

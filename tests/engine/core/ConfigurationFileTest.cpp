@@ -7,6 +7,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventDispatcher.h"
+#include "engine/base/EventListenerCustom.h"
 #include "support/TestEnvironment.h"
 
 namespace engine {
@@ -26,9 +27,15 @@ class ConfigurationFileTest : public ::testing::Test {
   void SetUp() override {
     EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
     dispatcher->setEnabled(true);
-    dispatcher->addCustomEventListener("config_file_loaded", [this](EventCustom*) { ++loadedEvents; });
+    listener =
+        dispatcher->addCustomEventListener("config_file_loaded", [this](EventCustom*) { ++loadedEvents; });
   }
-  void TearDown() override { Configuration::destroyInstance(); }
+  void TearDown() override {
+    // The listener counts into this fixture: it goes with it, so a later
+    // test's load in the same process never reaches a freed one.
+    Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
+    Configuration::destroyInstance();
+  }
 
   std::string writeFile(const std::string& contents) {
     std::string path = halcytest::makeTemporaryFolder("config") + "config.plist";
@@ -39,6 +46,7 @@ class ConfigurationFileTest : public ::testing::Test {
   static Configuration* config() { return Configuration::getInstance(); }
 
   int loadedEvents = 0;
+  EventListenerCustom* listener = nullptr;
 };
 
 TEST_F(ConfigurationFileTest, NewKeysAreAddedAndPresentKeysKept) {

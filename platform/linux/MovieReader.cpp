@@ -56,6 +56,9 @@ int64_t seekMemory(void* opaque, int64_t offset, int whence) {
 // a file of undecodable packets cannot keep the player busy for long.
 constexpr int kPacketsPerPicture = 512;
 
+// Rows of the scaler's output start on this boundary, as its vector code likes.
+constexpr size_t kScaledRowAlignment = 64;
+
 }  // namespace
 
 struct MovieReader::State {
@@ -64,6 +67,7 @@ struct MovieReader::State {
   AVFrame* decoded = nullptr;
   AVPacket* packet = nullptr;
   SwsContext* scaler = nullptr;
+  std::vector<uint8_t> scaled;
   AVIOContext* io = nullptr;
   MemorySource memory;
   int stream = -1;
@@ -171,12 +175,20 @@ bool MovieReader::readFrame(RgbaImage& frame, double& seconds) {
           ffmpeg().sws_getCachedContext(state.scaler, width, height, static_cast<AVPixelFormat>(state.decoded->format),
                                width, height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
       if (state.scaler == nullptr) return false;
+      // The scaler's vector code may write past the end of a row and of the
+      // picture, and it is not ours to check: it draws into a padded buffer
+      // with aligned rows and a spare one, and the rows are copied out.
+      const size_t rowBytes = static_cast<size_t>(width) * 4;
+      const size_t paddedRow = (rowBytes + kScaledRowAlignment - 1) / kScaledRowAlignment * kScaledRowAlignment;
+      state.scaled.assign(paddedRow * (static_cast<size_t>(height) + 1), 0);
+      uint8_t* target[4] = {state.scaled.data(), nullptr, nullptr, nullptr};
+      const int stride[4] = {static_cast<int>(paddedRow), 0, 0, 0};
+      ffmpeg().sws_scale(state.scaler, state.decoded->data, state.decoded->linesize, 0, height, target, stride);
       frame.width = width;
       frame.height = height;
-      frame.pixels.assign(static_cast<size_t>(width) * height * 4, 0);
-      uint8_t* target[1] = {frame.pixels.data()};
-      const int stride[1] = {width * 4};
-      ffmpeg().sws_scale(state.scaler, state.decoded->data, state.decoded->linesize, 0, height, target, stride);
+      frame.pixels.resize(rowBytes * height);
+      for (int y = 0; y < height; ++y)
+        std::memcpy(frame.pixels.data() + rowBytes * y, state.scaled.data() + paddedRow * y, rowBytes);
       const AVRational base = state.format->streams[state.stream]->time_base;
       const int64_t pts = state.decoded->best_effort_timestamp;
       seconds = pts == AV_NOPTS_VALUE ? 0.0 : static_cast<double>(pts) * av_q2d(base);

@@ -23,6 +23,7 @@
 #include "shell/AppDelegate.h"
 #include "stage/PECharacter.h"
 #include "utils/PEJsonUtils.h"
+#include "support/BuildPaths.h"
 
 namespace {
 

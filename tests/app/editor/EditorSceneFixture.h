@@ -32,6 +32,7 @@
 #include "sound/PESynthesizer.h"
 #include "ui/PEButton.h"
 #include "ui/PEDialogBox.h"
+#include "support/BuildPaths.h"
 
 namespace editortest {
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "support/TestEnvironment.h"
+#include "support/BuildPaths.h"
 
 namespace editortest {
 

@@ -18,6 +18,7 @@
 #include "ui/PEMenu.h"
 #include "ui/PESelectBox.h"
 #include "utils/PELog.h"
+#include "support/BuildPaths.h"
 
 namespace editortest {
 namespace {

@@ -7,6 +7,7 @@
 #include "app/editor/EditorSceneFixture.h"
 #include "engine/renderer/Image.h"
 #include "support/BuiltinDefinitions.h"
+#include "support/BuildPaths.h"
 
 namespace editortest {
 namespace {

@@ -36,6 +36,7 @@
 #include "interpreter/PEProcessor.h"
 #include "support/SampleProject.h"
 #include "ui/PEScrollingLayer.h"
+#include "support/BuildPaths.h"
 
 namespace editortest {
 namespace {

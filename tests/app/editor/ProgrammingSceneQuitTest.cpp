@@ -11,6 +11,7 @@
 #include "engine/2d/Label.h"
 #include "ui/PEKeyboard.h"
 #include "ui/PELabel.h"
+#include "support/BuildPaths.h"
 
 namespace editortest {
 namespace {

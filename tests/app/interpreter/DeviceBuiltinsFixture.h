@@ -23,6 +23,7 @@
 #include "ui/PEDialogHelper.h"
 #include "script/PETimerManager.h"
 #include "utils/PELog.h"
+#include "support/BuildPaths.h"
 
 namespace interpretertest {
 

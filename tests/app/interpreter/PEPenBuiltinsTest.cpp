@@ -13,6 +13,7 @@
 #include "interpreter/builtins/PEBuiltinArguments.h"
 #include "script/PEInputType.h"
 #include "support/RecordingDevice.h"
+#include "support/BuildPaths.h"
 
 namespace interpretertest {
 namespace {

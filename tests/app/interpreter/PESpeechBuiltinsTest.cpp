@@ -14,6 +14,7 @@
 #include "stage/PEStage.h"
 #include "support/RecordingDevice.h"
 #include "ui/PEInputBox.h"
+#include "support/BuildPaths.h"
 
 namespace interpretertest {
 namespace {

@@ -16,6 +16,7 @@
 #include "engine/renderer/Image.h"
 #include "support/TestEnvironment.h"
 #include "utils/PEZipUtils.h"
+#include "support/BuildPaths.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "platform/MediaController.h"
 #include "sound/SoundEditorScene.h"
 #include "support/ApplicationSources.h"
+#include "support/BuildPaths.h"
 
 namespace {
 

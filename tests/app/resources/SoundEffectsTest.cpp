@@ -15,6 +15,7 @@
 
 #include "engine/audio/AudioDecoder.h"
 #include "support/ApplicationSources.h"
+#include "support/BuildPaths.h"
 
 namespace {
 

@@ -23,6 +23,7 @@
 #include "engine/scene/SpriteFixture.h"
 #include "utils/PESpriteFrameNames.h"
 #include "utils/PESpriteUtils.h"
+#include "support/BuildPaths.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "ui/PEButton.h"
 #include "ui/PEDialogBox.h"
 #include "ui/PEScrollingLayer.h"
+#include "support/BuildPaths.h"
 
 namespace uitest {
 namespace {

@@ -18,6 +18,7 @@
 #include "support/DailyLimitFixtures.h"
 #include "support/TestEnvironment.h"
 #include "utils/PESpriteUtils.h"
+#include "support/BuildPaths.h"
 
 namespace settingstest {
 namespace {

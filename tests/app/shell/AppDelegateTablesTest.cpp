@@ -16,6 +16,7 @@
 #include "online/PEUser.h"
 #include "ShellFixture.h"
 #include "translation/Tr.h"
+#include "support/BuildPaths.h"
 
 namespace shelltest {
 namespace {

@@ -17,6 +17,7 @@
 #include "ui/PELabel.h"
 #include "ui/PEScrollingLayer.h"
 #include "utils/PEStringUtils.h"
+#include "support/BuildPaths.h"
 
 namespace uitest {
 namespace {

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "support/TestEnvironment.h"
+#include "support/BuildPaths.h"
 
 extern char** environ;
 

@@ -13,6 +13,7 @@
 #include "home/HomeSceneMine.h"
 #include "platform/OpenedUrlQueue.h"
 #include "platform/SingleInstance.h"
+#include "support/BuildPaths.h"
 
 extern char** environ;
 

@@ -16,6 +16,7 @@
 #include "platform/Platform.h"
 #include "shell/AppDelegate.h"
 #include "sound/PEAudio.h"
+#include "support/BuildPaths.h"
 
 namespace shelltest {
 

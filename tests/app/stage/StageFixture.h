@@ -24,6 +24,7 @@
 #include "stage/PEPoseImage.h"
 #include "stage/PEStage.h"
 #include "support/HeadlessStage.h"
+#include "support/BuildPaths.h"
 
 namespace stagetest {
 

@@ -33,6 +33,7 @@
 #include "sound/PEAudio.h"
 #include "ui/PETouchConsumer.h"
 #include "utils/PESpriteUtils.h"
+#include "support/BuildPaths.h"
 
 namespace uitest {
 

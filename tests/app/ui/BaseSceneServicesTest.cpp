@@ -4,6 +4,7 @@
 #include "engine/2d/RenderTexture.h"
 #include "engine/2d/Sprite.h"
 #include "engine/renderer/Image.h"
+#include "support/BuildPaths.h"
 
 namespace uitest {
 namespace {

@@ -14,6 +14,7 @@
 #include "ui/PEKeyboardDelegate.h"
 #include "ui/PELabel.h"
 #include "utils/PELog.h"
+#include "support/BuildPaths.h"
 
 namespace uitest {
 namespace {

@@ -6,6 +6,7 @@
 #include "engine/2d/Label.h"
 #include "engine/2d/Sprite.h"
 #include "ui/PELabel.h"
+#include "support/BuildPaths.h"
 
 namespace uitest {
 namespace {

@@ -17,6 +17,7 @@
 #include "utils/PEBalloon.h"
 #include "utils/PEEan13.h"
 #include "utils/PESpriteUtils.h"
+#include "support/BuildPaths.h"
 
 namespace {
 

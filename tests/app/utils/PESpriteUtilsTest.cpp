@@ -24,6 +24,7 @@
 #include "support/TestEnvironment.h"
 #include "ui/PELabel.h"
 #include "utils/PESpriteUtils.h"
+#include "support/BuildPaths.h"
 
 namespace {
 

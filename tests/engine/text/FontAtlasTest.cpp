@@ -12,6 +12,7 @@
 #include "engine/2d/FontCharMap.h"
 #include "engine/2d/FontFreeType.h"
 #include "engine/renderer/Image.h"
+#include "support/BuildPaths.h"
 
 namespace enginetest {
 namespace {

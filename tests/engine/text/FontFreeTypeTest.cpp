@@ -11,6 +11,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/StringUtils.h"
 #include "support/TestEnvironment.h"
+#include "support/BuildPaths.h"
 
 namespace enginetest {
 namespace {

@@ -17,6 +17,7 @@
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
+#include "support/BuildPaths.h"
 
 namespace metaltest {
 namespace {

@@ -16,6 +16,7 @@
 #include "engine/renderer/Image.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/UploadRecorder.h"
+#include "support/BuildPaths.h"
 
 namespace enginetest {
 

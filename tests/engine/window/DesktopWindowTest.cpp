@@ -40,6 +40,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/desktop/GLViewImpl.h"
 #include "samples/demo/CheckerSprite.h"
+#include "support/BuildPaths.h"
 
 namespace {
 

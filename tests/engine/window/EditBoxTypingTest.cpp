@@ -28,6 +28,7 @@
 #include "engine/platform/desktop/GLViewImpl.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/Scale9Sprite.h"
+#include "support/BuildPaths.h"
 
 namespace {
 

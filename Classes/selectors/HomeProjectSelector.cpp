@@ -24,6 +24,8 @@
 namespace {
 
 const engine::Color3B kDarkText(30, 40, 34);
+// The grid's gap between rows and below the last one.
+constexpr float kRowGap = 20.0f;
 // Pale green: a card must stand out from the grid's grey and from the white
 // body of a dialog.
 const engine::Color3B kCardFace(222, 240, 232);
@@ -272,6 +274,16 @@ void HomeProjectSelector::saveScrollOffset() {
   // another height comes back to the same row.
   const float offset = scrollingLayer->innerNode->getPositionY() - scrollingLayer->getContentSize().height;
   currentUser()->setScrollOffset(scrollKey(), offset);
+}
+
+void HomeProjectSelector::lowerItem(PEButton* tile, float drop) {
+  tile->setPositionY(tile->getPositionY() - drop);
+  if (scrollingLayer == nullptr) return;
+  const float view = scrollingLayer->getContentSize().height;
+  const float bottom = -tile->getPositionY() + tile->getContentSize().height * tile->getScaleY() / 2 + kRowGap;
+  const float height = std::max(view, bottom) + getItemOffset();
+  scrollingLayer->setScrollRect(engine::Rect(0, 0, getContentSize().width, height));
+  scrollingLayer->verticalScrollEnabled = height > view;
 }
 
 void HomeProjectSelector::forgetScrollOffset() {

@@ -286,6 +286,9 @@ class HomeProjectSelector : public HomeSelector, public PEBarcodeDelegate {
   // The start of every completion: ends the loading dialog; false when the
   // list is closing and must show nothing.
   bool endOperation();
+  // A tile the grid has just placed moved `drop` points lower; the content
+  // then reaches one row gap below it (and the extra room of the list).
+  void lowerItem(PEButton* tile, float drop);
   // The project's tile rebuilt, and the list reloaded quietly, next frame.
   void postButtonRefresh(PEProjectRef* project);
   void postReload();

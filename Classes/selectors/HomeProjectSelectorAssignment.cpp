@@ -1,11 +1,9 @@
 #include "selectors/HomeProjectSelectorAssignment.h"
 
-
 #include "engine/2d/Label.h"
 #include "online/PEUser.h"
 #include "projects/PEProjectManager.h"
 #include "projects/PEProjectRef.h"
-#include "selectors/ProjectListBand.h"
 #include "selectors/ProjectListPage.h"
 #include "selectors/ProjectTile.h"
 #include "settings/Settings.h"
@@ -39,30 +37,12 @@ HomeProjectSelectorAssignment* HomeProjectSelectorAssignment::create(engine::Lay
 }
 
 HomeProjectSelectorAssignment::HomeProjectSelectorAssignment(engine::Layer* rootLayer, engine::Layer* parentLayer)
-    : HomeProjectSelector(rootLayer, parentLayer) {
-  HomeSelector::setItemsPerPage(100);
-}
+    : HomeProjectSelectorBanded(rootLayer, parentLayer) {}
 
 bool HomeProjectSelectorAssignment::init(const engine::Size& size) {
   if (!HomeProjectSelector::init(size, {kSelectorAssignments})) return false;
-  const ProjectListBand::Controls band = ProjectListBand::build(
-      this, [this] { loadSelectors(true); }, [this] { post([this] { loadSelectors(true); }); });
-  sortButton = band.sort;
-  searchBox = band.search;
-  prevPageButton = band.previous;
-  nextPageButton = band.next;
-  setItemsPerPage(currentUser()->getPerPageAssignments());
+  initBand(currentUser()->getPerPageAssignments());
   return true;
-}
-
-void HomeProjectSelectorAssignment::setItemsPerPage(int n) {
-  HomeSelector::setItemsPerPage(n);
-  if (projectManager != nullptr) projectManager->resetPage();
-}
-
-void HomeProjectSelectorAssignment::resize(const engine::Size& size) {
-  HomeProjectSelector::resize(size);
-  ProjectListBand::fit(this, size, {sortButton, searchBox, prevPageButton, nextPageButton});
 }
 
 float HomeProjectSelectorAssignment::getItemOffset() {
@@ -131,7 +111,7 @@ void HomeProjectSelectorAssignment::onLoadedSelectors() {
   // tile counts as held: the last one is placed again so that a list of
   // exactly four gets its room too.
   if (!itemsByIndex.empty()) layoutItem(itemsByIndex.rbegin()->second, itemsByIndex.rbegin()->first);
-  ProjectListBand::showState(this, prevPageButton, nextPageButton, searchBox);
+  showBandState();
   // The assignments always open at their top: no scroll place is brought
   // back. The base still ends the load and runs the owner's callback.
   forgetScrollOffset();

@@ -7,9 +7,9 @@
 
 #include <vector>
 
-#include "selectors/HomeProjectSelector.h"
+#include "selectors/HomeProjectSelectorBanded.h"
 
-class HomeProjectSelectorAssignment : public HomeProjectSelector {
+class HomeProjectSelectorAssignment : public HomeProjectSelectorBanded {
  public:
   // The tile before its strip is added.
   static constexpr float kTileWidth = 170.0f;
@@ -26,8 +26,6 @@ class HomeProjectSelectorAssignment : public HomeProjectSelector {
   bool init(const engine::Size& size) override;
   using HomeProjectSelector::init;
 
-  void setItemsPerPage(int n) override;
-  void resize(const engine::Size& size) override;
   float getItemOffset() override;
   void loadSelectors(bool quiet) override;
   void onLoadedSelectors() override;
@@ -36,18 +34,8 @@ class HomeProjectSelectorAssignment : public HomeProjectSelector {
   // The classroom strip of a tile of that width.
   engine::Node* createProjectMenu(PEProjectRef* project, float width);
 
-  PEInputBox* getSearchBox() const { return searchBox; }
-  PEButton* getSortButton() const { return sortButton; }
-  PEButton* getPrevPageButton() const { return prevPageButton; }
-  PEButton* getNextPageButton() const { return nextPageButton; }
   // How many times the course works were asked for.
   int getFetchCount() const { return fetchCount; }
-
- protected:
-  PEInputBox* searchBox = nullptr;
-  PEButton* sortButton = nullptr;
-  PEButton* prevPageButton = nullptr;
-  PEButton* nextPageButton = nullptr;
 
  private:
   void fetchAssignments();

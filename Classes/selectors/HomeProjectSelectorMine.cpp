@@ -2,7 +2,6 @@
 // and paging, the server's status merged in, the tile layout and opening.
 #include "selectors/HomeProjectSelectorMine.h"
 
-#include <algorithm>
 #include <chrono>
 #include <memory>
 
@@ -12,7 +11,6 @@
 #include "projects/PEProjectManager.h"
 #include "projects/PEProjectRef.h"
 #include "selectors/OwnWorksStatus.h"
-#include "selectors/ProjectListBand.h"
 #include "selectors/ProjectListPage.h"
 #include "shell/AppDelegate.h"
 #include "ui/PEButton.h"
@@ -33,8 +31,6 @@ constexpr float kLargeRowY = -140.0f;
 // How much lower a small tile sits than the grid puts it: the height the
 // large tiles of the first row take beyond a small row.
 constexpr float kSmallRowDrop = 64.0f;
-// The grid's gap above the first row and between rows.
-constexpr float kRowGap = 20.0f;
 
 }  // namespace
 
@@ -50,9 +46,7 @@ HomeProjectSelectorMine* HomeProjectSelectorMine::create(engine::Layer* rootLaye
 }
 
 HomeProjectSelectorMine::HomeProjectSelectorMine(engine::Layer* rootLayer, engine::Layer* parentLayer, int listMode)
-    : HomeProjectSelector(rootLayer, parentLayer), mode(listMode) {
-  HomeSelector::setItemsPerPage(100);
-}
+    : HomeProjectSelectorBanded(rootLayer, parentLayer), mode(listMode) {}
 
 HomeProjectSelectorMine::~HomeProjectSelectorMine() {
   releaseTrackedProjects();
@@ -73,24 +67,8 @@ bool HomeProjectSelectorMine::init(const engine::Size& size) {
     }
     return true;
   }
-  const ProjectListBand::Controls band = ProjectListBand::build(
-      this, [this] { loadSelectors(true); }, [this] { post([this] { loadSelectors(true); }); });
-  sortButton = band.sort;
-  searchBox = band.search;
-  prevPageButton = band.previous;
-  nextPageButton = band.next;
-  setItemsPerPage(currentUser()->getPerPageMyWorks());
+  initBand(currentUser()->getPerPageMyWorks());
   return true;
-}
-
-void HomeProjectSelectorMine::setItemsPerPage(int n) {
-  HomeSelector::setItemsPerPage(n);
-  if (projectManager != nullptr) projectManager->resetPage();
-}
-
-void HomeProjectSelectorMine::resize(const engine::Size& size) {
-  HomeProjectSelector::resize(size);
-  ProjectListBand::fit(this, size, {sortButton, searchBox, prevPageButton, nextPageButton});
 }
 
 void HomeProjectSelectorMine::saveScrollOffset() {
@@ -150,7 +128,7 @@ void HomeProjectSelectorMine::onLoadedSelectors() {
       if (PEProjectRef* blank = projectManager->getProjectById(kBlankTemplateId)) addProjectButton(blank);
     }
   } else {
-    ProjectListBand::showState(this, prevPageButton, nextPageButton, searchBox);
+    showBandState();
   }
   if (!trackedProjects.empty() && currentUser()->isSignedIn() && !quietLoad && projectManager != nullptr) {
     fetchStatus();
@@ -220,13 +198,7 @@ void HomeProjectSelectorMine::layoutItem(PEButton* tile, int index) {
   }
   // Small tiles start on the grid's second row, below the large ones.
   HomeProjectSelector::layoutItem(tile, index + 1);
-  tile->setPositionY(tile->getPositionY() - kSmallRowDrop);
-  // The content reaches half a row gap below the tile's row, and one more
-  // gap below that.
-  const float bottom = -tile->getPositionY() + (tile->getContentSize().height + kRowGap) / 2 + kRowGap / 2;
-  const float height = std::max(view, bottom) + getItemOffset();
-  scrollingLayer->setScrollRect(engine::Rect(0, 0, width, height));
-  scrollingLayer->verticalScrollEnabled = height > view;
+  lowerItem(tile, kSmallRowDrop);
 }
 
 // ---- Opening ----

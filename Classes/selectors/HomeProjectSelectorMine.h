@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "selectors/HomeProjectSelector.h"
+#include "selectors/HomeProjectSelectorBanded.h"
 
-class HomeProjectSelectorMine : public HomeProjectSelector {
+class HomeProjectSelectorMine : public HomeProjectSelectorBanded {
  public:
   static constexpr const char* kSelectorName = "projects";
   static constexpr int kOwnWorksMode = 0;
@@ -43,8 +43,6 @@ class HomeProjectSelectorMine : public HomeProjectSelector {
   bool init(const engine::Size& size) override;
   using HomeProjectSelector::init;
 
-  void setItemsPerPage(int n) override;
-  void resize(const engine::Size& size) override;
   void layoutItem(PEButton* tile, int index) override;
   void saveScrollOffset() override;
   void onLoadedSelectors() override;
@@ -70,10 +68,6 @@ class HomeProjectSelectorMine : public HomeProjectSelector {
   bool canShareProject(PEProjectRef* project);
 
   int getMode() const { return mode; }
-  PEInputBox* getSearchBox() const { return searchBox; }
-  PEButton* getSortButton() const { return sortButton; }
-  PEButton* getPrevPageButton() const { return prevPageButton; }
-  PEButton* getNextPageButton() const { return nextPageButton; }
   const std::map<int, PEProjectRef*>& getTrackedProjects() const { return trackedProjects; }
 
  protected:
@@ -88,11 +82,7 @@ class HomeProjectSelectorMine : public HomeProjectSelector {
   virtual void showOriginalWork(int originalProjectId);
 
   int mode = kOwnWorksMode;
-  PEInputBox* searchBox = nullptr;
   std::map<int, PEProjectRef*> trackedProjects;
-  PEButton* prevPageButton = nullptr;
-  PEButton* nextPageButton = nullptr;
-  PEButton* sortButton = nullptr;
 
  private:
   void releaseTrackedProjects();

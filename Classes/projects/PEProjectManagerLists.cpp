@@ -240,14 +240,21 @@ bool PEProjectManager::updateListEntry(PEProjectRef* project, picojson::object& 
   }
   if (!project->getName("").empty()) entry["name"] = project->getNames();
   if (project->originalProjectId > 0) setNumber("originalProjectId", project->originalProjectId);
-  if (project->sharedProjectId < 1) {
-    entry.erase("sharedProjectId");
-  } else {
+  const bool shared = project->sharedProjectId >= 1;
+  if (shared) {
     setNumber("sharedProjectId", project->sharedProjectId);
-    setNumber("view", project->viewCount);
-    setNumber("like", project->likeCount);
-    setNumber("remix", project->remixCount);
-    setText("liked", project->liked ? "1" : "0");
+  } else {
+    entry.erase("sharedProjectId");
+  }
+  // A work withdrawn from sharing keeps the counts it gathered (the server's
+  // status reports them with the withdrawal), so they survive a reload. An
+  // entry that never held a count is not given zeros.
+  const std::pair<const char*, std::string> counts[] = {{"view", std::to_string(project->viewCount)},
+                                                        {"like", std::to_string(project->likeCount)},
+                                                        {"remix", std::to_string(project->remixCount)},
+                                                        {"liked", project->liked ? "1" : "0"}};
+  for (const auto& [key, value] : counts) {
+    if (shared || entry.count(key) != 0 || value != "0") setText(key, value);
   }
   if (project->projectToken.empty()) {
     entry.erase("project_token");

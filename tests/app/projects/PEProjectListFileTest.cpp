@@ -215,6 +215,37 @@ TEST_F(PEProjectListFileTest, UpdateListEntryMarksOnlyRealChanges) {
             R"("review_status":"1","sharedProjectId":"30000002","star":"3","view":"0"})");
 }
 
+TEST_F(PEProjectListFileTest, UpdateListEntryKeepsTheCountsOfAWorkNoLongerShared) {
+  struct Case {
+    const char* what;
+    const char* before;
+    int views;
+    int likes;
+    bool liked;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"withdrawn with new counts",
+       R"({"id":"20000001","like":"1","liked":"0","remix":"0","sharedProjectId":"30000001","view":"1"})", 12, 3,
+       true, R"({"dirty":"1","id":"20000001","like":"3","liked":"1","remix":"0","view":"12"})"},
+      {"never shared, counts from nothing", R"({"id":"20000001"})", 5, 0, false,
+       R"({"dirty":"1","id":"20000001","view":"5"})"},
+      {"never shared, all zero", R"({"id":"20000001"})", 0, 0, false, R"({"id":"20000001"})"},
+      {"held counts back to zero", R"({"id":"20000001","liked":"1","view":"4"})", 0, 0, false,
+       R"({"dirty":"1","id":"20000001","liked":"0","view":"0"})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PEProjectRef* project = PEProjectRef::create(20000001, "");
+    project->viewCount = c.views;
+    project->likeCount = c.likes;
+    project->liked = c.liked;
+    picojson::object entry = parseJson(c.before).get<picojson::object>();
+    PEProjectManager::updateListEntry(project, entry);
+    EXPECT_EQ(picojson::value(entry).serialize(), c.after);
+  }
+}
+
 TEST_F(PEProjectListFileTest, UpdateProjectsJsonWritesOnlyWhenAnEntryCounts) {
   const std::string list = R"([{"id":"20000001","name":"a"},{"id":"20000002","name":"b"}])";
   writeList("projects", list);

@@ -106,6 +106,38 @@ TEST_F(SelectorMineStatusTest, TheRepliedStatusIsMergedStoredAndShown) {
   EXPECT_EQ(projectNamed(again, "Alpha")->sharedProjectId, 0);
 }
 
+TEST_F(SelectorMineStatusTest, MergedCountsOutliveAReloadAlsoOnAWithdrawnWork) {
+  server.script("GET", std::string(kMinePath) + "*",
+                halcytest::ApiReply::json(
+                    R"({"projects":[)"
+                    R"({"id":"20000001","view":"12","like":"3","liked":"1","remix":"2","review_status":"5"},)"
+                    R"({"id":"20000002","view":"40","like":"7","remix":"1","review_status":"1"}]})"));
+  fullyLoaded();
+  ASSERT_EQ(mineRequests(), 1u);
+
+  RecordingMine* again = makeMine();
+  ASSERT_TRUE(load(again, true));
+  EXPECT_EQ(mineRequests(), 1u);
+  struct Expected {
+    const char* name;
+    int shared;
+    int views;
+    int likes;
+    int remixes;
+    bool liked;
+  };
+  for (const Expected& e : {Expected{"Alpha", 0, 12, 3, 2, true}, Expected{"Beta", 30000102, 40, 7, 1, false}}) {
+    SCOPED_TRACE(e.name);
+    PEProjectRef* stored = projectNamed(again, e.name);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->sharedProjectId, e.shared);
+    EXPECT_EQ(stored->viewCount, e.views);
+    EXPECT_EQ(stored->likeCount, e.likes);
+    EXPECT_EQ(stored->remixCount, e.remixes);
+    EXPECT_EQ(stored->liked, e.liked);
+  }
+}
+
 TEST_F(SelectorMineStatusTest, BodiesOfAnotherShapeChangeNothing) {
   const struct {
     const char* name;

@@ -13,6 +13,7 @@
 #include "selectors/HomeProjectSelectorMine.h"
 #include "selectors/ProjectListBand.h"
 #include "selectors/ProjectTile.h"
+#include "selectors/ProjectTileParts.h"
 #include "settings/Settings.h"
 #include "shell/AppDelegate.h"
 #include "translation/Tr.h"
@@ -40,6 +41,7 @@ constexpr float kCountHeight = 22.0f;
 constexpr uint8_t kDimmedOpacity = 60;
 constexpr uint8_t kReviewOpacity = 80;
 constexpr int kBadgeFontSize = 7;
+constexpr const char* kLikedIcon = "program_icon_like_on.png";
 
 engine::Node* createCount(const std::string& iconName, int count) {
   auto* node = engine::Node::create();
@@ -47,8 +49,8 @@ engine::Node* createCount(const std::string& iconName, int count) {
   node->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
   node->setCascadeOpacityEnabled(true);
   if (engine::Sprite* icon = createSprite(iconName)) {
-    // The view and empty-heart icons are drawn white.
-    if (iconName != "program_icon_like_on.png") icon->setColor(ProjectTile::iconGrey());
+    // The icons are white glyphs: tinted, they show on the white tile.
+    icon->setColor(iconName == kLikedIcon ? ProjectTileParts::kLikedPink : ProjectTile::iconGrey());
     scaleToHeight(icon, 12);
     icon->setPosition(8.5f, kCountHeight / 2);
     node->addChild(icon);
@@ -115,7 +117,7 @@ engine::Node* HomeProjectSelectorMine::createProjectNode(PEProjectRef* project, 
 void HomeProjectSelectorMine::addCounts(engine::Node* node, PEProjectRef* project, float bottom) {
   engine::Node* views = createCount("program_icon_view.png", project->viewCount);
   engine::Node* likes =
-      createCount(project->liked ? "program_icon_like_on.png" : "program_icon_like_off.png", project->likeCount);
+      createCount(project->liked ? kLikedIcon : "program_icon_like_off.png", project->likeCount);
   // Counts of a work not shared now are old news.
   const bool live = canShareProject(project) && PEProjectManager::isSharedProjectId(project->sharedProjectId);
   views->setPosition(41.5f, bottom + 25);

@@ -31,7 +31,6 @@ const engine::Color3B kShuffleGreen(2, 182, 135);
 constexpr int kSearchFontSize = 16;
 constexpr int kSearchMaxLength = 50;
 
-const engine::Color3B kLikedPink(255, 86, 107);
 const engine::Color3B kMedalGold(255, 184, 0);
 
 // The view or like count of a tile: a small box with the icon and the count.
@@ -259,8 +258,15 @@ engine::Node* HomeProjectSelectorShared::createProjectNode(PEProjectRef* project
   }
   ProjectTileParts::addLine(tile, project->author, 11, 115, ProjectTileParts::kGreyText, engine::Vec2(0, 0.5f),
                             engine::Vec2(10, 13.5f));
-  ProjectTileParts::addImageOfHeight(tile, "home_icon_back.png", 11, engine::Vec2(130, 13.5f),
-                                     ProjectTileParts::kIconGrey);
+  // The arrow points from the author to the author's details: with no
+  // details it would point at nothing.
+  if (!project->authorInfo.empty()) {
+    if (engine::Sprite* arrow = ProjectTileParts::addImageOfHeight(tile, "home_icon_back.png", 11,
+                                                                   engine::Vec2(130, 13.5f),
+                                                                   ProjectTileParts::kIconGrey)) {
+      arrow->setName("infoArrow");
+    }
+  }
   ProjectTileParts::addLine(tile, nameOf(project), 14, 150, ProjectTileParts::kDarkText, engine::Vec2(0, 0.5f),
                             engine::Vec2(10, 35));
 
@@ -270,7 +276,7 @@ engine::Node* HomeProjectSelectorShared::createProjectNode(PEProjectRef* project
   tile->addChild(views);
   engine::Node* likes =
       createCount(project->liked ? "program_icon_like_on.png" : "program_icon_like_off.png",
-                  project->liked ? kLikedPink : ProjectTileParts::kIconGrey, project->likeCount,
+                  project->liked ? ProjectTileParts::kLikedPink : ProjectTileParts::kIconGrey, project->likeCount,
                   engine::Vec2(114.5f, 56));
   likes->setName("likes");
   tile->addChild(likes);

@@ -21,6 +21,7 @@ constexpr float kIconTouchMargin = 20.0f;
 const engine::Color3B ProjectTileParts::kDarkText(30, 40, 34);
 const engine::Color3B ProjectTileParts::kGreyText(160, 160, 160);
 const engine::Color3B ProjectTileParts::kIconGrey(130, 130, 130);
+const engine::Color3B ProjectTileParts::kLikedPink(255, 86, 107);
 
 void ProjectTileParts::addFrame(engine::Node* tile, const engine::Size& size, const engine::Vec2& centre) {
   engine::ui::Scale9Sprite* frame = createScale9SpriteOfSize("tolva_frame_project.png", size);

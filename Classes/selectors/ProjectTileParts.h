@@ -26,6 +26,8 @@ class ProjectTileParts {
   static const engine::Color3B kGreyText;
   // The tint of the white icons on the light tiles and boxes.
   static const engine::Color3B kIconGrey;
+  // The tint of the filled heart of a liked work.
+  static const engine::Color3B kLikedPink;
 
   // The rounded project frame of that size, centred at the point.
   static void addFrame(engine::Node* tile, const engine::Size& size, const engine::Vec2& centre);

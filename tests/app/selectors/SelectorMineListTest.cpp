@@ -5,6 +5,8 @@
 #include "app/selectors/SelectorMineFixture.h"
 #include "engine/2d/Sprite.h"
 #include "selectors/ProjectListBand.h"
+#include "selectors/ProjectTile.h"
+#include "selectors/ProjectTileParts.h"
 #include "ui/PEInputBox.h"
 #include "ui/PESelectBox.h"
 
@@ -235,6 +237,35 @@ TEST_F(SelectorMineTest, TheLockMarkAndCountsDimmedUnlessTheWorkIsSharedNow) {
       ASSERT_NE(label, nullptr) << count;
       EXPECT_EQ(label->getParent()->getOpacity(), c.dimmed ? 60 : 255) << count;
     }
+  }
+}
+
+TEST_F(SelectorMineTest, TheHeartOfALikedWorkIsPinkTheOtherIconsGrey) {
+  writeWorks("projects", {{20000001, "Liked", {}, R"(,"sharedProjectId":"30000001","like":"5","liked":"1")"},
+                          {20000002, "Not liked", {}, R"(,"sharedProjectId":"30000002","like":"6")"}});
+  RecordingMine* mine = loadedMine();
+  const struct {
+    const char* name;
+    const char* likes;
+    engine::Color3B heart;
+  } cases[] = {
+      {"Liked", "5", ProjectTileParts::kLikedPink},
+      {"Not liked", "6", ProjectTile::iconGrey()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PEButton* tile = tileNamed(mine, c.name);
+    ASSERT_NE(tile, nullptr);
+    engine::Label* likes = labelShowing(tile->getNode(), c.likes);
+    engine::Label* views = labelShowing(tile->getNode(), "0");
+    ASSERT_NE(likes, nullptr);
+    ASSERT_NE(views, nullptr);
+    const std::vector<engine::Sprite*> heart = spritesAt(likes->getParent(), Vec2(8.5f, 11));
+    const std::vector<engine::Sprite*> eye = spritesAt(views->getParent(), Vec2(8.5f, 11));
+    ASSERT_EQ(heart.size(), 1u);
+    ASSERT_EQ(eye.size(), 1u);
+    EXPECT_EQ(heart.front()->getColor(), c.heart);
+    EXPECT_EQ(eye.front()->getColor(), ProjectTile::iconGrey());
   }
 }
 

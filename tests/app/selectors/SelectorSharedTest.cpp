@@ -3,6 +3,7 @@
 // the author's works, and opening a work only after its download.
 #include "app/selectors/SelectorListsFixture.h"
 #include "selectors/HomeProjectSelectorShared.h"
+#include "selectors/ProjectTileParts.h"
 #include "ui/PEInputBox.h"
 #include "ui/PEScrollingLayer.h"
 
@@ -193,6 +194,16 @@ TEST_F(SelectorSharedTest, TheTileShowsAuthorCountsMedalAndTree) {
   EXPECT_EQ(garden->getChildByName("tree"), nullptr);
   EXPECT_EQ(garden->getChildByName("medal"), nullptr);
   EXPECT_TRUE(showsText(garden->getChildByName("views"), "7"));
+  // The arrow from the author to the details; an author without details
+  // shows the name alone.
+  ASSERT_NE(rocket->getChildByName("infoArrow"), nullptr);
+  EXPECT_EQ(rocket->getChildByName("infoArrow")->getPosition(), Vec2(130, 13.5f));
+  EXPECT_EQ(rocket->getChildByName("infoArrow")->getColor(), ProjectTileParts::kIconGrey);
+  EXPECT_TRUE(showsText(garden, "Ben"));
+  EXPECT_EQ(garden->getChildByName("infoArrow"), nullptr);
+  // The liked heart pink, the empty one grey.
+  EXPECT_EQ(rocket->getChildByName("likes")->getChildren().front()->getColor(), ProjectTileParts::kLikedPink);
+  EXPECT_EQ(garden->getChildByName("likes")->getChildren().front()->getColor(), ProjectTileParts::kIconGrey);
   screenshotsInBothLanguages("selector_shared_works", [&] {
     list->removeFromParent();
     list = show("works");

@@ -151,6 +151,12 @@ void HomeProjectSelectorRecommend::openProject(PEProjectRef* project) {
       }));
 }
 
+void HomeProjectSelectorRecommend::layoutItem(PEButton* tile, int index) {
+  HomeProjectSelector::layoutItem(tile, index);
+  const int row = columns > 0 ? index / columns : 0;
+  lowerItem(tile, kHeaderOverhang * static_cast<float>(row + 1));
+}
+
 engine::Node* HomeProjectSelectorRecommend::createProjectNode(PEProjectRef* project) {
   if (project == nullptr) return nullptr;
   const float w = kTileWidth;

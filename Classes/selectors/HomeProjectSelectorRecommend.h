@@ -22,6 +22,10 @@ class HomeProjectSelectorRecommend : public HomeProjectSelector {
   static constexpr float kTileHeight = 150.0f;
   // The coloured header above the picture.
   static constexpr float kHeaderHeight = 40.0f;
+  // The header is centred on the tile's top edge, so half of it rises above
+  // the tile; each row of tiles sits this much lower than the grid puts it,
+  // keeping the header inside the list and clear of the row above.
+  static constexpr float kHeaderOverhang = kHeaderHeight / 2;
 
   // Added to the parent layer, autoreleased; null when init fails. Typed as
   // the base: the home menu's dialog holds this list or the own works one.
@@ -40,6 +44,8 @@ class HomeProjectSelectorRecommend : public HomeProjectSelector {
   static std::string kindOf(PEProjectSelectorType type);
 
   void saveScrollOffset() override;
+  // The grid's place, lower by the header's overhang per row.
+  void layoutItem(PEButton* tile, int index) override;
   void loadNextSelector() override;
   void onLoadedSelectors() override;
   bool isProjectVisible(PEProjectRef* project) override;

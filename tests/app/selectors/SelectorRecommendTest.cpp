@@ -6,6 +6,8 @@
 #include "app/selectors/SelectorListsFixture.h"
 #include "projects/PEProjectDatabase.h"
 #include "selectors/HomeProjectSelectorRecommend.h"
+#include "ui/PEButton.h"
+#include "ui/PEScrollingLayer.h"
 
 namespace uitest {
 namespace {
@@ -108,6 +110,26 @@ TEST_F(SelectorRecommendTest, AtMostThreeTilesAndLaterListsAreNotLoaded) {
     list->removeFromParent();
     list = show();
   });
+}
+
+TEST_F(SelectorRecommendTest, TheHeadersStayInsideTheListWithARowGapAbove) {
+  writeList("first", {entry(100101, "One"), entry(100102, "Two")});
+  writeList("second", {entry(100201, "Three")});
+  HomeProjectSelectorRecommend* list = show();
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->getItems().size(), 3u);
+  PEScrollingLayer* scrolling = list->getScrollingLayer();
+  ASSERT_NE(scrolling, nullptr);
+  for (PEButton* item : list->getItems()) {
+    // In the content, measured down from its top: the header rises half
+    // its height above the tile node.
+    const float half = item->getContentSize().height / 2;
+    const float headerTop = item->getPositionY() + half + HomeProjectSelectorRecommend::kHeaderOverhang;
+    EXPECT_FLOAT_EQ(headerTop, -20.0f);
+    EXPECT_GE(scrolling->getScrollRect().size.height, -(item->getPositionY() - half) + 20);
+  }
+  // One row fits the list: nothing to scroll.
+  EXPECT_FALSE(scrolling->verticalScrollEnabled);
 }
 
 TEST_F(SelectorRecommendTest, WithNothingToRecommendTheStartersCome) {

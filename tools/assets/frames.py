@@ -324,12 +324,38 @@ def shadow(c):
 
 
 def star_band(c):
-    c.rounded_rect(0.5, 0.5, c.width - 1, c.height - 1, (c.height - 1) / 2.0)
+    """The band behind a sample tile's three star slots. It is as wide as the
+    tile and the slots sit at a quarter, a half and three quarters of it, 25
+    points above the band's foot: the star holes are drawn exactly there, so
+    an earned star covers its hole."""
+    # Inset at the sides, so that it stays clear of the tile's frame.
+    c.rounded_rect(3.5, 0.5, c.width - 7, c.height - 1, (c.height - 1) / 2.0)
     c.fill_stroke(WHITE, EDGE, 1.0)
+    slot_y = c.height - 25.0 * c.height / 40.0
     for x in (c.width * 0.25, c.width * 0.5, c.width * 0.75):
-        c.star(x, c.height / 2.0 + 1, c.height * 0.32, c.height * 0.13)
+        c.star(x, slot_y + c.height * 0.02, c.height * 0.28, c.height * 0.115)
         c.rgb(EDGE)
         c.ctx.fill()
+
+
+def badge_medal(c):
+    """The medal of a shared work, white to be tinted. Its number is written 5
+    points above the centre of the 34-point-wide medal, so the plain disc that
+    takes the number sits that high, with the ribbon's two tails below it."""
+    w, h = c.width, c.height
+    cx, cy = w / 2.0, h / 2.0 - h * 5.0 / 34.0
+    r = w * 0.31
+    ctx = c.ctx
+    for side in (-1, 1):
+        ctx.move_to(cx + side * 1.0, cy + r * 0.6)
+        ctx.line_to(cx + side * r * 0.8, cy + r * 0.3)
+        ctx.line_to(cx + side * r * 1.0, h - 1.0)
+        ctx.line_to(cx + side * r * 0.65, h - 3.5)
+        ctx.line_to(cx + side * r * 0.3, h - 1.0)
+        ctx.close_path()
+        c.fill_stroke((200, 200, 200))
+    c.circle(cx, cy, r)
+    c.fill_stroke(WHITE, (215, 215, 215), w / 32.0)
 
 
 def balloon(c):
@@ -474,13 +500,13 @@ def icon_frames():
         "tolva_icon_movie.png": (32, 32, glyph("movie", fill=0.5, centre_y=0.28)),
         # Home screens.
         "home_button_arrow.png": (24, 24, glyph("chevron_right")),
-        "home_frame_star.png": (120, 40, star_band),
+        "home_frame_star.png": (170, 40, star_band),
         "welcome_button_new.png": (48, 48, glyph("person_add", fill=1.0)),
         # The grids' cards have white bodies: the padlock is dark, the medal gold.
         "quest_icon_lock.png": (32, 32, glyph("lock", (82, 91, 91))),
         "quest_icon_medal.png": (32, 32, glyph("military_tech", (245, 166, 35))),
         "sample_icon_school.png": (60, 60, bulb((2, 182, 135))),
-        "project_icon_medal.png": (32, 32, glyph("military_tech")),
+        "project_icon_medal.png": (32, 32, badge_medal),
         "project_icon_search.png": (32, 32, glyph("search")),
         # Grey, so that it shows on the white body of a tab header.
         "project_icon_settings.png": (32, 32, glyph("settings", (130, 130, 130))),

@@ -245,10 +245,10 @@ void PEProjectManager::onResponsePost(PEHttpResponse* response) {
       if (TextCallback callback = take(pendingContestCancel_, 0)) callback(result, "");
       break;
     case TURN_IN:
-      if (TextCallback callback = take(pendingTurnIn_, 0)) callback(result, "");
+      if (TextCallback callback = take(pendingTurnIn_, 0)) callback(result, message);
       break;
     case RECLAIM:
-      if (TextCallback callback = take(pendingReclaim_, 0)) callback(result, "");
+      if (TextCallback callback = take(pendingReclaim_, 0)) callback(result, message);
       break;
     default:
       emitOnResult(result);

@@ -56,13 +56,17 @@ void radixSort(std::vector<PEObject*>& objects) {
   }
 }
 
-void sortUnique(std::vector<PEObject*>& objects) {
+void sortByAddress(std::vector<PEObject*>& objects) {
   constexpr size_t kFewForRadix = 1024;
   if (objects.size() < kFewForRadix) {
     std::sort(objects.begin(), objects.end());
   } else {
     radixSort(objects);
   }
+}
+
+void sortUnique(std::vector<PEObject*>& objects) {
+  sortByAddress(objects);
   objects.erase(std::unique(objects.begin(), objects.end()), objects.end());
 }
 
@@ -105,7 +109,20 @@ void PEObject::drainAutoreleasePool() {
   // a destructor or a recycle) wait in the fresh list for the next drain.
   std::vector<PEObject*> draining;
   draining.swap(autoreleaseList());
-  sortUnique(draining);
+  sortByAddress(draining);
+  // A repeat is one more autorelease call, answered by the object's one
+  // release below, so it is drained as well: the count then says again
+  // whether the object waits in the set, which the interpreter's reuse checks
+  // read (a count left over would let them take a value someone still holds).
+  size_t kept = 0;
+  for (PEObject* object : draining) {
+    if (kept > 0 && draining[kept - 1] == object) {
+      --object->_autoreleaseCount;
+    } else {
+      draining[kept++] = object;
+    }
+  }
+  draining.resize(kept);
   std::vector<PEObject*>* outerList = drainingList;
   const size_t outerDone = drainingDone;
   drainingList = &draining;

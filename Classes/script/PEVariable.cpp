@@ -47,7 +47,9 @@ PEVariable* PEVariable::createFromPrefixedName(const std::string& text) {
 PEVariable* PEVariable::createWithValue(const PEVariable* like, const PEValue* value) {
   PEVariable* variable = obtain();
   variable->copyValueFrom(value);
-  variable->copyVariable(like);
+  // Without a model it is a nameless local, as a new variable: the identity of
+  // its last use on the free list must not name it.
+  if (!variable->copyVariable(like)) variable->set("", kLocalScope);
   variable->autorelease();
   return variable;
 }

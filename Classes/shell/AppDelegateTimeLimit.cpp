@@ -29,9 +29,13 @@ void AppDelegate::checkTimeLimit() {
 bool AppDelegate::checkDayChanged() {
   PEUser* user = getCurrentUser();
   PEUsageManager* ledger = user != nullptr ? user->getUsageManager() : nullptr;
+  // Without an open play period there is no day to compare with (its date
+  // reads 0): every frame would restart the flow, and the restart would open
+  // a period while the application is in the background.
+  if (ledger == nullptr || ledger->getBeginAt() == 0) return false;
   // The day of the application clock: the play period began on it, so a mock
   // time of another date restarts the flow once and not on every frame.
-  if (ledger == nullptr || !ledger->isDayChanged(getCurrentTime())) return false;
+  if (!ledger->isDayChanged(getCurrentTime())) return false;
   user->onEnterBackground();
   engine::Director* director = engine::Director::getInstance();
   director->popToRootScene();

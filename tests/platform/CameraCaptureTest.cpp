@@ -59,6 +59,9 @@ class CameraCaptureTest : public ::testing::Test {
     controller().setCameraFactory(StandInCamera::factory(picture));
     controller().setClock([this] { return now; });
   }
+  // A photo, or the folder a test put in its place, would meet the next test
+  // of the process.
+  void TearDown() override { removeFile(getCachesPath("cameraImage.jpg")); }
 
   static CameraViewController& controller() { return CameraViewController::sharedInstance(); }
 

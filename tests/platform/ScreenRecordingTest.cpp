@@ -36,6 +36,18 @@ class ScreenRecordingTest : public ::testing::Test {
     controller().setCameraFactory(StandInCamera::factory(screen));
     controller().setClock([this] { return now; });
   }
+  // The shared capture window closes after its answer, and a recording runs
+  // until it is stopped: either left behind would have the next test's
+  // request refused.
+  void TearDown() override {
+    if (controller().isRecording()) {
+      saveAnswer("", 1);
+      bool stopped = false;
+      stopScreenRecording([&stopped](bool) { stopped = true; });
+      EXPECT_TRUE(runFramesUntil([&stopped] { return stopped; }));
+    }
+    EXPECT_TRUE(runFramesUntil([] { return !controller().isWindowShown() && !controller().hasSession(); }));
+  }
 
   static CameraViewController& controller() { return CameraViewController::sharedInstance(); }
 

@@ -81,6 +81,9 @@ class MusicTest : public InterpreterTest {
     synthesizer->musicContextSwitchTime = 0.03f;
     synthesizer->setClock(nullptr);
     takePlays();
+    // Preloads handed to the main thread land now, so the shared synthesizer's
+    // end forgets them: left queued, they would land in the next test.
+    runPosted();
     // The decoding workers of the preloads end before the director goes.
     PESynthesizer::destroyInstance();
     PEAudio::end();

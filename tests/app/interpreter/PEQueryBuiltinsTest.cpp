@@ -7,6 +7,7 @@
 #include "online/PEUser.h"
 #include "shell/AppDelegate.h"
 #include "engine/platform/GLView.h"
+#include "stage/PEInstance.h"
 #include "stage/PEStage.h"
 
 namespace interpretertest {
@@ -21,10 +22,10 @@ const std::vector<std::pair<std::string, int>> kFunctions = {
     {"@getInstanceVariable", 2}, {"@getInstanceVariables", 1}, {"@isCharacter", 2}};
 const std::vector<std::pair<std::string, int>> kActions = {{"@resetStopwatch", 0}};
 
-// Variables of the character: "$speed" labelled "Speed" for students, "$secret"
+// Variables of the character: "$pace" labelled "Speed" for students, "$secret"
 // labelled "Code" for developers only, "$plain" without a label.
 const char* kVariables = R"(
-{"attributes":{"blockType":"defineVariable","definitionId":"$speed","label":"Speed"}},
+{"attributes":{"blockType":"defineVariable","definitionId":"$pace","label":"Speed"}},
 {"attributes":{"blockType":"defineVariable","definitionId":"$secret","label":"Code","hideLevel":"2"}},
 {"attributes":{"blockType":"defineVariable","definitionId":"$plain"}})";
 
@@ -117,10 +118,13 @@ TEST_F(PEQueryBuiltinsTest, TheStopwatchCountsFromItsLastReset) {
 }
 
 TEST_F(PEQueryBuiltinsTest, AnotherInstancesVariablesByNameAndLabel) {
+  // The instance's own variables ("speed" among them) answer as in the
+  // application, whichever test of the process filled them first.
+  PEInstance::initVariableAccessors();
   const std::string self = "$_self";
   loadDevice(kFunctions, kActions, std::string(kVariables) + "," + listener("~onStart", ""));
   editor->addCharacter(character);
-  instance->setVariableValue("speed", PEBuiltinArguments::text("fast"));
+  instance->setVariableValue("pace", PEBuiltinArguments::text("fast"));
   instance->setVariableValue("secret", PEBuiltinArguments::text("42"));
   const std::string literal = PEValue::makeInstanceLiteral(instance);
   const std::string characterLiteral = PEValue::makeCharacterLiteral(character->getId());
@@ -128,10 +132,10 @@ TEST_F(PEQueryBuiltinsTest, AnotherInstancesVariablesByNameAndLabel) {
     std::string target;
     const char* name;
     const char* expected;
-  } cases[] = {{literal, "speed", "fast"},          {literal, "Speed", "fast"},
-               {literal, "Code", "42"},             {characterLiteral, "speed", "fast"},
-               {literal, "missing", ""},            {"@character:999", "speed", ""},
-               {"plain text", "speed", ""},         {"@instance:999999", "speed", ""}};
+  } cases[] = {{literal, "pace", "fast"},           {literal, "Speed", "fast"},
+               {literal, "Code", "42"},             {characterLiteral, "pace", "fast"},
+               {literal, "missing", ""},            {"@character:999", "pace", ""},
+               {"plain text", "pace", ""},          {"@instance:999999", "pace", ""}};
   PEBuiltinTable& table = PEProcessor::getBuiltinTable();
   PEProcessor* processor = start();
   for (const auto& c : cases) {

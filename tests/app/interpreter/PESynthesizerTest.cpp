@@ -77,14 +77,30 @@ TEST_F(PESynthesizerTest, JobsRunAtOnceWithoutTheMusicThreadAndOnTicksWithIt) {
   synthesizer->schedule([&ran] { ++ran; }, 5.0f);
   EXPECT_EQ(ran, 1) << "without the music thread the delay plays no part";
 
-  startSequencer();
+  // Armed but not started: the jobs wait with the elapsed time counted from 0,
+  // and no thread takes one of them while the queue is read.
+  synthesizer->useMusicThread = true;
   // Tick 15.625 ms at 120 beats a minute: due at the first tick after the delay.
   synthesizer->schedule([] {}, 0.0f);
   synthesizer->schedule([] {}, 0.47f);
-  synthesizer->schedule([] {}, -0.03f);
+  synthesizer->schedule([&ran] { ++ran; }, -0.03f);
   // The queue keeps the order the jobs came in, not the order they fall due.
   EXPECT_EQ(synthesizer->getQueuedDueTimes(), (std::vector<double>{15.625, 484.375, -15.625}));
   EXPECT_EQ(ran, 1);
+  startSequencer();
+  EXPECT_TRUE(synthesizer->getQueuedDueTimes().empty()) << "a start drops what was queued before it";
+
+  // A job already due goes at the thread's next look, to run on the main
+  // thread; the ones not yet due stay queued on the clock held at 0.
+  const uint64_t posted = synthesizer->getSequencerJobCount();
+  synthesizer->schedule([] {}, 0.47f);
+  synthesizer->schedule([&ran] { ++ran; }, -0.03f);
+  synthesizer->schedule([] {}, 0.0f);
+  ASSERT_TRUE(sequencerRunsTo(0.0, posted + 1));
+  EXPECT_EQ(synthesizer->getQueuedDueTimes(), (std::vector<double>{484.375, 15.625}));
+  EXPECT_EQ(ran, 1) << "the sequencer thread only posts its jobs";
+  runPosted();
+  EXPECT_EQ(ran, 2);
 
   // A stop sets the tempo back; a new tempo makes new ticks.
   synthesizer->setTempo(500);
@@ -93,7 +109,7 @@ TEST_F(PESynthesizerTest, JobsRunAtOnceWithoutTheMusicThreadAndOnTicksWithIt) {
   EXPECT_FALSE(synthesizer->isSequencerRunning());
   EXPECT_EQ(synthesizer->tempo, 120);
   EXPECT_FLOAT_EQ(synthesizer->tickLength, 15.625f);
-  EXPECT_EQ(synthesizer->getQueuedDueTimes().size(), 3u) << "dropped only when the sequencer starts again";
+  EXPECT_EQ(synthesizer->getQueuedDueTimes().size(), 2u) << "dropped only when the sequencer starts again";
   synthesizer->setTempo(500);
   clockMs = 1000.0;
   synthesizer->start();

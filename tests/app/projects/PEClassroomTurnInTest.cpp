@@ -148,11 +148,13 @@ TEST_F(TurnInTest, FailedRepliesLeaveTheStateAsItWas) {
     const char* what;
     ApiReply reply;
     Result expected;
+    std::string message;
   };
   const Case cases[] = {
-      {"500", ApiReply::json(R"({"error":"down"})", 500), Result::SERVER_ERROR},
-      {"413", ApiReply::json("{}", 413), Result::TOO_LARGE},
-      {"not JSON", ApiReply::html("<p>ok</p>"), Result::SERVER_ERROR},
+      {"500 with the server's words", ApiReply::json(R"({"error":"down"})", 500), Result::SERVER_ERROR, "down"},
+      {"413 with the server's words", ApiReply::json(R"({"error":"too big"})", 413), Result::TOO_LARGE, "too big"},
+      {"413", ApiReply::json("{}", 413), Result::TOO_LARGE, ""},
+      {"not JSON", ApiReply::html("<p>ok</p>"), Result::SERVER_ERROR, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -160,10 +162,38 @@ TEST_F(TurnInTest, FailedRepliesLeaveTheStateAsItWas) {
     server.script("POST", kTurnInPath, c.reply, 1);
     const Heard& heard = turnIn();
     EXPECT_EQ(heard.result, c.expected);
-    EXPECT_EQ(heard.message, "");
+    EXPECT_EQ(heard.message, c.message);
     EXPECT_EQ(project->submissionState, "CREATED");
     EXPECT_EQ(usersStates(), (std::vector<std::string>{"CREATED", "CREATED"}));
     EXPECT_EQ(server.journalSize(), 1u) << "a failed first step is not reclaimed";
+  }
+}
+
+TEST_F(TurnInTest, AFailedReclaimTellsTheServersWordsAndKeepsTheSubmissionTurnedIn) {
+  ASSERT_EQ(turnIn().result, Result::OK);
+  struct Case {
+    const char* what;
+    ApiReply reply;
+    Result expected;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"500 with the server's words", ApiReply::json(R"({"error":"already graded"})", 500), Result::SERVER_ERROR,
+       "already graded"},
+      {"500 without words", ApiReply::json("{}", 500), Result::SERVER_ERROR, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    server.script("POST", kReclaimPath, c.reply, 1);
+    Heard& heard = newHeard();
+    ASSERT_TRUE(manager->reclaimProject(project, textInto(heard)));
+    ASSERT_TRUE(waitFor(heard));
+    settle();
+    EXPECT_EQ(heard.calls, 1);
+    EXPECT_EQ(heard.result, c.expected);
+    EXPECT_EQ(heard.message, c.message);
+    EXPECT_EQ(project->submissionState, "TURNED_IN");
+    EXPECT_EQ(usersStates().front(), "TURNED_IN");
   }
 }
 

@@ -84,7 +84,7 @@ TEST_F(PEObjectTest, DrainReleasesEachObjectOnceHoweverOftenAutoreleased) {
   PEObject::drainAutoreleasePool();
   EXPECT_EQ(destroyed, std::vector<int>{2});
   EXPECT_EQ(twice->getRefCount(), 1);
-  EXPECT_EQ(twice->getAutoreleaseCount(), 1);
+  EXPECT_EQ(twice->getAutoreleaseCount(), 0) << "both calls are drained: it waits in the set no more";
   EXPECT_EQ(PEObject::autoreleasedObjectCount(), 0);
   // Nothing is left in the set to release it a second time.
   PEObject::drainAutoreleasePool();
@@ -102,9 +102,32 @@ TEST_F(PEObjectTest, ValueAutoreleasedAgainByItsOwnerSurvivesTheDrain) {
   PEObject::drainAutoreleasePool();
   EXPECT_EQ(value->getRefCount(), 1);
   size_t freeBefore = PEObjectPool<PEValue>::freeCount();
+  EXPECT_EQ(value->getAutoreleaseCount(), 0);
   value->release();
   EXPECT_EQ(value->getRefCount(), 0);
   EXPECT_EQ(PEObjectPool<PEValue>::freeCount(), freeBefore + 1);
+  // Back from the free list it counts only its new call.
+  EXPECT_EQ(PEValue::create(), value);
+  EXPECT_EQ(value->getAutoreleaseCount(), 1);
+  PEObject::drainAutoreleasePool();
+}
+
+TEST_F(PEObjectTest, AValueHeldTwiceAfterADrainKeepsItsTextWhenAnotherAsksToTakeIt) {
+  // Autoreleased twice and kept by its owner; after the drain a second holder
+  // takes it, so two references stand and none is owed to the set.
+  PEValue* held = PEValue::create();
+  held->setText("kept");
+  held->autorelease();
+  held->retain();
+  PEObject::drainAutoreleasePool();
+  held->retain();
+  ASSERT_EQ(held->getRefCount(), 2);
+  PEValue* taker = PEValue::create();
+  EXPECT_FALSE(taker->takeTextFrom(held)) << "only a value its holders are done with gives its text away";
+  EXPECT_EQ(held->getText(), "kept");
+  held->release();
+  held->release();
+  PEObject::drainAutoreleasePool();
 }
 
 TEST_F(PEObjectTest, RetainedObjectSurvivesDrainUntilOwnerReleases) {
@@ -257,6 +280,10 @@ TEST_F(PEObjectTest, LeakReportCountsLiveObjectsByClassButNotFreeLists) {
   PELog_SetEnabled(true);
 
   EXPECT_FALSE(PEObject::reportLeaks());
+  // Objects freed by earlier tests were made before tracking began: they are
+  // taken off the list first, so the one in use is made while tracking.
+  std::vector<Numbered*> earlier;
+  while (PEObjectPool<Numbered>::freeCount() > 0) earlier.push_back(PEObjectPool<Numbered>::obtain());
   PEObject::setLeakTracking(true);
   auto* probe = new Probe(&destroyed, 1);
   auto* secondProbe = new Probe(&destroyed, 2);
@@ -268,6 +295,7 @@ TEST_F(PEObjectTest, LeakReportCountsLiveObjectsByClassButNotFreeLists) {
   // Only objects lying on the free list are left registered.
   EXPECT_FALSE(PEObject::reportLeaks());
   PEObject::setLeakTracking(false);
+  for (Numbered* object : earlier) object->release();
 
   std::ifstream log(logFile);
   std::stringstream lines;

@@ -80,7 +80,7 @@ TEST_F(SelectorClassroomTest, TurnInFailuresNameTheCause) {
          setState("TURNED_IN");
          project->submissionState = "CREATED";
        },
-       "Turn in: failed\nEssay"},
+       "Turn in: failed\nturned in already\nEssay"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

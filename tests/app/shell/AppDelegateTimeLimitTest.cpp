@@ -82,6 +82,21 @@ TEST_F(AppDelegateTimeLimitTest, WithoutAnOpenPlayPeriodNothingIsCounted) {
   EXPECT_EQ(runningScreen(), "TabStandIn");
 }
 
+TEST_F(AppDelegateTimeLimitTest, WithoutAnOpenPlayPeriodTheTimeOverScreenStaysAndNoPeriodOpens) {
+  PlayedDay day(0, 60, 120);
+  runStandIn();
+  frames(3);
+  ASSERT_EQ(runningScreen(), "TimeOverScene");
+  // Gone to the background under the time-over screen, then past midnight.
+  day.ledger()->endTime(0);
+  setMockTime(formatDateTime(day.begin() + 86400));
+  EXPECT_FALSE(app()->checkDayChanged());
+  frames(30);
+  EXPECT_EQ(runningScreen(), "TimeOverScene");
+  EXPECT_EQ(director->getSceneCount(), 2u);
+  EXPECT_EQ(day.ledger()->getBeginAt(), 0) << "no play period opens in the background";
+}
+
 TEST_F(AppDelegateTimeLimitTest, ADateChangeRestartsAtTheFirstSceneWithANewPlayPeriod) {
   PlayedDay day(0, 60, 120);
   runStandIn();
@@ -112,7 +127,10 @@ TEST_F(AppDelegateTimeLimitTest, AMockTimeOfAnotherDateRestartsOnceNotOnEveryFra
   PEUser* user = app()->getCurrentUser();
   platform::createDirectories(user->getUserDataFolder());
   setMockTime("");
+  // The ledger opens on first use: a period begins only in an open one.
+  ASSERT_NE(user->getUsageManager(), nullptr);
   user->onEnterForeground();
+  ASSERT_NE(user->getUsageManager()->getBeginAt(), 0);
   runStandIn();
   setMockTime("20200102-090000");
   director->pushScene(TimeOverScene::createScene(1));

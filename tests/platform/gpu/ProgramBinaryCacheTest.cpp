@@ -17,6 +17,14 @@ constexpr Rgba kBlack{0, 0, 0, 255};
 
 class ProgramBinaryCacheTest : public GpuTest {
  protected:
+  // Each test starts as a first run: programs an earlier test of the process
+  // linked must not be found in the cache.
+  void SetUp() override {
+    std::error_code ignored;
+    fs::remove_all(folder(), ignored);
+    GpuTest::SetUp();
+  }
+
   // A vertex and fragment function pair, as a run of the application makes it.
   struct Pair {
     std::shared_ptr<mtl::Function> vertex;

@@ -23,11 +23,11 @@
 namespace platform {
 
 struct CurlFunctions : LoadedFunctions {
+  static constexpr const char* kLabel = "libcurl";
+  // The library of the major version the header was written for.
+  static std::vector<std::string> libraries() { return {"libcurl.so.4"}; }
   HALCY_LIBRARY_FUNCTIONS(HALCY_CURL_FUNCTIONS)
 };
-
-// The library of the major version the header was written for.
-std::vector<std::string> curlLibraries();
 
 // Loads the library at the first call, from any thread, and sets it up for
 // the whole process (curl_global_init); later calls answer the same functions.

@@ -36,15 +36,15 @@ extern "C" {
 namespace platform {
 
 struct FfmpegFunctions : LoadedFunctions {
+  static constexpr const char* kLabel = "FFmpeg";
+  // The major versions the headers were written for, in the order they are
+  // opened: another major version may lay out its structures differently.
+  static std::vector<std::string> libraries();
   HALCY_LIBRARY_FUNCTIONS(HALCY_FFMPEG_FUNCTIONS)
 };
 
-// The major versions the headers were written for, in the order they are
-// opened: another major version may lay out its structures differently.
-std::vector<std::string> ffmpegLibraries();
-
 // Loads the libraries at the first call, from any thread; later calls answer
 // the same functions.
-const FfmpegFunctions& ffmpeg();
+inline const FfmpegFunctions& ffmpeg() { return loadOnce<FfmpegFunctions>(); }
 
 }  // namespace platform

@@ -13,12 +13,12 @@
 namespace platform {
 
 struct JournalFunctions : LoadedFunctions {
+  static constexpr const char* kLabel = "libsystemd";
+  static std::vector<std::string> libraries() { return {"libsystemd.so.0"}; }
   HALCY_LIBRARY_FUNCTIONS(HALCY_JOURNAL_FUNCTIONS)
 };
 
-std::vector<std::string> journalLibraries();
-
 // Loads the library at the first call, from any thread.
-const JournalFunctions& journalFunctions();
+inline const JournalFunctions& journalFunctions() { return loadOnce<JournalFunctions>(); }
 
 }  // namespace platform

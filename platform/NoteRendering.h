@@ -38,14 +38,14 @@ long halcy_notes_write(const char* path, HalcyNoteSample* sample, double shift, 
 namespace platform {
 
 struct NoteRenderingFunctions : LoadedFunctions {
+  static constexpr const char* kLabel = "note rendering";
+  // The module beside the running program, else the one of the build tree it
+  // was built in.
+  static std::vector<std::string> libraries();
   HALCY_LIBRARY_FUNCTIONS(HALCY_NOTE_RENDERING_FUNCTIONS)
 };
 
-// The module beside the running program, else the one of the build tree it
-// was built in.
-std::vector<std::string> noteRenderingLibraries();
-
 // Loads the module at the first call, from any thread.
-const NoteRenderingFunctions& noteRendering();
+inline const NoteRenderingFunctions& noteRendering() { return loadOnce<NoteRenderingFunctions>(); }
 
 }  // namespace platform

@@ -17,12 +17,12 @@
 namespace platform {
 
 struct SecretFunctions : LoadedFunctions {
+  static constexpr const char* kLabel = "libsecret";
+  static std::vector<std::string> libraries() { return {"libsecret-1.so.0"}; }
   HALCY_LIBRARY_FUNCTIONS(HALCY_SECRET_FUNCTIONS)
 };
 
-std::vector<std::string> secretLibraries();
-
 // Loads the library at the first call, from any thread.
-const SecretFunctions& secretFunctions();
+inline const SecretFunctions& secretFunctions() { return loadOnce<SecretFunctions>(); }
 
 }  // namespace platform

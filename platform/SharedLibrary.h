@@ -5,7 +5,8 @@
 // sooner when libraries it never calls are opened by the feature that does.
 // A table of functions is a struct deriving from LoadedFunctions with one
 // pointer per function and an each() that visits them by name (the macros
-// below write both from one list).
+// below write both from one list), the label its failures are told under
+// (kLabel) and the libraries it is loaded from (libraries()).
 #pragma once
 
 #include <string>
@@ -93,12 +94,13 @@ Functions loadFunctions(const std::vector<std::string>& libraries) {
 void reportUnloaded(const char* label, const LoadedFunctions& functions);
 
 // The process's one table of the kind, loaded at the first call from any
-// thread; a failure is told once, under the label.
+// thread from the libraries the table names (Functions::libraries()); a
+// failure is told once, under the table's label (Functions::kLabel).
 template <typename Functions>
-const Functions& loadOnce(const char* label, const std::vector<std::string>& libraries) {
-  static const Functions functions = [&] {
-    Functions loaded = loadFunctions<Functions>(libraries);
-    reportUnloaded(label, loaded);
+const Functions& loadOnce() {
+  static const Functions functions = [] {
+    Functions loaded = loadFunctions<Functions>(Functions::libraries());
+    reportUnloaded(Functions::kLabel, loaded);
     return loaded;
   }();
   return functions;

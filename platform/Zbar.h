@@ -21,15 +21,15 @@ namespace platform {
 #define HALCY_ZBAR_POINTER_(name) decltype(&::zbar::name) name = nullptr;
 
 struct ZbarFunctions : LoadedFunctions {
+  static constexpr const char* kLabel = "ZBar";
+  static std::vector<std::string> libraries() { return {"libzbar.so.0"}; }
   HALCY_ZBAR_FUNCTIONS(HALCY_ZBAR_POINTER_)
   HALCY_LIBRARY_EACH(HALCY_ZBAR_FUNCTIONS)
 };
 
 #undef HALCY_ZBAR_POINTER_
 
-std::vector<std::string> zbarLibraries();
-
 // Loads the library at the first call, from any thread.
-const ZbarFunctions& zbarFunctions();
+inline const ZbarFunctions& zbarFunctions() { return loadOnce<ZbarFunctions>(); }
 
 }  // namespace platform

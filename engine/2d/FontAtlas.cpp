@@ -56,11 +56,16 @@ Texture2D* FontAtlas::newPageTexture() const {
   const bool outlined = _fontFreeType->getOutlineSize() > 0.0f;
   const auto format = outlined ? Texture2D::PixelFormat::RGBA8888 : Texture2D::PixelFormat::A8;
   const size_t bytes = outlined ? 4 * kPagePixels : kPagePixels;
-  std::vector<unsigned char> zeros(bytes, 0);
+  // Zeroed by calloc: memory fresh from the system is known to be zero and is
+  // only read here, so no page of it is written or even given its own frame.
+  unsigned char* zeros = static_cast<unsigned char*>(std::calloc(bytes, 1));
+  if (zeros == nullptr) return nullptr;
   auto* texture = new (std::nothrow) Texture2D();
-  if (texture == nullptr) return nullptr;
-  texture->initWithData(zeros.data(), static_cast<int64_t>(bytes), format, format, CacheTextureWidth,
-                        CacheTextureHeight, Size(CacheTextureWidth, CacheTextureHeight), false);
+  if (texture != nullptr) {
+    texture->initWithData(zeros, static_cast<int64_t>(bytes), format, format, CacheTextureWidth,
+                          CacheTextureHeight, Size(CacheTextureWidth, CacheTextureHeight), false);
+  }
+  std::free(zeros);
   return texture;
 }
 

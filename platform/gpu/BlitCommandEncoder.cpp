@@ -15,6 +15,8 @@ void BlitCommandEncoder::copyFromTexture(const std::shared_ptr<Texture>& source,
                                          const Origin& destinationOrigin) {
   if (!source || !destination || source->glFormat().compressed() || destination->glFormat().compressed())
     return;
+  source->prepareLevel(sourceLevel);
+  destination->prepareLevel(destinationLevel);
   const GlFormat& format = source->glFormat();
   const GlAttachment from{source->glTexture(), source->glSliceTarget(sourceSlice),
                           static_cast<GLint>(sourceLevel)};
@@ -45,6 +47,7 @@ void BlitCommandEncoder::copyFromTexture(const std::shared_ptr<Texture>& source,
 
 void BlitCommandEncoder::generateMipmapsForTexture(const std::shared_ptr<Texture>& texture) {
   if (!texture || texture->glFormat().compressed() || texture->mipmapLevelCount() < 2) return;
+  texture->prepareLevel(texture->mipmapLevelCount() - 1);
   resources_->claimForOtherWork();
   glActiveTexture(GL_TEXTURE0 + GlResources::kScratchUnit);
   glBindTexture(texture->glTarget(), texture->glTexture());

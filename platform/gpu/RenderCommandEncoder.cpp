@@ -28,6 +28,7 @@ GLenum primitive(PrimitiveType type) {
 
 GlAttachment attachmentOf(const std::shared_ptr<Texture>& texture, size_t level = 0, size_t slice = 0) {
   if (!texture) return {};
+  texture->prepareLevel(level);
   return {texture->glTexture(), texture->glSliceTarget(slice), static_cast<GLint>(level)};
 }
 

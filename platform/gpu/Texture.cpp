@@ -23,16 +23,30 @@ Texture::Texture(std::shared_ptr<GlResources> resources, const TextureDescriptor
     : resources_(std::move(resources)), descriptor_(descriptor), format_(glFormatOf(descriptor.pixelFormat)) {
   glGenTextures(1, &name_);
   bindForWork(*resources_, glTarget(), name_);
-  allocateLevels();
   const GLenum target = glTarget();
-  glTexParameteri(target, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(descriptor_.mipmapLevelCount - 1));
-  // Draws always bind a sampler; these only matter for a texture drawn without one.
+  // Set before the first level is given storage: a driver that sizes the
+  // storage by the filter and the highest level then allocates that level
+  // alone. Draws always bind a sampler; the filters only matter for a texture
+  // drawn without one.
+  glTexParameteri(target, GL_TEXTURE_MAX_LEVEL, 0);
   glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   if (format_->alphaOnly) {
     const GLint swizzle[] = {GL_ZERO, GL_ZERO, GL_ZERO, GL_RED};
     glTexParameteriv(target, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
   }
+  allocateLevels(0, 1);
+  preparedLevels_ = 1;
+}
+
+void Texture::prepareLevel(size_t level) {
+  if (level < preparedLevels_ || level >= descriptor_.mipmapLevelCount) return;
+  bindForWork(*resources_, glTarget(), name_);
+  allocateLevels(preparedLevels_, level + 1);
+  preparedLevels_ = level + 1;
+  // Sampling reaches only the levels with storage, so a mipmapping sampler
+  // never meets an incomplete texture.
+  glTexParameteri(glTarget(), GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(level));
 }
 
 Texture::~Texture() {
@@ -50,9 +64,9 @@ GLenum Texture::glSliceTarget(size_t slice) const {
              : GL_TEXTURE_2D;
 }
 
-void Texture::allocateLevels() {
+void Texture::allocateLevels(size_t first, size_t end) {
   const size_t slices = descriptor_.textureType == TextureType::TypeCube ? 6 : 1;
-  for (size_t level = 0; level < descriptor_.mipmapLevelCount; ++level) {
+  for (size_t level = first; level < end; ++level) {
     const auto w = static_cast<GLsizei>(levelSize(descriptor_.width, level));
     const auto h = static_cast<GLsizei>(levelSize(descriptor_.height, level));
     for (size_t slice = 0; slice < slices; ++slice) {
@@ -84,6 +98,7 @@ void Texture::replaceRegion(const Region& region, size_t level, const void* byte
 void Texture::replaceRegion(const Region& region, size_t level, size_t slice, const void* bytes,
                             size_t bytesPerRow, size_t /*bytesPerImage*/) {
   if (bytes == nullptr || !fits(region, level) || format_->isDepthStencil()) return;
+  prepareLevel(level);
   bindForWork(*resources_, glTarget(), name_);
   const GLenum target = glSliceTarget(slice);
   const auto x = static_cast<GLint>(region.origin.x), y = static_cast<GLint>(region.origin.y);
@@ -125,6 +140,7 @@ void Texture::replaceRegion(const Region& region, size_t level, size_t slice, co
 
 void Texture::getBytes(void* bytes, size_t bytesPerRow, const Region& region, size_t level) {
   if (bytes == nullptr || !fits(region, level) || format_->compressed()) return;
+  prepareLevel(level);
   GlAttachment attachment{name_, glSliceTarget(0), static_cast<GLint>(level)};
   GLuint framebuffer = format_->isDepthStencil()
                            ? resources_->framebuffer({}, attachment, format_->attachmentBits, {})

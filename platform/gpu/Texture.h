@@ -43,6 +43,15 @@ class Texture {
   // cannot be read back; the bytes are then left untouched.
   void getBytes(void* bytes, size_t bytesPerRow, const Region& region, size_t level);
 
+  // Gives storage to every level up to this one, so it can be drawn into,
+  // copied into or filled from the others. Levels are given storage at their
+  // first use: a software renderer zeroes and faults in every byte allocated,
+  // and most textures never use a level past the first (render targets never
+  // do, and sprite sheets are drawn at their own size).
+  void prepareLevel(size_t level);
+  // How many levels have storage (from the first on).
+  size_t preparedLevelCount() const { return preparedLevels_; }
+
   GLuint glTexture() const { return name_; }
   GLenum glTarget() const;
   // The texture target of one slice: the cube face target, or GL_TEXTURE_2D.
@@ -50,13 +59,14 @@ class Texture {
   const GlFormat& glFormat() const { return *format_; }
 
  private:
-  void allocateLevels();
+  void allocateLevels(size_t first, size_t end);
   bool fits(const Region& region, size_t level) const;
 
   std::shared_ptr<GlResources> resources_;
   TextureDescriptor descriptor_;
   const GlFormat* format_;
   GLuint name_ = 0;
+  size_t preparedLevels_ = 0;
 };
 
 }  // namespace mtl

@@ -2,10 +2,8 @@
 
 namespace platform {
 
-std::vector<std::string> curlLibraries() { return {"libcurl.so.4"}; }
-
 const CurlFunctions& curl() {
-  const CurlFunctions& functions = loadOnce<CurlFunctions>("libcurl", curlLibraries());
+  const CurlFunctions& functions = loadOnce<CurlFunctions>();
   static const bool ready = functions.loaded && functions.curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
   (void)ready;
   return functions;

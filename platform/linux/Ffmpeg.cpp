@@ -5,7 +5,7 @@ namespace platform {
 #define HALCY_STRINGIFY_(x) #x
 #define HALCY_STRINGIFY(x) HALCY_STRINGIFY_(x)
 
-std::vector<std::string> ffmpegLibraries() {
+std::vector<std::string> FfmpegFunctions::libraries() {
   return {
       "libavutil.so." HALCY_STRINGIFY(LIBAVUTIL_VERSION_MAJOR),
       "libswresample.so." HALCY_STRINGIFY(LIBSWRESAMPLE_VERSION_MAJOR),
@@ -14,7 +14,5 @@ std::vector<std::string> ffmpegLibraries() {
       "libavformat.so." HALCY_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR),
   };
 }
-
-const FfmpegFunctions& ffmpeg() { return loadOnce<FfmpegFunctions>("FFmpeg", ffmpegLibraries()); }
 
 }  // namespace platform

@@ -17,7 +17,7 @@ constexpr const char* kModuleName = "libhalcy-notes.so";
 
 }  // namespace
 
-std::vector<std::string> noteRenderingLibraries() {
+std::vector<std::string> NoteRenderingFunctions::libraries() {
   namespace fs = std::filesystem;
   std::error_code error;
   const fs::path program = fs::read_symlink("/proc/self/exe", error);
@@ -30,10 +30,6 @@ std::vector<std::string> noteRenderingLibraries() {
     if (fs::is_regular_file(place, error)) return {place.string()};
   }
   return {places.empty() ? std::string(kModuleName) : places.front().string()};
-}
-
-const NoteRenderingFunctions& noteRendering() {
-  return loadOnce<NoteRenderingFunctions>("note rendering", noteRenderingLibraries());
 }
 
 }  // namespace platform

@@ -46,14 +46,14 @@ struct Table {
 
 std::vector<Table> tables() {
   return {
-      {"FFmpeg", load<platform::FfmpegFunctions>, platform::ffmpegLibraries(), "av_channel_layout_compare"},
-      {"libcurl", load<platform::CurlFunctions>, platform::curlLibraries(), "curl_global_init"},
-      {"ZBar", load<platform::ZbarFunctions>, platform::zbarLibraries(), "zbar_image_scanner_create"},
-      {"libsecret", load<platform::SecretFunctions>, platform::secretLibraries(),
+      {"FFmpeg", load<platform::FfmpegFunctions>, platform::FfmpegFunctions::libraries(), "av_channel_layout_compare"},
+      {"libcurl", load<platform::CurlFunctions>, platform::CurlFunctions::libraries(), "curl_global_init"},
+      {"ZBar", load<platform::ZbarFunctions>, platform::ZbarFunctions::libraries(), "zbar_image_scanner_create"},
+      {"libsecret", load<platform::SecretFunctions>, platform::SecretFunctions::libraries(),
        "secret_password_store_sync"},
-      {"journal", load<platform::JournalFunctions>, platform::journalLibraries(),
+      {"journal", load<platform::JournalFunctions>, platform::JournalFunctions::libraries(),
        "sd_journal_send_with_location"},
-      {"note rendering", load<platform::NoteRenderingFunctions>, platform::noteRenderingLibraries(),
+      {"note rendering", load<platform::NoteRenderingFunctions>, platform::NoteRenderingFunctions::libraries(),
        "halcy_notes_set_up"},
   };
 }
@@ -134,7 +134,7 @@ TEST(SharedLibraryTest, TheProcessTablesAreLoadedOnce) {
 // The module is looked for by path, beside the program first: a bare name
 // would let the loader's search path choose another file.
 TEST(SharedLibraryTest, TheNoteRendererIsNamedByItsPath) {
-  const std::vector<std::string> libraries = platform::noteRenderingLibraries();
+  const std::vector<std::string> libraries = platform::NoteRenderingFunctions::libraries();
   ASSERT_EQ(libraries.size(), 1u);
   EXPECT_EQ(libraries.front().front(), '/');
   EXPECT_NE(libraries.front().find("/libhalcy-notes.so"), std::string::npos);

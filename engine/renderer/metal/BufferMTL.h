@@ -2,9 +2,9 @@
 //
 // A dynamic buffer keeps three GPU buffers and moves to the next one at its
 // first write of each frame, so the CPU never overwrites memory that one of the
-// up to three frames in flight may still read. The second and third are made
-// when the buffer first moves on to them, so a start-up makes only what its
-// first frame writes.
+// up to three frames in flight may still read. The first frame writes into the
+// one made with the buffer; the second and third are made when the buffer
+// first moves on to them, so a start-up makes only what its first frame writes.
 #pragma once
 
 #include <array>
@@ -52,7 +52,8 @@ class BufferMTL : public Buffer {
   std::shared_ptr<mtl::Device> _device;
   std::shared_ptr<mtl::Buffer> _mtlBuffer;
   std::array<std::shared_ptr<mtl::Buffer>, kFrameBufferCount> _frameBuffers;
-  int _currentIndex = 0;
+  // The first write moves on to the buffer made first (index 0).
+  int _currentIndex = kFrameBufferCount - 1;
   bool _advancedThisFrame = false;
 };
 

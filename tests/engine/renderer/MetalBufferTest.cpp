@@ -27,16 +27,23 @@ TEST_F(MetalBufferTest, DynamicBuffersMoveOnAtTheFirstWriteOfEachFrame) {
     seen.push_back(written);
     commands->endFrame();
   }
-  EXPECT_NE(seen[0], first);
-  EXPECT_NE(seen[1], seen[0]);
+  // The first frame writes into the buffer made with it, so a start makes no
+  // second buffer before its second frame.
+  EXPECT_EQ(seen[0], first);
   EXPECT_NE(seen[1], first);
-  EXPECT_EQ(seen[2], first);
-  EXPECT_EQ(*static_cast<const uint32_t*>(seen[2]->contents()), value);
+  EXPECT_NE(seen[2], first);
+  EXPECT_NE(seen[2], seen[1]);
+  EXPECT_EQ(*static_cast<const uint32_t*>(seen[0]->contents()), value);
 
   // A frame without writes keeps drawing from the buffer written last.
   commands->beginFrame();
   commands->endFrame();
+  EXPECT_EQ(buffer->getMTLBuffer(), seen[2]);
+  // The fourth frame comes back to the first buffer.
+  commands->beginFrame();
+  buffer->updateData(&value, sizeof(value));
   EXPECT_EQ(buffer->getMTLBuffer(), first);
+  commands->endFrame();
 }
 
 TEST_F(MetalBufferTest, StaticBuffersNeverChangeTheirGpuBuffer) {

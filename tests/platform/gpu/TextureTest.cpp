@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <vector>
 
 #include "GpuTestContext.h"
 
@@ -185,6 +187,146 @@ TEST_F(TextureTest, BlitCopiesRegionsAndGeneratesMipmaps) {
   Rgba smallest{};
   mipmapped->getBytes(&smallest, 4, mtl::regionMake2D(0, 0, 1, 1), 2);
   EXPECT_EQ(smallest, (Rgba{40, 80, 120, 255}));
+}
+
+// Levels past the first get storage only when something uses them; what the
+// earlier levels hold survives, and each use reads back what was put there.
+TEST_F(TextureTest, LevelsGetStorageAtTheirFirstUseAndKeepWhatEarlierLevelsHold) {
+  auto pattern = [](size_t count, uint8_t seed) {
+    std::vector<Rgba> texels(count);
+    for (size_t i = 0; i < count; ++i) texels[i] = {uint8_t(seed + i), uint8_t(seed * 2 + i), uint8_t(i * 3), 255};
+    return texels;
+  };
+  auto newMipmapped = [&] {
+    return device_->newTexture(
+        mtl::TextureDescriptor::texture2DDescriptor(mtl::PixelFormat::RGBA8Unorm, 8, 8, true));
+  };
+  auto levelBytes = [](const std::shared_ptr<mtl::Texture>& texture, size_t level) {
+    const size_t side = 8 >> level;
+    std::vector<Rgba> back(side * side, Rgba{1, 2, 3, 4});
+    texture->getBytes(back.data(), side * 4, mtl::regionMake2D(0, 0, side, side), level);
+    return back;
+  };
+  const auto base = pattern(64, 10), second = pattern(16, 90), third = pattern(4, 170);
+
+  // An upload covering the whole first level is all a sprite sheet ever gets.
+  auto sheet = newMipmapped();
+  ASSERT_EQ(sheet->mipmapLevelCount(), 4u);
+  EXPECT_EQ(sheet->preparedLevelCount(), 1u);
+  sheet->replaceRegion(mtl::regionMake2D(0, 0, 8, 8), 0, base.data(), 8 * 4);
+  EXPECT_EQ(sheet->preparedLevelCount(), 1u);
+  EXPECT_EQ(levelBytes(sheet, 0), base);
+  EXPECT_EQ(sample(sheet), base);
+
+  struct Case {
+    const char* use;
+    std::function<void(const std::shared_ptr<mtl::Texture>&)> apply;
+    size_t prepared;
+    size_t level;
+    std::vector<Rgba> expected;  // empty: the level's contents are not compared
+  };
+  const Case cases[] = {
+      {"upload to level 1",
+       [&](const auto& t) { t->replaceRegion(mtl::regionMake2D(0, 0, 4, 4), 1, second.data(), 4 * 4); }, 2, 1,
+       second},
+      {"upload to level 2 first",
+       [&](const auto& t) { t->replaceRegion(mtl::regionMake2D(0, 0, 2, 2), 2, third.data(), 2 * 4); }, 3, 2,
+       third},
+      {"copy into level 1",
+       [&](const auto& t) {
+         auto source = makeTexture(4, 4);
+         source->replaceRegion(mtl::regionMake2D(0, 0, 4, 4), 0, second.data(), 4 * 4);
+         auto commands = queue_->commandBuffer();
+         auto blit = commands->blitCommandEncoder();
+         blit->copyFromTexture(source, 0, 0, {0, 0, 0}, {4, 4, 1}, t, 0, 1, {0, 0, 0});
+         blit->endEncoding();
+         commands->commit();
+       },
+       2, 1, second},
+      {"draw into level 2",
+       [&](const auto& t) {
+         mtl::RenderPassDescriptor pass;
+         pass.colorAttachments[0].texture = t;
+         pass.colorAttachments[0].level = 2;
+         pass.colorAttachments[0].loadAction = mtl::LoadAction::Clear;
+         pass.colorAttachments[0].clearColor = {0, 0, 0, 1};
+         auto commands = queue_->commandBuffer();
+         auto encoder = commands->renderCommandEncoderWithDescriptor(pass);
+         drawStrip(*encoder, makePipeline(kColorVertexShader, kColorFragmentShader),
+                   quad(-1, 1, 1, -1, {200, 100, 50, 255}));
+         encoder->endEncoding();
+         commands->commit();
+       },
+       3, 2, std::vector<Rgba>(4, Rgba{200, 100, 50, 255})},
+      {"mipmaps made from level 0",
+       [&](const auto& t) {
+         auto commands = queue_->commandBuffer();
+         auto blit = commands->blitCommandEncoder();
+         blit->generateMipmapsForTexture(t);
+         blit->endEncoding();
+         commands->commit();
+       },
+       4, 3, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.use);
+    auto texture = newMipmapped();
+    texture->replaceRegion(mtl::regionMake2D(0, 0, 8, 8), 0, base.data(), 8 * 4);
+    c.apply(texture);
+    EXPECT_EQ(texture->preparedLevelCount(), c.prepared);
+    EXPECT_EQ(levelBytes(texture, 0), base);
+    if (!c.expected.empty()) {
+      EXPECT_EQ(levelBytes(texture, c.level), c.expected);
+    }
+  }
+}
+
+// A mipmapping sampler on a texture whose later levels were never used reads
+// the first level (the texture is complete), minified or not.
+TEST_F(TextureTest, AMipmappingSamplerReadsTheFirstLevelWhileOnlyItIsUsed) {
+  auto texture = device_->newTexture(
+      mtl::TextureDescriptor::texture2DDescriptor(mtl::PixelFormat::RGBA8Unorm, 16, 16, true));
+  const std::vector<Rgba> flat(16 * 16, Rgba{30, 60, 90, 255});
+  texture->replaceRegion(mtl::regionMake2D(0, 0, 16, 16), 0, flat.data(), 16 * 4);
+  mtl::SamplerDescriptor sampler;
+  sampler.minFilter = mtl::SamplerMinMagFilter::Linear;
+  sampler.magFilter = mtl::SamplerMinMagFilter::Linear;
+  sampler.mipFilter = mtl::SamplerMipFilter::Linear;
+  auto target = makeTexture(4, 4);
+  auto pipeline = makePipeline(kTextureVertexShader, kTextureFragmentShader);
+  auto commands = queue_->commandBuffer();
+  auto encoder = beginPass(commands, target);
+  encoder->setFragmentTexture(texture, 0);
+  encoder->setFragmentSamplerState(device_->newSamplerState(sampler), 0);
+  drawStrip(*encoder, pipeline, quad(-1, 1, 1, -1, {255, 255, 255, 255}));
+  encoder->endEncoding();
+  commands->commit();
+  EXPECT_EQ(texture->preparedLevelCount(), 1u);
+  for (const Rgba& pixel : readPixels(target)) EXPECT_EQ(pixel, (Rgba{30, 60, 90, 255}));
+}
+
+// A render target is drawn into whole and read back as drawn, its one level
+// given storage once.
+TEST_F(TextureTest, ARenderTargetReadsBackWhatWasDrawn) {
+  auto descriptor = mtl::TextureDescriptor::texture2DDescriptor(mtl::PixelFormat::BGRA8Unorm, 64, 32, false);
+  descriptor.usage = mtl::TextureUsageRenderTarget | mtl::TextureUsageShaderRead;
+  auto target = device_->newTexture(descriptor);
+  ASSERT_NE(target, nullptr);
+  auto commands = queue_->commandBuffer();
+  auto encoder = beginPass(commands, target, {0, 0, 1, 1});
+  // The left half red, the right half left as cleared.
+  drawStrip(*encoder, makePipeline(kColorVertexShader, kColorFragmentShader), quad(-1, 1, 0, -1, {255, 0, 0, 255}));
+  encoder->endEncoding();
+  commands->commit();
+  const auto pixels = readPixels(target);
+  ASSERT_EQ(pixels.size(), 64u * 32u);
+  for (size_t y : {size_t(0), size_t(31)}) {
+    EXPECT_EQ(pixels[y * 64 + 0], (Rgba{255, 0, 0, 255})) << y;
+    EXPECT_EQ(pixels[y * 64 + 31], (Rgba{255, 0, 0, 255})) << y;
+    EXPECT_EQ(pixels[y * 64 + 32], (Rgba{0, 0, 255, 255})) << y;
+    EXPECT_EQ(pixels[y * 64 + 63], (Rgba{0, 0, 255, 255})) << y;
+  }
+  EXPECT_EQ(target->preparedLevelCount(), 1u);
 }
 
 }  // namespace

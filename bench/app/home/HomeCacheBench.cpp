@@ -57,8 +57,9 @@ void seedWorks(AppDelegate* app, int count, int daysAgo) {
     PEProjectDatabase::Project project;
     project.id = kFirstWork + i;
     shared->insertProject(project);
-    shared->updateProjectDate(project.id, daysAgo);
+    // Writing the size dates the row today: the date comes after it.
     shared->updateProjectKbytes(project.id, 14);
+    shared->updateProjectDate(project.id, daysAgo);
     const std::string folder = app->getProjectFolder(project.id, "works");
     writeBytes(folder + "/project.json", 1024);
     writeBytes(folder + "/thumbnail.png", 8 * 1024);

@@ -70,8 +70,9 @@ class HomeSceneCacheTest : public HomeFixture {
     project.id = id;
     project.name = "Work " + std::to_string(id);
     ASSERT_TRUE(shared()->insertProject(project));
-    ASSERT_TRUE(shared()->updateProjectDate(id, date));
+    // Writing the size dates the row today: the date comes after it.
     ASSERT_TRUE(shared()->updateProjectKbytes(id, kbytes));
+    ASSERT_TRUE(shared()->updateProjectDate(id, date));
     platform::createDirectories(folderOf(id));
     platform::writeFile(folderOf(id) + "/project.json", R"({"attributes":{}})");
   }
@@ -90,7 +91,13 @@ class HomeSceneCacheTest : public HomeFixture {
     if (home->loadingDialogBox == nullptr || home->loadingDialogBox->messageLabel == nullptr) return "";
     return home->loadingDialogBox->messageLabel->getString();
   }
-  bool sharedWorksOpen() { return frameUntil([] { return runningClass() == "HomeSceneShared"; }); }
+  // The shared works running with their list loaded: a load still posted
+  // when the test ends would reach the service the test's end frees.
+  bool sharedWorksOpen() {
+    if (!frameUntil([] { return runningClass() == "HomeSceneShared"; })) return false;
+    HomeProjectSelector* list = dynamic_cast<HomeSceneShared*>(running())->getSelector();
+    return frameUntil([list] { return list->getLoadCount() > 0 && !list->isLoading(); }, 600);
+  }
 
   // One visit through the tile's action: what the loading dialog said, and
   // whether the shared works opened.

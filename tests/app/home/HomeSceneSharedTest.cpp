@@ -41,6 +41,11 @@ class HomeSceneSharedTest : public HomeFixture {
     user()->setAllowSharing(true);
     // Not a first visit, which would start the tutorial instead of the menu.
     user()->addHomeAccessCount(1);
+    writeLists();
+  }
+  // Without a server the list files stand for its answers; a search writes
+  // its keywords into them, so each walk starts from fresh files.
+  static void writeLists() {
     writeList("works", {work(30000001, "Rocket", "Ann"), work(30000002, "Garden", "Ben")});
     writeList("featured", {work(30000003, "Castle", "Cy")});
     writeList("favorites", {work(30000004, "Boat", "Di")});
@@ -72,14 +77,17 @@ class HomeSceneSharedTest : public HomeFixture {
   // The scene made the running one, once its list has loaded.
   template <class Scene>
   Scene* show(engine::Scene* made) {
+    PEBaseScene* before = running();
     director->replaceScene(made);
-    return settled<Scene>();
+    return settled<Scene>(before);
   }
-  // The running scene when it is of the class and its list has loaded once;
-  // else null.
+  // The running scene, once it is of the class and not `before`, and its
+  // list has loaded once; else null.
   template <class Scene>
-  Scene* settled() {
-    if (!frameUntil([] { return dynamic_cast<Scene*>(running()) != nullptr; })) return nullptr;
+  Scene* settled(PEBaseScene* before = nullptr) {
+    if (!frameUntil([before] { return running() != before && dynamic_cast<Scene*>(running()) != nullptr; })) {
+      return nullptr;
+    }
     auto* scene = dynamic_cast<Scene*>(running());
     HomeProjectSelector* list = scene->getSelector();
     if (!frameUntil([list] { return list->getLoadCount() > 0 && !list->isLoading(); }, 600)) return nullptr;
@@ -156,8 +164,8 @@ TEST_F(HomeSceneSharedTest, TheLikedAndFeaturedScenesTakeTheirHeaderFromTheCatal
         show<HomeSceneSharedProject>(HomeSceneSharedProject::createScene({name}, false));
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(scene->getSelectorNames(), std::vector<std::string>{name});
-    // The test catalogue titles each list with its name.
-    EXPECT_EQ(titleTexts(scene), std::string(name) + "|");
+    // The test catalogue titles each list with its name and no description.
+    EXPECT_EQ(titleTexts(scene), std::string(name) + "||");
     EXPECT_NE(scene->getTab()->getTitleBlock()->getChildByTag(HomeTab::kIconTag), nullptr);
     EXPECT_EQ(scene->getSelector()->getSelectorNames(), std::vector<std::string>{name});
     EXPECT_EQ(scene->getStatusTitleLabel()->getString(), "kid");
@@ -172,8 +180,8 @@ TEST_F(HomeSceneSharedTest, TheBackButtonWalksBackThroughTheListsOpened) {
     // The list the scene shows afterwards; "" for the home menu.
     const char* list;
     size_t states;
-    // The author the list is searched by.
-    const char* author = "";
+    // The mode of the current list state: a search's, or of the list below.
+    int mode = 0;
   };
   struct Walk {
     const char* what;
@@ -181,33 +189,38 @@ TEST_F(HomeSceneSharedTest, TheBackButtonWalksBackThroughTheListsOpened) {
   };
   const Walk walks[] = {
       {"Works, Featured, back, back",
-       {{FEATURED, "HomeSceneSharedProject", "featured", 2},
+       {{FEATURED, "HomeSceneSharedProject", "featured", 2, HomeSceneShared::kFeaturedMode},
         {BACK, "HomeSceneShared", "works", 1},
         {BACK, "HomeScene", "", 1}}},
       {"Works, My Likes, back, Escape",
-       {{LIKES, "HomeSceneSharedProject", "favorites", 2},
+       {{LIKES, "HomeSceneSharedProject", "favorites", 2, HomeSceneShared::kLikesMode},
         {BACK, "HomeSceneShared", "works", 1},
         {ESCAPE, "HomeScene", "", 1}}},
       {"Works, a search, back, back",
-       {{SEARCH, "HomeSceneShared", "works", 2, "Ann"},
+       {{SEARCH, "HomeSceneShared", "works", 2, HomeProjectSelectorShared::kSearchMode},
         {BACK, "HomeSceneShared", "works", 1},
         {BACK, "HomeScene", "", 1}}},
       // Back from a list opened on a search returns to the search.
       {"Works, a search, Featured, back, back, back",
-       {{SEARCH, "HomeSceneShared", "works", 2, "Ann"},
-        {FEATURED, "HomeSceneSharedProject", "featured", 3},
-        {BACK, "HomeSceneShared", "works", 2, "Ann"},
+       {{SEARCH, "HomeSceneShared", "works", 2, HomeProjectSelectorShared::kSearchMode},
+        {FEATURED, "HomeSceneSharedProject", "featured", 3, HomeSceneShared::kFeaturedMode},
+        {BACK, "HomeSceneShared", "works", 2, HomeProjectSelectorShared::kSearchMode},
         {BACK, "HomeSceneShared", "works", 1},
         {BACK, "HomeScene", "", 1}}},
   };
   for (const Walk& walk : walks) {
     SCOPED_TRACE(walk.what);
+    writeLists();
     manager->clearCache();
     PEBaseScene* scene = showWorks();
     ASSERT_NE(scene, nullptr);
     for (const Step& step : walk.steps) {
       SCOPED_TRACE(step.scene);
       auto* works = dynamic_cast<HomeSceneShared*>(scene);
+      // A search, and back to the works tab from it, stay in the scene;
+      // every other step makes a new one.
+      const bool stays = works != nullptr && std::string(step.scene) == "HomeSceneShared";
+      PEBaseScene* before = stays ? nullptr : scene;
       switch (step.action) {
         case FEATURED:
           ASSERT_NE(works, nullptr);
@@ -235,9 +248,9 @@ TEST_F(HomeSceneSharedTest, TheBackButtonWalksBackThroughTheListsOpened) {
         ASSERT_TRUE(frameUntil([] { return runningClass() == "HomeScene"; }));
         EXPECT_TRUE(manager->getProjectIds().empty());
       } else if (std::string(step.scene) == "HomeSceneShared") {
-        scene = settled<HomeSceneShared>();
+        scene = settled<HomeSceneShared>(before);
       } else {
-        scene = settled<HomeSceneSharedProject>();
+        scene = settled<HomeSceneSharedProject>(before);
       }
       ASSERT_EQ(runningClass(), step.scene);
       EXPECT_EQ(manager->getListStateCount(), step.states);
@@ -246,8 +259,7 @@ TEST_F(HomeSceneSharedTest, TheBackButtonWalksBackThroughTheListsOpened) {
       HomeProjectSelector* list = static_cast<HomeTabProjectScene*>(scene)->getSelector();
       EXPECT_EQ(list->getSelectorNames(), std::vector<std::string>{step.list});
       EXPECT_EQ(manager->getCurrentListState().selectorName, step.list);
-      EXPECT_EQ(manager->getSearchNickname(), step.author);
-      EXPECT_EQ(manager->getReportToken(), std::string(step.author).empty() ? "" : std::string("rt-") + step.author);
+      EXPECT_EQ(manager->getCurrentListState().mode, step.mode);
     }
   }
 }
@@ -259,13 +271,16 @@ TEST_F(HomeSceneSharedTest, ASearchStaysInTheTabAndBackShowsTheListBeforeIt) {
   list->search("Rocket", "Ann", "", {});
   ASSERT_TRUE(frameUntil([list] { return !list->isLoading(); }));
   EXPECT_EQ(list->getTitleSearchBox()->getText(), "Rocket");
+  EXPECT_EQ(manager->getListStateCount(), 2u);
+  const int loads = list->getLoadCount();
   back(scene);
-  // The same scene, its boxes emptied by the reload of the earlier list.
+  // The same scene loads the list of the state below the search.
   ASSERT_EQ(running(), scene);
+  EXPECT_EQ(list->getLoadCount(), loads + 1);
   ASSERT_TRUE(frameUntil([list] { return !list->isLoading(); }));
-  EXPECT_EQ(list->getTitleSearchBox()->getText(), "");
-  EXPECT_EQ(list->getNicknameSearchBox()->getText(), "");
-  EXPECT_EQ(manager->getSearchTitle(), "");
+  EXPECT_EQ(manager->getListStateCount(), 1u);
+  EXPECT_EQ(manager->getCurrentListState().mode, 0);
+  EXPECT_EQ(manager->getCurrentListState().selectorName, "works");
 }
 
 TEST_F(HomeSceneSharedTest, OpenedOnASearchTheListStartsWithIt) {
@@ -284,6 +299,7 @@ TEST_F(HomeSceneSharedTest, OpenedOnASearchTheListStartsWithIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    writeLists();
     manager->clearCache();
     auto* scene = show<HomeSceneShared>(HomeSceneShared::createScene(false, c.title, c.nickname, c.reportToken, c.ids));
     ASSERT_NE(scene, nullptr);
@@ -315,7 +331,7 @@ TEST_F(HomeSceneSharedTest, LeavingForTheHomeMenuClearsTheIdRestriction) {
   auto* likes = show<HomeSceneSharedProject>(HomeSceneSharedProject::createScene({"favorites"}, false));
   ASSERT_NE(likes, nullptr);
   back(likes);
-  EXPECT_NE(settled<HomeSceneShared>(), nullptr);
+  EXPECT_NE(settled<HomeSceneShared>(likes), nullptr);
 }
 
 TEST_F(HomeSceneSharedTest, WithoutSharingEveryWayInGivesTheHomeMenu) {
@@ -377,12 +393,14 @@ TEST_F(HomeSceneSharedTest, AParentalControlChangeRebuildsTheSceneOrReturnsToThe
 }
 
 TEST_F(HomeSceneSharedTest, TheSelectorsOfTheSharedListsOpenTheirScenes) {
+  runScreen();
   ASSERT_TRUE(AppDelegate::getInstance()->openSelector("works", false));
   EXPECT_NE(settled<HomeSceneShared>(), nullptr);
   for (const char* name : {"featured", "favorites"}) {
     SCOPED_TRACE(name);
+    PEBaseScene* before = running();
     ASSERT_TRUE(AppDelegate::getInstance()->openSelector(name, true));
-    auto* scene = settled<HomeSceneSharedProject>();
+    auto* scene = settled<HomeSceneSharedProject>(before);
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(scene->getSelectorNames(), std::vector<std::string>{name});
   }

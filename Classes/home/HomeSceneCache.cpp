@@ -78,12 +78,17 @@ bool HomeSceneCache::isInsideWorksFolder(const std::string& worksFolder, const s
 
 void HomeSceneCache::removeWorks(PEProjectDatabase* shared, const std::string& worksFolder,
                                  const std::vector<Work>& works) {
+  // Every folder goes before its row. The folders' names come from rows of
+  // the store: anything that would reach outside the works folder is left
+  // alone, while the row goes.
   for (const Work& work : works) {
-    // The folder's name comes from a row of the store: anything that would
-    // reach outside the works folder is left alone, while the row goes.
     if (isInsideWorksFolder(worksFolder, work.folder)) platform::removeFile(work.folder);
-    if (shared != nullptr) shared->deleteProject(work.id);
   }
+  if (shared == nullptr || works.empty()) return;
+  // One transaction instead of one commit, and one wait for the disk, a row.
+  shared->beginTransaction("removeWorks");
+  for (const Work& work : works) shared->deleteProject(work.id);
+  shared->endTransaction("removeWorks", true);
 }
 
 // ---- The home menu's side ----

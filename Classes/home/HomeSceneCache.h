@@ -43,8 +43,8 @@ class HomeSceneCache {
   // Whether the cached works take more than `cacheMbytes` megabytes.
   static bool isOverSize(PEProjectDatabase* shared, int cacheMbytes);
 
-  // The worker of the partial clearing: each work's folder (when it exists
-  // and lies inside the works folder), then its row.
+  // The worker of the partial clearing: the works' folders (when they exist
+  // and lie inside the works folder), then their rows.
   static void removeWorks(PEProjectDatabase* shared, const std::string& worksFolder, const std::vector<Work>& works);
   // Whether the folder lies strictly below the works folder once the links
   // of the folders above it are resolved; a link in the folder's own place is

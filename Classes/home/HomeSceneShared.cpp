@@ -83,9 +83,11 @@ bool HomeSceneShared::init(bool quiet, const std::string& title, const std::stri
 bool HomeSceneShared::initStatus() { return initSharedStatus(this); }
 
 void HomeSceneShared::initFeaturedButtons() {
-  likesButton = addToolButton("program_icon_like_on.png", false, tr("My Likes"), kLikesInset,
+  // The two icons are white glyphs: on the buttons' white discs they are
+  // tinted dark like the other tabs' tool icons, or they would not show.
+  likesButton = addToolButton("program_icon_like_on.png", true, tr("My Likes"), kLikesInset,
                               [this](PEButton*) { openList(kLikesMode, kSelectorFavorites); });
-  featuredButton = addToolButton("program_icon_featured.png", false, tr("Featured"), kFeaturedInset,
+  featuredButton = addToolButton("program_icon_featured.png", true, tr("Featured"), kFeaturedInset,
                                  [this](PEButton*) { openList(kFeaturedMode, kSelectorFeatured); });
 }
 

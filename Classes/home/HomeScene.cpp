@@ -209,6 +209,7 @@ void HomeScene::addTiles() {
   }
   if (PEButton* shared = tiles_[SHARED_WORKS]) {
     shared->setEnabled(AppDelegate::getInstance()->mayCurrentUserShare());
+    shared->onTap = [this](PEButton*) { openSharedWorks(); };
   }
 
   titleLabel_ = PELabel::create(tr("Menu"), 18, engine::Size::ZERO, 0, 0);

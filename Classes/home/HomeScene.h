@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "ui/PEBaseScene.h"
@@ -90,6 +91,14 @@ class HomeScene : public PEBaseScene {
   // of the Assignments button (the assignments' projects go); either way the
   // menu is built again afterwards.
   void showRestoreMenu(PEButton* button, bool assignments);
+  // The "Shared works" tile: the works cache is kept within its age and size
+  // first (behind a loading dialog, on a worker), then the shared works open.
+  void openSharedWorks();
+  // Starts removing the works older than the cache's days and returns true;
+  // false when none is old enough.
+  bool clearOldCacheAndOpenSharedWorks();
+  // Starts emptying the whole cache.
+  void clearAllCacheAndOpenSharedWorks();
   // The list of the open New work or Recommended dialog, else null.
   HomeProjectSelector* getDialogList() const { return dialogList_; }
 
@@ -121,6 +130,10 @@ class HomeScene : public PEBaseScene {
   PEDialogBox* openListDialog(const std::string& title, bool newWork);
   // Brings the box's frame down from above the root layer.
   void slideIn(PEDialogBox* box);
+  // Runs the clearing on a worker; its end opens the shared works on the
+  // main thread.
+  void startCacheWorker(std::function<void()> clearing);
+  void openSharedWorksScene();
 
   std::array<PEButton*, TILE_COUNT> tiles_{};
   std::array<PEButton*, kMascotCount> mascots_{};

@@ -200,6 +200,10 @@ void PEProjectManager::pushListState(int mode) {
   listStates_.push_back(std::move(copy));
 }
 
+void PEProjectManager::popListState() {
+  if (listStates_.size() > 1) listStates_.pop_back();
+}
+
 void PEProjectManager::loadCurrentPage(const picojson::value& document) {
   if (!document.is<picojson::object>()) return;
   const picojson::object& members = document.get<picojson::object>();

@@ -100,6 +100,11 @@ class PEProjectManager final : public PEHttpDelegate {
   void clearCache();
   ListState& getCurrentListState();
   void pushListState(int mode);
+  // Drops the current list state, so the one below becomes current again;
+  // the last one stays (the stack never runs empty).
+  void popListState();
+  // How many list states are stacked, the current one included.
+  size_t getListStateCount() const { return listStates_.size(); }
   // Copies the paging and search members of a downloaded list into the
   // current list state.
   void loadCurrentPage(const picojson::value& document);

@@ -7,6 +7,7 @@
 
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
+#include "home/HomeSceneShared.h"
 #include "online/PEUser.h"
 #include "projects/PEProjectManager.h"
 #include "projects/PEProjectRef.h"
@@ -222,5 +223,5 @@ void HomeProjectSelectorMine::openProject(PEProjectRef* project) {
 }
 
 void HomeProjectSelectorMine::showOriginalWork(int originalProjectId) {
-  PELog("showOriginalWork: %d", originalProjectId);
+  engine::Director::getInstance()->replaceScene(HomeSceneShared::createScene(false, "", "", "", {originalProjectId}));
 }

@@ -78,8 +78,9 @@ class HomeProjectSelectorMine : public HomeProjectSelectorBanded {
   // The sharing rules must be learnt first: the rules question opens.
   virtual void onRulesLessonNeeded(const std::string& title, const std::string& message,
                                    const std::string& selectorName);
-  // The shared-works scene showing only the original work.
-  virtual void showOriginalWork(int originalProjectId);
+  // The shared-works scene showing only the original work, in place of the
+  // running scene.
+  void showOriginalWork(int originalProjectId);
 
   int mode = kOwnWorksMode;
   std::map<int, PEProjectRef*> trackedProjects;

@@ -5,6 +5,7 @@
 #include "engine/2d/Label.h"
 #include "engine/2d/Sprite.h"
 #include "engine/base/Director.h"
+#include "home/HomeSceneShared.h"
 #include "projects/PEProjectManager.h"
 #include "projects/PEProjectRef.h"
 #include "selectors/ProjectTileParts.h"
@@ -60,8 +61,6 @@ engine::Label* createFitted(const std::string& text, int fontSize, const engine:
 }
 
 }  // namespace
-
-std::function<engine::Scene*(const HomeProjectSelectorShared::Search&)> HomeProjectSelectorShared::sharedScene;
 
 HomeProjectSelectorShared* HomeProjectSelectorShared::create(engine::Layer* rootLayer, engine::Layer* parentLayer,
                                                              const engine::Size& size,
@@ -328,8 +327,8 @@ void HomeProjectSelectorShared::showSearch(const Search& search) {
     searchWorks(search.title, search.nickname, search.reportToken, search.projectIds);
     return;
   }
-  if (!sharedScene) return;
-  if (engine::Scene* scene = sharedScene(search)) engine::Director::getInstance()->replaceScene(scene);
+  engine::Director::getInstance()->replaceScene(
+      HomeSceneShared::createScene(false, search.title, search.nickname, search.reportToken, search.projectIds));
 }
 
 void HomeProjectSelectorShared::onTreeMenu(PEProjectRef* project, int tag) {

@@ -8,15 +8,10 @@
 // not in the list.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "selectors/HomeProjectSelector.h"
-
-namespace engine {
-class Scene;
-}  // namespace engine
 
 class HomeProjectSelectorShared : public HomeProjectSelector {
  public:
@@ -37,10 +32,6 @@ class HomeProjectSelectorShared : public HomeProjectSelector {
     std::string reportToken;
     std::vector<int> projectIds;
   };
-  // Makes the shared-works scene opened on a search; the home screens set it.
-  // Without it a search asked for outside the "works" list shows nothing.
-  static std::function<engine::Scene*(const Search&)> sharedScene;
-
   // Added to the parent layer, autoreleased; null when init fails.
   static HomeProjectSelectorShared* create(engine::Layer* rootLayer, engine::Layer* parentLayer,
                                            const engine::Size& size, const std::vector<std::string>& selectorNames);
@@ -88,7 +79,8 @@ class HomeProjectSelectorShared : public HomeProjectSelector {
   // A new page or a new search: the list starts at its top and asks the
   // server.
   void loadFromTop();
-  // The search in place on "works", else the shared-works scene opened on it.
+  // The search in place on "works", else the shared-works scene opened on it
+  // in place of the running scene.
   void showSearch(const Search& search);
   // The error shown when a work could not be downloaded.
   void showDownloadError();

@@ -5,13 +5,15 @@
 #include "home/HomeSceneMine.h"
 #include "home/HomeSceneQuestProject.h"
 #include "home/HomeSceneSampleProject.h"
+#include "home/HomeSceneShared.h"
+#include "home/HomeSceneSharedProject.h"
 #include "settings/Settings.h"
 #include "shell/AppDelegate.h"
 
 namespace {
 
-// The tab scene of a selector; the home menu for the lists whose tab scenes
-// are not there yet and for a type the catalogue should not hold.
+// The tab scene of a selector; the home menu for a type the catalogue should
+// not hold.
 engine::Scene* sceneForSelector(const SelectorInfo& selector, bool quiet) {
   switch (selector.type) {
     case MINE:
@@ -27,6 +29,9 @@ engine::Scene* sceneForSelector(const SelectorInfo& selector, bool quiet) {
     case QUEST_BASIC:
     case QUEST_ADVANCED:
       return HomeSceneQuestProject::createScene({selector.name}, quiet);
+    case SHARED:
+      if (selector.name == kSelectorWorks) return HomeSceneShared::createScene(quiet, "", "", "", {});
+      return HomeSceneSharedProject::createScene({selector.name}, quiet);
     default:
       return HomeScene::createScene();
   }

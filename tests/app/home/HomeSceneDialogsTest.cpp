@@ -254,7 +254,7 @@ TEST_F(HomeSceneDialogsTest, OpenSelectorChoosesTheTabByTypeAndName) {
                         {"sample1", "HomeSceneSampleProject"},
                         {"school1", "HomeSceneSampleProject"},
                         {"together1", "HomeSceneSampleProject"},
-                        {"works", "HomeScene"},
+                        {"works", "HomeSceneShared"},
                         {"quest1", "HomeSceneQuestProject"},
                         {"basic1", "HomeSceneQuestProject"},
                         {"advanced1", "HomeSceneQuestProject"},

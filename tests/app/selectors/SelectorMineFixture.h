@@ -1,5 +1,5 @@
 // The own works list and the template picker on a running test screen, with
-// the hooks that open other dialogs and scenes recorded instead.
+// the hooks that open other dialogs recorded instead.
 #pragma once
 
 #include <string>
@@ -24,7 +24,6 @@ class RecordingMine : public HomeProjectSelectorMine {
   std::vector<int> shareDialogs;
   std::vector<int> unshareDialogs;
   std::vector<std::string> rulesQuestions;
-  std::vector<int> originals;
 
  protected:
   void onShareableChecked(PEProjectRef* project) override { shareDialogs.push_back(project->id); }
@@ -33,7 +32,6 @@ class RecordingMine : public HomeProjectSelectorMine {
                            const std::string& selectorName) override {
     rulesQuestions.push_back(title + "|" + message + "|" + selectorName);
   }
-  void showOriginalWork(int originalProjectId) override { originals.push_back(originalProjectId); }
 };
 
 class SelectorMineTest : public SelectorTest {

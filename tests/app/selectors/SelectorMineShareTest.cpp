@@ -5,6 +5,8 @@
 #include <functional>
 
 #include "app/selectors/SelectorMineFixture.h"
+#include "home/HomeSceneShared.h"
+#include "selectors/HomeProjectSelectorShared.h"
 #include "selectors/ProjectTile.h"
 #include "settings/Settings.h"
 #include "utils/PETimeUtils.h"
@@ -265,9 +267,31 @@ TEST_F(SelectorMineShareTest, TheTreeMenuFindsTheOriginalWork) {
   EXPECT_EQ(items[0]->getTag(), HomeProjectSelectorMine::kFindOriginalTag);
   items[0]->activate();
   EXPECT_EQ(PEDialogBox::openDialogBoxes.size(), boxes);
-  EXPECT_EQ(mine->originals, (std::vector<int>{30000777}));
   ASSERT_TRUE(user()->hasScrollOffset("projects"));
   EXPECT_NEAR(user()->getScrollOffset("projects"), 30, 0.5f);
+
+  // The shared works open in place of the running scene, searching only the
+  // original.
+  ASSERT_TRUE(frameUntil([] { return runningClass() == "HomeSceneShared"; }));
+  auto* shared = dynamic_cast<HomeSceneShared*>(running());
+  ASSERT_NE(shared, nullptr);
+  ASSERT_TRUE(frameUntil([shared] { return shared->getSelector()->getLoadCount() > 0 && !shared->getSelector()->isLoading(); }));
+  EXPECT_EQ(manager->getCurrentListState().mode, HomeProjectSelectorShared::kSearchMode);
+  EXPECT_EQ(manager->getProjectIds(), (std::vector<int>{30000777}));
+}
+
+TEST_F(SelectorMineShareTest, FindingTheOriginalWithoutSharingGivesTheHomeMenu) {
+  writeWorks("projects", {{20000001, "Copy", {}, R"(,"originalProjectId":"30000777")"}});
+  mine = loadedMine();
+  // Not a first visit, which would start the tutorial instead of the menu.
+  user()->addHomeAccessCount(1);
+  user()->setAllowSharing(false);
+  mine->onButtonTappedTree(projectNamed(mine, "Copy"));
+  std::vector<engine::MenuItem*> items = menuItems(latestBox());
+  ASSERT_EQ(items.size(), 1u);
+  items[0]->activate();
+  ASSERT_TRUE(frameUntil([] { return runningClass() == "HomeScene"; }));
+  EXPECT_TRUE(manager->getProjectIds().empty());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the page buttons' states, searches and Shuffle, the tile, the tree menu and
 // the author's works, and opening a work only after its download.
 #include "app/selectors/SelectorListsFixture.h"
+#include "home/HomeSceneShared.h"
 #include "selectors/HomeProjectSelectorShared.h"
 #include "selectors/ProjectTileParts.h"
 #include "ui/PEInputBox.h"
@@ -16,14 +17,6 @@ class SelectorSharedTest : public SelectorListsTest {
     SelectorListsTest::SetUp();
     if (HasFatalFailure()) return;
     useCatalogue({});
-    HomeProjectSelectorShared::sharedScene = [this](const HomeProjectSelectorShared::Search& search) {
-      scenesAsked.push_back(search);
-      return static_cast<engine::Scene*>(nullptr);
-    };
-  }
-  void TearDown() override {
-    HomeProjectSelectorShared::sharedScene = nullptr;
-    SelectorListsTest::TearDown();
   }
 
   // The works of the list file, on page `page` of `pages`.
@@ -53,7 +46,15 @@ class SelectorSharedTest : public SelectorListsTest {
     return project != nullptr ? list->findProjectButton(project)->getNode() : nullptr;
   }
 
-  std::vector<HomeProjectSelectorShared::Search> scenesAsked;
+  // The shared-works scene a search outside "works" opened, once its list
+  // has taken the search up; null when none opened.
+  HomeSceneShared* openedSharedScene() {
+    if (!frameUntil([] { return runningClass() == "HomeSceneShared"; })) return nullptr;
+    auto* scene = dynamic_cast<HomeSceneShared*>(running());
+    HomeProjectSelector* list = scene->getSelector();
+    if (!frameUntil([list] { return list->getLoadCount() > 0 && !list->isLoading(); }, 600)) return nullptr;
+    return scene;
+  }
 };
 
 TEST_F(SelectorSharedTest, EachListGetsItsControls) {
@@ -221,24 +222,50 @@ TEST_F(SelectorSharedTest, FindTheOriginalSearchesInPlaceOnWorks) {
   items.front()->activate();
   EXPECT_EQ(manager->getCurrentListState().mode, HomeProjectSelectorShared::kSearchMode);
   EXPECT_EQ(manager->getProjectIds(), std::vector<int>{30000009});
-  EXPECT_TRUE(scenesAsked.empty());
   ASSERT_TRUE(settled(list));
+  EXPECT_EQ(runningClass(), "TestScreen");
 }
 
 TEST_F(SelectorSharedTest, ElsewhereTheSharedScenesOpenOnTheSearch) {
-  HomeProjectSelectorShared* list = show("featured");
-  ASSERT_NE(list, nullptr);
-  PEProjectRef* rocket = projectNamed(list, "Rocket");
-  list->onTreeMenu(rocket, HomeProjectSelectorShared::kFindOriginalTag);
-  EXPECT_TRUE(list->onProjectMenu(rocket, HomeProjectSelectorShared::kAuthorWorksTag));
-  EXPECT_FALSE(list->onProjectMenu(rocket, 1));
-  ASSERT_EQ(scenesAsked.size(), 2u);
-  EXPECT_EQ(scenesAsked[0].projectIds, std::vector<int>{30000009});
-  EXPECT_EQ(scenesAsked[0].nickname, "");
-  EXPECT_EQ(scenesAsked[1].nickname, "Ann");
-  EXPECT_EQ(scenesAsked[1].reportToken, "rt-ann");
-  EXPECT_TRUE(scenesAsked[1].projectIds.empty());
-  EXPECT_EQ(manager->getCurrentListState().selectorName, "featured");
+  writeWorks("works", 1, 1);
+  struct Case {
+    const char* what;
+    int tag;
+    std::vector<int> ids;
+    std::string nickname;
+    std::string reportToken;
+  };
+  const Case cases[] = {
+      {"the original", HomeProjectSelectorShared::kFindOriginalTag, {30000009}, "", ""},
+      {"the author's works", HomeProjectSelectorShared::kAuthorWorksTag, {}, "Ann", "rt-ann"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    screen = runScreen();
+    manager->clearCache();
+    HomeProjectSelectorShared* list = show("featured");
+    ASSERT_NE(list, nullptr);
+    PEProjectRef* rocket = projectNamed(list, "Rocket");
+    EXPECT_FALSE(list->onProjectMenu(rocket, 1));
+    if (c.tag == HomeProjectSelectorShared::kFindOriginalTag) {
+      list->onTreeMenu(rocket, c.tag);
+    } else {
+      EXPECT_TRUE(list->onProjectMenu(rocket, c.tag));
+    }
+    // The list it was asked from stays as it was until the scene changes.
+    EXPECT_EQ(manager->getCurrentListState().selectorName, "featured");
+    HomeSceneShared* scene = openedSharedScene();
+    ASSERT_NE(scene, nullptr);
+    const PEProjectManager::ListState& state = manager->getCurrentListState();
+    EXPECT_EQ(state.mode, HomeProjectSelectorShared::kSearchMode);
+    EXPECT_EQ(state.selectorName, "works");
+    EXPECT_EQ(manager->getProjectIds(), c.ids);
+    EXPECT_EQ(manager->getSearchNickname(), c.nickname);
+    EXPECT_EQ(manager->getReportToken(), c.reportToken);
+    auto* works = dynamic_cast<HomeProjectSelectorShared*>(scene->getSelector());
+    ASSERT_NE(works, nullptr);
+    EXPECT_EQ(works->getNicknameSearchBox()->getText(), c.nickname);
+  }
 }
 
 TEST_F(SelectorSharedTest, TheAuthorsWorksSearchInPlaceOnWorks) {
@@ -248,8 +275,8 @@ TEST_F(SelectorSharedTest, TheAuthorsWorksSearchInPlaceOnWorks) {
   EXPECT_EQ(manager->getSearchNickname(), "Ann");
   EXPECT_EQ(manager->getReportToken(), "rt-ann");
   EXPECT_EQ(manager->getSearchTitle(), "");
-  EXPECT_TRUE(scenesAsked.empty());
   ASSERT_TRUE(settled(list));
+  EXPECT_EQ(runningClass(), "TestScreen");
 }
 
 TEST_F(SelectorSharedTest, AFailedDownloadShowsServerErrorAndOpensOrCopiesNothing) {

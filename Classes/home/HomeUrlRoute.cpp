@@ -18,7 +18,9 @@ HomeUrlRoute HomeUrlRoute::decide(const std::string& url) {
   HomeUrlRoute route;
   if (url.empty()) return route;
   const PEUrl parsed(url);
-  if (!parsed.valid || parsed.segments.empty()) return route;
+  // "scheme:///" reads as one empty segment: no segment either.
+  const bool noSegment = parsed.segments.empty() || (parsed.segments.size() == 1 && parsed.segments[0].empty());
+  if (!parsed.valid || noSegment) return route;
   route.scheme = parsed.scheme;
   route.firstSegment = parsed.segments[0];
   if (parsed.scheme == "file") {

@@ -37,6 +37,13 @@ class HomeEntryTest : public HomeFixture {
     HomeFixture::TearDown();
   }
 
+  // A project file the editor opens, in the folder of the own project.
+  static void writeProjectFile(int id, const std::string& name) {
+    const std::string folder = AppDelegate::getInstance()->getProjectFolder(id, "projects");
+    platform::createDirectories(folder);
+    platform::writeFile(AppDelegate::getInstance()->getProjectJsonPath(folder), R"({"attributes":{"name":")" + name + R"("}})");
+  }
+
   static void signInToShare() {
     user()->setSignedIn(true);
     user()->setAllowSharing(true);
@@ -45,10 +52,16 @@ class HomeEntryTest : public HomeFixture {
   // Queues the URLs and enters a new home menu, which takes the first.
   HomeScene* enterWith(const std::vector<std::string>& urls) {
     for (const std::string& url : urls) AppDelegate::getInstance()->pushPendingUrl(url);
-    director->replaceScene(HomeScene::createScene());
+    engine::Scene* scene = HomeScene::createScene();
+    // Named, so that a new menu that takes its place in memory is told apart.
+    if (PEBaseScene* menu = PEBaseScene::fromScene(scene)) menu->setName(kEnteredName);
+    director->replaceScene(scene);
     frames(3);
     return dynamic_cast<HomeScene*>(running());
   }
+  static constexpr const char* kEnteredName = "entered";
+  // A home menu other than the one entered last runs.
+  static bool aNewHomeMenuRuns() { return runningClass() == "HomeScene" && running()->getName() != kEnteredName; }
   HomeScene* enterWith(const std::string& url) { return enterWith(std::vector<std::string>{url}); }
 
   // Frames until the server answered and the condition holds.

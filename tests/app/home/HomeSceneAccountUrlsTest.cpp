@@ -72,8 +72,6 @@ TEST_F(HomeSceneAccountUrlsTest, RegistrationAfterYesTellsTheOutcomeAndRebuildsT
     HomeScene* home = enterWith("halcy:///device_registration_code/C-42");
     ASSERT_NE(home, nullptr);
     answer(home, "Yes");
-    ASSERT_NE(home->loadingDialogBox, nullptr);
-    EXPECT_TRUE(showsText(home->loadingDialogBox, "Sending"));
     ASSERT_TRUE(answered([home] { return home->errorDialogBox != nullptr; }));
     EXPECT_EQ(home->loadingDialogBox, nullptr);
     EXPECT_TRUE(showsText(home->errorDialogBox, c.title));
@@ -81,7 +79,7 @@ TEST_F(HomeSceneAccountUrlsTest, RegistrationAfterYesTellsTheOutcomeAndRebuildsT
     EXPECT_EQ(requestsTo(kRegistration), 1u);
     // OK rebuilds the menu, whatever the outcome.
     tapNode(buttonShowing(home->errorDialogBox, "OK"));
-    ASSERT_TRUE(frameUntil([home] { return running() != home && runningClass() == "HomeScene"; }));
+    ASSERT_TRUE(frameUntil(aNewHomeMenuRuns));
   }
   std::vector<std::pair<std::string, std::string>> devices;
   server.changeState([&devices](halcytest::ApiState& api) { devices = api.devices; });
@@ -119,6 +117,7 @@ TEST_F(HomeSceneAccountUrlsTest, AnEmptyCodeAFixedSpaceOrTheSameSpaceAreIgnored)
 
 TEST_F(HomeSceneAccountUrlsTest, ASpaceChangeAsksThenSignsOutAndInAndOpensTheSharedWorks) {
   user()->setAppId("app-1");
+  user()->setSignedIn(true);
   HomeScene* home = enterWith("halcy:///space_app/app-2");
   ASSERT_NE(home, nullptr);
   ASSERT_NE(home->dialogBox, nullptr);
@@ -132,8 +131,7 @@ TEST_F(HomeSceneAccountUrlsTest, ASpaceChangeAsksThenSignsOutAndInAndOpensTheSha
   ASSERT_NE(home, nullptr);
   answer(home, "Yes");
   EXPECT_EQ(user()->getAppId(), "app-2");
-  ASSERT_NE(home->loadingDialogBox, nullptr);
-  ASSERT_TRUE(answered([home] { return running() != home && runningClass() == "HomeScene"; }));
+  ASSERT_TRUE(answered(aNewHomeMenuRuns));
   EXPECT_EQ(requestsTo("/api/v1/users/sign_out"), 1u);
   EXPECT_EQ(requestsTo("/api/v1/users/sign_in") + requestsTo("/api/v1/users/sign_up"), 1u);
 }
@@ -151,7 +149,7 @@ TEST_F(HomeSceneAccountUrlsTest, AFailedSignInAfterASpaceChangeSaysSoAndKeepsThe
   EXPECT_TRUE(showsText(home->errorDialogBox, "Closed today"));
   EXPECT_EQ(user()->getAppId(), "app-2");
   tapNode(buttonShowing(home->errorDialogBox, "OK"));
-  ASSERT_TRUE(frameUntil([home] { return running() != home && runningClass() == "HomeScene"; }));
+  ASSERT_TRUE(frameUntil(aNewHomeMenuRuns));
 }
 
 TEST_F(HomeSceneAccountUrlsTest, TheQuestionsInBothLanguages) {

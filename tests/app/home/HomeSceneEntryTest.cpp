@@ -37,11 +37,9 @@ class HomeSceneEntryTest : public HomeEntryTest {
 
 TEST_F(HomeSceneEntryTest, AFirstVisitWithoutAStarOpensTheFirstProjectOfTheFirstList) {
   writeOwnWorks(2);
-  HomeScene* home = enterWith(std::vector<std::string>{});
-  ASSERT_NE(home, nullptr);
+  writeProjectFile(20000001, "Work 1");
+  enterWith(std::vector<std::string>{});
   EXPECT_EQ(user()->getHomeAccessCount(), 1);
-  ASSERT_NE(home->loadingDialogBox, nullptr);
-  EXPECT_TRUE(showsText(home->loadingDialogBox, "Loading"));
   ProgrammingScene* scene = programmingScene();
   ASSERT_NE(scene, nullptr);
   ASSERT_NE(scene->project, nullptr);

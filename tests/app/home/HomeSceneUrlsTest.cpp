@@ -3,6 +3,8 @@
 // the server by id or token, lesson templates, refused URLs, and the import
 // of several files one after another.
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,7 +19,7 @@ namespace {
 
 class HomeSceneUrlsTest : public HomeEntryTest {
  protected:
-  // Own works, and lesson templates 10000301 … (on during [startAt, endAt]).
+  // The own works list holding the entries.
   static void writeListWith(const std::vector<std::string>& entries) {
     AppDelegate* app = AppDelegate::getInstance();
     std::string text;
@@ -27,7 +29,7 @@ class HomeSceneUrlsTest : public HomeEntryTest {
     platform::writeFile(path, R"({"projects":[)" + text + "]}");
   }
   static std::string entry(int id, const std::string& name, const std::string& more = "") {
-    platform::createDirectories(AppDelegate::getInstance()->getProjectFolder(id, "projects"));
+    writeProjectFile(id, name);
     return R"({"id":")" + std::to_string(id) + R"(","name":{"en":")" + name + R"("})" + more + "}";
   }
 
@@ -40,12 +42,16 @@ class HomeSceneUrlsTest : public HomeEntryTest {
     return path;
   }
 
+  static std::string readBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  }
+
   // The server's work with an archive holding a project file.
   void serveWork(int id, const std::string& token) {
     const std::string archivePath = halcytest::makeTemporaryFolder("work-archive") + "/w.zip";
     halcytest::ZipArchiveWriter(archivePath).file("project.json", R"({"attributes":{"name":"From afar"}})");
-    std::string archive;
-    engine::FileUtils::getInstance()->getContents(archivePath, &archive);
+    const std::string archive = readBytes(archivePath);
     server.changeState([id, token, archive](halcytest::ApiState& api) {
       halcytest::ApiState::Work work = halcytest::ApiState::Work::of(id, "From afar", "Rin", token);
       work.archive = archive;
@@ -70,8 +76,8 @@ TEST_F(HomeSceneUrlsTest, OneSegmentOpensThatSelectorsHomeSceneAndAnUnknownOneAN
   for (const Case& c : cases) {
     SCOPED_TRACE(c.url);
     const int32_t visits = user()->getHomeAccessCount();
-    HomeScene* home = enterWith(c.url);
-    ASSERT_TRUE(frameUntil([home] { return running() != home && running() != nullptr; }));
+    enterWith(c.url);
+    ASSERT_TRUE(frameUntil([] { return running() != nullptr && running()->getName() != kEnteredName; }));
     EXPECT_EQ(runningClass(), c.scene);
     EXPECT_EQ(AppDelegate::getInstance()->getLastOpenedSelector(), c.url.substr(c.url.rfind('/') + 1));
     // The menu that took the URL did not count a visit; a new menu does.

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "ui/PEBaseScene.h"
@@ -156,6 +157,8 @@ class HomeScene : public PEBaseScene {
   void changeSpace(const std::string& appId);
   void openServerWork(const HomeUrlRoute& route);
   void openLocalProject(const HomeUrlRoute& route);
+  // A Yes/No question; only Yes acts, after the question has closed.
+  void askFirst(const std::string& question, const std::function<void()>& onYes);
   // The error dialog of the entry's requests: the button rebuilds the menu.
   void showReloadingErrorDialog(const std::string& title, const std::string& message);
 

@@ -2,6 +2,7 @@
 // application delegate queues them and switches to a new home menu, whose
 // entry takes the oldest one; the decision of what a URL asks for is
 // HomeUrlRoute's, this file acts on it.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -207,16 +208,9 @@ bool HomeScene::handleApplicationOpenUrlHalcyDeviceRegistration(const HomeUrlRou
   // Any web page can hand such a link over: registering puts the device
   // under that account's parental controls, so the child agrees first. No
   // drops the URL.
-  beginDialog(
-      400, tr("Confirmation"), 24,
-      tr("This device will be registered with the code, and the limits set by that parent or teacher will apply to it. "
-         "Do you want to register it?"),
-      20, 0,
-      [this, code](int index) {
-        endDialog();
-        if (index == 0) registerDevice(code);
-      },
-      {tr("Yes"), tr("No")});
+  askFirst(tr("This device will be registered with the code, and the limits set by that parent or teacher will apply "
+              "to it. Do you want to register it?"),
+           [this, code] { registerDevice(code); });
   return true;
 }
 
@@ -241,16 +235,9 @@ bool HomeScene::handleApplicationOpenUrlHalcySpaceApp(const HomeUrlRoute& route)
   if (!Settings::getInstance()->parentalControl.appId.empty()) return false;
   const std::string appId = route.argument;
   if (appId == AppDelegate::getInstance()->getCurrentUser()->getAppId()) return false;
-  beginDialog(
-      400, tr("Confirmation"), 24,
-      tr("You will be signed out and signed in again in another space, and the shared works of that space will "
-         "open. Do you want to move?"),
-      20, 0,
-      [this, appId](int index) {
-        endDialog();
-        if (index == 0) changeSpace(appId);
-      },
-      {tr("Yes"), tr("No")});
+  askFirst(tr("You will be signed out and signed in again in another space, and the shared works of that space will "
+              "open. Do you want to move?"),
+           [this, appId] { changeSpace(appId); });
   return true;
 }
 
@@ -274,6 +261,16 @@ void HomeScene::changeSpace(const std::string& appId) {
         });
       },
       "");
+}
+
+void HomeScene::askFirst(const std::string& question, const std::function<void()>& onYes) {
+  beginDialog(
+      400, tr("Confirmation"), 24, question, 20, 0,
+      [this, onYes](int index) {
+        endDialog();
+        if (index == 0) onYes();
+      },
+      {tr("Yes"), tr("No")});
 }
 
 void HomeScene::showReloadingErrorDialog(const std::string& title, const std::string& message) {

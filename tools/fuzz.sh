@@ -11,7 +11,8 @@ seconds="${HALCY_FUZZ_SECONDS:-8}"
 targets=(pvr etc dds ktx tga ezc zip unzip fnt audio animations plist bplist legacy_defaults mo i18n_format url json hand_over
          console key_paths pose_metadata sound_side_file nine_patch waveform project_list program_json character_json picture_file movie shader_cache
          project_json settings_files http_headers character_list project_measures user_settings sign_in_reply post_reply
-         bridge_reply works_reply assignments_reply backup_reply notice_body scanned_code own_works_status contest_reply)
+         bridge_reply works_reply assignments_reply backup_reply notice_body scanned_code own_works_status contest_reply
+         url_route)
 
 export CCACHE_BASEDIR="$root"
 CC=clang CXX=clang++ cmake -S "$root/tests/fuzz" -B "$build" -G Ninja \

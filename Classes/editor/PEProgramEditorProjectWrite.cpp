@@ -152,6 +152,7 @@ bool PEProgramEditor::saveProject() {
     currentProject->lock = lock;
     if (manager) manager->updateProject(currentProject, nullptr);
     currentProject->isNew = false;
+    currentProject->discardIfUnsaved = false;
   }
   savedOnce = true;
   return true;

@@ -72,7 +72,8 @@ void PEProgramEditor::quit() {
     }
     return;
   }
-  if (_project && _project->isNew) {
+  // A copy made only to be tried goes like a new project left unchanged.
+  if (_project && (_project->isNew || _project->discardIfUnsaved)) {
     removeNewProject();
     return;
   }

@@ -28,8 +28,6 @@ const engine::Color3B kMenuGreen(2, 182, 135);
 const engine::Color3B kDarkText(30, 40, 34);
 constexpr float kTileHeight = 152.0f;
 constexpr float kTileBandHeight = 35.0f;
-// The stars of the content shipped with the application: project ids below this.
-constexpr int kLastShippedProjectId = 19999999;
 
 struct TileShape {
   float width;

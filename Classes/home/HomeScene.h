@@ -8,7 +8,8 @@
 // around the tiles. The status area shows the nickname and the stars of the
 // shipped content. Counts and badges are read once when the menu is built.
 // The hidden unlock gesture opens the role menu. Split over HomeScene*.cpp by
-// topic: the menu, the buttons around it and the actions. Main thread only.
+// topic: the menu, the buttons around it, the actions, what happens on entry
+// and the opened URLs. Main thread only.
 #pragma once
 
 #include <array>
@@ -23,8 +24,10 @@ class Layer;
 class Scene;
 }  // namespace engine
 class HomeProjectSelector;
+class HomeUrlRoute;
 class PEButton;
 class PEDialogBox;
+class PEProjectRef;
 
 class HomeScene : public PEBaseScene {
  public:
@@ -54,6 +57,8 @@ class HomeScene : public PEBaseScene {
   static constexpr const char* kSettingsFrameName = "settings_frame";
   static constexpr const char* kSettingsIconName = "settings_icon";
   static constexpr const char* kSettingsLabelName = "settings_label";
+  // The stars of the content shipped with the application: project ids up to this.
+  static constexpr int kLastShippedProjectId = 19999999;
   // The name of the badges the menu adds.
   static constexpr const char* kBadgeName = "badge";
 
@@ -102,6 +107,27 @@ class HomeScene : public PEBaseScene {
   // The list of the open New work or Recommended dialog, else null.
   HomeProjectSelector* getDialogList() const { return dialogList_; }
 
+  // ---- Entry: the oldest opened URL, else the first-visit tutorial, the
+  // automatic recommendations or the special-content question. ----
+  void onEnterTransitionDidFinish() override;
+  // Opens the first project of the first configured selector; the menu stays
+  // when there is none or its list cannot be read. Always true.
+  bool startTutorial();
+  // A one-button ("OK") message dialog that only closes; texts translated.
+  void showDoneDialog(const std::string& title, const std::string& message);
+
+  // ---- Opened URLs. Each handler is true when it took the URL over (the
+  // menu is left, a question is asked or a request is under way). ----
+  // Takes the oldest queued URL; false when there was none or it was refused.
+  bool handlePendingUrl();
+  // Imports the file; further queued files follow one second apart and only
+  // the last one opens. Always true.
+  bool handleApplicationOpenUrlFile(const HomeUrlRoute& route);
+  bool handleApplicationOpenUrlHalcy(const HomeUrlRoute& route);
+  // Both ask first, since any web page can hand such a URL over.
+  bool handleApplicationOpenUrlHalcyDeviceRegistration(const HomeUrlRoute& route);
+  bool handleApplicationOpenUrlHalcySpaceApp(const HomeUrlRoute& route);
+
   // What tests read of the menu.
   engine::Layer* getMenuLayer() const { return menuLayer; }
   PEButton* getTile(Tile tile) const { return tiles_[tile]; }
@@ -134,6 +160,19 @@ class HomeScene : public PEBaseScene {
   // main thread.
   void startCacheWorker(std::function<void()> clearing);
   void openSharedWorksScene();
+
+  // Fades to the project's programming scene, which returns to `next` (a new
+  // home menu when null); false when the scene could not be made.
+  static bool openInProgrammingScene(PEProjectRef* project, engine::Scene* next);
+  void askAboutSpecialContent();
+  void registerDevice(const std::string& code);
+  void changeSpace(const std::string& appId);
+  void openServerWork(const HomeUrlRoute& route);
+  void openLocalProject(const HomeUrlRoute& route);
+  // A Yes/No question; only Yes acts, after the question has closed.
+  void askFirst(const std::string& question, const std::function<void()>& onYes);
+  // The error dialog of the entry's requests: the button rebuilds the menu.
+  void showReloadingErrorDialog(const std::string& title, const std::string& message);
 
   std::array<PEButton*, TILE_COUNT> tiles_{};
   std::array<PEButton*, kMascotCount> mascots_{};

@@ -98,6 +98,9 @@ class PEProjectRef : public engine::Ref {
   // The configuration has an own works list, so copies have a home.
   bool canRemix = false;
   bool restorable = false;
+  // A copy made only to be tried: leaving the editor without saving removes
+  // it; saving clears the mark.
+  bool discardIfUnsaved = false;
   bool hasSavedata = false;
   // Created new; the first save clears it.
   bool isNew = false;

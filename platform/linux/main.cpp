@@ -8,12 +8,17 @@
 // Every other argument is a URL ("halcy://...") or a file the desktop opened
 // with the application. Only one instance runs per user: a later launch hands
 // its arguments to the running one and ends; the running one takes them from
-// the opened-URL queue each frame.
+// the opened-URL queue each frame. A file named by its path becomes a "file"
+// URL of its absolute path first: the running instance may have started in
+// another folder.
+#include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "engine/base/Director.h"
@@ -25,6 +30,7 @@
 #include "platform/SingleInstance.h"
 #include "shell/AppDelegate.h"
 #include "shell/ScriptedRunReport.h"
+#include "utils/PEUrl.h"
 
 namespace {
 
@@ -32,12 +38,38 @@ volatile std::sig_atomic_t g_interrupted = 0;
 
 void onInterrupt(int) { g_interrupted = 1; }
 
+// Whether the argument begins with a URL scheme and its ":".
+bool hasScheme(const std::string& argument) {
+  const size_t colon = argument.find(':');
+  if (colon == std::string::npos || colon == 0) return false;
+  if (std::isalpha(static_cast<unsigned char>(argument[0])) == 0) return false;
+  for (size_t i = 1; i < colon; ++i) {
+    const auto c = static_cast<unsigned char>(argument[i]);
+    if (std::isalnum(c) == 0 && c != '+' && c != '-' && c != '.') return false;
+  }
+  return true;
+}
+
+// A URL stays as it is; a path becomes "file://" and its absolute path, each
+// part escaped, so that no character of a file name reads as URL syntax.
+std::string openedArgumentUrl(const std::string& argument) {
+  if (hasScheme(argument)) return argument;
+  std::error_code error;
+  std::filesystem::path path = std::filesystem::absolute(argument, error);
+  if (error) path = argument;
+  std::string url = "file://";
+  for (const std::filesystem::path& part : path.lexically_normal().relative_path()) {
+    url += "/" + PEUrl::escapePathSegment(part.string());
+  }
+  return url;
+}
+
 // frames stays 0 (run until the window closes) without --frames.
 bool parseArguments(int argc, char** argv, long& frames, std::vector<std::string>& opened) {
   frames = 0;
   for (int i = 1; i < argc; ++i) {
     if (std::strncmp(argv[i], "--", 2) != 0) {
-      opened.emplace_back(argv[i]);
+      opened.push_back(openedArgumentUrl(argv[i]));
       continue;
     }
     if (std::strcmp(argv[i], "--frames") != 0 || i + 1 >= argc) return false;

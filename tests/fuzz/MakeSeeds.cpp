@@ -349,6 +349,14 @@ void textSeeds(const fs::path& root) {
   writeText(root / "url", "file", "file:///home/user/My Projects/a b.json");
   writeText(root / "url", "nul", "a\0b c+d%00"s);
   writeText(root / "url", "ipv6", "http://[::1]:80/?q");
+  writeText(root / "url_route", "selector", "halcy:///projects1");
+  writeText(root / "url_route", "local", "HALCY://host/sample1/10000123");
+  writeText(root / "url_route", "work", "halcy-debug:///works/30000123/more");
+  writeText(root / "url_route", "token", "halcy:///works/abcDEF");
+  writeText(root / "url_route", "trailing", "halcy:///works/");
+  writeText(root / "url_route", "register", "halcy:///device_registration_code/1234-5678");
+  writeText(root / "url_route", "space", "halcy-inhouse:///space_app/app2");
+  writeText(root / "url_route", "file", "file:////home/user/My Projects/a b.halcyproj");
   writeText(root / "scanned_code", "space", "halcy:///space_app/space-42");
   writeText(root / "scanned_code", "device", "halcy:///device_registration_code/ABCD-1234/x?y=1");
   writeText(root / "scanned_code", "loopback", "http://127.0.0.1:8080/api");

@@ -12,6 +12,7 @@
 #include "selectors/HomeProjectSelector.h"
 #include "online/PEUser.h"
 #include "platform/Platform.h"
+#include "support/HomeVisits.h"
 #include "support/SettingsFixtures.h"
 #include "ui/PEDialogBox.h"
 
@@ -26,7 +27,12 @@ class HomeFixture : public FullWindowSceneTest {
     AppDelegate::getInstance()->setCurrentUser("kid");
     user()->setNickname("Kiddo");
     user()->setClassroomId("");
+    markHomeVisited();
   }
+
+  // The child has been here before and wants no recommendations by
+  // themselves: the home menu stays as it is on entry.
+  static void markHomeVisited() { halcytest::markHomeVisited(user()); }
 
   void TearDown() override {
     // Works and store rows of one test must not reach the next.

@@ -9,6 +9,7 @@
 #include "online/PEUser.h"
 #include "projects/PENoticeManager.h"
 #include "projects/PEProjectDatabase.h"
+#include "support/HomeVisits.h"
 #include "support/SettingsFixtures.h"
 #include "ui/PEButton.h"
 #include "ui/PEDialogBox.h"
@@ -44,6 +45,7 @@ class HomeSceneTest : public FullWindowSceneTest {
     halcytest::startSettingsWith(R"({"useCloud":0})", contentsWith("", false));
     AppDelegate::getInstance()->setCurrentUser("kid");
     user()->setNickname("Kiddo");
+    halcytest::markHomeVisited(user());
   }
 
   static PEUser* user() { return AppDelegate::getInstance()->getCurrentUser(); }

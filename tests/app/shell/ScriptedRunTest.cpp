@@ -4,7 +4,8 @@
 // bundle's offline settings, clicked and keyed through the window system
 // (xdotool) at the positions its scene report gives, and photographed from
 // the root window (ImageMagick's import) after every step. A second launch on
-// the same folders finds the player made by the first.
+// the same folders finds the player made by the first. Later launches while
+// it runs hand their URL or file over to it.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -26,6 +27,7 @@
 
 #include "support/TestEnvironment.h"
 #include "support/BuildPaths.h"
+#include "support/ZipArchiveWriter.h"
 
 extern char** environ;
 
@@ -144,26 +146,9 @@ class ApplicationRun {
     std::vector<std::string> command = {
         "/usr/bin/xvfb-run", "-a", "-f", scratch_ + "auth", "-s", "-screen 0 1280x800x24", "sh", "-c", inner,
         HALCY_EXECUTABLE};
-    std::vector<std::string> environment;
-    for (char** e = environ; *e != nullptr; ++e) {
-      const std::string entry = *e;
-      const std::string name = entry.substr(0, entry.find('='));
-      if (name == "DISPLAY" || name == "XAUTHORITY" || name == "HALCY_RESOURCES" ||
-          name.rfind("XDG_", 0) == 0) {
-        continue;
-      }
-      environment.push_back(entry);
-    }
-    environment.push_back("XDG_DATA_HOME=" + folders_ + "data");
-    environment.push_back("XDG_CACHE_HOME=" + folders_ + "cache");
-    environment.push_back("XDG_CONFIG_HOME=" + folders_ + "config");
-    // The single-instance socket of this run alone.
-    environment.push_back("XDG_RUNTIME_DIR=" + scratch_ + "runtime");
-    environment.push_back("HALCY_SCENE_REPORT=" + scratch_ + "report");
-    environment.push_back("ALSOFT_DRIVERS=null");
     std::filesystem::create_directories(scratch_ + "runtime");
     std::filesystem::permissions(scratch_ + "runtime", std::filesystem::perms::owner_all);
-    launcher_ = spawn(command, environment);
+    launcher_ = spawn(command, environment());
     if (launcher_ <= 0) return false;
     const Clock::time_point end = Clock::now() + kWait;
     while (Clock::now() < end) {
@@ -210,6 +195,23 @@ class ApplicationRun {
       std::this_thread::sleep_for(std::chrono::milliseconds(250));
     }
     return waitFor(scene);
+  }
+
+  // A later launch of the executable with the arguments, started in
+  // `folder` on this run's folders: it hands them to this run and ends. Its
+  // exit status, -1 when it did not end.
+  int launchAgain(const std::vector<std::string>& arguments, const std::string& folder) {
+    std::vector<std::string> command = {HALCY_EXECUTABLE};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    const pid_t child = spawn(command, environment(), &actions);
+    posix_spawn_file_actions_destroy(&actions);
+    if (child <= 0) return -1;
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
   }
 
   void click(int x, int y) {
@@ -262,7 +264,31 @@ class ApplicationRun {
   }
 
  private:
-  static pid_t spawn(std::vector<std::string> command, std::vector<std::string> environment) {
+  // This process's environment on this run's folders, single-instance
+  // socket and scene report, without sound.
+  std::vector<std::string> environment() const {
+    std::vector<std::string> environment;
+    for (char** e = environ; *e != nullptr; ++e) {
+      const std::string entry = *e;
+      const std::string name = entry.substr(0, entry.find('='));
+      if (name == "DISPLAY" || name == "XAUTHORITY" || name == "HALCY_RESOURCES" ||
+          name.rfind("XDG_", 0) == 0) {
+        continue;
+      }
+      environment.push_back(entry);
+    }
+    environment.push_back("XDG_DATA_HOME=" + folders_ + "data");
+    environment.push_back("XDG_CACHE_HOME=" + folders_ + "cache");
+    environment.push_back("XDG_CONFIG_HOME=" + folders_ + "config");
+    // The single-instance socket of this run alone.
+    environment.push_back("XDG_RUNTIME_DIR=" + scratch_ + "runtime");
+    environment.push_back("HALCY_SCENE_REPORT=" + scratch_ + "report");
+    environment.push_back("ALSOFT_DRIVERS=null");
+    return environment;
+  }
+
+  static pid_t spawn(std::vector<std::string> command, std::vector<std::string> environment,
+                     const posix_spawn_file_actions_t* actions = nullptr) {
     std::vector<char*> argv;
     for (std::string& a : command) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -270,7 +296,7 @@ class ApplicationRun {
     for (std::string& v : environment) envp.push_back(v.data());
     envp.push_back(nullptr);
     pid_t child = 0;
-    if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
+    if (posix_spawnp(&child, argv[0], actions, nullptr, argv.data(), envp.data()) != 0) return -1;
     return child;
   }
 
@@ -296,6 +322,16 @@ class ApplicationRun {
   pid_t launcher_ = 0;
   pid_t pid_ = 0;
 };
+
+// The own projects' folders under the projects folder.
+size_t ownProjectFolders(const std::string& projects) {
+  size_t count = 0;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(projects, error)) {
+    count += entry.path().filename().string().rfind("project2", 0) == 0;
+  }
+  return count;
+}
 
 const Rgb kWelcomeRoot{2, 185, 135};
 const Rgb kHomeRoot{237, 232, 219};
@@ -394,18 +430,30 @@ TEST(ScriptedRun, AFirstLaunchGoesFromTheConsentToTheHomeMenuAndASecondFindsTheP
     ASSERT_NE(no, nullptr);
     run.click(*no);
 
-    report = run.settle("HomeScene");
-    shot = run.shoot("scripted_8_home");
-    EXPECT_TRUE(near(shot.at(5, 150), kHomeRoot, 12)) << shot.at(5, 150);
+    // The home menu, and on this first visit the first lesson of the
+    // tutorial course, in the programming scene.
+    report = run.waitFor("HomeScene");
     for (const char* tile : {"New work", "My stuff", "Rewards", "Put together", "Puzzle"}) {
-      const ReportedNode* node = report.find("button", tile);
-      ASSERT_NE(node, nullptr) << tile;
-      // The tile's title band across its top, green at both ends.
-      for (int x : {node->left + 12, node->left + node->width - 12}) {
-        EXPECT_TRUE(near(shot.at(x, node->top + 10), kGreen, 12))
-            << tile << " " << shot.at(x, node->top + 10);
-      }
+      EXPECT_NE(report.find("button", tile), nullptr) << tile;
     }
+    run.settle("ProgrammingScene");
+    shot = run.shoot("scripted_8_tutorial_lesson");
+    EXPECT_FALSE(near(shot.at(640, 400), kWelcomeRoot, 12)) << shot.at(640, 400);
+
+    // Later launches hand their URL or file over to this one: the own works
+    // open, then the project the file holds, named by a path relative to the
+    // folder the launch started in.
+    EXPECT_EQ(run.launchAgain({"halcy:///projects"}, scratch), 0);
+    run.settle("HomeSceneMine");
+    run.shoot("scripted_9_own_works_by_url");
+    const std::string projects = folders + "data/com.tolvaworks.halcy/users/kita/userdata/projects";
+    const size_t before = ownProjectFolders(projects);
+    halcytest::ZipArchiveWriter(scratch + "dropped work.halcyproj")
+        .file("project.json", R"({"attributes":{"name":"Dropped"}})");
+    EXPECT_EQ(run.launchAgain({"dropped work.halcyproj"}, scratch), 0);
+    run.settle("ProgrammingScene");
+    run.shoot("scripted_10_project_by_file");
+    EXPECT_EQ(ownProjectFolders(projects), before + 1) << "the file was not imported";
     EXPECT_EQ(run.stop(), 0);
   }
   EXPECT_TRUE(std::filesystem::is_directory(folders + "data/com.tolvaworks.halcy/users/kita/userdata"));
@@ -414,18 +462,33 @@ TEST(ScriptedRun, AFirstLaunchGoesFromTheConsentToTheHomeMenuAndASecondFindsTheP
   ApplicationRun again(folders, scratch);
   ASSERT_TRUE(again.start());
   again.settle("WelcomeStartScene");
-  again.shoot("scripted_9_second_title");
+  again.shoot("scripted_11_second_title");
   again.click(kTitleTapX, kTitleTapY);
   Report report = again.settle("WelcomeExistingPlayerScene",
                                [](const Report& r) { return r.find("button", "kita") != nullptr; });
-  Shot shot = again.shoot("scripted_10_player_list");
+  Shot shot = again.shoot("scripted_12_player_list");
   EXPECT_TRUE(near(shot.at(5, 5), kWelcomeRoot, 12)) << shot.at(5, 5);
   const ReportedNode* player = report.find("button", "kita");
   ASSERT_NE(player, nullptr) << "the player made by the first launch is not listed";
   again.click(*player);
-  report = again.settle("HomeScene");
-  shot = again.shoot("scripted_11_second_home");
+  // Not a first visit: the recommendations open by themselves, and the
+  // child asks them to stay closed.
+  report = again.settle("HomeScene", [](const Report& r) { return r.find("button", "Do not show next time") != nullptr; });
+  again.shoot("scripted_13_second_home_recommended");
+  const ReportedNode* never = report.find("button", "Do not show next time");
+  ASSERT_NE(never, nullptr);
+  again.click(*never);
+  report = again.settle("HomeScene", [](const Report& r) { return r.find("button", "Do not show next time") == nullptr; });
+  shot = again.shoot("scripted_14_second_home");
   EXPECT_TRUE(near(shot.at(5, 150), kHomeRoot, 12)) << shot.at(5, 150);
+  for (const char* tile : {"New work", "My stuff", "Rewards", "Put together", "Puzzle"}) {
+    const ReportedNode* node = report.find("button", tile);
+    ASSERT_NE(node, nullptr) << tile;
+    // The tile's title band across its top, green at both ends.
+    for (int x : {node->left + 12, node->left + node->width - 12}) {
+      EXPECT_TRUE(near(shot.at(x, node->top + 10), kGreen, 12)) << tile << " " << shot.at(x, node->top + 10);
+    }
+  }
   EXPECT_EQ(again.stop(), 0);
 }
 

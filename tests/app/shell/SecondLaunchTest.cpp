@@ -1,6 +1,7 @@
 // The application as a process: a later launch hands its URL to the running
 // instance and ends at once; the running instance's queue holds it once, and
-// a home menu comes up for it when no welcome screen runs.
+// a home menu comes up for it when no welcome screen runs and takes it. A
+// file named by a relative path arrives by its absolute path.
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -11,9 +12,12 @@
 
 #include "ShellFixture.h"
 #include "home/HomeSceneMine.h"
+#include "home/HomeUrlRoute.h"
 #include "platform/OpenedUrlQueue.h"
 #include "platform/SingleInstance.h"
 #include "support/BuildPaths.h"
+#include "support/TestEnvironment.h"
+#include "utils/PEUrl.h"
 
 extern char** environ;
 
@@ -23,7 +27,9 @@ namespace {
 // The exit status of the application run with the arguments and this
 // process's environment changed by `overrides` ("NAME=value", or "NAME" to
 // leave it out); -1 when it did not exit.
-int runApplication(const std::vector<std::string>& arguments, const std::vector<std::string>& overrides = {}) {
+// The launch starts in `folder` when one is given.
+int runApplication(const std::vector<std::string>& arguments, const std::vector<std::string>& overrides = {},
+                   const std::string& folder = "") {
   std::vector<std::string> variables;
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string entry = *e;
@@ -45,8 +51,13 @@ int runApplication(const std::vector<std::string>& arguments, const std::vector<
   std::vector<char*> envp;
   for (std::string& v : variables) envp.push_back(v.data());
   envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
   pid_t child = 0;
-  if (posix_spawn(&child, HALCY_EXECUTABLE, nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
+  const int spawned = posix_spawn(&child, HALCY_EXECUTABLE, &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1;
   int status = 0;
   if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
   return WEXITSTATUS(status);
@@ -79,14 +90,38 @@ TEST_F(SecondLaunchTest, AUrlHandedOverWhileATabSceneRunsBringsUpTheHomeMenu) {
   ASSERT_EQ(PEBaseScene::getRunningBaseScene()->getClassName(), "HomeSceneMine");
 
   EXPECT_EQ(runApplication({"halcy:///projects"}), 0);
-  for (int i = 0; i < 10; ++i) frames(1);
-  PEBaseScene* running = PEBaseScene::getRunningBaseScene();
+  // A home menu comes up and takes the URL when its entry ends: the own
+  // works open.
+  PEBaseScene* running = nullptr;
+  for (int i = 0; i < 200; ++i) {
+    frames(1);
+    running = PEBaseScene::getRunningBaseScene();
+    if (running != nullptr && running->getClassName() == "HomeSceneMine" && !app->hasPendingUrl()) break;
+  }
   ASSERT_NE(running, nullptr);
-  EXPECT_EQ(running->getClassName(), "HomeScene");
+  EXPECT_EQ(running->getClassName(), "HomeSceneMine");
   EXPECT_EQ(director->getSceneCount(), 1u);
-  // The home menu takes it when its entry ends.
+  EXPECT_FALSE(app->hasPendingUrl());
+  EXPECT_EQ(app->getLastOpenedSelector(), "projects");
+}
+
+TEST_F(SecondLaunchTest, AFileNamedByARelativePathIsHandedOverByItsAbsolutePath) {
+  platform::SingleInstance instance(platform::SingleInstance::defaultSocketPath());
+  ASSERT_TRUE(instance.listen(platform::OpenedUrlQueue::sharedInstance()));
+  ASSERT_TRUE(launch());
+  const std::string folder = halcytest::makeTemporaryFolder("launched from");
+  EXPECT_EQ(runApplication({"my work #1.halcyproj", "sub/../other.halcyproj", "halcy:///projects"}, {}, folder), 0);
+  for (int i = 0; i < 10 && !app->hasPendingUrl(); ++i) frames(1);
+  const std::vector<std::string> expected = {folder + "/my work #1.halcyproj", folder + "/other.halcyproj"};
+  for (const std::string& path : expected) {
+    SCOPED_TRACE(path);
+    ASSERT_TRUE(app->hasPendingUrl());
+    const HomeUrlRoute route = HomeUrlRoute::decide(app->popPendingUrl());
+    EXPECT_EQ(route.kind, HomeUrlRoute::IMPORT_FILE);
+    EXPECT_EQ(PEUrl::unescape(route.filePath), path);
+  }
   ASSERT_TRUE(app->hasPendingUrl());
-  EXPECT_EQ(app->popPendingUrl(), "halcy:///projects");
+  EXPECT_EQ(app->popPendingUrl(), "halcy:///projects") << "a URL is handed over as it is";
 }
 
 TEST(ApplicationProcess, StartsOnEmptyFoldersDrawsAFrameAndEnds) {

@@ -97,6 +97,22 @@ PEValue* PEValue::create() {
   return value;
 }
 
+PEValue* PEValue::createNumber(double x, bool precise) {
+  PEValue* value = obtain();
+  if (std::isfinite(x)) {
+    // Every field not set here is as clearContent and clearDescription left
+    // it when the value went back, or as the constructor made it.
+    value->_kind = PEValueKind::NUMBER;
+    value->_number = x;
+    value->_numberValid = true;
+    value->_textPending = true;
+    value->_pendingPrecise = precise;
+    value->_json.set<double>(x);
+  }
+  value->autorelease();
+  return value;
+}
+
 PEValue* PEValue::clone() const {
   PEValue* value = obtain();
   value->copyFrom(this);

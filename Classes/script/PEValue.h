@@ -36,6 +36,11 @@ class PEValue : public PEReusableObject {
   // ---- Creation and copying -------------------------------------------------
   // A none value from the free list, autoreleased.
   static PEValue* create();
+  // A number value from the free list, autoreleased: what create and setNumber
+  // make together, set straight into the fresh value, which holds nothing to
+  // let go of. Arithmetic makes one for nearly every result. A none value for
+  // NaN and infinities, as setNumber leaves it.
+  static PEValue* createNumber(double x, bool precise = false);
   virtual PEValue* clone() const;
   // True for a reference (not followed) or a value holding a JSON array or object.
   virtual bool isContainer() const;

@@ -23,9 +23,7 @@ bool readNumber(const PEValue* value, double* number) {
 // Results of roots, logarithms and angles show their full precision.
 PEValue* numberResult(double x, bool precise) {
   if (!std::isfinite(x)) return nullptr;
-  PEValue* result = PEValue::create();
-  result->setNumber(x, precise);
-  return result;
+  return PEValue::createNumber(x, precise);
 }
 
 }  // namespace

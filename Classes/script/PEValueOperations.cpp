@@ -29,9 +29,7 @@ double numberOf(const PEValue* v) { return isNone(v) ? 0 : v->getNumber(); }
 
 PEValue* numberResult(double x) {
   if (!std::isfinite(x)) return nullptr;
-  PEValue* result = PEValue::create();
-  result->setNumber(x, false);
-  return result;
+  return PEValue::createNumber(x, false);
 }
 
 PEValue* jsonResult(picojson::value json) {

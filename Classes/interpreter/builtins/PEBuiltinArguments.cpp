@@ -23,9 +23,7 @@ const PEValue* PEBuiltinArguments::empty() {
 }
 
 PEValue* PEBuiltinArguments::number(double x) {
-  PEValue* result = PEValue::create();
-  result->setNumber(x, false);
-  return result;
+  return PEValue::createNumber(x, false);
 }
 
 PEValue* PEBuiltinArguments::text(std::string text) {

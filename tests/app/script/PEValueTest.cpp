@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "ValueNotation.h"
@@ -485,3 +486,83 @@ TEST_F(PEValueTest, ANumberSetOverAnyValueReadsAsOneSetOnAFreshValue) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every field a reader can see, written out so that two values compare as texts.
+std::string everythingRead(PEValue* value) {
+  PEValue::NumberStamp stamp;
+  const bool stamped = value->stampNumber(stamp);
+  std::string options;
+  for (const auto& [label, option] : value->getOptions()) options += label + "=" + option.serialize() + ";";
+  return "kind " + std::to_string(static_cast<int>(value->getKind())) + ", literal " +
+         std::to_string(static_cast<int>(value->getLiteralKind())) + ", input " +
+         std::to_string(static_cast<int>(value->getInputType())) + ", placeholder '" + value->getPlaceholder() +
+         "', options '" + options + "', reference " + (value->getReference() ? "some" : "none") + ", text '" +
+         value->getText() + "', number " + std::to_string(value->getNumber()) + (value->isNumber() ? " valid" : "") +
+         ", json " + value->getJson().serialize() + (value->getJson().is<double>() ? " (number)" : "") +
+         ", truth " + (value->toBool() ? "1" : "0") + ", container " + (value->isContainer() ? "1" : "0") +
+         ", long " + (value->isLongPlainText() ? "1" : "0") + ", stamp " +
+         (stamped ? std::to_string(stamp.number) + (stamp.precise ? "p" : "") : "none") + ", int " +
+         std::to_string(value->getInt());
+}
+
+}  // namespace
+
+TEST_F(PEValueTest, ANumberMadeAtOnceReadsAsOneMadeThenSetWhateverTheValueWasBefore) {
+  PEValue* target = make("t:held");
+  target->retain();
+  // What the value taken from the free list was used for before.
+  const struct {
+    const char* name;
+    std::function<void(PEValue*)> use;
+  } formerUses[] = {
+      {"nothing", [](PEValue*) {}},
+      {"a number read as text", [](PEValue* v) {
+         v->setNumber(12.5, true);
+         (void)v->getText();
+       }},
+      {"a long text", [](PEValue* v) {
+         v->setText(std::string(PEValue::kShareableTextBytes + 3, 'x'));
+         (void)v->isLongPlainText();
+       }},
+      {"an object", [](PEValue* v) { v->setJsonText("{\"a\":[1,2]}"); }},
+      {"a select input", [](PEValue* v) {
+         v->setInputType(PEInputType::SELECT);
+         v->setOptionLines("@a\nb");
+         v->setPlaceholder("pick");
+       }},
+      {"a message", [](PEValue* v) {
+         v->setInputType(PEInputType::MESSAGE);
+         v->setText("@go");
+       }},
+      {"a reference", [target](PEValue* v) { v->setReference(target); }},
+  };
+  const double inf = std::numeric_limits<double>::infinity();
+  const double numbers[] = {0, -0.0, 1.0 / 3.0, -7, 1e21, 3e-9, std::nan(""), inf, -inf};
+  for (const auto& former : formerUses) {
+    for (const double x : numbers) {
+      for (const bool precise : {false, true}) {
+        SCOPED_TRACE(std::string(former.name) + ", " + std::to_string(x) + (precise ? ", precise" : ""));
+        PEValue* used = PEValue::create();
+        former.use(used);
+        used->retain();
+        PEObject::drainAutoreleasePool();
+        used->release();
+        // The most recently freed value is the next one handed out.
+        PEValue* atOnce = PEValue::createNumber(x, precise);
+        ASSERT_EQ(atOnce, used);
+        PEValue* oldWay = PEValue::create();
+        oldWay->setNumber(x, precise);
+        EXPECT_EQ(everythingRead(atOnce), everythingRead(oldWay));
+        EXPECT_EQ(atOnce->getAutoreleaseCount(), 1);
+        EXPECT_EQ(atOnce->getRefCount(), 1);
+        PEObject::drainAutoreleasePool();
+      }
+    }
+  }
+  EXPECT_EQ(target->getRefCount(), 1);
+  target->release();
+  EXPECT_TRUE(PEListenerManager::getInstance()->getMessageNames().empty());
+  PEListenerManager::destroyInstance();
+}

@@ -186,6 +186,7 @@ TEST_F(SettingSceneAboutTest, ALinkAsksFirstAndYesHandsTheAddressToTheBrowser) {
   SettingSceneAbout* page = openPage("fixture");
   ASSERT_NE(page, nullptr);
   const size_t boxes = PEDialogBox::openDialogBoxes.size();
+  ASSERT_NE(linkButton(page, 0), nullptr);
   tapOn(linkButton(page, 0), 1);
   frames(2);
   Confirmation asked = confirmation();
@@ -200,6 +201,7 @@ TEST_F(SettingSceneAboutTest, ALinkAsksFirstAndYesHandsTheAddressToTheBrowser) {
   EXPECT_EQ(openedAddresses(), "");
 
   // The address-only link quotes its address.
+  ASSERT_NE(linkButton(page, 1), nullptr);
   tapOn(linkButton(page, 1), 3);
   frames(2);
   asked = confirmation();

@@ -178,7 +178,9 @@ TEST_F(VolumeFontMenusTest, TheFontListIsBuiltInStepsOnceAndAFamilyIsChosen) {
   EXPECT_FALSE(PELabel::isSystemFont(again->getTextLabel()));
   touchNode(okButtonOf(latestBox()));
   frames(2);
-  EXPECT_EQ(usageRecords().back(), (std::pair<std::string, std::string>{"set_font", ""}));
+  const auto records = usageRecords();
+  ASSERT_FALSE(records.empty());
+  EXPECT_EQ(records.back(), (std::pair<std::string, std::string>{"set_font", ""}));
   // Read back from "my-settings.json" as a new start would.
   EXPECT_EQ(halcytest::restartSettings()->fontName, "");
 }

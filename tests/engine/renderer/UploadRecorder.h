@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/base/Configuration.h"
+#include "engine/base/Director.h"
+#include "engine/renderer/Renderer.h"
 #include "engine/renderer/backend/DeviceInfo.h"
 #include "support/RecordingDevice.h"
 
@@ -81,7 +83,14 @@ struct ScopedUploadDevice {
     be::Device::setInstance(device);
     engine::Configuration::getInstance()->gatherGPUInfo();
   }
+  // A test that queues a draw and never renders leaves the renderer pointing
+  // at a command of its own locals (a texture's, say); the next test of the
+  // process to render would run that freed command. Nothing queued against
+  // this device outlives it.
   ~ScopedUploadDevice() {
+    if (auto* director = engine::Director::existingInstance()) {
+      if (auto* renderer = director->getRenderer()) renderer->clean();
+    }
     engine::Configuration::destroyInstance();
     be::Device::destroyInstance();
   }

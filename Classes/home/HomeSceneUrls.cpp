@@ -117,13 +117,12 @@ void HomeScene::openServerWork(const HomeUrlRoute& route) {
   SelectorInfo works;
   if (!Settings::getInstance()->findSelector(kSelectorWorks, works)) works = Settings::getInstance()->getRecommendTab(0);
   work->setSelector(&works);
-  beginLoadingDialog(tr("Loading"));
   PEProjectManager* manager = AppDelegate::getInstance()->getProjectManager();
   if (manager == nullptr) {
-    endLoadingDialog();
     showDoneDialog(tr("Error"), failedToStart());
     return;
   }
+  beginLoadingDialog(tr("Loading"));
   std::weak_ptr<PEDialogHelper> alive = getWeakHandle();
   manager->setSelector(work->getSelectorName());
   manager->downloadProject(
@@ -148,13 +147,12 @@ void HomeScene::openServerWork(const HomeUrlRoute& route) {
 }
 
 void HomeScene::openLocalProject(const HomeUrlRoute& route) {
-  beginLoadingDialog(tr("Loading"));
   PEProjectManager* manager = AppDelegate::getInstance()->getProjectManager();
   if (manager == nullptr) {
-    endLoadingDialog();
     showDoneDialog(tr("Error"), failedToStart());
     return;
   }
+  beginLoadingDialog(tr("Loading"));
   std::weak_ptr<PEDialogHelper> alive = getWeakHandle();
   const int id = route.projectId;
   manager->setSelector(route.selector);

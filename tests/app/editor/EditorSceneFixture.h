@@ -33,6 +33,7 @@
 #include "ui/PEButton.h"
 #include "ui/PEDialogBox.h"
 #include "support/BuildPaths.h"
+#include "support/HomeVisits.h"
 
 namespace editortest {
 
@@ -57,6 +58,9 @@ class EditorSceneTest : public uitest::AppWindowTest {
     // A machine that reaches the programming scene has a player: leaving the
     // scene switches to its selector's tab, which needs one.
     platform::createDirectories(platform::dataDirectory() + "users/player");
+    // Tests that leave for the home menu want the menu itself, not the
+    // tutorial a player's first visit opens.
+    halcytest::markHomeVisited(AppDelegate::getInstance()->getCurrentUser());
     PEProcessor::initInternalFunctions();
     PEInstance::initVariableAccessors();
     PESynthesizer::uncacheSounds();

@@ -161,8 +161,8 @@ TEST_F(AppDelegateNavigationTest, DroppedFilesWithAUserBringUpTheHomeMenuAndWait
   EXPECT_EQ(runningScreen(), "HomeScene");
   EXPECT_EQ(director->getSceneCount(), 1u);
   (void)screen;
-  EXPECT_EQ(takeQueue(), (std::vector<std::string>{"file:////tmp/one.halcyproj", "file:////tmp/two.halcyproj",
-                                                   "file:////tmp/three.halcyproj"}));
+  // The home menu has begun importing the oldest; the others wait for their turn.
+  EXPECT_EQ(takeQueue(), (std::vector<std::string>{"file:////tmp/two.halcyproj", "file:////tmp/three.halcyproj"}));
 }
 
 TEST_F(AppDelegateNavigationTest, TwoUrlsInOneFrameHandOverTwice) {
@@ -177,16 +177,16 @@ TEST_F(AppDelegateNavigationTest, TwoUrlsInOneFrameHandOverTwice) {
   EXPECT_EQ(takeQueue(), (std::vector<std::string>{"halcy:///projects", "halcy:///works"}));
 
   // Accepted: the second home menu takes the first one's place before it
-  // shows; both URLs wait for it, oldest first.
+  // shows; the one menu that shows takes the oldest URL, the other waits.
   makeUser("Kai");
   app()->setCurrentUser("Kai");
   runStandIn();
   app()->applicationOpenURL("halcy:///projects");
   app()->applicationOpenURL("halcy:///works");
   frames(4);
-  EXPECT_EQ(runningScreen(), "HomeScene");
+  EXPECT_EQ(runningScreen(), "HomeSceneMine");
   EXPECT_EQ(director->getSceneCount(), 1u);
-  EXPECT_EQ(takeQueue(), (std::vector<std::string>{"halcy:///projects", "halcy:///works"}));
+  EXPECT_EQ(takeQueue(), (std::vector<std::string>{"halcy:///works"}));
 }
 
 TEST_F(AppDelegateNavigationTest, PushedUrlsWaitWithoutAHandOver) {

@@ -112,7 +112,9 @@ TEST_F(SecondLaunchTest, AFileNamedByARelativePathIsHandedOverByItsAbsolutePath)
   const std::string folder = halcytest::makeTemporaryFolder("launched from");
   EXPECT_EQ(runApplication({"my work #1.halcyproj", "sub/../other.halcyproj", "halcy:///projects"}, {}, folder), 0);
   for (int i = 0; i < 10 && !app->hasPendingUrl(); ++i) frames(1);
-  const std::vector<std::string> expected = {folder + "/my work #1.halcyproj", folder + "/other.halcyproj"};
+  const std::filesystem::path base(folder);
+  const std::vector<std::string> expected = {(base / "my work #1.halcyproj").lexically_normal().string(),
+                                             (base / "other.halcyproj").lexically_normal().string()};
   for (const std::string& path : expected) {
     SCOPED_TRACE(path);
     ASSERT_TRUE(app->hasPendingUrl());

@@ -256,7 +256,7 @@ TEST_F(WelcomeExistingPlayerSceneTest, ChoosingAUserGoesHomeAndTheRowComesBackWh
   tapOn(chosen, 1);
   frames(2);
   EXPECT_NE(screen->loadingDialogBox, nullptr);
-  EXPECT_EQ(settledScreen(), "HomeScene");
+  EXPECT_EQ(settledScreen(), kFirstVisitScreen);
   EXPECT_EQ(AppDelegate::getInstance()->getCurrentUserName(), name);
   WelcomeExistingPlayerScene* back = runList();
   EXPECT_NEAR(innerX(back), -437.5f, 0.5);

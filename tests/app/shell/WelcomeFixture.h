@@ -54,6 +54,10 @@ class WelcomeTest : public uitest::BaseSceneTest {
     BaseSceneTest::TearDown();
   }
 
+  // Where a player's first visit to the home menu ends: the home menu opens
+  // the tutorial's first lesson at once.
+  static constexpr const char* kFirstVisitScreen = "ProgrammingScene";
+
   // A user's folder as a user made on this machine has it.
   static void makeUser(const std::string& name) {
     ASSERT_TRUE(platform::createDirectories(AppDelegate::getInstance()->getUserFolder(name) + "/userdata"));

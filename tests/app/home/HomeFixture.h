@@ -3,6 +3,8 @@
 // with own works written on disk as the project service reads them.
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -77,7 +79,11 @@ class HomeFixture : public FullWindowSceneTest {
 
   // Runs frames until the condition holds, at most `limit` frames.
   bool frameUntil(const std::function<bool()>& condition, int limit = 300) {
-    for (int i = 0; i < limit; ++i) {
+    // Workers and the test server answer in their own time: on a loaded
+    // machine a few hundred quick frames can pass first, so keep going for
+    // some seconds as well.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    for (int i = 0; i < limit || std::chrono::steady_clock::now() < deadline; ++i) {
       if (condition()) return true;
       frame();
     }

@@ -271,11 +271,14 @@ TEST_F(HomeSceneQuestTest, RestoreRebuildsTheGridInPlaceAndCompleteReloadsTheSce
   HomeSelectorQuest* grid = gridOf(scene);
   ASSERT_NE(grid, nullptr);
   PEButton* first = cardsOf(grid).front();
+  // A rebuilt card can take the freed card's address, so the old one is
+  // marked rather than compared by pointer.
+  first->setName("before restore");
   const size_t before = PEDialogBox::openDialogBoxes.size();
   rightClick(first);
   EXPECT_EQ(menuEntries(before), (std::vector<std::string>{"Complete", "Restore"}));
   chooseEntry(HomeSelectorCard::kRestoreTag);
-  ASSERT_TRUE(frameUntil([grid, first] { return cardsOf(grid).front() != first; }));
+  ASSERT_TRUE(frameUntil([grid] { return cardsOf(grid).front()->getName() != "before restore"; }));
   EXPECT_EQ(running(), scene);
   EXPECT_EQ(grid->getItems().size(), 3u);
   EXPECT_EQ(grid->loadingDialogBox, nullptr);

@@ -8,7 +8,6 @@
 #include "editor/PEProgramEditor.h"
 #include "engine/2d/Label.h"
 #include "stage/PECharacter.h"
-#include "sound/PEAudio.h"
 #include "translation/Tr.h"
 #include "ui/PEButton.h"
 #include "ui/PEDialogBox.h"
@@ -16,7 +15,6 @@
 #include "ui/PELabel.h"
 #include "ui/PEScrollingLayer.h"
 #include "ui/PESelectBox.h"
-#include "ui/PESelectBoxItem.h"
 #include "utils/PEJsonUtils.h"
 #include "utils/PENumberUtils.h"
 #include "utils/PEStringUtils.h"
@@ -114,18 +112,7 @@ void PECharacterPickerLayer::showSettingsDialog() {
   };
   auto addYesNo = [&](const std::string& label, float y, bool yes) {
     PEInputBox* input = addRow(label, y, engine::Size(128, 50), 20, yesOrNo(yes));
-    input->onTap = [box, input] {
-      std::vector<PESelectBoxItem*> options;
-      for (const std::string& option : {tr("Yes"), tr("No")}) options.push_back(PESelectBoxItem::create(option, {}, option, 30, 20));
-      PESelectBox::show(
-          box, input, nullptr, options,
-          [input](engine::Node*, PEObject*, const std::string& value) {
-            PEAudio::playEffect("se/put.m4a");
-            input->setText(value);
-            PESelectBox::close();
-          },
-          nullptr);
-    };
+    PESelectBox::offerYesOrNo(box, input);
     return input;
   };
 

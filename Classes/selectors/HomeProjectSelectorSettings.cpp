@@ -12,7 +12,6 @@
 #include "projects/PEProjectRef.h"
 #include "selectors/HomeProjectSelector.h"
 #include "shell/AppDelegate.h"
-#include "sound/PEAudio.h"
 #include "translation/Tr.h"
 #include "ui/PEButton.h"
 #include "ui/PEDialogBox.h"
@@ -20,7 +19,6 @@
 #include "ui/PELabel.h"
 #include "ui/PEScrollingLayer.h"
 #include "ui/PESelectBox.h"
-#include "ui/PESelectBoxItem.h"
 #include "utils/PENumberUtils.h"
 
 namespace {
@@ -86,24 +84,6 @@ std::string shownValue(const SettingsRow& row, PEProjectRef* project,
   return tr(set ? "Yes" : "No");
 }
 
-// Tapping a yes-or-no box offers the two answers instead of the keyboard.
-void offerYesOrNo(PEDialogBox* box, PEInputBox* field) {
-  field->onTap = [box, field] {
-    std::vector<PESelectBoxItem*> answers;
-    for (const std::string& answer : {tr("Yes"), tr("No")}) {
-      answers.push_back(PESelectBoxItem::create(answer, {}, answer, 30, 20));
-    }
-    PESelectBox::show(
-        box, field, nullptr, answers,
-        [field](engine::Node*, PEObject*, const std::string& value) {
-          PEAudio::playEffect("se/put.m4a");
-          field->setText(value);
-          PESelectBox::close();
-        },
-        nullptr);
-  };
-}
-
 }  // namespace
 
 void HomeProjectSelector::showProjectSettingsDialog(PEProjectRef* project) {
@@ -152,7 +132,7 @@ void HomeProjectSelector::showProjectSettingsDialog(PEProjectRef* project) {
       field->maxLength = 4;
       field->onKeyboardDismissed = [field] { field->setText(normalizeMaxInstances(field->getText())); };
     } else {
-      offerYesOrNo(box, field);
+      PESelectBox::offerYesOrNo(box, field);
     }
     rows->innerNode->addChild(field);
     (*fields)[row.attribute] = field;

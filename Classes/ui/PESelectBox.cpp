@@ -6,6 +6,9 @@
 #include "engine/base/EventListenerTouchOneByOne.h"
 #include "engine/base/Touch.h"
 #include "script/PEObject.h"
+#include "sound/PEAudio.h"
+#include "translation/Tr.h"
+#include "ui/PEInputBox.h"
 #include "ui/PEScrollingLayer.h"
 #include "ui/PESelectBoxItem.h"
 #include "utils/PESpriteUtils.h"
@@ -21,6 +24,23 @@ constexpr float kTapSlop = 10;
 }  // namespace
 
 PESelectBox* PESelectBox::getCurrent() { return currentSelectBox; }
+
+void PESelectBox::offerYesOrNo(engine::Layer* host, PEInputBox* field) {
+  field->onTap = [host, field] {
+    std::vector<PESelectBoxItem*> answers;
+    for (const std::string& answer : {tr("Yes"), tr("No")}) {
+      answers.push_back(PESelectBoxItem::create(answer, {}, answer, 30, 20));
+    }
+    show(
+        host, field, nullptr, answers,
+        [field](engine::Node*, PEObject*, const std::string& value) {
+          PEAudio::playEffect("se/put.m4a");
+          field->setText(value);
+          close();
+        },
+        nullptr);
+  };
+}
 
 void PESelectBox::close() {
   PESelectBox* box = currentSelectBox;

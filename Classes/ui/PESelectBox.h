@@ -17,6 +17,7 @@ class EventListenerTouchOneByOne;
 class Touch;
 }  // namespace engine
 
+class PEInputBox;
 class PEObject;
 class PEScrollingLayer;
 class PESelectBoxItem;
@@ -33,6 +34,9 @@ class PESelectBox : public engine::Layer, public PEScrollingLayerDelegate {
   // Closes the open list, if any; its onClose runs.
   static void close();
   static PESelectBox* getCurrent();
+  // Makes a tap on the field offer "Yes" and "No" in place of the keyboard;
+  // the chosen answer becomes the field's text.
+  static void offerYesOrNo(engine::Layer* host, PEInputBox* field);
 
   ~PESelectBox() override;
 

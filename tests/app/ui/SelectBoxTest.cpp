@@ -5,6 +5,7 @@
 #include "engine/2d/Label.h"
 #include "script/PEObject.h"
 #include "script/PEValue.h"
+#include "ui/PEInputBox.h"
 #include "ui/PEScrollingLayer.h"
 #include "ui/PESelectBox.h"
 #include "ui/PESelectBoxItem.h"
@@ -133,6 +134,35 @@ TEST_F(SelectBoxTest, ATapChoosesADragScrollsAndATouchOutsideCloses) {
   EXPECT_EQ(trace.size(), 1u);
   frame();
   object->release();
+}
+
+TEST_F(SelectBoxTest, AYesOrNoFieldOffersBothAnswersAndTakesTheChosenOne) {
+  PEInputBox* field = PEInputBox::create(host, host, Size(128, 50), 20, "Yes", nullptr);
+  ASSERT_NE(field, nullptr);
+  field->setAnchorPoint(Vec2(0, 0));
+  field->setPosition(Vec2(50, 300));
+  host->addChild(field);
+  PESelectBox::offerYesOrNo(host, field);
+  ASSERT_TRUE(field->onTap);
+  field->onTap();
+  frame();
+  PESelectBox* box = PESelectBox::getCurrent();
+  ASSERT_NE(box, nullptr);
+  std::vector<engine::Label*> labels;
+  for (engine::Node* node : box->getScrollingLayer()->innerNode->getChildren()) {
+    for (engine::Node* child : node->getChildren()) {
+      if (auto* label = dynamic_cast<engine::Label*>(child)) labels.push_back(label);
+    }
+  }
+  ASSERT_EQ(labels.size(), 2u);
+  EXPECT_EQ(labels[0]->getString(), "Yes");
+  EXPECT_EQ(labels[1]->getString(), "No");
+  // The second row, below the first; the choice closes the list.
+  const Vec2 second = labels[1]->convertToWorldSpace(Vec2::ZERO) + Vec2(5, 5);
+  began(second);
+  ended(second);
+  EXPECT_EQ(field->getText(), "No");
+  EXPECT_EQ(PESelectBox::getCurrent(), nullptr);
 }
 
 TEST_F(SelectBoxTest, RowsPlaceTheirIconsAndTextFromTheLeft) {

@@ -30,6 +30,11 @@ struct SpriteSheet {
 constexpr SpriteSheet kFullSheet{"spritesheet/spritesheet-tolva.plist", "spritesheet/spritesheet-tolva.png"};
 constexpr SpriteSheet kLowSheet{"spritesheet/spritesheet-tolva-1x.plist", "spritesheet/spritesheet-tolva-1x.png"};
 
+// The 1× sheet serves a resource scale of 1, the full one every other.
+const SpriteSheet& sheetFor(float resourceScaleFactor) {
+  return resourceScaleFactor == 1.0f ? kLowSheet : kFullSheet;
+}
+
 }  // namespace
 
 PEBaseScene* PEBaseScene::getRunningBaseScene() {
@@ -51,9 +56,8 @@ engine::Scene* PEBaseScene::createScene(PEBaseScene* layer) {
 }
 
 void PEBaseScene::loadSpriteSheet() {
-  const bool low = AppDelegate::getInstance()->getResourceScaleFactor() == 1.0f;
-  const SpriteSheet& wanted = low ? kLowSheet : kFullSheet;
-  const SpriteSheet& other = low ? kFullSheet : kLowSheet;
+  const SpriteSheet& wanted = sheetFor(AppDelegate::getInstance()->getResourceScaleFactor());
+  const SpriteSheet& other = &wanted == &kLowSheet ? kFullSheet : kLowSheet;
   engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
   if (cache->isSpriteFramesWithFileLoaded(wanted.plist)) return;
   cache->removeSpriteFramesFromFile(other.plist);
@@ -61,7 +65,7 @@ void PEBaseScene::loadSpriteSheet() {
 }
 
 void PEBaseScene::preloadSpriteSheet(float resourceScaleFactor) {
-  const SpriteSheet& wanted = resourceScaleFactor == 1.0f ? kLowSheet : kFullSheet;
+  const SpriteSheet& wanted = sheetFor(resourceScaleFactor);
   if (engine::SpriteFrameCache::getInstance()->isSpriteFramesWithFileLoaded(wanted.plist)) return;
   engine::TextureCache* textures = engine::Director::getInstance()->getTextureCache();
   if (textures != nullptr) textures->addImageAsync(wanted.texture, nullptr);

@@ -216,15 +216,18 @@ void PEProcessor::callUserFunction(PEProcessorStackState* frame, PEBlock* define
     PEVariable* parameter = block->getVariable();
     PEValue* value = index < values.size() ? values[index] : nullptr;
     if (value) {
+      // Held by the scope alone: the scope's end gives the parameter back to
+      // the free list at once, as a call in a loop binds one at every pass.
       PEVariable* local = nullptr;
       if (PEVariable::from(value) && (takesVariable(definition, index) || value->isContainer())) {
         // By reference: changes through the parameter change the caller's variable.
-        local = PEVariable::createWithValue(parameter, nullptr);
+        local = PEVariable::heldWithValue(parameter, nullptr);
         local->setReference(value);
       } else {
-        local = PEVariable::createWithValue(parameter, value);
+        local = PEVariable::heldWithValue(parameter, value);
       }
       body->setLocal(parameter->getName(), local);
+      local->release();
     }
     ++index;
   }

@@ -156,7 +156,9 @@ void PEValue::clearDescription() {
   _pendingPrecise = false;
   _placeholder.clear();
   _inputType = PEInputType::TEXT;
-  _options.clear();
+  // Asked first: nearly every value going back has no options, and clearing
+  // an empty map still walks into it.
+  if (!_options.empty()) _options.clear();
 }
 
 void PEValue::clearContent() {
@@ -169,12 +171,12 @@ void PEValue::clearContent() {
     _reference = nullptr;
     held->release();
   }
-  dropSharedText();
+  if (_sharedText) dropSharedText();
   _text.clear();
   _textPending = false;
   _number = 0;
   _numberValid = false;
-  _json = picojson::value();
+  if (!_json.is<picojson::null>()) _json = picojson::value();
   _jsonPending = false;
 }
 
@@ -189,16 +191,24 @@ bool PEValue::copyValueFrom(const PEValue* source) {
     ++_sharedText->holders;
     _sharedLength = source->_sharedLength;
   }
-  _text = source->_text;
+  // Most copies are numbers, whose texts are left unwritten and have no
+  // placeholder: empty over empty is skipped.
+  if (!_text.empty() || !source->_text.empty()) _text = source->_text;
   _textPending = source->_textPending;
   _pendingPrecise = source->_pendingPrecise;
   _number = source->_number;
   _numberValid = source->_numberValid;
-  _json = source->_json;
+  // A number, what most copies carry, is set in place rather than through a
+  // copied payload swapped in.
+  if (source->_json.is<double>()) {
+    _json.set<double>(source->_json.get<double>());
+  } else {
+    _json = source->_json;
+  }
   _jsonPending = source->_jsonPending;
   if (source->_reference) source->_reference->retain();
   _reference = source->_reference;
-  _placeholder = source->_placeholder;
+  if (!_placeholder.empty() || !source->_placeholder.empty()) _placeholder = source->_placeholder;
   return true;
 }
 

@@ -45,12 +45,17 @@ PEVariable* PEVariable::createFromPrefixedName(const std::string& text) {
 }
 
 PEVariable* PEVariable::createWithValue(const PEVariable* like, const PEValue* value) {
+  PEVariable* variable = heldWithValue(like, value);
+  variable->autorelease();
+  return variable;
+}
+
+PEVariable* PEVariable::heldWithValue(const PEVariable* like, const PEValue* value) {
   PEVariable* variable = obtain();
   variable->copyValueFrom(value);
   // Without a model it is a nameless local, as a new variable: the identity of
   // its last use on the free list must not name it.
   if (!variable->copyVariable(like)) variable->set("", kLocalScope);
-  variable->autorelease();
   return variable;
 }
 

@@ -21,6 +21,10 @@ class PEVariable final : public PEValue {
   // A copy of the value part of `value` (cleared when null) with the name, scope,
   // label and flag of `like`.
   static PEVariable* createWithValue(const PEVariable* like, const PEValue* value);
+  // The same copy, whose one reference the caller holds instead of the
+  // autorelease set: a parameter bound to a call's scope goes back to the
+  // free list when the scope ends rather than waiting for the drain.
+  static PEVariable* heldWithValue(const PEVariable* like, const PEValue* value);
 
   // The value as a variable, or null when it is none: what a dynamic cast
   // answers, by one comparison of types, since no class derives from this one.

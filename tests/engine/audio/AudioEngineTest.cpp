@@ -80,7 +80,7 @@ TEST_F(AudioEngineTest, AStreamedSoundPlaysToItsEndAndFinishes) {
   }
   // The stream's clock advances as its thread refills buffers.
   ASSERT_TRUE(runFramesUntil([&] { return AudioEngine::getCurrentTime(id) >= 0.1f || finish.calls > 0; }));
-  ASSERT_TRUE(runFramesUntil([&] { return finish.calls > 0; }, std::chrono::milliseconds(8000)));
+  ASSERT_TRUE(runFramesUntil([&] { return finish.calls > 0; }, std::chrono::milliseconds(30000)));
   EXPECT_EQ(finish.id, id);
   EXPECT_EQ(AudioEngine::getInstanceCount(), 0);
 }

@@ -96,8 +96,11 @@ inline std::string folder() {
 // Runs the scheduler (timers and posted functions) as the frames of the run
 // loop would, until the condition holds or the time is up. Playback through
 // the null output takes real time, so this is the one place the tests wait.
+// The limit is generous: a sanitized build on a busy machine decodes and
+// starts a sound many times slower than a plain one, and a wait that holds
+// returns at once anyway.
 inline bool runFramesUntil(const std::function<bool()>& done,
-                           std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
+                           std::chrono::milliseconds limit = std::chrono::milliseconds(20000)) {
   engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
   const auto deadline = std::chrono::steady_clock::now() + limit;
   while (!done()) {

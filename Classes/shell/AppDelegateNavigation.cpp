@@ -17,7 +17,7 @@
 #include "shell/WelcomeScene.h"
 #include "sound/SoundEditorScene.h"
 #include "ui/PEBaseScene.h"
-#include "utils/PEPathUtils.h"
+#include "utils/PEUrl.h"
 
 namespace {
 
@@ -67,9 +67,7 @@ void AppDelegate::applicationDidReceiveDropFiles(int32_t count, const char** pat
   if (paths == nullptr || count <= 0) return;
   for (int32_t i = 0; i < count; ++i) {
     if (paths[i] == nullptr) continue;
-    // A path that begins with "/" gets four slashes; the URL reader takes
-    // that as a "file" URL of the same file.
-    pushPendingUrl("file:///" + toForwardSlashes(paths[i]));
+    pushPendingUrl(PEUrl::fileUrlFromPath(paths[i]));
   }
   postUrlHandOver();
 }

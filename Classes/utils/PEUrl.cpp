@@ -4,9 +4,11 @@
 #include <uriparser/Uri.h>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <memory>
 
+#include "utils/PEPathUtils.h"
 #include "utils/PEStringUtils.h"
 
 namespace {
@@ -17,6 +19,11 @@ std::string rangeText(const UriTextRangeA& range) {
 }
 
 constexpr const char* kFileSchemePrefix = "file://";
+
+// "C:" and the like: the first part of an absolute path on a drive.
+bool isDriveName(const std::string& part) {
+  return part.size() == 2 && part[1] == ':' && std::isalpha(static_cast<unsigned char>(part[0])) != 0;
+}
 
 }  // namespace
 
@@ -95,6 +102,19 @@ std::string PEUrl::escapePathSegment(const std::string& text) {
     }
   }
   return segment;
+}
+
+std::string PEUrl::fileUrlFromPath(const std::string& path) {
+  std::string url = kFileSchemePrefix;
+  bool first = true;
+  // Empty parts (a leading "/", doubled separators) add nothing: the URL's
+  // path always starts at the root.
+  for (const std::string& part : split(toForwardSlashes(path), '/', INT_MAX)) {
+    if (part.empty()) continue;
+    url += "/" + (first && isDriveName(part) ? part : escapePathSegment(part));
+    first = false;
+  }
+  return url;
 }
 
 std::string PEUrl::unescape(const std::string& text) {

@@ -17,6 +17,13 @@ class PEUrl {
   // The same for one path segment: spaces become "%20", so nothing of the
   // text can start another segment, a query or a fragment.
   static std::string escapePathSegment(const std::string& text);
+  // The "file" URL of a path: "file://" and every part of the path escaped
+  // as one segment, so that a "#", "?", "%" or space of a file name stays
+  // part of the name. Backslashes separate parts too, and a drive name
+  // ("C:") stays as it is. Whoever hands the application a file (launch
+  // arguments, dropped files) makes its URL here, so that every way in reads
+  // the same.
+  static std::string fileUrlFromPath(const std::string& path);
 
   // Decodes %XX and reads "+" as a space; line breaks are left as they are.
   static std::string unescape(const std::string& text);

@@ -50,18 +50,14 @@ bool hasScheme(const std::string& argument) {
   return true;
 }
 
-// A URL stays as it is; a path becomes "file://" and its absolute path, each
-// part escaped, so that no character of a file name reads as URL syntax.
+// A URL stays as it is; a path becomes the "file" URL of its absolute path,
+// made as for a file dropped on the window.
 std::string openedArgumentUrl(const std::string& argument) {
   if (hasScheme(argument)) return argument;
   std::error_code error;
   std::filesystem::path path = std::filesystem::absolute(argument, error);
   if (error) path = argument;
-  std::string url = "file://";
-  for (const std::filesystem::path& part : path.lexically_normal().relative_path()) {
-    url += "/" + PEUrl::escapePathSegment(part.string());
-  }
-  return url;
+  return PEUrl::fileUrlFromPath(path.lexically_normal().string());
 }
 
 // frames stays 0 (run until the window closes) without --frames.

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/home/HomeEntryFixture.h"
@@ -40,6 +41,19 @@ class HomeSceneUrlsTest : public HomeEntryTest {
     halcytest::ZipArchiveWriter(path).file("project.json",
                                            R"({"attributes":{"name":")" + projectName + R"("}})");
     return path;
+  }
+
+  // The English names of the own works, as the list reads them now.
+  static std::vector<std::string> ownWorkNames() {
+    PEProjectManager* manager = AppDelegate::getInstance()->getProjectManager();
+    std::vector<std::string> names;
+    manager->setSelector("projects");
+    manager->getProjects(
+        [&names](PEProjectManager::Result, const std::vector<PEProjectRef*>& list) {
+          for (PEProjectRef* project : list) names.push_back(project->getName("en"));
+        },
+        true);
+    return names;
   }
 
   static std::string readBytes(const std::string& path) {
@@ -220,16 +234,33 @@ TEST_F(HomeSceneUrlsTest, DroppedFilesAreImportedOneAfterAnotherAndOnlyTheLastOp
   EXPECT_EQ(scene->project->getName("en"), "Third");
   EXPECT_EQ(nextSceneClass(scene), "HomeSceneMine");
   // All three are own works now.
-  PEProjectManager* manager = AppDelegate::getInstance()->getProjectManager();
-  std::vector<std::string> names;
-  manager->setSelector("projects");
-  manager->getProjects(
-      [&names](PEProjectManager::Result, const std::vector<PEProjectRef*>& list) {
-        for (PEProjectRef* project : list) names.push_back(project->getName("en"));
-      },
-      true);
+  const std::vector<std::string> names = ownWorkNames();
   for (const char* name : {"First", "Second", "Third"}) {
     EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+  }
+}
+
+TEST_F(HomeSceneUrlsTest, DroppedFilesWhoseNamesHoldUrlSyntaxAreImportedAll) {
+  // Written into a URL as they stand, these names would end the path, start
+  // a query or a fragment, or read as an escape.
+  const std::vector<std::pair<std::string, std::string>> files = {{"hash #1.halcyproj", "Hash"},
+                                                                   {"what?.halcyproj", "Question"},
+                                                                   {"a%41b.halcyproj", "Percent"},
+                                                                   {"100% sure.halcyproj", "Sure"},
+                                                                   {"さくひん 1.halcyproj", "Japanese"}};
+  std::vector<std::string> paths;
+  for (const auto& [fileName, projectName] : files) paths.push_back(package(fileName, projectName));
+  std::vector<const char*> dropped;
+  for (const std::string& path : paths) dropped.push_back(path.c_str());
+  ASSERT_NE(enterWith(std::vector<std::string>{}), nullptr);
+  AppDelegate::getInstance()->applicationDidReceiveDropFiles(static_cast<int32_t>(dropped.size()), dropped.data());
+  ProgrammingScene* scene = programmingScene();
+  ASSERT_NE(scene, nullptr);
+  ASSERT_NE(scene->project, nullptr);
+  EXPECT_EQ(scene->project->getName("en"), "Japanese");
+  const std::vector<std::string> names = ownWorkNames();
+  for (const auto& [fileName, projectName] : files) {
+    EXPECT_NE(std::find(names.begin(), names.end(), projectName), names.end()) << fileName;
   }
 }
 

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "utils/PEUrl.h"
+
 namespace {
 
 using Kind = HomeUrlRoute::Kind;
@@ -69,7 +71,7 @@ TEST(HomeUrlRoute, FilesAreImportedByTheirPathAsWritten) {
   };
   const Case cases[] = {
       {"file:///tmp/a.halcyproj", "/tmp/a.halcyproj"},
-      // What a dropped file becomes: four slashes before an absolute path.
+      // What a dropped file became once: four slashes before an absolute path.
       {"file:////home/kid/a.halcyproj", "//home/kid/a.halcyproj"},
       {"file:///tmp/My%20Works/a.halcyproj", "/tmp/My%20Works/a.halcyproj"},
       // Spaces and other letters the parser refuses still make a file URL.
@@ -82,6 +84,24 @@ TEST(HomeUrlRoute, FilesAreImportedByTheirPathAsWritten) {
     EXPECT_EQ(route.filePath, c.path);
   }
   EXPECT_EQ(HomeUrlRoute::decide("file://").kind, HomeUrlRoute::REFUSED);
+}
+
+TEST(HomeUrlRoute, TheFileUrlOfAnyFileNameLeadsBackToThatFile) {
+  const std::string folders[] = {"/tmp", "/home/kid/My #Works?/100%"};
+  const std::string names[] = {
+      "plain.halcyproj",  "My Works.halcyproj", "#1.halcyproj",        "what?.halcyproj",
+      "100%.halcyproj",   "a%41b.halcyproj",    "a%20b.halcyproj",     "a+b.halcyproj",
+      "café.halcyproj",   "さくひん 第1号.halcyproj", "&=;,'@!$()*[].halcyproj",
+  };
+  for (const std::string& folder : folders) {
+    for (const std::string& name : names) {
+      const std::string path = folder + "/" + name;
+      SCOPED_TRACE(path);
+      const HomeUrlRoute route = HomeUrlRoute::decide(PEUrl::fileUrlFromPath(path));
+      EXPECT_EQ(route.kind, HomeUrlRoute::IMPORT_FILE);
+      EXPECT_EQ(PEUrl::unescape(route.filePath), path);
+    }
+  }
 }
 
 TEST(HomeUrlRoute, TheLogLineHoldsOnlyTheSchemeAndTheFirstSegment) {

@@ -120,7 +120,7 @@ TEST_F(AppDelegateNavigationTest, ThreeDroppedFilesQueueThreeFileUrlsInDropOrder
   frames(5);
   // No user folder yet: the hand-over is refused and the screen hears it once.
   EXPECT_EQ(screen->urlNotices, 1);
-  EXPECT_EQ(takeQueue(), (std::vector<std::string>{"file:////home/kai/Rocket.halcyproj",
+  EXPECT_EQ(takeQueue(), (std::vector<std::string>{"file:///home/kai/Rocket.halcyproj",
                                                    "file:///C:/Users/kai/Cat.halcyproj", "file:///Dog.halcyproj"}));
 }
 
@@ -131,9 +131,14 @@ TEST_F(AppDelegateNavigationTest, DroppedPathsBecomeFileUrls) {
   };
   const Case cases[] = {
       {"C:\\a\\b", "file:///C:/a/b"},
-      {"/a/b", "file:////a/b"},
-      {"/home/kai/My Works/space.halcyproj", "file:////home/kai/My Works/space.halcyproj"},
+      {"/a/b", "file:///a/b"},
+      {"/home/kai/My Works/space.halcyproj", "file:///home/kai/My%20Works/space.halcyproj"},
       {"relative\\mixed/path.halcyproj", "file:///relative/mixed/path.halcyproj"},
+      // Whatever a file name holds stays part of the name, as it does for a
+      // file named on the command line.
+      {"/tmp/#1?.halcyproj", "file:///tmp/%231%3F.halcyproj"},
+      {"/tmp/100%25 done.halcyproj", "file:///tmp/100%2525%20done.halcyproj"},
+      {"/tmp/さく.halcyproj", "file:///tmp/%E3%81%95%E3%81%8F.halcyproj"},
   };
   for (const Case& each : cases) {
     SCOPED_TRACE(each.path);
@@ -162,7 +167,7 @@ TEST_F(AppDelegateNavigationTest, DroppedFilesWithAUserBringUpTheHomeMenuAndWait
   EXPECT_EQ(director->getSceneCount(), 1u);
   (void)screen;
   // The home menu has begun importing the oldest; the others wait for their turn.
-  EXPECT_EQ(takeQueue(), (std::vector<std::string>{"file:////tmp/two.halcyproj", "file:////tmp/three.halcyproj"}));
+  EXPECT_EQ(takeQueue(), (std::vector<std::string>{"file:///tmp/two.halcyproj", "file:///tmp/three.halcyproj"}));
 }
 
 TEST_F(AppDelegateNavigationTest, TwoUrlsInOneFrameHandOverTwice) {
@@ -251,7 +256,7 @@ TEST_F(WaitingUrlTest, OnThePlayerListTheLogoAsksForAUser) {
     EXPECT_EQ(runningScreen(), "WelcomeExistingPlayerScene");
     EXPECT_EQ(balloons(list->getContentLayer()->getChildByTag(WelcomeExistingPlayerScene::kLogoTag)), 1);
     screenshot("url_waits_players_" + code(japanese));
-    EXPECT_EQ(takeQueue(), std::vector<std::string>{"file:////home/kai/Rocket.halcyproj"});
+    EXPECT_EQ(takeQueue(), std::vector<std::string>{"file:///home/kai/Rocket.halcyproj"});
   }
 }
 

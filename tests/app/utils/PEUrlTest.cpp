@@ -99,6 +99,29 @@ INSTANTIATE_TEST_SUITE_P(
                       UrlCase{"http://bad host/", false, "", "", "", "", "", "", {}, {}},
                       UrlCase{"", true, "", "", "", "", "", "", {}, {}}));
 
+TEST(PEUrlTest, FileUrlsEscapeEachPartOfThePath) {
+  struct Case {
+    std::string path, url;
+  };
+  const Case cases[] = {
+      {"/tmp/a.halcyproj", "file:///tmp/a.halcyproj"},
+      {"/tmp/My Works/a b.halcyproj", "file:///tmp/My%20Works/a%20b.halcyproj"},
+      {"/tmp/#1?.halcyproj", "file:///tmp/%231%3F.halcyproj"},
+      {"/tmp/100%.halcyproj", "file:///tmp/100%25.halcyproj"},
+      {"/tmp/a+b.halcyproj", "file:///tmp/a%2Bb.halcyproj"},
+      {"/tmp/さく.halcyproj", "file:///tmp/%E3%81%95%E3%81%8F.halcyproj"},
+      {"C:\\Users\\kai\\Cat.halcyproj", "file:///C:/Users/kai/Cat.halcyproj"},
+      // Only the first part can name a drive.
+      {"/tmp/C:/a", "file:///tmp/C%3A/a"},
+      {"//tmp//a.halcyproj", "file:///tmp/a.halcyproj"},
+      {"relative/a.halcyproj", "file:///relative/a.halcyproj"},
+      {"", "file://"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PEUrl::fileUrlFromPath(c.path), c.url) << c.path;
+  }
+}
+
 TEST(PEUrlTest, EscapeAndUnescape) {
   struct Case {
     std::string plain, escaped;

@@ -66,6 +66,15 @@ void PEDatabase::close() {
   }
 }
 
+bool PEDatabase::isFileGone() {
+  std::lock_guard<std::recursive_mutex> guard(mutex_);
+  if (db == nullptr) return false;
+  int moved = 0;
+  // SQLite compares the open file with what the path names now.
+  if (sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK) return false;
+  return moved != 0;
+}
+
 bool PEDatabase::query(const char* logName, const std::string& sql, const Binder& binder, const Reader& reader) {
   std::lock_guard<std::recursive_mutex> guard(mutex_);
   sqlite3_stmt* statement = nullptr;

@@ -42,6 +42,10 @@ class PEDatabase {
   // cannot be opened; a failed migration leaves the store open with its old schema.
   bool open(const std::string& folder);
   void close();
+  // Whether the file this connection opened has been deleted, renamed or
+  // replaced since: what is written through the connection then reaches no
+  // file anyone will open again.
+  bool isFileGone();
 
   // Runs one statement. A reader returning true stops reading rows.
   bool query(const char* logName, const std::string& sql, const Binder& binder, const Reader& reader);

@@ -52,6 +52,7 @@ AppDelegate::~AppDelegate() {
     for (auto& entry : users_) static_cast<void>(entry.second.release());
     std::lock_guard<std::mutex> storeLock(sharedDatabaseMutex_);
     static_cast<void>(sharedProjectDatabase_.release());
+    for (auto& store : retiredSharedDatabases_) static_cast<void>(store.release());
   }
   if (s_delegate == this) s_delegate = nullptr;
 }
@@ -104,6 +105,13 @@ PEProjectDatabase* AppDelegate::getProjectDatabase() {
 
 PEProjectDatabase* AppDelegate::getSharedProjectDatabase() {
   std::lock_guard<std::mutex> lock(sharedDatabaseMutex_);
+  // The data folder may be cleaned while the application runs (by hand or by
+  // a cleaning tool). The connection would go on writing into the deleted
+  // file, and every row written from then on would be lost with it.
+  if (sharedProjectDatabase_ && sharedProjectDatabase_->isFileGone()) {
+    PELog("the shared store's file is gone: it is opened anew");
+    retiredSharedDatabases_.push_back(std::move(sharedProjectDatabase_));
+  }
   if (!sharedProjectDatabase_) {
     sharedProjectDatabase_.reset(PEProjectDatabase::create(sharedUserDataFolder()));
   }
@@ -250,6 +258,7 @@ void AppDelegate::clearUsers() {
   // for a worker's transaction on it, and that worker may be asking for its
   // user or the shared store meanwhile.
   std::unique_ptr<PEProjectDatabase> sharedStore;
+  std::vector<std::unique_ptr<PEProjectDatabase>> retiredStores;
   std::map<std::string, std::unique_ptr<PEUser>> leaving;
   {
     std::lock_guard<std::mutex> lock(usersMutex_);
@@ -258,6 +267,7 @@ void AppDelegate::clearUsers() {
   {
     std::lock_guard<std::mutex> lock(sharedDatabaseMutex_);
     sharedStore = std::move(sharedProjectDatabase_);
+    retiredStores.swap(retiredSharedDatabases_);
   }
 }
 

@@ -17,6 +17,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/base/LanguageType.h"
 #include "engine/math/Size.h"
@@ -108,7 +109,8 @@ class AppDelegate : public engine::Application, public PEMovieDelegate {
   PEProjectManager* getProjectManager();
   PEProjectDatabase* getProjectDatabase();
   // The projects store of the online works that all users share, opened on
-  // first use in the data root's "userdata".
+  // first use in the data root's "userdata", and opened anew on a new file
+  // when its file was deleted meanwhile.
   PEProjectDatabase* getSharedProjectDatabase();
   // Whether the shared store's file exists yet.
   bool hasSharedProjectDatabase();
@@ -313,6 +315,9 @@ class AppDelegate : public engine::Application, public PEMovieDelegate {
   // service ask for it too.
   std::mutex sharedDatabaseMutex_;
   std::unique_ptr<PEProjectDatabase> sharedProjectDatabase_;
+  // Shared stores whose file was deleted under them: a worker may still be
+  // using one, so they close with the users.
+  std::vector<std::unique_ptr<PEProjectDatabase>> retiredSharedDatabases_;
   std::string lastOpenedSelector_;
   int openProjectSelectorCount_ = 0;
   std::set<PEMovieDelegate*> movieDelegates_;

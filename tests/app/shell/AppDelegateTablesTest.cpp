@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "engine/renderer/TextureCache.h"
 #include "online/PEHttpClient.h"
 #include "online/PEUser.h"
+#include "projects/PEProjectDatabase.h"
 #include "ShellFixture.h"
 #include "translation/Tr.h"
 #include "support/BuildPaths.h"
@@ -255,6 +257,32 @@ TEST(AppDelegatePaths, TheSharedStoreIsKnownOnlyOnceItsFileExists) {
   ASSERT_NE(app->getSharedProjectDatabase(), nullptr);
   EXPECT_TRUE(app->hasSharedProjectDatabase());
   EXPECT_EQ(app->getSharedProjectDatabase(), app->getSharedProjectDatabase());
+}
+
+TEST(AppDelegatePaths, ASharedStoreWhoseFileWasDeletedIsOpenedAnewSoNothingWrittenLaterIsLost) {
+  AppDelegate* app = AppDelegate::getInstance();
+  PEProjectDatabase* before = app->getSharedProjectDatabase();
+  ASSERT_NE(before, nullptr);
+  const std::string folder = before->getFolder();
+  platform::removeFile(PEProjectDatabase::getPath(folder));
+  ASSERT_FALSE(app->hasSharedProjectDatabase());
+
+  PEProjectDatabase* store = app->getSharedProjectDatabase();
+  ASSERT_NE(store, nullptr);
+  EXPECT_NE(store, before);
+  EXPECT_TRUE(app->hasSharedProjectDatabase());
+  PEProjectDatabase::Project work;
+  work.id = 30000077;
+  work.name = "Kept";
+  ASSERT_TRUE(store->insertProject(work));
+  // Read back through a connection of its own, as the next start reads it.
+  const std::unique_ptr<PEProjectDatabase> reader(PEProjectDatabase::create(folder));
+  ASSERT_NE(reader, nullptr);
+  EXPECT_EQ(reader->findProjectById(work.id).name, "Kept");
+  EXPECT_EQ(app->getSharedProjectDatabase(), store) << "a store on its own file stays";
+  // A worker that took the old store before still finds it open.
+  EXPECT_EQ(before->findProjectById(work.id).id, 0);
+  app->clearUsers();
 }
 
 // ---- Users ----

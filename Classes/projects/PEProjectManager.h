@@ -71,6 +71,8 @@ class PEProjectManager final : public PEHttpDelegate {
   bool init(const std::string& folder);
   // Pending callbacks hear Result SUPERSEDED.
   ~PEProjectManager();
+  // Holds this service while it lives and null once it is gone.
+  std::weak_ptr<PEProjectManager*> getAliveHandle() const { return alive_; }
   PEProjectManager(const PEProjectManager&) = delete;
   PEProjectManager& operator=(const PEProjectManager&) = delete;
 

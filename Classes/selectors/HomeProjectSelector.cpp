@@ -60,7 +60,7 @@ HomeProjectSelector::~HomeProjectSelector() {
 bool HomeProjectSelector::init(const engine::Size& size, const std::vector<std::string>& names) {
   if (!HomeSelector::init(size)) return false;
   selectorNames = names;
-  projectManager = AppDelegate::getInstance()->getProjectManager();
+  projectManager = PEProjectManagerHandle(AppDelegate::getInstance()->getProjectManager());
   return true;
 }
 

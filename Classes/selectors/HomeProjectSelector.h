@@ -19,6 +19,7 @@
 
 #include "home/HomeSelector.h"
 #include "platform/Capture.h"
+#include "projects/PEProjectManagerHandle.h"
 
 class PEButton;
 class PEDialogBox;
@@ -326,7 +327,9 @@ class HomeProjectSelector : public HomeSelector, public PEBarcodeDelegate {
 
   std::vector<std::string> selectorNames;
   std::vector<std::string> selectorQueue;
-  PEProjectManager* projectManager = nullptr;
+  // The user's service may go before the list (the users closed, a
+  // sign-out): it then reads as null, and the list loads nothing more.
+  PEProjectManagerHandle projectManager;
   bool quietLoad = false;
   std::map<PEProjectRef*, PEButton*> projectButtons;
   std::vector<PEProjectRef*> mySharedProjects;

@@ -392,6 +392,37 @@ TEST_F(HomeSceneSharedTest, AParentalControlChangeRebuildsTheSceneOrReturnsToThe
   }
 }
 
+TEST_F(HomeSceneSharedTest, LeavingOrEndingWhileTheListStillLoadsIsSafe) {
+  struct Way {
+    const char* what;
+    std::function<void()> end;
+  };
+  const Way ways[] = {
+      {"the home menu replaces the tab", [this] { director->replaceScene(HomeScene::createScene()); }},
+      // The application's end: the users and their services go while the
+      // tab may still be shown.
+      {"the users are closed", [] { AppDelegate::getInstance()->clearUsers(); }},
+      {"the user signs out", [] { user()->signOut(nullptr); }},
+  };
+  for (const Way& way : ways) {
+    // Ended before the posted start of the list ran, and at each frame of
+    // its load after.
+    for (int shown = 0; shown <= 4; ++shown) {
+      SCOPED_TRACE(std::string(way.what) + " after frames: " + std::to_string(shown));
+      user()->setSignedIn(true);
+      user()->setAllowSharing(true);
+      writeLists();
+      director->replaceScene(HomeSceneShared::createScene());
+      frames(shown);
+      way.end();
+      frames(10);
+      runScreen();
+      frames(3);
+      ASSERT_NE(running(), nullptr);
+    }
+  }
+}
+
 TEST_F(HomeSceneSharedTest, TheSelectorsOfTheSharedListsOpenTheirScenes) {
   runScreen();
   ASSERT_TRUE(AppDelegate::getInstance()->openSelector("works", false));

@@ -61,6 +61,15 @@ class SelectorAssignmentTest : public SelectorTest {
     return nullptr;
   }
 
+  // Signed in against the API test server, in a classroom.
+  void joinClassroom() {
+    halcytest::useLoopbackApi(server.baseUrl());
+    user()->setSignedIn(true);
+    picojson::object classroom;
+    classroom["classroom_id"] = picojson::value(std::string("room"));
+    user()->setClassroom(classroom);
+  }
+
   halcytest::ApiTestServer server;
 };
 
@@ -153,11 +162,7 @@ TEST_F(SelectorAssignmentTest, FourOrMoreTilesLeaveRoomUnderTheLastRow) {
 }
 
 TEST_F(SelectorAssignmentTest, AFullLoadAsksTheClassroomOnceHoweverOftenItIsPressed) {
-  halcytest::useLoopbackApi(server.baseUrl());
-  user()->setSignedIn(true);
-  picojson::object classroom;
-  classroom["classroom_id"] = picojson::value(std::string("room"));
-  user()->setClassroom(classroom);
+  joinClassroom();
   writeWorks("projects", {{20000071, "Essay", {{"name", "Essay"}}, ""}});
   server.changeState([](halcytest::ApiState& api) {
     api.courseWorks = {{"cw1", "s1", "CREATED", "projects", "20000071", "Essay", "", ""}};
@@ -180,11 +185,7 @@ TEST_F(SelectorAssignmentTest, AFullLoadAsksTheClassroomOnceHoweverOftenItIsPres
 }
 
 TEST_F(SelectorAssignmentTest, AFullLoadShowsTheFetchedCourseWorksAsTheirTiles) {
-  halcytest::useLoopbackApi(server.baseUrl());
-  user()->setSignedIn(true);
-  picojson::object classroom;
-  classroom["classroom_id"] = picojson::value(std::string("room"));
-  user()->setClassroom(classroom);
+  joinClassroom();
   // Two shared works the teacher handed out; a third course work names a
   // work that is not on this device and cannot become an assignment.
   writeWorks("works", {{30000071, "Rocket", {{"name", "Rocket"}}, ""}, {30000072, "Garden", {{"name", "Garden"}}, ""}});

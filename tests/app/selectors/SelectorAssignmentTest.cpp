@@ -61,6 +61,15 @@ class SelectorAssignmentTest : public SelectorTest {
     return nullptr;
   }
 
+  // Signed in against the API test server, in a classroom.
+  void joinClassroom() {
+    halcytest::useLoopbackApi(server.baseUrl());
+    user()->setSignedIn(true);
+    picojson::object classroom;
+    classroom["classroom_id"] = picojson::value(std::string("room"));
+    user()->setClassroom(classroom);
+  }
+
   halcytest::ApiTestServer server;
 };
 
@@ -153,11 +162,7 @@ TEST_F(SelectorAssignmentTest, FourOrMoreTilesLeaveRoomUnderTheLastRow) {
 }
 
 TEST_F(SelectorAssignmentTest, AFullLoadAsksTheClassroomOnceHoweverOftenItIsPressed) {
-  halcytest::useLoopbackApi(server.baseUrl());
-  user()->setSignedIn(true);
-  picojson::object classroom;
-  classroom["classroom_id"] = picojson::value(std::string("room"));
-  user()->setClassroom(classroom);
+  joinClassroom();
   writeWorks("projects", {{20000071, "Essay", {{"name", "Essay"}}, ""}});
   server.changeState([](halcytest::ApiState& api) {
     api.courseWorks = {{"cw1", "s1", "CREATED", "projects", "20000071", "Essay", "", ""}};
@@ -176,6 +181,74 @@ TEST_F(SelectorAssignmentTest, AFullLoadAsksTheClassroomOnceHoweverOftenItIsPres
   for (const halcytest::ApiRequest& request : server.journal()) asked += request.path == kCourseWorksPath;
   EXPECT_EQ(asked, 1u);
   EXPECT_FALSE(list->isLoading());
+  user()->clearClassroom();
+}
+
+TEST_F(SelectorAssignmentTest, AFullLoadShowsTheFetchedCourseWorksAsTheirTiles) {
+  joinClassroom();
+  // Two shared works the teacher handed out; a third course work names a
+  // work that is not on this device and cannot become an assignment.
+  writeWorks("works", {{30000071, "Rocket", {{"name", "Rocket"}}, ""}, {30000072, "Garden", {{"name", "Garden"}}, ""}});
+  server.changeState([](halcytest::ApiState& api) {
+    api.courseWorks = {{"cw1", "s1", "CREATED", "works", "30000071", "Rocket task", "", ""},
+                       {"cw2", "s2", "TURNED_IN", "works", "30000072", "Garden task", "", ""},
+                       {"cw3", "s3", "CREATED", "works", "30000099", "Missing task", "", ""}};
+  });
+  // A tile of an earlier load, which the full load does not keep.
+  writeAssignments({{"Old", "CREATED"}});
+  HomeProjectSelectorAssignment* list = loadedAssignments();
+  ASSERT_EQ(cardNames(list), (std::vector<std::string>{"Old"}));
+
+  const auto fullLoad = [&] {
+    list->loadSelectors(false);
+    EXPECT_TRUE(halcytest::framesUntilAnswered([this] { frame(); },
+                                               [list] { return list->loadingDialogBox == nullptr; }));
+    frames(3);
+  };
+  fullLoad();
+  ASSERT_EQ(list->getItems().size(), 2u);
+  const struct {
+    const char* name;
+    const char* assignment;
+    const char* strip;
+  } cases[] = {{"Rocket task", "cw1", "Turn in"}, {"Garden task", "cw2", "Reclaim"}};
+  std::vector<int> ids;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PEProjectRef* project = projectNamed(list, c.name);
+    ASSERT_NE(project, nullptr);
+    EXPECT_EQ(project->assignmentId, c.assignment);
+    EXPECT_EQ(project->getSelectorName(), "assignments");
+    ids.push_back(project->id);
+    // The shared work's project was copied into the assignment's own folder.
+    EXPECT_TRUE(engine::FileUtils::getInstance()->isFileExist(
+        AppDelegate::getInstance()->getProjectJsonPath(folderOf(project->id, "assignments"))));
+    PEButton* strip = stripOf(list, c.name);
+    ASSERT_NE(strip, nullptr);
+    EXPECT_TRUE(showsText(strip, c.strip));
+    EXPECT_TRUE(strip->isEnabled());
+  }
+  EXPECT_NE(ids[0], ids[1]);
+
+  // The next full load lists the same projects again, with the states the
+  // classroom gives now, and a quiet load reads them back from the list.
+  server.changeState([](halcytest::ApiState& api) {
+    api.courseWorks = {{"cw1", "s1", "RETURNED", "works", "30000071", "Rocket task", "", ""},
+                       {"cw2", "s2", "RECLAIMED_BY_STUDENT", "works", "30000072", "Garden task", "", ""}};
+  });
+  fullLoad();
+  ASSERT_EQ(list->getItems().size(), 2u);
+  EXPECT_EQ(projectNamed(list, "Rocket task")->id, ids[0]);
+  EXPECT_EQ(projectNamed(list, "Garden task")->id, ids[1]);
+  EXPECT_TRUE(showsText(stripOf(list, "Rocket task"), "Completed"));
+  EXPECT_TRUE(showsText(stripOf(list, "Garden task"), "Turn in"));
+  ASSERT_TRUE(load(list, true));
+  frames(2);
+  EXPECT_EQ(list->getItems().size(), 2u);
+  EXPECT_TRUE(showsText(stripOf(list, "Rocket task"), "Completed"));
+  size_t asked = 0;
+  for (const halcytest::ApiRequest& request : server.journal()) asked += request.path == kCourseWorksPath;
+  EXPECT_EQ(asked, 2u);
   user()->clearClassroom();
 }
 

@@ -91,6 +91,36 @@ TEST_F(SelectorSampleTest, TilesGrowForAnAuthorAndShowStarsOnlyWhereStarsCount) 
   });
 }
 
+TEST_F(SelectorSampleTest, TheBandsStarHolesLieUnderTheSlots) {
+  RecordingSample* list = show({"stars"});
+  frames(5);
+  engine::Node* band = tileOf(list, "No stars")->getChildByName("stars");
+  ASSERT_NE(band, nullptr);
+  const float width = band->getContentSize().width;
+  // Across the band 5 points above the slots' centres, clear of the grey
+  // slot marks: the band is white but for the top points of its three star
+  // holes, each centred over its slot.
+  std::vector<float> holes;
+  float runStart = -1;
+  for (float x = 10; x <= width - 10; x += 0.25f) {
+    const bool white = near(designPixel(band->convertToWorldSpace(Vec2(x, 25 + 5))), {255, 255, 255}, 20);
+    if (!white && runStart < 0) runStart = x;
+    if (white && runStart >= 0) {
+      holes.push_back((runStart + x - 0.25f) / 2);
+      runStart = -1;
+    }
+  }
+  ASSERT_EQ(holes.size(), 3u);
+  for (size_t i = 0; i < holes.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(holes[i], width * (i + 1) / 4, 1.0f);
+  }
+  // The slots' own centres show the hole's grey, not the band's white.
+  for (int i = 1; i <= 3; ++i) {
+    EXPECT_FALSE(near(designPixel(band->convertToWorldSpace(Vec2(width * i / 4, 25))), {255, 255, 255}, 20));
+  }
+}
+
 TEST_F(SelectorSampleTest, ALongAuthorIsCutToTheTile) {
   RecordingSample* list = show({"plain"});
   std::vector<engine::Label*> labels;

@@ -211,6 +211,28 @@ TEST_F(SelectorSharedTest, TheTileShowsAuthorCountsMedalAndTree) {
   });
 }
 
+TEST_F(SelectorSharedTest, TheMedalsNumberSitsOnItsPlainDisc) {
+  HomeProjectSelectorShared* list = show("works");
+  ASSERT_NE(list, nullptr);
+  frames(5);
+  engine::Node* rocket = tileOf(list, "Rocket");
+  ASSERT_NE(rocket, nullptr);
+  engine::Node* badge = rocket->getChildByName("badge");
+  ASSERT_NE(badge, nullptr);
+  const Vec2 number = badge->getPosition();
+  const Rgb gold{255, 184, 0};
+  // All round the number, clear of its digit, the medal's gold disc.
+  for (int step = 0; step < 8; ++step) {
+    SCOPED_TRACE(step);
+    const float angle = static_cast<float>(step) * 3.14159265f / 4;
+    const Vec2 around = number + Vec2(std::cos(angle), std::sin(angle)) * 7;
+    const Rgb seen = designPixel(rocket->convertToWorldSpace(around));
+    EXPECT_TRUE(near(seen, gold, 24)) << seen;
+  }
+  // Above the disc the tile's white: the number is not low on the medal.
+  EXPECT_TRUE(near(designPixel(rocket->convertToWorldSpace(number + Vec2(0, 14))), {255, 255, 255}, 12));
+}
+
 TEST_F(SelectorSharedTest, FindTheOriginalSearchesInPlaceOnWorks) {
   HomeProjectSelectorShared* list = show("works");
   ASSERT_NE(list, nullptr);

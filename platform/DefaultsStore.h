@@ -1,6 +1,7 @@
 // The per-user defaults store: typed values by key (bool, 32-bit integer, float,
 // double, text, bytes), kept in one file under the user's configuration folder.
 // Every change rewrites the file atomically, so values survive a crash or a restart;
+// setting the value a key already holds is no change and writes nothing.
 // synchronize() retries a write that failed.
 #pragma once
 

@@ -172,7 +172,10 @@ std::string AppDelegate::getProjectFolder(int projectId, const std::string& sele
 
 void AppDelegate::setCurrentUser(const std::string& name) {
   getUser(name);
-  platform::DefaultsStore::standard().set("username", name);
+  platform::DefaultsStore& defaults = platform::DefaultsStore::standard();
+  // No stored name reads as the empty one, so a start without a user writes
+  // nothing (every write waits for the disk).
+  if (!name.empty() || defaults.find("username") != nullptr) defaults.set("username", name);
   currentUserName_ = name;
   // The player list and the check for any user at all look for this folder.
   if (!name.empty()) platform::createDirectories(getUserDataFolder(name));

@@ -77,6 +77,9 @@ void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
 }
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& sheet) {
+  // Nothing can go from a store without frames and without this sheet's names,
+  // so the sheet's file is not read and parsed for nothing.
+  if (_store.frames().empty() && !_store.hasSheetIndex(sheet)) return;
   FileUtils* files = FileUtils::getInstance();
   ValueMap dictionary = files->getValueMapFromFile(files->fullPathForFilename(sheet));
   if (dictionary.empty()) return;

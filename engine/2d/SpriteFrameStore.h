@@ -30,6 +30,8 @@ class SpriteFrameStore {
 
   SpriteFrame* findFrame(const std::string& name) const;
   bool hasFrames(const std::string& sheet) const;
+  // Whether the sheet's frame names are kept, even with none of them left.
+  bool hasSheetIndex(const std::string& sheet) const { return _sheetFrames.count(sheet) != 0; }
   bool isLoaded(const std::string& sheet) const;
   void markLoaded(const std::string& sheet) { _loadedSheets[sheet] = true; }
   void reserveFrames(size_t count) { _frames.reserve(count); }

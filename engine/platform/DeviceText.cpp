@@ -2,10 +2,7 @@
 // bundle's font is registered with it so that labels naming it (and any other
 // font file in the resources) find it, and it stands behind every requested
 // family together with a CJK face, so Japanese text always has glyphs.
-#include <cairo.h>
 #include <fontconfig/fontconfig.h>
-#include <pango/pangocairo.h>
-#include <pango/pangofc-fontmap.h>
 
 #include <algorithm>
 #include <cmath>
@@ -17,10 +14,14 @@
 
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
+#include "platform/PangoCairo.h"
 
 namespace engine {
 
 namespace {
+
+// Opened at the first text in a system font.
+const platform::PangoCairoFunctions& pangoCairo() { return platform::pangoCairoFunctions(); }
 
 constexpr const char* kBundleFontFile = "font/rounded-x-mplus-1p-bold.ttf";
 // Japanese faces from the system, after the bundle's own.
@@ -59,7 +60,7 @@ class TextFonts {
 
  private:
   TextFonts() {
-    _fontMap = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+    _fontMap = pangoCairo().pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
     _bundleFamily = registeredFamily(kBundleFontFile);
   }
 
@@ -91,7 +92,9 @@ class TextFonts {
     }
     FcPatternDestroy(pattern);
     if (family.empty() || FcConfigAppFontAddFile(FcConfigGetCurrent(), file) == FcFalse) return {};
-    pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(_fontMap));
+    // Cairo's font map is a fontconfig one; the checked cast macro would call
+    // GLib's type system directly.
+    pangoCairo().pango_fc_font_map_config_changed(reinterpret_cast<PangoFcFontMap*>(_fontMap));
     return family;
   }
 
@@ -104,48 +107,48 @@ class TextFonts {
 class TextLayout {
  public:
   TextLayout(const char* text, const std::string& families, int horizontal) {
-    _context = pango_font_map_create_context(TextFonts::instance().fontMap());
-    _layout = pango_layout_new(_context);
-    pango_layout_set_text(_layout, text, -1);
-    pango_layout_set_wrap(_layout, PANGO_WRAP_WORD_CHAR);
-    pango_layout_set_alignment(_layout, horizontal == 2   ? PANGO_ALIGN_RIGHT
+    _context = pangoCairo().pango_font_map_create_context(TextFonts::instance().fontMap());
+    _layout = pangoCairo().pango_layout_new(_context);
+    pangoCairo().pango_layout_set_text(_layout, text, -1);
+    pangoCairo().pango_layout_set_wrap(_layout, PANGO_WRAP_WORD_CHAR);
+    pangoCairo().pango_layout_set_alignment(_layout, horizontal == 2   ? PANGO_ALIGN_RIGHT
                                         : horizontal == 3 ? PANGO_ALIGN_CENTER
                                                           : PANGO_ALIGN_LEFT);
-    _font = pango_font_description_new();
-    pango_font_description_set_family(_font, families.c_str());
+    _font = pangoCairo().pango_font_description_new();
+    pangoCairo().pango_font_description_set_family(_font, families.c_str());
   }
   ~TextLayout() {
-    pango_font_description_free(_font);
-    g_object_unref(_layout);
-    g_object_unref(_context);
+    pangoCairo().pango_font_description_free(_font);
+    pangoCairo().g_object_unref(_layout);
+    pangoCairo().g_object_unref(_context);
   }
   TextLayout(const TextLayout&) = delete;
   TextLayout& operator=(const TextLayout&) = delete;
 
   // The size is in pixels: a point of the label is a pixel of the bitmap.
   void setFontSize(int pixels) {
-    pango_font_description_set_absolute_size(_font, static_cast<double>(pixels) * PANGO_SCALE);
-    pango_layout_set_font_description(_layout, _font);
+    pangoCairo().pango_font_description_set_absolute_size(_font, static_cast<double>(pixels) * PANGO_SCALE);
+    pangoCairo().pango_layout_set_font_description(_layout, _font);
   }
 
   // The text's size when lines wrap at the width (no limit when not above 0).
   Measured measure(double widthLimit) {
     const bool limited = widthLimit > 0.0 && widthLimit < static_cast<double>(Device::kMaxTextBitmapSide);
-    pango_layout_set_width(_layout, limited ? static_cast<int>(widthLimit * PANGO_SCALE) : -1);
+    pangoCairo().pango_layout_set_width(_layout, limited ? static_cast<int>(widthLimit * PANGO_SCALE) : -1);
     PangoRectangle logical;
-    pango_layout_get_extents(_layout, nullptr, &logical);
+    pangoCairo().pango_layout_get_extents(_layout, nullptr, &logical);
     return {static_cast<double>(logical.width) / PANGO_SCALE,
             static_cast<double>(logical.height) / PANGO_SCALE};
   }
 
   // Draws the text with its box's top-left corner at (x, top), rows down.
   void draw(cairo_t* cairo, double x, double top) {
-    pango_cairo_update_layout(cairo, _layout);
+    pangoCairo().pango_cairo_update_layout(cairo, _layout);
     PangoRectangle logical;
-    pango_layout_get_extents(_layout, nullptr, &logical);
-    cairo_move_to(cairo, x - static_cast<double>(logical.x) / PANGO_SCALE,
+    pangoCairo().pango_layout_get_extents(_layout, nullptr, &logical);
+    pangoCairo().cairo_move_to(cairo, x - static_cast<double>(logical.x) / PANGO_SCALE,
                   top - static_cast<double>(logical.y) / PANGO_SCALE);
-    pango_cairo_show_layout(cairo, _layout);
+    pangoCairo().pango_cairo_show_layout(cairo, _layout);
   }
 
  private:
@@ -190,7 +193,8 @@ bool shrinkToFit(TextLayout& layout, int fontSize, int boxWidth, int boxHeight, 
 
 Data Device::renderTextToBitmap(const char* text, const FontDefinition& definition, int align, int& width,
                                 int& height, bool& hasPremultipliedAlpha) {
-  if (text == nullptr || text[0] == '\0' || g_utf8_validate(text, -1, nullptr) == FALSE) return {};
+  if (text == nullptr || text[0] == '\0' || !pangoCairo().loaded) return {};
+  if (pangoCairo().g_utf8_validate(text, -1, nullptr) == FALSE) return {};
   if (definition.fontSize <= 0) return {};
   const int horizontal = align & 0x0F;
   const int vertical = (align >> 4) & 0x0F;
@@ -226,27 +230,27 @@ Data Device::renderTextToBitmap(const char* text, const FontDefinition& definiti
                                             : 0.0;
   const double top = bitmapHeight - fromBottom - size.height;
 
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bitmapWidth, bitmapHeight);
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(surface);
+  cairo_surface_t* surface = pangoCairo().cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bitmapWidth, bitmapHeight);
+  if (pangoCairo().cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    pangoCairo().cairo_surface_destroy(surface);
     return {};
   }
-  cairo_t* cairo = cairo_create(surface);
-  cairo_set_source_rgba(cairo, definition.fontFillColor.r / 255.0, definition.fontFillColor.g / 255.0,
+  cairo_t* cairo = pangoCairo().cairo_create(surface);
+  pangoCairo().cairo_set_source_rgba(cairo, definition.fontFillColor.r / 255.0, definition.fontFillColor.g / 255.0,
                         definition.fontFillColor.b / 255.0, definition.fontAlpha / 255.0);
   layout.draw(cairo, x, top);
-  cairo_destroy(cairo);
-  cairo_surface_flush(surface);
+  pangoCairo().cairo_destroy(cairo);
+  pangoCairo().cairo_surface_flush(surface);
 
   const size_t pixels = static_cast<size_t>(bitmapWidth) * static_cast<size_t>(bitmapHeight);
   auto* bytes = static_cast<unsigned char*>(std::malloc(pixels * 4));
   if (bytes == nullptr) {
-    cairo_surface_destroy(surface);
+    pangoCairo().cairo_surface_destroy(surface);
     return {};
   }
   // Cairo keeps premultiplied 0xAARRGGBB words; the texture wants R, G, B, A bytes.
-  const unsigned char* source = cairo_image_surface_get_data(surface);
-  const auto stride = static_cast<size_t>(cairo_image_surface_get_stride(surface));
+  const unsigned char* source = pangoCairo().cairo_image_surface_get_data(surface);
+  const auto stride = static_cast<size_t>(pangoCairo().cairo_image_surface_get_stride(surface));
   for (size_t row = 0; row < static_cast<size_t>(bitmapHeight); ++row) {
     const auto* words = reinterpret_cast<const uint32_t*>(source + row * stride);
     unsigned char* out = bytes + row * static_cast<size_t>(bitmapWidth) * 4;
@@ -258,7 +262,7 @@ Data Device::renderTextToBitmap(const char* text, const FontDefinition& definiti
       out[column * 4 + 3] = static_cast<unsigned char>(word >> 24);
     }
   }
-  cairo_surface_destroy(surface);
+  pangoCairo().cairo_surface_destroy(surface);
 
   Data data;
   data.fastSet(bytes, static_cast<int64_t>(pixels * 4));

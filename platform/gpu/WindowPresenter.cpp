@@ -16,6 +16,8 @@
 #define GLFW_EXPOSE_NATIVE_GLX
 #include <GLFW/glfw3native.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace mtl {
@@ -34,6 +36,10 @@ struct WindowPresenter::Native {
   Window window = 0;
   // Whether the context is bound to the window (else to no drawable).
   bool boundToWindow = false;
+  // The window's size in pixels when the presenter was made: the size the
+  // first frame most likely has.
+  int width = 0;
+  int height = 0;
 };
 
 namespace {
@@ -72,6 +78,7 @@ std::unique_ptr<WindowPresenter> WindowPresenter::create(GLFWwindow* window, Rou
   if (route == Route::SharedMemory) {
     native->displayName = DisplayString(native->display);
     native->window = glfwGetX11Window(window);
+    glfwGetFramebufferSize(window, &native->width, &native->height);
   }
   std::unique_ptr<WindowPresenter> presenter(new WindowPresenter(std::move(native)));
   presenter->thread_ = std::thread([p = presenter.get()] { p->run(); });
@@ -153,7 +160,24 @@ bool WindowPresenter::startContext() {
   // Rows are read four-byte aligned, as the image has them.
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   if (n.window != 0) n.image = XShmWindowImage::create(n.displayName.c_str(), n.window);
+  if (n.image) prepareImage();
   return true;
+}
+
+void WindowPresenter::prepareImage() {
+  Native& n = *native_;
+  const auto width = static_cast<size_t>(std::max(n.width, 0)), height = static_cast<size_t>(std::max(n.height, 0));
+  if (width == 0 || height == 0) return;
+  uint8_t* rows = n.image->pixels(width, height);
+  if (rows == nullptr) {
+    // The server takes no segment: frames are swapped from the first on.
+    n.image.reset();
+    return;
+  }
+  // The segment's pages are given to this process as they are first written;
+  // writing them now, while the caller makes its first frame, keeps that out
+  // of the first frame's way to the window.
+  std::memset(rows, 0, n.image->bytesPerRow() * height);
 }
 
 bool WindowPresenter::makeCurrent(unsigned long drawable) {

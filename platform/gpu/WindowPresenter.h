@@ -67,6 +67,8 @@ class WindowPresenter {
   explicit WindowPresenter(std::unique_ptr<Native> native);
   void run();
   bool startContext();
+  // Makes the shared-memory image for the window's size at the start.
+  void prepareImage();
   bool makeCurrent(unsigned long drawable);
   void show(const Frame& frame);
 

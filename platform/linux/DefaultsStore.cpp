@@ -188,6 +188,9 @@ const DefaultsStore::Entry* DefaultsStore::find(const std::string& key) const {
 }
 
 void DefaultsStore::set(const std::string& key, Entry value) {
+  auto found = _entries.find(key);
+  // Each write waits for the disk; a value the file already holds needs none.
+  if (found != _entries.end() && found->second == value && !_unsaved) return;
   _entries[key] = std::move(value);
   _unsaved = true;
   save();

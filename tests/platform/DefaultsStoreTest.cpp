@@ -83,6 +83,49 @@ TEST(DefaultsStoreTest, FailedWritesAreRetriedBySynchronize) {
   EXPECT_EQ(std::get<int32_t>(*DefaultsStore(folder + "sub/defaults").find("k")), 1);
 }
 
+// Each write waits for the disk, so only a change writes: the file is left as
+// it is (here: gone) by values it already holds, and written by any other.
+TEST(DefaultsStoreTest, OnlyAChangedValueRewritesTheFile) {
+  const std::string path = halcytest::makeTemporaryFolder("unchanged") + "defaults";
+  DefaultsStore store(path);
+  store.set("name", std::string("mika"));
+  store.set("scale", 1.5f);
+  ASSERT_TRUE(std::filesystem::exists(path));
+  std::filesystem::remove(path);
+
+  store.set("name", std::string("mika"));
+  store.set("scale", 1.5f);
+  EXPECT_FALSE(std::filesystem::exists(path)) << "the same values";
+
+  const struct {
+    const char* key;
+    DefaultsStore::Entry value;
+  } changes[] = {
+      {"name", std::string("mika2")},  // another text
+      {"scale", 1.5},                  // the same number as another type
+      {"scale", 2.5},                  // another number
+      {"new", std::string()},          // a key not held before
+  };
+  for (const auto& change : changes) {
+    std::filesystem::remove(path);
+    store.set(change.key, change.value);
+    EXPECT_TRUE(std::filesystem::exists(path)) << change.key;
+    DefaultsStore reread(path);
+    ASSERT_NE(reread.find(change.key), nullptr) << change.key;
+    EXPECT_EQ(*reread.find(change.key), change.value) << change.key;
+  }
+}
+
+TEST(DefaultsStoreTest, AnUnchangedValueStillRetriesAFailedWrite) {
+  std::string folder = halcytest::makeTemporaryFolder("retried");
+  std::ofstream(folder + "sub") << "a file where the store's folder should be";
+  DefaultsStore store(folder + "sub/defaults");
+  store.set("k", int32_t{1});
+  std::filesystem::remove(folder + "sub");
+  store.set("k", int32_t{1});
+  EXPECT_EQ(std::get<int32_t>(*DefaultsStore(folder + "sub/defaults").find("k")), 1);
+}
+
 TEST(DefaultsStoreTest, StandardStoreIsInTheConfigFolderAndReloads) {
   DefaultsStore::standard().set("k", std::string("v"));
   EXPECT_EQ(DefaultsStore::standard().path(), configDirectory() + "UserDefaults");

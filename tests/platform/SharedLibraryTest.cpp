@@ -11,6 +11,7 @@
 #include "platform/Ffmpeg.h"
 #include "platform/Journal.h"
 #include "platform/NoteRendering.h"
+#include "platform/PangoCairo.h"
 #include "platform/SecretService.h"
 #include "platform/SharedLibrary.h"
 #include "platform/Zbar.h"
@@ -53,6 +54,8 @@ std::vector<Table> tables() {
        "secret_password_store_sync"},
       {"journal", load<platform::JournalFunctions>, platform::JournalFunctions::libraries(),
        "sd_journal_send_with_location"},
+      {"Pango", load<platform::PangoCairoFunctions>, platform::PangoCairoFunctions::libraries(),
+       "pango_cairo_font_map_new_for_font_type"},
       {"note rendering", load<platform::NoteRenderingFunctions>, platform::NoteRenderingFunctions::libraries(),
        "halcy_notes_set_up"},
   };
@@ -113,6 +116,11 @@ TEST(SharedLibraryTest, FunctionsOfAnUnloadedTableAnswerNothing) {
   EXPECT_EQ(secret.secret_password_lookup_sync(nullptr, nullptr, &error, "account", "a", nullptr), nullptr);
   EXPECT_EQ(error, nullptr);
 
+  const auto text = platform::loadFunctions<platform::PangoCairoFunctions>({"libhalcy-not-installed.so.9"});
+  EXPECT_EQ(text.pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT), nullptr);
+  EXPECT_EQ(text.g_utf8_validate("a", -1, nullptr), FALSE);
+  text.g_object_unref(nullptr);
+
   const auto journal = platform::loadFunctions<platform::JournalFunctions>({"libhalcy-not-installed.so.9"});
   EXPECT_EQ(
       journal.sd_journal_send_with_location("CODE_FILE=x", "CODE_LINE=1", "f", "MESSAGE=%s", "m", nullptr),
@@ -129,6 +137,7 @@ TEST(SharedLibraryTest, TheProcessTablesAreLoadedOnce) {
   EXPECT_TRUE(platform::journalFunctions().loaded) << platform::journalFunctions().error;
   EXPECT_TRUE(platform::ffmpeg().loaded) << platform::ffmpeg().error;
   EXPECT_TRUE(platform::noteRendering().loaded) << platform::noteRendering().error;
+  EXPECT_TRUE(platform::pangoCairoFunctions().loaded) << platform::pangoCairoFunctions().error;
 }
 
 // The module is looked for by path, beside the program first: a bare name

@@ -51,6 +51,8 @@ TEST_F(LaunchTest, AFreshMachineGetsItsFoldersTablesEffectsAndTheConsentScene) {
   EXPECT_TRUE(runs("AgreementScene"));
   EXPECT_EQ(app->getCurrentUserName(), "");
   EXPECT_EQ(stored("username"), "");
+  EXPECT_EQ(platform::DefaultsStore::standard().find("username"), nullptr)
+      << "no name was stored, and the empty one reads the same: nothing to write";
 
   // The window of 1280 x 800 with one pixel per point: the full image set,
   // fonts scaled by the height the design area is enlarged by.
@@ -61,6 +63,16 @@ TEST_F(LaunchTest, AFreshMachineGetsItsFoldersTablesEffectsAndTheConsentScene) {
   EXPECT_FLOAT_EQ(app->getResourceScaleFactor(), 2.0f);
   EXPECT_EQ(engine::Application::getInstance(), app);
   EXPECT_EQ(director->getAnimationInterval(), 1.0f / 60);
+}
+
+TEST_F(LaunchTest, LeavingAStoredUserStoresTheEmptyName) {
+  ASSERT_TRUE(launch());
+  app->setCurrentUser("mika");
+  EXPECT_EQ(stored("username"), "mika");
+  app->setCurrentUser("");
+  const platform::DefaultsStore file(platform::DefaultsStore::standard().path());
+  ASSERT_NE(file.find("username"), nullptr);
+  EXPECT_EQ(std::get<std::string>(*file.find("username")), "");
 }
 
 TEST_F(LaunchTest, StoredConsentStartsOnTheTitleScreen) {

@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <typeinfo>
 #include <utility>
 
 #include "script/PEFixedNumber.h"
@@ -227,7 +226,7 @@ bool PEValue::copyFrom(const PEValue* source) {
 }
 
 bool PEValue::takeTextFrom(PEValue* source) {
-  if (source == nullptr || source == this || typeid(*source) != typeid(PEValue)) return false;
+  if (source == nullptr || source == this || source->isVariable()) return false;
   if (source->getRefCount() != 2 || source->getAutoreleaseCount() != 1) return false;
   if (source->_kind != PEValueKind::TEXT || source->_reference != nullptr) return false;
   if (source->_sharedText) {

@@ -168,6 +168,9 @@ class PEValue : public PEReusableObject {
 
   // The value's own fields, references not followed.
   PEValueKind getKind() const { return _kind; }
+  // Whether the object is a variable: set once by the variable's constructor,
+  // so that telling the two apart reads a field rather than the type.
+  bool isVariable() const { return _isVariable; }
   PELiteralKind getLiteralKind() const { return _literalKind; }
   PEInputType getInputType() const { return _inputType; }
   const std::string& getPlaceholder() const { return _placeholder; }
@@ -314,5 +317,8 @@ class PEValue : public PEReusableObject {
   mutable bool _jsonPending = false;
   PEObject* _reference = nullptr;
   PEInputType _inputType;
+
+ protected:
+  bool _isVariable = false;
   Options _options;
 };

@@ -51,9 +51,10 @@ class PEValue : public PEReusableObject {
   bool copyValueFrom(const PEValue* source);
   void assign(const PEValue* source);
   // What setJson(source->getJson()) does, when the source is a text that no
-  // one but the autorelease set and the one caller holds (an operator's fresh
-  // result in an argument list): its text moves over instead of being copied,
-  // and the source is left empty. False, doing nothing, for any other source.
+  // one but the autorelease set and the one caller holds, or the caller alone
+  // once the set gave it its reference (an operator's fresh result in an
+  // argument list): its text moves over instead of being copied, and the
+  // source is left empty. False, doing nothing, for any other source.
   // A program that keeps appending to a text would otherwise hold every
   // intermediate text until the next drain.
   bool takeTextFrom(PEValue* source);

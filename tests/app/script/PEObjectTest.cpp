@@ -175,6 +175,20 @@ TEST_F(PEObjectTest, AValueHeldTwiceAfterADrainKeepsItsTextWhenAnotherAsksToTake
   PEObject::drainAutoreleasePool();
 }
 
+TEST_F(PEObjectTest, AFreshTextItsOneHolderTookFromTheSetGivesItsTextAway) {
+  // An operator's result as the interpreter holds it: the set's reference
+  // taken over by the caller, who is then the only holder.
+  PEValue* fresh = PEValue::create();
+  fresh->setText("moved");
+  ASSERT_TRUE(PEObject::takeFromAutorelease(fresh));
+  PEValue* taker = PEValue::create();
+  EXPECT_TRUE(taker->takeTextFrom(fresh));
+  EXPECT_EQ(taker->getText(), "moved");
+  EXPECT_EQ(fresh->getText(), "");
+  fresh->release();
+  PEObject::drainAutoreleasePool();
+}
+
 TEST_F(PEObjectTest, RetainedObjectSurvivesDrainUntilOwnerReleases) {
   auto* probe = new Probe(&destroyed, 1);
   probe->autorelease();

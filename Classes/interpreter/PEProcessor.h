@@ -185,6 +185,9 @@ class PEProcessor : public PEObject {
   // What `step` does, written where the round's own loop can take it in.
   int runStep();
   static int countRunnable();
+  // Steps of this processor, the only live one, back to back; answers whether
+  // it can go on, and `alone` whether it still is the only one.
+  int runAlone(int maxRounds, int& made, bool& alone);
   // One round over the live list, for any number of processors.
   static int walkRound();
   // Counts a call of the block on the instance when the character counts calls
@@ -197,7 +200,9 @@ class PEProcessor : public PEObject {
   // the same frame up again at every pass; at most this many.
   static constexpr size_t kSpareFrames = 64;
   PEProcessorStackState* pushFrame(PEFrameKind kind, PEBlock* frameBlock);
+  PEProcessorStackState* pushTopFrame(PEFrameKind kind, PEBlock* frameBlock);
   void popFrame();
+  void popTopFrame();
   void releaseSpareFrames();
   PEProcessorStackState* innermostScope() const { return _scopeStack.back(); }
   // The frame moves to the block after `block`; loop counts start again there.

@@ -168,11 +168,8 @@ bool PEProcessor::callInternalFunction(PEProcessorStackState* frame, PEBlock* ca
   // Before any reordering: the borrowed reads know their places as read.
   // The entry's own function, once known to be there, is called without the
   // table's wrapper.
-  bool direct = false;
-  if (frame->hasBorrowedReads()) {
-    direct = PEArgumentReadingBuiltins::stillHolds(*function, site.reader);
-    frame->settleBorrowedReads(direct);
-  }
+  const bool direct = PEArgumentReadingBuiltins::stillHolds(*function, site.reader);
+  if (frame->hasBorrowedReads()) frame->settleBorrowedReads(direct);
   std::vector<PEValue*>& values = frame->getValues();
   const std::vector<int32_t>& order = call->getArgumentOrder();
   const size_t count = values.size();
@@ -194,8 +191,17 @@ bool PEProcessor::callInternalFunction(PEProcessorStackState* frame, PEBlock* ca
   PEValue* result = direct ? site.reader(this, site.builtinName, values, frame)
                            : (*function)(this, site.builtinName, values, frame);
   // A built-in that gives no value leaves the frame's result as it is, so a
-  // completion that ran inside the call keeps what it delivered.
-  if (result) frame->setResult(result);
+  // completion that ran inside the call keeps what it delivered. A fresh
+  // result only the autorelease set holds (an operator's) is the frame's
+  // alone: it is let go with the frame, or with the values of the frame it is
+  // delivered to, instead of at the drain.
+  if (result) {
+    if (PEObject::takeFromAutorelease(result)) {
+      frame->adoptResult(result);
+    } else {
+      frame->setResult(result);
+    }
+  }
   return action;
 }
 
@@ -233,16 +239,6 @@ void PEProcessor::callUserFunction(PEProcessorStackState* frame, PEBlock* define
   }
 }
 
-bool PEProcessor::findLendsReads(PEProcessorStackState* frame) {
-  // Only a call by a built-in's own name, which settles its borrowed reads
-  // before it runs: a name without "@" may be the character's function,
-  // which binds what it is given as parameters.
-  const PEBlock* call = frame->getOwnerBlock();
-  frame->setLendsReads(call && isArgumentFrame(frame->getKind()) && !call->getName().empty() &&
-                       call->getName()[0] == '@');
-  return frame->getLendsReads() > 0;
-}
-
 PEValue* PEProcessor::getVariable(const std::string& name) {
   for (auto it = _scopeStack.rbegin(); it != _scopeStack.rend(); ++it) {
     PEProcessorStackState* scope = *it;
@@ -262,6 +258,12 @@ void PEProcessor::returnFromScope(PEValue* value) {
     if (_frameStack.back()->getKind() == PEFrameKind::SYNCHRONIZED) leaveLock();
     popFrame();
   }
-  scope->setResult(value);
+  // A fresh copy only the autorelease set holds (what "@return" gives) is the
+  // scope's alone, let go with the frame it is delivered to.
+  if (value && PEObject::takeFromAutorelease(value)) {
+    scope->adoptResult(value);
+  } else {
+    scope->setResult(value);
+  }
   scope->setCurrentBlock(nullptr);
 }

@@ -22,8 +22,14 @@ namespace {
 constexpr int kLocalScope = static_cast<int>(PEVariableScope::LOCAL);
 constexpr int kInstanceScope = static_cast<int>(PEVariableScope::INSTANCE);
 
+// Labels and the "add an argument" part of a header: one test of a bit, as
+// every step asks it of the block it stands at.
 bool isSkipped(const PEBlock* block) {
-  return block->is(PEBlockKind::LABEL) || block->is(PEBlockKind::LABEL_IMG) || block->is(PEBlockKind::ADD_VALUE);
+  constexpr uint32_t kSkipped = (1u << static_cast<int>(PEBlockKind::LABEL)) |
+                                (1u << static_cast<int>(PEBlockKind::LABEL_IMG)) |
+                                (1u << static_cast<int>(PEBlockKind::ADD_VALUE));
+  const auto kind = static_cast<uint32_t>(block->getKind());
+  return kind < 32 && ((kSkipped >> kind) & 1u) != 0;
 }
 
 bool isLoop(const PEBlock* block, PELoopType type) {
@@ -79,7 +85,7 @@ void PEProcessor::stepInRound() {
   stepAndSettle();
 }
 
-inline void PEProcessor::stepAndSettle() {
+__attribute__((always_inline)) inline void PEProcessor::stepAndSettle() {
   const int result = runStep();
   if (_finished) {
     finish();
@@ -121,17 +127,8 @@ int PEProcessor::updateRounds(int maxRounds, int& made) {
     // bookkeeping: the walk would collect it alone and do exactly this, round
     // after round, for as long as it stays alone and plainly runnable.
     if (live.size() == 1 && live.front()->isPlainRunnable()) {
-      PEProcessor* processor = live.front();
-      processor->retain();
       bool alone = true;
-      do {
-        // Plainly runnable, so neither ended nor finished: the step itself.
-        processor->stepAndSettle();
-        ++made;
-        alone = live.size() == 1 && live.front() == processor;
-        runnable = processor->_waiting ? 0 : 1;
-      } while (alone && runnable != 0 && made < maxRounds && processor->isPlainRunnable());
-      processor->release();
+      runnable = live.front()->runAlone(maxRounds, made, alone);
       if (!alone) runnable = countRunnable();
     } else {
       runnable = walkRound();
@@ -139,6 +136,37 @@ int PEProcessor::updateRounds(int maxRounds, int& made) {
     }
     if (runnable == 0) break;
   }
+  return runnable;
+}
+
+// The lane of a processor running alone: its steps back to back, with the step
+// taken into the loop, until another processor starts or this one ends, waits,
+// pauses or leaves the stage, or the rounds are made. A change of the live list
+// (any start or end) ends the lane; the caller then counts again.
+int PEProcessor::runAlone(int maxRounds, int& made, bool& alone) {
+  retain();
+  const uint64_t changes = PELiveProcessors::changes();
+  int runnable = 1;
+  // Counted here, kept in a register, and handed out once.
+  int count = made;
+  bool still = true;
+  for (;;) {
+    // Plainly runnable, so neither ended nor finished: the step itself.
+    stepAndSettle();
+    ++count;
+    still = PELiveProcessors::changes() == changes;
+    if (_waiting) {
+      runnable = 0;
+      break;
+    }
+    // What isPlainRunnable asks, but for the wait just answered.
+    if (!still || count >= maxRounds || _finished || _paused) break;
+    engine::Sprite* sprite = _instance->getSprite();
+    if (sprite == nullptr || sprite->getParent() == nullptr) break;
+  }
+  made = count;
+  alone = still;
+  release();
   return runnable;
 }
 
@@ -195,7 +223,7 @@ int PEProcessor::step() { return runStep(); }
 
 // Inline into the round, which runs little else between two steps; the block
 // kinds are dispatched in it too.
-inline int PEProcessor::runStep() {
+__attribute__((always_inline)) inline int PEProcessor::runStep() {
   ++_stepCount;
   PEProcessorStackState* frame = _frameStack.back();
   PEBlock* block = frame->getCurrentBlock();
@@ -259,24 +287,11 @@ inline void PEProcessor::executeBlock(PEProcessorStackState* frame, PEBlock* blo
   }
 }
 
-// A call block stands up the frame that collects its arguments.
-void PEProcessor::pushCallFrame(PEBlock* block) {
-  const bool action = block->is(PEBlockKind::ACTION);
-  PEBlock* first = action ? block->getArgumentLine() : block->getChildren();
-  PEProcessorStackState* frame = pushFrame(action ? PEFrameKind::ACTION_ARGS : PEFrameKind::FUNCTION_ARGS, first);
-  // Counted again only after some chain changed: a call in a loop walks its
-  // line once.
-  PECallSite& site = block->getCallSite();
-  if (site.slotsGeneration != PEBlock::getLinkGeneration()) {
-    site.slots = countSlots(first);
-    site.slotsGeneration = PEBlock::getLinkGeneration();
-  }
-  frame->setExpectedCount(site.slots);
-}
-
 // The frame moves live with the pass that makes nearly all of them, so that
-// they are made in place there.
-PEProcessorStackState* PEProcessor::pushFrame(PEFrameKind kind, PEBlock* frameBlock) {
+// they are made in place there; pushFrame and popFrame are the same moves for
+// the rest of the processor.
+__attribute__((always_inline)) inline PEProcessorStackState* PEProcessor::pushTopFrame(PEFrameKind kind,
+                                                                                      PEBlock* frameBlock) {
   // The stack takes over the reference the frame is obtained with.
   PEProcessorStackState* frame = nullptr;
   if (_spareFrames.empty()) {
@@ -291,7 +306,26 @@ PEProcessorStackState* PEProcessor::pushFrame(PEFrameKind kind, PEBlock* frameBl
   return frame;
 }
 
-void PEProcessor::popFrame() {
+PEProcessorStackState* PEProcessor::pushFrame(PEFrameKind kind, PEBlock* frameBlock) {
+  return pushTopFrame(kind, frameBlock);
+}
+
+// A call block stands up the frame that collects its arguments.
+void PEProcessor::pushCallFrame(PEBlock* block) {
+  const bool action = block->is(PEBlockKind::ACTION);
+  PEBlock* first = action ? block->getArgumentLine() : block->getChildren();
+  PEProcessorStackState* frame = pushTopFrame(action ? PEFrameKind::ACTION_ARGS : PEFrameKind::FUNCTION_ARGS, first);
+  // Counted again only after some chain changed: a call in a loop walks its
+  // line once.
+  PECallSite& site = block->getCallSite();
+  if (site.slotsGeneration != PEBlock::getLinkGeneration()) {
+    site.slots = countSlots(first);
+    site.slotsGeneration = PEBlock::getLinkGeneration();
+  }
+  frame->setExpectedCount(site.slots);
+}
+
+__attribute__((always_inline)) inline void PEProcessor::popTopFrame() {
   PEProcessorStackState* frame = _frameStack.back();
   _frameStack.pop_back();
   if (!_scopeStack.empty() && _scopeStack.back() == frame) _scopeStack.pop_back();
@@ -304,6 +338,8 @@ void PEProcessor::popFrame() {
     frame->release();
   }
 }
+
+void PEProcessor::popFrame() { popTopFrame(); }
 
 void PEProcessor::movePast(PEProcessorStackState* frame, PEBlock* block) {
   frame->setLoopCounter(0);
@@ -319,6 +355,18 @@ void PEProcessor::executeValue(PEProcessorStackState* frame, PEBlock* block) {
     frame->appendValue(value);
   }
   movePast(frame, block);
+}
+
+// Asked at the first instance read into a frame: inline.
+inline bool PEProcessor::findLendsReads(PEProcessorStackState* frame) {
+  // Only a call by a built-in's own name, which settles its borrowed reads
+  // before it runs: a name without "@" may be the character's function,
+  // which binds what it is given as parameters.
+  const PEFrameKind kind = frame->getKind();
+  const PEBlock* call = frame->getOwnerBlock();
+  frame->setLendsReads(call && (kind == PEFrameKind::ACTION_ARGS || kind == PEFrameKind::FUNCTION_ARGS) &&
+                       !call->getName().empty() && call->getName()[0] == '@');
+  return frame->getLendsReads() > 0;
 }
 
 void PEProcessor::executeVariable(PEProcessorStackState* frame, PEBlock* block) {
@@ -377,10 +425,10 @@ void PEProcessor::executeLoop(PEProcessorStackState* frame, PEBlock* block) {
     case PELoopType::WHILE:
     case PELoopType::UNTIL:
     case PELoopType::FOR:
-      pushFrame(PEFrameKind::CONDITION, block->getArgumentLine())->setExpectedCount(1);
+      pushTopFrame(PEFrameKind::CONDITION, block->getArgumentLine())->setExpectedCount(1);
       break;
     case PELoopType::SYNCHRONIZED:
-      pushFrame(PEFrameKind::SYNCHRONIZED, block->getChildren());
+      pushTopFrame(PEFrameKind::SYNCHRONIZED, block->getChildren());
       if (!_instance->tryLock(this)) {
         _instance->enqueueWaiter(this);
         _lockQueued = true;
@@ -388,7 +436,7 @@ void PEProcessor::executeLoop(PEProcessorStackState* frame, PEBlock* block) {
       }
       break;
     case PELoopType::ENDLESS:
-      if (block->getChildren()) pushFrame(PEFrameKind::LOOP_BODY, block->getChildren());
+      if (block->getChildren()) pushTopFrame(PEFrameKind::LOOP_BODY, block->getChildren());
       // The first pass of a plain loop is counted once.
       if (frame->getLoopCounter() == 0) countCall(block, innermostScope()->getHideLevel());
       break;
@@ -398,7 +446,7 @@ void PEProcessor::executeLoop(PEProcessorStackState* frame, PEBlock* block) {
 }
 
 void PEProcessor::executeCondition(PEProcessorStackState* /*frame*/, PEBlock* block) {
-  pushFrame(PEFrameKind::CONDITION, block->getArgumentLine())->setExpectedCount(1);
+  pushTopFrame(PEFrameKind::CONDITION, block->getArgumentLine())->setExpectedCount(1);
 }
 
 int PEProcessor::popFrames(int result) {
@@ -435,8 +483,8 @@ int PEProcessor::popFrames(int result) {
   }
   // A returning user function: its body frame goes first, then the argument
   // frame of the call below it.
-  if (top == _scopeStack.back()) popFrame();
-  popFrame();
+  if (top == _scopeStack.back()) popTopFrame();
+  popTopFrame();
   PEProcessorStackState* frame = _frameStack.back();
   PEBlock* block = frame->getCurrentBlock();
   switch (kind) {
@@ -504,7 +552,7 @@ void PEProcessor::continueLoop(PEProcessorStackState* frame, PEBlock* loop) {
   if (count < 2) {
     movePast(frame, loop);
   } else {
-    pushFrame(PEFrameKind::LOOP_BODY, loop->getChildren());
+    pushTopFrame(PEFrameKind::LOOP_BODY, loop->getChildren());
   }
 }
 
@@ -514,7 +562,7 @@ void PEProcessor::continueWhile(PEProcessorStackState* frame, PEBlock* loop, PEV
   if (!runs) {
     movePast(frame, loop);
   } else if (loop->getChildren()) {
-    pushFrame(PEFrameKind::LOOP_BODY, loop->getChildren());
+    pushTopFrame(PEFrameKind::LOOP_BODY, loop->getChildren());
   }
 }
 
@@ -529,7 +577,7 @@ void PEProcessor::continueFor(PEProcessorStackState* frame, PEBlock* loop, PEVal
   }
   if (count > 0 && loop->getChildren()) {
     frame->setLoopCounter(count);
-    pushFrame(PEFrameKind::LOOP_BODY, loop->getChildren());
+    pushTopFrame(PEFrameKind::LOOP_BODY, loop->getChildren());
   } else {
     movePast(frame, loop);
   }
@@ -543,7 +591,7 @@ void PEProcessor::continueIf(PEProcessorStackState* frame, PEBlock* block, PEVal
     branch = block->getElseChain();
   }
   if (branch) {
-    pushFrame(PEFrameKind::BRANCH, branch);
+    pushTopFrame(PEFrameKind::BRANCH, branch);
   } else {
     movePast(frame, block);
   }

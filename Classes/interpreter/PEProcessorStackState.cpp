@@ -23,13 +23,6 @@ bool PEProcessorStackState::recycle() {
   return PEObjectPool<PEProcessorStackState>::putBack(this);
 }
 
-void PEProcessorStackState::releaseValues() {
-  // A value holds values only, never a frame, so releasing one cannot reach
-  // this frame; the storage stays for the frame's next use.
-  for (PEValue* value : _values) value->release();
-  _values.clear();
-}
-
 void PEProcessorStackState::releaseLocals() {
   // A lookup may have found one of them; the next use of the frame moves the
   // stamp on in any case.
@@ -64,16 +57,10 @@ void PEProcessorStackState::setLocal(const std::string& name, PEValue* value) {
   _locals.emplace_back(name, value);
 }
 
-void PEProcessorStackState::settleBorrowedReads(bool keepUnchanged) {
-  for (const BorrowedRead& read : _borrowed) {
-    if (read.slot >= _values.size() || _values[read.slot] != read.variable) continue;
-    const bool unchanged = read.variable->holdsNumber(read.stamp);
-    if (unchanged && keepUnchanged) continue;
-    PEVariable* copy = read.variable->copyHeld();
-    if (!unchanged) copy->setNumber(read.stamp.number, read.stamp.precise);
-    _values[read.slot] = copy;
-    read.variable->release();
-  }
-  _borrowed.clear();
+void PEProcessorStackState::settleRead(const BorrowedRead& read) {
+  const bool unchanged = read.variable->holdsNumber(read.stamp);
+  PEVariable* copy = read.variable->copyHeld();
+  if (!unchanged) copy->setNumber(read.stamp.number, read.stamp.precise);
+  _values[read.slot] = copy;
+  read.variable->release();
 }
-

@@ -38,6 +38,7 @@ class PEProcessorStackState : public PEReusableObject {
     _kind = kind;
     _callAwaited = frameBlock != nullptr && (kind == PEFrameKind::ACTION_ARGS ||
                                              kind == PEFrameKind::FUNCTION_ARGS || kind == PEFrameKind::CONDITION);
+    _callPending = _callAwaited;
     _expectedCount = 0;
     _localsStamp = ++s_lastLocalsStamp;
     setCurrentBlock(frameBlock);
@@ -56,6 +57,7 @@ class PEProcessorStackState : public PEReusableObject {
     _frameBlock = nullptr;
     _kind = PEFrameKind::PROGRAM;
     _callAwaited = false;
+    _callPending = false;
     _expectedCount = -1;
     _loopCounter = 0;
     _callDone = false;
@@ -120,7 +122,16 @@ class PEProcessorStackState : public PEReusableObject {
   // copies taken at the reads: a borrowed variable is replaced by a copy
   // holding the number it held when read, unless the call only reads its
   // arguments (`keepUnchanged`) and the variable still holds that number.
-  void settleBorrowedReads(bool keepUnchanged);
+  // Inline for the usual case, a variable that still holds what was read
+  // into a call that only reads it: nothing to do.
+  void settleBorrowedReads(bool keepUnchanged) {
+    for (const BorrowedRead& read : _borrowed) {
+      if (read.slot >= _values.size() || _values[read.slot] != read.variable) continue;
+      if (keepUnchanged && read.variable->holdsNumber(read.stamp)) continue;
+      settleRead(read);
+    }
+    _borrowed.clear();
+  }
   // Whether reads into this frame may be borrowed: unknown (-1) until the
   // processor first asks at a read, then 0 or 1.
   int8_t getLendsReads() const { return _lendsReads; }
@@ -140,15 +151,26 @@ class PEProcessorStackState : public PEReusableObject {
     if (former) former->release();
   }
 
+  // Holds the result whose one reference the caller hands over, and lets go
+  // of the former one.
+  void adoptResult(PEValue* result) {
+    PEValue* former = _result;
+    _result = result;
+    if (former) former->release();
+  }
+
   // Whether the frame's call is due: an argument or condition frame whose call
   // is not made yet, that collected every value or ran out of blocks. Asked
   // at every step, so inline.
   bool isCallDue() const {
-    if (!_callAwaited || _callDone) return false;
+    if (!_callPending) return false;
     return static_cast<int64_t>(_values.size()) >= _expectedCount || _currentBlock == nullptr;
   }
   bool isCallDone() const { return _callDone; }
-  void setCallDone(bool done) { _callDone = done; }
+  void setCallDone(bool done) {
+    _callDone = done;
+    _callPending = _callAwaited && !done;
+  }
   int32_t getHideLevel() const { return _hideLevel; }
   void setHideLevel(int32_t level) { _hideLevel = level; }
 
@@ -157,8 +179,17 @@ class PEProcessorStackState : public PEReusableObject {
   PEProcessorStackState() = default;
   ~PEProcessorStackState() override;
 
-  void releaseValues();
+  // A value holds values only, never a frame, so releasing one cannot reach
+  // this frame; the storage stays for the frame's next use. Inline, as an
+  // argument frame lets go of its values at every call.
+  void releaseValues() {
+    for (PEValue* value : _values) value->release();
+    _values.clear();
+  }
   void releaseLocals();
+  struct BorrowedRead;
+  // Puts a copy holding what was read in place of the borrowed variable.
+  void settleRead(const BorrowedRead& read);
 
   // The last stamp any frame's locals had.
   static inline uint64_t s_lastLocalsStamp = 0;
@@ -170,6 +201,8 @@ class PEProcessorStackState : public PEReusableObject {
   // once it is collected: known when the frame is set up rather than asked
   // of its kind at every step.
   bool _callAwaited = false;
+  // Awaited and not made yet: what every step asks first, in one field.
+  bool _callPending = false;
   PEBlock* _currentBlock = nullptr;
   std::vector<Local> _locals;
   uint64_t _localsStamp = 0;

@@ -149,6 +149,14 @@ bool PEObject::isAutoreleasePending(const PEObject* object) {
          std::binary_search(drainingList->begin() + static_cast<std::ptrdiff_t>(drainingDone), drainingList->end(), key);
 }
 
+bool PEObject::takeLastAutoreleased(PEObject* object) {
+  std::vector<PEObject*>& waiting = autoreleaseList();
+  if (waiting.empty() || waiting.back() != object) return false;
+  waiting.pop_back();
+  --object->_autoreleaseCount;
+  return true;
+}
+
 int PEObject::autoreleasedObjectCount() {
   std::vector<PEObject*> distinct = autoreleaseList();
   sortUnique(distinct);

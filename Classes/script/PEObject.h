@@ -40,6 +40,17 @@ class PEObject {
   // the part of a running drain not yet reached. Pooled objects check it before
   // going back to their free list.
   static bool isAutoreleasePending(const PEObject* object);
+  // For a fresh object that only the autorelease set holds, autoreleased once
+  // since the last drain and last of all: the set gives its reference to the
+  // caller, who then lets go of the object itself, and the next drain does not
+  // see it. False, changing nothing, for any other object. The interpreter
+  // takes a built-in's fresh result this way, so that a value that lives only
+  // from one step to the next goes back to its free list when the frame that
+  // used it ends rather than waiting for the drain.
+  static bool takeFromAutorelease(PEObject* object) {
+    if (object->_refCount != 1 || object->_autoreleaseCount != 1) return false;
+    return takeLastAutoreleased(object);
+  }
 
   // While tracking is on, constructed objects enter the leak registry and leave
   // it when destroyed. Off at start: the report is a debugging aid. Switching it
@@ -62,6 +73,7 @@ class PEObject {
 
  private:
   void dispose();
+  static bool takeLastAutoreleased(PEObject* object);
 
   int32_t _refCount = 1;
   int32_t _autoreleaseCount = 0;

@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <typeinfo>
 #include <utility>
 
 #include "script/PEFixedNumber.h"
@@ -227,8 +226,10 @@ bool PEValue::copyFrom(const PEValue* source) {
 }
 
 bool PEValue::takeTextFrom(PEValue* source) {
-  if (source == nullptr || source == this || typeid(*source) != typeid(PEValue)) return false;
-  if (source->getRefCount() != 2 || source->getAutoreleaseCount() != 1) return false;
+  if (source == nullptr || source == this || source->isVariable()) return false;
+  const bool alone = source->getAutoreleaseCount() == 0 ? source->getRefCount() == 1
+                                                         : source->getAutoreleaseCount() == 1 && source->getRefCount() == 2;
+  if (!alone) return false;
   if (source->_kind != PEValueKind::TEXT || source->_reference != nullptr) return false;
   if (source->_sharedText) {
     if (!shareTextOf(source)) return false;

@@ -51,9 +51,10 @@ class PEValue : public PEReusableObject {
   bool copyValueFrom(const PEValue* source);
   void assign(const PEValue* source);
   // What setJson(source->getJson()) does, when the source is a text that no
-  // one but the autorelease set and the one caller holds (an operator's fresh
-  // result in an argument list): its text moves over instead of being copied,
-  // and the source is left empty. False, doing nothing, for any other source.
+  // one but the autorelease set and the one caller holds, or the caller alone
+  // once the set gave it its reference (an operator's fresh result in an
+  // argument list): its text moves over instead of being copied, and the
+  // source is left empty. False, doing nothing, for any other source.
   // A program that keeps appending to a text would otherwise hold every
   // intermediate text until the next drain.
   bool takeTextFrom(PEValue* source);
@@ -168,6 +169,9 @@ class PEValue : public PEReusableObject {
 
   // The value's own fields, references not followed.
   PEValueKind getKind() const { return _kind; }
+  // Whether the object is a variable: set once by the variable's constructor,
+  // so that telling the two apart reads a field rather than the type.
+  bool isVariable() const { return _isVariable; }
   PELiteralKind getLiteralKind() const { return _literalKind; }
   PEInputType getInputType() const { return _inputType; }
   const std::string& getPlaceholder() const { return _placeholder; }
@@ -314,5 +318,8 @@ class PEValue : public PEReusableObject {
   mutable bool _jsonPending = false;
   PEObject* _reference = nullptr;
   PEInputType _inputType;
+
+ protected:
+  bool _isVariable = false;
   Options _options;
 };

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <string>
-#include <typeinfo>
 
 #include "script/PEValue.h"
 #include "script/PEVariableScope.h"
@@ -27,9 +26,10 @@ class PEVariable final : public PEValue {
   static PEVariable* heldWithValue(const PEVariable* like, const PEValue* value);
 
   // The value as a variable, or null when it is none: what a dynamic cast
-  // answers, by one comparison of types, since no class derives from this one.
+  // answers, by the flag the constructor sets, since no class derives from
+  // this one.
   static PEVariable* from(PEValue* value) {
-    return value && typeid(*value) == typeid(PEVariable) ? static_cast<PEVariable*>(value) : nullptr;
+    return value && value->isVariable() ? static_cast<PEVariable*>(value) : nullptr;
   }
 
   const char* className() const override { return "PEVariable"; }
@@ -77,7 +77,7 @@ class PEVariable final : public PEValue {
 
  protected:
   friend class PEObjectPool<PEVariable>;
-  PEVariable() = default;
+  PEVariable() { _isVariable = true; }
   ~PEVariable() override = default;
 
  private:

@@ -247,8 +247,13 @@ class PEInstance : public PEObject, public PEKeyboardDelegate {
   PEVariable* setVariableNumber(const std::string& name, double x) {
     return setVariableNumber(findOrCreateVariable(name), name, x);
   }
-  // The same for the variable `findOrCreateVariable` gave for the name.
-  PEVariable* setVariableNumber(PEVariable* variable, const std::string& name, double x);
+  // The same for the variable `findOrCreateVariable` gave for the name. Inline
+  // for a name without accessors, as a counting loop writes one at every pass.
+  PEVariable* setVariableNumber(PEVariable* variable, const std::string& name, double x) {
+    if (hasAccessors(variable, name)) return setNumberWithAccessors(variable, name, x);
+    variable->setNumber(x, false);
+    return variable;
+  }
   const std::map<std::string, PEVariable*>& getVariables() const { return _variables; }
 
   // ---- Project file ------------------------------------------------------------------
@@ -356,6 +361,8 @@ class PEInstance : public PEObject, public PEKeyboardDelegate {
   static void lookUpAccessors(PEVariable* variable, const std::string& name);
   // readVariable of a name that has a getter or a setter.
   PEVariable* readWithAccessors(PEVariable* variable, const std::string& name, bool* shared);
+  // setVariableNumber of a name that has a getter or a setter.
+  PEVariable* setNumberWithAccessors(PEVariable* variable, const std::string& name, double x);
   // Counts the fillings of the accessor tables, from 1.
   static uint32_t s_accessorGeneration;
   // See getVariableGeneration.

@@ -218,8 +218,8 @@ PEValue* PEInstance::getVariableValue(const std::string& name) {
   return shared ? variable : variable->clone();
 }
 
-PEVariable* PEInstance::setVariableNumber(PEVariable* variable, const std::string& name, double x) {
-  if (hasAccessors(variable, name) && s_variableSetters.find(name) != s_variableSetters.end()) {
+PEVariable* PEInstance::setNumberWithAccessors(PEVariable* variable, const std::string& name, double x) {
+  if (s_variableSetters.find(name) != s_variableSetters.end()) {
     PEValue* value = PEValue::create();
     value->setNumber(x, false);
     return setVariableValue(name, value);

@@ -93,6 +93,51 @@ TEST_F(PEObjectTest, DrainReleasesEachObjectOnceHoweverOftenAutoreleased) {
   EXPECT_EQ(destroyed, (std::vector<int>{2, 1}));
 }
 
+TEST_F(PEObjectTest, OnlyTheLastFreshObjectAutoreleasedOnceIsTakenFromTheSet) {
+  const struct {
+    const char* name;
+    // Before the take: retained once more, autoreleased a second time, or
+    // followed by another object in the set.
+    bool retained;
+    bool twice;
+    bool followed;
+    bool taken;
+  } cases[] = {
+      {"fresh and last", false, false, false, true},
+      {"held by someone else too", true, false, false, false},
+      {"autoreleased twice", false, true, false, false},
+      {"not the last autoreleased", false, false, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    destroyed.clear();
+    auto* probe = new Probe(&destroyed, 1);
+    probe->autorelease();
+    if (c.retained) probe->retain();
+    if (c.twice) probe->autorelease();
+    auto* other = new Probe(&destroyed, 2);
+    if (c.followed) {
+      other->autorelease();
+    } else {
+      other->release();
+    }
+    destroyed.clear();
+    EXPECT_EQ(PEObject::takeFromAutorelease(probe), c.taken);
+    if (c.taken) {
+      EXPECT_EQ(probe->getAutoreleaseCount(), 0);
+      EXPECT_EQ(PEObject::autoreleasedObjectCount(), 0);
+    }
+    PEObject::drainAutoreleasePool();
+    if (c.taken || c.retained) {
+      // The caller's reference now: the drain let it be.
+      EXPECT_TRUE(std::find(destroyed.begin(), destroyed.end(), 1) == destroyed.end());
+      probe->release();
+    }
+    EXPECT_TRUE(std::find(destroyed.begin(), destroyed.end(), 1) != destroyed.end());
+    EXPECT_EQ(PEObject::autoreleasedObjectCount(), 0);
+  }
+}
+
 TEST_F(PEObjectTest, ValueAutoreleasedAgainByItsOwnerSurvivesTheDrain) {
   // Code handed a fresh value may autorelease it once more before keeping it;
   // the drain must leave the owner's reference alone.
@@ -127,6 +172,20 @@ TEST_F(PEObjectTest, AValueHeldTwiceAfterADrainKeepsItsTextWhenAnotherAsksToTake
   EXPECT_EQ(held->getText(), "kept");
   held->release();
   held->release();
+  PEObject::drainAutoreleasePool();
+}
+
+TEST_F(PEObjectTest, AFreshTextItsOneHolderTookFromTheSetGivesItsTextAway) {
+  // An operator's result as the interpreter holds it: the set's reference
+  // taken over by the caller, who is then the only holder.
+  PEValue* fresh = PEValue::create();
+  fresh->setText("moved");
+  ASSERT_TRUE(PEObject::takeFromAutorelease(fresh));
+  PEValue* taker = PEValue::create();
+  EXPECT_TRUE(taker->takeTextFrom(fresh));
+  EXPECT_EQ(taker->getText(), "moved");
+  EXPECT_EQ(fresh->getText(), "");
+  fresh->release();
   PEObject::drainAutoreleasePool();
 }
 

@@ -33,6 +33,11 @@ bool HomeSceneSharedProject::init(const std::vector<std::string>& names, bool qu
   const SelectorInfo info = manager->getSelectorInfo(names.front());
   // The catalogue's own title and description, already in the user's language.
   tab->initTitle(kGreen, "home_icon_" + info.name + ".png", info.title, info.description);
+  // The shared lists' icons are bare white glyphs, which the header's white
+  // body would swallow: they take the band's green.
+  if (engine::Node* block = tab->getTitleBlock()) {
+    if (engine::Node* icon = block->getChildByTag(HomeTab::kIconTag)) icon->setColor(kGreen);
+  }
 
   const float headerWidth = tab->getContentSize().width;
   HomeProjectSelectorShared* list = HomeProjectSelectorShared::create(

@@ -12,7 +12,9 @@
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/platform/GLView.h"
+#include "editor/ProgrammingScene.h"
 #include "platform/AtomicFile.h"
+#include "projects/PEProjectRef.h"
 #include "ui/PEBaseScene.h"
 #include "ui/PEButton.h"
 #include "ui/PEInputBox.h"
@@ -86,6 +88,10 @@ std::string ScriptedRunReport::describeRunningScene() {
   PEBaseScene* screen = PEBaseScene::getRunningBaseScene();
   std::ostringstream out;
   out << "scene " << (screen != nullptr ? screen->getClassName() : std::string("(none)")) << '\n';
+  // Which project an editor shows cannot be told from its buttons.
+  if (const auto* editor = dynamic_cast<const ProgrammingScene*>(screen); editor != nullptr && editor->project) {
+    out << "project " << editor->project->id << '\n';
+  }
   engine::Scene* scene = director->getRunningScene();
   if (scene != nullptr && director->getOpenGLView() != nullptr)
     describe(scene, director->getOpenGLView(), out);

@@ -8,6 +8,7 @@
 //
 // The file's lines:
 //   scene <class name of the running screen, "(none)" between screens>
+//   project <id of the project a programming scene shows>, only there
 //   node <kind> <left> <top> <width> <height> <enabled 0|1> <text>
 // in window pixels from the window's top-left corner; the text is the node's
 // first label, with line breaks as spaces.

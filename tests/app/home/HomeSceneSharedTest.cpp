@@ -441,9 +441,24 @@ TEST_F(HomeSceneSharedTest, ScreenshotsInBothLanguages) {
   user()->setNicknameInfo("Grade 3");
   user()->setAppName("Blue Hill");
   screenshotsInBothLanguages("home_shared_works", [this] { ASSERT_NE(showWorks(), nullptr); });
-  screenshotsInBothLanguages("home_shared_featured", [this] {
-    ASSERT_NE(show<HomeSceneSharedProject>(HomeSceneSharedProject::createScene({"featured"}, false)), nullptr);
-  });
+  for (const char* name : {"featured", "favorites"}) {
+    SCOPED_TRACE(name);
+    screenshotsInBothLanguages(
+        std::string("home_shared_") + name,
+        [this, name] {
+          ASSERT_NE(show<HomeSceneSharedProject>(HomeSceneSharedProject::createScene({name}, false)), nullptr);
+        },
+        [this](engine::LanguageType) {
+          // The list's glyph shows on the header's white body.
+          auto* scene = dynamic_cast<HomeSceneSharedProject*>(running());
+          ASSERT_NE(scene, nullptr);
+          engine::Node* icon = scene->getTab()->getTitleBlock()->getChildByTag(HomeTab::kIconTag);
+          ASSERT_NE(icon, nullptr);
+          const engine::Size area = icon->getContentSize();
+          const Rgb centre = designPixel(icon->convertToWorldSpace(Vec2(area.width / 2, area.height / 2)));
+          EXPECT_TRUE(near(centre, {2, 182, 135}, 12)) << centre.r << "," << centre.g << "," << centre.b;
+        });
+  }
   user()->setAppName("");
 }
 

@@ -3,16 +3,20 @@
 // the server by id or token, lesson templates, refused URLs, and the import
 // of several files one after another.
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
 #include "app/home/HomeEntryFixture.h"
+#include "app/utils/SystemLogCapture.h"
 #include "home/HomeSceneMine.h"
 #include "support/TestEnvironment.h"
 #include "support/ZipArchiveWriter.h"
+#include "utils/PELog.h"
 #include "utils/PETimeUtils.h"
 
 namespace uitest {
@@ -54,6 +58,17 @@ class HomeSceneUrlsTest : public HomeEntryTest {
         },
         true);
     return names;
+  }
+
+  // The folders of the own works.
+  static size_t ownWorkFolders() {
+    size_t count = 0;
+    std::error_code error;
+    const std::string folder = AppDelegate::getInstance()->getProjectsFolder("projects");
+    for (const auto& item : std::filesystem::directory_iterator(folder, error)) {
+      count += item.is_directory() && item.path().filename().string().rfind("project2", 0) == 0;
+    }
+    return count;
   }
 
   static std::string readBytes(const std::string& path) {
@@ -214,6 +229,34 @@ TEST_F(HomeSceneUrlsTest, WhatIsNotOneOfOurUrlsSaysSoAndTheEntryGoesOn) {
   }
 }
 
+TEST_F(HomeSceneUrlsTest, TheLogNamesOnlyTheSchemeAndTheFirstSegment) {
+  struct Case {
+    std::string url;
+    std::string line;
+    // What the later segments carry: codes, app ids and tokens.
+    std::string secret;
+  };
+  const Case cases[] = {
+      {"halcy:///works/tok-Secret77", "url=halcy/works", "Secret77"},
+      {"HALCY://host/device_registration_code/CODE-5521", "url=halcy/device_registration_code", "5521"},
+      {"halcy-debug:///space_app/app-Hidden", "url=halcy-debug/space_app", "Hidden"},
+  };
+  signInToShare();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    halcytest::SystemLogCapture log;
+    PELog_SetEnabled(true);
+    HomeScene* home = enterWith(c.url);
+    ASSERT_NE(home, nullptr);
+    // The questions are left unanswered, the download runs to its refusal.
+    answered([this] { return !server.journal().empty() || running()->dialogBox != nullptr; });
+    frames(5);
+    PELog_SetEnabled(false);
+    EXPECT_EQ(log.count(c.line + "\n"), 1u) << log.text();
+    EXPECT_EQ(log.text().find(c.secret), std::string::npos) << log.text();
+  }
+}
+
 TEST_F(HomeSceneUrlsTest, DroppedFilesAreImportedOneAfterAnotherAndOnlyTheLastOpens) {
   const std::vector<std::string> dropped = {package("first.halcyproj", "First"),
                                             package("second work.halcyproj", "Second"),
@@ -225,7 +268,20 @@ TEST_F(HomeSceneUrlsTest, DroppedFilesAreImportedOneAfterAnotherAndOnlyTheLastOp
   // One "Loading" throughout, until the last import opens its project.
   PEDialogBox* loading = home->loadingDialogBox;
   ASSERT_NE(loading, nullptr);
-  ASSERT_TRUE(answered([this, home] { return running() != home || !AppDelegate::getInstance()->hasPendingUrl(); }));
+  // The first import came with the entry; the others follow a second
+  // (60 frames) apart.
+  size_t imported = ownWorkFolders();
+  EXPECT_EQ(imported, 1u);
+  std::vector<int> importedAt;
+  int frame = 0;
+  ASSERT_TRUE(answered([&] {
+    ++frame;
+    for (const size_t now = ownWorkFolders(); imported < now; ++imported) importedAt.push_back(frame);
+    return running() != home || !AppDelegate::getInstance()->hasPendingUrl();
+  }));
+  ASSERT_EQ(importedAt.size(), 2u);
+  EXPECT_GE(importedAt[0], 57);
+  EXPECT_GE(importedAt[1] - importedAt[0], 59);
   EXPECT_EQ(home->loadingDialogBox, loading);
   EXPECT_EQ(home->dialogBox, nullptr) << "no result shown between imports";
   ProgrammingScene* scene = programmingScene();

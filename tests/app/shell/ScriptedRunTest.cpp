@@ -52,6 +52,8 @@ struct ReportedNode {
 
 struct Report {
   std::string scene;
+  // The project a programming scene shows; 0 elsewhere.
+  int project = 0;
   std::vector<ReportedNode> nodes;
 
   const ReportedNode* find(const std::string& kind, const std::string& text) const {
@@ -69,6 +71,8 @@ Report readReport(const std::string& path) {
   while (std::getline(file, line)) {
     if (line.rfind("scene ", 0) == 0) {
       report.scene = line.substr(6);
+    } else if (line.rfind("project ", 0) == 0) {
+      report.project = std::atoi(line.c_str() + 8);
     } else if (line.rfind("node ", 0) == 0) {
       std::istringstream fields(line.substr(5));
       ReportedNode node;
@@ -341,6 +345,9 @@ const Rgb kGreen{2, 182, 135};
 constexpr int kTitleTapX = 640;
 constexpr int kTitleTapY = 150;
 
+// The first project of the tutorial course that ships with the application.
+constexpr int kFirstTutorialLesson = 10000011;
+
 TEST(ScriptedRun, AFirstLaunchGoesFromTheConsentToTheHomeMenuAndASecondFindsThePlayer) {
   const std::string folders = halcytest::makeTemporaryFolder("scripted-folders");
   const std::string scratch = halcytest::makeTemporaryFolder("scripted-run");
@@ -436,7 +443,9 @@ TEST(ScriptedRun, AFirstLaunchGoesFromTheConsentToTheHomeMenuAndASecondFindsTheP
     for (const char* tile : {"New work", "My stuff", "Rewards", "Put together", "Puzzle"}) {
       EXPECT_NE(report.find("button", tile), nullptr) << tile;
     }
-    run.settle("ProgrammingScene");
+    report = run.settle("ProgrammingScene");
+    // The first lesson of the tutorial, the first list of the catalogue.
+    EXPECT_EQ(report.project, kFirstTutorialLesson);
     shot = run.shoot("scripted_8_tutorial_lesson");
     EXPECT_FALSE(near(shot.at(640, 400), kWelcomeRoot, 12)) << shot.at(640, 400);
 
@@ -451,7 +460,9 @@ TEST(ScriptedRun, AFirstLaunchGoesFromTheConsentToTheHomeMenuAndASecondFindsTheP
     halcytest::ZipArchiveWriter(scratch + "dropped work.halcyproj")
         .file("project.json", R"({"attributes":{"name":"Dropped"}})");
     EXPECT_EQ(run.launchAgain({"dropped work.halcyproj"}, scratch), 0);
-    run.settle("ProgrammingScene");
+    report = run.settle("ProgrammingScene");
+    EXPECT_GE(report.project, 20000000) << "not an own work";
+    EXPECT_LT(report.project, 30000000) << "not an own work";
     run.shoot("scripted_10_project_by_file");
     EXPECT_EQ(ownProjectFolders(projects), before + 1) << "the file was not imported";
     EXPECT_EQ(run.stop(), 0);

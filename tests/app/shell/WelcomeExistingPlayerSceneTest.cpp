@@ -256,9 +256,10 @@ TEST_F(WelcomeExistingPlayerSceneTest, ChoosingAUserGoesHomeAndTheRowComesBackWh
   tapOn(chosen, 1);
   frames(2);
   EXPECT_NE(screen->loadingDialogBox, nullptr);
-  EXPECT_EQ(settledScreen(), kFirstVisitScreen);
+  EXPECT_EQ(settledOn(kFirstVisitScreen), kFirstVisitScreen);
   EXPECT_EQ(AppDelegate::getInstance()->getCurrentUserName(), name);
   WelcomeExistingPlayerScene* back = runList();
+  ASSERT_NE(back, nullptr);
   EXPECT_NEAR(innerX(back), -437.5f, 0.5);
 }
 

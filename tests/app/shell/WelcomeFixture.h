@@ -89,6 +89,13 @@ class WelcomeTest : public uitest::BaseSceneTest {
     PEBaseScene* screen = PEBaseScene::getRunningBaseScene();
     return screen != nullptr ? screen->getClassName() : std::string("(none)");
   }
+  // The running screen's class name once it is `expected`, or after 20 s:
+  // a first visit's tutorial loads its list on the project service's own
+  // time, which a busy machine stretches over many frames.
+  std::string settledOn(const std::string& expected) {
+    framesUntil([this, expected] { return runningScreen() == expected; });
+    return runningScreen();
+  }
   // Frames until the condition holds, 20 s at most (servers and workers
   // answer on their own threads).
   bool framesUntil(const std::function<bool()>& done) {

@@ -182,7 +182,7 @@ TEST_F(WelcomeNewPlayerSceneTest, YesStoresTheContentPermissionThenLimitsThenHom
   ASSERT_NE(limits->getNextScene(), nullptr);
   // Closing the page shows the home menu, which opens the tutorial.
   escape();
-  EXPECT_EQ(settledScreen(), kFirstVisitScreen);
+  EXPECT_EQ(settledOn(kFirstVisitScreen), kFirstVisitScreen);
 }
 
 TEST_F(WelcomeNewPlayerSceneTest, YesThenOkOnTheLimitsStoresThemAndShowsHome) {
@@ -193,7 +193,7 @@ TEST_F(WelcomeNewPlayerSceneTest, YesThenOkOnTheLimitsStoresThemAndShowsHome) {
   ASSERT_NE(limits, nullptr);
   limits->getTimeLimitBox()->setText("20");
   limits->getOkButton()->tap();
-  EXPECT_EQ(settledScreen(), kFirstVisitScreen);
+  EXPECT_EQ(settledOn(kFirstVisitScreen), kFirstVisitScreen);
   EXPECT_EQ(AppDelegate::getInstance()->getUser("Kai")->getTimeOverInSec(), 1200);
   EXPECT_EQ(director->getSceneCount(), 1u);
 }
@@ -203,7 +203,7 @@ TEST_F(WelcomeNewPlayerSceneTest, NoFadesToHomeAndBackReturnsToTheListWithTheUse
   tapOn(screen->getNoButton(), 1);
   frames(10);
   EXPECT_EQ(runningScreen(), "(none)") << "fading";
-  EXPECT_EQ(settledScreen(), kFirstVisitScreen);
+  EXPECT_EQ(settledOn(kFirstVisitScreen), kFirstVisitScreen);
 
   runConfirm("Kai");
   escape();

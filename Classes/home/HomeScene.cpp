@@ -123,6 +123,13 @@ engine::Scene* HomeScene::createScene() {
   return scene;
 }
 
+HomeScene::~HomeScene() {
+  // The list dialog's dismissal reaches the menu's own fields and its loading
+  // box: it runs here, while the menu is still whole, not from the base
+  // scene's tear-down.
+  endDialog();
+}
+
 bool HomeScene::init() {
   if (!PEBaseScene::init()) return false;
   const engine::Size size = contentLayer->getContentSize();

@@ -66,6 +66,7 @@ class HomeScene : public PEBaseScene {
   // menu cannot be built.
   static engine::Scene* createScene();
 
+  ~HomeScene() override;
   bool init() override;
   std::string getClassName() override { return "HomeScene"; }
   // Replaces the menu with a new one, without a transition.

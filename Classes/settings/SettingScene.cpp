@@ -87,6 +87,9 @@ std::vector<DialogMenuItem> SettingScene::currentRows() {
 SettingScene::~SettingScene() {
   if (keyboardListener != nullptr && _eventDispatcher != nullptr)
     _eventDispatcher->removeEventListener(keyboardListener);
+  // The registration dialog's dismissal clears a field of this page: it runs
+  // while the page is still whole, not from the base scene's tear-down.
+  endDialog();
 }
 
 bool SettingScene::init() {

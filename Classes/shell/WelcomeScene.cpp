@@ -6,6 +6,7 @@
 #include "engine/2d/Label.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
+#include "engine/base/PostedWork.h"
 #include "engine/base/Scheduler.h"
 #include "online/PEUser.h"
 #include "platform/Platform.h"
@@ -72,12 +73,20 @@ void WelcomeScene::startWithUser(const std::string& name, const std::function<vo
   retain();
   ++pendingSignIns_;
   // Counted as a worker: it reaches the user the application frees at its end.
-  std::thread([this, app, name, ticket = PEWorkerCount::enter()] {
+  std::shared_ptr<engine::PostedWork> mainThread = engine::Director::getInstance()->getScheduler()->getPostedWork();
+  std::thread([this, app, name, mainThread, ticket = PEWorkerCount::enter()] {
     PEUser* user = app->getUser(name);
     if (PEProjectManager* manager = user->getProjectManager()) manager->ensureMine();
-    user->signIn(
-        [this](bool ok, const std::string& appUrl, const std::string& error) { onChange(ok, appUrl, error); },
-        false);
+    // Signing in starts the usage clock's timer, joins the movie listeners and
+    // may answer at once with a dialog: the main thread's work, whose timers
+    // must not change under the frame that walks them. Refused once the frames
+    // have ended, the screen's hold goes with the process, as that of an
+    // answer that comes too late does.
+    mainThread->post([this, user] {
+      user->signIn(
+          [this](bool ok, const std::string& appUrl, const std::string& error) { onChange(ok, appUrl, error); },
+          false);
+    });
     platform::onBackgroundThreadEnd();
   }).detach();
 }

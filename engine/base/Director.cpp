@@ -264,6 +264,10 @@ void Director::mainLoop() {
   if (_purgeDirectorInNextLoop) {
     _purgeDirectorInNextLoop = false;
     purgeDirector();  // destroys this director
+    // What the tear-down handed to the pool goes now, while the view and its
+    // context are still there: at the pool's own end they are gone, and a
+    // dialog's program would be freed without a context.
+    PoolManager::getInstance()->getCurrentPool()->clear();
     return;
   }
   if (_restartDirectorInNextLoop) {

@@ -23,7 +23,6 @@
 
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
-#include "engine/platform/GLView.h"
 #include "platform/OpenedUrlQueue.h"
 #include "platform/Platform.h"
 #include "platform/ProcessEntry.h"
@@ -77,9 +76,11 @@ bool parseArguments(int argc, char** argv, long& frames, std::vector<std::string
 }
 
 void endView() {
-  engine::Director* director = engine::Director::existingInstance();
-  if (director == nullptr) return;
-  if (engine::GLView* view = director->getOpenGLView()) view->end();
+  // Ended as the window's close button ends it: the director purges itself at
+  // the start of the next frame, so the scenes clean up and the caches go
+  // while the application is whole, and then ends the view. A view ended on
+  // its own would leave the director to the end of the process.
+  if (engine::Director* director = engine::Director::existingInstance()) director->end();
 }
 
 }  // namespace

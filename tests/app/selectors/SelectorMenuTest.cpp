@@ -285,6 +285,8 @@ TEST_F(SelectorMenuTest, ScreenshotsOfTheLongestMenus) {
   own->sharedProjectId = 30000009;
   own->reviewStatus = 3;
   own->contestBarcode = "4900000000001";
+  // The frames between the two languages drain the pool the project was made in.
+  own->retain();
   screenshotsInBothLanguages(
       "selector_project_menu",
       [this, own] {
@@ -295,6 +297,7 @@ TEST_F(SelectorMenuTest, ScreenshotsOfTheLongestMenus) {
       [](engine::LanguageType) { ASSERT_NE(latestBox(), nullptr); });
   PEDialogBox::dismissLatest(0);
   frames(2);
+  own->release();
 }
 
 TEST_F(SelectorMenuTest, AChosenEntryReachesItsOperation) {

@@ -53,6 +53,13 @@ std::vector<std::string> neededLibraries(const std::string& path) {
   return names;
 }
 
+bool isSanitizerRuntime(const std::string& soname) {
+  for (const char* runtime : {"libasan.so", "libubsan.so", "liblsan.so", "libtsan.so"}) {
+    if (soname.rfind(runtime, 0) == 0) return true;
+  }
+  return false;
+}
+
 std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
 std::vector<std::string> lines(const std::string& text) {
@@ -72,6 +79,9 @@ TEST(LicenseTableTest, EveryLibraryTheExecutableLinksHasAnEntry) {
   ASSERT_GT(needed.size(), 10u) << "cannot read the needed libraries of " << HALCY_EXECUTABLE;
   const LicensesScene::Table table = LicensesScene::makeTable();
   for (const std::string& soname : needed) {
+    // A sanitized build links the sanitizers' run-time libraries, which no
+    // shipped executable carries.
+    if (isSanitizerRuntime(soname)) continue;
     SCOPED_TRACE(soname);
     const auto* known = std::find_if(
         licensetexts::kLinkedLibraries, licensetexts::kLinkedLibraries + licensetexts::kLinkedLibraryCount,

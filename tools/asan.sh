@@ -40,6 +40,10 @@ if [ "${HALCY_ASAN_SKIP_SUITE:-0}" != 1 ]; then
     # same free display number.
     logs="$build/streams"
     mkdir -p "$logs"
+    # Each run lists a test binary's cases again when the binary is newer than
+    # its list, and runs side by side would write the same list at once: list
+    # them once first.
+    run ctest --test-dir "$build" -N >/dev/null
     pids=()
     for ((k = 1; k <= streams; ++k)); do
       run ctest --test-dir "$build" -j "$jobs" -I "$k,,$streams" --output-on-failure --no-tests=error "$@" \

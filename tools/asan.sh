@@ -7,6 +7,10 @@
 # module (tools/lsan.supp); a leak with a frame of ours is a failure.
 #
 # JOBS sets the parallel jobs of the build and of the tests (default 2).
+# STREAMS splits the suite into that many ctest runs side by side, each on a
+# display of its own (default 1): the tests that drive a visible window hold a
+# lock and run one at a time within a run, and under the sanitizers they are
+# most of its length, so on a machine with room more streams shorten it.
 # HALCY_ASAN_BUILD_DIR moves the build folder, HALCY_ASAN_SEEDS lists the
 # monkey's seeds, HALCY_ASAN_EVENTS their length, and any arguments go to ctest
 # (e.g. -R Monkey). HALCY_ASAN_SKIP_SUITE=1 runs the monkey alone;
@@ -15,6 +19,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${HALCY_ASAN_BUILD_DIR:-$root/build-asan-all}"
 jobs="${JOBS:-2}"
+streams="${STREAMS:-1}"
 seeds="${HALCY_ASAN_SEEDS:-11 4242 90210}"
 events="${HALCY_ASAN_EVENTS:-4000}"
 source "$root/tools/asan-configure.sh"
@@ -27,15 +32,65 @@ run() { xvfb-run -a -s "-screen 0 1280x800x24 -noreset" env LD_PRELOAD="$sanitiz
 
 status=0
 if [ "${HALCY_ASAN_SKIP_SUITE:-0}" != 1 ]; then
-  run ctest --test-dir "$build" -j "$jobs" --output-on-failure --no-tests=error "$@" || status=1
+  if [ "$streams" -le 1 ]; then
+    run ctest --test-dir "$build" -j "$jobs" --output-on-failure --no-tests=error "$@" || status=1
+  else
+    # Stream k takes tests k, k + STREAMS, k + 2 STREAMS ... Each display
+    # server is started a moment after the last, as two at once can pick the
+    # same free display number.
+    logs="$build/streams"
+    mkdir -p "$logs"
+    # Each run lists a test binary's cases again when the binary is newer than
+    # its list, and runs side by side would write the same list at once: list
+    # them once first.
+    run ctest --test-dir "$build" -N >/dev/null
+    pids=()
+    for ((k = 1; k <= streams; ++k)); do
+      run ctest --test-dir "$build" -j "$jobs" -I "$k,,$streams" --output-on-failure --no-tests=error "$@" \
+        >"$logs/stream-$k.log" 2>&1 &
+      pids+=($!)
+      sleep 2
+    done
+    for ((k = 1; k <= streams; ++k)); do
+      if wait "${pids[k - 1]}"; then
+        echo "stream $k: passed"
+      else
+        status=1
+        echo "stream $k: failed (see $logs/stream-$k.log)"
+        sed -n '/tests passed/,$p' "$logs/stream-$k.log"
+      fi
+    done
+  fi
 fi
 
 # The monkey's long runs, one process per seed; a failing seed keeps its events
 # in build-asan-all/artifacts/ for a replay.
 [ "${HALCY_ASAN_SKIP_MONKEY:-0}" = 1 ] && seeds=""
-for seed in $seeds; do
-  echo "monkey seed $seed, $events events"
-  HALCY_MONKEY_SEED="$seed" HALCY_MONKEY_EVENTS="$events" \
-    run "$build/tests/test_editor" --gtest_filter='ProgrammingSceneMonkeyTest.*' || status=1
-done
+# With more than one stream the seeds run side by side, each on its display.
+monkey() {
+  HALCY_MONKEY_SEED="$1" HALCY_MONKEY_EVENTS="$events" \
+    run "$build/tests/test_editor" --gtest_filter='ProgrammingSceneMonkeyTest.*'
+}
+if [ "$streams" -le 1 ]; then
+  for seed in $seeds; do
+    echo "monkey seed $seed, $events events"
+    monkey "$seed" || status=1
+  done
+else
+  mkdir -p "$build/streams"
+  pids=()
+  for seed in $seeds; do
+    monkey "$seed" >"$build/streams/monkey-$seed.log" 2>&1 &
+    pids+=("$!:$seed")
+    sleep 2
+  done
+  for entry in "${pids[@]}"; do
+    if wait "${entry%%:*}"; then
+      echo "monkey seed ${entry#*:}, $events events: passed"
+    else
+      status=1
+      echo "monkey seed ${entry#*:}, $events events: failed (see $build/streams/monkey-${entry#*:}.log)"
+    fi
+  done
+fi
 exit $status

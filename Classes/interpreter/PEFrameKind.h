@@ -15,3 +15,8 @@ enum class PEFrameKind : int32_t {
   BRANCH = 7,
   SYNCHRONIZED = 8,
 };
+
+// The frames that collect a call's arguments.
+inline bool isArgumentFrame(PEFrameKind kind) {
+  return kind == PEFrameKind::ACTION_ARGS || kind == PEFrameKind::FUNCTION_ARGS;
+}

@@ -38,10 +38,6 @@ namespace {
 
 constexpr int kLocalScope = static_cast<int>(PEVariableScope::LOCAL);
 
-bool isArgumentFrame(PEFrameKind kind) {
-  return kind == PEFrameKind::ACTION_ARGS || kind == PEFrameKind::FUNCTION_ARGS;
-}
-
 // Whether the definition's input at that place takes a variable itself.
 bool takesVariable(const PEBlock* definition, size_t index) {
   if (definition == nullptr) return false;

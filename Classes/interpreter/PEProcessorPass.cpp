@@ -362,10 +362,9 @@ inline bool PEProcessor::findLendsReads(PEProcessorStackState* frame) {
   // Only a call by a built-in's own name, which settles its borrowed reads
   // before it runs: a name without "@" may be the character's function,
   // which binds what it is given as parameters.
-  const PEFrameKind kind = frame->getKind();
   const PEBlock* call = frame->getOwnerBlock();
-  frame->setLendsReads(call && (kind == PEFrameKind::ACTION_ARGS || kind == PEFrameKind::FUNCTION_ARGS) &&
-                       !call->getName().empty() && call->getName()[0] == '@');
+  frame->setLendsReads(call && isArgumentFrame(frame->getKind()) && !call->getName().empty() &&
+                       call->getName()[0] == '@');
   return frame->getLendsReads() > 0;
 }
 

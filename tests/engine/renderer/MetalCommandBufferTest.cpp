@@ -182,6 +182,58 @@ TEST_F(MetalCommandBufferTest, StencilledDrawCoversOnlyTheMarkedPixels) {
   EXPECT_TRUE(image.covers(0, 0, 3, kHeight, kRed, kBlack));
 }
 
+// A pass that only clears the screen's stencil leaves the clear to the next
+// pass testing against it: the marks of the frame before must be gone there.
+TEST_F(MetalCommandBufferTest, AStencilClearOfAPassThatDrawsNothingReachesTheNextStencilledPass) {
+  auto* commands = newCommandBuffer();
+  auto* pipeline = newPipeline();
+  auto* state = newState(be::ProgramType::POSITION_COLOR);
+  be::DepthStencilDescriptor mark;
+  mark.stencilTestEnabled = true;
+  mark.frontFaceStencil = {be::StencilOperation::KEEP,
+                           be::StencilOperation::KEEP,
+                           be::StencilOperation::REPLACE,
+                           be::CompareFunction::ALWAYS,
+                           0xFF,
+                           0xFF};
+  mark.backFaceStencil = mark.frontFaceStencil;
+  be::DepthStencilDescriptor test = mark;
+  test.frontFaceStencil.depthStencilPassOperation = be::StencilOperation::KEEP;
+  test.frontFaceStencil.stencilCompareFunction = be::CompareFunction::EQUAL;
+  test.frontFaceStencil.writeMask = 0;
+  test.backFaceStencil = test.frontFaceStencil;
+
+  be::RenderPassDescriptor marking = clearingPass(nullptr);
+  marking.stencilTestEnabled = true;
+  marking.needClearStencil = true;
+  be::RenderPassDescriptor clearOnly = clearingPass(nullptr);
+  clearOnly.stencilTestEnabled = true;
+  clearOnly.needClearStencil = true;
+  clearOnly.clearStencilValue = 0;
+  clearOnly.drawsNothing = true;
+  be::RenderPassDescriptor testing = clearingPass(nullptr);
+  testing.stencilTestEnabled = true;
+
+  for (const bool clearedBetween : {false, true}) {
+    SCOPED_TRACE(clearedBetween ? "cleared by a pass that draws nothing" : "not cleared");
+    captureFrame(commands, [&] {
+      commands->setStencilReferenceValue(1);
+      commands->setDepthStencilState(device->createDepthStencilState(mark));
+      drawQuads(commands, pipeline, marking, state, {quad(0, 0, 3, 6, kWhite)});
+    });
+    const Image image = captureFrame(commands, [&] {
+      if (clearedBetween) {
+        commands->beginRenderPass(clearOnly);
+        commands->endRenderPass();
+      }
+      commands->setStencilReferenceValue(1);
+      commands->setDepthStencilState(device->createDepthStencilState(test));
+      drawQuads(commands, pipeline, testing, state, {quad(0, 0, 8, 6, kRed)});
+    });
+    EXPECT_TRUE(image.covers(0, 0, clearedBetween ? 0 : 3, kHeight, kRed, kBlack));
+  }
+}
+
 TEST_F(MetalCommandBufferTest, ViewportsAndScissorsTurnToTopLeftRectangles) {
   auto* commands = newCommandBuffer();
   auto* pipeline = newPipeline();

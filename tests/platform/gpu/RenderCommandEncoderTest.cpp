@@ -361,5 +361,42 @@ TEST_F(RenderCommandEncoderTest, IndexedDrawUsesSixteenAndThirtyTwoBitIndices) {
   }
 }
 
+// A large buffer's GL storage is made as far as its writes reach: draws made
+// before it grows, bytes written before it grows and bytes written past it
+// all land.
+TEST_F(RenderCommandEncoderTest, DrawsReadTheirBytesAcrossTheGrowthOfABuffersStorage) {
+  auto pipeline = makePipeline(kColorVertexShader, kColorFragmentShader);
+  ASSERT_NE(pipeline, nullptr);
+  auto buffer = device_->newBuffer(1024 * 1024, 0);
+  auto* vertices = static_cast<Vertex*>(buffer->contents());
+  auto write = [&](size_t first, const std::vector<Vertex>& quadVertices) {
+    std::memcpy(vertices + first, quadVertices.data(), quadVertices.size() * sizeof(Vertex));
+    buffer->didModifyRange(first * sizeof(Vertex), quadVertices.size() * sizeof(Vertex));
+  };
+  const size_t farAway = 512 * 1024 / sizeof(Vertex);
+  auto target = makeTexture(8, 8);
+  auto commands = queue_->commandBuffer();
+  auto encoder = beginPass(commands, target, {0, 0, 1, 1});
+  encoder->setRenderPipelineState(pipeline);
+  encoder->setVertexBuffer(buffer, 0, 0);
+  encoder->setVertexBytes(kIdentity, sizeof(kIdentity), 1);
+  write(0, quad(-1, 1, 1, 0, kRed));
+  encoder->drawPrimitives(mtl::PrimitiveType::TriangleStrip, 0, 4);
+  write(4, quad(0, 0, 1, -1, kWhite));
+  write(farAway, quad(-1, 0, 0, -1, kGreen));
+  encoder->drawPrimitives(mtl::PrimitiveType::TriangleStrip, 4, 4);
+  encoder->drawPrimitives(mtl::PrimitiveType::TriangleStrip, farAway, 4);
+  encoder->endEncoding();
+  commands->commit();
+
+  auto pixels = readPixels(target);
+  for (size_t y = 0; y < 8; ++y) {
+    for (size_t x = 0; x < 8; ++x) {
+      Rgba expected = y < 4 ? kRed : x < 4 ? kGreen : kWhite;
+      ASSERT_EQ(at(pixels, 8, x, y), expected) << "at " << x << ", " << y;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace gputest

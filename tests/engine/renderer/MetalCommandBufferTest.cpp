@@ -43,6 +43,31 @@ class MetalCommandBufferTest : public MetalTest {
   // with the case's viewport or scissor.
   Image drawFullTarget(be::CommandBufferMTL* commands, be::RenderPipelineMTL* pipeline,
                        be::TextureMTL* target, be::ProgramState* state, const RectCase& c, bool viewport);
+  // Writes the reference value wherever it draws.
+  static be::DepthStencilDescriptor stencilMarking() {
+    be::DepthStencilDescriptor mark;
+    mark.stencilTestEnabled = true;
+    mark.frontFaceStencil = {be::StencilOperation::KEEP,
+                             be::StencilOperation::KEEP,
+                             be::StencilOperation::REPLACE,
+                             be::CompareFunction::ALWAYS,
+                             0xFF,
+                             0xFF};
+    mark.backFaceStencil = mark.frontFaceStencil;
+    return mark;
+  }
+  // Draws only where the stencil holds the reference value, writing nothing.
+  static be::DepthStencilDescriptor stencilTesting() {
+    be::DepthStencilDescriptor test = stencilMarking();
+    test.frontFaceStencil = {be::StencilOperation::KEEP,
+                             be::StencilOperation::KEEP,
+                             be::StencilOperation::KEEP,
+                             be::CompareFunction::EQUAL,
+                             0xFF,
+                             0};
+    test.backFaceStencil = test.frontFaceStencil;
+    return test;
+  }
 };
 
 Image MetalCommandBufferTest::drawFullTarget(be::CommandBufferMTL* commands, be::RenderPipelineMTL* pipeline,
@@ -149,23 +174,8 @@ TEST_F(MetalCommandBufferTest, StencilledDrawCoversOnlyTheMarkedPixels) {
   pass.needClearStencil = true;
   pass.clearStencilValue = 0;
 
-  be::DepthStencilDescriptor mark;
-  mark.stencilTestEnabled = true;
-  mark.frontFaceStencil = {be::StencilOperation::KEEP,
-                           be::StencilOperation::KEEP,
-                           be::StencilOperation::REPLACE,
-                           be::CompareFunction::ALWAYS,
-                           0xFF,
-                           0xFF};
-  mark.backFaceStencil = mark.frontFaceStencil;
-  be::DepthStencilDescriptor test = mark;
-  test.frontFaceStencil = {be::StencilOperation::KEEP,
-                           be::StencilOperation::KEEP,
-                           be::StencilOperation::KEEP,
-                           be::CompareFunction::EQUAL,
-                           0xFF,
-                           0};
-  test.backFaceStencil = test.frontFaceStencil;
+  const be::DepthStencilDescriptor mark = stencilMarking();
+  const be::DepthStencilDescriptor test = stencilTesting();
   be::BlendDescriptor noColour;
   noColour.writeMask = be::ColorWriteMask::NONE;
 
@@ -188,20 +198,8 @@ TEST_F(MetalCommandBufferTest, AStencilClearOfAPassThatDrawsNothingReachesTheNex
   auto* commands = newCommandBuffer();
   auto* pipeline = newPipeline();
   auto* state = newState(be::ProgramType::POSITION_COLOR);
-  be::DepthStencilDescriptor mark;
-  mark.stencilTestEnabled = true;
-  mark.frontFaceStencil = {be::StencilOperation::KEEP,
-                           be::StencilOperation::KEEP,
-                           be::StencilOperation::REPLACE,
-                           be::CompareFunction::ALWAYS,
-                           0xFF,
-                           0xFF};
-  mark.backFaceStencil = mark.frontFaceStencil;
-  be::DepthStencilDescriptor test = mark;
-  test.frontFaceStencil.depthStencilPassOperation = be::StencilOperation::KEEP;
-  test.frontFaceStencil.stencilCompareFunction = be::CompareFunction::EQUAL;
-  test.frontFaceStencil.writeMask = 0;
-  test.backFaceStencil = test.frontFaceStencil;
+  const be::DepthStencilDescriptor mark = stencilMarking();
+  const be::DepthStencilDescriptor test = stencilTesting();
 
   be::RenderPassDescriptor marking = clearingPass(nullptr);
   marking.stencilTestEnabled = true;

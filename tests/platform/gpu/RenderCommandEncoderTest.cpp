@@ -18,6 +18,16 @@ class RenderCommandEncoderTest : public GpuTest {
  protected:
   Rgba at(const std::vector<Rgba>& pixels, size_t width, size_t x, size_t y) { return pixels[y * width + x]; }
 
+  // An 8 x 8 image: the top half red, the bottom-left quarter green, the rest bottomRight.
+  void expectRedTopGreenBottomLeft(const std::vector<Rgba>& pixels, Rgba bottomRight) {
+    for (size_t y = 0; y < 8; ++y) {
+      for (size_t x = 0; x < 8; ++x) {
+        Rgba expected = y < 4 ? kRed : x < 4 ? kGreen : bottomRight;
+        ASSERT_EQ(at(pixels, 8, x, y), expected) << "at " << x << ", " << y;
+      }
+    }
+  }
+
   // The smallest rectangle holding every pixel of the colour, as (x, y, width, height).
   static std::array<size_t, 4> boundsOf(const std::vector<Rgba>& pixels, size_t width, Rgba color) {
     size_t minX = width, minY = SIZE_MAX, maxX = 0, maxY = 0;
@@ -45,13 +55,7 @@ TEST_F(RenderCommandEncoderTest, ColouredQuadsLandWithRowZeroOnTop) {
   encoder->endEncoding();
   commands->commit();
 
-  auto pixels = readPixels(target);
-  for (size_t y = 0; y < 8; ++y) {
-    for (size_t x = 0; x < 8; ++x) {
-      Rgba expected = y < 4 ? kRed : x < 4 ? kGreen : kBlue;
-      ASSERT_EQ(at(pixels, 8, x, y), expected) << "at " << x << ", " << y;
-    }
-  }
+  expectRedTopGreenBottomLeft(readPixels(target), kBlue);
 }
 
 TEST_F(RenderCommandEncoderTest, TexturedQuadSamplesTopLeftTexelAtCoordinateZero) {
@@ -389,13 +393,7 @@ TEST_F(RenderCommandEncoderTest, DrawsReadTheirBytesAcrossTheGrowthOfABuffersSto
   encoder->endEncoding();
   commands->commit();
 
-  auto pixels = readPixels(target);
-  for (size_t y = 0; y < 8; ++y) {
-    for (size_t x = 0; x < 8; ++x) {
-      Rgba expected = y < 4 ? kRed : x < 4 ? kGreen : kWhite;
-      ASSERT_EQ(at(pixels, 8, x, y), expected) << "at " << x << ", " << y;
-    }
-  }
+  expectRedTopGreenBottomLeft(readPixels(target), kWhite);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/Crypto.h"
 #include "platform/Curl.h"
 #include "platform/Ffmpeg.h"
+#include "platform/Icu.h"
 #include "platform/ImageQuant.h"
 #include "platform/Journal.h"
 #include "platform/Jpeg.h"
@@ -82,6 +83,8 @@ std::vector<Table> tables() {
       {"uriparser", load<platform::UriParserFunctions>, platform::UriParserFunctions::libraries(),
        "uriParseSingleUriExA"},
       {"minizip", load<platform::MinizipFunctions>, platform::MinizipFunctions::libraries(), "unzOpen"},
+      {"ICU", load<platform::IcuFunctions>, platform::IcuFunctions::libraries(),
+       HALCY_ICU_NAME(unorm2_getNFCInstance)},
   };
 }
 
@@ -208,6 +211,18 @@ TEST(SharedLibraryTest, TheProcessTablesAreLoadedOnce) {
   EXPECT_TRUE(platform::qrCode().loaded) << platform::qrCode().error;
   EXPECT_TRUE(platform::uriParser().loaded) << platform::uriParser().error;
   EXPECT_TRUE(platform::minizip().loaded) << platform::minizip().error;
+  EXPECT_TRUE(platform::icuFunctions().loaded) << platform::icuFunctions().error;
+}
+
+// ICU's functions are exported under names that carry its major version, and
+// the table looks up those.
+TEST(SharedLibraryTest, IcuFunctionsAreLookedUpByTheirVersionedNames) {
+  const std::string suffix = "_" + std::to_string(U_ICU_VERSION_MAJOR_NUM);
+  platform::IcuFunctions functions;
+  functions.each([&](const char* name, auto&) {
+    const std::string text = name;
+    EXPECT_EQ(text.substr(text.size() - suffix.size()), suffix) << text;
+  });
 }
 
 // The module is looked for by path, beside the program first: a bare name

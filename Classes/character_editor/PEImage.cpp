@@ -1,7 +1,5 @@
 #include "character_editor/PEImage.h"
 
-#include <qrcodegen.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +12,7 @@
 #include "engine/base/Director.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
+#include "platform/QrCode.h"
 #include "ui/PELabel.h"
 #include "utils/PEEan13.h"
 #include "utils/PEImageLevels.h"
@@ -41,7 +40,8 @@ void putColour(unsigned char* pixel, const engine::Color4B& colour) {
 
 unsigned char* allocatePixels(int width, int height) {
   if (width <= 0 || height <= 0) return nullptr;
-  return static_cast<unsigned char*>(std::malloc(static_cast<size_t>(width) * static_cast<size_t>(height) * 4));
+  return static_cast<unsigned char*>(
+      std::malloc(static_cast<size_t>(width) * static_cast<size_t>(height) * 4));
 }
 
 }  // namespace
@@ -84,13 +84,15 @@ engine::Color4B PEImage::pixelAt(int x, int y) const {
 
 PEImage* PEImage::createQRCode(const std::string& text, int size, const engine::Color4B& foreground,
                                const engine::Color4B& background) {
+  // Without qrcodegen no code is encoded, and no image made; the loader has told why.
+  const platform::QrCodeFunctions& qr = platform::qrCode();
   std::vector<uint8_t> temporary(qrcodegen_BUFFER_LEN_MAX);
   std::vector<uint8_t> code(qrcodegen_BUFFER_LEN_MAX);
-  if (!qrcodegen_encodeText(text.c_str(), temporary.data(), code.data(), qrcodegen_Ecc_LOW,
-                            qrcodegen_VERSION_MIN, qrcodegen_VERSION_MAX, qrcodegen_Mask_AUTO, true)) {
+  if (!qr.qrcodegen_encodeText(text.c_str(), temporary.data(), code.data(), qrcodegen_Ecc_LOW,
+                               qrcodegen_VERSION_MIN, qrcodegen_VERSION_MAX, qrcodegen_Mask_AUTO, true)) {
     return nullptr;
   }
-  const int n = qrcodegen_getSize(code.data());
+  const int n = qr.qrcodegen_getSize(code.data());
   const int m = moduleScale(size, 8, n + 2);
   // One light module of quiet border on every side; the library answers
   // light for modules outside the symbol.
@@ -99,7 +101,7 @@ PEImage* PEImage::createQRCode(const std::string& text, int size, const engine::
   if (image == nullptr) return nullptr;
   for (int y = 0; y < side; ++y) {
     for (int x = 0; x < side; ++x) {
-      const bool dark = qrcodegen_getModule(code.data(), x / m - 1, y / m - 1);
+      const bool dark = qr.qrcodegen_getModule(code.data(), x / m - 1, y / m - 1);
       putColour(image->_data + (static_cast<size_t>(y) * side + x) * 4, dark ? foreground : background);
     }
   }
@@ -125,7 +127,8 @@ PEImage* PEImage::createBarcode(const std::string& digits, int size, const engin
   const int height = static_cast<int>(width * 0.4);
   PEImage* image = createBlank(width, height);
   if (image == nullptr) return nullptr;
-  for (int x = 0; x < width; ++x) putColour(image->_data + static_cast<size_t>(x) * 4, row[x / m] ? foreground : background);
+  for (int x = 0; x < width; ++x)
+    putColour(image->_data + static_cast<size_t>(x) * 4, row[x / m] ? foreground : background);
   // Every row of bars is the same as the first.
   const size_t rowBytes = static_cast<size_t>(width) * 4;
   for (int y = 1; y < height; ++y) std::memcpy(image->_data + y * rowBytes, image->_data, rowBytes);

@@ -3,7 +3,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/Sqlite.h"
 #include "utils/PELog.h"
+
+using platform::sqlite;
 
 namespace {
 
@@ -45,12 +48,15 @@ bool PEDatabase::open(const std::string& folderPath) {
   std::filesystem::create_directories(folderPath, ignored);
   folder = folderPath;
   std::string path = folder + "/" + getFileName();
+  // Without SQLite no store opens; the loader has told why.
+  if (!sqlite().loaded) return false;
   // Serialized mode is asked for explicitly: the connection is shared by threads
   // whatever threading mode the installed library defaults to.
-  int status = sqlite3_open_v2(path.c_str(), &db,
-                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+  int status = sqlite().sqlite3_open_v2(
+      path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
   if (status != SQLITE_OK) {
-    PELog("%s: status=%d (%s)", "open", status, db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(status));
+    PELog("%s: status=%d (%s)", "open", status,
+          db != nullptr ? sqlite().sqlite3_errmsg(db) : sqlite().sqlite3_errstr(status));
     close();
     return false;
   }
@@ -61,7 +67,7 @@ bool PEDatabase::open(const std::string& folderPath) {
 void PEDatabase::close() {
   std::lock_guard<std::recursive_mutex> guard(mutex_);
   if (db != nullptr) {
-    sqlite3_close(db);
+    sqlite().sqlite3_close(db);
     db = nullptr;
   }
 }
@@ -71,31 +77,39 @@ bool PEDatabase::isFileGone() {
   if (db == nullptr) return false;
   int moved = 0;
   // SQLite compares the open file with what the path names now.
-  if (sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK) return false;
+  if (sqlite().sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK) return false;
   return moved != 0;
 }
 
-bool PEDatabase::query(const char* logName, const std::string& sql, const Binder& binder, const Reader& reader) {
+bool PEDatabase::query(const char* logName, const std::string& sql, const Binder& binder,
+                       const Reader& reader) {
   std::lock_guard<std::recursive_mutex> guard(mutex_);
+  // A store that never opened (SQLite missing, or its file unopenable) has no
+  // connection to prepare on.
+  if (db == nullptr) {
+    PELog("%s: the store is not open", logName);
+    return false;
+  }
   sqlite3_stmt* statement = nullptr;
-  int code = sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &statement, nullptr);
+  int code = sqlite().sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &statement, nullptr);
   if (code != SQLITE_OK) {
-    PELog("%s: err=%d(%s)", logName, code, sqlite3_errmsg(db));
+    PELog("%s: err=%d(%s)", logName, code, sqlite().sqlite3_errmsg(db));
   } else if (statement == nullptr) {
     // Empty SQL (or only a comment) prepares to nothing; stepping nothing is a misuse.
     code = SQLITE_MISUSE;
   } else {
     if (binder) binder(statement);
-    while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
+    while ((code = sqlite().sqlite3_step(statement)) == SQLITE_ROW) {
       if (reader && reader(statement)) {
-        sqlite3_finalize(statement);
+        sqlite().sqlite3_finalize(statement);
         return true;
       }
     }
   }
-  sqlite3_finalize(statement);
+  sqlite().sqlite3_finalize(statement);
   if (code == SQLITE_DONE) return true;
-  PELog("%s: err=%d(%s)", logName, code, db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code));
+  PELog("%s: err=%d(%s)", logName, code,
+        db != nullptr ? sqlite().sqlite3_errmsg(db) : sqlite().sqlite3_errstr(code));
   return false;
 }
 
@@ -119,8 +133,9 @@ void PEDatabase::endTransaction(const char* logName, bool commit) {
 
 bool PEDatabase::migrateSchema() {
   std::lock_guard<std::recursive_mutex> guard(mutex_);
-  if (!query(kMigrateLogName, "CREATE TABLE IF NOT EXISTS schema_migrations (version CHAR(255) UNIQUE NOT NULL)",
-             nullptr, nullptr)) {
+  if (!query(kMigrateLogName,
+             "CREATE TABLE IF NOT EXISTS schema_migrations (version CHAR(255) UNIQUE NOT NULL)", nullptr,
+             nullptr)) {
     return false;
   }
   query(kMigrateLogName, "BEGIN TRANSACTION", nullptr, nullptr);
@@ -175,25 +190,29 @@ bool PEDatabase::rollbackSchema(int count) {
 }
 
 void PEDatabase::bindInteger(sqlite3_stmt* statement, int index, int value) {
-  sqlite3_bind_int(statement, index, value);
+  sqlite().sqlite3_bind_int(statement, index, value);
 }
 
 void PEDatabase::bindInteger64(sqlite3_stmt* statement, int index, int64_t value) {
-  sqlite3_bind_int64(statement, index, value);
+  sqlite().sqlite3_bind_int64(statement, index, value);
 }
 
 void PEDatabase::bindString(sqlite3_stmt* statement, int index, const std::string& value) {
-  sqlite3_bind_text(statement, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+  sqlite().sqlite3_bind_text(statement, index, value.data(), static_cast<int>(value.size()),
+                             SQLITE_TRANSIENT);
 }
 
-int PEDatabase::columnInteger(sqlite3_stmt* statement, int column) { return sqlite3_column_int(statement, column); }
+int PEDatabase::columnInteger(sqlite3_stmt* statement, int column) {
+  return sqlite().sqlite3_column_int(statement, column);
+}
 
 int64_t PEDatabase::columnInteger64(sqlite3_stmt* statement, int column) {
-  return sqlite3_column_int64(statement, column);
+  return sqlite().sqlite3_column_int64(statement, column);
 }
 
 std::string PEDatabase::columnString(sqlite3_stmt* statement, int column) {
-  const unsigned char* text = sqlite3_column_text(statement, column);
+  const unsigned char* text = sqlite().sqlite3_column_text(statement, column);
   if (text == nullptr) return std::string();
-  return std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(statement, column)));
+  return std::string(reinterpret_cast<const char*>(text),
+                     static_cast<size_t>(sqlite().sqlite3_column_bytes(statement, column)));
 }

@@ -1,11 +1,12 @@
 // The application delegate's start-up, its moves between background and
 // foreground, and the taking of the URLs the platform received.
 #include <string>
-#include <thread>
 
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
+#include "engine/base/PostedWork.h"
+#include "engine/base/Scheduler.h"
 #include "engine/platform/CaptureOverlay.h"
 #include "engine/platform/desktop/GLViewImpl.h"
 #include "interpreter/PEProcessor.h"
@@ -44,9 +45,6 @@ bool AppDelegate::applicationDidFinishLaunching() {
   seedRandom();
   if (!platform::initPlatform()) return false;
   engine::Director* director = engine::Director::getInstance();
-  // Opening the sound device takes about as long as opening the window, so it
-  // is opened beside it; nothing plays or loads a sound before the join below.
-  std::jthread openingAudio([] { PEAudio::lazyInit(); });
   // Programs may run from the first screen on (the samples of the home menu).
   PEProcessor::initInternalFunctions();
   PEInstance::initVariableAccessors();
@@ -77,12 +75,19 @@ bool AppDelegate::applicationDidFinishLaunching() {
     if (view == nullptr) return false;
     director->setOpenGLView(view);
   }
-  openingAudio.join();
   applyScaleFactors(0.0f, 0.0f);
   director->setAnimationInterval(1.0f / 60);
 
   engine::Scene* first = createFirstScene();
-  for (const char* effect : kPreloadedEffects) PEAudio::preloadEffect(effect, [](bool) {});
+  // The sound device opens on a thread of its own beside the first frame's
+  // drawing: opened beside the window, its loading of libraries held up the
+  // window's own. A sound asked for meanwhile waits for it; the effects the
+  // editors play at once are loaded on the main thread once it is open.
+  PEAudio::openInBackground([posted = director->getScheduler()->getPostedWork()](bool) {
+    posted->post([] {
+      for (const char* effect : kPreloadedEffects) PEAudio::preloadEffect(effect, [](bool) {});
+    });
+  });
 
   // Opened URLs and the platform's messages are taken once a frame, after the
   // scenes' updates.

@@ -1,6 +1,8 @@
 #include "sound/PEAudio.h"
 
 #include <deque>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 #include "engine/audio/AudioEngine.h"
@@ -24,6 +26,27 @@ std::vector<std::string>& preloadedEffects() {
   return list;
 }
 
+// The device openInBackground is opening. The engine is not made for two
+// threads, so every call into it waits for the opening to end first.
+struct Opening {
+  std::mutex mutex;
+  std::thread thread;
+  ~Opening() {
+    if (thread.joinable()) thread.join();
+  }
+};
+
+Opening& opening() {
+  static Opening state;
+  return state;
+}
+
+void waitForOpening() {
+  Opening& state = opening();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  if (state.thread.joinable()) state.thread.join();
+}
+
 void record(PEAudio::Event event) {
   std::deque<PEAudio::Event>& list = events();
   list.push_back(std::move(event));
@@ -39,6 +62,7 @@ float defaultVolume(bool music) {
 float orDefault(float volume, float fallback) { return volume < 0.0f ? fallback : volume; }
 
 int play(bool music, const std::string& path, bool loop, float volume) {
+  waitForOpening();
   const float resolved = orDefault(volume, defaultVolume(music));
   const int id = AudioEngine::play2d(path, loop, resolved);
   record({PEAudio::Event::PLAY, music, id, path, loop, volume});
@@ -46,50 +70,93 @@ int play(bool music, const std::string& path, bool loop, float volume) {
 }
 
 void stop(bool music, int id) {
+  waitForOpening();
   record({PEAudio::Event::STOP, music, id, std::string(), false, -1.0f});
   AudioEngine::stop(id);
 }
 
 void setVolume(bool music, int id, float volume) {
+  waitForOpening();
   record({PEAudio::Event::VOLUME, music, id, std::string(), false, volume});
   AudioEngine::setVolume(id, orDefault(volume, defaultVolume(music)));
 }
 
 }  // namespace
 
-bool PEAudio::lazyInit() { return AudioEngine::lazyInit(); }
+bool PEAudio::lazyInit() {
+  waitForOpening();
+  return AudioEngine::lazyInit();
+}
 
-void PEAudio::end() { AudioEngine::end(); }
+void PEAudio::end() {
+  waitForOpening();
+  AudioEngine::end();
+}
+
+void PEAudio::openInBackground(const Callback& opened) {
+  Opening& state = opening();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  if (state.thread.joinable()) return;
+  state.thread = std::thread([opened] {
+    const bool ready = AudioEngine::lazyInit();
+    if (opened) opened(ready);
+  });
+}
 
 int PEAudio::playMusic(const std::string& path, bool loop, float volume) { return play(true, path, loop, volume); }
 
 void PEAudio::stopMusic(int id) { stop(true, id); }
 
-void PEAudio::pauseMusic(int id) { AudioEngine::pause(id); }
+void PEAudio::pauseMusic(int id) {
+  waitForOpening();
+  AudioEngine::pause(id);
+}
 
-void PEAudio::resumeMusic(int id) { AudioEngine::resume(id); }
+void PEAudio::resumeMusic(int id) {
+  waitForOpening();
+  AudioEngine::resume(id);
+}
 
-float PEAudio::getMusicVolume(int id) { return AudioEngine::getVolume(id); }
+float PEAudio::getMusicVolume(int id) {
+  waitForOpening();
+  return AudioEngine::getVolume(id);
+}
 
 void PEAudio::setMusicVolume(int id, float volume) { setVolume(true, id, volume); }
 
-void PEAudio::preloadMusic(const std::string& path, const Callback& callback) { AudioEngine::preload(path, callback); }
+void PEAudio::preloadMusic(const std::string& path, const Callback& callback) {
+  waitForOpening();
+  AudioEngine::preload(path, callback);
+}
 
-void PEAudio::uncacheMusic(const std::string& path) { AudioEngine::uncache(path); }
+void PEAudio::uncacheMusic(const std::string& path) {
+  waitForOpening();
+  AudioEngine::uncache(path);
+}
 
 int PEAudio::playEffect(const std::string& path, bool loop, float volume) { return play(false, path, loop, volume); }
 
 void PEAudio::stopEffect(int id) { stop(false, id); }
 
-void PEAudio::pauseEffect(int id) { AudioEngine::pause(id); }
+void PEAudio::pauseEffect(int id) {
+  waitForOpening();
+  AudioEngine::pause(id);
+}
 
-void PEAudio::resumeEffect(int id) { AudioEngine::resume(id); }
+void PEAudio::resumeEffect(int id) {
+  waitForOpening();
+  AudioEngine::resume(id);
+}
 
-float PEAudio::getEffectVolume(int id) { return AudioEngine::getVolume(id); }
+float PEAudio::getEffectVolume(int id) {
+  waitForOpening();
+  return AudioEngine::getVolume(id);
+}
 
 void PEAudio::setEffectVolume(int id, float volume) { setVolume(false, id, volume); }
 
 void PEAudio::preloadEffect(const std::string& path, const Callback& callback) {
+  waitForOpening();
   // Bounded as the events are: a program may preload in a loop.
   std::vector<std::string>& preloaded = preloadedEffects();
   if (preloaded.size() >= kRecordLimit) preloaded.erase(preloaded.begin());
@@ -97,15 +164,28 @@ void PEAudio::preloadEffect(const std::string& path, const Callback& callback) {
   AudioEngine::preload(path, callback);
 }
 
-void PEAudio::uncacheEffect(const std::string& path) { AudioEngine::uncache(path); }
+void PEAudio::uncacheEffect(const std::string& path) {
+  waitForOpening();
+  AudioEngine::uncache(path);
+}
 
-void PEAudio::pauseAll() { AudioEngine::pauseAll(); }
+void PEAudio::pauseAll() {
+  waitForOpening();
+  AudioEngine::pauseAll();
+}
 
-void PEAudio::resumeAll() { AudioEngine::resumeAll(); }
+void PEAudio::resumeAll() {
+  waitForOpening();
+  AudioEngine::resumeAll();
+}
 
-void PEAudio::stopAll() { AudioEngine::stopAll(); }
+void PEAudio::stopAll() {
+  waitForOpening();
+  AudioEngine::stopAll();
+}
 
 void PEAudio::setFinishCallback(int id, const FinishCallback& callback) {
+  waitForOpening();
   AudioEngine::setFinishCallback(id, callback);
 }
 

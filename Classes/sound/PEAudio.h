@@ -22,6 +22,11 @@ class PEAudio {
   // Starts the engine's audio player; false when it cannot start.
   static bool lazyInit();
   static void end();
+  // Opens the sound device on a thread of its own, which then calls opened
+  // with whether the player started (on that thread). Every other call of
+  // this facade waits until the opening has ended; a second opening while one
+  // runs does nothing.
+  static void openInBackground(const Callback& opened = nullptr);
 
   // Plays the file once or looped; -1 when it cannot play. A negative volume
   // is the user's music (effect) volume.

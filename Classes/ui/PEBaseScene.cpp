@@ -66,7 +66,9 @@ void PEBaseScene::loadSpriteSheet() {
 
 void PEBaseScene::preloadSpriteSheet(float resourceScaleFactor) {
   const SpriteSheet& wanted = sheetFor(resourceScaleFactor);
-  if (engine::SpriteFrameCache::getInstance()->isSpriteFramesWithFileLoaded(wanted.plist)) return;
+  engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+  if (frames->isSpriteFramesWithFileLoaded(wanted.plist)) return;
+  frames->preloadSpriteFramesFile(wanted.plist);
   engine::TextureCache* textures = engine::Director::getInstance()->getTextureCache();
   if (textures != nullptr) textures->addImageAsync(wanted.texture, nullptr);
 }

@@ -67,8 +67,9 @@ class PEBaseScene : public engine::Layer, public PEDialogHelper {
   static engine::Scene* createScene(PEBaseScene* layer);
   // Makes the sprite sheet of the current resource scale factor the loaded one.
   static void loadSpriteSheet();
-  // Starts decoding the sheet of the given resource scale factor on the
-  // texture loader thread, so that loading it later only waits for the rest.
+  // Starts parsing the sheet of the given resource scale factor and decoding
+  // its texture on threads of their own, so that loading it later only waits
+  // for the rest.
   static void preloadSpriteSheet(float resourceScaleFactor);
   // The window's size in design points: the GL view's design resolution, or
   // the design size without a view.

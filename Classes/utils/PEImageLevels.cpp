@@ -2,7 +2,6 @@
 // with libpng's simplified API for reading and writing.
 #include "utils/PEImageLevels.h"
 
-#include <libimagequant.h>
 #include <png.h>
 
 #include <algorithm>
@@ -12,7 +11,10 @@
 #include <vector>
 
 #include "platform/AtomicFile.h"
+#include "platform/ImageQuant.h"
 #include "utils/PELog.h"
+
+using platform::imageQuant;
 
 namespace {
 
@@ -21,13 +23,13 @@ constexpr int kMaxColors = 256;
 constexpr float kGamma = 0.8333333f;
 
 struct LiqAttrDeleter {
-  void operator()(liq_attr* attr) const { liq_attr_destroy(attr); }
+  void operator()(liq_attr* attr) const { imageQuant().liq_attr_destroy(attr); }
 };
 struct LiqImageDeleter {
-  void operator()(liq_image* image) const { liq_image_destroy(image); }
+  void operator()(liq_image* image) const { imageQuant().liq_image_destroy(image); }
 };
 struct LiqResultDeleter {
-  void operator()(liq_result* result) const { liq_result_destroy(result); }
+  void operator()(liq_result* result) const { imageQuant().liq_result_destroy(result); }
 };
 
 bool readRgba(const std::string& path, png_image& image, std::vector<png_byte>& pixels) {
@@ -105,22 +107,26 @@ void autoLevelImage(uint8_t* pixels, int width, int height) {
 void quantizePng(const std::string& path) {
   png_image image;
   std::vector<png_byte> rgba;
-  if (!readRgba(path, image, rgba)) return;
+  // Without libimagequant the picture keeps its colours; the loader has told why.
+  if (!imageQuant().loaded || !readRgba(path, image, rgba)) return;
   const int width = static_cast<int>(image.width);
   const int height = static_cast<int>(image.height);
 
-  std::unique_ptr<liq_attr, LiqAttrDeleter> attr(liq_attr_create());
-  if (!attr || liq_set_max_colors(attr.get(), kMaxColors) != LIQ_OK) return;
+  std::unique_ptr<liq_attr, LiqAttrDeleter> attr(imageQuant().liq_attr_create());
+  if (!attr || imageQuant().liq_set_max_colors(attr.get(), kMaxColors) != LIQ_OK) return;
   std::unique_ptr<liq_image, LiqImageDeleter> input(
-      liq_image_create_rgba(attr.get(), rgba.data(), width, height, 0));
+      imageQuant().liq_image_create_rgba(attr.get(), rgba.data(), width, height, 0));
   if (!input) return;
   liq_result* rawResult = nullptr;
-  if (liq_image_quantize(input.get(), attr.get(), &rawResult) != LIQ_OK) return;
+  if (imageQuant().liq_image_quantize(input.get(), attr.get(), &rawResult) != LIQ_OK) return;
   std::unique_ptr<liq_result, LiqResultDeleter> result(rawResult);
-  liq_set_dithering_level(result.get(), 0.0f);
+  imageQuant().liq_set_dithering_level(result.get(), 0.0f);
   std::vector<png_byte> indices(static_cast<size_t>(width) * static_cast<size_t>(height));
-  if (liq_write_remapped_image(result.get(), input.get(), indices.data(), indices.size()) != LIQ_OK) return;
-  const liq_palette* palette = liq_get_palette(result.get());
+  if (imageQuant().liq_write_remapped_image(result.get(), input.get(), indices.data(), indices.size()) !=
+      LIQ_OK) {
+    return;
+  }
+  const liq_palette* palette = imageQuant().liq_get_palette(result.get());
   if (palette == nullptr || palette->count == 0 || palette->count > kMaxColors) return;
 
   std::vector<png_byte> colormap(static_cast<size_t>(palette->count) * 4);

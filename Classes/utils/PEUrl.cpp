@@ -1,15 +1,16 @@
 // Parsing, escaping and unescaping are uriparser's; this class keeps the parts.
 #include "utils/PEUrl.h"
 
-#include <uriparser/Uri.h>
-
 #include <algorithm>
 #include <cctype>
 #include <climits>
 #include <memory>
 
+#include "platform/UriParser.h"
 #include "utils/PEPathUtils.h"
 #include "utils/PEStringUtils.h"
+
+using platform::uriParser;
 
 namespace {
 
@@ -33,16 +34,23 @@ void PEUrl::parse() {
   segments.clear();
   params.clear();
 
+  // Without uriparser no URL parses (its parse would answer success on
+  // nothing); the loader has told why.
+  if (!uriParser().loaded) {
+    valid = false;
+    return;
+  }
   UriUriA uri;
   const char* error = nullptr;
-  valid = uriParseSingleUriExA(&uri, text.data(), text.data() + text.size(), &error) == URI_SUCCESS;
+  valid =
+      uriParser().uriParseSingleUriExA(&uri, text.data(), text.data() + text.size(), &error) == URI_SUCCESS;
   if (!valid) {
     // File URLs with spaces or non-ASCII names are rejected by the parser but
     // are still handed to us by the desktop.
     if (startsWith(text, kFileSchemePrefix)) parseFileFallback();
     return;
   }
-  std::unique_ptr<UriUriA, void (*)(UriUriA*)> owner(&uri, uriFreeUriMembersA);
+  std::unique_ptr<UriUriA, void (*)(UriUriA*)> owner(&uri, uriParser().uriFreeUriMembersA);
 
   scheme = rangeText(uri.scheme);
   toLowerCase(scheme);
@@ -72,6 +80,7 @@ void PEUrl::parseQuery() {
 }
 
 std::string PEUrl::escape(const std::string& text) {
+  if (!uriParser().loaded) return "";
   // Each byte becomes at most three; line breaks are not normalised, so no more.
   std::string buffer(text.size() * 3 + 1, '\0');
   char* out = buffer.data();
@@ -80,7 +89,7 @@ std::string PEUrl::escape(const std::string& text) {
   size_t start = 0;
   for (;;) {
     const size_t nul = std::min(text.find('\0', start), text.size());
-    out = uriEscapeExA(text.data() + start, text.data() + nul, out, URI_TRUE, URI_FALSE);
+    out = uriParser().uriEscapeExA(text.data() + start, text.data() + nul, out, URI_TRUE, URI_FALSE);
     if (nul == text.size()) break;
     *out++ = '%';
     *out++ = '0';
@@ -118,8 +127,9 @@ std::string PEUrl::fileUrlFromPath(const std::string& path) {
 }
 
 std::string PEUrl::unescape(const std::string& text) {
+  if (!uriParser().loaded) return "";
   std::string buffer = text;
-  const char* end = uriUnescapeInPlaceExA(buffer.data(), URI_TRUE, URI_BR_DONT_TOUCH);
+  const char* end = uriParser().uriUnescapeInPlaceExA(buffer.data(), URI_TRUE, URI_BR_DONT_TOUCH);
   buffer.resize(static_cast<size_t>(end - buffer.data()));
   return buffer;
 }

@@ -9,8 +9,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <unzip.h>
-#include <zip.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -21,11 +19,14 @@
 #include <filesystem>
 #include <functional>
 
+#include "platform/Minizip.h"
 #include "platform/Platform.h"
 #include "utils/PELog.h"
 #include "utils/PEPathUtils.h"
 #include "utils/PEStringUtils.h"
 #include "utils/PETimeUtils.h"
+
+using platform::minizip;
 
 namespace {
 
@@ -106,8 +107,8 @@ int addFile(zipFile archive, const std::string& entryName, const std::string& fu
   }
   const zip_fileinfo info = entryInfoFor(status);
   const int zip64 = status.st_size >= 0xFFFFFFFFLL ? 1 : 0;
-  int error = zipOpenNewFileInZip64(archive, entryName.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
-                                    Z_DEFLATED, Z_BEST_COMPRESSION, zip64);
+  int error = minizip().zipOpenNewFileInZip64(archive, entryName.c_str(), &info, nullptr, 0, nullptr, 0,
+                                              nullptr, Z_DEFLATED, Z_BEST_COMPRESSION, zip64);
   if (error != ZIP_OK) {
     std::fclose(input);
     return error;
@@ -115,11 +116,11 @@ int addFile(zipFile archive, const std::string& entryName, const std::string& fu
   std::vector<char> buffer(kCopyBufferSize);
   size_t got = 0;
   while (error == ZIP_OK && (got = std::fread(buffer.data(), 1, buffer.size(), input)) > 0) {
-    error = zipWriteInFileInZip(archive, buffer.data(), static_cast<unsigned>(got));
+    error = minizip().zipWriteInFileInZip(archive, buffer.data(), static_cast<unsigned>(got));
   }
   if (error == ZIP_OK && std::ferror(input)) error = ZIP_ERRNO;
   std::fclose(input);
-  const int closeError = zipCloseFileInZip(archive);
+  const int closeError = minizip().zipCloseFileInZip(archive);
   return error != ZIP_OK ? error : closeError;
 }
 
@@ -234,7 +235,7 @@ int copyEntry(Extraction& extraction, int fd, const std::string& target, uint64_
   std::vector<char> buffer(kCopyBufferSize);
   for (;;) {
     const int got =
-        unzReadCurrentFile(extraction.archive, buffer.data(), static_cast<unsigned>(buffer.size()));
+        minizip().unzReadCurrentFile(extraction.archive, buffer.data(), static_cast<unsigned>(buffer.size()));
     if (got < 0) return got;
     if (got == 0) return UNZ_OK;
     // The sizes the directory declares may lie; the bytes themselves do not.
@@ -274,7 +275,7 @@ bool extractEntry(Extraction& extraction, const std::string& name, const unz_fil
     return false;
   }
   const fs::path file = folder / components.back();
-  int error = unzOpenCurrentFile(extraction.archive);
+  int error = minizip().unzOpenCurrentFile(extraction.archive);
   if (error != UNZ_OK) {
     PELog("Error %d saving to '%s'\n", error, target.c_str());
     return false;
@@ -283,7 +284,7 @@ bool extractEntry(Extraction& extraction, const std::string& name, const unz_fil
   const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
   int64_t written = 0;
   error = fd < 0 ? UNZ_ERRNO : copyEntry(extraction, fd, target, info.compressed_size, &written);
-  const int closeError = unzCloseCurrentFile(extraction.archive);
+  const int closeError = minizip().unzCloseCurrentFile(extraction.archive);
   if (error == UNZ_OK) error = closeError;
   if (fd >= 0 && ::close(fd) != 0 && error == UNZ_OK) error = UNZ_ERRNO;
   if (error != UNZ_OK) {
@@ -303,7 +304,7 @@ using EntryVisitor = std::function<bool(const std::string& name, const unz_file_
 // Walks the central directory in order; false when it could not be read to
 // its end or the visitor stopped it.
 bool forEachEntry(unzFile archive, const EntryVisitor& visit) {
-  int error = unzGoToFirstFile(archive);
+  int error = minizip().unzGoToFirstFile(archive);
   if (error == UNZ_END_OF_LIST_OF_FILE) return true;
   if (error != UNZ_OK) {
     PELog("Error %d going to first entry in archive\n", error);
@@ -312,15 +313,15 @@ bool forEachEntry(unzFile archive, const EntryVisitor& visit) {
   std::vector<char> nameBuffer(kNameBufferSize);
   for (;;) {
     unz_file_info64 info{};
-    error = unzGetCurrentFileInfo64(archive, &info, nameBuffer.data(), nameBuffer.size() - 1, nullptr, 0,
-                                    nullptr, 0);
+    error = minizip().unzGetCurrentFileInfo64(archive, &info, nameBuffer.data(), nameBuffer.size() - 1,
+                                              nullptr, 0, nullptr, 0);
     if (error != UNZ_OK) {
       PELog("Error %d getting entry info in archive\n", error);
       return false;
     }
     const std::string name(nameBuffer.data(), std::min<size_t>(info.size_filename, nameBuffer.size() - 1));
     if (!visit(platform::composedName(name), info)) return false;
-    error = unzGoToNextFile(archive);
+    error = minizip().unzGoToNextFile(archive);
     if (error == UNZ_END_OF_LIST_OF_FILE) return true;
     if (error != UNZ_OK) {
       PELog("Error %d going to next entry in archive\n", error);
@@ -333,7 +334,7 @@ bool forEachEntry(unzFile archive, const EntryVisitor& visit) {
 // refuses it whole, so no early entry is left behind by a late one.
 bool checkEntries(unzFile archive, const std::vector<std::string>& prefixes, const UnzipLimits& limits) {
   unz_global_info64 global{};
-  if (unzGetGlobalInfo64(archive, &global) == UNZ_OK &&
+  if (minizip().unzGetGlobalInfo64(archive, &global) == UNZ_OK &&
       global.number_entry > static_cast<uint64_t>(limits.maxEntries)) {
     PELog("unzip: refused, %llu entries", static_cast<unsigned long long>(global.number_entry));
     return false;
@@ -364,7 +365,9 @@ bool checkEntries(unzFile archive, const std::vector<std::string>& prefixes, con
 
 bool extractAll(Extraction& extraction, const std::vector<std::string>& prefixes, int stripCount) {
   unz_global_info64 global{};
-  if (unzGetGlobalInfo64(extraction.archive, &global) == UNZ_OK && global.number_entry == 0) return true;
+  if (minizip().unzGetGlobalInfo64(extraction.archive, &global) == UNZ_OK && global.number_entry == 0) {
+    return true;
+  }
   return forEachEntry(extraction.archive, [&](const std::string& name, const unz_file_info64& info) {
     if (isSkipped(name, prefixes)) {
       PELog("skip: %s", name.c_str());
@@ -386,7 +389,7 @@ bool zip(const std::string& archivePath, const std::string& baseFolder,
   const std::string partPath = archivePath + ".part";
   fs::remove(partPath, ignored);
   bool complete = false;
-  zipFile archive = zipOpen64(partPath.c_str(), APPEND_STATUS_CREATE);
+  zipFile archive = minizip().zipOpen64(partPath.c_str(), APPEND_STATUS_CREATE);
   if (archive == nullptr) {
     PELog("Error %d opening archive for writing\n", ZIP_ERRNO);
   } else {
@@ -401,7 +404,7 @@ bool zip(const std::string& archivePath, const std::string& baseFolder,
         complete = false;
       }
     });
-    const int error = zipClose(archive, nullptr);
+    const int error = minizip().zipClose(archive, nullptr);
     if (error != ZIP_OK) {
       PELog("Error %d closing archive for writing %s\n", error, archivePath.c_str());
       complete = false;
@@ -421,14 +424,14 @@ bool zip(const std::string& archivePath, const std::string& baseFolder,
 int64_t unzip(const std::string& archivePath, const std::string& destination,
               const std::vector<std::string>& prefixes, int stripCount, const UnzipLimits& limits) {
   const int64_t start = getCurrentTimeMillis();
-  Extraction extraction{unzOpen64(archivePath.c_str()), destination, {}, limits};
+  Extraction extraction{minizip().unzOpen64(archivePath.c_str()), destination, {}, limits};
   bool complete = false;
   if (extraction.archive == nullptr && isEmptyArchive(archivePath)) {
     complete = true;
   } else if (extraction.archive == nullptr) {
     PELog("Error %d opening archive %s\n", UNZ_BADZIPFILE, archivePath.c_str());
   } else if (!checkEntries(extraction.archive, prefixes, limits)) {
-    unzClose(extraction.archive);
+    minizip().unzClose(extraction.archive);
   } else {
     std::error_code error;
     fs::create_directories(destination, error);
@@ -438,7 +441,7 @@ int64_t unzip(const std::string& archivePath, const std::string& destination,
     } else {
       complete = extractAll(extraction, prefixes, stripCount);
     }
-    unzClose(extraction.archive);
+    minizip().unzClose(extraction.archive);
   }
   PELog("unzip(%s,%s,%d) took %lldms, %lubytes", archivePath.c_str(), destination.c_str(), stripCount,
         static_cast<long long>(getCurrentTimeMillis() - start), static_cast<unsigned long>(extraction.total));
@@ -463,7 +466,7 @@ bool isZipCandidate(const std::string& relativePath) {
 }
 
 bool isValidZip(const std::string& archivePath) {
-  unzFile archive = unzOpen64(archivePath.c_str());
+  unzFile archive = minizip().unzOpen64(archivePath.c_str());
   if (archive == nullptr) {
     if (isEmptyArchive(archivePath)) return true;
     PELog("Error %d opening archive %s\n", UNZ_BADZIPFILE, archivePath.c_str());
@@ -471,8 +474,8 @@ bool isValidZip(const std::string& archivePath) {
   }
   bool valid = false;
   unz_global_info64 global{};
-  int error = unzGoToFirstFile(archive);
-  if (unzGetGlobalInfo64(archive, &global) == UNZ_OK && global.number_entry == 0) {
+  int error = minizip().unzGoToFirstFile(archive);
+  if (minizip().unzGetGlobalInfo64(archive, &global) == UNZ_OK && global.number_entry == 0) {
     valid = true;
   } else if (error != UNZ_OK) {
     if (error == UNZ_END_OF_LIST_OF_FILE) {
@@ -483,12 +486,12 @@ bool isValidZip(const std::string& archivePath) {
   } else {
     for (;;) {
       unz_file_info64 info{};
-      error = unzGetCurrentFileInfo64(archive, &info, nullptr, 0, nullptr, 0, nullptr, 0);
+      error = minizip().unzGetCurrentFileInfo64(archive, &info, nullptr, 0, nullptr, 0, nullptr, 0);
       if (error != UNZ_OK) {
         PELog("Error %d getting entry info in archive\n", error);
         break;
       }
-      error = unzGoToNextFile(archive);
+      error = minizip().unzGoToNextFile(archive);
       if (error == UNZ_END_OF_LIST_OF_FILE) {
         valid = true;
         break;
@@ -499,7 +502,7 @@ bool isValidZip(const std::string& archivePath) {
       }
     }
   }
-  unzClose(archive);
+  minizip().unzClose(archive);
   return valid;
 }
 

@@ -4,7 +4,9 @@
 // remembers which sheet each frame came from.
 #pragma once
 
+#include <future>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/2d/SpriteFrameStore.h"
@@ -35,6 +37,10 @@ class SpriteFrameCache : public Ref {
   void addSpriteFramesWithFile(const std::string& sheet, const std::string& textureFileName);
   void addSpriteFramesWithFile(const std::string& sheet, Texture2D* texture);
   void addSpriteFramesWithFileContent(const std::string& plistContent, Texture2D* texture);
+  // Reads and parses the sheet on a thread of its own: the next
+  // addSpriteFramesWithFile of the same name takes the parsed sheet instead of
+  // reading the file again, so a start parses it while its window opens.
+  void preloadSpriteFramesFile(const std::string& sheet);
   // Replaces a frame of the same name.
   void addSpriteFrame(SpriteFrame* frame, const std::string& frameName);
   bool isSpriteFramesWithFileLoaded(const std::string& sheet) const;
@@ -65,9 +71,13 @@ class SpriteFrameCache : public Ref {
   // The sheet's texture path: "textureFileName" beside the sheet, or the
   // sheet's name with its extension replaced by ".png".
   static std::string texturePathFor(ValueMap& dictionary, const std::string& sheet);
+  // The sheet at the full path, parsed: the preloaded result when there is one.
+  ValueMap readSheet(const std::string& sheet, const std::string& fullPath);
 
   ValueMap _aliases;
   SpriteFrameStore _store;
+  // Sheets being parsed by preloadSpriteFramesFile, by the name it was given.
+  std::unordered_map<std::string, std::future<ValueMap>> _preloaded;
 };
 
 }  // namespace engine

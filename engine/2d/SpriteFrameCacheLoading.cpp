@@ -2,6 +2,7 @@
 // aliases, polygons and anchors, the sheet's texture and its pixel format.
 #include <cmath>
 #include <cstdlib>
+#include <future>
 #include <string>
 #include <unordered_map>
 
@@ -130,23 +131,37 @@ void readAliases(ValueMap& entry, const std::string& name, ValueMap& aliases) {
 }  // namespace
 
 void SpriteFrameCache::addSpriteFramesWithFile(const std::string& sheet) {
-  FileUtils* files = FileUtils::getInstance();
-  const std::string fullPath = files->fullPathForFilename(sheet);
+  const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(sheet);
   if (fullPath.empty()) return;
-  ValueMap dictionary = files->getValueMapFromFile(fullPath);
+  ValueMap dictionary = readSheet(sheet, fullPath);
   addSpriteFramesWithDictionary(dictionary, texturePathFor(dictionary, sheet), sheet);
 }
 
 void SpriteFrameCache::addSpriteFramesWithFile(const std::string& sheet, const std::string& textureFileName) {
-  FileUtils* files = FileUtils::getInstance();
-  ValueMap dictionary = files->getValueMapFromFile(files->fullPathForFilename(sheet));
+  ValueMap dictionary = readSheet(sheet, FileUtils::getInstance()->fullPathForFilename(sheet));
   addSpriteFramesWithDictionary(dictionary, textureFileName, sheet);
 }
 
 void SpriteFrameCache::addSpriteFramesWithFile(const std::string& sheet, Texture2D* texture) {
-  FileUtils* files = FileUtils::getInstance();
-  ValueMap dictionary = files->getValueMapFromFile(files->fullPathForFilename(sheet));
+  ValueMap dictionary = readSheet(sheet, FileUtils::getInstance()->fullPathForFilename(sheet));
   addSpriteFramesWithDictionary(dictionary, texture, sheet);
+}
+
+void SpriteFrameCache::preloadSpriteFramesFile(const std::string& sheet) {
+  if (_preloaded.count(sheet) != 0) return;
+  // The file service's lookups are locked, and parsing touches nothing shared.
+  _preloaded.emplace(sheet, std::async(std::launch::async, [sheet] {
+                       FileUtils* files = FileUtils::getInstance();
+                       return files->getValueMapFromFile(files->fullPathForFilename(sheet));
+                     }));
+}
+
+ValueMap SpriteFrameCache::readSheet(const std::string& sheet, const std::string& fullPath) {
+  auto preloaded = _preloaded.find(sheet);
+  if (preloaded == _preloaded.end()) return FileUtils::getInstance()->getValueMapFromFile(fullPath);
+  ValueMap dictionary = preloaded->second.get();
+  _preloaded.erase(preloaded);
+  return dictionary;
 }
 
 void SpriteFrameCache::addSpriteFramesWithFileContent(const std::string& plistContent, Texture2D* texture) {

@@ -12,8 +12,12 @@
 #include "engine/audio/AudioLog.h"
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
+#include "platform/OpenAl.h"
 
 namespace engine {
+
+using platform::openAl;
+
 namespace {
 
 std::atomic<uint32_t> nextCacheId{1};
@@ -31,7 +35,7 @@ AudioCache::~AudioCache() {
 
   std::lock_guard<std::mutex> lock(_loadMutex);
   if (_state == AudioCacheState::Ready) {
-    if (_bufferId != kNoBuffer && alIsBuffer(_bufferId)) alDeleteBuffers(1, &_bufferId);
+    if (_bufferId != kNoBuffer && openAl().alIsBuffer(_bufferId)) openAl().alDeleteBuffers(1, &_bufferId);
     _bufferId = kNoBuffer;
   } else {
     audioLog("W/AudioCache (140): AudioCache (%p), id=%u, buffer isn't ready, state=%d\n",
@@ -146,16 +150,16 @@ void AudioCache::readDataTask(unsigned int /*selfId*/) {
     }
     _framesRead += extraFrames;
 
-    alGenBuffers(1, &_bufferId);
-    const ALenum error = alGetError();
+    openAl().alGenBuffers(1, &_bufferId);
+    const ALenum error = openAl().alGetError();
     if (error != AL_NO_ERROR) {
       audioLog("E/AudioCache (267): %s: attaching audio to buffer fail: %x\n",
                "void engine::AudioCache::readDataTask(unsigned int)", error);
       _bufferId = kNoBuffer;
       break;
     }
-    alBufferData(_bufferId, _format, _pcmData, static_cast<ALsizei>(dataSize),
-                 static_cast<ALsizei>(sampleRate));
+    openAl().alBufferData(_bufferId, _format, _pcmData, static_cast<ALsizei>(dataSize),
+                          static_cast<ALsizei>(sampleRate));
     {
       std::lock_guard<std::mutex> lock(_playCallbacksMutex);
       _state = AudioCacheState::Ready;
@@ -178,7 +182,7 @@ void AudioCache::finishLoad() {
     if (_state != AudioCacheState::Ready) _state = AudioCacheState::Failed;
   }
   if (_state == AudioCacheState::Failed && _bufferId != kNoBuffer) {
-    alDeleteBuffers(1, &_bufferId);
+    openAl().alDeleteBuffers(1, &_bufferId);
     _bufferId = kNoBuffer;
   }
   invokingPlayCallbacks();

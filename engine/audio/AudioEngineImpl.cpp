@@ -12,8 +12,12 @@
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
 #include "engine/platform/FileUtils.h"
+#include "platform/OpenAl.h"
 
 namespace engine {
+
+using platform::openAl;
+
 namespace {
 
 ALCdevice* device = nullptr;
@@ -71,27 +75,27 @@ AudioEngineImpl::~AudioEngineImpl() {
   players.clear();
 
   if (context != nullptr) {
-    alDeleteSources(kMaxSources, _sources);
+    openAl().alDeleteSources(kMaxSources, _sources);
     _caches.clear();
-    alcMakeContextCurrent(nullptr);
-    alcDestroyContext(context);
+    openAl().alcMakeContextCurrent(nullptr);
+    openAl().alcDestroyContext(context);
     context = nullptr;
   }
   if (device != nullptr) {
-    alcCloseDevice(device);
+    openAl().alcCloseDevice(device);
     device = nullptr;
   }
 }
 
 bool AudioEngineImpl::init() {
-  device = alcOpenDevice(nullptr);
+  device = openAl().alcOpenDevice(nullptr);
   if (device == nullptr) return false;
-  context = alcCreateContext(device, nullptr);
+  context = openAl().alcCreateContext(device, nullptr);
   if (context == nullptr) return false;
-  alcMakeContextCurrent(context);
+  openAl().alcMakeContextCurrent(context);
 
-  alGenSources(kMaxSources, _sources);
-  const ALenum error = alGetError();
+  openAl().alGenSources(kMaxSources, _sources);
+  const ALenum error = openAl().alGetError();
   if (error != AL_NO_ERROR) {
     audioLog("E/AudioEngine-inl (297): %s:generating sources failed! error = %x\n",
              "bool engine::AudioEngineImpl::init()", error);
@@ -103,8 +107,8 @@ bool AudioEngineImpl::init() {
   // Buffers are first made here, on the main thread, before any decoding
   // worker makes its own.
   ALuint probe = 0;
-  alGenBuffers(1, &probe);
-  alDeleteBuffers(1, &probe);
+  openAl().alGenBuffers(1, &probe);
+  openAl().alDeleteBuffers(1, &probe);
 
   // Held: the engine ends at process exit, after the director that made the
   // scheduler may already have let go of it.
@@ -185,8 +189,8 @@ void AudioEngineImpl::setVolume(int audioID, float volume) {
   if (player == nullptr) return;
   player->_volume = volume;
   if (!player->_ready) return;
-  alSourcef(player->_source, AL_GAIN, volume);
-  const ALenum error = alGetError();
+  openAl().alSourcef(player->_source, AL_GAIN, volume);
+  const ALenum error = openAl().alGetError();
   if (error != AL_NO_ERROR) {
     audioLog("E/AudioEngine-inl (499): %s: audio id = %d, error = %x\n",
              "void engine::AudioEngineImpl::setVolume(int, float)", audioID, error);
@@ -204,8 +208,8 @@ void AudioEngineImpl::setLoop(int audioID, bool loop) {
     player->setLoop(loop);
     return;
   }
-  alSourcei(player->_source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
-  const ALenum error = alGetError();
+  openAl().alSourcei(player->_source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+  const ALenum error = openAl().alGetError();
   if (error != AL_NO_ERROR) {
     audioLog("E/AudioEngine-inl (520): %s: audio id = %d, error = %x\n",
              "void engine::AudioEngineImpl::setLoop(int, bool)", audioID, error);
@@ -213,12 +217,14 @@ void AudioEngineImpl::setLoop(int audioID, bool loop) {
 }
 
 bool AudioEngineImpl::pause(int audioID) {
-  return sourceCall(audioID, alSourcePause, "E/AudioEngine-inl (537): %s: audio id = %d, error = %x\n",
+  return sourceCall(audioID, openAl().alSourcePause,
+                    "E/AudioEngine-inl (537): %s: audio id = %d, error = %x\n",
                     "bool engine::AudioEngineImpl::pause(int)");
 }
 
 bool AudioEngineImpl::resume(int audioID) {
-  return sourceCall(audioID, alSourcePlay, "E/AudioEngine-inl (551): %s: audio id = %d, error = %x\n",
+  return sourceCall(audioID, openAl().alSourcePlay,
+                    "E/AudioEngine-inl (551): %s: audio id = %d, error = %x\n",
                     "bool engine::AudioEngineImpl::resume(int)");
 }
 
@@ -227,7 +233,7 @@ bool AudioEngineImpl::sourceCall(int audioID, void (*call)(ALuint), const char* 
   AudioPlayer* player = findPlayer(audioID);
   if (player == nullptr) return false;
   call(player->_source);
-  const ALenum error = alGetError();
+  const ALenum error = openAl().alGetError();
   if (error != AL_NO_ERROR) {
     audioLog(message, operation, audioID, error);
     return false;
@@ -256,8 +262,8 @@ float AudioEngineImpl::getCurrentTime(int audioID) {
   if (player == nullptr || !player->_ready) return 0.0f;
   if (player->_streaming) return player->getTime();
   float seconds = 0.0f;
-  alGetSourcef(player->_source, AL_SEC_OFFSET, &seconds);
-  const ALenum error = alGetError();
+  openAl().alGetSourcef(player->_source, AL_SEC_OFFSET, &seconds);
+  const ALenum error = openAl().alGetError();
   if (error != AL_NO_ERROR) {
     audioLog("E/AudioEngine-inl (599): %s, audio id:%d,error code:%x\n",
              "float engine::AudioEngineImpl::getCurrentTime(int)", audioID, error);
@@ -277,8 +283,8 @@ bool AudioEngineImpl::setCurrentTime(int audioID, float time) {
              "bool engine::AudioEngineImpl::setCurrentTime(int, float)", audioID);
     return false;
   }
-  alSourcef(player->_source, AL_SEC_OFFSET, time);
-  const ALenum error = alGetError();
+  openAl().alSourcef(player->_source, AL_SEC_OFFSET, time);
+  const ALenum error = openAl().alGetError();
   if (error != AL_NO_ERROR) {
     audioLog("E/AudioEngine-inl (632): %s: audio id = %d, error = %x\n",
              "bool engine::AudioEngineImpl::setCurrentTime(int, float)", audioID, error);
@@ -321,7 +327,7 @@ void AudioEngineImpl::update(float /*dt*/) {
     AudioPlayer* player = findPlayer(audioID);
     if (player == nullptr) continue;
     ALint state = 0;
-    alGetSourcei(player->_source, AL_SOURCE_STATE, &state);
+    openAl().alGetSourcei(player->_source, AL_SOURCE_STATE, &state);
 
     if (player->_removeRequested) {
       AudioEngine::remove(audioID);

@@ -7,8 +7,12 @@
 #include "engine/audio/AudioCache.h"
 #include "engine/audio/AudioDecoder.h"
 #include "engine/audio/AudioLog.h"
+#include "platform/OpenAl.h"
 
 namespace engine {
+
+using platform::openAl;
+
 namespace {
 
 constexpr auto kPollInterval = std::chrono::milliseconds(5);
@@ -22,7 +26,7 @@ AudioPlayer::AudioPlayer() = default;
 
 AudioPlayer::~AudioPlayer() {
   destroy();
-  if (_streaming) alDeleteBuffers(3, _streamBuffers);
+  if (_streaming) openAl().alDeleteBuffers(3, _streamBuffers);
 }
 
 bool AudioPlayer::play2d() {
@@ -36,25 +40,25 @@ bool AudioPlayer::play2d() {
     return fail();
   }
 
-  alSourcei(_source, AL_BUFFER, 0);
-  alSourcef(_source, AL_PITCH, 1.0f);
-  alSourcef(_source, AL_GAIN, _volume);
-  alSourcei(_source, AL_LOOPING, AL_FALSE);
+  openAl().alSourcei(_source, AL_BUFFER, 0);
+  openAl().alSourcef(_source, AL_PITCH, 1.0f);
+  openAl().alSourcef(_source, AL_GAIN, _volume);
+  openAl().alSourcei(_source, AL_LOOPING, AL_FALSE);
 
   const uint32_t chunkFrames = _cache->_queBufferFrames;
   if (chunkFrames == 0) {
-    if (_loop) alSourcei(_source, AL_LOOPING, AL_TRUE);
+    if (_loop) openAl().alSourcei(_source, AL_LOOPING, AL_TRUE);
   } else {
-    alGenBuffers(3, _streamBuffers);
-    const ALenum error = alGetError();
+    openAl().alGenBuffers(3, _streamBuffers);
+    const ALenum error = openAl().alGetError();
     if (error != AL_NO_ERROR) {
-      audioLog("E/AudioPlayer (202): %s:alGenBuffers error code:%x\n", "bool engine::AudioPlayer::play2d()",
-               error);
+      audioLog("E/AudioPlayer (202): %s:openAl().alGenBuffers error code:%x\n",
+               "bool engine::AudioPlayer::play2d()", error);
       return fail();
     }
     for (int index = 0; index < 3; ++index) {
-      alBufferData(_streamBuffers[index], _cache->_format, _cache->_queBuffers[index],
-                   _cache->_queBufferSizes[index], _cache->_sampleRate);
+      openAl().alBufferData(_streamBuffers[index], _cache->_format, _cache->_queBuffers[index],
+                            _cache->_queBufferSizes[index], _cache->_sampleRate);
     }
     _streaming = true;
   }
@@ -63,21 +67,21 @@ bool AudioPlayer::play2d() {
     std::lock_guard<std::mutex> sleepLock(_sleepMutex);
     if (_destroyed) return fail();
     if (_streaming) {
-      alSourceQueueBuffers(_source, 3, _streamBuffers);
+      openAl().alSourceQueueBuffers(_source, 3, _streamBuffers);
       // The three queued chunks hold frames 0 to 3 * chunkFrames - 1; the
       // thread goes on with the next one.
       _streamThread =
           std::make_unique<std::thread>(&AudioPlayer::bufferRotationThread, this, 3 * chunkFrames);
     } else {
-      alSourcei(_source, AL_BUFFER, static_cast<ALint>(_cache->_bufferId));
+      openAl().alSourcei(_source, AL_BUFFER, static_cast<ALint>(_cache->_bufferId));
     }
-    alSourcePlay(_source);
+    openAl().alSourcePlay(_source);
   }
 
-  const ALenum error = alGetError();
+  const ALenum error = openAl().alGetError();
   if (error != AL_NO_ERROR) {
-    audioLog("E/AudioPlayer (232): %s:alSourcePlay error code:%x\n", "bool engine::AudioPlayer::play2d()",
-             error);
+    audioLog("E/AudioPlayer (232): %s:openAl().alSourcePlay error code:%x\n",
+             "bool engine::AudioPlayer::play2d()", error);
     return fail();
   }
   _ready = true;
@@ -97,10 +101,10 @@ void AudioPlayer::bufferRotationThread(uint32_t firstFrame) {
     while (!_destroyed) {
       bool reachedEnd = false;
       ALint state = 0;
-      alGetSourcei(_source, AL_SOURCE_STATE, &state);
+      openAl().alGetSourcei(_source, AL_SOURCE_STATE, &state);
       if (state == AL_PLAYING) {
         ALint processed = 0;
-        alGetSourcei(_source, AL_BUFFERS_PROCESSED, &processed);
+        openAl().alGetSourcei(_source, AL_BUFFERS_PROCESSED, &processed);
         for (; processed > 0; --processed) {
           bool seekNow = false;
           float seekTime = 0.0f;
@@ -131,10 +135,11 @@ void AudioPlayer::bufferRotationThread(uint32_t firstFrame) {
             }
           }
           ALuint buffer = 0;
-          alSourceUnqueueBuffers(_source, 1, &buffer);
-          alBufferData(buffer, _cache->_format, scratch.data(), static_cast<ALsizei>(frames * bytesPerFrame),
-                       static_cast<ALsizei>(sampleRate));
-          alSourceQueueBuffers(_source, 1, &buffer);
+          openAl().alSourceUnqueueBuffers(_source, 1, &buffer);
+          openAl().alBufferData(buffer, _cache->_format, scratch.data(),
+                                static_cast<ALsizei>(frames * bytesPerFrame),
+                                static_cast<ALsizei>(sampleRate));
+          openAl().alSourceQueueBuffers(_source, 1, &buffer);
         }
       }
 
@@ -165,8 +170,8 @@ void AudioPlayer::destroy() {
       _streamThread.reset();
     }
   }
-  alSourceStop(_source);
-  alSourcei(_source, AL_BUFFER, 0);
+  openAl().alSourceStop(_source);
+  openAl().alSourcei(_source, AL_BUFFER, 0);
   _removeRequested = true;
   _ready = false;
 }

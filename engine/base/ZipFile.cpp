@@ -1,15 +1,16 @@
 #include "engine/base/ZipFile.h"
 
-#include <unzip.h>
-
 #include <climits>
 #include <cstdlib>
 #include <set>
 #include <unordered_map>
 
 #include "engine/base/ZipMemorySource.h"
+#include "platform/Minizip.h"
 
 namespace engine {
+
+using platform::minizip;
 
 namespace {
 
@@ -43,7 +44,8 @@ bool plausibleSize(const ZipEntryInfo& entry) {
 // The current entry's information and name; false when either is missing.
 bool currentEntry(unzFile archive, unz_file_info64* info, std::string* name) {
   char buffer[kNameBufferBytes];
-  if (unzGetCurrentFileInfo64(archive, info, buffer, sizeof buffer, nullptr, 0, nullptr, 0) != UNZ_OK ||
+  if (minizip().unzGetCurrentFileInfo64(archive, info, buffer, sizeof buffer, nullptr, 0, nullptr, 0) !=
+          UNZ_OK ||
       info->size_filename >= kNameBufferBytes) {
     return false;
   }
@@ -62,13 +64,13 @@ struct ZipFilePrivate {
 ZipFile::ZipFile() : _data(std::make_unique<ZipFilePrivate>()) {}
 
 ZipFile::ZipFile(const std::string& zipFile, const std::string& filter) : ZipFile() {
-  _data->archive = unzOpen64(zipFile.c_str());
+  _data->archive = minizip().unzOpen64(zipFile.c_str());
   setFilter(filter);
 }
 
 ZipFile::~ZipFile() {
   if (_data->archive != nullptr) {
-    unzClose(_data->archive);
+    minizip().unzClose(_data->archive);
   }
 }
 
@@ -89,12 +91,12 @@ bool ZipFile::initWithBuffer(const void* buffer, uint64_t size) {
   source->base = static_cast<const unsigned char*>(buffer);
   source->size = size;
   zlib_filefunc64_def functions = makeMemoryFileFunctions(source.get());
-  unzFile archive = unzOpen2_64(source.get(), &functions);
+  unzFile archive = minizip().unzOpen2_64(source.get(), &functions);
   if (archive == nullptr) {
     return false;
   }
   if (_data->archive != nullptr) {
-    unzClose(_data->archive);
+    minizip().unzClose(_data->archive);
   }
   _data->archive = archive;
   _data->memorySource = std::move(source);
@@ -109,13 +111,13 @@ bool ZipFile::setFilter(const std::string& filter) {
   _data->fileList.clear();
   unz_file_info64 info;
   std::string name;
-  for (int status = unzGoToFirstFile(_data->archive); status == UNZ_OK;
-       status = unzGoToNextFile(_data->archive)) {
+  for (int status = minizip().unzGoToFirstFile(_data->archive); status == UNZ_OK;
+       status = minizip().unzGoToNextFile(_data->archive)) {
     if (!currentEntry(_data->archive, &info, &name)) {
       continue;
     }
     ZipEntryInfo entry{};
-    if (unzGetFilePos64(_data->archive, &entry.position) != UNZ_OK) {
+    if (minizip().unzGetFilePos64(_data->archive, &entry.position) != UNZ_OK) {
       continue;
     }
     if (filter.empty() || name.compare(0, filter.size(), filter) == 0) {
@@ -157,8 +159,8 @@ unsigned char* ZipFile::getFileData(const std::string& fileName, int64_t* size) 
   }
   const ZipEntryInfo& entry = found->second;
   if (entry.uncompressedSize > INT64_MAX || !plausibleSize(entry) ||
-      unzGoToFilePos64(_data->archive, &entry.position) != UNZ_OK ||
-      unzOpenCurrentFile(_data->archive) != UNZ_OK) {
+      minizip().unzGoToFilePos64(_data->archive, &entry.position) != UNZ_OK ||
+      minizip().unzOpenCurrentFile(_data->archive) != UNZ_OK) {
     return nullptr;
   }
   auto* buffer =
@@ -166,8 +168,8 @@ unsigned char* ZipFile::getFileData(const std::string& fileName, int64_t* size) 
   uint64_t read = 0;
   while (buffer != nullptr && read < entry.uncompressedSize) {
     const uint64_t left = entry.uncompressedSize - read;
-    const int count = unzReadCurrentFile(_data->archive, buffer + read,
-                                         static_cast<unsigned>(left < kReadChunk ? left : kReadChunk));
+    const int count = minizip().unzReadCurrentFile(
+        _data->archive, buffer + read, static_cast<unsigned>(left < kReadChunk ? left : kReadChunk));
     if (count <= 0) {
       break;
     }
@@ -175,7 +177,7 @@ unsigned char* ZipFile::getFileData(const std::string& fileName, int64_t* size) 
   }
   // A short read, or a CRC that does not match once all was read, means the
   // bytes are not the entry's: hand out nothing rather than a damaged file.
-  const int closed = unzCloseCurrentFile(_data->archive);
+  const int closed = minizip().unzCloseCurrentFile(_data->archive);
   if (buffer == nullptr || read != entry.uncompressedSize || closed != UNZ_OK) {
     std::free(buffer);
     return nullptr;
@@ -207,7 +209,7 @@ int ZipFile::getCurrentFileInfo(std::string* fileName, unz_file_info_s* info) {
   unz_file_info local;
   unz_file_info* target = info != nullptr ? info : &local;
   const int status =
-      unzGetCurrentFileInfo(_data->archive, target, buffer, sizeof buffer, nullptr, 0, nullptr, 0);
+      minizip().unzGetCurrentFileInfo(_data->archive, target, buffer, sizeof buffer, nullptr, 0, nullptr, 0);
   if (status != UNZ_OK) {
     fileName->clear();
     return status;

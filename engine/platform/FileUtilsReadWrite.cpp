@@ -1,7 +1,6 @@
 // Moving bytes: whole-file reads into growable buffers, zip entries, atomic writes,
 // extensions and sizes.
 #include <sys/stat.h>
-#include <unzip.h>
 
 #include <cctype>
 #include <cstdio>
@@ -9,8 +8,11 @@
 
 #include "engine/platform/FileUtils.h"
 #include "platform/AtomicFile.h"
+#include "platform/Minizip.h"
 
 namespace engine {
+
+using platform::minizip;
 
 FileUtils::Status FileUtils::getContents(const std::string& filename, ResizableBuffer* buffer) {
   if (filename.empty()) return Status::NotFound;
@@ -60,27 +62,29 @@ unsigned char* FileUtils::readFileFromZip(const std::string& zipFilePath, const 
                                           int64_t* size) {
   *size = 0;
   if (zipFilePath.empty()) return nullptr;
-  unzFile archive = unzOpen(FileUtils::getInstance()->toFileSystemPath(zipFilePath).c_str());
+  unzFile archive = minizip().unzOpen(FileUtils::getInstance()->toFileSystemPath(zipFilePath).c_str());
   if (archive == nullptr) return nullptr;
 
   unsigned char* bytes = nullptr;
   unz_file_info info{};
   char name[256];
   // Case-sensitive exact match; an entry name longer than 255 bytes is never found.
-  if (unzLocateFile(archive, filename.c_str(), 1) == UNZ_OK &&
-      unzGetCurrentFileInfo(archive, &info, name, sizeof(name), nullptr, 0, nullptr, 0) == UNZ_OK &&
-      unzOpenCurrentFile(archive) == UNZ_OK) {
+  if (minizip().unzLocateFile(archive, filename.c_str(), 1) == UNZ_OK &&
+      minizip().unzGetCurrentFileInfo(archive, &info, name, sizeof(name), nullptr, 0, nullptr, 0) == UNZ_OK &&
+      minizip().unzOpenCurrentFile(archive) == UNZ_OK) {
     bytes = static_cast<unsigned char*>(std::malloc(info.uncompressed_size > 0 ? info.uncompressed_size : 1));
-    int read = bytes ? unzReadCurrentFile(archive, bytes, static_cast<unsigned>(info.uncompressed_size)) : -1;
+    int read =
+        bytes ? minizip().unzReadCurrentFile(archive, bytes, static_cast<unsigned>(info.uncompressed_size))
+              : -1;
     if (read >= 0 && static_cast<uLong>(read) == info.uncompressed_size) {
       *size = static_cast<int64_t>(info.uncompressed_size);
     } else {
       std::free(bytes);
       bytes = nullptr;
     }
-    unzCloseCurrentFile(archive);
+    minizip().unzCloseCurrentFile(archive);
   }
-  unzClose(archive);
+  minizip().unzClose(archive);
   return bytes;
 }
 

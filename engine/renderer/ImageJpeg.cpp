@@ -4,11 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
-// jpeglib.h needs FILE and size_t declared before it.
-#include <jpeglib.h>
-
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/Image.h"
+#include "platform/Jpeg.h"
 
 namespace engine {
 
@@ -31,19 +29,21 @@ void jpegErrorExit(j_common_ptr info) {
 }  // namespace
 
 bool Image::initWithJpgData(const unsigned char* data, int64_t dataLen) {
+  const platform::JpegFunctions& jpeg = platform::jpegFunctions();
+  if (!jpeg.loaded) return false;
   jpeg_decompress_struct decoder{};
   JpegErrorManager errors{};
-  decoder.err = jpeg_std_error(&errors.base);
+  decoder.err = jpeg.jpeg_std_error(&errors.base);
   errors.base.error_exit = jpegErrorExit;
   if (setjmp(errors.jump)) {
-    jpeg_destroy_decompress(&decoder);
+    jpeg.jpeg_destroy_decompress(&decoder);
     return false;
   }
-  jpeg_create_decompress(&decoder);
-  jpeg_mem_src(&decoder, data, static_cast<unsigned long>(dataLen));
-  jpeg_read_header(&decoder, TRUE);
+  jpeg.jpeg_CreateDecompress(&decoder, JPEG_LIB_VERSION, sizeof decoder);
+  jpeg.jpeg_mem_src(&decoder, data, static_cast<unsigned long>(dataLen));
+  jpeg.jpeg_read_header(&decoder, TRUE);
   if (!isDecodableSize(decoder.image_width, decoder.image_height)) {
-    jpeg_destroy_decompress(&decoder);
+    jpeg.jpeg_destroy_decompress(&decoder);
     return false;
   }
   if (decoder.jpeg_color_space == JCS_GRAYSCALE) {
@@ -52,53 +52,55 @@ bool Image::initWithJpgData(const unsigned char* data, int64_t dataLen) {
     decoder.out_color_space = JCS_RGB;
     _pixelFormat = backend::PixelFormat::RGB888;
   }
-  jpeg_start_decompress(&decoder);
+  jpeg.jpeg_start_decompress(&decoder);
   _width = static_cast<int>(decoder.output_width);
   _height = static_cast<int>(decoder.output_height);
   const size_t stride = static_cast<size_t>(decoder.output_width) * decoder.output_components;
   _dataLen = static_cast<int64_t>(stride * decoder.output_height);
   _data = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(_dataLen)));
   if (_data == nullptr) {
-    jpeg_destroy_decompress(&decoder);
+    jpeg.jpeg_destroy_decompress(&decoder);
     return false;
   }
   while (decoder.output_scanline < decoder.output_height) {
     JSAMPROW row = _data + static_cast<size_t>(decoder.output_scanline) * stride;
-    jpeg_read_scanlines(&decoder, &row, 1);
+    jpeg.jpeg_read_scanlines(&decoder, &row, 1);
   }
-  jpeg_destroy_decompress(&decoder);
+  jpeg.jpeg_destroy_decompress(&decoder);
   return true;
 }
 
 bool Image::saveImageToJPG(const std::string& filePath) {
+  const platform::JpegFunctions& jpeg = platform::jpegFunctions();
+  if (!jpeg.loaded) return false;
   jpeg_compress_struct encoder{};
   JpegErrorManager errors{};
-  encoder.err = jpeg_std_error(&errors.base);
+  encoder.err = jpeg.jpeg_std_error(&errors.base);
   errors.base.error_exit = jpegErrorExit;
   FILE* volatile file = nullptr;
   unsigned char* volatile rgb = nullptr;
   if (setjmp(errors.jump)) {
     // A failed write lands here (through the error exit) instead of ending
     // the process.
-    jpeg_destroy_compress(&encoder);
+    jpeg.jpeg_destroy_compress(&encoder);
     std::free(rgb);
     if (file != nullptr) std::fclose(file);
     return false;
   }
-  jpeg_create_compress(&encoder);
+  jpeg.jpeg_CreateCompress(&encoder, JPEG_LIB_VERSION, sizeof encoder);
   file = std::fopen(FileUtils::getInstance()->toFileSystemPath(filePath).c_str(), "wb");
   if (file == nullptr) {
-    jpeg_destroy_compress(&encoder);
+    jpeg.jpeg_destroy_compress(&encoder);
     return false;
   }
-  jpeg_stdio_dest(&encoder, file);
+  jpeg.jpeg_stdio_dest(&encoder, file);
   encoder.image_width = static_cast<JDIMENSION>(_width);
   encoder.image_height = static_cast<JDIMENSION>(_height);
   encoder.input_components = 3;
   encoder.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&encoder);
-  jpeg_set_quality(&encoder, 90, TRUE);
-  jpeg_start_compress(&encoder, TRUE);
+  jpeg.jpeg_set_defaults(&encoder);
+  jpeg.jpeg_set_quality(&encoder, 90, TRUE);
+  jpeg.jpeg_start_compress(&encoder, TRUE);
 
   const auto width = static_cast<size_t>(_width);
   const auto pixelCount = width * static_cast<size_t>(_height);
@@ -112,8 +114,8 @@ bool Image::saveImageToJPG(const std::string& filePath) {
     }
     if (isCopy) std::free(pixels);
     if (rgb == nullptr) {
-      jpeg_abort_compress(&encoder);
-      jpeg_destroy_compress(&encoder);
+      jpeg.jpeg_abort_compress(&encoder);
+      jpeg.jpeg_destroy_compress(&encoder);
       std::fclose(file);
       return false;
     }
@@ -121,10 +123,10 @@ bool Image::saveImageToJPG(const std::string& filePath) {
   }
   while (encoder.next_scanline < encoder.image_height) {
     JSAMPROW row = source + static_cast<size_t>(encoder.next_scanline) * width * 3;
-    jpeg_write_scanlines(&encoder, &row, 1);
+    jpeg.jpeg_write_scanlines(&encoder, &row, 1);
   }
-  jpeg_finish_compress(&encoder);
-  jpeg_destroy_compress(&encoder);
+  jpeg.jpeg_finish_compress(&encoder);
+  jpeg.jpeg_destroy_compress(&encoder);
   std::free(rgb);
   rgb = nullptr;
   // Bytes still buffered can fail to reach a full disk here.

@@ -1,16 +1,20 @@
 // WebP reading for Image, through libwebp.
-#include <webp/decode.h>
-
 #include <cstdlib>
 
 #include "engine/renderer/Image.h"
+#include "platform/Webp.h"
 
 namespace engine {
 
 bool Image::initWithWebpData(const unsigned char* data, int64_t dataLen) {
+  const platform::WebpFunctions& webp = platform::webpFunctions();
+  if (!webp.loaded) return false;
   WebPDecoderConfig config;
-  if (!WebPInitDecoderConfig(&config)) return false;
-  if (WebPGetFeatures(data, static_cast<size_t>(dataLen), &config.input) != VP8_STATUS_OK) return false;
+  if (!webp.WebPInitDecoderConfigInternal(&config, WEBP_DECODER_ABI_VERSION)) return false;
+  if (webp.WebPGetFeaturesInternal(data, static_cast<size_t>(dataLen), &config.input,
+                                   WEBP_DECODER_ABI_VERSION) != VP8_STATUS_OK) {
+    return false;
+  }
   if (!isDecodableSize(config.input.width, config.input.height)) return false;
 
   const bool alpha = config.input.has_alpha != 0;
@@ -30,7 +34,7 @@ bool Image::initWithWebpData(const unsigned char* data, int64_t dataLen) {
   config.output.u.RGBA.stride = _width * bytesPerPixel;
   config.output.u.RGBA.size = static_cast<size_t>(_dataLen);
   config.output.is_external_memory = 1;
-  if (WebPDecode(data, static_cast<size_t>(dataLen), &config) != VP8_STATUS_OK) {
+  if (webp.WebPDecode(data, static_cast<size_t>(dataLen), &config) != VP8_STATUS_OK) {
     std::free(_data);
     _data = nullptr;
     _dataLen = 0;

@@ -44,9 +44,10 @@ void transformPositions(V3F_C4B_T2F* vertices, int count, const Mat4& matrix) {
 Renderer::Renderer()
     : _commandGroupStack{0},
       _renderGroups(1),
-      _verts(new V3F_C4B_T2F[VBO_SIZE]),
-      _indices(new uint16_t[INDEX_VBO_SIZE]),
+      _verts(static_cast<V3F_C4B_T2F*>(std::calloc(VBO_SIZE, sizeof(V3F_C4B_T2F)))),
+      _indices(static_cast<uint16_t*>(std::calloc(INDEX_VBO_SIZE, sizeof(uint16_t)))),
       _triBatchesToDraw(kInitialBatchCapacity) {
+  if (!_verts || !_indices) throw std::bad_alloc();
   _queuedTriangleCommands.reserve(BATCH_TRIAGCOMMAND_RESERVED_SIZE);
   _groupCommandManager = new (std::nothrow) GroupCommandManager(this);
 }
@@ -411,6 +412,7 @@ void Renderer::clear(ClearFlag flags, const Color4F& color, float depth, unsigne
 
 void Renderer::runClear(ClearFlag flags, const Color4F& color, float depth, unsigned int stencil) {
   backend::RenderPassDescriptor descriptor;
+  descriptor.drawsNothing = true;
   if (hasFlag(flags, ClearFlag::COLOR)) {
     _clearColor = color;
     descriptor.clearColorValue = {color.r, color.g, color.b, color.a};

@@ -6,6 +6,7 @@
 
 #include <concepts>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -220,9 +221,14 @@ class Renderer : public CallProbe {
   std::vector<ClearRequest> _clearRequests;
   std::size_t _clearCommandsUsed = 0;
 
-  // Staging arrays: one flush never holds more than a buffer pair.
-  std::unique_ptr<V3F_C4B_T2F[]> _verts;
-  std::unique_ptr<uint16_t[]> _indices;
+  // Staging arrays: one flush never holds more than a buffer pair. Taken
+  // zeroed from the system, whose pages cost nothing until written, so a start
+  // pays only for the vertices it draws.
+  struct FreeStorage {
+    void operator()(void* storage) const { std::free(storage); }
+  };
+  std::unique_ptr<V3F_C4B_T2F[], FreeStorage> _verts;
+  std::unique_ptr<uint16_t[], FreeStorage> _indices;
   backend::Buffer* _vertexBuffer = nullptr;
   backend::Buffer* _indexBuffer = nullptr;
   TriangleBufferPool _bufferPool;

@@ -1,7 +1,8 @@
 // A vertex or index buffer: a GL buffer behind a CPU copy.
 //
 // Metal's shared buffers are written through `contents`; GL needs an upload, so
-// writers announce what they changed with didModifyRange, which sends those bytes.
+// writers announce what they changed with didModifyRange, which sends those bytes
+// (and makes the GL storage as far as they reach).
 #pragma once
 
 #include <epoxy/gl.h>
@@ -39,6 +40,9 @@ class Buffer {
   // Zeroed by the system: a large copy costs no page until it is written.
   std::unique_ptr<uint8_t[], Free> shadow_;
   GLuint name_ = 0;
+  // Bytes of GL storage made so far, from the front of the buffer.
+  size_t storage_ = 0;
+  static constexpr size_t kFirstStorage = 64 * 1024;
 };
 
 }  // namespace mtl

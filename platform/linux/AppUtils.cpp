@@ -2,8 +2,6 @@
 #include "platform/AppUtils.h"
 
 #include <dirent.h>
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -14,6 +12,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/Crypto.h"
 #include "platform/Platform.h"
 
 namespace platform {
@@ -78,7 +77,8 @@ std::string osReleaseValue(const std::string& text, const std::string& key) {
   while (std::getline(lines, line)) {
     if (line.rfind(key + "=", 0) != 0) continue;
     std::string value = trimmed(line.substr(key.size() + 1));
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front()) {
       value = value.substr(1, value.size() - 2);
     }
     return value;
@@ -141,9 +141,10 @@ std::string AppUtils::identifierFromMachineId(const std::string& machineId) {
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
   const std::string key = kBundleId;
-  if (HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
-           reinterpret_cast<const unsigned char*>(machineId.data()), machineId.size(), digest,
-           &length) == nullptr ||
+  const CryptoFunctions& crypto = cryptoFunctions();
+  if (crypto.HMAC(crypto.EVP_sha256(), key.data(), static_cast<int>(key.size()),
+                  reinterpret_cast<const unsigned char*>(machineId.data()), machineId.size(), digest,
+                  &length) == nullptr ||
       length < 16) {
     return "";
   }

@@ -1,11 +1,11 @@
 #include "platform/PhotoScaling.h"
 
-#include <jpeglib.h>
-
 #include <algorithm>
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
+
+#include "platform/Jpeg.h"
 
 namespace platform {
 namespace {
@@ -71,33 +71,35 @@ RgbaImage resizeAspectFit(const RgbaImage& image, float longSide) {
 
 std::vector<uint8_t> encodeJpeg(const RgbaImage& image, float quality) {
   if (image.empty()) return {};
+  const JpegFunctions& jpeg = jpegFunctions();
+  if (!jpeg.loaded) return {};
   jpeg_compress_struct info{};
   JpegErrorExit error{};
-  info.err = jpeg_std_error(&error.manager);
+  info.err = jpeg.jpeg_std_error(&error.manager);
   error.manager.error_exit = leaveOnError;
   unsigned char* buffer = nullptr;
   unsigned long size = 0;
   if (setjmp(error.jump) != 0) {
-    jpeg_destroy_compress(&info);
+    jpeg.jpeg_destroy_compress(&info);
     std::free(buffer);
     return {};
   }
-  jpeg_create_compress(&info);
-  jpeg_mem_dest(&info, &buffer, &size);
+  jpeg.jpeg_CreateCompress(&info, JPEG_LIB_VERSION, sizeof info);
+  jpeg.jpeg_mem_dest(&info, &buffer, &size);
   info.image_width = static_cast<JDIMENSION>(image.width);
   info.image_height = static_cast<JDIMENSION>(image.height);
   info.input_components = 4;
   info.in_color_space = JCS_EXT_RGBA;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, static_cast<int>(std::lround(std::clamp(quality, 0.0f, 1.0f) * 100.0f)), TRUE);
-  jpeg_start_compress(&info, TRUE);
+  jpeg.jpeg_set_defaults(&info);
+  jpeg.jpeg_set_quality(&info, static_cast<int>(std::lround(std::clamp(quality, 0.0f, 1.0f) * 100.0f)), TRUE);
+  jpeg.jpeg_start_compress(&info, TRUE);
   const size_t stride = static_cast<size_t>(image.width) * 4;
   while (info.next_scanline < info.image_height) {
     JSAMPROW row = const_cast<JSAMPROW>(&image.pixels[info.next_scanline * stride]);
-    jpeg_write_scanlines(&info, &row, 1);
+    jpeg.jpeg_write_scanlines(&info, &row, 1);
   }
-  jpeg_finish_compress(&info);
-  jpeg_destroy_compress(&info);
+  jpeg.jpeg_finish_compress(&info);
+  jpeg.jpeg_destroy_compress(&info);
   std::vector<uint8_t> bytes(buffer, buffer + size);
   std::free(buffer);
   return bytes;

@@ -1,7 +1,7 @@
 // SHA-256 through OpenSSL's one-shot digest.
 #include "platform/Sha256.h"
 
-#include <openssl/evp.h>
+#include "platform/Crypto.h"
 
 namespace platform {
 
@@ -12,7 +12,9 @@ std::string sha256Hex(const void* bytes, size_t length) {
   // An empty input may come as a null pointer; hand OpenSSL a real address anyway.
   static const unsigned char kNothing = 0;
   const void* input = bytes != nullptr ? bytes : &kNothing;
-  if (EVP_Digest(input, length, digest, &digestLength, EVP_sha256(), nullptr) != 1) return "";
+  // Without libcrypto the digest answers 0, and so the empty text.
+  const CryptoFunctions& crypto = cryptoFunctions();
+  if (crypto.EVP_Digest(input, length, digest, &digestLength, crypto.EVP_sha256(), nullptr) != 1) return "";
 
   static const char kDigits[] = "0123456789abcdef";
   std::string text;

@@ -7,13 +7,23 @@
 #include <string>
 #include <vector>
 
+#include "platform/Crypto.h"
 #include "platform/Curl.h"
 #include "platform/Ffmpeg.h"
+#include "platform/Icu.h"
+#include "platform/ImageQuant.h"
 #include "platform/Journal.h"
+#include "platform/Jpeg.h"
+#include "platform/Minizip.h"
 #include "platform/NoteRendering.h"
+#include "platform/OpenAl.h"
 #include "platform/PangoCairo.h"
+#include "platform/QrCode.h"
 #include "platform/SecretService.h"
 #include "platform/SharedLibrary.h"
+#include "platform/Sqlite.h"
+#include "platform/UriParser.h"
+#include "platform/Webp.h"
 #include "platform/Zbar.h"
 
 namespace {
@@ -47,17 +57,34 @@ struct Table {
 
 std::vector<Table> tables() {
   return {
-      {"FFmpeg", load<platform::FfmpegFunctions>, platform::FfmpegFunctions::libraries(), "av_channel_layout_compare"},
+      {"FFmpeg", load<platform::FfmpegFunctions>, platform::FfmpegFunctions::libraries(),
+       "av_channel_layout_compare"},
       {"libcurl", load<platform::CurlFunctions>, platform::CurlFunctions::libraries(), "curl_global_init"},
-      {"ZBar", load<platform::ZbarFunctions>, platform::ZbarFunctions::libraries(), "zbar_image_scanner_create"},
+      {"ZBar", load<platform::ZbarFunctions>, platform::ZbarFunctions::libraries(),
+       "zbar_image_scanner_create"},
       {"libsecret", load<platform::SecretFunctions>, platform::SecretFunctions::libraries(),
        "secret_password_store_sync"},
       {"journal", load<platform::JournalFunctions>, platform::JournalFunctions::libraries(),
        "sd_journal_send_with_location"},
       {"Pango", load<platform::PangoCairoFunctions>, platform::PangoCairoFunctions::libraries(),
        "pango_cairo_font_map_new_for_font_type"},
-      {"note rendering", load<platform::NoteRenderingFunctions>, platform::NoteRenderingFunctions::libraries(),
-       "halcy_notes_set_up"},
+      {"note rendering", load<platform::NoteRenderingFunctions>,
+       platform::NoteRenderingFunctions::libraries(), "halcy_notes_set_up"},
+      {"libcrypto", load<platform::CryptoFunctions>, platform::CryptoFunctions::libraries(), "EVP_Digest"},
+      {"SQLite", load<platform::SqliteFunctions>, platform::SqliteFunctions::libraries(), "sqlite3_open_v2"},
+      {"OpenAL", load<platform::OpenAlFunctions>, platform::OpenAlFunctions::libraries(), "alBufferData"},
+      {"libjpeg", load<platform::JpegFunctions>, platform::JpegFunctions::libraries(), "jpeg_std_error"},
+      {"libwebp", load<platform::WebpFunctions>, platform::WebpFunctions::libraries(),
+       "WebPInitDecoderConfigInternal"},
+      {"libimagequant", load<platform::ImageQuantFunctions>, platform::ImageQuantFunctions::libraries(),
+       "liq_attr_create"},
+      {"qrcodegen", load<platform::QrCodeFunctions>, platform::QrCodeFunctions::libraries(),
+       "qrcodegen_encodeText"},
+      {"uriparser", load<platform::UriParserFunctions>, platform::UriParserFunctions::libraries(),
+       "uriParseSingleUriExA"},
+      {"minizip", load<platform::MinizipFunctions>, platform::MinizipFunctions::libraries(), "unzOpen"},
+      {"ICU", load<platform::IcuFunctions>, platform::IcuFunctions::libraries(),
+       HALCY_ICU_NAME(unorm2_getNFCInstance)},
   };
 }
 
@@ -125,6 +152,43 @@ TEST(SharedLibraryTest, FunctionsOfAnUnloadedTableAnswerNothing) {
   EXPECT_EQ(
       journal.sd_journal_send_with_location("CODE_FILE=x", "CODE_LINE=1", "f", "MESSAGE=%s", "m", nullptr),
       0);
+
+  // The callers' first calls: a digest that fails, and openings that answer
+  // no device, connection, archive or code, so nothing further is reached.
+  const auto crypto = platform::loadFunctions<platform::CryptoFunctions>({"libhalcy-not-installed.so.9"});
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  EXPECT_EQ(crypto.EVP_Digest("a", 1, digest, &length, crypto.EVP_sha256(), nullptr), 0);
+  EXPECT_EQ(crypto.HMAC(crypto.EVP_sha256(), "k", 1, digest, 1, digest, &length), nullptr);
+  EXPECT_EQ(length, 0u);
+
+  const auto audio = platform::loadFunctions<platform::OpenAlFunctions>({"libhalcy-not-installed.so.9"});
+  EXPECT_EQ(audio.alcOpenDevice(nullptr), nullptr);
+  EXPECT_EQ(audio.alcCaptureOpenDevice(nullptr, 22050, AL_FORMAT_MONO16, 1024), nullptr);
+  audio.alcCloseDevice(nullptr);
+
+  const auto zip = platform::loadFunctions<platform::MinizipFunctions>({"libhalcy-not-installed.so.9"});
+  EXPECT_EQ(zip.unzOpen64("/tmp/x.zip"), nullptr);
+  EXPECT_EQ(zip.zipOpen64("/tmp/x.zip", APPEND_STATUS_CREATE), nullptr);
+
+  const auto jpeg = platform::loadFunctions<platform::JpegFunctions>({"libhalcy-not-installed.so.9"});
+  jpeg_error_mgr errors{};
+  EXPECT_EQ(jpeg.jpeg_std_error(&errors), nullptr);
+
+  const auto qr = platform::loadFunctions<platform::QrCodeFunctions>({"libhalcy-not-installed.so.9"});
+  uint8_t buffer[qrcodegen_BUFFER_LEN_MAX];
+  uint8_t code[qrcodegen_BUFFER_LEN_MAX];
+  EXPECT_FALSE(qr.qrcodegen_encodeText("a", buffer, code, qrcodegen_Ecc_LOW, qrcodegen_VERSION_MIN,
+                                       qrcodegen_VERSION_MAX, qrcodegen_Mask_AUTO, true));
+
+  const auto quant = platform::loadFunctions<platform::ImageQuantFunctions>({"libhalcy-not-installed.so.9"});
+  EXPECT_EQ(quant.liq_attr_create(), nullptr);
+
+  const auto store = platform::loadFunctions<platform::SqliteFunctions>({"libhalcy-not-installed.so.9"});
+  sqlite3* db = nullptr;
+  store.sqlite3_open_v2("/tmp/x.db", &db, SQLITE_OPEN_READWRITE, nullptr);
+  EXPECT_EQ(db, nullptr);
+  EXPECT_EQ(store.sqlite3_errstr(SQLITE_ERROR), nullptr);
 }
 
 // The process's own tables are loaded once and shared.
@@ -138,6 +202,27 @@ TEST(SharedLibraryTest, TheProcessTablesAreLoadedOnce) {
   EXPECT_TRUE(platform::ffmpeg().loaded) << platform::ffmpeg().error;
   EXPECT_TRUE(platform::noteRendering().loaded) << platform::noteRendering().error;
   EXPECT_TRUE(platform::pangoCairoFunctions().loaded) << platform::pangoCairoFunctions().error;
+  EXPECT_TRUE(platform::cryptoFunctions().loaded) << platform::cryptoFunctions().error;
+  EXPECT_TRUE(platform::sqlite().loaded) << platform::sqlite().error;
+  EXPECT_TRUE(platform::openAl().loaded) << platform::openAl().error;
+  EXPECT_TRUE(platform::jpegFunctions().loaded) << platform::jpegFunctions().error;
+  EXPECT_TRUE(platform::webpFunctions().loaded) << platform::webpFunctions().error;
+  EXPECT_TRUE(platform::imageQuant().loaded) << platform::imageQuant().error;
+  EXPECT_TRUE(platform::qrCode().loaded) << platform::qrCode().error;
+  EXPECT_TRUE(platform::uriParser().loaded) << platform::uriParser().error;
+  EXPECT_TRUE(platform::minizip().loaded) << platform::minizip().error;
+  EXPECT_TRUE(platform::icuFunctions().loaded) << platform::icuFunctions().error;
+}
+
+// ICU's functions are exported under names that carry its major version, and
+// the table looks up those.
+TEST(SharedLibraryTest, IcuFunctionsAreLookedUpByTheirVersionedNames) {
+  const std::string suffix = "_" + std::to_string(U_ICU_VERSION_MAJOR_NUM);
+  platform::IcuFunctions functions;
+  functions.each([&](const char* name, auto&) {
+    const std::string text = name;
+    EXPECT_EQ(text.substr(text.size() - suffix.size()), suffix) << text;
+  });
 }
 
 // The module is looked for by path, beside the program first: a bare name

@@ -19,6 +19,9 @@ struct RenderPassDescriptor {
   bool needClearColor = false;
   bool needClearDepth = false;
   bool needClearStencil = false;
+  // Set on passes that only clear: a backend may hold back the clear of the
+  // screen's depth-stencil buffer until a pass tests against it.
+  bool drawsNothing = false;
   TextureBackend* depthAttachmentTexture = nullptr;
   TextureBackend* stencilAttachmentTexture = nullptr;
   TextureBackend* colorAttachmentsTexture = nullptr;

@@ -107,20 +107,38 @@ std::shared_ptr<mtl::RenderCommandEncoder> CommandBufferMTL::encoderFor(
     }
     color.storeAction = mtl::StoreAction::Store;
   }
-  if (descriptor.depthTestEnabled || descriptor.stencilTestEnabled) {
+  const bool testsDepthOrStencil = descriptor.depthTestEnabled || descriptor.stencilTestEnabled;
+  const bool screenDepth = descriptor.depthAttachmentTexture == nullptr;
+  const bool screenStencil = descriptor.stencilAttachmentTexture == nullptr;
+  if (testsDepthOrStencil && descriptor.drawsNothing && screenDepth && screenStencil) {
+    if (descriptor.needClearDepth) _heldBackDepthClear = descriptor.clearDepthValue;
+    if (descriptor.needClearStencil) _heldBackStencilClear = static_cast<uint32_t>(descriptor.clearStencilValue);
+  } else if (testsDepthOrStencil) {
     auto& depth = pass.depthAttachment;
-    depth.texture = descriptor.depthAttachmentTexture ? metalTextureOf(descriptor.depthAttachmentTexture)
-                                                      : Utils::defaultDepthStencilTexture();
-    depth.loadAction = descriptor.needClearDepth ? mtl::LoadAction::Clear : mtl::LoadAction::Load;
-    depth.clearDepth = descriptor.clearDepthValue;
+    depth.texture = screenDepth ? Utils::defaultDepthStencilTexture() : metalTextureOf(descriptor.depthAttachmentTexture);
+    depth.loadAction = mtl::LoadAction::Load;
+    if (descriptor.needClearDepth) {
+      depth.loadAction = mtl::LoadAction::Clear;
+      depth.clearDepth = descriptor.clearDepthValue;
+    } else if (screenDepth && _heldBackDepthClear) {
+      depth.loadAction = mtl::LoadAction::Clear;
+      depth.clearDepth = *_heldBackDepthClear;
+    }
+    if (screenDepth) _heldBackDepthClear.reset();
     depth.storeAction = mtl::StoreAction::Store;
 
     auto& stencil = pass.stencilAttachment;
-    stencil.texture = descriptor.stencilAttachmentTexture
-                          ? metalTextureOf(descriptor.stencilAttachmentTexture)
-                          : Utils::defaultDepthStencilTexture();
-    stencil.loadAction = descriptor.needClearStencil ? mtl::LoadAction::Clear : mtl::LoadAction::Load;
-    stencil.clearStencil = static_cast<uint32_t>(descriptor.clearStencilValue);
+    stencil.texture =
+        screenStencil ? Utils::defaultDepthStencilTexture() : metalTextureOf(descriptor.stencilAttachmentTexture);
+    stencil.loadAction = mtl::LoadAction::Load;
+    if (descriptor.needClearStencil) {
+      stencil.loadAction = mtl::LoadAction::Clear;
+      stencil.clearStencil = static_cast<uint32_t>(descriptor.clearStencilValue);
+    } else if (screenStencil && _heldBackStencilClear) {
+      stencil.loadAction = mtl::LoadAction::Clear;
+      stencil.clearStencil = *_heldBackStencilClear;
+    }
+    if (screenStencil) _heldBackStencilClear.reset();
     stencil.storeAction = mtl::StoreAction::Store;
   }
   _renderTargetWidth = color.texture ? static_cast<uint32_t>(color.texture->width()) : 0;

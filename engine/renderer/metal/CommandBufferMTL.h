@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "engine/renderer/backend/CommandBuffer.h"
 #include "engine/renderer/metal/FrameSemaphore.h"
@@ -81,6 +82,12 @@ class CommandBufferMTL : public CommandBuffer {
   uint32_t _renderTargetHeight = 0;
   FrameSemaphore _frameSemaphore{kMaxFramesInFlight};
   RenderPassDescriptor _previousPass;
+  // Clears of the screen's depth-stencil texture not yet done: a pass that
+  // only clears it leaves the values here for the next pass that tests
+  // against it, so frames that never test (every 2D one) neither make nor
+  // clear it.
+  std::optional<float> _heldBackDepthClear;
+  std::optional<uint32_t> _heldBackStencilClear;
   DeviceMTL* _device;
 };
 

@@ -104,8 +104,8 @@ void Utils::resizeDefaultDepthStencilTexture(std::size_t width, std::size_t heig
   if (mtl::Layer* layer = DeviceMTL::getMetalLayer()) {
     layer->setDrawableSize(static_cast<double>(width), static_cast<double>(height));
   }
+  // Made again at the next pass that needs it.
   gDefaultDepthStencilTexture.reset();
-  makeDefaultDepthStencilTexture();
 }
 
 void Utils::releaseDefaultDepthStencilTexture() { gDefaultDepthStencilTexture.reset(); }

@@ -1,6 +1,9 @@
 // The audio facade over the real engine: the volume a negative volume stands
 // for in each family, the interface effects of the bundle, pausing and
 // resuming everything that plays.
+#include <atomic>
+#include <thread>
+
 #include "app/sound/SoundFixture.h"
 
 namespace soundtest {
@@ -52,6 +55,28 @@ TEST_F(PEAudioTest, ANegativeVolumeIsTheUsersVolumeOfTheFamilyReadAtTheCall) {
   ASSERT_FALSE(events.empty());
   EXPECT_EQ(events.front().kind, PEAudio::Event::PLAY);
   EXPECT_EQ(events.front().volume, -1.0f);
+}
+
+// The device opened on a thread of its own: a call made meanwhile waits for
+// the opening, whose callback has run on that thread by the time the call
+// goes on, and a second opening asked for meanwhile does nothing.
+TEST_F(PEAudioTest, ACallMadeWhileTheDeviceOpensWaitsForTheOpening) {
+  const std::string tone = writeToneWav(folder() + "/opening.wav", 1.0);
+  PEAudio::end();
+  std::atomic<int> callbacks{0};
+  std::atomic<bool> ready{false};
+  std::thread::id openedOn;
+  PEAudio::openInBackground([&](bool started) {
+    openedOn = std::this_thread::get_id();
+    ready = started;
+    ++callbacks;
+  });
+  PEAudio::openInBackground([&](bool) { ++callbacks; });
+  const int id = PEAudio::playEffect(tone);
+  EXPECT_EQ(callbacks, 1);
+  EXPECT_TRUE(ready);
+  EXPECT_NE(openedOn, std::this_thread::get_id());
+  EXPECT_NE(id, -1);
 }
 
 TEST_F(PEAudioTest, AMissingFileGivesNoIdAndOperationsOnItDoNothing) {

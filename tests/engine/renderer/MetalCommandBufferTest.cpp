@@ -43,6 +43,31 @@ class MetalCommandBufferTest : public MetalTest {
   // with the case's viewport or scissor.
   Image drawFullTarget(be::CommandBufferMTL* commands, be::RenderPipelineMTL* pipeline,
                        be::TextureMTL* target, be::ProgramState* state, const RectCase& c, bool viewport);
+  // Writes the reference value wherever it draws.
+  static be::DepthStencilDescriptor stencilMarking() {
+    be::DepthStencilDescriptor mark;
+    mark.stencilTestEnabled = true;
+    mark.frontFaceStencil = {be::StencilOperation::KEEP,
+                             be::StencilOperation::KEEP,
+                             be::StencilOperation::REPLACE,
+                             be::CompareFunction::ALWAYS,
+                             0xFF,
+                             0xFF};
+    mark.backFaceStencil = mark.frontFaceStencil;
+    return mark;
+  }
+  // Draws only where the stencil holds the reference value, writing nothing.
+  static be::DepthStencilDescriptor stencilTesting() {
+    be::DepthStencilDescriptor test = stencilMarking();
+    test.frontFaceStencil = {be::StencilOperation::KEEP,
+                             be::StencilOperation::KEEP,
+                             be::StencilOperation::KEEP,
+                             be::CompareFunction::EQUAL,
+                             0xFF,
+                             0};
+    test.backFaceStencil = test.frontFaceStencil;
+    return test;
+  }
 };
 
 Image MetalCommandBufferTest::drawFullTarget(be::CommandBufferMTL* commands, be::RenderPipelineMTL* pipeline,
@@ -149,23 +174,8 @@ TEST_F(MetalCommandBufferTest, StencilledDrawCoversOnlyTheMarkedPixels) {
   pass.needClearStencil = true;
   pass.clearStencilValue = 0;
 
-  be::DepthStencilDescriptor mark;
-  mark.stencilTestEnabled = true;
-  mark.frontFaceStencil = {be::StencilOperation::KEEP,
-                           be::StencilOperation::KEEP,
-                           be::StencilOperation::REPLACE,
-                           be::CompareFunction::ALWAYS,
-                           0xFF,
-                           0xFF};
-  mark.backFaceStencil = mark.frontFaceStencil;
-  be::DepthStencilDescriptor test = mark;
-  test.frontFaceStencil = {be::StencilOperation::KEEP,
-                           be::StencilOperation::KEEP,
-                           be::StencilOperation::KEEP,
-                           be::CompareFunction::EQUAL,
-                           0xFF,
-                           0};
-  test.backFaceStencil = test.frontFaceStencil;
+  const be::DepthStencilDescriptor mark = stencilMarking();
+  const be::DepthStencilDescriptor test = stencilTesting();
   be::BlendDescriptor noColour;
   noColour.writeMask = be::ColorWriteMask::NONE;
 
@@ -180,6 +190,46 @@ TEST_F(MetalCommandBufferTest, StencilledDrawCoversOnlyTheMarkedPixels) {
     drawQuads(commands, pipeline, pass, state, {quad(0, 0, 8, 6, kRed)});
   });
   EXPECT_TRUE(image.covers(0, 0, 3, kHeight, kRed, kBlack));
+}
+
+// A pass that only clears the screen's stencil leaves the clear to the next
+// pass testing against it: the marks of the frame before must be gone there.
+TEST_F(MetalCommandBufferTest, AStencilClearOfAPassThatDrawsNothingReachesTheNextStencilledPass) {
+  auto* commands = newCommandBuffer();
+  auto* pipeline = newPipeline();
+  auto* state = newState(be::ProgramType::POSITION_COLOR);
+  const be::DepthStencilDescriptor mark = stencilMarking();
+  const be::DepthStencilDescriptor test = stencilTesting();
+
+  be::RenderPassDescriptor marking = clearingPass(nullptr);
+  marking.stencilTestEnabled = true;
+  marking.needClearStencil = true;
+  be::RenderPassDescriptor clearOnly = clearingPass(nullptr);
+  clearOnly.stencilTestEnabled = true;
+  clearOnly.needClearStencil = true;
+  clearOnly.clearStencilValue = 0;
+  clearOnly.drawsNothing = true;
+  be::RenderPassDescriptor testing = clearingPass(nullptr);
+  testing.stencilTestEnabled = true;
+
+  for (const bool clearedBetween : {false, true}) {
+    SCOPED_TRACE(clearedBetween ? "cleared by a pass that draws nothing" : "not cleared");
+    captureFrame(commands, [&] {
+      commands->setStencilReferenceValue(1);
+      commands->setDepthStencilState(device->createDepthStencilState(mark));
+      drawQuads(commands, pipeline, marking, state, {quad(0, 0, 3, 6, kWhite)});
+    });
+    const Image image = captureFrame(commands, [&] {
+      if (clearedBetween) {
+        commands->beginRenderPass(clearOnly);
+        commands->endRenderPass();
+      }
+      commands->setStencilReferenceValue(1);
+      commands->setDepthStencilState(device->createDepthStencilState(test));
+      drawQuads(commands, pipeline, testing, state, {quad(0, 0, 8, 6, kRed)});
+    });
+    EXPECT_TRUE(image.covers(0, 0, clearedBetween ? 0 : 3, kHeight, kRed, kBlack));
+  }
 }
 
 TEST_F(MetalCommandBufferTest, ViewportsAndScissorsTurnToTopLeftRectangles) {

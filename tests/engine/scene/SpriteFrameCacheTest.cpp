@@ -244,6 +244,38 @@ TEST_F(SpriteFrameCacheTest, MissingSheetOrTextureLoadsNothing) {
   EXPECT_EQ(cache->getSpriteFrameByName("red.png"), nullptr);
 }
 
+// A sheet parsed ahead loads as one read when it is added; the parse is
+// taken once, so a later add of the changed file reads it again.
+TEST_F(SpriteFrameCacheTest, APreloadedSheetLoadsAsOneReadWhenAdded) {
+  const std::string path = sheet("ahead.plist", 2);
+  cache->addSpriteFramesWithFile(path);
+  ASSERT_NE(cache->getSpriteFrameByName("red.png"), nullptr);
+  const Rect readNow = cache->getSpriteFrameByName("red.png")->getRect();
+  cache->removeSpriteFramesFromFile(path);
+
+  cache->preloadSpriteFramesFile(path);
+  cache->preloadSpriteFramesFile(path);
+  cache->addSpriteFramesWithFile(path);
+  EXPECT_TRUE(cache->isSpriteFramesWithFileLoaded(path));
+  ASSERT_NE(cache->getSpriteFrameByName("red.png"), nullptr);
+  EXPECT_TRUE(cache->getSpriteFrameByName("red.png")->getRect().equals(readNow));
+
+  cache->removeSpriteFramesFromFile(path);
+  sheetOf("ahead.plist", "other.png", ValueMap{{"frame", Value("{{0,0},{2,2}}")}}, 2);
+  cache->addSpriteFramesWithFile(path);
+  EXPECT_NE(cache->getSpriteFrameByName("other.png"), nullptr);
+  EXPECT_EQ(cache->getSpriteFrameByName("red.png"), nullptr);
+}
+
+TEST_F(SpriteFrameCacheTest, PreloadingAMissingSheetOrNeverAddingItLoadsNothing) {
+  cache->preloadSpriteFramesFile(folder + "absent.plist");
+  cache->addSpriteFramesWithFile(folder + "absent.plist");
+  EXPECT_FALSE(cache->isSpriteFramesWithFileLoaded(folder + "absent.plist"));
+  EXPECT_EQ(cache->getSpriteFrameByName("red.png"), nullptr);
+  // A parse still running when the cache goes is waited for.
+  cache->preloadSpriteFramesFile(sheet("unused.plist", 2));
+}
+
 TEST_F(SpriteFrameCacheTest, SheetTextAndExplicitTexture) {
   auto* tex = texture(64, 64);
   ValueMap dictionary = sheetDictionary(standardSheet(), 1, "");

@@ -18,6 +18,16 @@ class RenderCommandEncoderTest : public GpuTest {
  protected:
   Rgba at(const std::vector<Rgba>& pixels, size_t width, size_t x, size_t y) { return pixels[y * width + x]; }
 
+  // An 8 x 8 image: the top half red, the bottom-left quarter green, the rest bottomRight.
+  void expectRedTopGreenBottomLeft(const std::vector<Rgba>& pixels, Rgba bottomRight) {
+    for (size_t y = 0; y < 8; ++y) {
+      for (size_t x = 0; x < 8; ++x) {
+        Rgba expected = y < 4 ? kRed : x < 4 ? kGreen : bottomRight;
+        ASSERT_EQ(at(pixels, 8, x, y), expected) << "at " << x << ", " << y;
+      }
+    }
+  }
+
   // The smallest rectangle holding every pixel of the colour, as (x, y, width, height).
   static std::array<size_t, 4> boundsOf(const std::vector<Rgba>& pixels, size_t width, Rgba color) {
     size_t minX = width, minY = SIZE_MAX, maxX = 0, maxY = 0;
@@ -45,13 +55,7 @@ TEST_F(RenderCommandEncoderTest, ColouredQuadsLandWithRowZeroOnTop) {
   encoder->endEncoding();
   commands->commit();
 
-  auto pixels = readPixels(target);
-  for (size_t y = 0; y < 8; ++y) {
-    for (size_t x = 0; x < 8; ++x) {
-      Rgba expected = y < 4 ? kRed : x < 4 ? kGreen : kBlue;
-      ASSERT_EQ(at(pixels, 8, x, y), expected) << "at " << x << ", " << y;
-    }
-  }
+  expectRedTopGreenBottomLeft(readPixels(target), kBlue);
 }
 
 TEST_F(RenderCommandEncoderTest, TexturedQuadSamplesTopLeftTexelAtCoordinateZero) {
@@ -359,6 +363,37 @@ TEST_F(RenderCommandEncoderTest, IndexedDrawUsesSixteenAndThirtyTwoBitIndices) {
     commands->commit();
     EXPECT_EQ(boundsOf(readPixels(target), 4, kGreen), (std::array<size_t, 4>{0, 0, 4, 4}));
   }
+}
+
+// A large buffer's GL storage is made as far as its writes reach: draws made
+// before it grows, bytes written before it grows and bytes written past it
+// all land.
+TEST_F(RenderCommandEncoderTest, DrawsReadTheirBytesAcrossTheGrowthOfABuffersStorage) {
+  auto pipeline = makePipeline(kColorVertexShader, kColorFragmentShader);
+  ASSERT_NE(pipeline, nullptr);
+  auto buffer = device_->newBuffer(1024 * 1024, 0);
+  auto* vertices = static_cast<Vertex*>(buffer->contents());
+  auto write = [&](size_t first, const std::vector<Vertex>& quadVertices) {
+    std::memcpy(vertices + first, quadVertices.data(), quadVertices.size() * sizeof(Vertex));
+    buffer->didModifyRange(first * sizeof(Vertex), quadVertices.size() * sizeof(Vertex));
+  };
+  const size_t farAway = 512 * 1024 / sizeof(Vertex);
+  auto target = makeTexture(8, 8);
+  auto commands = queue_->commandBuffer();
+  auto encoder = beginPass(commands, target, {0, 0, 1, 1});
+  encoder->setRenderPipelineState(pipeline);
+  encoder->setVertexBuffer(buffer, 0, 0);
+  encoder->setVertexBytes(kIdentity, sizeof(kIdentity), 1);
+  write(0, quad(-1, 1, 1, 0, kRed));
+  encoder->drawPrimitives(mtl::PrimitiveType::TriangleStrip, 0, 4);
+  write(4, quad(0, 0, 1, -1, kWhite));
+  write(farAway, quad(-1, 0, 0, -1, kGreen));
+  encoder->drawPrimitives(mtl::PrimitiveType::TriangleStrip, 4, 4);
+  encoder->drawPrimitives(mtl::PrimitiveType::TriangleStrip, farAway, 4);
+  encoder->endEncoding();
+  commands->commit();
+
+  expectRedTopGreenBottomLeft(readPixels(target), kWhite);
 }
 
 }  // namespace

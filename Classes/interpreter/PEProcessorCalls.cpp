@@ -129,6 +129,7 @@ int PEProcessor::completeCall(int pausedNow) {
   PEProcessorStackState* frame = _frameStack.back();
   if (!frame->isCallDue()) return pausedNow;
   const PEFrameKind kind = frame->getKind();
+  _run.called = true;
   frame->setCallDone(true);
   PEBlock* call = frame->getOwnerBlock();
   if (call == nullptr) {

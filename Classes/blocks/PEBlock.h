@@ -22,6 +22,7 @@
 #include "engine/math/Size.h"
 #include "engine/math/Vec2.h"
 #include "interpreter/PECallSite.h"
+#include "interpreter/PEVariableSite.h"
 #include "script/PEObject.h"
 
 class PECharacter;
@@ -226,6 +227,8 @@ class PEBlock : public PEObject {
   }
   // What the call block's name was found to stand for; the interpreter's own.
   PECallSite& getCallSite() { return _callSite; }
+  // What the variable lookups found for the block; the interpreter's own.
+  PEVariableSite& getVariableSite() { return _variableSite; }
   const std::string& getCallName() const { return _callName; }
   void setCallName(const std::string& name) { _callName = name; }
   int64_t getId() const { return _id; }
@@ -507,4 +510,5 @@ class PEBlock : public PEObject {
   engine::Size _elseChainSize;
   BreakPointHandler _breakPointHandler;
   PECallSite _callSite;
+  PEVariableSite _variableSite;
 };

@@ -17,6 +17,6 @@ PEArgumentReadingBuiltins::Pointer PEArgumentReadingBuiltins::reader(Pointer fun
 }
 
 PEArgumentReadingBuiltins::Pointer PEArgumentReadingBuiltins::find(const PEBuiltinFunction& function) {
-  const Pointer* target = function.target<Pointer>();
-  return target != nullptr && readers().contains(*target) ? *target : nullptr;
+  const Pointer pointer = function.pointer();
+  return pointer != nullptr && readers().contains(pointer) ? pointer : nullptr;
 }

@@ -16,7 +16,7 @@
 
 class PEArgumentReadingBuiltins {
  public:
-  using Pointer = PEValue* (*)(PEProcessor*, const std::string&, std::vector<PEValue*>&, PEProcessorStackState*);
+  using Pointer = PEBuiltinFunction::Pointer;
 
   // Notes the function as one that only reads its arguments and gives it back,
   // for the registration of its name.
@@ -26,8 +26,6 @@ class PEArgumentReadingBuiltins {
   // Whether the entry still holds `reader`, one found by `find` earlier; false
   // for null.
   static bool stillHolds(const PEBuiltinFunction& function, Pointer reader) {
-    if (reader == nullptr) return false;
-    const Pointer* target = function.target<Pointer>();
-    return target != nullptr && *target == reader;
+    return reader != nullptr && function.pointer() == reader;
   }
 };

@@ -95,10 +95,10 @@ void PEProcessor::countCall(PEBlock* block, int hideLevel) {
 }
 
 void PEProcessor::stop() {
-  if (_finished) return;
+  if (_run.finished) return;
   _instance->stopActionsByTag(_id);
-  _waiting = true;
-  _finished = true;
+  _run.waiting = true;
+  _run.finished = true;
 }
 
 void PEProcessor::setWaiter(PEProcessor* waiter) {
@@ -116,8 +116,8 @@ void PEProcessor::detachWaiterLinks() {
 }
 
 void PEProcessor::finish() {
-  if (_ended) return;
-  _ended = true;
+  if (_run.ended) return;
+  _run.ended = true;
   if (!_endEventName.empty() && PEInstance::isAlive(_instance) && _instance->getCharacter()) {
     const PEListenerManager::BlockSet listeners =
         PEListenerManager::getInstance()->getCharacterListeners(_instance->getCharacter(), _endEventName);
@@ -126,7 +126,7 @@ void PEProcessor::finish() {
   if (_waiter) {
     PEProcessor* waiter = _waiter;
     waiter->_awaited.erase(this);
-    if (waiter->_awaited.empty()) waiter->_waiting = false;
+    if (waiter->_awaited.empty()) waiter->_run.waiting = false;
     _waiter = nullptr;
   }
   detachWaiterLinks();
@@ -140,7 +140,7 @@ void PEProcessor::destroyAll() {
   // A copy: ending processors must not change the set being walked.
   const std::set<PEProcessor*> processors = PELiveProcessors::set();
   for (PEProcessor* processor : processors) {
-    processor->_ended = true;
+    processor->_run.ended = true;
     processor->autorelease();
   }
   for (PEProcessor* processor : processors) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <picojson.h>
 #include <set>
@@ -130,14 +131,14 @@ class PEProcessor : public PEObject {
   int getId() const { return _id; }
   PEInstance* getInstance() const { return _instance; }
   PEBlock* getProgramBlock() const { return _programBlock; }
-  bool isFinished() const { return _finished; }
-  bool isEnded() const { return _ended; }
+  bool isFinished() const { return _run.finished; }
+  bool isEnded() const { return _run.ended; }
   int getStepCount() const { return _stepCount; }
-  bool isWaiting() const { return _waiting; }
-  void setWaiting(bool waiting) { _waiting = waiting; }
-  bool isPaused() const { return _paused; }
+  bool isWaiting() const { return _run.waiting; }
+  void setWaiting(bool waiting) { _run.waiting = waiting; }
+  bool isPaused() const { return _run.paused; }
   // Continue at a breakpoint: the processor runs on from the next pass.
-  void clearPaused() { _paused = false; }
+  void clearPaused() { _run.paused = false; }
   int getPauseDepth() const { return _pauseDepth; }
   int getLastResult() const { return _lastResult; }
   int getFrameCountdown() const { return _frameCountdown; }
@@ -215,6 +216,7 @@ class PEProcessor : public PEObject {
   void executeLoop(PEProcessorStackState* frame, PEBlock* block);
   void executeCondition(PEProcessorStackState* frame, PEBlock* block);
   int popFrames(int result);
+  int endPlainFrame(PEProcessorStackState* top);
   void continueLoop(PEProcessorStackState* frame, PEBlock* loop);
   void continueWhile(PEProcessorStackState* frame, PEBlock* loop, PEValue* condition);
   void continueFor(PEProcessorStackState* frame, PEBlock* loop, PEValue* condition);
@@ -250,11 +252,29 @@ class PEProcessor : public PEObject {
   std::vector<PEProcessorStackState*> _scopeStack;
   std::vector<PEProcessorStackState*> _frameStack;
   std::vector<PEProcessorStackState*> _spareFrames;
-  bool _finished = false;
-  bool _ended = false;
+  // What keeps a processor from simply taking its next step, side by side so
+  // that the lane of a processor running alone asks all of them in one load
+  // after each step: finished, ended, waiting, paused, and `called`, set by
+  // every call and by the breakpoint handler, after which the processor's
+  // sprite may have left the stage or processors may have started or ended
+  // (nothing else a step does touches either).
+  struct RunFlags {
+    bool finished = false;
+    bool ended = false;
+    bool waiting = false;
+    bool paused = false;
+    bool called = false;
+    bool unused[3] = {false, false, false};
+  };
+  static_assert(sizeof(RunFlags) == sizeof(uint64_t));
+  // Whether any of the flags is set.
+  bool needsLook() const {
+    uint64_t word = 0;
+    std::memcpy(&word, &_run, sizeof word);
+    return word != 0;
+  }
+  alignas(uint64_t) RunFlags _run;
   int _stepCount = 0;
-  bool _waiting = false;
-  bool _paused = false;
   int _pauseDepth = 0;
   int _lastResult = STEP_VALUE;
   int _frameCountdown = 0;

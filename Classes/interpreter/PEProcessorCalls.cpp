@@ -125,40 +125,8 @@ void PEProcessor::initInternalFunctions() {
   PEFileBuiltins::registerAll(table);
 }
 
-int PEProcessor::completeCall(int pausedNow) {
-  PEProcessorStackState* frame = _frameStack.back();
-  if (!frame->isCallDue()) return pausedNow;
-  const PEFrameKind kind = frame->getKind();
-  frame->setCallDone(true);
-  PEBlock* call = frame->getOwnerBlock();
-  if (call == nullptr) {
-    frame->setCurrentBlock(nullptr);
-    return pausedNow;
-  }
-  // Held through the call: "@return" and the built-ins that end processors may
-  // take the frame off the stack while it is in use.
-  frame->retain();
-  // The call block stays with its character while the call runs.
-  countCall(call, innermostScope()->getHideLevel());
-  const PECallSite& site = findCallSite(builtinTable(), call, _instance->getCharacter());
-  int result = pausedNow;
-  if (site.namesBuiltin) {
-    result = callInternalFunction(frame, call, site);
-  } else {
-    if (isArgumentFrame(kind)) result = STEP_ENTER;
-    if (site.function && site.function->getNext()) {
-      callUserFunction(frame, site.function, site.definition);
-    } else if (call->is(PEBlockKind::ACTION) || call->is(PEBlockKind::FUNCTION)) {
-      // A call block may name a built-in without its "@".
-      result = callInternalFunction(frame, call, site);
-    }
-  }
-  frame->setCurrentBlock(nullptr);
-  frame->release();
-  return result;
-}
-
-bool PEProcessor::callInternalFunction(PEProcessorStackState* frame, PEBlock* call, const PECallSite& site) {
+// Taken into completeCall, its one caller.
+__attribute__((always_inline)) inline bool PEProcessor::callInternalFunction(PEProcessorStackState* frame, PEBlock* call, const PECallSite& site) {
   const PEBuiltinFunction* function = site.builtin;
   if (function == nullptr) return false;
   // Before any reordering: the borrowed reads know their places as read.
@@ -200,6 +168,41 @@ bool PEProcessor::callInternalFunction(PEProcessorStackState* frame, PEBlock* ca
   }
   return action;
 }
+
+int PEProcessor::completeCall(int pausedNow) {
+  PEProcessorStackState* frame = _frameStack.back();
+  if (!frame->isCallDue()) return pausedNow;
+  const PEFrameKind kind = frame->getKind();
+  _run.called = true;
+  frame->setCallDone(true);
+  PEBlock* call = frame->getOwnerBlock();
+  if (call == nullptr) {
+    frame->setCurrentBlock(nullptr);
+    return pausedNow;
+  }
+  // Held through the call: "@return" and the built-ins that end processors may
+  // take the frame off the stack while it is in use.
+  frame->retain();
+  // The call block stays with its character while the call runs.
+  countCall(call, innermostScope()->getHideLevel());
+  const PECallSite& site = findCallSite(builtinTable(), call, _instance->getCharacter());
+  int result = pausedNow;
+  bool builtin = site.namesBuiltin;
+  if (!builtin) {
+    if (isArgumentFrame(kind)) result = STEP_ENTER;
+    if (site.function && site.function->getNext()) {
+      callUserFunction(frame, site.function, site.definition);
+    } else {
+      // A call block may name a built-in without its "@".
+      builtin = call->is(PEBlockKind::ACTION) || call->is(PEBlockKind::FUNCTION);
+    }
+  }
+  if (builtin) result = callInternalFunction(frame, call, site);
+  frame->setCurrentBlock(nullptr);
+  frame->release();
+  return result;
+}
+
 
 void PEProcessor::callUserFunction(PEProcessorStackState* frame, PEBlock* defineBlock, const PEBlock* definition) {
   if (static_cast<int>(_scopeStack.size()) > kMaxCallDepth) {

@@ -18,7 +18,7 @@ bool PEProcessor::beginDialog(float width, const std::string& title, float title
     return false;
   }
   retain();
-  _waiting = true;
+  _run.waiting = true;
   if (helper->dialogBox) {
     // The stop button may be tapped again before the dialog has closed; the
     // hold is given back once.
@@ -27,7 +27,7 @@ bool PEProcessor::beginDialog(float width, const std::string& title, float title
     helper->dialogBox->setStopButton([self, held] {
       if (*held) {
         *held = false;
-        self->_waiting = false;
+        self->_run.waiting = false;
         self->release();
       }
       if (PEBaseScene* scene = PEBaseScene::getRunningBaseScene()) {

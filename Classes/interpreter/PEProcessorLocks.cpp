@@ -10,10 +10,10 @@ void PEProcessor::passLockOn() {
   while (PEProcessor* next = _instance->dequeueWaiter()) {
     // Processors leave the queue when they end; one that ended with the others
     // at once (destroyAll) gets nothing.
-    if (next->_ended) continue;
+    if (next->_run.ended) continue;
     _instance->tryLock(next);
     next->_lockQueued = false;
-    next->_waiting = false;
+    next->_run.waiting = false;
     return;
   }
 }

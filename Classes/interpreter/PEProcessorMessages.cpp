@@ -75,7 +75,7 @@ void PEProcessor::sleep(float seconds) {
     timers->schedule(this, static_cast<int>(std::round(product)));
     return;
   }
-  _waiting = true;
+  _run.waiting = true;
   // The wake-up names the processor by id: `stop` cancels the tagged action, and
   // one that still runs finds nothing when the processor has ended meanwhile.
   const int id = _id;
@@ -97,7 +97,7 @@ void PEProcessor::rest(float seconds) {
     sleep(wait);
     return;
   }
-  _waiting = true;
+  _run.waiting = true;
   // The job runs on the main thread, possibly after this processor has been
   // stopped and deleted, or is dropped at the next start: it carries only the
   // id and looks the processor up in the live set.
@@ -165,7 +165,7 @@ void PEProcessor::startListeners(const std::set<PEBlock*>& listeners, PEInstance
     bindMessageArguments(_instance, args, argIndex, started->_frameStack.front(), block);
     if (andWait) {
       started->setWaiter(this);
-      _waiting = true;
+      _run.waiting = true;
     }
   }
 }

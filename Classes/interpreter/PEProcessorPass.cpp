@@ -71,31 +71,38 @@ PEValue* PEProcessor::sharedEmptyText() {
 
 // Asked after every step of a processor running alone: inline.
 inline bool PEProcessor::isPlainRunnable() const {
-  if (_waiting || _finished || _paused) return false;
+  if (_run.waiting || _run.finished || _run.paused) return false;
   engine::Sprite* sprite = _instance->getSprite();
   return sprite != nullptr && sprite->getParent() != nullptr;
 }
 
 void PEProcessor::stepInRound() {
-  if (_ended) return;
-  if (_finished) {
+  if (_run.ended) return;
+  if (_run.finished) {
     finish();
     return;
   }
   stepAndSettle();
+  // The walk asks the live list and the sprite before every step anyway.
+  _run.called = false;
 }
 
 __attribute__((always_inline)) inline void PEProcessor::stepAndSettle() {
   const int result = runStep();
-  if (_finished) {
-    finish();
-  } else if (!_waiting) {
+  // Nothing to look at: the usual step of a program that goes on.
+  if (!needsLook()) {
     _lastResult = result;
-    if (_paused) {
+    return;
+  }
+  if (_run.finished) {
+    finish();
+  } else if (!_run.waiting) {
+    _lastResult = result;
+    if (_run.paused) {
       if (result == STEP_RETURN_VALUE || result == STEP_RETURN) {
         --_pauseDepth;
       } else if (result == STEP_STOP) {
-        _paused = false;
+        _run.paused = false;
         if (_resumeHandler) _resumeHandler(this);
       } else if (result == STEP_ENTER) {
         ++_pauseDepth;
@@ -107,7 +114,7 @@ __attribute__((always_inline)) inline void PEProcessor::stepAndSettle() {
 int PEProcessor::countRunnable() {
   int runnable = 0;
   for (PEProcessor* processor : PELiveProcessors::list()) {
-    if (!processor->_waiting) ++runnable;
+    if (!processor->_run.waiting) ++runnable;
   }
   return runnable;
 }
@@ -154,15 +161,21 @@ int PEProcessor::runAlone(int maxRounds, int& made, bool& alone) {
     // Plainly runnable, so neither ended nor finished: the step itself.
     stepAndSettle();
     ++count;
-    still = PELiveProcessors::changes() == changes;
-    if (_waiting) {
-      runnable = 0;
-      break;
+    // A step that made no call and set no flag left the live list and the
+    // sprite as they were.
+    if (needsLook()) {
+      _run.called = false;
+      still = PELiveProcessors::changes() == changes;
+      if (_run.waiting) {
+        runnable = 0;
+        break;
+      }
+      // What isPlainRunnable asks, but for the wait just answered.
+      if (!still || _run.finished || _run.paused) break;
+      engine::Sprite* sprite = _instance->getSprite();
+      if (sprite == nullptr || sprite->getParent() == nullptr) break;
     }
-    // What isPlainRunnable asks, but for the wait just answered.
-    if (!still || count >= maxRounds || _finished || _paused) break;
-    engine::Sprite* sprite = _instance->getSprite();
-    if (sprite == nullptr || sprite->getParent() == nullptr) break;
+    if (count >= maxRounds) break;
   }
   made = count;
   alone = still;
@@ -191,11 +204,11 @@ int PEProcessor::walkRound() {
     if (next >= live.size()) break;
     PEProcessor* processor = live[next++];
     reached = processor;
-    if (processor->_waiting && !processor->_finished) continue;
+    if (processor->_run.waiting && !processor->_run.finished) continue;
     engine::Sprite* sprite = processor->_instance->getSprite();
     if (sprite == nullptr || sprite->getParent() == nullptr) {
       processor->stop();
-    } else if (processor->_paused) {
+    } else if (processor->_run.paused) {
       const int last = processor->_lastResult;
       if (last == STEP_STATEMENT || last == STEP_RETURN) {
         if (processor->_pauseDepth == 0) {
@@ -203,7 +216,7 @@ int PEProcessor::walkRound() {
           --processor->_frameCountdown;
         }
       } else if (last == STEP_STOP) {
-        processor->_paused = false;
+        processor->_run.paused = false;
         if (processor->_resumeHandler) processor->_resumeHandler(processor);
         continue;
       }
@@ -229,11 +242,13 @@ __attribute__((always_inline)) inline int PEProcessor::runStep() {
   PEBlock* block = frame->getCurrentBlock();
   int pausedNow = 0;
   if (block) {
-    if (!_paused && block->getBreakPointHandler()) {
+    if (!_run.paused && block->getBreakPointHandler()) {
       // A copy: the handler may replace the block's own.
       const PEBlock::BreakPointHandler handler = block->getBreakPointHandler();
+      // The editor's handler may do anything a call may.
+      _run.called = true;
       if (handler(this, block)) {
-        _paused = true;
+        _run.paused = true;
         pausedNow = 1;
       }
     }
@@ -251,9 +266,61 @@ __attribute__((always_inline)) inline int PEProcessor::runStep() {
   // Most steps neither complete a call nor end a frame: both are asked here
   // before anything is called.
   const int result = _frameStack.back()->isCallDue() ? completeCall(pausedNow) : pausedNow;
-  if (_waiting) return STEP_STOP;
-  if (_frameStack.back()->getCurrentBlock()) return result;
-  return popFrames(result);
+  if (_run.waiting) return STEP_STOP;
+  PEProcessorStackState* top = _frameStack.back();
+  if (top->getCurrentBlock()) return result;
+  const int ended = endPlainFrame(top);
+  return ended >= 0 ? ended : popFrames(result);
+}
+
+// The ends that nearly every pass of a loop makes, taken here rather than in
+// popFrames: the argument frame of a call whose call is made, a branch, and the
+// body of a counted loop that goes round again. Answers the step's result as
+// popFrames would, or -1, changing nothing, for any other end.
+__attribute__((always_inline)) inline int PEProcessor::endPlainFrame(PEProcessorStackState* top) {
+  const PEFrameKind kind = top->getKind();
+  if (kind != PEFrameKind::ACTION_ARGS && kind != PEFrameKind::FUNCTION_ARGS && kind != PEFrameKind::LOOP_BODY &&
+      kind != PEFrameKind::BRANCH) {
+    return -1;
+  }
+  const size_t depth = _frameStack.size();
+  if (depth < 2) return -1;
+  PEProcessorStackState* below = _frameStack[depth - 2];
+  PEBlock* block = below->getCurrentBlock();
+  if (kind == PEFrameKind::LOOP_BODY) {
+    // Popped, a frame only the stack holds would be the spare the next push
+    // takes, emptied and set up as here.
+    if (top->getRefCount() != 1 || top->getAutoreleaseCount() != 0) return -1;
+    if (block == nullptr || !isLoop(block, PELoopType::FOR) || below->getLoopCounter() < 2) return -1;
+    below->setLoopCounter(below->getLoopCounter() - 1);
+    top->restart(block->getChildren());
+    return STEP_STATEMENT;
+  }
+  if (kind == PEFrameKind::FUNCTION_ARGS) {
+    // The reporter's value goes from the frame to the frame below as it is,
+    // with the frame's reference; a fresh empty text for one that gave none.
+    PEValue* value = top->takeResult();
+    if (value == nullptr) {
+      value = emptyText();
+      value->retain();
+    }
+    popTopFrame();
+    if (below->getKind() == PEFrameKind::CONDITION) {
+      below->adoptResult(value);
+    } else {
+      below->adoptValue(value);
+    }
+    movePast(below, block);
+    return STEP_VALUE;
+  }
+  // "@return" leaves its scope at once: popFrames knows how.
+  if (kind == PEFrameKind::ACTION_ARGS && block && block->is(PEBlockKind::ACTION) &&
+      block->getSubtype() == static_cast<int>(PELoopType::RETURN)) {
+    return -1;
+  }
+  popTopFrame();
+  movePast(below, block);
+  return STEP_STATEMENT;
 }
 
 inline void PEProcessor::executeBlock(PEProcessorStackState* frame, PEBlock* block) {
@@ -431,7 +498,7 @@ void PEProcessor::executeLoop(PEProcessorStackState* frame, PEBlock* block) {
       if (!_instance->tryLock(this)) {
         _instance->enqueueWaiter(this);
         _lockQueued = true;
-        _waiting = true;
+        _run.waiting = true;
       }
       break;
     case PELoopType::ENDLESS:
@@ -457,20 +524,8 @@ int PEProcessor::popFrames(int result) {
     finish();
     return STEP_STOP;
   }
+  // The step tried endPlainFrame first.
   const PEFrameKind kind = top->getKind();
-  if (kind == PEFrameKind::LOOP_BODY && top->getRefCount() == 1 && top->getAutoreleaseCount() == 0) {
-    // A counted loop's body that goes round again stands up again in place:
-    // popped, a frame only the stack holds would be the spare the next push
-    // takes, emptied and set up as here.
-    PEProcessorStackState* frame = _frameStack[_frameStack.size() - 2];
-    PEBlock* loop = frame->getCurrentBlock();
-    if (loop && isLoop(loop, PELoopType::FOR) && frame->getLoopCounter() >= 2) {
-      frame->setLoopCounter(frame->getLoopCounter() - 1);
-      top->clearFields();
-      top->reuse(this, PEFrameKind::LOOP_BODY, loop->getChildren());
-      return STEP_STATEMENT;
-    }
-  }
   // Only a returning reporter and a condition use the frame's value, held
   // past the frame; a fresh empty text is made only for a reporter that gave
   // none.
@@ -623,7 +678,7 @@ void PEProcessor::dumpScopes() const {
 }
 
 void PEProcessor::pauseAt(PEBlock* block) {
-  if (_paused) return;
+  if (_run.paused) return;
   if (block) {
     if (PEProgramEditor* editor = PEProgramEditor::getInstance()) {
       block->setBreakPointHandler(
@@ -634,5 +689,5 @@ void PEProcessor::pauseAt(PEBlock* block) {
     const PEBlock::BreakPointHandler handler = block->getBreakPointHandler();
     if (handler && !handler(this, block)) return;
   }
-  _paused = true;
+  _run.paused = true;
 }

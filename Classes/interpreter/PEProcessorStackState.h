@@ -43,6 +43,14 @@ class PEProcessorStackState : public PEReusableObject {
     _localsStamp = ++s_lastLocalsStamp;
     setCurrentBlock(frameBlock);
   }
+  // Stands the frame up again at the first block, for the same processor and
+  // kind: what `clearFields` and `reuse` together do.
+  void restart(PEBlock* frameBlock) {
+    PEProcessor* processor = _processor;
+    const PEFrameKind kind = _kind;
+    clearFields();
+    reuse(processor, kind, frameBlock);
+  }
   // Lets go of everything the frame holds and resets every field, once, when
   // the frame leaves the stack. What most frames never hold (values, locals)
   // is looked at only when there is some.
@@ -110,6 +118,8 @@ class PEProcessorStackState : public PEReusableObject {
     value->retain();
     _values.push_back(value);
   }
+  // Collects the value with the reference the caller hands over.
+  void adoptValue(PEValue* value) { _values.push_back(value); }
   // Collects the variable itself where a read of it would collect a copy; no
   // one sees the collected values before the call, where
   // `settleBorrowedReads` makes the copies that are needed.
@@ -151,6 +161,13 @@ class PEProcessorStackState : public PEReusableObject {
     if (former) former->release();
   }
 
+  // The result with the frame's reference, which the caller takes over; the
+  // frame holds none after.
+  PEValue* takeResult() {
+    PEValue* result = _result;
+    _result = nullptr;
+    return result;
+  }
   // Holds the result whose one reference the caller hands over, and lets go
   // of the former one.
   void adoptResult(PEValue* result) {

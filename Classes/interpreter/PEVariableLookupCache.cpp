@@ -1,12 +1,10 @@
 #include "interpreter/PEVariableLookupCache.h"
 
-std::array<PEVariableLookupCache::Entry, PEVariableLookupCache::kSlots> PEVariableLookupCache::entries;
-
-PEVariable* PEVariableLookupCache::lookUp(const PEBlock* block, PEInstance* instance, const PEVariable* named) {
-  Entry& entry = entries[PEBlockCacheSlot::of(block, kSlots)];
+PEVariable* PEVariableLookupCache::lookUp(PEBlock* block, PEInstance* instance, const PEVariable* named) {
+  PEVariableSite::Instance& entry = block->getVariableSite().instance;
   const uint64_t generation = PEInstance::getVariableGeneration();
   PEVariable* variable = nullptr;
-  if (entry.block == block && entry.instance == instance && entry.generation == generation &&
+  if (entry.instance == instance && entry.generation == generation && entry.variable != nullptr &&
       entry.variable->getName() == named->getName()) {
     // Another variable of the same name asks (a copy read for the call):
     // compared by name, as the stamps cannot tell.
@@ -15,12 +13,11 @@ PEVariable* PEVariableLookupCache::lookUp(const PEBlock* block, PEInstance* inst
     variable = instance->findOrCreateVariable(named->getName());
   }
   // Read after the lookup: creating the variable moves the generation on.
-  entry = Entry{block,
-                instance,
-                named,
-                PEInstance::getVariableGeneration(),
-                named->getNameStamp(),
-                variable->getNameStamp(),
-                variable};
+  entry = PEVariableSite::Instance{instance,
+                                   named,
+                                   PEInstance::getVariableGeneration(),
+                                   named->getNameStamp(),
+                                   variable->getNameStamp(),
+                                   variable};
   return variable;
 }

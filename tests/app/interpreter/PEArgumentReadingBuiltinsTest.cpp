@@ -140,27 +140,48 @@ TEST_F(PEArgumentReadingBuiltinsTest, AProbeRegisteredUnderAnOperatorsNameGetsAC
   expectACopyOfFive(given, instance);
 }
 
+// A plain function, as the table calls directly, that is not one noted as only
+// reading its arguments: it keeps its first argument, held, in `probeGiven`.
+PEValue* probeGiven = nullptr;
+PEValue* plainProbe(PEProcessor*, const std::string&, std::vector<PEValue*>& args, PEProcessorStackState*) {
+  probeGiven = args[0];
+  probeGiven->retain();
+  return nullptr;
+}
+
 TEST_F(PEArgumentReadingBuiltinsTest, AProbeReplacingAnOperatorAfterItsCallWasMadeGetsACopy) {
   // The call block made its call once before the probe took the operator's
-  // place; the table keeps its size.
+  // place; the table keeps its size. The probe is a callable of its own or a
+  // plain function, which the table knows by its pointer.
+  const struct {
+    const char* name;
+    PEBuiltinFunction probe;
+  } cases[] = {
+      {"a callable of its own", keepingFirstArgument(probeGiven)},
+      {"a plain function", plainProbe},
+  };
   PEBuiltinTable& table = PEProcessor::getBuiltinTable();
   const PEBuiltinFunction operation = table["@add"];
-  load(std::string(kOperators) + "," +
-       listener("~onStart", std::string(kFiveAsNumber) + R"(,{"call":"@for","callArgs":["2"],"children":[
-         {"call":"@setVariable","callArgs":["$y",{"call":"@add","callArgs":["$x","1"]}]},{"call":"@wait"}]})"));
-  PEProcessor* processor = start();
-  ASSERT_NE(processor, nullptr);
-  processor->retain();
-  runPasses();
-  ASSERT_TRUE(processor->isWaiting());
-  EXPECT_EQ(text("y"), "6");
-  PEValue* given = nullptr;
-  table["@add"] = keepingFirstArgument(given);
-  processor->setWaiting(false);
-  runPasses();
-  table["@add"] = operation;
-  expectACopyOfFive(given, instance);
-  processor->release();
+  for (const auto& probe : cases) {
+    SCOPED_TRACE(probe.name);
+    load(std::string(kOperators) + "," +
+         listener("~onStart", std::string(kFiveAsNumber) + R"(,{"call":"@for","callArgs":["2"],"children":[
+           {"call":"@setVariable","callArgs":["$y",{"call":"@add","callArgs":["$x","1"]}]},{"call":"@wait"}]})"));
+    PEProcessor* processor = start();
+    ASSERT_NE(processor, nullptr);
+    processor->retain();
+    runPasses();
+    ASSERT_TRUE(processor->isWaiting());
+    EXPECT_EQ(text("y"), "6");
+    probeGiven = nullptr;
+    table["@add"] = probe.probe;
+    processor->setWaiting(false);
+    runPasses();
+    table["@add"] = operation;
+    expectACopyOfFive(probeGiven, instance);
+    processor->release();
+    unload();
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // background and foreground, and the URLs the platform hands over.
 #include <sys/stat.h>
 
+#include <chrono>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "platform/OpenedUrlQueue.h"
 #include "ShellFixture.h"
 #include "stage/PEInstance.h"
+#include "support/FrameStepping.h"
 #include "ui/PEBaseScene.h"
 
 namespace shelltest {
@@ -45,9 +47,17 @@ TEST_F(LaunchTest, AFreshMachineGetsItsFoldersTablesEffectsAndTheConsentScene) {
   EXPECT_FALSE(PEUser::hasAnyUser()) << "the user without a name has no folder of its own";
   EXPECT_FALSE(PEProcessor::getBuiltinTable().empty());
   EXPECT_FALSE(PEInstance::getVariableGetters().empty());
-  EXPECT_EQ(PEAudio::takePreloadedEffects(),
-            (std::vector<std::string>{"se/connected.m4a", "se/broken.m4a", "se/cancel.m4a", "se/clone.m4a",
-                                      "se/execute.m4a", "se/put.m4a", "se/star.m4a"}));
+  // The effects load on the main thread once the sound device, opened beside
+  // the first frame's drawing, is open.
+  std::vector<std::string> preloaded;
+  EXPECT_TRUE(halcytest::runFramesUntil(
+      [&preloaded] {
+        for (std::string& effect : PEAudio::takePreloadedEffects()) preloaded.push_back(std::move(effect));
+        return preloaded.size() >= 7;
+      },
+      [this] { frames(1); }, std::chrono::seconds(20)));
+  EXPECT_EQ(preloaded, (std::vector<std::string>{"se/connected.m4a", "se/broken.m4a", "se/cancel.m4a", "se/clone.m4a",
+                                                 "se/execute.m4a", "se/put.m4a", "se/star.m4a"}));
   EXPECT_TRUE(runs("AgreementScene"));
   EXPECT_EQ(app->getCurrentUserName(), "");
   EXPECT_EQ(stored("username"), "");
@@ -105,7 +115,11 @@ TEST_F(LaunchTest, MinimisingAndRestoringStopAndRestartFramesSoundsAndThePlayPer
   ASSERT_NE(ledger->getBeginAt(), 0);
   const int effect = PEAudio::playEffect("se/put.m4a", true, 0.0f);
   ASSERT_GE(effect, 0);
-  frames(2);
+  // The file decodes on the audio engine's workers, beside the effects the
+  // start loads once the device is open.
+  ASSERT_TRUE(halcytest::runFramesUntil(
+      [effect] { return engine::AudioEngine::getState(effect) == engine::AudioInstanceState::Playing; },
+      [this] { frames(1); }, std::chrono::seconds(20)));
 
   // The engine's own path: the window's iconify callback.
   auto* window = static_cast<engine::GLViewImpl*>(view);

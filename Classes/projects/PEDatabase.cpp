@@ -108,8 +108,7 @@ bool PEDatabase::query(const char* logName, const std::string& sql, const Binder
   }
   sqlite().sqlite3_finalize(statement);
   if (code == SQLITE_DONE) return true;
-  PELog("%s: err=%d(%s)", logName, code,
-        db != nullptr ? sqlite().sqlite3_errmsg(db) : sqlite().sqlite3_errstr(code));
+  PELog("%s: err=%d(%s)", logName, code, sqlite().sqlite3_errmsg(db));
   return false;
 }
 

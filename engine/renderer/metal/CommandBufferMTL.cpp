@@ -1,6 +1,7 @@
 #include "engine/renderer/metal/CommandBufferMTL.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/renderer/backend/ProgramState.h"
 #include "engine/renderer/metal/BufferMTL.h"
@@ -44,6 +45,20 @@ const TextureStorageMTL* storageOf(const TextureBackend* texture) {
 std::shared_ptr<mtl::Texture> metalTextureOf(const TextureBackend* texture) {
   const TextureStorageMTL* storage = storageOf(texture);
   return storage ? storage->getTexture() : nullptr;
+}
+
+// What a depth or stencil attachment starts from: the pass's own clear, else
+// for the screen's texture the clear held back for it (taken now), else
+// nothing, its contents being loaded.
+template <typename Value>
+std::optional<Value> takeClear(bool clears, Value value, bool screen, std::optional<Value>& heldBack) {
+  std::optional<Value> clear;
+  if (clears) clear = value;
+  if (screen) {
+    if (!clear) clear = heldBack;
+    heldBack.reset();
+  }
+  return clear;
 }
 
 template <typename Object>
@@ -112,33 +127,27 @@ std::shared_ptr<mtl::RenderCommandEncoder> CommandBufferMTL::encoderFor(
   const bool screenStencil = descriptor.stencilAttachmentTexture == nullptr;
   if (testsDepthOrStencil && descriptor.drawsNothing && screenDepth && screenStencil) {
     if (descriptor.needClearDepth) _heldBackDepthClear = descriptor.clearDepthValue;
-    if (descriptor.needClearStencil) _heldBackStencilClear = static_cast<uint32_t>(descriptor.clearStencilValue);
+    if (descriptor.needClearStencil) {
+      _heldBackStencilClear = static_cast<uint32_t>(descriptor.clearStencilValue);
+    }
   } else if (testsDepthOrStencil) {
     auto& depth = pass.depthAttachment;
-    depth.texture = screenDepth ? Utils::defaultDepthStencilTexture() : metalTextureOf(descriptor.depthAttachmentTexture);
-    depth.loadAction = mtl::LoadAction::Load;
-    if (descriptor.needClearDepth) {
-      depth.loadAction = mtl::LoadAction::Clear;
-      depth.clearDepth = descriptor.clearDepthValue;
-    } else if (screenDepth && _heldBackDepthClear) {
-      depth.loadAction = mtl::LoadAction::Clear;
-      depth.clearDepth = *_heldBackDepthClear;
-    }
-    if (screenDepth) _heldBackDepthClear.reset();
+    depth.texture =
+        screenDepth ? Utils::defaultDepthStencilTexture() : metalTextureOf(descriptor.depthAttachmentTexture);
+    const std::optional<float> depthClear =
+        takeClear(descriptor.needClearDepth, descriptor.clearDepthValue, screenDepth, _heldBackDepthClear);
+    depth.loadAction = depthClear ? mtl::LoadAction::Clear : mtl::LoadAction::Load;
+    if (depthClear) depth.clearDepth = *depthClear;
     depth.storeAction = mtl::StoreAction::Store;
 
     auto& stencil = pass.stencilAttachment;
-    stencil.texture =
-        screenStencil ? Utils::defaultDepthStencilTexture() : metalTextureOf(descriptor.stencilAttachmentTexture);
-    stencil.loadAction = mtl::LoadAction::Load;
-    if (descriptor.needClearStencil) {
-      stencil.loadAction = mtl::LoadAction::Clear;
-      stencil.clearStencil = static_cast<uint32_t>(descriptor.clearStencilValue);
-    } else if (screenStencil && _heldBackStencilClear) {
-      stencil.loadAction = mtl::LoadAction::Clear;
-      stencil.clearStencil = *_heldBackStencilClear;
-    }
-    if (screenStencil) _heldBackStencilClear.reset();
+    stencil.texture = screenStencil ? Utils::defaultDepthStencilTexture()
+                                    : metalTextureOf(descriptor.stencilAttachmentTexture);
+    const std::optional<uint32_t> stencilClear =
+        takeClear(descriptor.needClearStencil, static_cast<uint32_t>(descriptor.clearStencilValue),
+                  screenStencil, _heldBackStencilClear);
+    stencil.loadAction = stencilClear ? mtl::LoadAction::Clear : mtl::LoadAction::Load;
+    if (stencilClear) stencil.clearStencil = *stencilClear;
     stencil.storeAction = mtl::StoreAction::Store;
   }
   _renderTargetWidth = color.texture ? static_cast<uint32_t>(color.texture->width()) : 0;

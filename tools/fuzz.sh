@@ -3,11 +3,13 @@
 # AddressSanitizer, UndefinedBehaviorSanitizer) into build-fuzz/ and runs each
 # for a bounded time from a seed corpus. Fails on any crash or sanitizer report.
 # HALCY_FUZZ_SECONDS sets the time per target (default 8), HALCY_FUZZ_JOBS how
-# many run at once (default half the cores).
+# many compile or run at once (default half the cores, at least two: the
+# suite runs other tests beside this one).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${HALCY_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 seconds="${HALCY_FUZZ_SECONDS:-8}"
+jobs="${HALCY_FUZZ_JOBS:-$(( $(nproc) / 2 > 2 ? $(nproc) / 2 : 2 ))}"
 targets=(pvr etc dds ktx tga ezc zip unzip fnt audio animations plist bplist legacy_defaults mo i18n_format url json hand_over
          console key_paths pose_metadata sound_side_file nine_patch waveform project_list program_json character_json picture_file movie shader_cache
          project_json settings_files http_headers character_list project_measures user_settings sign_in_reply post_reply
@@ -17,7 +19,7 @@ targets=(pvr etc dds ktx tga ezc zip unzip fnt audio animations plist bplist leg
 export CCACHE_BASEDIR="$root"
 CC=clang CXX=clang++ cmake -S "$root/tests/fuzz" -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "$jobs"
 
 rm -rf "$build/seeds"
 "$build/make_seeds" "$build/seeds"
@@ -73,9 +75,8 @@ run_target() {
   fi
 }
 
-# Targets run side by side, half the cores at a time, so the time the suite
-# spends here grows with the number of targets divided by the cores.
-jobs="${HALCY_FUZZ_JOBS:-$(( $(nproc) / 2 > 0 ? $(nproc) / 2 : 1 ))}"
+# Targets run side by side, `jobs` at a time, so the time the suite spends
+# here grows with the number of targets divided by the cores.
 for target in "${targets[@]}"; do
   rm -f "$build/fuzz_$target.verdict"
   while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do

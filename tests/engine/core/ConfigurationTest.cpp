@@ -46,9 +46,20 @@ class DescribedDevice : public halcytest::RecordingDevice {
 
 class ConfigurationTest : public ::testing::Test {
  protected:
+  // The director reads the stored settings when it is made: one left by an
+  // earlier test of the process goes first, and so does the one a test made.
+  void SetUp() override { endDirector(); }
   void TearDown() override {
+    endDirector();
     Configuration::destroyInstance();
     backend::Device::destroyInstance();
+  }
+
+  static void endDirector() {
+    if (Director* director = Director::existingInstance()) {
+      director->end();
+      director->mainLoop();
+    }
   }
 
   static Configuration* config() { return Configuration::getInstance(); }

@@ -25,9 +25,12 @@ bool makeFolder(const std::string& path) { return ::mkdir(path.c_str(), 0700) ==
 
 }  // namespace
 
+// SPIRV-Cross's version as its header tells it, which is the installed
+// library's: asking the library would load it at every start, also when every
+// shader comes from this cache.
 uint32_t TranslationCache::translatorVersion() {
-  unsigned major = 0, minor = 0, patch = 0;
-  spvc_get_version(&major, &minor, &patch);
+  constexpr uint32_t major = SPVC_C_API_VERSION_MAJOR, minor = SPVC_C_API_VERSION_MINOR,
+                     patch = SPVC_C_API_VERSION_PATCH;
   return kTranslatorRevision << 24 | (major & 0xFF) << 16 | (minor & 0xFF) << 8 | (patch & 0xFF);
 }
 

@@ -21,6 +21,7 @@
 #include "platform/QrCode.h"
 #include "platform/SecretService.h"
 #include "platform/SharedLibrary.h"
+#include "platform/SpirvCross.h"
 #include "platform/Sqlite.h"
 #include "platform/UriParser.h"
 #include "platform/Webp.h"
@@ -85,6 +86,8 @@ std::vector<Table> tables() {
       {"minizip", load<platform::MinizipFunctions>, platform::MinizipFunctions::libraries(), "unzOpen"},
       {"ICU", load<platform::IcuFunctions>, platform::IcuFunctions::libraries(),
        HALCY_ICU_NAME(unorm2_getNFCInstance)},
+      {"SPIRV-Cross", load<platform::SpirvCrossFunctions>, platform::SpirvCrossFunctions::libraries(),
+       "spvc_context_create"},
   };
 }
 
@@ -212,6 +215,7 @@ TEST(SharedLibraryTest, TheProcessTablesAreLoadedOnce) {
   EXPECT_TRUE(platform::uriParser().loaded) << platform::uriParser().error;
   EXPECT_TRUE(platform::minizip().loaded) << platform::minizip().error;
   EXPECT_TRUE(platform::icuFunctions().loaded) << platform::icuFunctions().error;
+  EXPECT_TRUE(platform::spirvCross().loaded) << platform::spirvCross().error;
 }
 
 // ICU's functions are exported under names that carry its major version, and

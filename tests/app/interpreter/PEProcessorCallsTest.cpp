@@ -268,6 +268,29 @@ TEST_F(PEProcessorCallsTest, VariableInputsAndArraysArePassedByReferenceOtherVal
   EXPECT_EQ(notes, (std::vector<std::string>{"changed", "b", R"(["1","1"])"}));
 }
 
+TEST_F(PEProcessorCallsTest, EachParameterIsBoundByWhatItsOwnInputTakes) {
+  // Every argument is a variable: the inputs that take a variable, and the list
+  // whatever its input, are bound by reference; the others get copies. The
+  // list comes first, so the inputs after it are told apart without asking
+  // about its own.
+  load(function("defineAction", "mixed",
+                R"({"type":"inValue","value":"$_list","picker":"number"},{"type":"inLabel","value":"and"},
+                   {"type":"inValue","value":"$_a","picker":"variable"},{"type":"inValue","value":"$_b","picker":"number"},
+                   {"type":"inValue","value":"$_c","picker":"variable"})",
+                R"({"call":"@addToVariable","callArgs":["$_list",{"call":"@echo","callArgs":["$_list"]}]},
+                   {"call":"@setVariable","callArgs":["$_a","A"]},
+                   {"call":"@setVariable","callArgs":["$_b","B"]},{"call":"@setVariable","callArgs":["$_c","C"]})") +
+       "," + listener("~onStart", R"({"call":"@evalVariable","callArgs":["$list","[1]"]},
+         {"call":"@setVariable","callArgs":["$a","a"]},{"call":"@setVariable","callArgs":["$b","b"]},
+         {"call":"@setVariable","callArgs":["$c","c"]},{"call":"mixed","callArgs":["$list","$a","$b","$c"]})"));
+  start();
+  runPasses();
+  EXPECT_EQ(text("list"), R"(["1","1"])");
+  EXPECT_EQ(text("a"), "A");
+  EXPECT_EQ(text("b"), "b");
+  EXPECT_EQ(text("c"), "C");
+}
+
 TEST_F(PEProcessorCallsTest, AParameterWithoutAValueStaysUnboundAndStartsEmpty) {
   load(function("defineAction", "two", R"({"type":"inValue","value":"$_x","picker":"number"},{"type":"inValue","value":"$_y","picker":"number"})",
                 R"({"call":"@note","callArgs":["$_x"]},{"call":"@note","callArgs":["$_y"]})") +

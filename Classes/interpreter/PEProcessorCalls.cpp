@@ -36,30 +36,54 @@
 
 namespace {
 
+// The built-in table once made, read without the guard of its maker.
+PEBuiltinTable* builtTable = nullptr;
+
 constexpr int kLocalScope = static_cast<int>(PEVariableScope::LOCAL);
 
-// Whether the definition's input at that place takes a variable itself.
-bool takesVariable(const PEBlock* definition, size_t index) {
-  if (definition == nullptr) return false;
-  const PEBlock* line =
-      definition->is(PEBlockKind::FUNCTION) ? definition->getChildren() : definition->getArgumentLine();
-  size_t found = 0;
-  for (const PEBlock* block = line; block; block = block->getNext()) {
-    if (!block->is(PEBlockKind::VALUE)) continue;
-    if (found++ == index) return block->getValue() && block->getValue()->getInputType() == PEInputType::VARIABLE;
+// The inputs of a definition that take a variable itself, read in the order of
+// the parameters: the definition's line is walked once for the whole call,
+// and only as far as a variable handed in asks.
+class VariableInputs {
+ public:
+  explicit VariableInputs(const PEBlock* definition) : _definition(definition) {}
+  // Whether the input at that place takes a variable; the places asked only
+  // grow.
+  bool takesVariable(size_t index) {
+    if (_definition != nullptr) {
+      _next = _definition->is(PEBlockKind::FUNCTION) ? _definition->getChildren() : _definition->getArgumentLine();
+      _definition = nullptr;
+    }
+    for (; _next != nullptr; _next = _next->getNext()) {
+      if (!_next->is(PEBlockKind::VALUE)) continue;
+      if (_found++ < index) continue;
+      const PEBlock* input = _next;
+      _next = _next->getNext();
+      return input->getValue() && input->getValue()->getInputType() == PEInputType::VARIABLE;
+    }
+    return false;
   }
-  return false;
-}
+
+ private:
+  // Until the first question: the definition whose line is walked.
+  const PEBlock* _definition;
+  const PEBlock* _next = nullptr;
+  size_t _found = 0;
+};
 
 // What the call block's name stands for, found again only when the
 // characters' definitions, the table's size or the character running it
 // changed. A table's functions stay where they are when it grows or one of
 // them is replaced, so a function found once stays the one the name stands
 // for; a table that gains or loses a name changes its size.
-const PECallSite& findCallSite(const PEBuiltinTable& table, PEBlock* call, PECharacter* character) {
+const PECallSite& findCallSite(PEBlock* call, PECharacter* character) {
   PECallSite& site = call->getCallSite();
   const uint64_t generation = PECharacter::getDefinitionGeneration();
-  if (site.generation == generation && site.tableSize == table.size() && site.character == character) return site;
+  // A site found once was found in the table, which exists from then on.
+  if (site.generation == generation && site.character == character && site.tableSize == builtTable->size()) {
+    return site;
+  }
+  const PEBuiltinTable& table = PEProcessor::getBuiltinTable();
   const std::string& name = call->getName();
   site.namesBuiltin = !name.empty() && name[0] == '@';
   site.builtinName = site.namesBuiltin ? name : "@" + name;
@@ -78,10 +102,37 @@ const PECallSite& findCallSite(const PEBuiltinTable& table, PEBlock* call, PECha
   return site;
 }
 
+// Whether the value is a local of the scope that "@return" ends, held by that
+// scope and the call's frame alone: once the scope has let go of it, the value
+// given back is the only thing that holds it, as a copy would be.
+bool isEndingLocal(PEProcessor* processor, const PEValue* value) {
+  if (!value->isVariable() || processor->getScopeStack().empty()) return false;
+  for (const auto& local : processor->getScopeStack().back()->getLocals()) {
+    if (local.second == value) return true;
+  }
+  return false;
+}
+
+// The scope gives back a copy of what it is given, so that a variable
+// returned is not the variable itself. A value only the call's frame holds (a
+// reporter's fresh result, a copy read for the call), and a local of the
+// ending scope that nothing else holds, is no one else's once the scope has
+// ended and is given back as it is: a copy could not be told from it.
 PEValue* returnBuiltin(PEProcessor* processor, const std::string&, std::vector<PEValue*>& args,
                        PEProcessorStackState*) {
-  PEValue* value = !args.empty() && args[0] ? args[0]->clone() : PEValue::create();
-  processor->returnFromScope(value);
+  PEValue* given = args.empty() ? nullptr : args[0];
+  if (given == nullptr) {
+    processor->returnFromScope(PEValue::create());
+  } else if (given->getAutoreleaseCount() == 0 &&
+             (given->getRefCount() == 1 || (given->getRefCount() == 2 && isEndingLocal(processor, given)))) {
+    processor->returnFromScope(given);
+  } else {
+    // Held here rather than by the autorelease set: the scope takes its own
+    // reference.
+    PEValue* copy = given->isVariable() ? static_cast<PEVariable*>(given)->copyHeld() : given->clone();
+    processor->returnFromScope(copy);
+    if (given->isVariable()) copy->release();
+  }
   return nullptr;
 }
 
@@ -91,6 +142,7 @@ PEBuiltinTable& PEProcessor::builtinTable() {
   static PEBuiltinTable* table = [] {
     auto* created = new PEBuiltinTable();
     created->max_load_factor(1.0f);
+    builtTable = created;
     return created;
   }();
   return *table;
@@ -183,9 +235,11 @@ int PEProcessor::completeCall(int pausedNow) {
   // Held through the call: "@return" and the built-ins that end processors may
   // take the frame off the stack while it is in use.
   frame->retain();
-  // The call block stays with its character while the call runs.
-  countCall(call, innermostScope()->getHideLevel());
-  const PECallSite& site = findCallSite(builtinTable(), call, _instance->getCharacter());
+  // The call block stays with its character while the call runs. Most
+  // characters count no calls: asked here before anything else.
+  PECharacter* character = _instance->getCharacter();
+  if (character != nullptr && character->enableCallCounts) countCall(call, innermostScope()->getHideLevel());
+  const PECallSite& site = findCallSite(call, character);
   int result = pausedNow;
   bool builtin = site.namesBuiltin;
   if (!builtin) {
@@ -215,6 +269,7 @@ void PEProcessor::callUserFunction(PEProcessorStackState* frame, PEBlock* define
   PEProcessorStackState* body = pushFrame(kind, defineBlock->getNext());
   body->setHideLevel(defineBlock->getHideLevel());
   const std::vector<PEValue*>& values = frame->getValues();
+  VariableInputs inputs(definition);
   size_t index = 0;
   for (PEBlock* block = defineBlock->getArgumentLine(); block; block = block->getNext()) {
     if (!block->is(PEBlockKind::VARIABLE) || block->getVariable() == nullptr) continue;
@@ -224,7 +279,7 @@ void PEProcessor::callUserFunction(PEProcessorStackState* frame, PEBlock* define
       // Held by the scope alone: the scope's end gives the parameter back to
       // the free list at once, as a call in a loop binds one at every pass.
       PEVariable* local = nullptr;
-      if (PEVariable::from(value) && (takesVariable(definition, index) || value->isContainer())) {
+      if (PEVariable::from(value) && (value->isContainer() || inputs.takesVariable(index))) {
         // By reference: changes through the parameter change the caller's variable.
         local = PEVariable::heldWithValue(parameter, nullptr);
         local->setReference(value);

@@ -86,6 +86,67 @@ TEST_F(PEProcessorCallsTest, ReturnEndsTheFunctionFromInsideLoopsAndAFunctionWit
   processor->release();
 }
 
+TEST_F(PEProcessorCallsTest, ReturnGivesBackACopyOfWhatAnythingElseStillHolds) {
+  // "@keep" holds its argument; "@see" holds and notes what a call gave back.
+  std::vector<PEValue*> kept;
+  std::vector<PEValue*> seen;
+  PEBuiltinTable& table = PEProcessor::getBuiltinTable();
+  table["@keep"] = [&kept](PEProcessor*, const std::string&, std::vector<PEValue*>& args, PEProcessorStackState*) {
+    args[0]->retain();
+    kept.push_back(args[0]);
+    return static_cast<PEValue*>(nullptr);
+  };
+  table["@see"] = [&](PEProcessor*, const std::string&, std::vector<PEValue*>& args, PEProcessorStackState*) {
+    args[0]->retain();
+    seen.push_back(args[0]);
+    notes.push_back(args[0]->getText());
+    return static_cast<PEValue*>(nullptr);
+  };
+  const char* parameter = R"({"type":"inValue","value":"$_p","picker":"number"})";
+  load(function("defineFunction", "local", parameter,
+                R"({"call":"@setVariable","callArgs":["$_x",{"call":"@add","callArgs":["$_p","1"]}]},
+                   {"call":"@return","callArgs":["$_x"]})") +
+       "," + function("defineFunction", "parameter", parameter, R"({"call":"@return","callArgs":["$_p"]})") + "," +
+       function("defineFunction", "keptLocal", "",
+                R"({"call":"@setVariable","callArgs":["$_x","5"]},{"call":"@keep","callArgs":["$_x"]},
+                   {"call":"@return","callArgs":["$_x"]})") +
+       "," + function("defineFunction", "global", "", R"({"call":"@return","callArgs":["$g"]})") + "," +
+       function("defineFunction", "literal", "", R"({"call":"@return","callArgs":["7"]})") + "," +
+       function("defineFunction", "sum", "", R"({"call":"@return","callArgs":[{"call":"@add","callArgs":["1","2"]}]})") +
+       "," +
+       listener("~onStart", R"({"call":"@setVariable","callArgs":["$g","1"]},
+         {"call":"@see","callArgs":[{"call":"local","callArgs":["1"]}]},
+         {"call":"@see","callArgs":[{"call":"local","callArgs":["10"]}]},
+         {"call":"@see","callArgs":[{"call":"parameter","callArgs":[{"call":"local","callArgs":["20"]}]}]},
+         {"call":"@see","callArgs":[{"call":"keptLocal"}]},
+         {"call":"@see","callArgs":[{"call":"global"}]},
+         {"call":"@setVariable","callArgs":["$g","2"]},
+         {"call":"@see","callArgs":[{"call":"literal"}]},
+         {"call":"@see","callArgs":[{"call":"literal"}]},
+         {"call":"@see","callArgs":[{"call":"sum"}]})"));
+  start();
+  runPasses();
+  ASSERT_EQ(notes, (std::vector<std::string>{"2", "11", "21", "5", "1", "7", "7", "3"}));
+  ASSERT_EQ(kept.size(), 1u);
+  // Calls of one function give back values of their own.
+  EXPECT_NE(seen[0], seen[1]);
+  // A local something else holds, an instance's variable and a literal are
+  // copied: changing the original changes nothing given back.
+  EXPECT_NE(seen[3], kept[0]);
+  kept[0]->setNumber(9);
+  EXPECT_EQ(seen[3]->getText(), "5");
+  EXPECT_EQ(text("g"), "2");
+  EXPECT_EQ(seen[4]->getText(), "1");
+  EXPECT_NE(seen[5], seen[6]);
+  seen[5]->setNumber(8);
+  EXPECT_EQ(seen[6]->getText(), "7");
+  // What "@see" and "@keep" hold is theirs alone now: the program ended.
+  for (PEValue* value : kept) EXPECT_EQ(value->getRefCount(), 1);
+  for (PEValue* value : seen) EXPECT_EQ(value->getRefCount(), 1);
+  for (PEValue* value : kept) value->release();
+  for (PEValue* value : seen) value->release();
+}
+
 TEST_F(PEProcessorCallsTest, ReturnInAListenerEndsTheWholeProgram) {
   load(listener("~onStart", R"({"call":"@forever","children":[{"call":"@note","callArgs":["once"]},
     {"call":"@return","callArgs":["done"]}]},{"call":"@note","callArgs":["never"]})"));
@@ -205,6 +266,29 @@ TEST_F(PEProcessorCallsTest, VariableInputsAndArraysArePassedByReferenceOtherVal
   start();
   runPasses();
   EXPECT_EQ(notes, (std::vector<std::string>{"changed", "b", R"(["1","1"])"}));
+}
+
+TEST_F(PEProcessorCallsTest, EachParameterIsBoundByWhatItsOwnInputTakes) {
+  // Every argument is a variable: the inputs that take a variable, and the list
+  // whatever its input, are bound by reference; the others get copies. The
+  // list comes first, so the inputs after it are told apart without asking
+  // about its own.
+  load(function("defineAction", "mixed",
+                R"({"type":"inValue","value":"$_list","picker":"number"},{"type":"inLabel","value":"and"},
+                   {"type":"inValue","value":"$_a","picker":"variable"},{"type":"inValue","value":"$_b","picker":"number"},
+                   {"type":"inValue","value":"$_c","picker":"variable"})",
+                R"({"call":"@addToVariable","callArgs":["$_list",{"call":"@echo","callArgs":["$_list"]}]},
+                   {"call":"@setVariable","callArgs":["$_a","A"]},
+                   {"call":"@setVariable","callArgs":["$_b","B"]},{"call":"@setVariable","callArgs":["$_c","C"]})") +
+       "," + listener("~onStart", R"({"call":"@evalVariable","callArgs":["$list","[1]"]},
+         {"call":"@setVariable","callArgs":["$a","a"]},{"call":"@setVariable","callArgs":["$b","b"]},
+         {"call":"@setVariable","callArgs":["$c","c"]},{"call":"mixed","callArgs":["$list","$a","$b","$c"]})"));
+  start();
+  runPasses();
+  EXPECT_EQ(text("list"), R"(["1","1"])");
+  EXPECT_EQ(text("a"), "A");
+  EXPECT_EQ(text("b"), "b");
+  EXPECT_EQ(text("c"), "C");
 }
 
 TEST_F(PEProcessorCallsTest, AParameterWithoutAValueStaysUnboundAndStartsEmpty) {

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "script/PEListStorage.h"
 #include "script/PEObjectStorage.h"
 #include "script/PEReusableObject.h"
 #include "utils/PELog.h"
@@ -138,7 +139,10 @@ void PEObject::drainAutoreleasePool() {
   draining.clear();
   if (autoreleaseList().empty()) autoreleaseList().swap(draining);
   // The outermost drain measures which kept memory the last pass left unused.
-  if (outerList == nullptr) PEObjectStorage::trim();
+  if (outerList == nullptr) {
+    PEObjectStorage::trim();
+    PEListStorage::trim();
+  }
 }
 
 bool PEObject::isAutoreleasePending(const PEObject* object) {

@@ -14,6 +14,7 @@
 
 #include "script/PEFixedNumber.h"
 #include "script/PEJsonKeyPath.h"
+#include "script/PEListStorage.h"
 #include "script/PEListenerManager.h"
 #include "script/PEObjectPool.h"
 #include "script/PESharedText.h"
@@ -119,6 +120,11 @@ PEValue* PEValue::clone() const {
   return value;
 }
 
+PEValue::~PEValue() {
+  dropSharedText();
+  if (_json.is<picojson::array>()) PEListStorage::keepFrom(_json.get<picojson::array>());
+}
+
 bool PEValue::recycle() {
   // Back on the free list with a release still owed by the autorelease set, the
   // object would be released again while someone else uses it.
@@ -175,7 +181,10 @@ void PEValue::clearContent() {
   _textPending = false;
   _number = 0;
   _numberValid = false;
-  if (!_json.is<picojson::null>()) _json = picojson::value();
+  if (!_json.is<picojson::null>()) {
+    if (_json.is<picojson::array>()) PEListStorage::keepFrom(_json.get<picojson::array>());
+    _json = picojson::value();
+  }
   _jsonPending = false;
 }
 

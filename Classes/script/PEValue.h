@@ -63,8 +63,9 @@ class PEValue : public PEReusableObject {
   // other source.
   bool shareTextOf(const PEValue* source);
   // A text this long or longer is moved into shared storage when it is first
-  // joined to, rather than copied at every join.
-  static constexpr size_t kShareableTextBytes = 256;
+  // joined to, rather than copied at every join: the length from which a text
+  // no longer fits inside its string and every copy of it asks the allocator.
+  static constexpr size_t kShareableTextBytes = 16;
   // Whether the value is a text of at least kShareableTextBytes with no "@" in
   // it, whose joining needs no expansion of literals; such a text is then kept
   // in shared storage. The text stays the same.
@@ -273,7 +274,7 @@ class PEValue : public PEReusableObject {
  protected:
   friend class PEObjectPool<PEValue>;
   PEValue() { clear(); }
-  ~PEValue() override { dropSharedText(); }
+  ~PEValue() override;
 
   // A value from the free list, in use and reset, not yet autoreleased.
   static PEValue* obtain();

@@ -25,6 +25,7 @@ bool PEVariable::recycle() {
   clearDescription();
   // The name, label, scope and flag stay: every factory sets them anew.
   setAccessors(0, false);
+  _owner = nullptr;
   return PEObjectPool<PEVariable>::putBack(this);
 }
 

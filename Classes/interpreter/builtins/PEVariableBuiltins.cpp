@@ -42,11 +42,14 @@ void agreeWith(PEVariable* variable, const PEVariable* stored) {
 // the call was handed the instance's variable (a scalar read lent to the
 // call, a list or map), else found once for the call block rather than by name
 // at every pass.
-PEVariable* ownVariable(PEInstance* instance, PEVariable* variable, PEProcessorStackState* frame) {
-  if (variable->getOwner() == instance) return variable;
+PEVariable* lookUpOwnVariable(PEInstance* instance, PEVariable* variable, PEProcessorStackState* frame) {
   PEBlock* call = frame ? frame->getOwnerBlock() : nullptr;
   return call ? PEVariableLookupCache::find(call, instance, variable)
               : instance->findOrCreateVariable(variable->getName());
+}
+
+PEVariable* ownVariable(PEInstance* instance, PEVariable* variable, PEProcessorStackState* frame) {
+  return variable->getOwner() == instance ? variable : lookUpOwnVariable(instance, variable, frame);
 }
 
 // The number a plain number value holds, which an assignment sets straight

@@ -20,8 +20,11 @@ class PEListStorage {
   // The most elements a kept element storage may hold.
   static constexpr size_t kElementCapacity = size_t{1} << 17;
   // Drains over which nothing may be taken before half of the kept texts, and
-  // the element storage, are given back.
-  static constexpr int kTrimsPerGiveBack = 8;
+  // the element storage, are given back: about a second of frames, so that a
+  // program run again soon after it ended (or a list made again between
+  // loops) finds what the last one left, while a stopped program's lists are
+  // given back within seconds.
+  static constexpr int kTrimsPerGiveBack = 60;
 
   // A copy of the element for appending to a list: a short text takes a kept
   // text instead of new storage.

@@ -46,13 +46,18 @@ std::string printNumberPrecisely(double x) {
 }
 
 std::vector<picojson::value> jsonPathKeys(const picojson::value& path) {
-  if (!path.is<picojson::array>()) return {path};
+  const std::span<const picojson::value> keys = jsonPathKeyView(path);
+  return {keys.begin(), keys.end()};
+}
+
+std::span<const picojson::value> jsonPathKeyView(const picojson::value& path) {
+  if (!path.is<picojson::array>()) return {&path, 1};
   const picojson::array& array = path.get<picojson::array>();
   if (array.size() > kMaxPathKeys) return {};
   return array;
 }
 
-const picojson::value* findAtJsonPath(const picojson::value& root, const std::vector<picojson::value>& keys) {
+const picojson::value* findAtJsonPath(const picojson::value& root, std::span<const picojson::value> keys) {
   const picojson::value* node = &root;
   for (const picojson::value& key : keys) {
     if (node->is<picojson::array>()) {

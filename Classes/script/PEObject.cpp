@@ -9,20 +9,12 @@
 #include <utility>
 #include <vector>
 
+#include "script/PEListStorage.h"
 #include "script/PEObjectStorage.h"
 #include "script/PEReusableObject.h"
 #include "utils/PELog.h"
 
 namespace {
-
-// Objects in the order they were autoreleased, an object as often as it was: an
-// append is all the interpreter pays per value. The drain sorts the list by
-// address and drops the repeats, so it releases in ascending address order and
-// each object once.
-std::vector<PEObject*>& autoreleaseList() {
-  static std::vector<PEObject*>* list = new std::vector<PEObject*>();
-  return *list;
-}
 
 // A pass fills the list with a hundred thousand values and more. Their
 // addresses differ only in a few dozen bits, so they are sorted by those bits,
@@ -83,6 +75,8 @@ size_t drainingDone = 0;
 
 }  // namespace
 
+constinit PEObject::AutoreleaseList PEObject::s_autoreleased;
+
 PEObject::PEObject() {
   if (leakTracking) leakRegistry().insert(this);
 }
@@ -97,18 +91,11 @@ void PEObject::dispose() {
   if (!recycle()) delete this;
 }
 
-void PEObject::autorelease() {
-  ++_autoreleaseCount;
-  // A second call before the drain adds an entry the drain drops, so code that
-  // autoreleases a value already waiting there cannot release it twice.
-  autoreleaseList().push_back(this);
-}
-
 void PEObject::drainAutoreleasePool() {
   // The list is swapped out first: objects autoreleased while this drain runs (by
   // a destructor or a recycle) wait in the fresh list for the next drain.
   std::vector<PEObject*> draining;
-  draining.swap(autoreleaseList());
+  draining.swap(s_autoreleased.objects);
   sortByAddress(draining);
   // A repeat is one more autorelease call, answered by the object's one
   // release below, so it is drained as well: the count then says again
@@ -136,29 +123,24 @@ void PEObject::drainAutoreleasePool() {
   drainingDone = outerDone;
   // The storage is kept for the next passes when nothing new is waiting.
   draining.clear();
-  if (autoreleaseList().empty()) autoreleaseList().swap(draining);
+  if (s_autoreleased.objects.empty()) s_autoreleased.objects.swap(draining);
   // The outermost drain measures which kept memory the last pass left unused.
-  if (outerList == nullptr) PEObjectStorage::trim();
+  if (outerList == nullptr) {
+    PEObjectStorage::trim();
+    PEListStorage::trim();
+  }
 }
 
 bool PEObject::isAutoreleasePending(const PEObject* object) {
   PEObject* key = const_cast<PEObject*>(object);
-  const std::vector<PEObject*>& waiting = autoreleaseList();
+  const std::vector<PEObject*>& waiting = s_autoreleased.objects;
   if (std::find(waiting.begin(), waiting.end(), key) != waiting.end()) return true;
   return drainingList != nullptr &&
          std::binary_search(drainingList->begin() + static_cast<std::ptrdiff_t>(drainingDone), drainingList->end(), key);
 }
 
-bool PEObject::takeLastAutoreleased(PEObject* object) {
-  std::vector<PEObject*>& waiting = autoreleaseList();
-  if (waiting.empty() || waiting.back() != object) return false;
-  waiting.pop_back();
-  --object->_autoreleaseCount;
-  return true;
-}
-
 int PEObject::autoreleasedObjectCount() {
-  std::vector<PEObject*> distinct = autoreleaseList();
+  std::vector<PEObject*> distinct = s_autoreleased.objects;
   sortUnique(distinct);
   return static_cast<int>(distinct.size());
 }

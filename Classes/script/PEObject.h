@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class PEObject {
  public:
@@ -25,8 +26,14 @@ class PEObject {
     if (--_refCount == 0) dispose();
   }
   // Puts the object into the autorelease set unless it is already there; the next
-  // drain gives back one reference.
-  void autorelease();
+  // drain gives back one reference. Inline: nearly every value a block makes
+  // is autoreleased.
+  __attribute__((always_inline)) void autorelease() {
+    ++_autoreleaseCount;
+    // A second call before the drain adds an entry the drain drops, so code that
+    // autoreleases a value already waiting there cannot release it twice.
+    s_autoreleased.objects.push_back(this);
+  }
 
   int32_t getRefCount() const { return _refCount; }
   int32_t getAutoreleaseCount() const { return _autoreleaseCount; }
@@ -49,7 +56,11 @@ class PEObject {
   // used it ends rather than waiting for the drain.
   static bool takeFromAutorelease(PEObject* object) {
     if (object->_refCount != 1 || object->_autoreleaseCount != 1) return false;
-    return takeLastAutoreleased(object);
+    std::vector<PEObject*>& waiting = s_autoreleased.objects;
+    if (waiting.empty() || waiting.back() != object) return false;
+    waiting.pop_back();
+    --object->_autoreleaseCount;
+    return true;
   }
 
   // While tracking is on, constructed objects enter the leak registry and leave
@@ -73,7 +84,18 @@ class PEObject {
 
  private:
   void dispose();
-  static bool takeLastAutoreleased(PEObject* object);
+
+  // Objects in the order they were autoreleased, an object as often as it was:
+  // an append is all the interpreter pays per value. The drain sorts the list
+  // by address and drops the repeats, so it releases in ascending address order
+  // and each object once. Never destroyed, as objects are autoreleased until
+  // the process ends; made before any code runs, so it needs no guard.
+  union AutoreleaseList {
+    constexpr AutoreleaseList() : objects() {}
+    ~AutoreleaseList() {}
+    std::vector<PEObject*> objects;
+  };
+  static AutoreleaseList s_autoreleased;
 
   int32_t _refCount = 1;
   int32_t _autoreleaseCount = 0;

@@ -15,10 +15,8 @@ class PEObjectPool {
 
   // Pops the most recently freed object (refilling first when empty) and marks it in use.
   static T* obtain() {
-    std::vector<T*>& free = freeList();
-    if (free.empty()) {
-      for (size_t i = 0; i < kRefillCount; ++i) free.push_back(new T());
-    }
+    std::vector<T*>& free = s_free.objects;
+    if (free.empty()) [[unlikely]] refill(free);
     T* object = free.back();
     free.pop_back();
     object->markInUse();
@@ -28,19 +26,27 @@ class PEObjectPool {
   // Keeps an unreferenced object for reuse; false when the list is full and the
   // caller must delete it.
   static bool putBack(T* object) {
-    std::vector<T*>& free = freeList();
+    std::vector<T*>& free = s_free.objects;
     if (free.size() >= kCapacity) return false;
     free.push_back(object);
     return true;
   }
 
-  static size_t freeCount() { return freeList().size(); }
-  static const std::vector<T*>& freeObjects() { return freeList(); }
+  static size_t freeCount() { return s_free.objects.size(); }
+  static const std::vector<T*>& freeObjects() { return s_free.objects; }
 
  private:
-  // Objects on the list live until the process ends, like the list itself.
-  static std::vector<T*>& freeList() {
-    static std::vector<T*>* list = new std::vector<T*>();
-    return *list;
+  static void refill(std::vector<T*>& free) {
+    for (size_t i = 0; i < kRefillCount; ++i) free.push_back(new T());
   }
+
+  // Objects on the list live until the process ends, like the list itself:
+  // never destroyed, and made before any code runs, so that a take needs no
+  // guard.
+  union FreeList {
+    constexpr FreeList() : objects() {}
+    ~FreeList() {}
+    std::vector<T*> objects;
+  };
+  static inline constinit FreeList s_free;
 };

@@ -10,10 +10,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <new>
 #include <utility>
 
 #include "script/PEFixedNumber.h"
 #include "script/PEJsonKeyPath.h"
+#include "script/PEListStorage.h"
 #include "script/PEListenerManager.h"
 #include "script/PEObjectPool.h"
 #include "script/PESharedText.h"
@@ -106,7 +108,7 @@ PEValue* PEValue::createNumber(double x, bool precise) {
     value->_numberValid = true;
     value->_textPending = true;
     value->_pendingPrecise = precise;
-    value->_json.set<double>(x);
+    value->setJsonNumber(x);
   }
   value->autorelease();
   return value;
@@ -119,13 +121,37 @@ PEValue* PEValue::clone() const {
   return value;
 }
 
+PEValue::~PEValue() {
+  dropSharedText();
+  if (_json.is<picojson::array>()) PEListStorage::keepFrom(_json.get<picojson::array>());
+}
+
 bool PEValue::recycle() {
   // Back on the free list with a release still owed by the autorelease set, the
   // object would be released again while someone else uses it.
   assert(!isAutoreleasePending(this));
-  clearContent();
-  clearDescription();
+  emptyForFreeList();
   return PEObjectPool<PEValue>::putBack(this);
+}
+
+void PEValue::emptyForFreeList() {
+  if (_kind != PEValueKind::NUMBER || _inputType != PEInputType::TEXT || _reference != nullptr ||
+      _sharedText != nullptr || !_placeholder.empty() || !_options.empty() || !_json.is<double>()) {
+    clearContent();
+    clearDescription();
+    return;
+  }
+  // Nothing to let go of: no message name, reference, shared text or option.
+  _kind = PEValueKind::NONE;
+  _literalKind = PELiteralKind::NONE;
+  _text.clear();
+  _textPending = false;
+  _pendingPrecise = false;
+  _number = 0;
+  _numberValid = false;
+  // A number payload holds no storage: it is made empty in place.
+  new (&_json) picojson::value();
+  _jsonPending = false;
 }
 
 bool PEValue::isContainer() const {
@@ -175,7 +201,10 @@ void PEValue::clearContent() {
   _textPending = false;
   _number = 0;
   _numberValid = false;
-  if (!_json.is<picojson::null>()) _json = picojson::value();
+  if (!_json.is<picojson::null>()) {
+    if (_json.is<picojson::array>()) PEListStorage::keepFrom(_json.get<picojson::array>());
+    _json = picojson::value();
+  }
   _jsonPending = false;
 }
 
@@ -184,7 +213,7 @@ bool PEValue::copyValueFrom(const PEValue* source) {
   if (source->_reference == this || source == this) return true;
   _kind = source->_kind;
   _literalKind = source->_literalKind;
-  dropSharedText();
+  if (_sharedText) dropSharedText();
   if (source->_sharedText) {
     _sharedText = source->_sharedText;
     ++_sharedText->holders;
@@ -200,7 +229,7 @@ bool PEValue::copyValueFrom(const PEValue* source) {
   // A number, what most copies carry, is set in place rather than through a
   // copied payload swapped in.
   if (source->_json.is<double>()) {
-    _json.set<double>(source->_json.get<double>());
+    setJsonNumber(source->_json.get<double>());
   } else {
     _json = source->_json;
   }
@@ -373,7 +402,7 @@ void PEValue::replaceWithNumber(double x, bool precise) {
   _text.clear();
   _textPending = true;
   _pendingPrecise = precise;
-  _json = picojson::value(x);
+  setJsonNumber(x);
 }
 
 void PEValue::setJson(const picojson::value& given) {

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -63,8 +64,9 @@ class PEValue : public PEReusableObject {
   // other source.
   bool shareTextOf(const PEValue* source);
   // A text this long or longer is moved into shared storage when it is first
-  // joined to, rather than copied at every join.
-  static constexpr size_t kShareableTextBytes = 256;
+  // joined to, rather than copied at every join: the length from which a text
+  // no longer fits inside its string and every copy of it asks the allocator.
+  static constexpr size_t kShareableTextBytes = 16;
   // Whether the value is a text of at least kShareableTextBytes with no "@" in
   // it, whose joining needs no expansion of literals; such a text is then kept
   // in shared storage. The text stays the same.
@@ -273,10 +275,14 @@ class PEValue : public PEReusableObject {
  protected:
   friend class PEObjectPool<PEValue>;
   PEValue() { clear(); }
-  ~PEValue() override { dropSharedText(); }
+  ~PEValue() override;
 
   // A value from the free list, in use and reset, not yet autoreleased.
   static PEValue* obtain();
+  // What clearContent and clearDescription do together for a value going back
+  // to its free list; a plain number, what most values going back hold, is
+  // emptied field by field.
+  void emptyForFreeList();
 
  private:
   // setNumber of a value that holds no number to replace in place.
@@ -298,6 +304,16 @@ class PEValue : public PEReusableObject {
   const std::string& sharedText() const;
   // Lets go of the shared storage, if any; the text is then empty.
   void dropSharedText() const;
+  // Sets the payload to the number. One that holds no storage (none, a number,
+  // a truth value), as nearly every payload a number replaces, is written over
+  // in place rather than emptied first.
+  void setJsonNumber(double x) {
+    if (_json.is<picojson::null>() || _json.is<double>() || _json.is<bool>()) {
+      new (&_json) picojson::value(x);
+    } else {
+      _json = picojson::value(x);
+    }
+  }
 
   PEValueKind _kind;
   PELiteralKind _literalKind;

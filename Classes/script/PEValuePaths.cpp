@@ -60,10 +60,13 @@ bool PEValue::jsonLess(const picojson::value& a, const picojson::value& b) {
 
 PEValue* PEValue::getAtPath(const PEValue* path) const {
   if (!path) return nullptr;
-  std::vector<picojson::value> keys = jsonPathKeys(path->getJson());
+  // Read in place: nothing is written while the walk runs.
+  const std::span<const picojson::value> keys = jsonPathKeyView(path->getJson());
   if (keys.empty()) return nullptr;
   const picojson::value* node = findAtJsonPath(getJson(), keys);
   if (!node) return nullptr;
+  // A number element, what a list of numbers is read for, is set straight in.
+  if (node->is<double>()) return createNumber(node->get<double>());
   PEValue* result = create();
   result->setJson(*node);
   return result;

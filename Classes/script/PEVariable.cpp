@@ -21,10 +21,10 @@ bool PEVariable::recycle() {
   // Back on the free list with a release still owed by the autorelease set, the
   // object would be released again while someone else uses it.
   assert(!isAutoreleasePending(this));
-  clearContent();
-  clearDescription();
+  emptyForFreeList();
   // The name, label, scope and flag stay: every factory sets them anew.
   setAccessors(0, false);
+  _owner = nullptr;
   return PEObjectPool<PEVariable>::putBack(this);
 }
 

@@ -8,6 +8,8 @@
 #include "script/PEValue.h"
 #include "script/PEVariableScope.h"
 
+class PEInstance;
+
 class PEVariable final : public PEValue {
  public:
   // From the variable free list, set up and autoreleased.
@@ -70,6 +72,13 @@ class PEVariable final : public PEValue {
     _hasAccessors = has;
   }
 
+  // The instance that holds this variable as its own, null for any other
+  // variable (a copy, a local, a definition's): an assignment given the
+  // variable itself writes it without finding it again by name. Set and
+  // cleared by the instance as the variable enters and leaves it.
+  const PEInstance* getOwner() const { return _owner; }
+  void setOwner(const PEInstance* owner) { _owner = owner; }
+
   static std::string prefixedName(const std::string& name, int scope);
   static std::string stripPrefix(const std::string& text);
   static bool hasLocalPrefix(const std::string& text);
@@ -92,4 +101,5 @@ class PEVariable final : public PEValue {
   bool _persistent = false;
   uint32_t _accessorGeneration = 0;
   bool _hasAccessors = false;
+  const PEInstance* _owner = nullptr;
 };

@@ -131,7 +131,10 @@ PEInstance::~PEInstance() {
     _penNode->removeFromParent();
     _penNode->release();
   }
-  for (auto& [name, variable] : _variables) variable->release();
+  for (auto& [name, variable] : _variables) {
+    variable->setOwner(nullptr);
+    variable->release();
+  }
   ++s_variableGeneration;
   if (_playSnapshot) _playSnapshot->release();
   liveInstances().erase(this);
@@ -266,7 +269,11 @@ void PEInstance::copyVariablesFrom(const PEInstance* other, bool persistentOnly)
     PEVariable* copy = variable->clone();
     copy->retain();
     PEVariable*& slot = _variables[name];
-    if (slot) slot->release();
+    if (slot) {
+      slot->setOwner(nullptr);
+      slot->release();
+    }
+    copy->setOwner(this);
     slot = copy;
   }
   ++s_variableGeneration;

@@ -241,7 +241,11 @@ class PEInstance : public PEObject, public PEKeyboardDelegate {
     *shared = variable->resolve()->isContainer();
     return variable;
   }
-  PEVariable* setVariableValue(const std::string& name, PEValue* value);
+  PEVariable* setVariableValue(const std::string& name, PEValue* value) {
+    return setVariableValue(findOrCreateVariable(name), name, value);
+  }
+  // The same for the variable `findOrCreateVariable` gave for the name.
+  PEVariable* setVariableValue(PEVariable* variable, const std::string& name, PEValue* value);
   // What setVariableValue does with a value holding the finite number, without
   // making one for a variable that has no setter of its own.
   PEVariable* setVariableNumber(const std::string& name, double x) {

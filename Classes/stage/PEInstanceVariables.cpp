@@ -189,6 +189,7 @@ PEVariable* PEInstance::findOrCreateVariable(const std::string& name) {
       _character ? _character->findVariable(PEVariable::prefixedName(name, kInstanceScope)) : nullptr;
   PEVariable* variable = definition ? definition->clone() : PEVariable::create(name, kInstanceScope);
   variable->retain();
+  variable->setOwner(this);
   slot = variable;
   ++s_variableGeneration;
   return variable;
@@ -228,8 +229,7 @@ PEVariable* PEInstance::setNumberWithAccessors(PEVariable* variable, const std::
   return variable;
 }
 
-PEVariable* PEInstance::setVariableValue(const std::string& name, PEValue* value) {
-  PEVariable* variable = findOrCreateVariable(name);
+PEVariable* PEInstance::setVariableValue(PEVariable* variable, const std::string& name, PEValue* value) {
   if (hasAccessors(variable, name)) {
     auto setter = s_variableSetters.find(name);
     if (setter != s_variableSetters.end()) {

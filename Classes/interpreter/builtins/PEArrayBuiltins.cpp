@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "interpreter/builtins/PEBuiltinArguments.h"
+#include "script/PEListStorage.h"
 #include "script/PEValue.h"
 #include "utils/PEJsonUtils.h"
 #include "utils/PENumberUtils.h"
@@ -158,7 +159,8 @@ PEValue* pushBackArray(PEProcessor*, Name, Args& args, Frame*) {
   picojson::array* elements = targetPayload<picojson::array>(args, 2, &owner);
   if (!elements || elements->size() >= kMaxArrayLength) return nullptr;
   // Copied before appending: the value may be the array itself.
-  picojson::value element = A::read(args, 1)->getJson();
+  picojson::value element = PEListStorage::copyElement(A::read(args, 1)->getJson());
+  PEListStorage::reserveOneMore(*elements);
   elements->push_back(std::move(element));
   owner->updateTextFromJson();
   return nullptr;

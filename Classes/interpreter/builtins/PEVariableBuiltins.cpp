@@ -38,20 +38,55 @@ void agreeWith(PEVariable* variable, const PEVariable* stored) {
   variable->assign(stored);
 }
 
+// The instance's own variable that `variable` names: the variable itself when
+// the call was handed the instance's variable (a scalar read lent to the
+// call, a list or map), else found once for the call block rather than by name
+// at every pass.
+PEVariable* lookUpOwnVariable(PEInstance* instance, PEVariable* variable, PEProcessorStackState* frame) {
+  PEBlock* call = frame ? frame->getOwnerBlock() : nullptr;
+  return call ? PEVariableLookupCache::find(call, instance, variable)
+              : instance->findOrCreateVariable(variable->getName());
+}
+
+PEVariable* ownVariable(PEInstance* instance, PEVariable* variable, PEProcessorStackState* frame) {
+  return variable->getOwner() == instance ? variable : lookUpOwnVariable(instance, variable, frame);
+}
+
+// The number a plain number value holds, which an assignment sets straight
+// in: what setting its JSON payload comes to, without the payload's round
+// trip.
+bool plainNumber(const PEValue* value, double& number) {
+  const PEValue* source = value->resolve();
+  if (source->getKind() != PEValueKind::NUMBER) return false;
+  number = source->getNumber();
+  return true;
+}
+
 // Writes the instance's variable and makes the argument agree with it.
-void setOnInstance(PEProcessor* processor, PEVariable* variable, PEValue* value) {
-  agreeWith(variable, processor->getInstance()->setVariableValue(variable->getName(), value));
+void setOnInstance(PEProcessor* processor, PEVariable* variable, PEValue* value, PEProcessorStackState* frame) {
+  PEInstance* instance = processor->getInstance();
+  PEVariable* own = ownVariable(instance, variable, frame);
+  const std::string& name = own->getName();
+  double number = 0;
+  PEVariable* stored = plainNumber(value, number) ? instance->setVariableNumber(own, name, number)
+                                                  : instance->setVariableValue(own, name, value);
+  agreeWith(variable, stored);
 }
 
 PEValue* setVariable(PEProcessor* processor, const std::string&, std::vector<PEValue*>& args,
-                     PEProcessorStackState*) {
+                     PEProcessorStackState* frame) {
   PEVariable* variable = targetVariable(args);
   if (variable == nullptr) return nullptr;
   PEValue* value = valueArgument(args);
   if (variable->getScope() == kLocalScope) {
-    if (!variable->takeTextFrom(value) && !variable->shareTextOf(value)) variable->setJson(value->getJson());
+    double number = 0;
+    if (plainNumber(value, number)) {
+      variable->setNumber(number, false);
+    } else if (!variable->takeTextFrom(value) && !variable->shareTextOf(value)) {
+      variable->setJson(value->getJson());
+    }
   } else {
-    setOnInstance(processor, variable, value);
+    setOnInstance(processor, variable, value, frame);
   }
   return nullptr;
 }
@@ -69,12 +104,8 @@ PEValue* addToVariable(PEProcessor* processor, const std::string&, std::vector<P
       variable->setNumber(sum, false);
     } else if (std::isfinite(sum)) {
       PEInstance* instance = processor->getInstance();
-      const std::string& name = variable->getName();
-      // Found once for the call block rather than by name at every pass.
-      PEBlock* call = frame ? frame->getOwnerBlock() : nullptr;
-      PEVariable* own =
-          call ? PEVariableLookupCache::find(call, instance, variable) : instance->findOrCreateVariable(name);
-      agreeWith(variable, instance->setVariableNumber(own, name, sum));
+      PEVariable* own = ownVariable(instance, variable, frame);
+      agreeWith(variable, instance->setVariableNumber(own, own->getName(), sum));
     }
     return nullptr;
   }
@@ -84,7 +115,7 @@ PEValue* addToVariable(PEProcessor* processor, const std::string&, std::vector<P
   if (variable->getScope() == kLocalScope) {
     variable->assign(sum);
   } else {
-    setOnInstance(processor, variable, sum);
+    setOnInstance(processor, variable, sum, frame);
   }
   return nullptr;
 }

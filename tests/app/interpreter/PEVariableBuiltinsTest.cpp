@@ -27,6 +27,14 @@ const VariableCase kCases[] = {
     {"set to a text", R"({"call":"@setVariable","callArgs":["$_v","hello"]})", "hello"},
     {"set from a value block changes nothing", R"({"call":"@setVariable","callArgs":["$_v","a"]},
       {"call":"@setVariable","callArgs":["literal","b"]})", "a"},
+    {"set to a sum over a text", R"({"call":"@setVariable","callArgs":["$_v","ab"]},
+      {"call":"@setVariable","callArgs":["$_v",{"call":"@add","callArgs":["0.5","2"]}]})", "2.5"},
+    {"set to a text over a sum", R"({"call":"@setVariable","callArgs":["$_v",{"call":"@add","callArgs":["1","2"]}]},
+      {"call":"@setVariable","callArgs":["$_v","x"]})", "x"},
+    {"set to a sum over a sum", R"({"call":"@setVariable","callArgs":["$_v",{"call":"@add","callArgs":["1","2"]}]},
+      {"call":"@setVariable","callArgs":["$_v",{"call":"@add","callArgs":["$_v","0.25"]}]})", "3.25"},
+    {"set to a list over a sum", R"({"call":"@setVariable","callArgs":["$_v",{"call":"@add","callArgs":["1","2"]}]},
+      {"call":"@setVariable","callArgs":["$_v",{"call":"@array","callArgs":["7"]}]})", R"(["7"])"},
     {"add a number to a digit text", R"({"call":"@setVariable","callArgs":["$_v","5"]},
       {"call":"@addToVariable","callArgs":["$_v","3"]})", "8"},
     {"add two texts", R"({"call":"@setVariable","callArgs":["$_v","ab"]},
@@ -45,6 +53,14 @@ const VariableCase kCases[] = {
       {"call":"@evalVariable","callArgs":["$_v",""]})", ""},
 };
 
+// Operator definitions, so that their calls in argument slots are reporters
+// giving numbers and lists rather than texts.
+const char* kOperators = R"(
+{"attributes":{"blockType":"defineFunction","definitionId":"@add","group":"Operator"},
+ "input":[{"type":"inValue","value":"a","default":"0"},{"type":"inLabel","value":"+"},{"type":"inValue","value":"b","default":"0"}]},
+{"attributes":{"blockType":"defineFunction","definitionId":"@array","group":"List"},
+ "input":[{"type":"inLabel","value":"list"},{"type":"inValue","value":"a","default":""}]})";
+
 std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
   for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
     text.replace(at, from.size(), to);
@@ -58,7 +74,8 @@ TEST_F(PEVariableBuiltinsTest, LocalsAndInstanceVariablesTakeTheirValues) {
     for (bool local : {true, false}) {
       SCOPED_TRACE(std::string(c.name) + (local ? " (local)" : " (instance)"));
       const std::string statements = local ? std::string(c.statements) : replaceAll(c.statements, "$_v", "$v");
-      load(listener("~onStart", statements + R"(,{"call":"@note","callArgs":[")" + (local ? "$_v" : "$v") + "\"]}"));
+      load(std::string(kOperators) + "," +
+           listener("~onStart", statements + R"(,{"call":"@note","callArgs":[")" + (local ? "$_v" : "$v") + "\"]}"));
       ASSERT_NE(start(), nullptr);
       runPasses();
       ASSERT_EQ(notes.size(), 1u);

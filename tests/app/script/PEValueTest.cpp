@@ -537,6 +537,17 @@ TEST_F(PEValueTest, ANumberMadeAtOnceReadsAsOneMadeThenSetWhateverTheValueWasBef
          v->setText("@go");
        }},
       {"a reference", [target](PEValue* v) { v->setReference(target); }},
+      // Numbers that hold more than their number go back the long way.
+      {"a number in a select input", [](PEValue* v) {
+         v->setInputType(PEInputType::SELECT);
+         v->setOptionLines("@a\nb");
+         v->setNumber(4);
+       }},
+      {"a number with a placeholder", [](PEValue* v) {
+         v->setPlaceholder("how many");
+         v->setNumber(2);
+       }},
+      {"a truth payload", [](PEValue* v) { v->setJson(picojson::value(true)); }},
   };
   const double inf = std::numeric_limits<double>::infinity();
   const double numbers[] = {0, -0.0, 1.0 / 3.0, -7, 1e21, 3e-9, std::nan(""), inf, -inf};

@@ -204,6 +204,33 @@ TEST_F(PEInstanceVariablesTest, ListsAreSharedAndScalarsCopied) {
   EXPECT_EQ(instance->getVariables().at("nothing")->getScope(), 1002);
 }
 
+// An assignment handed the instance's variable itself writes it without a
+// lookup by name; a variable that left the instance must not pass for its own.
+TEST_F(PEInstanceVariablesTest, AVariableNamesTheInstanceHoldingItOnlyWhileItHoldsIt) {
+  PEInstance* instance = create(cat);
+  instance->setVariableValue("kept", number(1));
+  PEVariable* own = instance->getVariables().at("kept");
+  EXPECT_EQ(own->getOwner(), instance);
+  EXPECT_EQ(own->clone()->getOwner(), nullptr) << "a copy is nobody's";
+  EXPECT_EQ(instance->findOrCreateVariable("fresh")->getOwner(), instance);
+
+  PEInstance* first = instance->snapshot();
+  PEVariable* copied = first->getVariables().at("kept");
+  EXPECT_EQ(copied->getOwner(), first);
+  own->retain();
+  copied->retain();
+  // Replaced by a copy of the snapshot's: the variable held before is no longer the instance's.
+  instance->copyVariablesFrom(first, false);
+  EXPECT_EQ(own->getOwner(), nullptr);
+  EXPECT_EQ(instance->getVariables().at("kept")->getOwner(), instance);
+  // The next snapshot replaces the first, which lets go of its variables.
+  PEObject::drainAutoreleasePool();
+  instance->snapshot();
+  EXPECT_EQ(copied->getOwner(), nullptr);
+  own->release();
+  copied->release();
+}
+
 TEST_F(PEInstanceVariablesTest, FirstReadComesFromTheCharactersDefinition) {
   cat->loadProgramsFromJson(parseJson(blocktest::kLibrary), true);
   PEVariable* definition = cat->findVariable("$score");

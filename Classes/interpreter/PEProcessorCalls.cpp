@@ -158,8 +158,9 @@ __attribute__((always_inline)) inline bool PEProcessor::callInternalFunction(PEP
   // completion that ran inside the call keeps what it delivered. A fresh
   // result only the autorelease set holds (an operator's) is the frame's
   // alone: it is let go with the frame, or with the values of the frame it is
-  // delivered to, instead of at the drain.
-  if (result) {
+  // delivered to, instead of at the drain. A frame the call took off the
+  // stack takes nothing.
+  if (result && isOnStack(frame)) {
     if (PEObject::takeFromAutorelease(result)) {
       frame->adoptResult(result);
     } else {
@@ -170,7 +171,7 @@ __attribute__((always_inline)) inline bool PEProcessor::callInternalFunction(PEP
 }
 
 int PEProcessor::completeCall(int pausedNow) {
-  PEProcessorStackState* frame = _frameStack.back();
+  PEProcessorStackState* frame = _top;
   if (!frame->isCallDue()) return pausedNow;
   const PEFrameKind kind = frame->getKind();
   _run.called = true;
@@ -180,9 +181,6 @@ int PEProcessor::completeCall(int pausedNow) {
     frame->setCurrentBlock(nullptr);
     return pausedNow;
   }
-  // Held through the call: "@return" and the built-ins that end processors may
-  // take the frame off the stack while it is in use.
-  frame->retain();
   // The call block stays with its character while the call runs.
   countCall(call, innermostScope()->getHideLevel());
   const PECallSite& site = findCallSite(builtinTable(), call, _instance->getCharacter());
@@ -198,8 +196,8 @@ int PEProcessor::completeCall(int pausedNow) {
     }
   }
   if (builtin) result = callInternalFunction(frame, call, site);
-  frame->setCurrentBlock(nullptr);
-  frame->release();
+  // "@return" takes the frame off the stack in its call.
+  if (isOnStack(frame)) frame->setCurrentBlock(nullptr);
   return result;
 }
 
@@ -252,9 +250,9 @@ PEValue* PEProcessor::getVariable(const std::string& name) {
 
 void PEProcessor::returnFromScope(PEValue* value) {
   PEProcessorStackState* scope = _scopeStack.back();
-  while (_frameStack.back() != scope) {
+  while (_top != scope) {
     // A synchronized body left this way still gives its lock up.
-    if (_frameStack.back()->getKind() == PEFrameKind::SYNCHRONIZED) leaveLock();
+    if (_top->getKind() == PEFrameKind::SYNCHRONIZED) leaveLock();
     popFrame();
   }
   // A fresh copy only the autorelease set holds (what "@return" gives) is the

@@ -87,6 +87,7 @@ PEProcessor::~PEProcessor() {
     }
   }
   _frames.clear();
+  _frameCount = 0;
   _frameChunks.clear();
   _scopeStack.clear();
   auto found = runningCounts().find(_instance);
@@ -197,4 +198,5 @@ void PEProcessor::addFrameChunk() {
     chunk[i]._place = _frames.size();
     _frames.push_back(&chunk[i]);
   }
+  _frameCount = _frames.size();
 }

@@ -223,9 +223,13 @@ class PEProcessor : public PEObject {
   // frame inside a built-in's call, so a frame off the stack stays off until
   // the call returns.
   bool isOnStack(const PEProcessorStackState* frame) const;
-  // Brings the top frame's executing mark to the block it stands at: every
-  // other frame's mark followed it when the frame was covered.
-  void syncTopMark();
+  // Brings every frame's executing mark to the block it stands at, for
+  // whatever looks at the marks next: a test, the tint, the editor.
+  void syncMarks();
+  // Brings the marks of the scope frames along, before a call: a call may let
+  // go of whole programs, and the block a scope stands at keeps every block
+  // the frames above it stand at (their lines and bodies are its parts).
+  void syncScopeMarks();
   PEProcessorStackState* innermostScope() const { return _scopeStack.back(); }
   // The frame moves to the block after `block`; loop counts start again there.
   static void movePast(PEProcessorStackState* frame, PEBlock* block);
@@ -279,6 +283,14 @@ class PEProcessor : public PEObject {
   std::vector<PEProcessorStackState*> _frames;
   std::vector<PEProcessorStackState*> _frameChunks;
   size_t _depth = 0;
+  // How many frames `_frames` holds.
+  size_t _frameCount = 0;
+  // The frames below this place hold their marks on the blocks they stand
+  // at; the top frame, and any frame from here on, may have moved on with a
+  // plain store, leaving its mark behind. Frames move that way only while
+  // they are the top frame: the place comes down to the top frame's at each
+  // pop.
+  size_t _syncedBelow = 0;
   PEProcessorStackState* _top = nullptr;
   std::vector<PEProcessorStackState*> _scopeStack;
   // What keeps a processor from simply taking its next step, side by side so

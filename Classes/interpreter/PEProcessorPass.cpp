@@ -89,7 +89,7 @@ void PEProcessor::stepInRound() {
     _lastResult = result;
   }
   // Whatever looks at the processor next sees every mark where its frame stands.
-  if (_depth > 0) syncTopMark();
+  syncMarks();
   // The walk asks the live list and the sprite before every step anyway.
   _run.called = false;
 }
@@ -197,7 +197,7 @@ int PEProcessor::runAlone(int maxRounds, int& made, bool& alone) {
     if (count >= maxRounds) break;
   }
   // Whatever looks at the processor next sees every mark where its frame stands.
-  if (_depth > 0) syncTopMark();
+  syncMarks();
   made = count;
   alone = still;
   release();
@@ -255,11 +255,21 @@ int PEProcessor::walkRound() {
 
 int PEProcessor::step() {
   const int result = runStep();
-  if (_depth > 0) syncTopMark();
+  syncMarks();
   return result;
 }
 
-void PEProcessor::syncTopMark() { _top->syncMark(); }
+void PEProcessor::syncMarks() {
+  for (size_t place = _syncedBelow; place < _depth; ++place) _frames[place]->syncMark();
+  // The top frame moves on with plain stores again.
+  _syncedBelow = _depth > 0 ? _depth - 1 : 0;
+}
+
+void PEProcessor::syncScopeMarks() {
+  for (auto scope = _scopeStack.rbegin(); scope != _scopeStack.rend() && (*scope)->_place >= _syncedBelow; ++scope) {
+    (*scope)->syncMark();
+  }
+}
 
 // Inline into the round, which runs little else between two steps; the block
 // kinds are dispatched in it too.
@@ -275,7 +285,7 @@ __attribute__((always_inline)) inline int PEProcessor::runStep() {
       // The editor's handler may do anything a call may, and sees the marks
       // where the frames stand.
       _run.called = true;
-      frame->syncMark();
+      syncMarks();
       if (handler(this, block)) {
         _run.paused = true;
         pausedNow = 1;
@@ -288,13 +298,16 @@ __attribute__((always_inline)) inline int PEProcessor::runStep() {
   PEProcessorStackState* top = _top;
   int result = pausedNow;
   if (top->isCallDue()) {
-    // The call may do anything: it finds every mark where its frame stands.
-    top->syncMark();
+    // The call may do anything, such as letting go of every program: the
+    // blocks the scopes stand at keep all the frames' blocks.
+    syncScopeMarks();
     result = completeCall(pausedNow);
+    if (_run.waiting) return STEP_STOP;
     top = _top;
   }
-  if (_run.waiting) return STEP_STOP;
   if (top->_currentBlock) return result;
+  // A synchronized body may wait for its lock without a call.
+  if (_run.waiting) return STEP_STOP;
   return endFrame(top, result);
 }
 
@@ -473,10 +486,7 @@ __attribute__((always_inline)) inline void PEProcessor::executeBlock(PEProcessor
 // the rest of the processor.
 __attribute__((always_inline)) inline PEProcessorStackState* PEProcessor::pushTopFrame(PEFrameKind kind,
                                                                                       PEBlock* frameBlock) {
-  if (_depth == _frames.size()) addFrameChunk();
-  // The frame about to be covered takes its mark along first: only the top
-  // frame's mark may lag behind it.
-  if (_top) _top->syncMark();
+  if (_depth == _frameCount) addFrameChunk();
   PEProcessorStackState* frame = _frames[_depth++];
   _top = frame;
   frame->begin(kind, frameBlock);
@@ -506,11 +516,14 @@ __attribute__((always_inline)) inline void PEProcessor::pushCallFrame(PEBlock* b
 
 __attribute__((always_inline)) inline void PEProcessor::popTopFrame() {
   PEProcessorStackState* frame = _top;
-  if (frame->opensScope()) _scopeStack.pop_back();
+  const bool scope = frame->opensScope();
+  if (scope) _scopeStack.pop_back();
   --_depth;
   _top = _depth > 0 ? _frames[_depth - 1] : nullptr;
+  // The new top frame moves on with plain stores.
+  if (_syncedBelow >= _depth) _syncedBelow = _depth > 0 ? _depth - 1 : 0;
   // Off the stack before anything is let go of.
-  frame->end();
+  frame->end(scope);
 }
 
 void PEProcessor::popFrame() { popTopFrame(); }

@@ -6,10 +6,7 @@
 #include "script/PEValue.h"
 #include "script/PEVariable.h"
 
-PEProcessorStackState::~PEProcessorStackState() {
-  end();
-  if (!_locals.empty()) releaseLocals();
-}
+PEProcessorStackState::~PEProcessorStackState() { end(true); }
 
 void PEProcessorStackState::moveMark() {
   PEBlock* block = _currentBlock;

@@ -9,9 +9,10 @@
 // The executing mark a frame sets on the block it stands at (the highlight
 // where the program is shown, and the hold that keeps the block while it runs)
 // follows the frame at the points where anything could look at it: a frame
-// moves on with a plain store and brings its mark along before a call, before
-// a breakpoint handler, when another frame is pushed over it and when its
-// processor's steps end, and at once onto a block the editor shows.
+// moves on with a plain store, and its processor brings the marks along before
+// a breakpoint handler and when its steps end, those of the scope frames
+// before a call; a frame moving onto a block the editor shows marks it at
+// once.
 #pragma once
 
 #include <cstdint>
@@ -170,21 +171,26 @@ class PEProcessorStackState {
     _callPending = _callAwaited;
   }
   // Lets go of everything the frame holds, for its pop: its mark, values,
-  // result and locals. Inline for the usual frame, which holds its values at
-  // most.
-  void end() {
+  // result and, for a scope (only a scope holds them), locals. Inline for the
+  // usual frame, which holds its values at most.
+  void end(bool scope) {
     if (_markedBlock) unmark();
     if (!_values.empty()) releaseValues();
     _borrowed.clear();
     if (_result) releaseResult();
-    // Only a scope holds locals.
-    if (opensScope() && !_locals.empty()) releaseLocals();
+    if (scope && !_locals.empty()) releaseLocals();
   }
   // Stands a counted loop's body frame up again at its first block: what a
   // pop and a push of the same kind do, for a frame that holds nothing but
-  // its mark (a body is no scope, so it holds no locals).
+  // its mark (a body is no scope, so it holds no locals). Only the blocks
+  // need setting: a body awaits no call, and a frame that ran out of blocks
+  // stands at no loop, so its loop count is 0; whether it lends reads is
+  // asked of its kind, which stays.
   bool holdsOnlyItsMark() const { return _values.empty() && _result == nullptr; }
-  void restart(PEBlock* frameBlock) { begin(_kind, frameBlock); }
+  void restart(PEBlock* frameBlock) {
+    _frameBlock = frameBlock;
+    moveTo(frameBlock);
+  }
 
   // Moves the frame; the mark follows at the next `syncMark`, or now onto a
   // block the editor shows, whose tint changes as it is marked.

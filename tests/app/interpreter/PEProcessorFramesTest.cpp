@@ -1,7 +1,8 @@
 // Frames as the processor keeps them: a frame stays where it is while a
 // built-in holds it, a frame its own call took off the stack takes nothing
-// more, and the executing marks stand where the frames stand whenever anyone
-// can look, also through user functions and "@return".
+// more, the executing marks stand where the frames stand whenever anyone can
+// look, also through user functions and "@return", and they keep the blocks
+// the frames stand in while a call deletes the program.
 #include "app/interpreter/InterpreterFixture.h"
 
 #include <map>
@@ -142,6 +143,48 @@ TEST_F(PEProcessorFramesTest, MarksStandWhereTheFramesStandAfterEveryRound) {
       EXPECT_EQ(block->getExecutingCount(), 0) << block->getName();
       EXPECT_EQ(block->getRefCount(), references[block]) << block->getName();
     }
+    unload();
+  }
+}
+
+// "@dropDefinition" deletes the definition whose body runs, as the editor
+// deletes one: its blocks lose their ids, it leaves the character, and the
+// drain runs. The body's frame keeps what it stands in until it has run
+// through it (under AddressSanitizer a freed block read afterwards fails).
+// The clock stands still, so that the pass runs long stretches of steps
+// without looking at the processor in between; the table shifts the call
+// against the stretches.
+TEST_F(PEProcessorFramesTest, ACallThatDeletesTheRunningDefinitionLeavesItsBodyFrameItsBlocks) {
+  bool dropped = false;
+  PEProcessor::getBuiltinTable()["@dropDefinition"] = [this, &dropped](PEProcessor*, const std::string&,
+                                                                     std::vector<PEValue*>&, PEProcessorStackState*) {
+    if (!dropped) {
+      dropped = true;
+      PEBlock* definition = character->findFunction("work");
+      definition->visit([this](PEBlock* block) {
+        character->releaseBlockId(block);
+        return false;
+      });
+      character->removeProgram(definition);
+      PEObject::drainAutoreleasePool();
+    }
+    return static_cast<PEValue*>(nullptr);
+  };
+  for (int before = 0; before < 8; ++before) {
+    SCOPED_TRACE(before);
+    dropped = false;
+    std::string statements;
+    for (int i = 0; i < before; ++i) statements += R"({"call":"@note","callArgs":["x"]},)";
+    load(function("defineAction", "work", R"({"call":"@dropDefinition"},{"call":"@note","callArgs":["after"]})") +
+         "," + listener("~onStart", statements + R"({"call":"work"},{"call":"@note","callArgs":["end"]})"));
+    PEProcessor* processor = start();
+    processor->retain();
+    PEInterpreterPass::run([] { return int64_t{0}; });
+    EXPECT_TRUE(dropped);
+    notes.erase(notes.begin(), notes.begin() + before);
+    EXPECT_EQ(notes, (std::vector<std::string>{"after", "end"}));
+    EXPECT_TRUE(processor->isEnded());
+    processor->release();
     unload();
   }
 }

@@ -409,7 +409,7 @@ __attribute__((always_inline)) inline int PEProcessor::endFrame(PEProcessorStack
 
 // The reporter's value goes from its frame to the frame below as it is, with
 // the frame's reference; a fresh empty text for one that gave none.
-inline PEValue* PEProcessor::takeReporterValue(PEProcessorStackState* top) {
+__attribute__((always_inline)) inline PEValue* PEProcessor::takeReporterValue(PEProcessorStackState* top) {
   PEValue* value = top->takeResult();
   if (value == nullptr) {
     value = emptyText();
@@ -419,7 +419,7 @@ inline PEValue* PEProcessor::takeReporterValue(PEProcessorStackState* top) {
 }
 
 // Hands over the value with the reference the caller holds.
-inline void PEProcessor::deliverValue(PEProcessorStackState* frame, PEValue* value) {
+__attribute__((always_inline)) inline void PEProcessor::deliverValue(PEProcessorStackState* frame, PEValue* value) {
   if (frame->_kind == PEFrameKind::CONDITION) {
     frame->adoptResult(value);
   } else {
@@ -631,7 +631,8 @@ void PEProcessor::executeLoop(PEProcessorStackState* frame, PEBlock* block) {
   }
 }
 
-void PEProcessor::executeCondition(PEProcessorStackState* /*frame*/, PEBlock* block) {
+__attribute__((always_inline)) inline void PEProcessor::executeCondition(PEProcessorStackState* /*frame*/,
+                                                                           PEBlock* block) {
   pushTopFrame(PEFrameKind::CONDITION, block->getArgumentLine())->awaitCall(1);
 }
 
@@ -662,7 +663,7 @@ void PEProcessor::continueFor(PEProcessorStackState* frame, PEBlock* loop, PEVal
   }
 }
 
-void PEProcessor::continueIf(PEProcessorStackState* frame, PEBlock* block, PEValue* condition) {
+inline void PEProcessor::continueIf(PEProcessorStackState* frame, PEBlock* block, PEValue* condition) {
   PEBlock* branch = nullptr;
   if (condition->toBool()) {
     branch = block->getChildren();

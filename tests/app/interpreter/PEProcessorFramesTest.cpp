@@ -3,10 +3,9 @@
 // more, the executing marks stand where the frames stand whenever anyone can
 // look, also through user functions and "@return", and they keep the blocks
 // the frames stand in while a call deletes the program.
-#include "app/interpreter/InterpreterFixture.h"
-
 #include <map>
 
+#include "app/interpreter/InterpreterFixture.h"
 #include "engine/2d/Node.h"
 
 namespace interpretertest {
@@ -17,7 +16,8 @@ using PEProcessorFramesTest = InterpreterTest;
 // A user function entry of the kind ("defineFunction" or "defineAction").
 std::string function(const char* kind, const char* name, const std::string& body) {
   return std::string(R"({"attributes":{"blockType":")") + kind + R"(","definitionId":")" + name +
-         R"(","x":"0","y":"0"},"input":[{"type":"inLabel","value":")" + name + R"("}],"program":[)" + body + "]}";
+         R"(","x":"0","y":"0"},"input":[{"type":"inLabel","value":")" + name + R"("}],"program":[)" + body +
+         "]}";
 }
 
 // The reporter "@later" waits and keeps its frame; the test answers it later
@@ -74,7 +74,9 @@ TEST_F(PEProcessorFramesTest, AValueABuiltInGivesAfterItsFrameLeftTheStackReache
     return given;
   };
   PEProcessor::getBuiltinTable()["@nothing"] = [](PEProcessor*, const std::string&, std::vector<PEValue*>&,
-                                                  PEProcessorStackState*) { return static_cast<PEValue*>(nullptr); };
+                                                  PEProcessorStackState*) {
+    return static_cast<PEValue*>(nullptr);
+  };
   // Both calls stand four frames up: the note's, the reporter's, and the body
   // or the inner reporter with the call's own above it.
   load(function("defineFunction", "early", R"({"call":"@giveAfterReturn"})") + "," +
@@ -95,9 +97,9 @@ TEST_F(PEProcessorFramesTest, MarksStandWhereTheFramesStandAfterEveryRound) {
   } cases[] = {
       {"a user action and a user reporter, each with a label line",
        function("defineAction", "act", R"({"call":"@note","callArgs":["acted"]})") + "," +
-           function("defineFunction", "give", R"({"call":"@return","callArgs":[{"call":"@echo","callArgs":["g"]}]})") +
-           "," +
-           listener("~onStart", R"({"call":"act"},{"call":"@note","callArgs":[{"call":"give"}]},
+           function("defineFunction", "give",
+                    R"({"call":"@return","callArgs":[{"call":"@echo","callArgs":["g"]}]})") +
+           "," + listener("~onStart", R"({"call":"act"},{"call":"@note","callArgs":[{"call":"give"}]},
              {"call":"@note","callArgs":["end"]})")},
       {"a return from inside loops of a user reporter",
        function("defineFunction", "first",
@@ -133,7 +135,8 @@ TEST_F(PEProcessorFramesTest, MarksStandWhereTheFramesStandAfterEveryRound) {
         if (frame->getCurrentBlock()) ++standing[frame->getCurrentBlock()];
       }
       for (PEBlock* block : blocks) {
-        ASSERT_EQ(block->getExecutingCount(), standing[block]) << "round " << round << ", block " << block->getName();
+        ASSERT_EQ(block->getExecutingCount(), standing[block])
+            << "round " << round << ", block " << block->getName();
       }
     }
     EXPECT_TRUE(processor->isEnded());
@@ -156,26 +159,27 @@ TEST_F(PEProcessorFramesTest, MarksStandWhereTheFramesStandAfterEveryRound) {
 // against the stretches.
 TEST_F(PEProcessorFramesTest, ACallThatDeletesTheRunningDefinitionLeavesItsBodyFrameItsBlocks) {
   bool dropped = false;
-  PEProcessor::getBuiltinTable()["@dropDefinition"] = [this, &dropped](PEProcessor*, const std::string&,
-                                                                     std::vector<PEValue*>&, PEProcessorStackState*) {
-    if (!dropped) {
-      dropped = true;
-      PEBlock* definition = character->findFunction("work");
-      definition->visit([this](PEBlock* block) {
-        character->releaseBlockId(block);
-        return false;
-      });
-      character->removeProgram(definition);
-      PEObject::drainAutoreleasePool();
-    }
-    return static_cast<PEValue*>(nullptr);
-  };
+  PEProcessor::getBuiltinTable()["@dropDefinition"] =
+      [this, &dropped](PEProcessor*, const std::string&, std::vector<PEValue*>&, PEProcessorStackState*) {
+        if (!dropped) {
+          dropped = true;
+          PEBlock* definition = character->findFunction("work");
+          definition->visit([this](PEBlock* block) {
+            character->releaseBlockId(block);
+            return false;
+          });
+          character->removeProgram(definition);
+          PEObject::drainAutoreleasePool();
+        }
+        return static_cast<PEValue*>(nullptr);
+      };
   for (int before = 0; before < 8; ++before) {
     SCOPED_TRACE(before);
     dropped = false;
     std::string statements;
     for (int i = 0; i < before; ++i) statements += R"({"call":"@note","callArgs":["x"]},)";
-    load(function("defineAction", "work", R"({"call":"@dropDefinition"},{"call":"@note","callArgs":["after"]})") +
+    load(function("defineAction", "work",
+                  R"({"call":"@dropDefinition"},{"call":"@note","callArgs":["after"]})") +
          "," + listener("~onStart", statements + R"({"call":"work"},{"call":"@note","callArgs":["end"]})"));
     PEProcessor* processor = start();
     processor->retain();
@@ -194,7 +198,8 @@ TEST_F(PEProcessorFramesTest, ACallThatDeletesTheRunningDefinitionLeavesItsBodyF
 // which the program frame passes over in its first step, and a command of a
 // counted loop's body.
 TEST_F(PEProcessorFramesTest, ABlockTheEditorShowsIsTintedWhenAFrameReachesItWithinARound) {
-  load(listener("~onStart", R"({"call":"@for","callArgs":["3"],"children":[{"call":"@note","callArgs":["x"]}]})"));
+  load(listener("~onStart",
+                R"({"call":"@for","callArgs":["3"],"children":[{"call":"@note","callArgs":["x"]}]})"));
   PEBlock::clearTintCountdowns();
   PEBlock* hat = program("~onStart");
   PEBlock* command = hat->getNext()->getChildren();

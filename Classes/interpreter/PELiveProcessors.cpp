@@ -7,7 +7,7 @@ void PELiveProcessors::insert(PEProcessor* processor) {
   Storage& live = storage();
   if (!live.set.insert(processor).second) return;
   live.list.insert(std::lower_bound(live.list.begin(), live.list.end(), processor, std::less<>()), processor);
-  ++live.changes;
+  ++s_changes;
 }
 
 void PELiveProcessors::erase(PEProcessor* processor) {
@@ -15,14 +15,14 @@ void PELiveProcessors::erase(PEProcessor* processor) {
   if (live.set.erase(processor) == 0) return;
   auto found = std::lower_bound(live.list.begin(), live.list.end(), processor, std::less<>());
   if (found != live.list.end() && *found == processor) live.list.erase(found);
-  ++live.changes;
+  ++s_changes;
 }
 
 void PELiveProcessors::clear() {
   Storage& live = storage();
   live.set.clear();
   live.list.clear();
-  ++live.changes;
+  ++s_changes;
 }
 
 size_t PELiveProcessors::placeAfter(const PEProcessor* processor) {

@@ -15,8 +15,10 @@ class PELiveProcessors {
  public:
   static const std::set<PEProcessor*>& set() { return storage().set; }
   static const std::vector<PEProcessor*>& list() { return storage().list; }
-  // Moves on at every insertion and removal.
-  static uint64_t changes() { return storage().changes; }
+  // Moves on at every insertion and removal. A plain static, so that the
+  // processor asking after every call reads it without first asking whether
+  // the storage was made.
+  static uint64_t changes() { return s_changes; }
 
   static void insert(PEProcessor* processor);
   static void erase(PEProcessor* processor);
@@ -29,8 +31,8 @@ class PELiveProcessors {
   struct Storage {
     std::set<PEProcessor*> set;
     std::vector<PEProcessor*> list;
-    uint64_t changes = 0;
   };
+  static inline uint64_t s_changes = 0;
   static Storage& storage() {
     static Storage* made = new Storage();
     return *made;

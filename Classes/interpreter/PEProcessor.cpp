@@ -1,6 +1,7 @@
 // Creating, starting, stopping and ending processors, and the state they share.
 #include "interpreter/PEProcessor.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "blocks/PEBlock.h"
@@ -31,6 +32,18 @@ bool isOnStage(const PEInstance* instance) {
 
 }  // namespace
 
+// Chunks of frames that ended processors gave back, by their place in a
+// processor's list of chunks.
+struct PEProcessor::SpareChunks {
+  std::vector<PEProcessorStackState*> byIndex[kPooledChunks];
+  size_t frames = 0;
+};
+
+PEProcessor::SpareChunks& PEProcessor::spareChunks() {
+  static auto* spares = new SpareChunks();
+  return *spares;
+}
+
 const std::set<PEProcessor*>& PEProcessor::getLiveProcessors() { return PELiveProcessors::set(); }
 
 int PEProcessor::getRunningCount(PEInstance* instance, PEBlock* program) {
@@ -46,7 +59,7 @@ PEProcessor* PEProcessor::create(PEInstance* instance, PEBlock* program, const s
   auto* processor = new PEProcessor(instance);
   processor->start(program);
   ++runningCounts()[instance][program];
-  PEProcessorStackState* programFrame = processor->_frameStack.front();
+  PEProcessorStackState* programFrame = processor->_frames.front();
   for (PEVariable* variable : args) {
     if (variable == nullptr) continue;
     // The queued variable itself: every listener started for one event shares it.
@@ -59,13 +72,23 @@ PEProcessor* PEProcessor::create(PEInstance* instance, PEBlock* program, const s
 PEProcessor::PEProcessor(PEInstance* instance) : _id(++lastId), _instance(instance) {
   _instance->retain();
   _scopeStack.reserve(10);
-  _frameStack.reserve(100);
-  _spareFrames.reserve(kSpareFrames);
 }
 
 PEProcessor::~PEProcessor() {
-  while (!_frameStack.empty()) popFrame();
-  releaseSpareFrames();
+  while (_depth > 0) popFrame();
+  SpareChunks& spares = spareChunks();
+  for (size_t index = 0; index < _frameChunks.size(); ++index) {
+    const size_t size = frameChunkSize(index);
+    if (index < kPooledChunks && spares.frames + size <= kSpareFrames) {
+      spares.byIndex[index].push_back(_frameChunks[index]);
+      spares.frames += size;
+    } else {
+      delete[] _frameChunks[index];
+    }
+  }
+  _frames.clear();
+  _frameCount = 0;
+  _frameChunks.clear();
   _scopeStack.clear();
   auto found = runningCounts().find(_instance);
   if (found != runningCounts().end()) {
@@ -132,7 +155,6 @@ void PEProcessor::finish() {
   detachWaiterLinks();
   giveUpLock();
   PELiveProcessors::erase(this);
-  releaseSpareFrames();
   autorelease();
 }
 
@@ -153,7 +175,28 @@ void PEProcessor::destroyAll() {
   runningCounts().clear();
 }
 
-void PEProcessor::releaseSpareFrames() {
-  for (PEProcessorStackState* frame : _spareFrames) frame->release();
-  _spareFrames.clear();
+void PEProcessor::addFrameChunk() {
+  const size_t index = _frameChunks.size();
+  const size_t size = frameChunkSize(index);
+  PEProcessorStackState* chunk = nullptr;
+  SpareChunks& spares = spareChunks();
+  if (index < kPooledChunks && !spares.byIndex[index].empty()) {
+    chunk = spares.byIndex[index].back();
+    spares.byIndex[index].pop_back();
+    spares.frames -= size;
+  } else {
+    chunk = new PEProcessorStackState[size];
+  }
+  if (index == 0) {
+    // Room for the first chunks: most processors never need more.
+    _frameChunks.reserve(kPooledChunks);
+    _frames.reserve(frameChunkSize(0) * 8);
+  }
+  _frameChunks.push_back(chunk);
+  for (size_t i = 0; i < size; ++i) {
+    chunk[i]._processor = this;
+    chunk[i]._place = _frames.size();
+    _frames.push_back(&chunk[i]);
+  }
+  _frameCount = _frames.size();
 }

@@ -8,11 +8,13 @@
 // them is locked; they belong to the main thread.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <picojson.h>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -150,9 +152,10 @@ class PEProcessor : public PEObject {
   // Links this processor to one that waits for it to end.
   void setWaiter(PEProcessor* waiter);
 
-  const std::vector<PEProcessorStackState*>& getFrameStack() const { return _frameStack; }
+  // The frames from the program's outwards, innermost last.
+  std::span<PEProcessorStackState* const> getFrameStack() const { return {_frames.data(), _depth}; }
   const std::vector<PEProcessorStackState*>& getScopeStack() const { return _scopeStack; }
-  PEProcessorStackState* getTopFrame() const { return _frameStack.empty() ? nullptr : _frameStack.back(); }
+  PEProcessorStackState* getTopFrame() const { return _top; }
 
   // The live processors, ordered by address.
   static const std::set<PEProcessor*>& getLiveProcessors();
@@ -180,9 +183,9 @@ class PEProcessor : public PEObject {
   // The step of a collected processor and what follows it in the round: the
   // end of a finished one, the result and the pause depth of one that goes on.
   void stepInRound();
-  // The step of a processor neither ended nor finished, and the result and the
-  // pause depth it leaves.
-  void stepAndSettle();
+  // After a step that set a flag: the end of a finished processor, or the
+  // result and the pause depth of one that goes on.
+  void settle(int result);
   // What `step` does, written where the round's own loop can take it in.
   int runStep();
   static int countRunnable();
@@ -197,14 +200,36 @@ class PEProcessor : public PEObject {
   void detachWaiterLinks();
 
   // ---- Frames ----
-  // Frames popped and emptied, kept for the next pushes so that a loop stands
-  // the same frame up again at every pass; at most this many.
-  static constexpr size_t kSpareFrames = 64;
+  // Frames are made in chunks that stay where they are: the first two hold 8,
+  // each further one twice as many as the one before, up to 1024.
+  static constexpr size_t frameChunkSize(size_t index) {
+    return index == 0 ? 8 : std::min<size_t>(size_t{8} << std::min<size_t>(index - 1, 7), 1024);
+  }
+  // The chunks an ended processor gives back to the next ones, with the
+  // storage their frames' lists grew: the first this many of a processor's
+  // chunks, and no more than `kSpareFrames` frames in all.
+  static constexpr size_t kPooledChunks = 6;
+  static constexpr size_t kSpareFrames = 1024;
+  struct SpareChunks;
+  static SpareChunks& spareChunks();
   PEProcessorStackState* pushFrame(PEFrameKind kind, PEBlock* frameBlock);
   PEProcessorStackState* pushTopFrame(PEFrameKind kind, PEBlock* frameBlock);
   void popFrame();
   void popTopFrame();
-  void releaseSpareFrames();
+  // Makes the next chunk of frames, for a push that found every frame in use.
+  void addFrameChunk();
+  // Whether the frame is still on the stack: a call asks after it ran, as
+  // "@return" takes the frame of its own call off the stack. Nothing pushes a
+  // frame inside a built-in's call, so a frame off the stack stays off until
+  // the call returns.
+  bool isOnStack(const PEProcessorStackState* frame) const;
+  // Brings every frame's executing mark to the block it stands at, for
+  // whatever looks at the marks next: a test, the tint, the editor.
+  void syncMarks();
+  // Brings the marks of the scope frames along, before a call: a call may let
+  // go of whole programs, and the block a scope stands at keeps every block
+  // the frames above it stand at (their lines and bodies are its parts).
+  void syncScopeMarks();
   PEProcessorStackState* innermostScope() const { return _scopeStack.back(); }
   // The frame moves to the block after `block`; loop counts start again there.
   static void movePast(PEProcessorStackState* frame, PEBlock* block);
@@ -215,13 +240,18 @@ class PEProcessor : public PEObject {
   void executeVariable(PEProcessorStackState* frame, PEBlock* block);
   void executeLoop(PEProcessorStackState* frame, PEBlock* block);
   void executeCondition(PEProcessorStackState* frame, PEBlock* block);
-  int popFrames(int result);
-  int endPlainFrame(PEProcessorStackState* top);
-  void continueLoop(PEProcessorStackState* frame, PEBlock* loop);
+  // The end of the top frame, which ran out of blocks: it hands its value or
+  // its pass on to the frame below, or ends the processor. Answers the step's
+  // result.
+  int endFrame(PEProcessorStackState* top, int result);
+  // The frame below an ended call: past the call, or off its chain for a
+  // "@return" whose call was made by no built-in.
+  static void movePastCall(PEProcessorStackState* frame, PEBlock* call);
+  static PEValue* takeReporterValue(PEProcessorStackState* top);
+  static void deliverValue(PEProcessorStackState* frame, PEValue* value);
   void continueWhile(PEProcessorStackState* frame, PEBlock* loop, PEValue* condition);
   void continueFor(PEProcessorStackState* frame, PEBlock* loop, PEValue* condition);
   void continueIf(PEProcessorStackState* frame, PEBlock* block, PEValue* condition);
-  static void deliverValue(PEProcessorStackState* frame, PEValue* value);
   void exitSynchronized(PEProcessorStackState* frame, PEBlock* block);
 
   // ---- Calls ----
@@ -249,9 +279,20 @@ class PEProcessor : public PEObject {
   int _id;
   PEInstance* _instance;
   PEBlock* _programBlock = nullptr;
+  // Every frame made, in stack order; the first `_depth` are on the stack.
+  std::vector<PEProcessorStackState*> _frames;
+  std::vector<PEProcessorStackState*> _frameChunks;
+  size_t _depth = 0;
+  // How many frames `_frames` holds.
+  size_t _frameCount = 0;
+  // The frames below this place hold their marks on the blocks they stand
+  // at; the top frame, and any frame from here on, may have moved on with a
+  // plain store, leaving its mark behind. Frames move that way only while
+  // they are the top frame: the place comes down to the top frame's at each
+  // pop.
+  size_t _syncedBelow = 0;
+  PEProcessorStackState* _top = nullptr;
   std::vector<PEProcessorStackState*> _scopeStack;
-  std::vector<PEProcessorStackState*> _frameStack;
-  std::vector<PEProcessorStackState*> _spareFrames;
   // What keeps a processor from simply taking its next step, side by side so
   // that the lane of a processor running alone asks all of them in one load
   // after each step: finished, ended, waiting, paused, and `called`, set by
@@ -272,6 +313,16 @@ class PEProcessor : public PEObject {
     uint64_t word = 0;
     std::memcpy(&word, &_run, sizeof word);
     return word != 0;
+  }
+  // Whether `called` is the only flag set.
+  bool onlyCalled() const {
+    uint64_t word = 0;
+    std::memcpy(&word, &_run, sizeof word);
+    RunFlags called;
+    called.called = true;
+    uint64_t calledWord = 0;
+    std::memcpy(&calledWord, &called, sizeof calledWord);
+    return word == calledWord;
   }
   alignas(uint64_t) RunFlags _run;
   int _stepCount = 0;

@@ -210,8 +210,9 @@ __attribute__((always_inline)) inline bool PEProcessor::callInternalFunction(PEP
   // completion that ran inside the call keeps what it delivered. A fresh
   // result only the autorelease set holds (an operator's) is the frame's
   // alone: it is let go with the frame, or with the values of the frame it is
-  // delivered to, instead of at the drain.
-  if (result) {
+  // delivered to, instead of at the drain. A frame the call took off the
+  // stack takes nothing.
+  if (result && isOnStack(frame)) {
     if (PEObject::takeFromAutorelease(result)) {
       frame->adoptResult(result);
     } else {
@@ -221,9 +222,9 @@ __attribute__((always_inline)) inline bool PEProcessor::callInternalFunction(PEP
   return action;
 }
 
+// The step calls it for a top frame whose call is due.
 int PEProcessor::completeCall(int pausedNow) {
-  PEProcessorStackState* frame = _frameStack.back();
-  if (!frame->isCallDue()) return pausedNow;
+  PEProcessorStackState* frame = _top;
   const PEFrameKind kind = frame->getKind();
   _run.called = true;
   frame->setCallDone(true);
@@ -232,9 +233,6 @@ int PEProcessor::completeCall(int pausedNow) {
     frame->setCurrentBlock(nullptr);
     return pausedNow;
   }
-  // Held through the call: "@return" and the built-ins that end processors may
-  // take the frame off the stack while it is in use.
-  frame->retain();
   // The call block stays with its character while the call runs. Most
   // characters count no calls: asked here before anything else.
   PECharacter* character = _instance->getCharacter();
@@ -252,8 +250,8 @@ int PEProcessor::completeCall(int pausedNow) {
     }
   }
   if (builtin) result = callInternalFunction(frame, call, site);
-  frame->setCurrentBlock(nullptr);
-  frame->release();
+  // "@return" takes the frame off the stack in its call.
+  if (isOnStack(frame)) frame->setCurrentBlock(nullptr);
   return result;
 }
 
@@ -307,17 +305,19 @@ PEValue* PEProcessor::getVariable(const std::string& name) {
 
 void PEProcessor::returnFromScope(PEValue* value) {
   PEProcessorStackState* scope = _scopeStack.back();
-  while (_frameStack.back() != scope) {
-    // A synchronized body left this way still gives its lock up.
-    if (_frameStack.back()->getKind() == PEFrameKind::SYNCHRONIZED) leaveLock();
-    popFrame();
-  }
-  // A fresh copy only the autorelease set holds (what "@return" gives) is the
-  // scope's alone, let go with the frame it is delivered to.
+  // The scope holds the value before the frames above it go: the value may be
+  // held by nothing but the values of the call's own frame, which its pop lets
+  // go of. A fresh copy only the autorelease set holds is the scope's alone,
+  // let go with the frame it is delivered to.
   if (value && PEObject::takeFromAutorelease(value)) {
     scope->adoptResult(value);
   } else {
     scope->setResult(value);
+  }
+  while (_top != scope) {
+    // A synchronized body left this way still gives its lock up.
+    if (_top->getKind() == PEFrameKind::SYNCHRONIZED) leaveLock();
+    popFrame();
   }
   scope->setCurrentBlock(nullptr);
 }

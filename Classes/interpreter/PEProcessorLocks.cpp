@@ -35,7 +35,7 @@ void PEProcessor::giveUpLock() {
   // One entry for every synchronized body the processor holds the lock in; a
   // processor that never got the lock is refused by unlock.
   bool freed = false;
-  for (PEProcessorStackState* frame : _frameStack) {
+  for (PEProcessorStackState* frame : getFrameStack()) {
     if (frame->getKind() == PEFrameKind::SYNCHRONIZED) freed = _instance->unlock(this) || freed;
   }
   if (freed) passLockOn();

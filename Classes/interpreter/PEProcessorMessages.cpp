@@ -162,7 +162,7 @@ void PEProcessor::startListeners(const std::set<PEBlock*>& listeners, PEInstance
   for (PEBlock* block : listeners) {
     PEProcessor* started = create(instance, block, {});
     if (started == nullptr) continue;
-    bindMessageArguments(_instance, args, argIndex, started->_frameStack.front(), block);
+    bindMessageArguments(_instance, args, argIndex, started->_frames.front(), block);
     if (andWait) {
       started->setWaiter(this);
       _run.waiting = true;

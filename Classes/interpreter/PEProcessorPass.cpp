@@ -82,18 +82,19 @@ void PEProcessor::stepInRound() {
     finish();
     return;
   }
-  stepAndSettle();
+  const int result = runStep();
+  if (needsLook()) {
+    settle(result);
+  } else {
+    _lastResult = result;
+  }
+  // Whatever looks at the processor next sees every mark where its frame stands.
+  syncMarks();
   // The walk asks the live list and the sprite before every step anyway.
   _run.called = false;
 }
 
-__attribute__((always_inline)) inline void PEProcessor::stepAndSettle() {
-  const int result = runStep();
-  // Nothing to look at: the usual step of a program that goes on.
-  if (!needsLook()) {
-    _lastResult = result;
-    return;
-  }
+void PEProcessor::settle(int result) {
   if (_run.finished) {
     finish();
   } else if (!_run.waiting) {
@@ -159,24 +160,44 @@ int PEProcessor::runAlone(int maxRounds, int& made, bool& alone) {
   bool still = true;
   for (;;) {
     // Plainly runnable, so neither ended nor finished: the step itself.
-    stepAndSettle();
+    const int result = runStep();
     ++count;
     // A step that made no call and set no flag left the live list and the
     // sprite as they were.
-    if (needsLook()) {
+    if (!needsLook()) {
+      _lastResult = result;
+      if (count >= maxRounds) break;
+      continue;
+    }
+    if (onlyCalled()) {
+      // The usual call: the processor goes on unless the call started or
+      // ended processors or took its sprite off the stage.
+      _lastResult = result;
       _run.called = false;
-      still = PELiveProcessors::changes() == changes;
-      if (_run.waiting) {
-        runnable = 0;
+      if (PELiveProcessors::changes() != changes) {
+        still = false;
         break;
       }
-      // What isPlainRunnable asks, but for the wait just answered.
-      if (!still || _run.finished || _run.paused) break;
       engine::Sprite* sprite = _instance->getSprite();
       if (sprite == nullptr || sprite->getParent() == nullptr) break;
+      if (count >= maxRounds) break;
+      continue;
     }
+    settle(result);
+    _run.called = false;
+    still = PELiveProcessors::changes() == changes;
+    if (_run.waiting) {
+      runnable = 0;
+      break;
+    }
+    // What isPlainRunnable asks, but for the wait just answered.
+    if (!still || _run.finished || _run.paused) break;
+    engine::Sprite* sprite = _instance->getSprite();
+    if (sprite == nullptr || sprite->getParent() == nullptr) break;
     if (count >= maxRounds) break;
   }
+  // Whatever looks at the processor next sees every mark where its frame stands.
+  syncMarks();
   made = count;
   alone = still;
   release();
@@ -232,125 +253,231 @@ int PEProcessor::walkRound() {
   return countRunnable();
 }
 
-int PEProcessor::step() { return runStep(); }
+int PEProcessor::step() {
+  const int result = runStep();
+  syncMarks();
+  return result;
+}
+
+void PEProcessor::syncMarks() {
+  for (size_t place = _syncedBelow; place < _depth; ++place) _frames[place]->syncMark();
+  // The top frame moves on with plain stores again.
+  _syncedBelow = _depth > 0 ? _depth - 1 : 0;
+}
+
+void PEProcessor::syncScopeMarks() {
+  for (auto scope = _scopeStack.rbegin(); scope != _scopeStack.rend() && (*scope)->_place >= _syncedBelow; ++scope) {
+    (*scope)->syncMark();
+  }
+}
 
 // Inline into the round, which runs little else between two steps; the block
 // kinds are dispatched in it too.
 __attribute__((always_inline)) inline int PEProcessor::runStep() {
   ++_stepCount;
-  PEProcessorStackState* frame = _frameStack.back();
-  PEBlock* block = frame->getCurrentBlock();
+  PEProcessorStackState* frame = _top;
+  PEBlock* block = frame->_currentBlock;
   int pausedNow = 0;
   if (block) {
-    if (!_run.paused && block->getBreakPointHandler()) {
+    if (block->getBreakPointHandler() && !_run.paused) {
       // A copy: the handler may replace the block's own.
       const PEBlock::BreakPointHandler handler = block->getBreakPointHandler();
-      // The editor's handler may do anything a call may.
+      // The editor's handler may do anything a call may, and sees the marks
+      // where the frames stand.
       _run.called = true;
+      syncMarks();
       if (handler(this, block)) {
         _run.paused = true;
         pausedNow = 1;
       }
     }
-    if (isSkipped(block)) {
-      // Straight to the first block after the labels: a label is never
-      // tinted, so marking each one executing and letting it go again at
-      // once would change nothing anyone sees.
-      do {
-        block = block->getNext();
-      } while (block && isSkipped(block));
-      frame->setCurrentBlock(block);
-    }
-    if (block) executeBlock(frame, block);
+    executeBlock(frame, block);
   }
   // Most steps neither complete a call nor end a frame: both are asked here
   // before anything is called.
-  const int result = _frameStack.back()->isCallDue() ? completeCall(pausedNow) : pausedNow;
+  PEProcessorStackState* top = _top;
+  int result = pausedNow;
+  if (top->isCallDue()) {
+    // The call may do anything, such as letting go of every program: the
+    // blocks the scopes stand at keep all the frames' blocks.
+    syncScopeMarks();
+    result = completeCall(pausedNow);
+    if (_run.waiting) return STEP_STOP;
+    top = _top;
+  }
+  if (top->_currentBlock) return result;
+  // A synchronized body may wait for its lock without a call.
   if (_run.waiting) return STEP_STOP;
-  PEProcessorStackState* top = _frameStack.back();
-  if (top->getCurrentBlock()) return result;
-  const int ended = endPlainFrame(top);
-  return ended >= 0 ? ended : popFrames(result);
+  return endFrame(top, result);
 }
 
-// The ends that nearly every pass of a loop makes, taken here rather than in
-// popFrames: the argument frame of a call whose call is made, a branch, and the
-// body of a counted loop that goes round again. Answers the step's result as
-// popFrames would, or -1, changing nothing, for any other end.
-__attribute__((always_inline)) inline int PEProcessor::endPlainFrame(PEProcessorStackState* top) {
-  const PEFrameKind kind = top->getKind();
-  if (kind != PEFrameKind::ACTION_ARGS && kind != PEFrameKind::FUNCTION_ARGS && kind != PEFrameKind::LOOP_BODY &&
-      kind != PEFrameKind::BRANCH) {
-    return -1;
-  }
-  const size_t depth = _frameStack.size();
-  if (depth < 2) return -1;
-  PEProcessorStackState* below = _frameStack[depth - 2];
-  PEBlock* block = below->getCurrentBlock();
-  if (kind == PEFrameKind::LOOP_BODY) {
-    // Popped, a frame only the stack holds would be the spare the next push
-    // takes, emptied and set up as here.
-    if (top->getRefCount() != 1 || top->getAutoreleaseCount() != 0) return -1;
-    if (block == nullptr || !isLoop(block, PELoopType::FOR) || below->getLoopCounter() < 2) return -1;
-    below->setLoopCounter(below->getLoopCounter() - 1);
-    top->restart(block->getChildren());
-    return STEP_STATEMENT;
-  }
-  if (kind == PEFrameKind::FUNCTION_ARGS) {
-    // The reporter's value goes from the frame to the frame below as it is,
-    // with the frame's reference; a fresh empty text for one that gave none.
-    PEValue* value = top->takeResult();
-    if (value == nullptr) {
-      value = emptyText();
-      value->retain();
-    }
+// Every end of a frame: a call's argument frame, a branch and a counted loop's
+// next pass first, as nearly every pass of a loop makes them.
+__attribute__((always_inline)) inline int PEProcessor::endFrame(PEProcessorStackState* top, int result) {
+  if (_depth == 1) {
+    deliverResponse(top->getResult());
     popTopFrame();
-    if (below->getKind() == PEFrameKind::CONDITION) {
-      below->adoptResult(value);
-    } else {
-      below->adoptValue(value);
+    finish();
+    return STEP_STOP;
+  }
+  PEProcessorStackState* below = _frames[_depth - 2];
+  PEBlock* block = below->_currentBlock;
+  switch (top->_kind) {
+    case PEFrameKind::ACTION_ARGS:
+      popTopFrame();
+      movePastCall(below, block);
+      return STEP_STATEMENT;
+    case PEFrameKind::FUNCTION_ARGS: {
+      PEValue* value = takeReporterValue(top);
+      popTopFrame();
+      deliverValue(below, value);
+      below->moveTo(block ? block->getNext() : nullptr);
+      return STEP_VALUE;
     }
-    movePast(below, block);
-    return STEP_VALUE;
+    case PEFrameKind::LOOP_BODY:
+      if (block != nullptr && isLoop(block, PELoopType::FOR)) {
+        const int64_t count = below->_loopCounter;
+        below->_loopCounter = count - 1;
+        // Another pass of the body: the frame stands up again where it is,
+        // as a pop and a push would leave it.
+        if (count >= 2 && top->holdsOnlyItsMark()) {
+          top->restart(block->getChildren());
+          return STEP_STATEMENT;
+        }
+        popTopFrame();
+        if (count < 2) {
+          movePast(below, block);
+        } else {
+          pushTopFrame(PEFrameKind::LOOP_BODY, block->getChildren());
+        }
+        return STEP_STATEMENT;
+      }
+      popTopFrame();
+      // The frame below stands at its loop, which runs again at the next step.
+      if (block) below->_loopCounter += 1;
+      return result;
+    case PEFrameKind::BRANCH:
+      popTopFrame();
+      movePast(below, block);
+      return STEP_STATEMENT;
+    case PEFrameKind::CONDITION: {
+      PEValue* value = top->takeResult();
+      if (value == nullptr) {
+        value = sharedEmptyText();
+        value->retain();
+      }
+      popTopFrame();
+      if (block) {
+        if (block->is(PEBlockKind::IF) || block->is(PEBlockKind::IFELSE)) {
+          continueIf(below, block, value);
+        } else if (isLoop(block, PELoopType::WHILE) || isLoop(block, PELoopType::UNTIL)) {
+          continueWhile(below, block, value);
+        } else if (isLoop(block, PELoopType::FOR)) {
+          continueFor(below, block, value);
+        }
+      }
+      value->release();
+      return STEP_STATEMENT;
+    }
+    case PEFrameKind::ACTION_CALL:
+    case PEFrameKind::FUNCTION_CALL: {
+      // A returning user function: its body frame goes, then the argument
+      // frame of the call below it.
+      const bool action = top->_kind == PEFrameKind::ACTION_CALL;
+      PEValue* value = action ? nullptr : takeReporterValue(top);
+      popTopFrame();
+      popTopFrame();
+      PEProcessorStackState* frame = _top;
+      PEBlock* call = frame->_currentBlock;
+      if (action) {
+        movePastCall(frame, call);
+        return STEP_RETURN;
+      }
+      deliverValue(frame, value);
+      movePast(frame, call);
+      return STEP_RETURN_VALUE;
+    }
+    case PEFrameKind::SYNCHRONIZED:
+      popTopFrame();
+      exitSynchronized(below, block);
+      return result;
+    default:
+      popTopFrame();
+      return result;
   }
-  // "@return" leaves its scope at once: popFrames knows how.
-  if (kind == PEFrameKind::ACTION_ARGS && block && block->is(PEBlockKind::ACTION) &&
-      block->getSubtype() == static_cast<int>(PELoopType::RETURN)) {
-    return -1;
-  }
-  popTopFrame();
-  movePast(below, block);
-  return STEP_STATEMENT;
 }
 
-inline void PEProcessor::executeBlock(PEProcessorStackState* frame, PEBlock* block) {
-  ++executedBlocks;
-  switch (static_cast<PEBlockKind>(block->getKind())) {
-    case PEBlockKind::ACTION:
-    case PEBlockKind::FUNCTION:
-      pushCallFrame(block);
-      break;
-    case PEBlockKind::VALUE:
-      executeValue(frame, block);
-      break;
-    case PEBlockKind::VARIABLE:
-      executeVariable(frame, block);
-      break;
-    case PEBlockKind::LOOP:
-      executeLoop(frame, block);
-      break;
-    case PEBlockKind::IF:
-    case PEBlockKind::IFELSE:
-      executeCondition(frame, block);
-      break;
-    case PEBlockKind::DEFINE:
-    case PEBlockKind::LISTENER:
-      movePast(frame, block);
-      break;
-    default:
-      // The frame stays: the block is tried again at every step.
-      PELog("unhandled type: %d", block->getKind());
-      break;
+// The reporter's value goes from its frame to the frame below as it is, with
+// the frame's reference; a fresh empty text for one that gave none.
+__attribute__((always_inline)) inline PEValue* PEProcessor::takeReporterValue(PEProcessorStackState* top) {
+  PEValue* value = top->takeResult();
+  if (value == nullptr) {
+    value = emptyText();
+    value->retain();
+  }
+  return value;
+}
+
+// Hands over the value with the reference the caller holds.
+__attribute__((always_inline)) inline void PEProcessor::deliverValue(PEProcessorStackState* frame, PEValue* value) {
+  if (frame->_kind == PEFrameKind::CONDITION) {
+    frame->adoptResult(value);
+  } else {
+    frame->adoptValue(value);
+  }
+}
+
+inline void PEProcessor::movePastCall(PEProcessorStackState* frame, PEBlock* call) {
+  if (call && call->is(PEBlockKind::ACTION) && call->getSubtype() == static_cast<int>(PELoopType::RETURN)) {
+    frame->moveTo(nullptr);
+  } else {
+    frame->moveTo(call ? call->getNext() : nullptr);
+  }
+}
+
+__attribute__((always_inline)) inline void PEProcessor::executeBlock(PEProcessorStackState* frame, PEBlock* block) {
+  for (;;) {
+    switch (static_cast<PEBlockKind>(block->getKind())) {
+      case PEBlockKind::LABEL:
+      case PEBlockKind::LABEL_IMG:
+      case PEBlockKind::ADD_VALUE:
+        // Straight to the first block after the labels, which this step
+        // executes: a label is never tinted, so marking each one executing
+        // and letting it go again at once would change nothing anyone sees.
+        do {
+          block = block->getNext();
+        } while (block && isSkipped(block));
+        frame->moveTo(block);
+        if (block == nullptr) return;
+        continue;
+      case PEBlockKind::ACTION:
+      case PEBlockKind::FUNCTION:
+        pushCallFrame(block);
+        break;
+      case PEBlockKind::VALUE:
+        executeValue(frame, block);
+        break;
+      case PEBlockKind::VARIABLE:
+        executeVariable(frame, block);
+        break;
+      case PEBlockKind::LOOP:
+        executeLoop(frame, block);
+        break;
+      case PEBlockKind::IF:
+      case PEBlockKind::IFELSE:
+        executeCondition(frame, block);
+        break;
+      case PEBlockKind::DEFINE:
+      case PEBlockKind::LISTENER:
+        movePast(frame, block);
+        break;
+      default:
+        // The frame stays: the block is tried again at every step.
+        PELog("unhandled type: %d", block->getKind());
+        break;
+    }
+    ++executedBlocks;
+    return;
   }
 }
 
@@ -359,17 +486,11 @@ inline void PEProcessor::executeBlock(PEProcessorStackState* frame, PEBlock* blo
 // the rest of the processor.
 __attribute__((always_inline)) inline PEProcessorStackState* PEProcessor::pushTopFrame(PEFrameKind kind,
                                                                                       PEBlock* frameBlock) {
-  // The stack takes over the reference the frame is obtained with.
-  PEProcessorStackState* frame = nullptr;
-  if (_spareFrames.empty()) {
-    frame = PEProcessorStackState::obtain(this, kind, frameBlock);
-  } else {
-    frame = _spareFrames.back();
-    _spareFrames.pop_back();
-    frame->reuse(this, kind, frameBlock);
-  }
-  _frameStack.push_back(frame);
-  if (frame->opensScope()) _scopeStack.push_back(frame);
+  if (_depth == _frameCount) addFrameChunk();
+  PEProcessorStackState* frame = _frames[_depth++];
+  _top = frame;
+  frame->begin(kind, frameBlock);
+  if (PEProcessorStackState::opensScope(kind)) _scopeStack.push_back(frame);
   return frame;
 }
 
@@ -377,8 +498,9 @@ PEProcessorStackState* PEProcessor::pushFrame(PEFrameKind kind, PEBlock* frameBl
   return pushTopFrame(kind, frameBlock);
 }
 
-// A call block stands up the frame that collects its arguments.
-void PEProcessor::pushCallFrame(PEBlock* block) {
+// A call block stands up the frame that collects its arguments. Inline into
+// the step, as are the literal's and the frame moves.
+__attribute__((always_inline)) inline void PEProcessor::pushCallFrame(PEBlock* block) {
   const bool action = block->is(PEBlockKind::ACTION);
   PEBlock* first = action ? block->getArgumentLine() : block->getChildren();
   PEProcessorStackState* frame = pushTopFrame(action ? PEFrameKind::ACTION_ARGS : PEFrameKind::FUNCTION_ARGS, first);
@@ -389,31 +511,29 @@ void PEProcessor::pushCallFrame(PEBlock* block) {
     site.slots = countSlots(first);
     site.slotsGeneration = PEBlock::getLinkGeneration();
   }
-  frame->setExpectedCount(site.slots);
+  frame->awaitCall(site.slots);
 }
 
 __attribute__((always_inline)) inline void PEProcessor::popTopFrame() {
-  PEProcessorStackState* frame = _frameStack.back();
-  _frameStack.pop_back();
-  if (!_scopeStack.empty() && _scopeStack.back() == frame) _scopeStack.pop_back();
-  // A frame only the stack holds is emptied now and kept for the next push;
-  // one that a call still holds goes the usual way once that call lets go.
-  if (frame->getRefCount() == 1 && frame->getAutoreleaseCount() == 0 && _spareFrames.size() < kSpareFrames) {
-    frame->clearFields();
-    _spareFrames.push_back(frame);
-  } else {
-    frame->release();
-  }
+  PEProcessorStackState* frame = _top;
+  const bool scope = frame->opensScope();
+  if (scope) _scopeStack.pop_back();
+  --_depth;
+  _top = _depth > 0 ? _frames[_depth - 1] : nullptr;
+  // The new top frame moves on with plain stores.
+  if (_syncedBelow >= _depth) _syncedBelow = _depth > 0 ? _depth - 1 : 0;
+  // Off the stack before anything is let go of.
+  frame->end(scope);
 }
 
 void PEProcessor::popFrame() { popTopFrame(); }
 
 void PEProcessor::movePast(PEProcessorStackState* frame, PEBlock* block) {
-  frame->setLoopCounter(0);
-  frame->setCurrentBlock(block ? block->getNext() : nullptr);
+  frame->_loopCounter = 0;
+  frame->moveTo(block ? block->getNext() : nullptr);
 }
 
-void PEProcessor::executeValue(PEProcessorStackState* frame, PEBlock* block) {
+__attribute__((always_inline)) inline void PEProcessor::executeValue(PEProcessorStackState* frame, PEBlock* block) {
   PEValue* value = block->getValue();
   if (value == nullptr) value = emptyText();
   if (frame->getKind() == PEFrameKind::CONDITION) {
@@ -421,7 +541,7 @@ void PEProcessor::executeValue(PEProcessorStackState* frame, PEBlock* block) {
   } else {
     frame->appendValue(value);
   }
-  movePast(frame, block);
+  frame->moveTo(block->getNext());
 }
 
 // Asked at the first instance read into a frame: inline.
@@ -457,7 +577,7 @@ void PEProcessor::executeVariable(PEProcessorStackState* frame, PEBlock* block) 
       // The variable itself; the call copies it only if it keeps or changes
       // its arguments, or should the variable change before the call.
       frame->appendBorrowed(read, stamp);
-      movePast(frame, block);
+      frame->moveTo(block->getNext());
       return;
     } else {
       found = read->copyHeld();
@@ -483,7 +603,7 @@ void PEProcessor::executeVariable(PEProcessorStackState* frame, PEBlock* block) 
     frame->appendValue(found);
   }
   if (held) found->release();
-  movePast(frame, block);
+  frame->moveTo(block->getNext());
 }
 
 void PEProcessor::executeLoop(PEProcessorStackState* frame, PEBlock* block) {
@@ -491,7 +611,7 @@ void PEProcessor::executeLoop(PEProcessorStackState* frame, PEBlock* block) {
     case PELoopType::WHILE:
     case PELoopType::UNTIL:
     case PELoopType::FOR:
-      pushTopFrame(PEFrameKind::CONDITION, block->getArgumentLine())->setExpectedCount(1);
+      pushTopFrame(PEFrameKind::CONDITION, block->getArgumentLine())->awaitCall(1);
       break;
     case PELoopType::SYNCHRONIZED:
       pushTopFrame(PEFrameKind::SYNCHRONIZED, block->getChildren());
@@ -511,103 +631,9 @@ void PEProcessor::executeLoop(PEProcessorStackState* frame, PEBlock* block) {
   }
 }
 
-void PEProcessor::executeCondition(PEProcessorStackState* /*frame*/, PEBlock* block) {
-  pushTopFrame(PEFrameKind::CONDITION, block->getArgumentLine())->setExpectedCount(1);
-}
-
-int PEProcessor::popFrames(int result) {
-  PEProcessorStackState* top = _frameStack.back();
-  if (top->getCurrentBlock()) return result;
-  if (_frameStack.size() == 1) {
-    deliverResponse(top->getResult());
-    popFrame();
-    finish();
-    return STEP_STOP;
-  }
-  // The step tried endPlainFrame first.
-  const PEFrameKind kind = top->getKind();
-  // Only a returning reporter and a condition use the frame's value, held
-  // past the frame; a fresh empty text is made only for a reporter that gave
-  // none.
-  PEValue* value = nullptr;
-  if (kind == PEFrameKind::FUNCTION_ARGS || kind == PEFrameKind::FUNCTION_CALL || kind == PEFrameKind::CONDITION) {
-    value = top->getResult();
-    if (value == nullptr) value = kind == PEFrameKind::CONDITION ? sharedEmptyText() : emptyText();
-    value->retain();
-  }
-  // A returning user function: its body frame goes first, then the argument
-  // frame of the call below it.
-  if (top == _scopeStack.back()) popTopFrame();
-  popTopFrame();
-  PEProcessorStackState* frame = _frameStack.back();
-  PEBlock* block = frame->getCurrentBlock();
-  switch (kind) {
-    case PEFrameKind::ACTION_ARGS:
-    case PEFrameKind::ACTION_CALL:
-      if (block && block->is(PEBlockKind::ACTION) && block->getSubtype() == static_cast<int>(PELoopType::RETURN)) {
-        frame->setCurrentBlock(nullptr);
-      } else {
-        movePast(frame, block);
-      }
-      result = kind == PEFrameKind::ACTION_CALL ? STEP_RETURN : STEP_STATEMENT;
-      break;
-    case PEFrameKind::FUNCTION_ARGS:
-    case PEFrameKind::FUNCTION_CALL:
-      deliverValue(frame, value);
-      movePast(frame, block);
-      result = kind == PEFrameKind::FUNCTION_CALL ? STEP_RETURN_VALUE : STEP_VALUE;
-      break;
-    case PEFrameKind::LOOP_BODY:
-      if (block && isLoop(block, PELoopType::FOR)) result = STEP_STATEMENT;
-      continueLoop(frame, block);
-      break;
-    case PEFrameKind::CONDITION:
-      if (block) {
-        if (block->is(PEBlockKind::IF) || block->is(PEBlockKind::IFELSE)) {
-          continueIf(frame, block, value);
-        } else if (isLoop(block, PELoopType::WHILE) || isLoop(block, PELoopType::UNTIL)) {
-          continueWhile(frame, block, value);
-        } else if (isLoop(block, PELoopType::FOR)) {
-          continueFor(frame, block, value);
-        }
-      }
-      result = STEP_STATEMENT;
-      break;
-    case PEFrameKind::BRANCH:
-      movePast(frame, block);
-      result = STEP_STATEMENT;
-      break;
-    case PEFrameKind::SYNCHRONIZED:
-      exitSynchronized(frame, block);
-      break;
-    default:
-      break;
-  }
-  if (value) value->release();
-  return result;
-}
-
-void PEProcessor::deliverValue(PEProcessorStackState* frame, PEValue* value) {
-  if (frame->getKind() == PEFrameKind::CONDITION) {
-    frame->setResult(value);
-  } else {
-    frame->appendValue(value);
-  }
-}
-
-void PEProcessor::continueLoop(PEProcessorStackState* frame, PEBlock* loop) {
-  if (loop == nullptr) return;
-  if (!isLoop(loop, PELoopType::FOR)) {
-    frame->setLoopCounter(frame->getLoopCounter() + 1);
-    return;
-  }
-  const int64_t count = frame->getLoopCounter();
-  frame->setLoopCounter(count - 1);
-  if (count < 2) {
-    movePast(frame, loop);
-  } else {
-    pushTopFrame(PEFrameKind::LOOP_BODY, loop->getChildren());
-  }
+__attribute__((always_inline)) inline void PEProcessor::executeCondition(PEProcessorStackState* /*frame*/,
+                                                                           PEBlock* block) {
+  pushTopFrame(PEFrameKind::CONDITION, block->getArgumentLine())->awaitCall(1);
 }
 
 void PEProcessor::continueWhile(PEProcessorStackState* frame, PEBlock* loop, PEValue* condition) {
@@ -637,7 +663,7 @@ void PEProcessor::continueFor(PEProcessorStackState* frame, PEBlock* loop, PEVal
   }
 }
 
-void PEProcessor::continueIf(PEProcessorStackState* frame, PEBlock* block, PEValue* condition) {
+inline void PEProcessor::continueIf(PEProcessorStackState* frame, PEBlock* block, PEValue* condition) {
   PEBlock* branch = nullptr;
   if (condition->toBool()) {
     branch = block->getChildren();
@@ -659,13 +685,13 @@ void PEProcessor::exitSynchronized(PEProcessorStackState* frame, PEBlock* block)
 void PEProcessor::resetFrameCountdown() {
   if (_lastResult != STEP_STATEMENT && _lastResult != STEP_RETURN) return;
   _lastResult = STEP_VALUE;
-  PEBlock* current = _frameStack.empty() ? nullptr : _frameStack.back()->getCurrentBlock();
+  PEBlock* current = _top ? _top->getCurrentBlock() : nullptr;
   _frameCountdown = current ? current->countEndingConditionals() : 0;
 }
 
 void PEProcessor::dumpFrames() const {
-  for (size_t i = _frameStack.size(); i > 0; --i) {
-    const PEBlock* block = _frameStack[i - 1]->getCurrentBlock();
+  for (size_t i = _depth; i > 0; --i) {
+    const PEBlock* block = _frames[i - 1]->getCurrentBlock();
     if (block) PELog("[%d] %s", static_cast<int>(i), block->getName().c_str());
   }
 }

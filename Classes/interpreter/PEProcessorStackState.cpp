@@ -3,29 +3,27 @@
 #include <cassert>
 
 #include "blocks/PEBlock.h"
-#include "script/PEObjectPool.h"
 #include "script/PEValue.h"
 #include "script/PEVariable.h"
 
-PEProcessorStackState* PEProcessorStackState::obtain(PEProcessor* processor, PEFrameKind kind, PEBlock* frameBlock) {
-  PEProcessorStackState* frame = PEObjectPool<PEProcessorStackState>::obtain();
-  frame->reuse(processor, kind, frameBlock);
-  return frame;
+PEProcessorStackState::~PEProcessorStackState() { end(true); }
+
+void PEProcessorStackState::moveMark() {
+  PEBlock* block = _currentBlock;
+  if (block) block->beginExecuting();
+  PEBlock* former = _markedBlock;
+  _markedBlock = block;
+  if (former) former->endExecuting();
 }
 
-PEProcessorStackState::~PEProcessorStackState() { clearFields(); }
-
-bool PEProcessorStackState::recycle() {
-  // Back on the free list with a release still owed by the autorelease set, the
-  // frame would be released again while another processor uses it.
-  assert(!isAutoreleasePending(this));
-  clearFields();
-  return PEObjectPool<PEProcessorStackState>::putBack(this);
+void PEProcessorStackState::unmark() {
+  PEBlock* former = _markedBlock;
+  _markedBlock = nullptr;
+  former->endExecuting();
 }
 
 void PEProcessorStackState::releaseLocals() {
-  // A lookup may have found one of them; the next use of the frame moves the
-  // stamp on in any case.
+  // A lookup may have found one of them.
   _localsStamp = ++s_lastLocalsStamp;
   // Taken out first: releasing a local may release another frame's value, never
   // this list, but the list must be empty before anything can look at it again.
@@ -45,6 +43,8 @@ PEValue* PEProcessorStackState::findLocal(const std::string& name) const {
 }
 
 void PEProcessorStackState::setLocal(const std::string& name, PEValue* value) {
+  // A pop lets go of the locals of a scope only.
+  assert(opensScope());
   value->retain();
   _localsStamp = ++s_lastLocalsStamp;
   for (auto& [localName, stored] : _locals) {

@@ -1,8 +1,18 @@
 // One frame of a processor's stack: the chain of blocks it runs, the block it
 // stands at, the values an argument frame collects, the locals of a scope frame
-// and the value the frame produced. Frames come from a free list; a processor
-// keeps the frames it popped and stands them up again in place for its next
-// call, condition or loop pass.
+// and the value the frame produced. A frame is a plain record in storage its
+// processor owns: it stays at one address for the processor's life, so a
+// built-in may keep the frame it was called with while its processor waits.
+// A push sets the few fields the frame's kind needs; a pop lets go of what the
+// frame holds, so that the next push finds nothing to let go of.
+//
+// The executing mark a frame sets on the block it stands at (the highlight
+// where the program is shown, and the hold that keeps the block while it runs)
+// follows the frame at the points where anything could look at it: a frame
+// moves on with a plain store, and its processor brings the marks along before
+// a breakpoint handler and when its steps end, those of the scope frames
+// before a call; a frame moving onto a block the editor shows marks it at
+// once.
 #pragma once
 
 #include <cstdint>
@@ -13,64 +23,15 @@
 #include "blocks/PEBlock.h"
 #include "interpreter/PEFrameKind.h"
 #include "script/PEValue.h"
-#include "script/PEReusableObject.h"
 #include "script/PEVariable.h"
 
-template <class T>
-class PEObjectPool;
 class PEProcessor;
 class PEValue;
 
-class PEProcessorStackState : public PEReusableObject {
+class PEProcessorStackState {
  public:
-  // A frame from the free list holding the one reference the caller takes over,
-  // standing at its first block.
-  static PEProcessorStackState* obtain(PEProcessor* processor, PEFrameKind kind, PEBlock* frameBlock);
-
-  const char* className() const override { return "PEProcessorStackState"; }
-  bool recycle() override;
-  // Sets up a frame the processor popped and kept, as `obtain` sets up one from
-  // the free list; the frame was emptied when it was popped. Inline, as a loop
-  // stands a frame up again at every pass.
-  void reuse(PEProcessor* processor, PEFrameKind kind, PEBlock* frameBlock) {
-    _processor = processor;
-    _frameBlock = frameBlock;
-    _kind = kind;
-    _callAwaited = frameBlock != nullptr && (kind == PEFrameKind::ACTION_ARGS ||
-                                             kind == PEFrameKind::FUNCTION_ARGS || kind == PEFrameKind::CONDITION);
-    _callPending = _callAwaited;
-    _expectedCount = 0;
-    _localsStamp = ++s_lastLocalsStamp;
-    setCurrentBlock(frameBlock);
-  }
-  // Stands the frame up again at the first block, for the same processor and
-  // kind: what `clearFields` and `reuse` together do.
-  void restart(PEBlock* frameBlock) {
-    PEProcessor* processor = _processor;
-    const PEFrameKind kind = _kind;
-    clearFields();
-    reuse(processor, kind, frameBlock);
-  }
-  // Lets go of everything the frame holds and resets every field, once, when
-  // the frame leaves the stack. What most frames never hold (values, locals)
-  // is looked at only when there is some.
-  void clearFields() {
-    setCurrentBlock(nullptr);
-    setResult(nullptr);
-    if (!_values.empty()) releaseValues();
-    _borrowed.clear();
-    _lendsReads = -1;
-    if (!_locals.empty()) releaseLocals();
-    _processor = nullptr;
-    _frameBlock = nullptr;
-    _kind = PEFrameKind::PROGRAM;
-    _callAwaited = false;
-    _callPending = false;
-    _expectedCount = -1;
-    _loopCounter = 0;
-    _callDone = false;
-    _hideLevel = 0;
-  }
+  PEProcessorStackState(const PEProcessorStackState&) = delete;
+  PEProcessorStackState& operator=(const PEProcessorStackState&) = delete;
 
   PEProcessor* getProcessor() const { return _processor; }
   PEBlock* getFrameBlock() const { return _frameBlock; }
@@ -83,20 +44,18 @@ class PEProcessorStackState : public PEReusableObject {
     return _frameBlock->getPrevious() == nullptr ? _frameBlock->getParentLink() : _frameBlock->getParent();
   }
   PEFrameKind getKind() const { return _kind; }
-  bool opensScope() const {
-    return _kind == PEFrameKind::PROGRAM || _kind == PEFrameKind::ACTION_CALL || _kind == PEFrameKind::FUNCTION_CALL;
+  bool opensScope() const { return opensScope(_kind); }
+  static bool opensScope(PEFrameKind kind) {
+    return kind == PEFrameKind::PROGRAM || kind == PEFrameKind::ACTION_CALL || kind == PEFrameKind::FUNCTION_CALL;
   }
 
   PEBlock* getCurrentBlock() const { return _currentBlock; }
-  // The new block is marked executing before the old one is let go, so a block
-  // the frame stays on keeps its highlight. Inline, as a frame moves at
-  // nearly every step.
+  // Moves the frame and its mark at once. The new block is marked executing
+  // before the old one is let go, so a block the frame stays on keeps its
+  // highlight.
   void setCurrentBlock(PEBlock* block) {
-    if (block == _currentBlock) return;
-    if (block) block->beginExecuting();
-    PEBlock* former = _currentBlock;
     _currentBlock = block;
-    if (former) former->endExecuting();
+    syncMark();
   }
 
   // Locals by name, each held once, in the order they were first set: a scope
@@ -107,9 +66,9 @@ class PEProcessorStackState : public PEReusableObject {
   PEValue* findLocal(const std::string& name) const;
   // Holds the value under the name, letting go of one stored there before.
   void setLocal(const std::string& name, PEValue* value);
-  // Moves on, to a number no frame has had, whenever the locals change or the
-  // frame is emptied: a local found once stays the one under its name while
-  // the frame's stamp stays.
+  // Moves on, to a number no frame has had, whenever the locals change or are
+  // let go of: a local found once stays the one under its name while the
+  // frame's stamp stays.
   uint64_t getLocalsStamp() const { return _localsStamp; }
 
   // The values an argument frame collected, each held once.
@@ -183,18 +142,68 @@ class PEProcessorStackState : public PEReusableObject {
     if (!_callPending) return false;
     return static_cast<int64_t>(_values.size()) >= _expectedCount || _currentBlock == nullptr;
   }
-  bool isCallDone() const { return _callDone; }
-  void setCallDone(bool done) {
-    _callDone = done;
-    _callPending = _callAwaited && !done;
-  }
+  bool isCallDone() const { return _callAwaited && !_callPending; }
+  void setCallDone(bool done) { _callPending = _callAwaited && !done; }
   int32_t getHideLevel() const { return _hideLevel; }
   void setHideLevel(int32_t level) { _hideLevel = level; }
 
  private:
-  friend class PEObjectPool<PEProcessorStackState>;
+  friend class PEProcessor;
   PEProcessorStackState() = default;
-  ~PEProcessorStackState() override;
+  ~PEProcessorStackState();
+
+  // Stands the frame up for a push. The frame holds nothing (a new frame, or
+  // one its last pop emptied); what only some kinds use is set by the pusher.
+  void begin(PEFrameKind kind, PEBlock* frameBlock) {
+    _frameBlock = frameBlock;
+    _kind = kind;
+    _loopCounter = 0;
+    _lendsReads = -1;
+    _callAwaited = false;
+    _callPending = false;
+    moveTo(frameBlock);
+  }
+  // An argument or condition frame that makes its call once it collected
+  // `expected` values or ran out of blocks.
+  void awaitCall(int32_t expected) {
+    _expectedCount = expected;
+    _callAwaited = _frameBlock != nullptr;
+    _callPending = _callAwaited;
+  }
+  // Lets go of everything the frame holds, for its pop: its mark, values,
+  // result and, for a scope (only a scope holds them), locals. Inline for the
+  // usual frame, which holds its values at most.
+  void end(bool scope) {
+    if (_markedBlock) unmark();
+    if (!_values.empty()) releaseValues();
+    _borrowed.clear();
+    if (_result) releaseResult();
+    if (scope && !_locals.empty()) releaseLocals();
+  }
+  // Stands a counted loop's body frame up again at its first block: what a
+  // pop and a push of the same kind do, for a frame that holds nothing but
+  // its mark (a body is no scope, so it holds no locals). Only the blocks
+  // need setting: a body awaits no call, and a frame that ran out of blocks
+  // stands at no loop, so its loop count is 0; whether it lends reads is
+  // asked of its kind, which stays.
+  bool holdsOnlyItsMark() const { return _values.empty() && _result == nullptr; }
+  void restart(PEBlock* frameBlock) {
+    _frameBlock = frameBlock;
+    moveTo(frameBlock);
+  }
+
+  // Moves the frame; the mark follows at the next `syncMark`, or now onto a
+  // block the editor shows, whose tint changes as it is marked.
+  void moveTo(PEBlock* block) {
+    _currentBlock = block;
+    if (block != nullptr && block->getSprite(PEBlock::FRAME_SPRITE) != nullptr) syncMark();
+  }
+  // The mark onto the block the frame stands at.
+  void syncMark() {
+    if (_markedBlock != _currentBlock) moveMark();
+  }
+  void moveMark();
+  void unmark();
 
   // A value holds values only, never a frame, so releasing one cannot reach
   // this frame; the storage stays for the frame's next use. Inline, as an
@@ -202,6 +211,11 @@ class PEProcessorStackState : public PEReusableObject {
   void releaseValues() {
     for (PEValue* value : _values) value->release();
     _values.clear();
+  }
+  void releaseResult() {
+    PEValue* result = _result;
+    _result = nullptr;
+    result->release();
   }
   void releaseLocals();
   struct BorrowedRead;
@@ -211,8 +225,8 @@ class PEProcessorStackState : public PEReusableObject {
   // The last stamp any frame's locals had.
   static inline uint64_t s_lastLocalsStamp = 0;
 
-  PEProcessor* _processor = nullptr;
-  PEBlock* _frameBlock = nullptr;
+  // What the step reads and sets at nearly every step comes first.
+  PEBlock* _currentBlock = nullptr;
   PEFrameKind _kind = PEFrameKind::PROGRAM;
   // An argument or condition frame with a line to collect, whose call is made
   // once it is collected: known when the frame is set up rather than asked
@@ -220,20 +234,31 @@ class PEProcessorStackState : public PEReusableObject {
   bool _callAwaited = false;
   // Awaited and not made yet: what every step asks first, in one field.
   bool _callPending = false;
-  PEBlock* _currentBlock = nullptr;
-  std::vector<Local> _locals;
-  uint64_t _localsStamp = 0;
+  int8_t _lendsReads = -1;
+  int32_t _expectedCount = 0;
+  int32_t _hideLevel = 0;
   std::vector<PEValue*> _values;
+  PEBlock* _frameBlock = nullptr;
+  // The block the frame holds marked executing: the one it stands at, or the
+  // one it stood at when the mark last followed it.
+  PEBlock* _markedBlock = nullptr;
+  int64_t _loopCounter = 0;
+  PEValue* _result = nullptr;
+  PEProcessor* _processor = nullptr;
+  // Where the frame stands when it is on the stack: 0 for the program's.
+  size_t _place = 0;
   struct BorrowedRead {
     size_t slot;
     PEVariable* variable;
     PEValue::NumberStamp stamp;
   };
   std::vector<BorrowedRead> _borrowed;
-  int8_t _lendsReads = -1;
-  int32_t _expectedCount = -1;
-  int64_t _loopCounter = 0;
-  PEValue* _result = nullptr;
-  bool _callDone = false;
-  int32_t _hideLevel = 0;
+  std::vector<Local> _locals;
+  uint64_t _localsStamp = 0;
 };
+
+#include "interpreter/PEProcessor.h"
+
+inline bool PEProcessor::isOnStack(const PEProcessorStackState* frame) const {
+  return frame->_place < _depth && frame->_processor == this;
+}

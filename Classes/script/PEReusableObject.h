@@ -1,5 +1,5 @@
 // Base of the script objects that are kept on free lists and handed out again
-// instead of being freed (values, variables, processor stack states).
+// instead of being freed (values and variables).
 #pragma once
 
 #include <cstddef>

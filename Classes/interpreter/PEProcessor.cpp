@@ -5,7 +5,6 @@
 #include <unordered_map>
 
 #include "blocks/PEBlock.h"
-#include "engine/2d/Sprite.h"
 #include "interpreter/PELiveProcessors.h"
 #include "interpreter/PEProcessorStackState.h"
 #include "script/PEListenerManager.h"
@@ -24,11 +23,6 @@ RunningCounts& runningCounts() {
 
 // Never reset, so an id names one processor for the life of the process.
 int lastId = 0;
-
-bool isOnStage(const PEInstance* instance) {
-  engine::Sprite* sprite = instance->getSprite();
-  return sprite != nullptr && sprite->getParent() != nullptr;
-}
 
 }  // namespace
 

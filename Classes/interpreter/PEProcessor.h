@@ -177,6 +177,9 @@ class PEProcessor : public PEObject {
 
   void start(PEBlock* program);
   // ---- The round ----
+  // Whether the instance's sprite stands on the stage: what a processor needs
+  // to take a step and a listener to start.
+  static bool isOnStage(const PEInstance* instance);
   // Not waiting, not finished, not paused, on the stage: the walk would take
   // its step with no more ado.
   bool isPlainRunnable() const;

@@ -8,7 +8,6 @@
 
 #include "blocks/PEBlock.h"
 #include "editor/PEProgramEditor.h"
-#include "engine/2d/Sprite.h"
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
 #include "interpreter/PEProcessor.h"
@@ -157,8 +156,7 @@ void PEProcessor::sendMessageToTarget(const std::string& target, const std::stri
 void PEProcessor::startListeners(const std::set<PEBlock*>& listeners, PEInstance* instance,
                                  const std::vector<PEValue*>& args, int argIndex, bool andWait) {
   if (listeners.empty() || !PEInstance::isAlive(instance)) return;
-  engine::Sprite* sprite = instance->getSprite();
-  if (sprite == nullptr || sprite->getParent() == nullptr) return;
+  if (!isOnStage(instance)) return;
   for (PEBlock* block : listeners) {
     PEProcessor* started = create(instance, block, {});
     if (started == nullptr) continue;

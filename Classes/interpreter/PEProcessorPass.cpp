@@ -69,11 +69,15 @@ PEValue* PEProcessor::sharedEmptyText() {
   return value;
 }
 
-// Asked after every step of a processor running alone: inline.
-inline bool PEProcessor::isPlainRunnable() const {
-  if (_run.waiting || _run.finished || _run.paused) return false;
-  engine::Sprite* sprite = _instance->getSprite();
+// Asked after every call of a processor running alone: defined before its
+// uses here, which take it in.
+bool PEProcessor::isOnStage(const PEInstance* instance) {
+  engine::Sprite* sprite = instance->getSprite();
   return sprite != nullptr && sprite->getParent() != nullptr;
+}
+
+inline bool PEProcessor::isPlainRunnable() const {
+  return !_run.waiting && !_run.finished && !_run.paused && isOnStage(_instance);
 }
 
 void PEProcessor::stepInRound() {
@@ -178,8 +182,7 @@ int PEProcessor::runAlone(int maxRounds, int& made, bool& alone) {
         still = false;
         break;
       }
-      engine::Sprite* sprite = _instance->getSprite();
-      if (sprite == nullptr || sprite->getParent() == nullptr) break;
+      if (!isOnStage(_instance)) break;
       if (count >= maxRounds) break;
       continue;
     }
@@ -191,9 +194,7 @@ int PEProcessor::runAlone(int maxRounds, int& made, bool& alone) {
       break;
     }
     // What isPlainRunnable asks, but for the wait just answered.
-    if (!still || _run.finished || _run.paused) break;
-    engine::Sprite* sprite = _instance->getSprite();
-    if (sprite == nullptr || sprite->getParent() == nullptr) break;
+    if (!still || _run.finished || _run.paused || !isOnStage(_instance)) break;
     if (count >= maxRounds) break;
   }
   // Whatever looks at the processor next sees every mark where its frame stands.
@@ -226,8 +227,7 @@ int PEProcessor::walkRound() {
     PEProcessor* processor = live[next++];
     reached = processor;
     if (processor->_run.waiting && !processor->_run.finished) continue;
-    engine::Sprite* sprite = processor->_instance->getSprite();
-    if (sprite == nullptr || sprite->getParent() == nullptr) {
+    if (!isOnStage(processor->_instance)) {
       processor->stop();
     } else if (processor->_run.paused) {
       const int last = processor->_lastResult;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "script/PENeverDestroyed.h"
+
 class PEObject {
  public:
   virtual ~PEObject();
@@ -32,7 +34,7 @@ class PEObject {
     ++_autoreleaseCount;
     // A second call before the drain adds an entry the drain drops, so code that
     // autoreleases a value already waiting there cannot release it twice.
-    s_autoreleased.objects.push_back(this);
+    s_autoreleased.value.push_back(this);
   }
 
   int32_t getRefCount() const { return _refCount; }
@@ -56,7 +58,7 @@ class PEObject {
   // used it ends rather than waiting for the drain.
   static bool takeFromAutorelease(PEObject* object) {
     if (object->_refCount != 1 || object->_autoreleaseCount != 1) return false;
-    std::vector<PEObject*>& waiting = s_autoreleased.objects;
+    std::vector<PEObject*>& waiting = s_autoreleased.value;
     if (waiting.empty() || waiting.back() != object) return false;
     waiting.pop_back();
     --object->_autoreleaseCount;
@@ -88,14 +90,8 @@ class PEObject {
   // Objects in the order they were autoreleased, an object as often as it was:
   // an append is all the interpreter pays per value. The drain sorts the list
   // by address and drops the repeats, so it releases in ascending address order
-  // and each object once. Never destroyed, as objects are autoreleased until
-  // the process ends; made before any code runs, so it needs no guard.
-  union AutoreleaseList {
-    constexpr AutoreleaseList() : objects() {}
-    ~AutoreleaseList() {}
-    std::vector<PEObject*> objects;
-  };
-  static AutoreleaseList s_autoreleased;
+  // and each object once. Objects are autoreleased until the process ends.
+  static PENeverDestroyed<std::vector<PEObject*>> s_autoreleased;
 
   int32_t _refCount = 1;
   int32_t _autoreleaseCount = 0;

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "script/PENeverDestroyed.h"
+
 template <class T>
 class PEObjectPool {
  public:
@@ -15,7 +17,7 @@ class PEObjectPool {
 
   // Pops the most recently freed object (refilling first when empty) and marks it in use.
   static T* obtain() {
-    std::vector<T*>& free = s_free.objects;
+    std::vector<T*>& free = s_free.value;
     if (free.empty()) [[unlikely]] refill(free);
     T* object = free.back();
     free.pop_back();
@@ -26,27 +28,20 @@ class PEObjectPool {
   // Keeps an unreferenced object for reuse; false when the list is full and the
   // caller must delete it.
   static bool putBack(T* object) {
-    std::vector<T*>& free = s_free.objects;
+    std::vector<T*>& free = s_free.value;
     if (free.size() >= kCapacity) return false;
     free.push_back(object);
     return true;
   }
 
-  static size_t freeCount() { return s_free.objects.size(); }
-  static const std::vector<T*>& freeObjects() { return s_free.objects; }
+  static size_t freeCount() { return s_free.value.size(); }
+  static const std::vector<T*>& freeObjects() { return s_free.value; }
 
  private:
   static void refill(std::vector<T*>& free) {
     for (size_t i = 0; i < kRefillCount; ++i) free.push_back(new T());
   }
 
-  // Objects on the list live until the process ends, like the list itself:
-  // never destroyed, and made before any code runs, so that a take needs no
-  // guard.
-  union FreeList {
-    constexpr FreeList() : objects() {}
-    ~FreeList() {}
-    std::vector<T*> objects;
-  };
-  static inline constinit FreeList s_free;
+  // Objects on the list live until the process ends, like the list itself.
+  static inline constinit PENeverDestroyed<std::vector<T*>> s_free;
 };

@@ -21,6 +21,8 @@ uint32_t AudioEngine::maxInstances = MAX_AUDIO_INSTANCES;
 bool AudioEngine::enabled = true;
 AudioEngineImpl* AudioEngine::impl = nullptr;
 AudioEngine::AudioEngineThreadPool* AudioEngine::threadPool = nullptr;
+AudioDeviceRetry AudioEngine::deviceRetry;
+std::string AudioEngine::deviceName;
 
 namespace {
 constexpr int kDecodingWorkers = 4;
@@ -32,13 +34,16 @@ bool AudioEngine::lazyInit() {
   static const bool closesAtExit = std::atexit([] { end(); }) == 0;
   (void)closesAtExit;
   if (impl == nullptr) {
+    if (!deviceRetry.mayTry()) return false;
     impl = new (std::nothrow) AudioEngineImpl();
     if (impl == nullptr) return false;
-    if (!impl->init()) {
+    if (!impl->init(deviceName)) {
       delete impl;
       impl = nullptr;
+      deviceRetry.failed();
       return false;
     }
+    deviceRetry.reset();
   }
   if (threadPool == nullptr) threadPool = new (std::nothrow) AudioEngineThreadPool(kDecodingWorkers);
   return true;
@@ -51,6 +56,7 @@ void AudioEngine::end() {
   impl = nullptr;
   delete defaultProfileState;
   defaultProfileState = nullptr;
+  deviceRetry.reset();
 }
 
 int AudioEngine::play2d(const std::string& filePath, bool loop, float volume, const AudioProfile* profile) {

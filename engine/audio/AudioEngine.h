@@ -10,7 +10,9 @@
 #include <list>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
+#include "engine/audio/AudioDeviceRetry.h"
 #include "engine/audio/AudioProfile.h"
 
 namespace engine {
@@ -35,9 +37,18 @@ class AudioEngine {
 
   class AudioEngineThreadPool;
 
+  // Opens the device and starts the workers once; false without a device,
+  // and then without trying again until the retry's wait is over.
   static bool lazyInit();
   // Tears down the workers (dropping queued decodes), then the back end.
   static void end();
+  // For tests: the device opened by its name from the next try on, instead of
+  // the default one (empty); an unknown name fails to open.
+  static void setDeviceForTesting(const std::string& name) { deviceName = name; }
+  // For tests: the clock the retry waits by, with no failure noted yet.
+  static void setDeviceClockForTesting(AudioDeviceRetry::Clock clock) {
+    deviceRetry = AudioDeviceRetry(std::move(clock));
+  }
 
   static int play2d(const std::string& filePath, bool loop = false, float volume = 1.0f,
                     const AudioProfile* profile = nullptr);
@@ -111,6 +122,8 @@ class AudioEngine {
   static bool enabled;
   static AudioEngineImpl* impl;
   static AudioEngineThreadPool* threadPool;
+  static AudioDeviceRetry deviceRetry;
+  static std::string deviceName;
 };
 
 }  // namespace engine

@@ -87,8 +87,8 @@ AudioEngineImpl::~AudioEngineImpl() {
   }
 }
 
-bool AudioEngineImpl::init() {
-  device = openAl().alcOpenDevice(nullptr);
+bool AudioEngineImpl::init(const std::string& deviceName) {
+  device = openAl().alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
   if (device == nullptr) return false;
   context = openAl().alcCreateContext(device, nullptr);
   if (context == nullptr) return false;

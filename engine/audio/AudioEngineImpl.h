@@ -31,7 +31,8 @@ class AudioEngineImpl : public Ref {
   AudioEngineImpl();
   ~AudioEngineImpl() override;
 
-  bool init();
+  // Opens the named device, or the default one for an empty name.
+  bool init(const std::string& deviceName);
   // volume is already clamped; the id, or -1 when no source is free.
   int play2d(const std::string& filePath, bool loop, float volume);
   AudioCache* preload(const std::string& filePath, const std::function<void(bool)>& callback);

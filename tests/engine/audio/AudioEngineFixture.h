@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "AudioTestFiles.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Director.h"
@@ -18,6 +20,8 @@ class AudioEngineFixture : public ::testing::Test {
   void TearDown() override {
     engine::AudioEngine::stopAll();
     engine::AudioEngine::end();
+    engine::AudioEngine::setDeviceForTesting("");
+    engine::AudioEngine::setDeviceClockForTesting([] { return std::chrono::steady_clock::now(); });
     engine::AudioEngine::setEnabled(true);
     engine::AudioEngine::setMaxInstances(engine::AudioEngine::MAX_AUDIO_INSTANCES);
     // Functions the workers posted run now, against an engine without sounds.

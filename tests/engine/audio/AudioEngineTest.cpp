@@ -276,5 +276,25 @@ TEST_F(AudioEngineTest, EndReturnsWhileDecodesAreStillQueued) {
   SUCCEED();
 }
 
+// Without a device, a sound neither plays nor tries the device again until
+// the wait after the failure is over: the device here opens again by name
+// meanwhile, and is found only once the wait has passed.
+TEST_F(AudioEngineTest, WithoutADeviceTheDeviceIsTriedAgainOnlyAfterTheWait) {
+  std::chrono::steady_clock::time_point now{std::chrono::hours(1)};
+  AudioEngine::setDeviceClockForTesting([&now] { return now; });
+  AudioEngine::setDeviceForTesting("no such device");
+  const std::string path = halfSecondWav();
+  EXPECT_FALSE(AudioEngine::lazyInit());
+  EXPECT_EQ(AudioEngine::play2d(path), AudioEngine::INVALID_AUDIO_ID);
+
+  AudioEngine::setDeviceForTesting("");
+  EXPECT_FALSE(AudioEngine::lazyInit());
+  now += std::chrono::milliseconds(999);
+  EXPECT_EQ(AudioEngine::play2d(path), AudioEngine::INVALID_AUDIO_ID);
+  now += std::chrono::milliseconds(1);
+  EXPECT_TRUE(AudioEngine::lazyInit());
+  EXPECT_NE(AudioEngine::play2d(path), AudioEngine::INVALID_AUDIO_ID);
+}
+
 }  // namespace
 }  // namespace engine

@@ -132,6 +132,51 @@ TEST_F(SelectorMineShareTest, AStudentsWorkIsRefusedForTheFirstCheckItFails) {
   }
 }
 
+// A copy of a server work whose original is on the device, in the works
+// folder or kept beside the copy: refused while its scripts are the
+// original's, shared once one of them changed.
+TEST_F(SelectorMineShareTest, ACopyOfAServerWorkIsComparedWithItsOriginalOnTheDevice) {
+  rulesPassed(true);
+  const std::string original = scriptOf({"@move", "@turn"});
+  const struct {
+    const char* where;
+    const char* program;
+    const char* message;
+  } cases[] = {
+      {"works", "same", "Change more from the original program!"},
+      {"works", "changed", ""},
+      {"beside", "same", "Change more from the original program!"},
+      {"beside", "changed", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.where) + " " + c.program);
+    const std::string program = std::string(c.program) == "same" ? original : scriptOf({"@move", "@jump"});
+    PEProjectRef* project = ownWork("My copy", kWork, program);
+    ASSERT_NE(project, nullptr);
+    const std::string worksFolder = folderOf(kWork, "works");
+    const std::string beside = folderOf(kOwn) + "/project_original.json";
+    platform::removeFile(AppDelegate::getInstance()->getProjectJsonPath(worksFolder));
+    platform::removeFile(beside);
+    if (std::string(c.where) == "works") {
+      platform::createDirectories(worksFolder);
+      platform::writeFile(AppDelegate::getInstance()->getProjectJsonPath(worksFolder), original);
+    } else {
+      platform::writeFile(beside, original);
+    }
+    const std::string expected = c.message;
+    EXPECT_EQ(mine->checkShareable(project), expected.empty());
+    if (!expected.empty()) {
+      const Done done = takeDone(mine);
+      EXPECT_EQ(done.title, kHarder);
+      EXPECT_EQ(done.message, expected);
+    } else {
+      EXPECT_EQ(mine->dialogBox, nullptr);
+    }
+    mine->removeFromParent();
+    frames(2);
+  }
+}
+
 TEST_F(SelectorMineShareTest, TheBlockCountIsCountedOnceAndKept) {
   PEProjectRef* project = ownWork("My game", 0, scriptOf({"@move", "@turn", "@jump"}));
   ASSERT_NE(project, nullptr);

@@ -200,8 +200,7 @@ bool HomeScene::handleApplicationOpenUrlHalcyDeviceRegistration(const HomeUrlRou
   // Any web page can hand such a link over: registering puts the device
   // under that account's parental controls, so the child agrees first. No
   // drops the URL.
-  askFirst(tr("This device will be registered with the code, and the limits set by that parent or teacher will apply "
-              "to it. Do you want to register it?"),
+  askFirst(tr("This device will use the limits set by the parent or teacher who gave this code. Register it?"),
            [this, code] { registerDevice(code); });
   return true;
 }
@@ -227,8 +226,7 @@ bool HomeScene::handleApplicationOpenUrlHalcySpaceApp(const HomeUrlRoute& route)
   if (!Settings::getInstance()->parentalControl.appId.empty()) return false;
   const std::string appId = route.argument;
   if (appId == AppDelegate::getInstance()->getCurrentUser()->getAppId()) return false;
-  askFirst(tr("You will be signed out and signed in again in another space, and the shared works of that space will "
-              "open. Do you want to move?"),
+  askFirst(tr("You will sign out, sign in to another space and see its shared works. Move there?"),
            [this, appId] { changeSpace(appId); });
   return true;
 }
@@ -258,7 +256,7 @@ void HomeScene::changeSpace(const std::string& appId) {
 
 void HomeScene::askFirst(const std::string& question, const std::function<void()>& onYes) {
   beginDialog(
-      400, tr("Confirmation"), 24, question, 20, 0,
+      400, tr("Confirmation"), 24, question, 20, 16,
       [this, onYes](int index) {
         endDialog();
         if (index == 0) onYes();

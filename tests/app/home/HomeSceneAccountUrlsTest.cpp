@@ -34,11 +34,8 @@ class HomeSceneAccountUrlsTest : public HomeEntryTest {
 
 constexpr const char* kRegistration = "/api/v1/parental_controls/device";
 constexpr const char* kRegistrationQuestion =
-    "This device will be registered with the code, and the limits set by that parent or teacher will apply to it. "
-    "Do you want to register it?";
-constexpr const char* kSpaceQuestion =
-    "You will be signed out and signed in again in another space, and the shared works of that space will open. "
-    "Do you want to move?";
+    "This device will use the limits set by the parent or teacher who gave this code. Register it?";
+constexpr const char* kSpaceQuestion = "You will sign out, sign in to another space and see its shared works. Move there?";
 
 TEST_F(HomeSceneAccountUrlsTest, RegistrationAsksAndNoDropsTheUrlWithoutSendingAnything) {
   HomeScene* home = enterWith("halcy:///device_registration_code/C-42");

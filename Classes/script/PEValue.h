@@ -313,8 +313,8 @@ class PEValue : public PEReusableObject {
   // cleared, and cleared again when it went back: nothing to reset here.
   static PEValue* obtain() { return PEObjectPool<PEValue>::obtain(); }
   // What clearContent and clearDescription do together for a value going back
-  // to its free list; a plain number, what most values going back hold, is
-  // emptied field by field, inline.
+  // to its free list; one holding nothing to let go of, what most values going
+  // back hold, is emptied field by field, inline.
   void emptyForFreeList() {
     if (!holdsNothingToLetGo()) [[unlikely]] {
       clearContent();

@@ -75,7 +75,7 @@ size_t drainingDone = 0;
 
 }  // namespace
 
-constinit PENeverDestroyed<std::vector<PEObject*>> PEObject::s_autoreleased;
+constinit PEAutoreleaseList PEObject::s_autoreleased;
 
 PEObject::PEObject() {
   if (leakTracking) leakRegistry().insert(this);
@@ -92,10 +92,14 @@ void PEObject::dispose() {
 }
 
 void PEObject::drainAutoreleasePool() {
-  // The list is swapped out first: objects autoreleased while this drain runs (by
-  // a destructor or a recycle) wait in the fresh list for the next drain.
-  std::vector<PEObject*> draining;
-  draining.swap(s_autoreleased.value);
+  // The list is copied out first: objects autoreleased while this drain runs
+  // (by a destructor or a recycle) wait in it for the next drain. The
+  // outermost drain, once per pass, copies into storage it keeps.
+  static std::vector<PEObject*>* outermost = new std::vector<PEObject*>();
+  std::vector<PEObject*> nested;
+  std::vector<PEObject*>& draining = drainingList == nullptr ? *outermost : nested;
+  draining.assign(s_autoreleased.begin(), s_autoreleased.end());
+  s_autoreleased.clear();
   sortByAddress(draining);
   // A repeat is one more autorelease call, answered by the object's one
   // release below, so it is drained as well: the count then says again
@@ -121,9 +125,7 @@ void PEObject::drainAutoreleasePool() {
   }
   drainingList = outerList;
   drainingDone = outerDone;
-  // The storage is kept for the next passes when nothing new is waiting.
   draining.clear();
-  if (s_autoreleased.value.empty()) s_autoreleased.value.swap(draining);
   // The outermost drain measures which kept memory the last pass left unused.
   if (outerList == nullptr) {
     PEObjectStorage::trim();
@@ -133,14 +135,13 @@ void PEObject::drainAutoreleasePool() {
 
 bool PEObject::isAutoreleasePending(const PEObject* object) {
   PEObject* key = const_cast<PEObject*>(object);
-  const std::vector<PEObject*>& waiting = s_autoreleased.value;
-  if (std::find(waiting.begin(), waiting.end(), key) != waiting.end()) return true;
+  if (std::find(s_autoreleased.begin(), s_autoreleased.end(), key) != s_autoreleased.end()) return true;
   return drainingList != nullptr &&
          std::binary_search(drainingList->begin() + static_cast<std::ptrdiff_t>(drainingDone), drainingList->end(), key);
 }
 
 int PEObject::autoreleasedObjectCount() {
-  std::vector<PEObject*> distinct = s_autoreleased.value;
+  std::vector<PEObject*> distinct(s_autoreleased.begin(), s_autoreleased.end());
   sortUnique(distinct);
   return static_cast<int>(distinct.size());
 }

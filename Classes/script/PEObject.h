@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "script/PENeverDestroyed.h"
+#include "script/PEAutoreleaseList.h"
 
 class PEObject {
  public:
@@ -34,7 +34,7 @@ class PEObject {
     ++_autoreleaseCount;
     // A second call before the drain adds an entry the drain drops, so code that
     // autoreleases a value already waiting there cannot release it twice.
-    s_autoreleased.value.push_back(this);
+    s_autoreleased.push(this);
   }
 
   int32_t getRefCount() const { return _refCount; }
@@ -58,9 +58,8 @@ class PEObject {
   // used it ends rather than waiting for the drain.
   static bool takeFromAutorelease(PEObject* object) {
     if (object->_refCount != 1 || object->_autoreleaseCount != 1) return false;
-    std::vector<PEObject*>& waiting = s_autoreleased.value;
-    if (waiting.empty() || waiting.back() != object) return false;
-    waiting.pop_back();
+    if (s_autoreleased.empty() || s_autoreleased.back() != object) return false;
+    s_autoreleased.pop();
     --object->_autoreleaseCount;
     return true;
   }
@@ -83,15 +82,20 @@ class PEObject {
     _refCount = refCount;
     _autoreleaseCount = autoreleaseCount;
   }
+  // What release does before it lets go of the object: true when that was the
+  // last reference. For a class whose own release lets go of its objects
+  // without going through the virtual recycle.
+  bool dropReference() { return --_refCount == 0; }
+  // Recycles the object, or deletes it when recycle declines.
+  void dispose();
 
  private:
-  void dispose();
 
   // Objects in the order they were autoreleased, an object as often as it was:
   // an append is all the interpreter pays per value. The drain sorts the list
   // by address and drops the repeats, so it releases in ascending address order
   // and each object once. Objects are autoreleased until the process ends.
-  static PENeverDestroyed<std::vector<PEObject*>> s_autoreleased;
+  static constinit PEAutoreleaseList s_autoreleased;
 
   int32_t _refCount = 1;
   int32_t _autoreleaseCount = 0;

@@ -3,9 +3,7 @@
 #pragma once
 
 #include <cstddef>
-#include <vector>
-
-#include "script/PENeverDestroyed.h"
+#include <span>
 
 template <class T>
 class PEObjectPool {
@@ -17,10 +15,8 @@ class PEObjectPool {
 
   // Pops the most recently freed object (refilling first when empty) and marks it in use.
   static T* obtain() {
-    std::vector<T*>& free = s_free.value;
-    if (free.empty()) [[unlikely]] refill(free);
-    T* object = free.back();
-    free.pop_back();
+    if (s_count == 0) [[unlikely]] refill();
+    T* object = s_slots[--s_count];
     object->markInUse();
     return object;
   }
@@ -28,20 +24,25 @@ class PEObjectPool {
   // Keeps an unreferenced object for reuse; false when the list is full and the
   // caller must delete it.
   static bool putBack(T* object) {
-    std::vector<T*>& free = s_free.value;
-    if (free.size() >= kCapacity) return false;
-    free.push_back(object);
+    if (s_count >= kCapacity) [[unlikely]] return false;
+    s_slots[s_count++] = object;
     return true;
   }
 
-  static size_t freeCount() { return s_free.value.size(); }
-  static const std::vector<T*>& freeObjects() { return s_free.value; }
+  static size_t freeCount() { return s_count; }
+  static std::span<T* const> freeObjects() { return {s_slots, s_count}; }
 
  private:
-  static void refill(std::vector<T*>& free) {
-    for (size_t i = 0; i < kRefillCount; ++i) free.push_back(new T());
+  // Out of line: a take and a give back are a load and a store each, with
+  // nothing to keep aside for a refill that comes once in a hundred takes.
+  [[gnu::noinline]] static void refill() {
+    for (size_t i = 0; i < kRefillCount; ++i) s_slots[s_count++] = new T();
   }
 
-  // Objects on the list live until the process ends, like the list itself.
-  static inline constinit PENeverDestroyed<std::vector<T*>> s_free;
+  // A fixed array rather than a growing one: the list never holds more than
+  // its capacity, and, zero-initialised, it needs no construction or
+  // first-use guard and outlives every object let go of while the process
+  // ends. Objects on the list live until the process ends.
+  static inline constinit T* s_slots[kCapacity] = {};
+  static inline constinit size_t s_count = 0;
 };

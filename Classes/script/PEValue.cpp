@@ -87,33 +87,6 @@ const std::map<std::string, int> PEValue::inputTypeCodes = [] {
   return codes;
 }();
 
-PEValue* PEValue::obtain() {
-  // Born cleared, and cleared again when it went back: nothing to reset here.
-  return PEObjectPool<PEValue>::obtain();
-}
-
-PEValue* PEValue::create() {
-  PEValue* value = obtain();
-  value->autorelease();
-  return value;
-}
-
-PEValue* PEValue::createNumber(double x, bool precise) {
-  PEValue* value = obtain();
-  if (std::isfinite(x)) {
-    // Every field not set here is as clearContent and clearDescription left
-    // it when the value went back, or as the constructor made it.
-    value->_kind = PEValueKind::NUMBER;
-    value->_number = x;
-    value->_numberValid = true;
-    value->_textPending = true;
-    value->_pendingPrecise = precise;
-    value->setJsonNumber(x);
-  }
-  value->autorelease();
-  return value;
-}
-
 PEValue* PEValue::clone() const {
   PEValue* value = obtain();
   value->copyFrom(this);
@@ -126,36 +99,14 @@ PEValue::~PEValue() {
   if (_json.is<picojson::array>()) PEListStorage::keepFrom(_json.get<picojson::array>());
 }
 
-bool PEValue::recycle() {
-  // Back on the free list with a release still owed by the autorelease set, the
-  // object would be released again while someone else uses it.
-  assert(!isAutoreleasePending(this));
-  emptyForFreeList();
-  return PEObjectPool<PEValue>::putBack(this);
-}
+bool PEValue::recycle() { return putBack(); }
 
-void PEValue::emptyForFreeList() {
-  if (_kind != PEValueKind::NUMBER || _inputType != PEInputType::TEXT || _reference != nullptr ||
-      _sharedText != nullptr || !_placeholder.empty() || !_options.empty() || !_json.is<double>()) {
-    clearContent();
-    clearDescription();
-    return;
+void PEValue::letGo() {
+  if (_isVariable) [[unlikely]] {
+    dispose();
+  } else if (!putBack()) {
+    delete this;
   }
-  // Nothing to let go of: no message name, reference, shared text or option.
-  _kind = PEValueKind::NONE;
-  _literalKind = PELiteralKind::NONE;
-  _text.clear();
-  _textPending = false;
-  _pendingPrecise = false;
-  _number = 0;
-  _numberValid = false;
-  // A number payload holds no storage: it is made empty in place.
-  new (&_json) picojson::value();
-  _jsonPending = false;
-}
-
-bool PEValue::isContainer() const {
-  return _kind == PEValueKind::REFERENCE || _json.is<picojson::array>() || _json.is<picojson::object>();
 }
 
 bool PEValue::clear() {
@@ -311,13 +262,15 @@ bool PEValue::isLongPlainText() const {
   return true;
 }
 
-PEValue* PEValue::joinText(const std::string& tail) const {
+PEValue* PEValue::joinText(std::string_view tail) const {
   const PEValue* head = resolve();
   PEValue* joined = create();
   PESharedText* shared = head->_sharedText;
   const size_t length = head->_sharedLength;
   if (shared == nullptr) {
-    joined->setText(head->getText() + tail);
+    std::string text = head->getText();
+    text += tail;
+    joined->setText(std::move(text));
     return joined;
   }
   if (length != shared->text.size()) {
@@ -326,12 +279,14 @@ PEValue* PEValue::joinText(const std::string& tail) const {
     own->plainLength = std::min(shared->plainLength, length);
     shared = own;
   }
-  const bool plain = shared->plainLength == shared->text.size() && tail.find('@') == std::string::npos;
+  const bool plain = shared->plainLength == shared->text.size() && tail.find('@') == std::string_view::npos;
   shared->text += tail;
   if (plain) shared->plainLength = shared->text.size();
   ++shared->holders;
   joined->_kind = PEValueKind::TEXT;
-  joined->_literalKind = literalKindOf(shared->text);
+  // Only a text beginning with "@" can be a literal: the long text is not
+  // scanned for prefixes at every join.
+  joined->_literalKind = shared->text.front() == '@' ? literalKindOf(shared->text) : PELiteralKind::NONE;
   joined->_sharedText = shared;
   joined->_sharedLength = shared->text.size();
   joined->_jsonPending = true;

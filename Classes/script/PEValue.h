@@ -6,20 +6,21 @@
 #include <picojson.h>
 
 #include <bit>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <map>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "script/PEInputType.h"
 #include "script/PELiteralKind.h"
+#include "script/PEObjectPool.h"
 #include "script/PEReusableObject.h"
 #include "script/PEValueKind.h"
 
-template <class T>
-class PEObjectPool;
 class PEImage;
 class PEInstance;
 class PEProjectRef;
@@ -36,15 +37,38 @@ class PEValue : public PEReusableObject {
 
   // ---- Creation and copying -------------------------------------------------
   // A none value from the free list, autoreleased.
-  static PEValue* create();
+  static PEValue* create() {
+    PEValue* value = obtain();
+    value->autorelease();
+    return value;
+  }
   // A number value from the free list, autoreleased: what create and setNumber
   // make together, set straight into the fresh value, which holds nothing to
-  // let go of. Arithmetic makes one for nearly every result. A none value for
-  // NaN and infinities, as setNumber leaves it.
-  static PEValue* createNumber(double x, bool precise = false);
+  // let go of. Arithmetic makes one for nearly every result, so it is inline
+  // and sets only what a number changes in a value fresh from the list. A
+  // none value for NaN and infinities, as setNumber leaves it.
+  static PEValue* createNumber(double x, bool precise = false) {
+    PEValue* value = obtain();
+    if (std::isfinite(x)) [[likely]] {
+      // Every field not set here is as emptyForFreeList left it when the value
+      // went back, or as the constructor made it: the payload is empty and
+      // holds no storage.
+      value->_kind = PEValueKind::NUMBER;
+      value->_number = x;
+      value->_numberValid = true;
+      value->_textPending = true;
+      value->_pendingPrecise = precise;
+      new (&value->_json) picojson::value(x);
+    }
+    value->autorelease();
+    return value;
+  }
   virtual PEValue* clone() const;
-  // True for a reference (not followed) or a value holding a JSON array or object.
-  virtual bool isContainer() const;
+  // True for a reference (not followed) or a value holding a JSON array or
+  // object. Inline: a read of a variable asks it at nearly every step.
+  bool isContainer() const {
+    return _kind == PEValueKind::REFERENCE || _json.is<picojson::array>() || _json.is<picojson::object>();
+  }
   // Resets every field; releases nothing (used on values whose content is gone).
   virtual bool clear();
   virtual bool copyFrom(const PEValue* source);
@@ -74,7 +98,7 @@ class PEValue : public PEReusableObject {
   // A new value, autoreleased, holding this value's text (a long plain text)
   // followed by `tail`. The two share storage; `tail` is appended to it in
   // place unless a longer text was made from this one before.
-  PEValue* joinText(const std::string& tail) const;
+  PEValue* joinText(std::string_view tail) const;
   // Releases what the value holds and empties text, number and JSON.
   void clearContent();
   // Resets what clearContent leaves: kind, input type, placeholder and options.
@@ -84,6 +108,14 @@ class PEValue : public PEReusableObject {
 
   const char* className() const override { return "PEValue"; }
   bool recycle() override;
+  // Hides the object's release, which reaches the free list through the
+  // virtual recycle: a value that is no variable, what the interpreter lets go
+  // of at nearly every step, is emptied and put back by one direct call. As
+  // small inline as the object's release, which the interpreter's step
+  // inlines in many places.
+  void release() {
+    if (dropReference()) letGo();
+  }
 
   // ---- Setting -----------------------------------------------------------------
   // Takes the text by value: a text this value holds itself (or one of its
@@ -277,14 +309,53 @@ class PEValue : public PEReusableObject {
   PEValue() { clear(); }
   ~PEValue() override;
 
-  // A value from the free list, in use and reset, not yet autoreleased.
-  static PEValue* obtain();
+  // A value from the free list, in use and reset, not yet autoreleased. Born
+  // cleared, and cleared again when it went back: nothing to reset here.
+  static PEValue* obtain() { return PEObjectPool<PEValue>::obtain(); }
   // What clearContent and clearDescription do together for a value going back
-  // to its free list; a plain number, what most values going back hold, is
-  // emptied field by field.
-  void emptyForFreeList();
+  // to its free list; one holding nothing to let go of, what most values going
+  // back hold, is emptied field by field, inline.
+  void emptyForFreeList() {
+    if (!holdsNothingToLetGo()) [[unlikely]] {
+      clearContent();
+      clearDescription();
+      return;
+    }
+    // Nothing to let go of; the text keeps its storage, as clearContent
+    // leaves it.
+    _kind = PEValueKind::NONE;
+    _literalKind = PELiteralKind::NONE;
+    _text.clear();
+    _textPending = false;
+    _pendingPrecise = false;
+    _number = 0;
+    _numberValid = false;
+    // The payload holds no storage: it is made empty in place.
+    if (!_json.is<picojson::null>()) new (&_json) picojson::value();
+    _jsonPending = false;
+  }
 
  private:
+  // No message name (the input type of a text), reference, shared text,
+  // placeholder or option, and a payload that holds no storage (none, a
+  // number, a truth value): what most values going back hold, numbers, short
+  // texts read only as texts, and texts whose storage another value took.
+  bool holdsNothingToLetGo() const {
+    return _inputType == PEInputType::TEXT && _reference == nullptr && _sharedText == nullptr &&
+           _placeholder.empty() && _options.empty() &&
+           (_json.is<double>() || _json.is<picojson::null>() || _json.is<bool>());
+  }
+  // The end of release: recycle without the virtual call for a value that is
+  // no variable.
+  void letGo();
+  // What recycle does, inline.
+  bool putBack() {
+    // Back on the free list with a release still owed by the autorelease set,
+    // the object would be released again while someone else uses it.
+    assert(!isAutoreleasePending(this));
+    emptyForFreeList();
+    return PEObjectPool<PEValue>::putBack(this);
+  }
   // setNumber of a value that holds no number to replace in place.
   void replaceWithNumber(double x, bool precise);
   using Rounder = double (*)(double, int);

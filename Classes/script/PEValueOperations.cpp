@@ -3,15 +3,14 @@
 #include <cmath>
 #include <cstdint>
 
-#include "utils/PEJsonUtils.h"
+#include "script/PENumberArithmetic.h"
 #include "script/PEValue.h"
+#include "utils/PEJsonUtils.h"
 
 namespace {
 
 // A program cannot make one repetition allocate without bound.
 constexpr size_t kMaxRepeatBytes = 1048576;
-// Numbers closer than this are equal.
-const double kEpsilon = std::ldexp(1.0, -52);
 // A number and a text are equal this close: 1e-6 as a float, widened.
 const double kMixedTolerance = static_cast<double>(1e-6f);
 
@@ -36,15 +35,6 @@ PEValue* jsonResult(picojson::value json) {
   PEValue* result = PEValue::create();
   result->setJson(json);
   return result;
-}
-
-// Truncation toward zero into 32 bits; beyond the range it saturates and NaN
-// gives 0, where a plain conversion would be undefined.
-int32_t truncateTo32(double x) {
-  if (std::isnan(x)) return 0;
-  if (x >= 2147483647.0) return INT32_MAX;
-  if (x <= -2147483648.0) return INT32_MIN;
-  return static_cast<int32_t>(x);
 }
 
 picojson::array sortedUnique(picojson::array elements) {
@@ -80,7 +70,7 @@ bool PEValue::equals(const PEValue* a, const PEValue* b) {
       case PEValueKind::JSON:
         return a->getText() == b->getText();
       case PEValueKind::NUMBER:
-        return a->getNumber() == b->getNumber() || std::fabs(a->getNumber() - b->getNumber()) < kEpsilon;
+        return PENumberArithmetic::equal(a->getNumber(), b->getNumber());
       case PEValueKind::NONE:
         return true;
       default:
@@ -96,7 +86,7 @@ PEValue* PEValue::add(const PEValue* a, const PEValue* b) {
   if (!a || !b) return nullptr;
   a = a->resolve();
   b = b->resolve();
-  if (bothNumeric(a, b)) return numberResult(numberOf(a) + numberOf(b));
+  if (bothNumeric(a, b)) return numberResult(PENumberArithmetic::add(numberOf(a), numberOf(b)));
   if (isJson(a) && isJson(b)) {
     const picojson::value& ja = a->getJson();
     const picojson::value& jb = b->getJson();
@@ -121,7 +111,7 @@ PEValue* PEValue::subtract(const PEValue* a, const PEValue* b) {
   if (!a || !b) return nullptr;
   a = a->resolve();
   b = b->resolve();
-  if (bothNumeric(a, b)) return numberResult(numberOf(a) - numberOf(b));
+  if (bothNumeric(a, b)) return numberResult(PENumberArithmetic::subtract(numberOf(a), numberOf(b)));
   if (isJson(a) && isJson(b) && a->getJson().is<picojson::array>() && b->getJson().is<picojson::array>()) {
     picojson::array left = sortedUnique(a->getJson().get<picojson::array>());
     picojson::array right = sortedUnique(b->getJson().get<picojson::array>());
@@ -153,15 +143,15 @@ PEValue* PEValue::multiply(const PEValue* a, const PEValue* b) {
     return result;
   }
   if (a->isNumber() && !b->isNumber() && !isNone(b)) return nullptr;
-  return numberResult(numberOf(a) * numberOf(b));
+  return numberResult(PENumberArithmetic::multiply(numberOf(a), numberOf(b)));
 }
 
 PEValue* PEValue::divide(const PEValue* a, const PEValue* b) {
   if (!a || !b) return nullptr;
   a = a->resolve();
   b = b->resolve();
-  if (!a->isNumber() || !b->isNumber() || b->getNumber() == 0) return nullptr;
-  return numberResult(a->getNumber() / b->getNumber());
+  if (!a->isNumber() || !b->isNumber()) return nullptr;
+  return numberResult(PENumberArithmetic::divide(a->getNumber(), b->getNumber()));
 }
 
 PEValue* PEValue::modulo(const PEValue* a, const PEValue* b) {
@@ -169,9 +159,5 @@ PEValue* PEValue::modulo(const PEValue* a, const PEValue* b) {
   a = a->resolve();
   b = b->resolve();
   if (!a->isNumber() || !b->isNumber()) return nullptr;
-  int64_t dividend = truncateTo32(a->getNumber());
-  int64_t divisor = truncateTo32(b->getNumber());
-  if (divisor == 0) return nullptr;
-  // Computed in 64 bits: the smallest 32-bit integer divided by -1 would trap.
-  return numberResult(static_cast<double>(dividend % divisor));
+  return numberResult(PENumberArithmetic::modulo(a->getNumber(), b->getNumber()));
 }

@@ -158,10 +158,18 @@ PEValue* pushBackArray(PEProcessor*, Name, Args& args, Frame*) {
   PEValue* owner;
   picojson::array* elements = targetPayload<picojson::array>(args, 2, &owner);
   if (!elements || elements->size() >= kMaxArrayLength) return nullptr;
-  // Copied before appending: the value may be the array itself.
-  picojson::value element = PEListStorage::copyElement(A::read(args, 1)->getJson());
-  PEListStorage::reserveOneMore(*elements);
-  elements->push_back(std::move(element));
+  const PEValue* item = A::read(args, 1)->resolve();
+  if (item->getKind() == PEValueKind::NUMBER) {
+    // A number, what a list is filled with most, is appended as it is, without
+    // a copy of its payload (which holds the same number).
+    PEListStorage::reserveOneMore(*elements);
+    elements->emplace_back(item->getNumber());
+  } else {
+    // Copied before appending: the value may be the array itself.
+    picojson::value element = PEListStorage::copyElement(item->getJson());
+    PEListStorage::reserveOneMore(*elements);
+    elements->push_back(std::move(element));
+  }
   owner->updateTextFromJson();
   return nullptr;
 }

@@ -22,10 +22,6 @@ const PEValue* PEBuiltinArguments::empty() {
   return shared;
 }
 
-PEValue* PEBuiltinArguments::number(double x) {
-  return PEValue::createNumber(x, false);
-}
-
 PEValue* PEBuiltinArguments::text(std::string text) {
   PEValue* result = PEValue::create();
   result->setText(std::move(text));

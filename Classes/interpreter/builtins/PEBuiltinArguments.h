@@ -7,10 +7,11 @@
 // container in place ask for the value itself and do nothing without it.
 #pragma once
 
+#include <cmath>
 #include <string>
 #include <vector>
 
-class PEValue;
+#include "script/PEValue.h"
 
 class PEBuiltinArguments {
  public:
@@ -27,9 +28,20 @@ class PEBuiltinArguments {
   // the registration functions make it, so that it exists before any program runs.
   static const PEValue* empty();
 
+  // Whether arguments 1 and 2 are both there and numbers (number values, or
+  // texts that read as numbers), and their numbers: what nearly every
+  // arithmetic operator is given, read with one test each instead of as
+  // values.
+  static bool twoNumbers(const std::vector<PEValue*>& args, double& a, double& b) {
+    if (args.size() < 2) return false;
+    return numberIn(args[0], a) && numberIn(args[1], b);
+  }
+
   // A fresh autoreleased number value; truth values are 1 and 0.
-  static PEValue* number(double x);
+  static PEValue* number(double x) { return PEValue::createNumber(x, false); }
   static PEValue* truth(bool condition) { return number(condition ? 1 : 0); }
+  // The number value of x, or null (no value) for NaN and infinities.
+  static PEValue* numberOrNone(double x) { return std::isfinite(x) ? number(x) : nullptr; }
 
   // A fresh autoreleased text value.
   static PEValue* text(std::string text);
@@ -40,4 +52,11 @@ class PEBuiltinArguments {
   // Appends the display form of a text: literal prefixes dropped, instances
   // named by their character.
   static void appendDisplayText(std::string& out, const std::string& text);
+
+ private:
+  static bool numberIn(const PEValue* value, double& x) {
+    if (value == nullptr || !value->isNumber()) return false;
+    x = value->getNumber();
+    return true;
+  }
 };

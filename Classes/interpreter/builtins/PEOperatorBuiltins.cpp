@@ -8,6 +8,7 @@
 
 #include "interpreter/PEArgumentReadingBuiltins.h"
 #include "interpreter/builtins/PEBuiltinArguments.h"
+#include "script/PENumberArithmetic.h"
 #include "script/PEValue.h"
 
 namespace {
@@ -32,6 +33,18 @@ PEValue* binary(PEProcessor*, Name, Args& args, Frame*) {
   return operation(A::read(args, 1), A::read(args, 2));
 }
 
+// The arithmetic operators: two numbers (number values, or texts that read as
+// numbers, such as the literals of a block), what nearly every operator is
+// given, are computed straight away; anything else goes through the value
+// operation, which gives the same for two numbers.
+template <double (*onNumbers)(double, double), BinaryOperation operation>
+PEValue* arithmetic(PEProcessor*, Name, Args& args, Frame*) {
+  double a = 0;
+  double b = 0;
+  if (A::twoNumbers(args, a, b)) [[likely]] return A::numberOrNone(onNumbers(a, b));
+  return operation(A::read(args, 1), A::read(args, 2));
+}
+
 template <UnaryOperation operation>
 PEValue* unary(PEProcessor*, Name, Args& args, Frame*) {
   return operation(A::read(args, 1));
@@ -41,6 +54,12 @@ PEValue* unary(PEProcessor*, Name, Args& args, Frame*) {
 // its storage: the joined text shares it and only what is joined is copied.
 PEValue* joinToLongText(const PEValue* head, const Args& args) {
   const size_t headBytes = head->getText().size();
+  if (args.size() == 2 && args[1] != nullptr && headBytes <= kMaxJoinedBytes) {
+    // One text holding no literal, what a program appends most: joined as it
+    // stands, without a copy of it first.
+    const std::string& text = args[1]->getText();
+    if (text.find('@') == std::string::npos) return head->joinText(text);
+  }
   std::string tail;
   if (headBytes <= kMaxJoinedBytes) {
     for (size_t i = 1; i < args.size(); ++i) {
@@ -155,11 +174,11 @@ void PEOperatorBuiltins::registerAll(PEBuiltinTable& table) {
   // "@return" comes first in the language's list but ends a function, so the
   // processor registers it together with the calls.
   table.emplace("@cat", R::reader(cat));
-  table.emplace("@add", R::reader(binary<PEValue::add>));
-  table.emplace("@sub", R::reader(binary<PEValue::subtract>));
-  table.emplace("@mult", R::reader(binary<PEValue::multiply>));
-  table.emplace("@div", R::reader(binary<PEValue::divide>));
-  table.emplace("@mod", R::reader(binary<PEValue::modulo>));
+  table.emplace("@add", R::reader(arithmetic<PENumberArithmetic::add, PEValue::add>));
+  table.emplace("@sub", R::reader(arithmetic<PENumberArithmetic::subtract, PEValue::subtract>));
+  table.emplace("@mult", R::reader(arithmetic<PENumberArithmetic::multiply, PEValue::multiply>));
+  table.emplace("@div", R::reader(arithmetic<PENumberArithmetic::divide, PEValue::divide>));
+  table.emplace("@mod", R::reader(arithmetic<PENumberArithmetic::modulo, PEValue::modulo>));
   table.emplace("@and", R::reader(logicalAnd));
   table.emplace("@or", R::reader(logicalOr));
   table.emplace("@eq", R::reader(equal));

@@ -95,11 +95,13 @@ PEValue* addToVariable(PEProcessor* processor, const std::string&, std::vector<P
                        PEProcessorStackState* frame) {
   PEVariable* variable = targetVariable(args);
   if (variable == nullptr) return nullptr;
-  PEValue* amount = valueArgument(args);
-  if (variable->getKind() == PEValueKind::NUMBER && amount->isNumber()) {
+  // The amount is read as it stands: the empty value that stands in for a
+  // missing one is made only on the general path.
+  const PEValue* given = args.size() >= 2 ? args[1] : nullptr;
+  if (given != nullptr && variable->getKind() == PEValueKind::NUMBER && given->isNumber()) {
     // The counting loop's case, without a value for the sum: a finite sum is
     // stored, any other leaves the variable as it was, as the general sum does.
-    const double sum = variable->getNumber() + amount->getNumber();
+    const double sum = variable->getNumber() + given->getNumber();
     if (variable->getScope() == kLocalScope) {
       variable->setNumber(sum, false);
     } else if (std::isfinite(sum)) {
@@ -109,7 +111,7 @@ PEValue* addToVariable(PEProcessor* processor, const std::string&, std::vector<P
     }
     return nullptr;
   }
-  PEValue* sum = PEValue::add(variable, amount);
+  PEValue* sum = PEValue::add(variable, valueArgument(args));
   // No sum (not finite, or JSON of different kinds): the variable stays.
   if (sum == nullptr) return nullptr;
   if (variable->getScope() == kLocalScope) {

@@ -114,6 +114,8 @@ TEST_F(PEArrayBuiltinsTest, ChangingContainersInPlace) {
       {"@setValueForKey", {"t:abc", "n:0", "n:3"}, 1, "t:abc"},
       {"@setValueForKey", {"j:{\"a\":1}", "t:b"}, 1, "j:{\"a\":1,\"b\":null}"},
       {"@pushBackArray", {"n:3", "j:[1,2]"}, 2, "j:[1,2,3]"},
+      {"@pushBackArray", {"n:-0.125", "j:[\"a\"]"}, 2, "j:[\"a\",-0.125]"},
+      {"@pushBackArray", {"t:4", "j:[]"}, 2, "j:[\"4\"]"},
       {"@pushBackArray", {"j:{\"a\":1}", "j:[]"}, 2, "j:[{\"a\":1}]"},
       {"@pushBackArray", {"j:[1,2]", "n:3"}, 1, "j:[1,2]"},
       {"@pushBackArray", {"j:[1,2]", "t:x"}, 2, "t:x"},
@@ -178,6 +180,12 @@ TEST_F(PEArrayBuiltinsTest, ChangesReachTheVariableAReferenceStandsFor) {
   call("@pushBackArray", {make("n:2"), parameter});
   call("@setValueForKey", {parameter, make("n:0"), make("t:b")});
   EXPECT_EQ(describe(list), "j:[\"b\",2]");
+  // A variable standing for a number appends the number it stands for.
+  PEVariable* count = PEVariable::create("count", 1003);
+  count->setReference(make("n:5"));
+  call("@pushBackArray", {count, parameter});
+  EXPECT_EQ(describe(list), "j:[\"b\",2,5]");
+  call("@popBackArray", {parameter});
   call("@popBackArray", {parameter});
   EXPECT_EQ(list->getText(), "[\"b\"]");
   EXPECT_EQ(parameter->getKind(), PEValueKind::REFERENCE);

@@ -44,7 +44,40 @@ TEST_F(PEOperatorBuiltinsTest, Arithmetic) {
       {"@mod", {"n:7", "n:-3"}, "n:1"},
       {"@mod", {"n:-2147483648", "n:-1"}, "n:0"},
       {"@mod", {"n:5", "n:0"}, "null"},
+      // Two numbers, or texts that read as numbers, are computed at once: the
+      // same limits hold there.
+      {"@sub", {"t:7", "t:2.5"}, "n:4.5"},
+      {"@add", {"t:-1e308", "n:-1e308"}, "null"},
+      {"@mult", {"n:1e200", "t:1e200"}, "null"},
+      {"@div", {"t:1", "t:0"}, "null"},
+      {"@div", {"t:-6", "n:4"}, "n:-1.5"},
+      {"@mod", {"t:7", "t:3"}, "n:1"},
+      {"@mod", {"n:30000000000", "n:7"}, "n:1"},
+      {"@mod", {"n:7", "n:0.5"}, "null"},
   });
+}
+
+TEST_F(PEOperatorBuiltinsTest, ArithmeticReadsThroughAVariableStandingForANumber) {
+  PEValue* number = make("n:6");
+  PEVariable* parameter = PEVariable::create("x", 1003);
+  parameter->setReference(number);
+  const struct {
+    const char* name;
+    std::vector<PEValue*> args;
+    const char* result;
+  } cases[] = {
+      {"@add", {parameter, make("n:1.5")}, "n:7.5"},
+      {"@sub", {make("t:10"), parameter}, "n:4"},
+      {"@mult", {parameter, parameter}, "n:36"},
+      {"@div", {parameter, make("t:4")}, "n:1.5"},
+      {"@mod", {parameter, make("n:4")}, "n:2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(describe(call(c.name, c.args)), c.result);
+  }
+  EXPECT_EQ(describe(number), "n:6");
+  EXPECT_EQ(parameter->getKind(), PEValueKind::REFERENCE);
 }
 
 TEST_F(PEOperatorBuiltinsTest, RepeatedTextStopsBelowTheLimit) {
@@ -171,6 +204,10 @@ TEST_F(PEOperatorBuiltinsTest, JoiningShowsLiteralsAsTheirDisplayText) {
       {"@cat", {"t:@qrcode:x", "t: ", "t:a@b"}, "t:@qrcode:x a@b"},
       {"@cat", {"n:1.5", "j:[1,\"a\"]", "none"}, "t:1.5[1,\"a\"]"},
       {"@cat", {}, "t:"},
+      // A long text joined to a text with a literal in it goes the long way.
+      {"@cat", {"t:abcdefghijklmnopqrstuvwxyz", "t:@pose:3"}, "t:abcdefghijklmnopqrstuvwxyz3"},
+      {"@cat", {"t:abcdefghijklmnopqrstuvwxyz", "t:a@b"}, "t:abcdefghijklmnopqrstuvwxyza@b"},
+      {"@cat", {"t:abcdefghijklmnopqrstuvwxyz", "n:2.5"}, "t:abcdefghijklmnopqrstuvwxyz2.5"},
   });
   // The joined text is a valid number when it reads as one.
   PEValue* joined = call("@cat", makeAll({"t:1", "t:2"}));

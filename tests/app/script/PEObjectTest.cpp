@@ -268,6 +268,39 @@ TEST_F(PEObjectTest, ALargeDrainReleasesEachObjectOnceInAscendingAddressOrder) {
   }
 }
 
+// Autoreleases many new probes as it dies, then drains them at once.
+class Flusher : public PEObject {
+ public:
+  Flusher(std::vector<int>* log, int firstId, int count) : _log(log), _firstId(firstId), _count(count) {}
+  ~Flusher() override {
+    for (int i = 0; i < _count; ++i) (new Probe(_log, _firstId + i))->autorelease();
+    PEObject::drainAutoreleasePool();
+  }
+  const char* className() const override { return "Flusher"; }
+
+ private:
+  std::vector<int>* _log;
+  int _firstId;
+  int _count;
+};
+
+TEST_F(PEObjectTest, ADrainInsideADrainReleasesWhatWasAutoreleasedMeanwhileAndTheOuterOneGoesOn) {
+  // More objects than the list first holds, on both sides: the list grows
+  // while the outer drain runs, and neither drain loses or repeats an object.
+  constexpr int kOuter = 3000;
+  constexpr int kInner = 5000;
+  std::vector<PEObject*> outer;
+  for (int id = 0; id < kOuter; ++id) outer.push_back(new Probe(&destroyed, id));
+  outer.push_back(new Flusher(&destroyed, kOuter, kInner));
+  for (PEObject* object : outer) object->autorelease();
+  PEObject::drainAutoreleasePool();
+  EXPECT_EQ(PEObject::autoreleasedObjectCount(), 0);
+  ASSERT_EQ(destroyed.size(), static_cast<size_t>(kOuter + kInner));
+  std::vector<int> sorted = destroyed;
+  std::sort(sorted.begin(), sorted.end());
+  for (int id = 0; id < kOuter + kInner; ++id) ASSERT_EQ(sorted[id], id);
+}
+
 TEST_F(PEObjectTest, ReferenceHandedOverDuringDrainIsKeptForNextDrain) {
   // Drained before its owner, and after it: either way the object must survive
   // exactly one more drain.

@@ -548,6 +548,19 @@ TEST_F(PEValueTest, ANumberMadeAtOnceReadsAsOneMadeThenSetWhateverTheValueWasBef
          v->setNumber(2);
        }},
       {"a truth payload", [](PEValue* v) { v->setJson(picojson::value(true)); }},
+      // Values that hold nothing to let go of go back the short way too,
+      // whatever their kind.
+      {"a short text", [](PEValue* v) { v->setText("abc"); }},
+      {"a text longer than its string holds", [](PEValue* v) { v->setText(std::string(40, 'y')); }},
+      {"a text read as JSON", [](PEValue* v) {
+         v->setText("abc");
+         (void)v->getJson();
+       }},
+      {"a text emptied", [](PEValue* v) {
+         v->setText("@pose:2");
+         v->clearContent();
+       }},
+      {"a none value with a placeholder", [](PEValue* v) { v->setPlaceholder("name"); }},
   };
   const double inf = std::numeric_limits<double>::infinity();
   const double numbers[] = {0, -0.0, 1.0 / 3.0, -7, 1e21, 3e-9, std::nan(""), inf, -inf};

@@ -1,8 +1,11 @@
-// The local a variable block found in its scope frame, kept on the block, so
-// that a block reading a local in a loop looks its name up in the frame's list
-// once rather than at every step. The entry answers only for the frame it was
-// found in, while the frame's locals stamp stays (no local was set and the
-// frame was not emptied or reused since) and while the block's variable has not
+// Where a variable block found its local in its scope frame, kept on the
+// block: the place in the frame's list and the key the local had there, which
+// stands for its name. A scope binds its function's parameters in order, so a
+// block reading a parameter finds it at the same place in every call of the
+// function, recursive ones and those of other frames included; a place that
+// holds another name now (a different function reached the block, the
+// definition changed, the scope ended) has another key, and the block looks
+// the name up again. The entry answers while the block's variable has not
 // been given a name since (its name stamp).
 #pragma once
 
@@ -18,10 +21,11 @@ class PELocalLookupCache {
   // function reads its parameters at nearly every step.
   static PEValue* find(PEBlock* block, const PEProcessorStackState* scope, const PEVariable* named) {
     const PEVariableSite::Local& entry = block->getVariableSite().local;
-    // The frame still holds the value while its stamp stays.
-    if (entry.scope == scope && entry.stamp == scope->getLocalsStamp() && entry.named == named &&
-        entry.namedStamp == named->getNameStamp()) {
-      return entry.value;
+    // Names are unique in a scope's list: the local of the key is the one
+    // under the name.
+    if (entry.named == named && entry.namedStamp == named->getNameStamp() && entry.place < scope->getLocalCount()) {
+      const PEProcessorStackState::Local& local = scope->getLocal(entry.place);
+      if (local.key == entry.key) return local.value;
     }
     return lookUp(block, scope, named);
   }

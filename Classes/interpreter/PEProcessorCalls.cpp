@@ -108,7 +108,7 @@ const PECallSite& findCallSite(PEBlock* call, PECharacter* character) {
 bool isEndingLocal(PEProcessor* processor, const PEValue* value) {
   if (!value->isVariable() || processor->getScopeStack().empty()) return false;
   for (const auto& local : processor->getScopeStack().back()->getLocals()) {
-    if (local.second == value) return true;
+    if (local.value == value) return true;
   }
   return false;
 }
@@ -274,18 +274,10 @@ void PEProcessor::callUserFunction(PEProcessorStackState* frame, PEBlock* define
     PEVariable* parameter = block->getVariable();
     PEValue* value = index < values.size() ? values[index] : nullptr;
     if (value) {
-      // Held by the scope alone: the scope's end gives the parameter back to
-      // the free list at once, as a call in a loop binds one at every pass.
-      PEVariable* local = nullptr;
-      if (PEVariable::from(value) && (value->isContainer() || inputs.takesVariable(index))) {
-        // By reference: changes through the parameter change the caller's variable.
-        local = PEVariable::heldWithValue(parameter, nullptr);
-        local->setReference(value);
-      } else {
-        local = PEVariable::heldWithValue(parameter, value);
-      }
-      body->setLocal(parameter->getName(), local);
-      local->release();
+      // Held by the scope alone: the scope's end keeps the variable for the
+      // next call, as a call in a loop binds one at every pass.
+      body->bindParameter(parameter, value,
+                          PEVariable::from(value) && (value->isContainer() || inputs.takesVariable(index)));
     }
     ++index;
   }
@@ -297,7 +289,7 @@ PEValue* PEProcessor::getVariable(const std::string& name) {
     if (scope->getFrameBlock() == nullptr || scope->getFrameBlock()->isBuiltIn()) continue;
     if (PEValue* found = scope->findLocal(name)) return found;
     PEVariable* created = PEVariable::create(name, kLocalScope);
-    scope->setLocal(name, created);
+    scope->setLocal(name, created, created->getNameStamp());
     return created;
   }
   return nullptr;
@@ -319,5 +311,7 @@ void PEProcessor::returnFromScope(PEValue* value) {
     if (_top->getKind() == PEFrameKind::SYNCHRONIZED) leaveLock();
     popFrame();
   }
-  scope->setCurrentBlock(nullptr);
+  // The scope is the top frame now, which moves with a plain store: its mark
+  // goes with its pop at the next step, and holds its blocks until then.
+  scope->moveTo(nullptr);
 }

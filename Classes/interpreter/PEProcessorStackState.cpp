@@ -6,7 +6,10 @@
 #include "script/PEValue.h"
 #include "script/PEVariable.h"
 
-PEProcessorStackState::~PEProcessorStackState() { end(true); }
+PEProcessorStackState::~PEProcessorStackState() {
+  end(true);
+  dropSpares();
+}
 
 void PEProcessorStackState::moveMark() {
   PEBlock* block = _currentBlock;
@@ -23,38 +26,99 @@ void PEProcessorStackState::unmark() {
 }
 
 void PEProcessorStackState::releaseLocals() {
-  // A lookup may have found one of them.
-  _localsStamp = ++s_lastLocalsStamp;
-  // Taken out first: releasing a local may release another frame's value, never
-  // this list, but the list must be empty before anything can look at it again.
-  // Its storage comes back for the frame's next use.
-  std::vector<Local> locals;
-  locals.swap(_locals);
-  for (auto& [name, value] : locals) value->release();
-  locals.clear();
-  if (_locals.empty()) _locals.swap(locals);
+  // Emptied first: releasing a local may release another frame's value, never
+  // this list, but the list must be empty before anything can look at it
+  // again.
+  const size_t count = _localCount;
+  _localCount = 0;
+  for (size_t place = 0; place < count; ++place) {
+    PEValue* value = _locals[place].value;
+    _locals[place].value = nullptr;
+    LocalName& named = _localNames[place];
+    // A variable nothing else holds is this place's to bind again; no one can
+    // tell it from a fresh one.
+    if (named.spare == nullptr && value->isVariable() && value->getRefCount() == 1 &&
+        value->getAutoreleaseCount() == 0) {
+      PEVariable* variable = static_cast<PEVariable*>(value);
+      variable->keepEmptied();
+      named.spare = variable;
+    } else {
+      value->release();
+    }
+  }
+}
+
+void PEProcessorStackState::dropSpares() {
+  for (LocalName& named : _localNames) {
+    PEVariable* spare = named.spare;
+    if (spare == nullptr) continue;
+    named.spare = nullptr;
+    // Referenced again only to be let go of, which puts it back on its list.
+    spare->retain();
+    spare->release();
+  }
+}
+
+int PEProcessorStackState::findLocalPlace(const std::string& name) const {
+  for (size_t place = 0; place < _localCount; ++place) {
+    if (_localNames[place].name == name) return static_cast<int>(place);
+  }
+  return -1;
 }
 
 PEValue* PEProcessorStackState::findLocal(const std::string& name) const {
-  for (const auto& [localName, value] : _locals) {
-    if (localName == name) return value;
-  }
-  return nullptr;
+  const int place = findLocalPlace(name);
+  return place < 0 ? nullptr : _locals[static_cast<size_t>(place)].value;
 }
 
-void PEProcessorStackState::setLocal(const std::string& name, PEValue* value) {
-  // A pop lets go of the locals of a scope only.
-  assert(opensScope());
-  value->retain();
-  _localsStamp = ++s_lastLocalsStamp;
-  for (auto& [localName, stored] : _locals) {
-    if (localName != name) continue;
-    PEValue* former = stored;
-    stored = value;
+// Inline into its two callers, one of which binds every parameter.
+__attribute__((always_inline)) inline void PEProcessorStackState::putLocal(int place, const std::string& name, uint64_t key, PEValue* value) {
+  if (place >= 0) {
+    // The key stays: it stands for the name, which stays.
+    Local& local = _locals[static_cast<size_t>(place)];
+    PEValue* former = local.value;
+    local.value = value;
     former->release();
     return;
   }
-  _locals.emplace_back(name, value);
+  if (_localCount == _locals.size()) {
+    _locals.emplace_back();
+    _localNames.emplace_back();
+  }
+  const size_t next = _localCount++;
+  Local& local = _locals[next];
+  // A place whose key is the name's holds the name already.
+  if (local.key != key) {
+    _localNames[next].name = name;
+    local.key = key;
+  }
+  local.value = value;
+}
+
+void PEProcessorStackState::setLocal(const std::string& name, PEValue* value, uint64_t key) {
+  // A pop lets go of the locals of a scope only.
+  assert(opensScope());
+  value->retain();
+  putLocal(findLocalPlace(name), name, key == 0 ? PEVariable::newNameStamp() : key, value);
+}
+
+void PEProcessorStackState::bindParameter(const PEVariable* parameter, PEValue* value, bool byReference) {
+  assert(opensScope());
+  const PEValue* copied = byReference ? nullptr : value;
+  const std::string& name = parameter->getName();
+  const int place = _localCount == 0 ? -1 : findLocalPlace(name);
+  PEVariable* local = nullptr;
+  if (place < 0 && _localCount < _localNames.size() && _localNames[_localCount].spare != nullptr) {
+    local = _localNames[_localCount].spare;
+    _localNames[_localCount].spare = nullptr;
+    local->reuseHeld(parameter, copied);
+  } else {
+    local = PEVariable::heldWithValue(parameter, copied);
+  }
+  // By reference: changes through the parameter change the caller's variable.
+  if (byReference) local->setReference(value);
+  // A later parameter of the same name takes the place of the earlier one.
+  putLocal(place, name, parameter->getNameStamp(), local);
 }
 
 void PEProcessorStackState::settleRead(const BorrowedRead& read) {

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -59,17 +60,33 @@ class PEProcessorStackState {
   }
 
   // Locals by name, each held once, in the order they were first set: a scope
-  // holds a few, which a walk finds sooner than a tree, and the storage stays
-  // with the frame for its next use.
-  using Local = std::pair<std::string, PEValue*>;
-  const std::vector<Local>& getLocals() const { return _locals; }
+  // holds a few, which a walk finds sooner than a tree. Each carries a key
+  // that stands for its name (a variable's name stamp: two locals with one key
+  // have one name), so that a block reading a local keeps its place in the
+  // list and finds it again in the next call of its function, which binds its
+  // parameters in the same order. The storage, the names and the parameters'
+  // variables stay with the frame for its next use.
+  // What a read asks of a place, kept apart from the names so that the
+  // places a read finds lie close together.
+  struct Local {
+    PEValue* value = nullptr;
+    uint64_t key = 0;
+  };
+  std::span<const Local> getLocals() const { return {_locals.data(), _localCount}; }
+  size_t getLocalCount() const { return _localCount; }
+  // The local at that place, which is below `getLocalCount()`.
+  const Local& getLocal(size_t place) const { return _locals[place]; }
   PEValue* findLocal(const std::string& name) const;
+  // The place of the local under the name, or -1.
+  int findLocalPlace(const std::string& name) const;
   // Holds the value under the name, letting go of one stored there before.
-  void setLocal(const std::string& name, PEValue* value);
-  // Moves on, to a number no frame has had, whenever the locals change or are
-  // let go of: a local found once stays the one under its name while the
-  // frame's stamp stays.
-  uint64_t getLocalsStamp() const { return _localsStamp; }
+  // `key` stands for the name, as the name stamp of a variable so named; 0
+  // asks for a new one.
+  void setLocal(const std::string& name, PEValue* value, uint64_t key = 0);
+  // Binds a call's parameter: a variable named as the parameter holding a
+  // copy of the value, or standing for it (`byReference`), held by the scope
+  // alone. A variable the place kept from the last call is used again.
+  void bindParameter(const PEVariable* parameter, PEValue* value, bool byReference);
 
   // The values an argument frame collected, each held once.
   std::vector<PEValue*>& getValues() { return _values; }
@@ -178,7 +195,7 @@ class PEProcessorStackState {
     if (!_values.empty()) releaseValues();
     _borrowed.clear();
     if (_result) releaseResult();
-    if (scope && !_locals.empty()) releaseLocals();
+    if (scope && _localCount != 0) releaseLocals();
   }
   // Stands a counted loop's body frame up again at its first block: what a
   // pop and a push of the same kind do, for a frame that holds nothing but
@@ -218,12 +235,15 @@ class PEProcessorStackState {
     result->release();
   }
   void releaseLocals();
+  // Holds the value with the reference the caller hands over, at the place
+  // of the local under the name (letting go of the former value), or at a new
+  // place (-1) with the key.
+  void putLocal(int place, const std::string& name, uint64_t key, PEValue* value);
+  // Gives the variables the places kept back to their free list.
+  void dropSpares();
   struct BorrowedRead;
   // Puts a copy holding what was read in place of the borrowed variable.
   void settleRead(const BorrowedRead& read);
-
-  // The last stamp any frame's locals had.
-  static inline uint64_t s_lastLocalsStamp = 0;
 
   // What the step reads and sets at nearly every step comes first.
   PEBlock* _currentBlock = nullptr;
@@ -253,8 +273,18 @@ class PEProcessorStackState {
     PEValue::NumberStamp stamp;
   };
   std::vector<BorrowedRead> _borrowed;
+  // The first `_localCount` are the scope's locals; those after them keep
+  // their storage, name, key and spare for the next use.
   std::vector<Local> _locals;
-  uint64_t _localsStamp = 0;
+  // The name of each place, and a variable the local held alone when the
+  // scope ended, emptied and unreferenced, for the next parameter bound at
+  // the place: as many as `_locals`.
+  struct LocalName {
+    std::string name;
+    PEVariable* spare = nullptr;
+  };
+  std::vector<LocalName> _localNames;
+  size_t _localCount = 0;
 };
 
 #include "interpreter/PEProcessor.h"

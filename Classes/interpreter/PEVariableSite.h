@@ -7,10 +7,10 @@
 // caches decide what they mean.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 class PEInstance;
-class PEProcessorStackState;
 class PEValue;
 class PEVariable;
 
@@ -24,11 +24,10 @@ struct PEVariableSite {
     PEVariable* variable = nullptr;
   };
   struct Local {
-    const PEProcessorStackState* scope = nullptr;
-    uint64_t stamp = 0;
     const PEVariable* named = nullptr;
     uint64_t namedStamp = 0;
-    PEValue* value = nullptr;
+    uint64_t key = 0;
+    size_t place = 0;
   };
   Instance instance;
   Local local;

@@ -23,8 +23,7 @@ bool PEVariable::recycle() {
   assert(!isAutoreleasePending(this));
   emptyForFreeList();
   // The name, label, scope and flag stay: every factory sets them anew.
-  setAccessors(0, false);
-  _owner = nullptr;
+  forgetUse();
   return PEObjectPool<PEVariable>::putBack(this);
 }
 
@@ -59,6 +58,21 @@ PEVariable* PEVariable::heldWithValue(const PEVariable* like, const PEValue* val
   return variable;
 }
 
+void PEVariable::keepEmptied() {
+  assert(getRefCount() == 1 && getAutoreleaseCount() == 0);
+  emptyForFreeList();
+  forgetUse();
+  setCounts(0, 0);
+}
+
+void PEVariable::reuseHeld(const PEVariable* like, const PEValue* value) {
+  markInUse();
+  copyValueFrom(value);
+  copyNamesOf(like);
+  _scope = like->_scope;
+  _persistent = like->_persistent;
+}
+
 PEVariable* PEVariable::clone() const {
   PEVariable* variable = copyHeld();
   variable->autorelease();
@@ -73,9 +87,20 @@ PEVariable* PEVariable::copyHeld() const {
 }
 
 void PEVariable::setNameAndStamp(const std::string& name) {
-  static uint64_t lastNameStamp = 0;
   _name = name;
-  _nameStamp = ++lastNameStamp;
+  _nameStamp = newNameStamp();
+  _nameCopiedFrom = 0;
+}
+
+void PEVariable::copyNamesOf(const PEVariable* like) {
+  // A stamp stands for one name and label: the same stamp, the same names.
+  if (_nameCopiedFrom == 0 || _nameCopiedFrom != like->_nameStamp) {
+    _name = like->_name;
+    _label = like->_label;
+  }
+  // A new stamp as a fresh copy would have, whether or not the name differs.
+  _nameStamp = newNameStamp();
+  _nameCopiedFrom = like->_nameStamp;
 }
 
 bool PEVariable::set(const std::string& name, int scope) {
@@ -88,9 +113,8 @@ bool PEVariable::set(const std::string& name, int scope) {
 
 bool PEVariable::copyVariable(const PEVariable* other) {
   if (!other) return false;
-  setNameAndStamp(other->_name);
+  copyNamesOf(other);
   _scope = other->_scope;
-  _label = other->_label;
   _persistent = other->_persistent;
   return true;
 }

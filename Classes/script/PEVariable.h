@@ -26,6 +26,15 @@ class PEVariable final : public PEValue {
   // autorelease set: a parameter bound to a call's scope goes back to the
   // free list when the scope ends rather than waiting for the drain.
   static PEVariable* heldWithValue(const PEVariable* like, const PEValue* value);
+  // Empties a variable that nothing but its one holder references, as going
+  // back to the free list would, and leaves it unreferenced with that holder:
+  // a scope keeps its parameters' variables for the next call that binds
+  // them. Off the free list but unreferenced, it counts as no leak.
+  void keepEmptied();
+  // Makes a variable `keepEmptied` left what `heldWithValue(like, value)`
+  // gives, with the one reference the caller holds: the names are written
+  // only where they differ, as a call binds the same parameter again.
+  void reuseHeld(const PEVariable* like, const PEValue* value);
 
   // The value as a variable, or null when it is none: what a dynamic cast
   // answers, by the flag the constructor sets, since no class derives from
@@ -47,11 +56,18 @@ class PEVariable final : public PEValue {
   void setScope(int scope) { _scope = scope; }
   bool copyVariable(const PEVariable* other);
 
-  void setLabel(const std::string& label) { _label = label; }
+  // A label is looked up where the name is not found: it moves the stamp on
+  // as a name does.
+  void setLabel(const std::string& label) {
+    _label = label;
+    _nameStamp = newNameStamp();
+    _nameCopiedFrom = 0;
+  }
   void setPersistent(bool persistent) { _persistent = persistent; }
   const std::string& getName() const { return _name; }
-  // Moves on, to a number no variable has had, whenever the name is set: a
-  // lookup by name kept against the stamp holds while the name stays.
+  // Moves on, to a number no variable has had, whenever the name or the
+  // label is set: a lookup by name kept against the stamp holds while both
+  // stay.
   uint64_t getNameStamp() const { return _nameStamp; }
   const std::string& getLabel() const { return _label; }
   int getScope() const { return _scope; }
@@ -79,6 +95,10 @@ class PEVariable final : public PEValue {
   const PEInstance* getOwner() const { return _owner; }
   void setOwner(const PEInstance* owner) { _owner = owner; }
 
+  // A name stamp no variable has had: a key that stands for one name, for a
+  // list of names that is not made of variables.
+  static uint64_t newNameStamp() { return ++s_lastNameStamp; }
+
   static std::string prefixedName(const std::string& name, int scope);
   static std::string stripPrefix(const std::string& text);
   static bool hasLocalPrefix(const std::string& text);
@@ -93,9 +113,23 @@ class PEVariable final : public PEValue {
   static PEVariable* obtain();
 
   void setNameAndStamp(const std::string& name);
+  // The name and label of `like` with a new stamp; written only where they
+  // are not the ones this variable copied from `like` as it is now.
+  void copyNamesOf(const PEVariable* like);
+  // What going back to the free list empties besides the value.
+  void forgetUse() {
+    setAccessors(0, false);
+    _owner = nullptr;
+  }
+
+  // The last name stamp given.
+  static inline uint64_t s_lastNameStamp = 0;
 
   std::string _name;
   uint64_t _nameStamp = 0;
+  // The stamp `like` had when `copyNamesOf` copied its names, else 0: a
+  // variable bound again from the same parameter has its names already.
+  uint64_t _nameCopiedFrom = 0;
   std::string _label;
   int _scope = static_cast<int>(PEVariableScope::LOCAL);
   bool _persistent = false;

@@ -291,6 +291,112 @@ TEST_F(PEProcessorCallsTest, EachParameterIsBoundByWhatItsOwnInputTakes) {
   EXPECT_EQ(text("c"), "C");
 }
 
+// The first variable block of the name under the block, along its chains,
+// bodies and lines.
+PEBlock* findVariableBlock(PEBlock* block, const std::string& name) {
+  for (; block != nullptr; block = block->getNext()) {
+    if (block->is(PEBlockKind::VARIABLE) && block->getVariable() && block->getVariable()->getName() == name) {
+      return block;
+    }
+    for (PEBlock* part : {block->getArgumentLine(), block->getChildren()}) {
+      if (PEBlock* found = findVariableBlock(part, name)) return found;
+    }
+  }
+  return nullptr;
+}
+
+// A block reading a local keeps where its scope held it; every call, in
+// whatever frame and after whatever edit, reads the local its name stands for
+// now, never what stands at the kept place.
+TEST_F(PEProcessorCallsTest, AReadOfALocalFindsItWhereverTheScopeHoldsItNow) {
+  const char* two = R"({"type":"inValue","value":"$_a","picker":"number"},{"type":"inValue","value":"$_b","picker":"number"})";
+  // "sum" notes its parameter after the deeper calls, at every depth.
+  load(function("defineFunction", "sum", R"({"type":"inValue","value":"$_n","picker":"number"})",
+                R"({"call":"@if","callArgs":[{"call":"@lt","callArgs":["$_n","1"]}],"children":[
+                     {"call":"@return","callArgs":["0"]}]},
+                   {"call":"@setVariable","callArgs":["$_r",{"call":"sum","callArgs":[{"call":"@sub","callArgs":["$_n","1"]}]}]},
+                   {"call":"@note","callArgs":["$_n"]},
+                   {"call":"@return","callArgs":[{"call":"@add","callArgs":["$_r","$_n"]}]})") +
+       "," + function("defineAction", "first", two, R"({"call":"@note","callArgs":["$_a"]})") + "," +
+       function("defineAction", "labelled", R"({"type":"inValue","value":"$_p","picker":"number"})",
+                R"({"call":"@for","callArgs":["2"],"children":[{"call":"@note","callArgs":["$_n"]},
+                     {"call":"@setVariable","callArgs":["$_n","7"]}]})") +
+       "," + listener("~onStart", R"({"call":"@note","callArgs":[{"call":"sum","callArgs":["4"]}]},
+         {"call":"first","callArgs":["1","2"]},{"call":"labelled","callArgs":["5"]})"));
+  PEBlock* firstDefined = character->findFunction("first");
+  ASSERT_NE(firstDefined, nullptr);
+  // The note of "labelled" reads "$_n", labelled "p": found under the label
+  // until a local under the name is set.
+  PEBlock* labelledRead = findVariableBlock(character->findFunction("labelled")->getNext(), "n");
+  ASSERT_NE(labelledRead, nullptr);
+  labelledRead->getVariable()->setLabel("p");
+  const struct {
+    const char* edit;
+    std::function<void()> apply;
+    std::vector<std::string> notes;
+  } cases[] = {
+      {"none", [] {}, {"1", "2", "3", "4", "10", "1", "5", "7"}},
+      {"the parameters swapped",
+       [&] {
+         PEBlock* second = firstDefined->getArgumentLine()->getNext()->getNext();
+         second->retain();
+         second->removeSingle();
+         firstDefined->getArgumentLine()->insertNext(second);
+         second->release();
+       },
+       {"1", "2", "3", "4", "10", "2", "5", "7"}},
+      {"the parameter read renamed",
+       [&] { findVariableBlock(firstDefined->getArgumentLine(), "a")->getVariable()->set("c", static_cast<int>(PEVariableScope::LOCAL)); },
+       {"1", "2", "3", "4", "10", "", "5", "7"}},
+  };
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(entry.edit);
+    notes.clear();
+    entry.apply();
+    start();
+    runPasses();
+    EXPECT_EQ(notes, entry.notes);
+  }
+}
+
+// The scope keeps its parameters' variables for the next call, but only those
+// nothing else holds when it ends; a variable bound again carries nothing of
+// its last call, neither a reference nor a value.
+TEST_F(PEProcessorCallsTest, AParametersVariableIsBoundAgainOnlyWhenNothingElseHoldsIt) {
+  std::vector<PEValue*> kept;
+  PEProcessor::getBuiltinTable()["@keep"] = [&kept](PEProcessor*, const std::string&, std::vector<PEValue*>& args,
+                                                    PEProcessorStackState*) {
+    args[0]->retain();
+    kept.push_back(args[0]);
+    return static_cast<PEValue*>(nullptr);
+  };
+  const char* byValue = R"({"type":"inValue","value":"$_p","picker":"number"})";
+  const char* byVariable = R"({"type":"inValue","value":"$_p","picker":"variable"})";
+  load(function("defineAction", "hold", byValue, R"({"call":"@keep","callArgs":["$_p"]})") + "," +
+       function("defineAction", "change", byValue, R"({"call":"@setVariable","callArgs":["$_p","V"]})") + "," +
+       function("defineAction", "bump", byVariable,
+                R"({"call":"@setVariable","callArgs":["$_p",{"call":"@add","callArgs":["$_p","1"]}]})") +
+       "," + function("defineAction", "show", byValue, R"({"call":"@note","callArgs":["$_p"]})") + "," +
+       listener("~onStart", R"({"call":"hold","callArgs":["1"]},{"call":"hold","callArgs":["2"]},
+         {"call":"@setVariable","callArgs":["$a","10"]},{"call":"@setVariable","callArgs":["$b","b"]},
+         {"call":"change","callArgs":["$b"]},{"call":"bump","callArgs":["$a"]},
+         {"call":"change","callArgs":["$b"]},{"call":"bump","callArgs":["$a"]},
+         {"call":"show","callArgs":["$b"]},{"call":"show"},{"call":"@note","callArgs":["$a"]})"));
+  start();
+  runPasses();
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_NE(kept[0], kept[1]);
+  EXPECT_EQ(kept[0]->getText(), "1");
+  EXPECT_EQ(kept[1]->getText(), "2");
+  // "show" without a value binds nothing: its read makes an empty local.
+  EXPECT_EQ(notes, (std::vector<std::string>{"b", "", "12"}));
+  EXPECT_EQ(text("b"), "b");
+  for (PEValue* value : kept) {
+    EXPECT_EQ(value->getRefCount(), 1);
+    value->release();
+  }
+}
+
 TEST_F(PEProcessorCallsTest, AParameterWithoutAValueStaysUnboundAndStartsEmpty) {
   load(function("defineAction", "two", R"({"type":"inValue","value":"$_x","picker":"number"},{"type":"inValue","value":"$_y","picker":"number"})",
                 R"({"call":"@note","callArgs":["$_x"]},{"call":"@note","callArgs":["$_y"]})") +

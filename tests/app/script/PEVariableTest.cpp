@@ -153,4 +153,85 @@ TEST_F(PEVariableTest, CopyVariableRefusesNull) {
   EXPECT_EQ(variable->getName(), "a");
 }
 
+// A variable kept emptied by its holder and bound again: what heldWithValue
+// would give, whatever the model changed in between and whatever the variable
+// held before.
+TEST_F(PEVariableTest, AVariableKeptEmptiedIsBoundAgainAsAFreshHeldCopy) {
+  PEVariable* like = PEVariable::create("p", kLocal);
+  PEValue* list = make("j:[1,2]");
+  const struct {
+    const char* name;
+    void (*before)(PEVariable* kept, PEValue* list);
+    void (*changeModel)(PEVariable* like);
+    const char* value;
+  } cases[] = {
+      {"a number, the same model", [](PEVariable* kept, PEValue*) { kept->setNumber(4); }, [](PEVariable*) {}, "n:9"},
+      {"a reference, a renamed model", [](PEVariable* kept, PEValue* held) { kept->setReference(held); },
+       [](PEVariable* model) { model->set("q", kInstance); }, "n:9"},
+      {"accessors looked for, a new label",
+       [](PEVariable* kept, PEValue*) {
+         kept->setAccessors(3, true);
+         kept->setText("long enough to leave the short string storage");
+       },
+       [](PEVariable* model) { model->setLabel("P"); }, "n:9"},
+      {"persistent model, no value", [](PEVariable*, PEValue*) {},
+       [](PEVariable* model) { model->setPersistent(true); }, nullptr},
+  };
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(entry.name);
+    PEVariable* kept = PEVariable::heldWithValue(like, nullptr);
+    entry.before(kept, list);
+    kept->keepEmptied();
+    EXPECT_EQ(kept->getRefCount(), 0);
+    // What it held is let go of at once.
+    EXPECT_EQ(list->getRefCount(), 1);
+    entry.changeModel(like);
+    PEValue* value = entry.value ? make(entry.value) : nullptr;
+    const uint64_t stampBefore = kept->getNameStamp();
+    kept->reuseHeld(like, value);
+    EXPECT_EQ(kept->getRefCount(), 1);
+    EXPECT_EQ(kept->getAutoreleaseCount(), 0);
+    EXPECT_EQ(describe(kept), entry.value ? entry.value : "none");
+    EXPECT_EQ(kept->getName(), like->getName());
+    EXPECT_EQ(kept->getLabel(), like->getLabel());
+    EXPECT_EQ(kept->getScope(), like->getScope());
+    EXPECT_EQ(kept->isPersistent(), like->isPersistent());
+    EXPECT_EQ(kept->getAccessorGeneration(), 0u);
+    EXPECT_FALSE(kept->hasAccessors());
+    // A new stamp, as a fresh copy has: lookups kept against the old one miss.
+    EXPECT_NE(kept->getNameStamp(), stampBefore);
+    EXPECT_NE(kept->getNameStamp(), like->getNameStamp());
+    kept->release();
+  }
+}
+
+// A copy whose names came from a model copies them again once the model was
+// renamed or relabelled, and names set on the copy itself are not mistaken
+// for the model's.
+TEST_F(PEVariableTest, ACopyTakesTheNamesTheModelHasNow) {
+  PEVariable* like = PEVariable::create("a", kLocal);
+  PEVariable* copy = PEVariable::create("other", kLocal);
+  const struct {
+    const char* change;
+    void (*apply)(PEVariable* like, PEVariable* copy);
+    const char* name;
+    const char* label;
+  } cases[] = {
+      {"none", [](PEVariable*, PEVariable*) {}, "a", "a"},
+      {"the model renamed", [](PEVariable* model, PEVariable*) { model->set("b", kLocal); }, "b", "b"},
+      {"the model relabelled", [](PEVariable* model, PEVariable*) { model->setLabel("B"); }, "b", "B"},
+      {"the copy renamed", [](PEVariable*, PEVariable* copied) { copied->set("c", kLocal); }, "b", "B"},
+      {"the copy relabelled", [](PEVariable*, PEVariable* copied) { copied->setLabel("C"); }, "b", "B"},
+  };
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(entry.change);
+    const uint64_t stamp = copy->getNameStamp();
+    entry.apply(like, copy);
+    ASSERT_TRUE(copy->copyVariable(like));
+    EXPECT_EQ(copy->getName(), entry.name);
+    EXPECT_EQ(copy->getLabel(), entry.label);
+    EXPECT_NE(copy->getNameStamp(), stamp);
+  }
+}
+
 }  // namespace

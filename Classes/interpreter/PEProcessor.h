@@ -206,10 +206,10 @@ class PEProcessor : public PEObject {
   // One round over the live list, for any number of processors.
   static int walkRound();
   // ---- Fused calls ----
-  // At the call block, when its plan holds and its steps fit in the `left`
-  // rounds, takes all of them at once and answers how many; else 0 and
-  // nothing changed.
-  int runFusedCall(PEBlock* call, int left);
+  // At the call block (the top frame stands on it, or on labels just before
+  // it), when its plan holds and its steps fit in the `left` rounds, takes
+  // all of them at once and answers how many; else 0 and nothing changed.
+  int runFusedCall(PEBlock* call, bool afterLabels, int left);
   // The plan's pushes, reads and calls, then the count of the steps.
   void runPlan(const PECallPlan& plan);
   // What a made call gives: held by the frame that made it while the frame

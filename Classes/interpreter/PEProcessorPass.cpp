@@ -65,6 +65,14 @@ int countSlots(const PEBlock* first) {
 
 uint64_t executedBlocks = 0;
 
+// The built-in table, which stays where it was made for the process: found
+// once rather than through its maker's guard at every call taken at once.
+PEBuiltinTable* builtins = nullptr;
+PEBuiltinTable& table() {
+  if (builtins == nullptr) builtins = &PEProcessor::getBuiltinTable();
+  return *builtins;
+}
+
 }  // namespace
 
 uint64_t PEProcessor::getExecutedBlockCount() { return executedBlocks; }
@@ -174,9 +182,15 @@ int PEProcessor::runAlone(int maxRounds, int& made, bool& alone) {
   bool still = true;
   for (;;) {
     // A call that only reads and computes, all of whose steps fit, is taken
-    // at once; its last step made a call.
-    PEBlock* at = _top->_currentBlock;
-    const int fused = s_fusedCalls && at != nullptr && isCallBlock(at) ? runFusedCall(at, maxRounds - count) : 0;
+    // at once; its last step made a call. The labels before a call are
+    // skipped in the step that pushes it, as in an argument line or a
+    // condition's.
+    int fused = 0;
+    if (PEBlock* at = _top->_currentBlock; s_fusedCalls && at != nullptr) {
+      PEBlock* call = at;
+      while (call != nullptr && isSkipped(call)) call = call->getNext();
+      if (call != nullptr && isCallBlock(call)) fused = runFusedCall(call, call != at, maxRounds - count);
+    }
     if (fused > 0) {
       count += fused;
     } else {
@@ -231,14 +245,14 @@ int PEProcessor::runAlone(int maxRounds, int& made, bool& alone) {
 // left out, as long as nothing the one-by-one steps ask differs: no break
 // point anywhere, no block of the tree shown, no call counted, no built-in
 // replaced or reordering its arguments.
-int PEProcessor::runFusedCall(PEBlock* call, int left) {
+__attribute__((always_inline)) inline int PEProcessor::runFusedCall(PEBlock* call, bool afterLabels, int left) {
   if (PEBlock::getBreakPointCount() != 0) return 0;
   const PECharacter* character = _instance->getCharacter();
   if (character != nullptr && character->enableCallCounts) return 0;
   PECallPlan& plan = call->getCallSite().plan;
   const PECallPlan::Key key{PEBlock::getLinkGeneration(), PEBlock::getShownGeneration(),
                             PECharacter::getDefinitionGeneration(), PECallSite::getRenames(), character,
-                            getBuiltinTable().size()};
+                            table().size()};
   if (!plan.holdsFor(key)) plan.make(call, key);
   const int steps = plan.getSteps();
   if (steps == 0 || steps > left) return 0;
@@ -252,6 +266,8 @@ int PEProcessor::runFusedCall(PEBlock* call, int left) {
       return 0;
     }
   }
+  // Onto the call past the labels, as the push's step moves.
+  if (afterLabels) _top->moveTo(call);
   runPlan(plan);
   return steps;
 }

@@ -246,10 +246,16 @@ int PEProcessor::runAlone(int maxRounds, int& made, bool& alone) {
 // point anywhere, no block of the tree shown, no call counted, no built-in
 // replaced or reordering its arguments.
 __attribute__((always_inline)) inline int PEProcessor::runFusedCall(PEBlock* call, bool afterLabels, int left) {
+  // Most calls that are not taken at once name a built-in that does more
+  // than read (or a function of the character): their site, once found,
+  // says so in one load. A site not found yet, or found before something
+  // changed, only sends the call one step at a time once, which finds it.
+  PECallSite& site = call->getCallSite();
+  if (site.reader == nullptr) return 0;
   if (PEBlock::getBreakPointCount() != 0) return 0;
   const PECharacter* character = _instance->getCharacter();
   if (character != nullptr && character->enableCallCounts) return 0;
-  PECallPlan& plan = call->getCallSite().plan;
+  PECallPlan& plan = site.plan;
   const PECallPlan::Key key{PEBlock::getLinkGeneration(), PEBlock::getShownGeneration(),
                             PECharacter::getDefinitionGeneration(), PECallSite::getRenames(), character,
                             table().size()};

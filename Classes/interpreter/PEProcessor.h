@@ -19,12 +19,12 @@
 #include <vector>
 
 #include "interpreter/PEBuiltinFunction.h"
+#include "interpreter/PECallPlan.h"
 #include "interpreter/PEFrameKind.h"
 #include "interpreter/PEStepResult.h"
 #include "script/PEObject.h"
 
 class PEBlock;
-class PECallPlan;
 struct PECallSite;
 class PEInstance;
 class PEProcessorStackState;
@@ -212,6 +212,7 @@ class PEProcessor : public PEObject {
   int runFusedCall(PEBlock* call, bool afterLabels, int left);
   // The plan's pushes, reads and calls, then the count of the steps.
   void runPlan(const PECallPlan& plan);
+  void makePlannedCall(const PECallPlan::Entry& entry);
   // What a made call gives: held by the frame that made it while the frame
   // is still on the stack.
   void keepCallResult(PEProcessorStackState* frame, PEValue* result) const;

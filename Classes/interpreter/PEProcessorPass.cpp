@@ -278,11 +278,59 @@ __attribute__((always_inline)) inline int PEProcessor::runFusedCall(PEBlock* cal
   return steps;
 }
 
+// The top frame's call of a plan, made as the one-by-one step that collects
+// its last value makes it, and the end of its frame into the one below.
+__attribute__((always_inline)) inline void PEProcessor::makePlannedCall(const PECallPlan::Entry& entry) {
+  PEBlock* block = entry.block;
+  PEProcessorStackState* frame = _top;
+  // What the one-by-one call does before the built-in runs.
+  syncScopeMarks();
+  frame->setCallDone(true);
+  if (frame->hasBorrowedReads()) frame->settleBorrowedReads(true);
+  const PECallSite& site = block->getCallSite();
+  keepCallResult(frame, site.reader(this, site.builtinName, frame->getValues(), frame));
+  if (!entry.outermost) {
+    // Into the argument frame of the call around it, which moves on past
+    // this call at a step that nothing sees.
+    PEValue* value = takeReporterValue(frame);
+    popTopFrame();
+    _top->adoptValue(value);
+  } else if (block->is(PEBlockKind::ACTION)) {
+    popTopFrame();
+    movePastCall(_top, block);
+    _lastResult = STEP_STATEMENT;
+  } else {
+    PEValue* value = takeReporterValue(frame);
+    popTopFrame();
+    deliverValue(_top, value);
+    _top->moveTo(block->getNext());
+    _lastResult = STEP_VALUE;
+  }
+}
+
 void PEProcessor::runPlan(const PECallPlan& plan) {
   _stepCount += plan.getSteps();
   s_fusedSteps += static_cast<uint64_t>(plan.getSteps());
   executedBlocks += plan.getExecutedBlocks();
-  for (const PECallPlan::Entry& entry : plan.getEntries()) {
+  const std::vector<PECallPlan::Entry>& entries = plan.getEntries();
+  if (plan.isFlat()) {
+    // The push, the leaves, the call: nothing to tell apart but the leaves.
+    // The call is made right after the reads, so a variable lent to it still
+    // holds what it held when read: there is nothing to settle.
+    pushCallFrame(entries.front().block);
+    _top->setLendsReads(entries.front().lends);
+    const PECallPlan::Entry* leaf = entries.data() + 1;
+    for (const PECallPlan::Entry* last = entries.data() + entries.size() - 1; leaf != last; ++leaf) {
+      if (leaf->op == PECallPlan::Op::VALUE) {
+        _top->appendValue(literalOf(leaf->block));
+      } else {
+        readVariable<false>(_top, leaf->block);
+      }
+    }
+    makePlannedCall(*leaf);
+    return;
+  }
+  for (const PECallPlan::Entry& entry : entries) {
     PEBlock* block = entry.block;
     switch (entry.op) {
       case PECallPlan::Op::PUSH:
@@ -294,43 +342,13 @@ void PEProcessor::runPlan(const PECallPlan& plan) {
         _top->appendValue(literalOf(block));
         break;
       case PECallPlan::Op::VARIABLE:
-        // A plan of one call makes it right after the reads, so a variable
-        // lent to it still holds what it held when read: there is nothing to
-        // settle. A nested call may be anything that only reads its
-        // arguments, an assignment too.
-        if (plan.isFlat()) {
-          readVariable<false>(_top, block);
-        } else {
-          readVariable<true>(_top, block);
-        }
+        // A nested call may be anything that only reads its arguments, an
+        // assignment too: what is lent is settled as the steps settle it.
+        readVariable<true>(_top, block);
         break;
-      case PECallPlan::Op::CALL: {
-        PEProcessorStackState* frame = _top;
-        // What the one-by-one call does before the built-in runs.
-        syncScopeMarks();
-        frame->setCallDone(true);
-        if (frame->hasBorrowedReads()) frame->settleBorrowedReads(true);
-        const PECallSite& site = block->getCallSite();
-        keepCallResult(frame, site.reader(this, site.builtinName, frame->getValues(), frame));
-        if (!entry.outermost) {
-          // Into the argument frame of the call around it, which moves on
-          // past this call at a step that nothing sees.
-          PEValue* value = takeReporterValue(frame);
-          popTopFrame();
-          _top->adoptValue(value);
-        } else if (block->is(PEBlockKind::ACTION)) {
-          popTopFrame();
-          movePastCall(_top, block);
-          _lastResult = STEP_STATEMENT;
-        } else {
-          PEValue* value = takeReporterValue(frame);
-          popTopFrame();
-          deliverValue(_top, value);
-          _top->moveTo(block->getNext());
-          _lastResult = STEP_VALUE;
-        }
+      case PECallPlan::Op::CALL:
+        makePlannedCall(entry);
         break;
-      }
     }
   }
 }

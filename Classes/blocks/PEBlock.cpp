@@ -77,6 +77,7 @@ PEBlock::PEBlock(const PEBlock& other)
       _childrenSize(other._childrenSize),
       _elseChainSize(other._elseChainSize),
       _breakPointHandler(other._breakPointHandler) {
+  if (_breakPointHandler) ++s_breakPointCount;
   if (other._value != nullptr) setValue(other._value->clone());
   if (other._variable != nullptr) {
     _variable = other._variable->clone();
@@ -86,6 +87,7 @@ PEBlock::PEBlock(const PEBlock& other)
 
 PEBlock::~PEBlock() {
   removeSprites();
+  if (_breakPointHandler) --s_breakPointCount;
   if (_displacedBlock != nullptr) _displacedBlock->release();
   if (_value != nullptr) _value->release();
   if (_variable != nullptr) _variable->release();
@@ -189,7 +191,11 @@ void PEBlock::setPosition(const engine::Vec2& position) {
 }
 
 void PEBlock::setBreakPointHandler(const BreakPointHandler& handler) {
+  const bool had = static_cast<bool>(_breakPointHandler);
   _breakPointHandler = handler;
+  const bool has = static_cast<bool>(_breakPointHandler);
+  if (has && !had) ++s_breakPointCount;
+  if (had && !has) --s_breakPointCount;
   // A shown listener is laid out again so that it can show its break point.
   if (handler && is(PEBlockKind::LISTENER) && _spritesCreated) chainChanged(this, nullptr);
 }
@@ -198,9 +204,11 @@ void PEBlock::setSprite(SpriteSlot slot, engine::Node* sprite) {
   if (sprite != nullptr) sprite->retain();
   if (_sprites[slot] != nullptr) _sprites[slot]->release();
   _sprites[slot] = sprite;
+  if (slot == FRAME_SPRITE) shownChanged();
 }
 
 void PEBlock::removeSprites() {
+  if (_sprites[FRAME_SPRITE] != nullptr) shownChanged();
   // Sprites are released even when the created flag was cleared by hand.
   for (engine::Node*& sprite : _sprites) {
     if (sprite == nullptr) continue;

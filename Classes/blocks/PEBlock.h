@@ -201,6 +201,9 @@ class PEBlock : public PEObject {
   bool isPositionSet() const { return _positionSet; }
   const BreakPointHandler& getBreakPointHandler() const { return _breakPointHandler; }
   void setBreakPointHandler(const BreakPointHandler& handler);
+  // How many blocks hold a break point handler now: when none does, the
+  // interpreter knows without looking at any block that none will stop it.
+  static uint64_t getBreakPointCount() { return s_breakPointCount; }
 
   int getKind() const { return _kind; }
   bool is(PEBlockKind kind) const { return _kind == static_cast<int>(kind); }
@@ -410,6 +413,9 @@ class PEBlock : public PEObject {
   // ---- Sprites ---------------------------------------------------------------------
   bool areSpritesCreated() const { return _spritesCreated; }
   engine::Node* getSprite(SpriteSlot slot) const { return _sprites[slot]; }
+  // Moves on whenever any block gains or loses its frame sprite, so that
+  // what was found about which blocks are shown stays true while it stays.
+  static uint64_t getShownGeneration() { return s_shownGeneration; }
   // Records a sprite the block shows. The block holds a reference on every
   // sprite it records, whichever layer shows it, so that neither the block nor
   // the layer can outlive the other unknowingly.
@@ -454,6 +460,9 @@ class PEBlock : public PEObject {
 
   static void linksChanged() { ++s_linkGeneration; }
   static inline uint64_t s_linkGeneration = 1;
+  static void shownChanged() { ++s_shownGeneration; }
+  static inline uint64_t s_shownGeneration = 1;
+  static inline uint64_t s_breakPointCount = 0;
 
   int32_t _kind = static_cast<int32_t>(PEBlockKind::ACTION);
   int32_t _subtype = 0;

@@ -164,6 +164,7 @@ void PEBlock::createSprites(engine::Node* layer) {
   for (engine::Node* sprite : _sprites) {
     if (sprite != nullptr) sprite->retain();
   }
+  if (_sprites[FRAME_SPRITE] != nullptr) shownChanged();
   _spritesCreated = true;
 }
 
@@ -364,6 +365,7 @@ void PEBlock::transferSprites(PEBlock* source, PEBlock* destination, engine::Nod
       if (source != destination) {
         destination->removeSprites();
         destination->_sprites = source->_sprites;
+        if (destination->_sprites[FRAME_SPRITE] != nullptr) shownChanged();
         destination->_spritesCreated = true;
         source->_sprites = {};
         source->_spritesCreated = false;

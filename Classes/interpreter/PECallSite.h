@@ -12,6 +12,7 @@
 
 #include "interpreter/PEArgumentReadingBuiltins.h"
 #include "interpreter/PEBuiltinFunction.h"
+#include "interpreter/PECallPlan.h"
 
 class PEBlock;
 class PECharacter;
@@ -41,6 +42,18 @@ struct PECallSite {
   // not counted). A name change leaves it: only links change the count.
   int32_t slots = 0;
   uint64_t slotsGeneration = 0;
+  // The call's steps taken at once, when its argument tree only reads and
+  // computes.
+  PECallPlan plan;
 
-  void forget() { generation = 0; }
+  // A renamed block forgets what its name stood for; the plans of the calls
+  // around it, which took it in, are made again.
+  void forget() {
+    generation = 0;
+    ++s_renames;
+  }
+  static uint64_t getRenames() { return s_renames; }
+
+ private:
+  static inline uint64_t s_renames = 1;
 };

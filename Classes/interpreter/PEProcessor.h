@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "interpreter/PEBuiltinFunction.h"
+#include "interpreter/PECallPlan.h"
 #include "interpreter/PEFrameKind.h"
 #include "interpreter/PEStepResult.h"
 #include "script/PEObject.h"
@@ -59,6 +60,13 @@ class PEProcessor : public PEObject {
   // last round answered.
   static int updateRounds(int maxRounds, int& made);
   int step();
+  // Whether a processor running alone takes the steps of a call whose
+  // argument tree only reads and computes at once (on unless a test compares
+  // both ways); what the steps leave is the same either way.
+  static void setFusedCalls(bool on) { s_fusedCalls = on; }
+  static bool getFusedCalls() { return s_fusedCalls; }
+  // Steps taken that way since the process began.
+  static uint64_t getFusedStepCount() { return s_fusedSteps; }
   // The program editor's Step while paused at a breakpoint.
   void resetFrameCountdown();
   // Debugging aids: one log line per frame or scope, innermost first.
@@ -197,6 +205,19 @@ class PEProcessor : public PEObject {
   int runAlone(int maxRounds, int& made, bool& alone);
   // One round over the live list, for any number of processors.
   static int walkRound();
+  // ---- Fused calls ----
+  // At the call block (the top frame stands on it, or on labels just before
+  // it), when its plan holds and its steps fit in the `left` rounds, takes
+  // all of them at once and answers how many; else 0 and nothing changed.
+  int runFusedCall(PEBlock* call, bool afterLabels, int left);
+  // The plan's pushes, reads and calls, then the count of the steps.
+  void runPlan(const PECallPlan& plan);
+  void makePlannedCall(const PECallPlan::Entry& entry);
+  // What a made call gives: held by the frame that made it while the frame
+  // is still on the stack.
+  void keepCallResult(PEProcessorStackState* frame, PEValue* result) const;
+  static inline bool s_fusedCalls = true;
+  static inline uint64_t s_fusedSteps = 0;
   // Counts a call of the block on the instance when the character counts calls
   // and the innermost scope is the user's own.
   void countCall(PEBlock* block, int hideLevel);
@@ -241,6 +262,14 @@ class PEProcessor : public PEObject {
   void executeBlock(PEProcessorStackState* frame, PEBlock* block);
   void executeValue(PEProcessorStackState* frame, PEBlock* block);
   void executeVariable(PEProcessorStackState* frame, PEBlock* block);
+  // What a variable block reads into the frame: all of its step but the move.
+  // A scalar lent to a built-in's call is noted, so that the call sees what
+  // was read should the variable change before it, unless nothing can change
+  // it in between (`kNotesBorrowed` false).
+  template <bool kNotesBorrowed>
+  void readVariable(PEProcessorStackState* frame, PEBlock* block);
+  // The value a literal block hands to a frame.
+  static PEValue* literalOf(PEBlock* block);
   void executeLoop(PEProcessorStackState* frame, PEBlock* block);
   void executeCondition(PEProcessorStackState* frame, PEBlock* block);
   // The end of the top frame, which ran out of blocks: it hands its value or

@@ -206,19 +206,7 @@ __attribute__((always_inline)) inline bool PEProcessor::callInternalFunction(PEP
   const bool action = frame->getKind() == PEFrameKind::ACTION_ARGS;
   PEValue* result = direct ? site.reader(this, site.builtinName, values, frame)
                            : (*function)(this, site.builtinName, values, frame);
-  // A built-in that gives no value leaves the frame's result as it is, so a
-  // completion that ran inside the call keeps what it delivered. A fresh
-  // result only the autorelease set holds (an operator's) is the frame's
-  // alone: it is let go with the frame, or with the values of the frame it is
-  // delivered to, instead of at the drain. A frame the call took off the
-  // stack takes nothing.
-  if (result && isOnStack(frame)) {
-    if (PEObject::takeFromAutorelease(result)) {
-      frame->adoptResult(result);
-    } else {
-      frame->setResult(result);
-    }
-  }
+  keepCallResult(frame, result);
   return action;
 }
 

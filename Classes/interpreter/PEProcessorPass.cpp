@@ -7,6 +7,8 @@
 #include "blocks/PEBlock.h"
 #include "editor/PEProgramEditor.h"
 #include "engine/2d/Sprite.h"
+#include "interpreter/PECallPlan.h"
+#include "interpreter/PECallSite.h"
 #include "interpreter/PELiveProcessors.h"
 #include "interpreter/PELocalLookupCache.h"
 #include "interpreter/PEProcessor.h"
@@ -14,6 +16,7 @@
 #include "interpreter/PEVariableLookupCache.h"
 #include "script/PEValue.h"
 #include "script/PEVariable.h"
+#include "stage/PECharacter.h"
 #include "stage/PEInstance.h"
 #include "utils/PELog.h"
 
@@ -30,6 +33,13 @@ bool isSkipped(const PEBlock* block) {
                                 (1u << static_cast<int>(PEBlockKind::ADD_VALUE));
   const auto kind = static_cast<uint32_t>(block->getKind());
   return kind < 32 && ((kSkipped >> kind) & 1u) != 0;
+}
+
+bool isCallBlock(const PEBlock* block) {
+  constexpr uint32_t kCalls =
+      (1u << static_cast<int>(PEBlockKind::ACTION)) | (1u << static_cast<int>(PEBlockKind::FUNCTION));
+  const auto kind = static_cast<uint32_t>(block->getKind());
+  return kind < 32 && ((kCalls >> kind) & 1u) != 0;
 }
 
 bool isLoop(const PEBlock* block, PELoopType type) {
@@ -54,6 +64,14 @@ int countSlots(const PEBlock* first) {
 }
 
 uint64_t executedBlocks = 0;
+
+// The built-in table, which stays where it was made for the process: found
+// once rather than through its maker's guard at every call taken at once.
+PEBuiltinTable* builtins = nullptr;
+PEBuiltinTable& table() {
+  if (builtins == nullptr) builtins = &PEProcessor::getBuiltinTable();
+  return *builtins;
+}
 
 }  // namespace
 
@@ -163,38 +181,52 @@ int PEProcessor::runAlone(int maxRounds, int& made, bool& alone) {
   int count = made;
   bool still = true;
   for (;;) {
-    // Plainly runnable, so neither ended nor finished: the step itself.
-    const int result = runStep();
-    ++count;
-    // A step that made no call and set no flag left the live list and the
-    // sprite as they were.
-    if (!needsLook()) {
-      _lastResult = result;
-      if (count >= maxRounds) break;
-      continue;
+    // A call that only reads and computes, all of whose steps fit, is taken
+    // at once; its last step made a call. The labels before a call are
+    // skipped in the step that pushes it, as in an argument line or a
+    // condition's.
+    int fused = 0;
+    if (PEBlock* at = _top->_currentBlock; s_fusedCalls && at != nullptr) {
+      PEBlock* call = at;
+      while (call != nullptr && isSkipped(call)) call = call->getNext();
+      if (call != nullptr && isCallBlock(call)) fused = runFusedCall(call, call != at, maxRounds - count);
     }
-    if (onlyCalled()) {
-      // The usual call: the processor goes on unless the call started or
-      // ended processors or took its sprite off the stage.
+    if (fused > 0) {
+      count += fused;
+    } else {
+      // Plainly runnable, so neither ended nor finished: the step itself.
+      const int result = runStep();
+      ++count;
+      // A step that made no call and set no flag left the live list and the
+      // sprite as they were.
+      if (!needsLook()) {
+        _lastResult = result;
+        if (count >= maxRounds) break;
+        continue;
+      }
+      if (!onlyCalled()) {
+        settle(result);
+        _run.called = false;
+        still = PELiveProcessors::changes() == changes;
+        if (_run.waiting) {
+          runnable = 0;
+          break;
+        }
+        // What isPlainRunnable asks, but for the wait just answered.
+        if (!still || _run.finished || _run.paused || !isOnStage(_instance)) break;
+        if (count >= maxRounds) break;
+        continue;
+      }
       _lastResult = result;
       _run.called = false;
-      if (PELiveProcessors::changes() != changes) {
-        still = false;
-        break;
-      }
-      if (!isOnStage(_instance)) break;
-      if (count >= maxRounds) break;
-      continue;
     }
-    settle(result);
-    _run.called = false;
-    still = PELiveProcessors::changes() == changes;
-    if (_run.waiting) {
-      runnable = 0;
+    // The usual call: the processor goes on unless the call started or ended
+    // processors or took its sprite off the stage.
+    if (PELiveProcessors::changes() != changes) {
+      still = false;
       break;
     }
-    // What isPlainRunnable asks, but for the wait just answered.
-    if (!still || _run.finished || _run.paused || !isOnStage(_instance)) break;
+    if (!isOnStage(_instance)) break;
     if (count >= maxRounds) break;
   }
   // Whatever looks at the processor next sees every mark where its frame stands.
@@ -203,6 +235,122 @@ int PEProcessor::runAlone(int maxRounds, int& made, bool& alone) {
   alone = still;
   release();
   return runnable;
+}
+
+// Only a processor running alone, plainly runnable, comes here: nothing else
+// runs between its steps, nothing looks at it unless a step sets a flag or
+// makes a call, and the plan's built-ins do neither but the call itself. So
+// the steps from standing on the call until its frame ended into the one
+// below can be taken at once, each move of a frame that nothing can see
+// left out, as long as nothing the one-by-one steps ask differs: no break
+// point anywhere, no block of the tree shown, no call counted, no built-in
+// replaced or reordering its arguments.
+__attribute__((always_inline)) inline int PEProcessor::runFusedCall(PEBlock* call, bool afterLabels, int left) {
+  // Most calls that are not taken at once name a built-in that does more
+  // than read (or a function of the character): their site, once found,
+  // says so in one load. A site not found yet, or found before something
+  // changed, only sends the call one step at a time once, which finds it.
+  PECallSite& site = call->getCallSite();
+  if (site.reader == nullptr) return 0;
+  if (PEBlock::getBreakPointCount() != 0) return 0;
+  const PECharacter* character = _instance->getCharacter();
+  if (character != nullptr && character->enableCallCounts) return 0;
+  PECallPlan& plan = site.plan;
+  const PECallPlan::Key key{PEBlock::getLinkGeneration(), PEBlock::getShownGeneration(),
+                            PECharacter::getDefinitionGeneration(), PECallSite::getRenames(), character,
+                            table().size()};
+  if (!plan.holdsFor(key)) plan.make(call, key);
+  const int steps = plan.getSteps();
+  if (steps == 0 || steps > left) return 0;
+  // What a call site holds changes without the key: the character it was
+  // last found for (another one may run the block), a table entry replaced
+  // in place, an order given to the arguments.
+  for (PEBlock* made : plan.getCalls()) {
+    const PECallSite& site = made->getCallSite();
+    if (site.character != character || !PEArgumentReadingBuiltins::stillHolds(*site.builtin, site.reader) ||
+        !made->getArgumentOrder().empty()) {
+      return 0;
+    }
+  }
+  // Onto the call past the labels, as the push's step moves.
+  if (afterLabels) _top->moveTo(call);
+  runPlan(plan);
+  return steps;
+}
+
+// The top frame's call of a plan, made as the one-by-one step that collects
+// its last value makes it, and the end of its frame into the one below.
+__attribute__((always_inline)) inline void PEProcessor::makePlannedCall(const PECallPlan::Entry& entry) {
+  PEBlock* block = entry.block;
+  PEProcessorStackState* frame = _top;
+  // What the one-by-one call does before the built-in runs.
+  syncScopeMarks();
+  frame->setCallDone(true);
+  if (frame->hasBorrowedReads()) frame->settleBorrowedReads(true);
+  const PECallSite& site = block->getCallSite();
+  keepCallResult(frame, site.reader(this, site.builtinName, frame->getValues(), frame));
+  if (!entry.outermost) {
+    // Into the argument frame of the call around it, which moves on past
+    // this call at a step that nothing sees.
+    PEValue* value = takeReporterValue(frame);
+    popTopFrame();
+    _top->adoptValue(value);
+  } else if (block->is(PEBlockKind::ACTION)) {
+    popTopFrame();
+    movePastCall(_top, block);
+    _lastResult = STEP_STATEMENT;
+  } else {
+    PEValue* value = takeReporterValue(frame);
+    popTopFrame();
+    deliverValue(_top, value);
+    _top->moveTo(block->getNext());
+    _lastResult = STEP_VALUE;
+  }
+}
+
+void PEProcessor::runPlan(const PECallPlan& plan) {
+  _stepCount += plan.getSteps();
+  s_fusedSteps += static_cast<uint64_t>(plan.getSteps());
+  executedBlocks += plan.getExecutedBlocks();
+  const std::vector<PECallPlan::Entry>& entries = plan.getEntries();
+  if (plan.isFlat()) {
+    // The push, the leaves, the call: nothing to tell apart but the leaves.
+    // The call is made right after the reads, so a variable lent to it still
+    // holds what it held when read: there is nothing to settle.
+    pushCallFrame(entries.front().block);
+    _top->setLendsReads(entries.front().lends);
+    const PECallPlan::Entry* leaf = entries.data() + 1;
+    for (const PECallPlan::Entry* last = entries.data() + entries.size() - 1; leaf != last; ++leaf) {
+      if (leaf->op == PECallPlan::Op::VALUE) {
+        _top->appendValue(literalOf(leaf->block));
+      } else {
+        readVariable<false>(_top, leaf->block);
+      }
+    }
+    makePlannedCall(*leaf);
+    return;
+  }
+  for (const PECallPlan::Entry& entry : entries) {
+    PEBlock* block = entry.block;
+    switch (entry.op) {
+      case PECallPlan::Op::PUSH:
+        pushCallFrame(block);
+        // What the frame's first read would find.
+        _top->setLendsReads(entry.lends);
+        break;
+      case PECallPlan::Op::VALUE:
+        _top->appendValue(literalOf(block));
+        break;
+      case PECallPlan::Op::VARIABLE:
+        // A nested call may be anything that only reads its arguments, an
+        // assignment too: what is lent is settled as the steps settle it.
+        readVariable<true>(_top, block);
+        break;
+      case PECallPlan::Op::CALL:
+        makePlannedCall(entry);
+        break;
+    }
+  }
 }
 
 int PEProcessor::walkRound() {
@@ -533,9 +681,13 @@ void PEProcessor::movePast(PEProcessorStackState* frame, PEBlock* block) {
   frame->moveTo(block ? block->getNext() : nullptr);
 }
 
-__attribute__((always_inline)) inline void PEProcessor::executeValue(PEProcessorStackState* frame, PEBlock* block) {
+__attribute__((always_inline)) inline PEValue* PEProcessor::literalOf(PEBlock* block) {
   PEValue* value = block->getValue();
-  if (value == nullptr) value = emptyText();
+  return value != nullptr ? value : emptyText();
+}
+
+__attribute__((always_inline)) inline void PEProcessor::executeValue(PEProcessorStackState* frame, PEBlock* block) {
+  PEValue* value = literalOf(block);
   if (frame->getKind() == PEFrameKind::CONDITION) {
     frame->setResult(value);
   } else {
@@ -555,7 +707,8 @@ inline bool PEProcessor::findLendsReads(PEProcessorStackState* frame) {
   return frame->getLendsReads() > 0;
 }
 
-void PEProcessor::executeVariable(PEProcessorStackState* frame, PEBlock* block) {
+template <bool kNotesBorrowed>
+__attribute__((always_inline)) inline void PEProcessor::readVariable(PEProcessorStackState* frame, PEBlock* block) {
   PEVariable* variable = block->getVariable();
   PEValue* found = nullptr;
   bool fresh = false;
@@ -576,8 +729,11 @@ void PEProcessor::executeVariable(PEProcessorStackState* frame, PEBlock* block) 
                (frame->getLendsReads() < 0 ? findLendsReads(frame) : frame->getLendsReads() > 0)) {
       // The variable itself; the call copies it only if it keeps or changes
       // its arguments, or should the variable change before the call.
-      frame->appendBorrowed(read, stamp);
-      frame->moveTo(block->getNext());
+      if constexpr (kNotesBorrowed) {
+        frame->appendBorrowed(read, stamp);
+      } else {
+        frame->appendValue(read);
+      }
       return;
     } else {
       found = read->copyHeld();
@@ -603,6 +759,10 @@ void PEProcessor::executeVariable(PEProcessorStackState* frame, PEBlock* block) 
     frame->appendValue(found);
   }
   if (held) found->release();
+}
+
+void PEProcessor::executeVariable(PEProcessorStackState* frame, PEBlock* block) {
+  readVariable<true>(frame, block);
   frame->moveTo(block->getNext());
 }
 

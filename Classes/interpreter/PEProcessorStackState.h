@@ -292,3 +292,18 @@ class PEProcessorStackState {
 inline bool PEProcessor::isOnStack(const PEProcessorStackState* frame) const {
   return frame->_place < _depth && frame->_processor == this;
 }
+
+// A built-in that gives no value leaves the frame's result as it is, so a
+// completion that ran inside the call keeps what it delivered. A fresh result
+// only the autorelease set holds (an operator's) is the frame's alone: it is
+// let go with the frame, or with the values of the frame it is delivered to,
+// instead of at the drain. A frame the call took off the stack takes nothing.
+inline void PEProcessor::keepCallResult(PEProcessorStackState* frame, PEValue* result) const {
+  if (result && isOnStack(frame)) {
+    if (PEObject::takeFromAutorelease(result)) {
+      frame->adoptResult(result);
+    } else {
+      frame->setResult(result);
+    }
+  }
+}

@@ -166,4 +166,36 @@ TEST_F(PEBlockTintTest, ChainActionsReachTheHeaderAndItsReportersButNotTheBodyOr
   for (PEBlock* block : {loop, word, reporter, operand, body, after}) block->removeSprites();
 }
 
+TEST_F(PEBlockTintTest, TheShownGenerationAndTheBreakPointCountFollowEveryChange) {
+  // What the interpreter keeps about a tree of blocks holds while both stay:
+  // each must move whenever a frame sprite or a break point comes or goes.
+  PEBlock* block = make(PEBlockKind::FUNCTION, "@add");
+  uint64_t shown = PEBlock::getShownGeneration();
+  show(block, {PEBlock::LABEL_SPRITE});
+  EXPECT_EQ(PEBlock::getShownGeneration(), shown) << "a label sprite shows no frame to tint";
+  show(block, {PEBlock::FRAME_SPRITE});
+  EXPECT_GT(PEBlock::getShownGeneration(), shown);
+  shown = PEBlock::getShownGeneration();
+  block->removeSprites();
+  EXPECT_GT(PEBlock::getShownGeneration(), shown);
+  shown = PEBlock::getShownGeneration();
+  block->removeSprites();
+  EXPECT_EQ(PEBlock::getShownGeneration(), shown);
+
+  const uint64_t breakPoints = PEBlock::getBreakPointCount();
+  const auto never = [](PEProcessor*, PEBlock*) { return false; };
+  block->setBreakPointHandler(never);
+  EXPECT_EQ(PEBlock::getBreakPointCount(), breakPoints + 1);
+  block->setBreakPointHandler(never);
+  EXPECT_EQ(PEBlock::getBreakPointCount(), breakPoints + 1) << "a handler replaced is still one";
+  PEBlock* copy = block->clone();
+  copy->retain();
+  EXPECT_EQ(PEBlock::getBreakPointCount(), breakPoints + 2) << "a copy keeps the handler";
+  copy->release();
+  PEObject::drainAutoreleasePool();
+  EXPECT_EQ(PEBlock::getBreakPointCount(), breakPoints + 1);
+  block->setBreakPointHandler(nullptr);
+  EXPECT_EQ(PEBlock::getBreakPointCount(), breakPoints);
+}
+
 }  // namespace

@@ -1,0 +1,88 @@
+#include "interpreter/PECallPlan.h"
+
+#include "blocks/PEBlock.h"
+#include "interpreter/PECallSite.h"
+
+void PECallPlan::make(PEBlock* call, const Key& key) {
+  _entries.clear();
+  _calls.clear();
+  _steps = 0;
+  _executedBlocks = 0;
+  bool settled = true;
+  const int32_t steps = addCall(call, key, 0, settled);
+  if (steps > 0 && _entries.size() <= kMaxEntries) {
+    _steps = steps;
+    for (const Entry& entry : _entries) {
+      if (entry.op != Op::CALL) ++_executedBlocks;
+    }
+  } else {
+    _entries.clear();
+    _calls.clear();
+  }
+  _key = key;
+  _made = steps > 0 || settled;
+}
+
+int32_t PECallPlan::addCall(PEBlock* call, const Key& key, int depth, bool& settled) {
+  if (depth > kMaxDepth) return 0;
+  const bool outermost = depth == 0;
+  const bool action = call->is(PEBlockKind::ACTION);
+  if (!call->is(PEBlockKind::FUNCTION) && !(outermost && action)) return 0;
+  // A shown block changes its tint as a frame moves onto it; a call that
+  // reorders its arguments takes the general path.
+  if (call->getSprite(PEBlock::FRAME_SPRITE) != nullptr || !call->getArgumentOrder().empty()) return 0;
+  const PECallSite& site = call->getCallSite();
+  if (site.generation != key.definitions || site.character != key.character || site.tableSize != key.tableSize) {
+    // Not found under this key yet: the next call made finds it.
+    settled = false;
+    return 0;
+  }
+  if (site.builtin == nullptr || site.reader == nullptr) return 0;
+  // A name without "@" runs the character's function when it has a body.
+  if (!site.namesBuiltin && site.function != nullptr && site.function->getNext() != nullptr) return 0;
+  PEBlock* first = action ? call->getArgumentLine() : call->getChildren();
+  // An empty line ends its frame without a call.
+  if (first == nullptr) return 0;
+  _entries.push_back(Entry{call, Op::PUSH, false, site.namesBuiltin});
+  // The push is a step; each leaf is one (the labels before it are skipped in
+  // that step), and the step that collects the last value also makes the
+  // call and ends the frame.
+  int32_t steps = 1;
+  bool lastNested = false;
+  for (PEBlock* block = first; block != nullptr; block = block->getNext()) {
+    if (block->getSprite(PEBlock::FRAME_SPRITE) != nullptr) return 0;
+    switch (static_cast<PEBlockKind>(block->getKind())) {
+      case PEBlockKind::LABEL:
+      case PEBlockKind::LABEL_IMG:
+        continue;
+      case PEBlockKind::VALUE:
+        _entries.push_back(Entry{block, Op::VALUE, false, false});
+        ++steps;
+        lastNested = false;
+        break;
+      case PEBlockKind::VARIABLE:
+        _entries.push_back(Entry{block, Op::VARIABLE, false, false});
+        ++steps;
+        lastNested = false;
+        break;
+      case PEBlockKind::FUNCTION: {
+        const int32_t nested = addCall(block, key, depth + 1, settled);
+        if (nested == 0) return 0;
+        steps += nested;
+        lastNested = true;
+        break;
+      }
+      default:
+        // The "add an argument" part counts as a slot but gives no value:
+        // such a frame ends by running out of blocks.
+        return 0;
+    }
+    if (_entries.size() > kMaxEntries) return 0;
+  }
+  // A nested call delivered as the last value leaves the frame standing at
+  // no block: its call is made at one more step.
+  if (lastNested) ++steps;
+  _entries.push_back(Entry{call, Op::CALL, outermost, false});
+  _calls.push_back(call);
+  return steps;
+}

@@ -1,0 +1,307 @@
+// A processor running alone takes the steps of a call whose argument tree only
+// reads and computes at once. Whatever the rounds leave must be what the steps
+// one by one leave: each program runs both ways in rounds of changing sizes,
+// and everything a test can see is compared after every batch of rounds.
+#include <functional>
+#include <map>
+#include <sstream>
+
+#include "app/interpreter/InterpreterFixture.h"
+
+namespace interpretertest {
+namespace {
+
+// Operators laid out with labels before, between and after their inputs, and
+// one with none, so that every place a label can stand is met.
+const std::string kOperators = R"json(
+{"attributes":{"blockType":"defineFunction","definitionId":"@add","group":"Operator"},"input":[{"type":"inValue","value":"a"},{"type":"inLabel","value":"+"},{"type":"inValue","value":"b"}]},
+{"attributes":{"blockType":"defineFunction","definitionId":"@sub","group":"Operator"},"input":[{"type":"inLabel","value":"("},{"type":"inValue","value":"a"},{"type":"inLabel","value":"-"},{"type":"inValue","value":"b"},{"type":"inLabel","value":")"}]},
+{"attributes":{"blockType":"defineFunction","definitionId":"@lt","group":"Operator"},"input":[{"type":"inLabel","value":"is"},{"type":"inValue","value":"a"},{"type":"inLabel","value":"<"},{"type":"inValue","value":"b"}]},
+{"attributes":{"blockType":"defineFunction","definitionId":"@cat","group":"Operator"},"input":[{"type":"inLabel","value":"join"},{"type":"inValue","value":"a"},{"type":"inValue","value":"b"},{"type":"inLabel","value":"!"}]},
+{"attributes":{"blockType":"defineFunction","definitionId":"@not","group":"Operator"},"input":[{"type":"inLabel","value":"not"},{"type":"inValue","value":"a"}]},
+{"attributes":{"blockType":"defineFunction","definitionId":"@pi","group":"Operator"},"input":[{"type":"inLabel","value":"pi"}]}
+)json";
+
+std::string call(const std::string& name, const std::string& args) {
+  return R"({"call":")" + name + R"(","callArgs":[)" + args + "]}";
+}
+
+// The statements inside a counted loop of that many passes, after the
+// variables they use are set.
+std::string looped(int passes, const std::string& body) {
+  return call("@setVariable", R"("$n","0")") + "," + call("@setVariable", R"("$s","")") + "," +
+         call("@setVariable", R"("$_l","1")") + "," + R"({"call":"@for","callArgs":[")" + std::to_string(passes) +
+         R"("],"children":[)" + body + "]}";
+}
+
+struct Shape {
+  const char* what;
+  std::string statements;
+  // Whether some call of it is taken at once when nothing stands in the way.
+  bool fuses;
+};
+
+std::vector<Shape> shapes() {
+  const std::string count = call("@addToVariable", R"("$n","1")");
+  return {
+      {"a flat assignment", looped(12, count), true},
+      {"a local assigned a sum as its last value",
+       looped(9, count + "," + call("@setVariable", R"("$_l",)" + call("@add", R"("$_l","2")"))), true},
+      {"a text joined to itself",
+       looped(7, call("@setVariable", R"("$s",)" + call("@cat", R"("$s","a")"))), true},
+      {"a tree nested three deep with trailing labels",
+       looped(6, count + "," +
+                     call("@setVariable",
+                          R"("$y",)" + call("@add", call("@sub", R"("$n",)" + call("@sub", R"("$n","1")")) + "," +
+                                                        call("@add", R"("$_l",)" + call("@cat", R"("$n","$s")"))))),
+       true},
+      {"a condition of an if and of a while",
+       looped(5, count + "," + R"({"call":"@if","callArgs":[)" + call("@lt", R"("$n","3")") + R"(],"children":[)" +
+                     call("@addToVariable", R"("$k","1")") + "]}," + R"({"call":"@while","callArgs":[)" +
+                     call("@lt", R"("$_l",)" + call("@add", R"("$n","2")")) + R"(],"children":[)" +
+                     call("@addToVariable", R"("$_l","1")") + "]}"),
+       true},
+      {"a reporter standing as a statement", looped(6, count + "," + call("@add", R"("$n","1")")), true},
+      {"a call of no inputs and one of a literal only",
+       looped(5, call("@setVariable", R"("$p",)" + call("@pi", "")) + "," +
+                     call("@addToVariable", R"("$n",)" + call("@not", R"("0")"))),
+       true},
+      {"a built-in named without its mark",
+       looped(5, call("@setVariable", R"("$y",)" + call("add", R"("$n","4")")) + "," + count), true},
+      {"a pure reporter inside a call that is not",
+       looped(5, count + "," + call("@note", call("@add", R"("$n","1")"))), true},
+      {"a probe inside an assignment", looped(5, call("@setVariable", R"("$y",)" + call("@echo", R"("$n")"))), false},
+      {"an assignment whose arguments are reordered", looped(5, call("@putVariable", R"("3","$n")")), false},
+  };
+}
+
+class PEFusedCallsTest : public InterpreterTest {
+ protected:
+  void TearDown() override {
+    PEProcessor::setFusedCalls(true);
+    InterpreterTest::TearDown();
+  }
+
+  // Every block of the program, numbered in the order met.
+  static void number(PEBlock* block, std::map<const PEBlock*, int>& numbers) {
+    for (; block != nullptr; block = block->getNext()) {
+      numbers.emplace(block, static_cast<int>(numbers.size()));
+      for (PEBlock* head : {block->getArgumentLine(), block->getElseLabelLine(), block->getChildren(),
+                            block->getElseChain()}) {
+        number(head, numbers);
+      }
+    }
+  }
+
+  static std::string describe(const PEValue* value) {
+    if (value == nullptr) return "-";
+    return (value->isVariable() ? "v:" : "") + value->getText();
+  }
+
+  // What a test can see of the processor, its frames, the blocks and the
+  // instance after a batch of rounds.
+  std::string look(PEProcessor* processor, const std::map<const PEBlock*, int>& numbers, uint64_t executedFrom,
+                   int made, int answer) {
+    std::ostringstream out;
+    out << "made " << made << " answer " << answer << " steps " << processor->getStepCount() << " last "
+        << processor->getLastResult() << " ended " << processor->isEnded() << " executed "
+        << PEProcessor::getExecutedBlockCount() - executedFrom << "\n";
+    for (const PEProcessorStackState* frame : processor->getFrameStack()) {
+      const PEBlock* at = frame->getCurrentBlock();
+      out << " frame " << static_cast<int>(frame->getKind()) << " at "
+          << (at ? numbers.at(at) : -1) << " loop " << frame->getLoopCounter() << " result "
+          << describe(frame->getResult()) << " values";
+      for (const PEValue* value : const_cast<PEProcessorStackState*>(frame)->getValues()) {
+        out << " " << describe(value);
+      }
+      for (const auto& [name, local] : frame->getLocals()) {
+        out << " local " << name << "=" << local->getText() << "/" << local->getRefCount();
+      }
+      out << "\n";
+    }
+    for (const auto& [name, variable] : instance->getVariables()) {
+      out << " " << name << "=" << variable->getText() << "/" << variable->getRefCount();
+    }
+    out << "\n marked";
+    std::map<int, int> marks;
+    for (const auto& [block, at] : numbers) {
+      if (block->getExecutingCount() != 0) marks[at] = block->getExecutingCount();
+    }
+    for (const auto& [at, count] : marks) out << " " << at << "x" << count;
+    out << "\n notes";
+    for (const std::string& note : notes) out << " " << note;
+    return out.str();
+  }
+
+  // The looks after every batch of rounds, the batches taking 1 to 13 rounds
+  // in an order that repeats only after many batches.
+  std::vector<std::string> runBatches(const std::string& programs, bool fused, uint64_t& fusedSteps,
+                                      const std::function<void()>& prepare = nullptr) {
+    PEProcessor::setFusedCalls(fused);
+    load(kOperators + "," + programs);
+    if (prepare) prepare();
+    std::map<const PEBlock*, int> numbers;
+    number(program("~onStart"), numbers);
+    const uint64_t executedFrom = PEProcessor::getExecutedBlockCount();
+    const uint64_t fusedFrom = PEProcessor::getFusedStepCount();
+    std::vector<std::string> looks;
+    PEProcessor* processor = start();
+    if (processor == nullptr) {
+      ADD_FAILURE() << "the program did not start";
+      unload();
+      return looks;
+    }
+    processor->retain();
+    uint32_t seed = 7;
+    for (int batch = 0; batch < 400 && !processor->isEnded(); ++batch) {
+      seed = seed * 1103515245u + 12345u;
+      int made = 0;
+      const int answer = PEProcessor::updateRounds(1 + static_cast<int>((seed >> 16) % 13), made);
+      looks.push_back(look(processor, numbers, executedFrom, made, answer));
+      PEObject::drainAutoreleasePool();
+    }
+    EXPECT_TRUE(processor->isEnded());
+    fusedSteps = PEProcessor::getFusedStepCount() - fusedFrom;
+    processor->release();
+    unload();
+    return looks;
+  }
+
+  // Runs the program both ways and compares every look; answers the steps
+  // taken at once.
+  uint64_t compareBothWays(const std::string& programs, const std::function<void()>& prepare = nullptr) {
+    uint64_t none = 0;
+    uint64_t fusedSteps = 0;
+    const std::vector<std::string> single = runBatches(programs, false, none, prepare);
+    const std::vector<std::string> fused = runBatches(programs, true, fusedSteps, prepare);
+    EXPECT_EQ(none, 0u);
+    EXPECT_EQ(fused.size(), single.size());
+    for (size_t i = 0; i < std::min(fused.size(), single.size()); ++i) {
+      if (fused[i] != single[i]) {
+        ADD_FAILURE() << "after batch " << i << "\none by one:\n" << single[i] << "\nat once:\n" << fused[i];
+        break;
+      }
+    }
+    return fusedSteps;
+  }
+};
+
+TEST_F(PEFusedCallsTest, EveryTreeShapeLeavesWhatItsStepsOneByOneLeave) {
+  for (const Shape& shape : shapes()) {
+    SCOPED_TRACE(shape.what);
+    const uint64_t fusedSteps = compareBothWays(listener("~onStart", shape.statements));
+    if (shape.fuses) {
+      EXPECT_GT(fusedSteps, 0u);
+    } else {
+      EXPECT_EQ(fusedSteps, 0u);
+    }
+  }
+}
+
+TEST_F(PEFusedCallsTest, NothingIsTakenAtOnceWhereAStepCouldBeSeen) {
+  const std::string statements = shapes()[0].statements;
+  struct Case {
+    const char* what;
+    std::function<void()> prepare;
+  };
+  const Case cases[] = {
+      {"a break point that never stops, on a block the loop never reaches",
+       [this] { program("~onStart")->getNext()->setBreakPointHandler([](PEProcessor*, PEBlock*) { return false; }); }},
+      {"calls counted", [this] { character->enableCallCounts = true; }},
+      {"a call shown by the editor",
+       [this] {
+         PEBlock* loop = program("~onStart")->getNext()->getNext()->getNext()->getNext();
+         loop->getChildren()->setSprite(PEBlock::FRAME_SPRITE, engine::Node::create());
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(compareBothWays(listener("~onStart", statements), c.prepare), 0u);
+  }
+}
+
+TEST_F(PEFusedCallsTest, APlanFollowsTheTableTheNamesAndTheLiteralsAsTheyChange) {
+  PEProcessor::setFusedCalls(true);
+  load(kOperators + "," +
+       listener("~onStart", call("@setVariable", R"("$n","0")") + "," +
+                                R"({"call":"@forever","children":[)" +
+                                call("@setVariable", R"("$n",)" + call("@add", R"("$n","1")")) + "]}"));
+  PEProcessor* processor = start();
+  processor->retain();
+  int made = 0;
+  PEProcessor::updateRounds(40, made);
+  const uint64_t fusedBefore = PEProcessor::getFusedStepCount();
+  PEProcessor::updateRounds(60, made);
+  EXPECT_GT(PEProcessor::getFusedStepCount(), fusedBefore);
+  const double counted = instance->getVariableValue("n")->getNumber();
+
+  // A probe put in the place of the operator's entry keeps the table's size:
+  // it is called, and the call is made one step at a time.
+  PEBlock* assignment = program("~onStart")->getNext()->getNext()->getChildren();
+  PEBlock* sum = nullptr;
+  for (PEBlock* block = assignment->getArgumentLine(); block; block = block->getNext()) {
+    if (block->is(PEBlockKind::FUNCTION)) sum = block;
+  }
+  ASSERT_NE(sum, nullptr);
+  int probed = 0;
+  PEBuiltinFunction former = PEProcessor::getBuiltinTable()["@add"];
+  PEProcessor::getBuiltinTable()["@add"] = [&probed](PEProcessor*, const std::string&, std::vector<PEValue*>& args,
+                                                     PEProcessorStackState*) {
+    ++probed;
+    PEValue* value = PEValue::create();
+    value->setNumber(args[0]->getNumber() + 10);
+    return value;
+  };
+  const uint64_t fusedProbed = PEProcessor::getFusedStepCount();
+  PEProcessor::updateRounds(60, made);
+  EXPECT_GT(probed, 0);
+  EXPECT_EQ(PEProcessor::getFusedStepCount(), fusedProbed);
+  EXPECT_GE(instance->getVariableValue("n")->getNumber(), counted + 10 * probed - 10);
+  PEProcessor::getBuiltinTable()["@add"] = former;
+
+  // A renamed operator is found again under its new name.
+  sum->setName("@sub");
+  const double before = instance->getVariableValue("n")->getNumber();
+  const uint64_t fusedRenamed = PEProcessor::getFusedStepCount();
+  PEProcessor::updateRounds(80, made);
+  EXPECT_LT(instance->getVariableValue("n")->getNumber(), before);
+  EXPECT_GT(PEProcessor::getFusedStepCount(), fusedRenamed);
+
+  // A literal changed in place is read as it is now.
+  PEBlock* literal = nullptr;
+  for (PEBlock* block = sum->getChildren(); block; block = block->getNext()) {
+    if (block->is(PEBlockKind::VALUE)) literal = block;
+  }
+  ASSERT_NE(literal, nullptr);
+  PEValue* zero = PEValue::create();
+  zero->setNumber(0);
+  literal->setValue(zero);
+  const double still = instance->getVariableValue("n")->getNumber();
+  PEProcessor::updateRounds(80, made);
+  EXPECT_EQ(instance->getVariableValue("n")->getNumber(), still);
+  processor->stop();
+  PEProcessor::updateRounds(2, made);
+  processor->release();
+}
+
+TEST_F(PEFusedCallsTest, ACallOfTheCharactersOwnFunctionIsNotTakenAtOnce) {
+  const std::string function =
+      R"({"attributes":{"blockType":"defineFunction","definitionId":"add","x":0,"y":300},)"
+      R"("input":[{"type":"inLabel","value":"add"},{"type":"inValue","value":"$_a","picker":"number"},)"
+      R"({"type":"inValue","value":"$_b","picker":"number"}],)"
+      R"("program":[{"call":"@return","callArgs":[)" +
+      call("@sub", R"("$_a","$_b")") + "]}]}";
+  const std::string statements = looped(4, call("@setVariable", R"("$y",)" + call("add", R"("$n","2")")) + "," +
+                                               call("@addToVariable", R"("$n","1")"));
+  uint64_t none = 0;
+  uint64_t fusedSteps = 0;
+  const std::vector<std::string> single = runBatches(function + "," + listener("~onStart", statements), false, none);
+  const std::vector<std::string> fused = runBatches(function + "," + listener("~onStart", statements), true, fusedSteps);
+  EXPECT_EQ(fused, single);
+  // Only the counting assignment and the subtraction inside the function are
+  // taken at once, never the call of the function.
+  EXPECT_GT(fusedSteps, 0u);
+}
+
+}  // namespace
+}  // namespace interpretertest

@@ -76,6 +76,7 @@ class PEProcessorStackState {
   size_t getLocalCount() const { return _localCount; }
   // The local at that place, which is below `getLocalCount()`.
   const Local& getLocal(size_t place) const { return _locals[place]; }
+  const std::string& getLocalName(size_t place) const { return _localNames[place].name; }
   PEValue* findLocal(const std::string& name) const;
   // The place of the local under the name, or -1.
   int findLocalPlace(const std::string& name) const;

@@ -114,8 +114,9 @@ class PEFusedCallsTest : public InterpreterTest {
       for (const PEValue* value : const_cast<PEProcessorStackState*>(frame)->getValues()) {
         out << " " << describe(value);
       }
-      for (const auto& [name, local] : frame->getLocals()) {
-        out << " local " << name << "=" << local->getText() << "/" << local->getRefCount();
+      for (size_t place = 0; place < frame->getLocalCount(); ++place) {
+        const PEValue* local = frame->getLocal(place).value;
+        out << " local " << frame->getLocalName(place) << "=" << local->getText() << "/" << local->getRefCount();
       }
       out << "\n";
     }

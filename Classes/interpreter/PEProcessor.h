@@ -79,6 +79,9 @@ class PEProcessor : public PEObject {
   static void initInternalFunctions();
   // Written at start-up (and by tests adding their own probes), read afterwards.
   static PEBuiltinTable& getBuiltinTable() { return builtinTable(); }
+  // The table's size, read without its maker's guard: asked only once a call
+  // site was found in the table, which exists from then on.
+  static size_t getMadeBuiltinTableSize() { return s_madeBuiltinTable->size(); }
   // The named local of the nearest scope written by the user, created on first
   // use; null when there is no such scope.
   PEValue* getVariable(const std::string& name);
@@ -178,6 +181,7 @@ class PEProcessor : public PEObject {
   ~PEProcessor() override;
 
   static PEBuiltinTable& builtinTable();
+  static inline PEBuiltinTable* s_madeBuiltinTable = nullptr;
   // The empty text a frame without a result hands to a reader that only reads
   // it: one value for the process, made with the built-in table before any
   // program runs.

@@ -36,9 +36,6 @@
 
 namespace {
 
-// The built-in table once made, read without the guard of its maker.
-PEBuiltinTable* builtTable = nullptr;
-
 constexpr int kLocalScope = static_cast<int>(PEVariableScope::LOCAL);
 
 // The inputs of a definition that take a variable itself, read in the order of
@@ -80,7 +77,8 @@ const PECallSite& findCallSite(PEBlock* call, PECharacter* character) {
   PECallSite& site = call->getCallSite();
   const uint64_t generation = PECharacter::getDefinitionGeneration();
   // A site found once was found in the table, which exists from then on.
-  if (site.generation == generation && site.character == character && site.tableSize == builtTable->size()) {
+  if (site.generation == generation && site.character == character &&
+      site.tableSize == PEProcessor::getMadeBuiltinTableSize()) {
     return site;
   }
   const PEBuiltinTable& table = PEProcessor::getBuiltinTable();
@@ -142,7 +140,7 @@ PEBuiltinTable& PEProcessor::builtinTable() {
   static PEBuiltinTable* table = [] {
     auto* created = new PEBuiltinTable();
     created->max_load_factor(1.0f);
-    builtTable = created;
+    s_madeBuiltinTable = created;
     return created;
   }();
   return *table;

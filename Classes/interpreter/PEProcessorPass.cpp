@@ -65,14 +65,6 @@ int countSlots(const PEBlock* first) {
 
 uint64_t executedBlocks = 0;
 
-// The built-in table, which stays where it was made for the process: found
-// once rather than through its maker's guard at every call taken at once.
-PEBuiltinTable* builtins = nullptr;
-PEBuiltinTable& table() {
-  if (builtins == nullptr) builtins = &PEProcessor::getBuiltinTable();
-  return *builtins;
-}
-
 }  // namespace
 
 uint64_t PEProcessor::getExecutedBlockCount() { return executedBlocks; }
@@ -258,7 +250,7 @@ __attribute__((always_inline)) inline int PEProcessor::runFusedCall(PEBlock* cal
   PECallPlan& plan = site.plan;
   const PECallPlan::Key key{PEBlock::getLinkGeneration(), PEBlock::getShownGeneration(),
                             PECharacter::getDefinitionGeneration(), PECallSite::getRenames(), character,
-                            table().size()};
+                            getMadeBuiltinTableSize()};
   if (!plan.holdsFor(key)) plan.make(call, key);
   const int steps = plan.getSteps();
   if (steps == 0 || steps > left) return 0;

@@ -63,6 +63,11 @@ class PEValue : public PEReusableObject {
     value->autorelease();
     return value;
   }
+  // What an arithmetic operation gives: the number value of x, or null (no
+  // value) for NaN and infinities.
+  static PEValue* createFiniteNumber(double x, bool precise = false) {
+    return std::isfinite(x) ? createNumber(x, precise) : nullptr;
+  }
   virtual PEValue* clone() const;
   // True for a reference (not followed) or a value holding a JSON array or
   // object. Inline: a read of a variable asks it at nearly every step.

@@ -20,36 +20,30 @@ bool readNumber(const PEValue* value, double* number) {
   return true;
 }
 
-// Results of roots, logarithms and angles show their full precision.
-PEValue* numberResult(double x, bool precise) {
-  if (!std::isfinite(x)) return nullptr;
-  return PEValue::createNumber(x, precise);
-}
-
 }  // namespace
 
 PEValue* PEValue::sqrt(const PEValue* value) {
   double x;
   if (!readNumber(value, &x) || std::isnan(x) || x < 0) return nullptr;
-  return numberResult(std::sqrt(x), true);
+  return PEValue::createFiniteNumber(std::sqrt(x), true);
 }
 
 PEValue* PEValue::abs(const PEValue* value) {
   double x;
   if (!readNumber(value, &x) || !std::isfinite(x)) return nullptr;
-  return numberResult(std::fabs(x), false);
+  return PEValue::createFiniteNumber(std::fabs(x), false);
 }
 
 PEValue* PEValue::log(const PEValue* value) {
   double x;
   if (!readNumber(value, &x)) return nullptr;
-  return numberResult(std::log(x), true);
+  return PEValue::createFiniteNumber(std::log(x), true);
 }
 
 PEValue* PEValue::log10(const PEValue* value) {
   double x;
   if (!readNumber(value, &x)) return nullptr;
-  return numberResult(std::log10(x), true);
+  return PEValue::createFiniteNumber(std::log10(x), true);
 }
 
 PEValue* PEValue::pow(const PEValue* base, const PEValue* exponent) {
@@ -59,31 +53,31 @@ PEValue* PEValue::pow(const PEValue* base, const PEValue* exponent) {
   // of 0 or below is undefined or infinite.
   if (b < 0 && std::trunc(e) != e) return nullptr;
   if (b == 0 && !(e > 0)) return nullptr;
-  return numberResult(std::pow(b, e), e > 0 && e < 1);
+  return PEValue::createFiniteNumber(std::pow(b, e), e > 0 && e < 1);
 }
 
 PEValue* PEValue::sinDegrees(const PEValue* angle) {
   double x;
   if (!readNumber(angle, &x)) return nullptr;
-  return numberResult(std::sin(toRadians(x)), true);
+  return PEValue::createFiniteNumber(std::sin(toRadians(x)), true);
 }
 
 PEValue* PEValue::cosDegrees(const PEValue* angle) {
   double x;
   if (!readNumber(angle, &x)) return nullptr;
-  return numberResult(std::cos(toRadians(x)), true);
+  return PEValue::createFiniteNumber(std::cos(toRadians(x)), true);
 }
 
 PEValue* PEValue::tanDegrees(const PEValue* angle) {
   double x;
   if (!readNumber(angle, &x)) return nullptr;
-  return numberResult(std::tan(toRadians(x)), true);
+  return PEValue::createFiniteNumber(std::tan(toRadians(x)), true);
 }
 
 PEValue* PEValue::atan2Degrees(const PEValue* y, const PEValue* x) {
   double vy, vx;
   if (!readNumber(y, &vy) || !readNumber(x, &vx) || (vy == 0 && vx == 0)) return nullptr;
-  return numberResult(toDegrees(std::atan2(vy, vx)), false);
+  return PEValue::createFiniteNumber(toDegrees(std::atan2(vy, vx)), false);
 }
 
 PEValue* PEValue::roundToPlaces(int places) { return roundInPlace(roundTo, places); }

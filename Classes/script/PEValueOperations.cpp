@@ -26,11 +26,6 @@ bool bothNumeric(const PEValue* a, const PEValue* b) {
 // 0 for a none value.
 double numberOf(const PEValue* v) { return isNone(v) ? 0 : v->getNumber(); }
 
-PEValue* numberResult(double x) {
-  if (!std::isfinite(x)) return nullptr;
-  return PEValue::createNumber(x, false);
-}
-
 PEValue* jsonResult(picojson::value json) {
   PEValue* result = PEValue::create();
   result->setJson(json);
@@ -86,7 +81,7 @@ PEValue* PEValue::add(const PEValue* a, const PEValue* b) {
   if (!a || !b) return nullptr;
   a = a->resolve();
   b = b->resolve();
-  if (bothNumeric(a, b)) return numberResult(PENumberArithmetic::add(numberOf(a), numberOf(b)));
+  if (bothNumeric(a, b)) return PEValue::createFiniteNumber(PENumberArithmetic::add(numberOf(a), numberOf(b)));
   if (isJson(a) && isJson(b)) {
     const picojson::value& ja = a->getJson();
     const picojson::value& jb = b->getJson();
@@ -111,7 +106,7 @@ PEValue* PEValue::subtract(const PEValue* a, const PEValue* b) {
   if (!a || !b) return nullptr;
   a = a->resolve();
   b = b->resolve();
-  if (bothNumeric(a, b)) return numberResult(PENumberArithmetic::subtract(numberOf(a), numberOf(b)));
+  if (bothNumeric(a, b)) return PEValue::createFiniteNumber(PENumberArithmetic::subtract(numberOf(a), numberOf(b)));
   if (isJson(a) && isJson(b) && a->getJson().is<picojson::array>() && b->getJson().is<picojson::array>()) {
     picojson::array left = sortedUnique(a->getJson().get<picojson::array>());
     picojson::array right = sortedUnique(b->getJson().get<picojson::array>());
@@ -143,7 +138,7 @@ PEValue* PEValue::multiply(const PEValue* a, const PEValue* b) {
     return result;
   }
   if (a->isNumber() && !b->isNumber() && !isNone(b)) return nullptr;
-  return numberResult(PENumberArithmetic::multiply(numberOf(a), numberOf(b)));
+  return PEValue::createFiniteNumber(PENumberArithmetic::multiply(numberOf(a), numberOf(b)));
 }
 
 PEValue* PEValue::divide(const PEValue* a, const PEValue* b) {
@@ -151,7 +146,7 @@ PEValue* PEValue::divide(const PEValue* a, const PEValue* b) {
   a = a->resolve();
   b = b->resolve();
   if (!a->isNumber() || !b->isNumber()) return nullptr;
-  return numberResult(PENumberArithmetic::divide(a->getNumber(), b->getNumber()));
+  return PEValue::createFiniteNumber(PENumberArithmetic::divide(a->getNumber(), b->getNumber()));
 }
 
 PEValue* PEValue::modulo(const PEValue* a, const PEValue* b) {
@@ -159,5 +154,5 @@ PEValue* PEValue::modulo(const PEValue* a, const PEValue* b) {
   a = a->resolve();
   b = b->resolve();
   if (!a->isNumber() || !b->isNumber()) return nullptr;
-  return numberResult(PENumberArithmetic::modulo(a->getNumber(), b->getNumber()));
+  return PEValue::createFiniteNumber(PENumberArithmetic::modulo(a->getNumber(), b->getNumber()));
 }

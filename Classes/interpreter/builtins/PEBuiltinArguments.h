@@ -7,7 +7,6 @@
 // container in place ask for the value itself and do nothing without it.
 #pragma once
 
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -40,8 +39,6 @@ class PEBuiltinArguments {
   // A fresh autoreleased number value; truth values are 1 and 0.
   static PEValue* number(double x) { return PEValue::createNumber(x, false); }
   static PEValue* truth(bool condition) { return number(condition ? 1 : 0); }
-  // The number value of x, or null (no value) for NaN and infinities.
-  static PEValue* numberOrNone(double x) { return std::isfinite(x) ? number(x) : nullptr; }
 
   // A fresh autoreleased text value.
   static PEValue* text(std::string text);

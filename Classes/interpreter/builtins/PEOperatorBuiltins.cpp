@@ -41,7 +41,7 @@ template <double (*onNumbers)(double, double), BinaryOperation operation>
 PEValue* arithmetic(PEProcessor*, Name, Args& args, Frame*) {
   double a = 0;
   double b = 0;
-  if (A::twoNumbers(args, a, b)) [[likely]] return A::numberOrNone(onNumbers(a, b));
+  if (A::twoNumbers(args, a, b)) [[likely]] return PEValue::createFiniteNumber(onNumbers(a, b));
   return operation(A::read(args, 1), A::read(args, 2));
 }
 

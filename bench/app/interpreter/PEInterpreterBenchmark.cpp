@@ -50,6 +50,7 @@ void runProgram(benchmark::State& state, const char* folder,
   uint64_t steps = 0;
   uint64_t blocks = 0;
   uint64_t allocations = 0;
+  uint64_t fused = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto run = std::make_unique<halcytest::ProgramProjectRun>(halcytest::benchProgramFolder(folder));
@@ -60,7 +61,9 @@ void runProgram(benchmark::State& state, const char* folder,
     state.ResumeTiming();
     const uint64_t blocksBefore = PEProcessor::getExecutedBlockCount();
     const uint64_t allocationsBefore = bench::allocationCount();
+    const uint64_t fusedBefore = PEProcessor::getFusedStepCount();
     const halcytest::ProgramProjectRun::Outcome outcome = run->play(clock);
+    fused += PEProcessor::getFusedStepCount() - fusedBefore;
     allocations += bench::allocationCount() - allocationsBefore;
     blocks += PEProcessor::getExecutedBlockCount() - blocksBefore;
     steps += outcome.steps;
@@ -79,6 +82,8 @@ void runProgram(benchmark::State& state, const char* folder,
   state.counters["steps_per_run"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kAvgIterations);
   state.counters["allocs_per_step"] =
       steps == 0 ? 0.0 : static_cast<double>(allocations) / static_cast<double>(steps);
+  // The share of the steps a lane took several at a time.
+  state.counters["fused_share"] = steps == 0 ? 0.0 : static_cast<double>(fused) / static_cast<double>(steps);
 }
 
 // "" when the character's variable holds the text, else what went wrong.

@@ -350,6 +350,11 @@ class PEValue : public PEReusableObject {
            _placeholder.empty() && _options.empty() &&
            (_json.is<double>() || _json.is<picojson::null>() || _json.is<bool>());
   }
+  // Whether this value may hold a shared text in place of its own.
+  bool acceptsSharedText() const;
+  // Clears this value and makes it hold `length` bytes of the shared text,
+  // with a hold already counted, as the text value `source` does.
+  void holdSharedText(const PEValue* source, PESharedText* shared, size_t length);
   // The end of release: recycle without the virtual call for a value that is
   // no variable.
   void letGo();

@@ -68,6 +68,13 @@ class PEValue : public PEReusableObject {
   static PEValue* createFiniteNumber(double x, bool precise = false) {
     return std::isfinite(x) ? createNumber(x, precise) : nullptr;
   }
+  // Whether the operand is there and a number (a number value, or a text that
+  // reads as one), and its number: null operands and other texts have none.
+  static bool readNumber(const PEValue* value, double& number) {
+    if (value == nullptr || !value->isNumber()) return false;
+    number = value->getNumber();
+    return true;
+  }
   virtual PEValue* clone() const;
   // True for a reference (not followed) or a value holding a JSON array or
   // object. Inline: a read of a variable asks it at nearly every step.

@@ -36,6 +36,7 @@ const std::string kBuiltins = R"json(
 {"attributes":{"blockType":"defineFunction","definitionId":"@substr","group":"Text"},"input":[{"type":"inValue","value":"s"},{"type":"inLabel","value":"from"},{"type":"inValue","value":"a"},{"type":"inLabel","value":"count"},{"type":"inValue","value":"n"}]},
 {"attributes":{"blockType":"defineFunction","definitionId":"@toUpperCase","group":"Text"},"input":[{"type":"inLabel","value":"upper"},{"type":"inValue","value":"s"}]},
 {"attributes":{"blockType":"defineFunction","definitionId":"@toCharArray","group":"Text"},"input":[{"type":"inLabel","value":"letters of"},{"type":"inValue","value":"s"}]},
+{"attributes":{"blockType":"defineFunction","definitionId":"@lt","group":"Operator"},"input":[{"type":"inValue","value":"a"},{"type":"inLabel","value":"<"},{"type":"inValue","value":"b"}]},
 {"attributes":{"blockType":"defineFunction","definitionId":"@cat","group":"Operator"},"input":[{"type":"inLabel","value":"join"},{"type":"inValue","value":"a"},{"type":"inValue","value":"b"}]}
 )json";
 
@@ -92,6 +93,12 @@ std::vector<Program> programs() {
                                                                 R"(,"1")")) +
                        "," + call("@evalVariable", R"("$_m","[1,[2]]")") + "," +
                        call("@evalVariable", R"("$copy","$_m")") + "," + call("pushBackArray", R"("$half","$list")"))},
+      {"a list's length and element read in the conditions of a loop and a branch",
+       call("@evalVariable", R"("$_l","[]")") + "," + R"({"call":"@while","callArgs":[)" +
+           call("@lt", call("@countItems", R"("$_l")") + R"(,"12")") + R"(],"children":[)" +
+           call("@pushBackArray", call("@random", R"("1","9")") + R"(,"$_l")") + "," + R"({"call":"@if","callArgs":[)" +
+           call("@lt", call("@getValueForKey", R"("$_l","0")") + R"(,"5")") + R"(],"children":[)" +
+           call("@addToVariable", R"("$low","1")") + "]}]}"},
   };
 }
 

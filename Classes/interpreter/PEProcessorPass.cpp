@@ -243,7 +243,7 @@ __attribute__((always_inline)) inline int PEProcessor::runFusedCall(PEBlock* cal
   // says so in one load. A site not found yet, or found before something
   // changed, only sends the call one step at a time once, which finds it.
   PECallSite& site = call->getCallSite();
-  if (site.reader == nullptr) return 0;
+  if (site.fusable == nullptr) return 0;
   if (PEBlock::getBreakPointCount() != 0) return 0;
   const PECharacter* character = _instance->getCharacter();
   if (character != nullptr && character->enableCallCounts) return 0;
@@ -259,7 +259,7 @@ __attribute__((always_inline)) inline int PEProcessor::runFusedCall(PEBlock* cal
   // in place, an order given to the arguments.
   for (PEBlock* made : plan.getCalls()) {
     const PECallSite& site = made->getCallSite();
-    if (site.character != character || !PEArgumentReadingBuiltins::stillHolds(*site.builtin, site.reader) ||
+    if (site.character != character || !PEArgumentReadingBuiltins::stillHolds(*site.builtin, site.fusable) ||
         !made->getArgumentOrder().empty()) {
       return 0;
     }
@@ -280,7 +280,7 @@ __attribute__((always_inline)) inline void PEProcessor::makePlannedCall(const PE
   frame->setCallDone(true);
   if (frame->hasBorrowedReads()) frame->settleBorrowedReads(true);
   const PECallSite& site = block->getCallSite();
-  keepCallResult(frame, site.reader(this, site.builtinName, frame->getValues(), frame));
+  keepCallResult(frame, site.fusable(this, site.builtinName, frame->getValues(), frame));
   if (!entry.outermost) {
     // Into the argument frame of the call around it, which moves on past
     // this call at a step that nothing sees.

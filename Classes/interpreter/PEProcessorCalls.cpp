@@ -247,8 +247,9 @@ int PEProcessor::completeCall(int pausedNow) {
   // so neither asks the round to look again nor needs the scopes' marks.
   if (builtin && site.builtin != nullptr) {
     _run.called = true;
-    // The blocks the scopes stand at keep all the frames' blocks.
-    syncScopeMarksForCall();
+    // The blocks the scopes stand at keep all the frames' blocks. Most calls
+    // find every scope below the frames whose marks are in place.
+    if (_scopeStack.back()->_place >= _syncedBelow) syncScopeMarksForCall();
     result = callInternalFunction(frame, call, site);
   } else if (builtin) {
     // What a call of no function answers.

@@ -155,6 +155,32 @@ TEST_F(PEUserCallsTest, AReturnedValueIsHeldOnceByTheFrameItReaches) {
   PEProcessor::getBuiltinTable().erase("@see");
 }
 
+// A scope's first place keeps the name and the variable of the parameter it
+// held last: the next call binds there at once when its first parameter is
+// the same one, and anew when it is another, or when a later parameter of the
+// same name takes the place.
+TEST_F(PEUserCallsTest, AFirstParameterIsBoundAsItsOwnWhateverThePlaceHeldInTheLastCall) {
+  load(function("defineAction", "first", R"({"type":"inValue","value":"$_a","picker":"number"})",
+                R"({"call":"@note","callArgs":["$_a"]})") +
+       "," +
+       function("defineAction", "other", R"({"type":"inValue","value":"$_b","picker":"number"})",
+                R"({"call":"@note","callArgs":["$_b"]},{"call":"@note","callArgs":["$_a"]})") +
+       "," +
+       function("defineAction", "twin",
+                R"({"type":"inValue","value":"$_a","picker":"number"},{"type":"inValue","value":"$_a","picker":"number"})",
+                R"({"call":"@note","callArgs":["$_a"]})") +
+       "," +
+       function("defineAction", "change", R"({"type":"inValue","value":"$_a","picker":"variable"})",
+                R"({"call":"@setVariable","callArgs":["$_a","changed"]})") +
+       "," + listener("~onStart", R"({"call":"first","callArgs":["1"]},{"call":"other","callArgs":["2"]},
+         {"call":"first","callArgs":["3"]},{"call":"twin","callArgs":["4","5"]},{"call":"first","callArgs":["6"]},
+         {"call":"@setVariable","callArgs":["$v","v"]},{"call":"change","callArgs":["$v"]},
+         {"call":"first","callArgs":["7"]},{"call":"change","callArgs":["$v"]},{"call":"@note","callArgs":["$v"]})"));
+  start();
+  runPasses();
+  EXPECT_EQ(notes, (std::vector<std::string>{"1", "2", "", "3", "5", "6", "7", "changed"}));
+}
+
 // A call site keeps what its name stood for; every change of the function
 // between two calls is seen by the next one, recursive calls included.
 TEST_F(PEUserCallsTest, ACallSeesItsFunctionAsItIsNowAfterEachEdit) {

@@ -88,6 +88,8 @@ class PEProcessor : public PEObject {
   // What "@return" does: drops every frame above the innermost scope and ends
   // the scope with the value as its result.
   void returnFromScope(PEValue* value);
+  // The same with the reference the caller holds, which the scope takes over.
+  void returnFromScopeTaking(PEValue* value);
 
   // ---- Waits and messages -------------------------------------------------------------
   // Waits that long: one frame for nothing, a frame timer for a few frames, a
@@ -258,6 +260,8 @@ class PEProcessor : public PEObject {
   // go of whole programs, and the block a scope stands at keeps every block
   // the frames above it stand at (their lines and bodies are its parts).
   void syncScopeMarks();
+  // The same, for a call made by `completeCall`.
+  void syncScopeMarksForCall();
   PEProcessorStackState* innermostScope() const { return _scopeStack.back(); }
   // The frame moves to the block after `block`; loop counts start again there.
   static void movePast(PEProcessorStackState* frame, PEBlock* block);
@@ -302,6 +306,9 @@ class PEProcessor : public PEObject {
   // The definition, when the character has one, tells which inputs take a
   // variable itself.
   void callUserFunction(PEProcessorStackState* frame, PEBlock* defineBlock, const PEBlock* definition);
+  // Ends the innermost scope with the value, whose one reference it takes
+  // over, dropping every frame above it.
+  void endScopeWith(PEValue* value);
 
   // ---- The instance's lock ----
   // Gives the free lock to the oldest waiter that still runs, which goes on.
@@ -327,6 +334,10 @@ class PEProcessor : public PEObject {
   // they are the top frame: the place comes down to the top frame's at each
   // pop.
   size_t _syncedBelow = 0;
+  // The scopes below this index in `_scopeStack` hold their marks where they
+  // stand: a scope that is not the innermost is not the top frame, so it
+  // cannot move; a scope's pop brings the index down to the new innermost.
+  size_t _syncedScopes = 0;
   PEProcessorStackState* _top = nullptr;
   std::vector<PEProcessorStackState*> _scopeStack;
   // What keeps a processor from simply taking its next step, side by side so

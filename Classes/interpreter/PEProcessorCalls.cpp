@@ -124,7 +124,14 @@ PEValue* returnBuiltin(PEProcessor* processor, const std::string&, std::vector<P
     processor->returnFromScope(PEValue::create());
   } else if (given->getAutoreleaseCount() == 0 &&
              (given->getRefCount() == 1 || (given->getRefCount() == 2 && isEndingLocal(processor, given)))) {
-    processor->returnFromScope(given);
+    if (args.size() == 1) {
+      // The frame's reference goes to the scope, which the frame's pop would
+      // otherwise let go of right after the scope took its own.
+      args.clear();
+      processor->returnFromScopeTaking(given);
+    } else {
+      processor->returnFromScope(given);
+    }
   } else {
     // Held here rather than by the autorelease set: the scope takes its own
     // reference.
@@ -213,7 +220,6 @@ __attribute__((always_inline)) inline bool PEProcessor::callInternalFunction(PEP
 int PEProcessor::completeCall(int pausedNow) {
   PEProcessorStackState* frame = _top;
   const PEFrameKind kind = frame->getKind();
-  _run.called = true;
   frame->setCallDone(true);
   PEBlock* call = frame->getOwnerBlock();
   if (call == nullptr) {
@@ -236,7 +242,20 @@ int PEProcessor::completeCall(int pausedNow) {
       builtin = call->is(PEBlockKind::ACTION) || call->is(PEBlockKind::FUNCTION);
     }
   }
-  if (builtin) result = callInternalFunction(frame, call, site);
+  // Only a built-in may start or end processors, move the sprite or let go
+  // of whole programs: a user function's call pushes its frame and binds its
+  // parameters, and a condition whose block names no built-in calls nothing,
+  // so neither asks the round to look again nor needs the scopes' marks.
+  if (builtin && site.builtin != nullptr) {
+    _run.called = true;
+    // The blocks the scopes stand at keep all the frames' blocks. Most calls
+    // find every scope below the frames whose marks are in place.
+    if (_scopeStack.back()->_place >= _syncedBelow) syncScopeMarksForCall();
+    result = callInternalFunction(frame, call, site);
+  } else if (builtin) {
+    // What a call of no function answers.
+    result = STEP_VALUE;
+  }
   // "@return" takes the frame off the stack in its call.
   if (isOnStack(frame)) frame->setCurrentBlock(nullptr);
   return result;
@@ -282,23 +301,3 @@ PEValue* PEProcessor::getVariable(const std::string& name) {
   return nullptr;
 }
 
-void PEProcessor::returnFromScope(PEValue* value) {
-  PEProcessorStackState* scope = _scopeStack.back();
-  // The scope holds the value before the frames above it go: the value may be
-  // held by nothing but the values of the call's own frame, which its pop lets
-  // go of. A fresh copy only the autorelease set holds is the scope's alone,
-  // let go with the frame it is delivered to.
-  if (value && PEObject::takeFromAutorelease(value)) {
-    scope->adoptResult(value);
-  } else {
-    scope->setResult(value);
-  }
-  while (_top != scope) {
-    // A synchronized body left this way still gives its lock up.
-    if (_top->getKind() == PEFrameKind::SYNCHRONIZED) leaveLock();
-    popFrame();
-  }
-  // The scope is the top frame now, which moves with a plain store: its mark
-  // goes with its pop at the next step, and holds its blocks until then.
-  scope->moveTo(nullptr);
-}

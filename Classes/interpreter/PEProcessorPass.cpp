@@ -405,11 +405,25 @@ void PEProcessor::syncMarks() {
   _syncedBelow = _depth > 0 ? _depth - 1 : 0;
 }
 
-void PEProcessor::syncScopeMarks() {
-  for (auto scope = _scopeStack.rbegin(); scope != _scopeStack.rend() && (*scope)->_place >= _syncedBelow; ++scope) {
-    (*scope)->syncMark();
+// Inline into the fused calls, which make one at nearly every step.
+__attribute__((always_inline)) inline void PEProcessor::syncScopeMarks() {
+  // Only the innermost scope can be the top frame, the one frame that moves
+  // with plain stores: the scopes below the watermark stand where they were
+  // marked, so a deep recursion walks one or two scopes per call, not all.
+  // A scope's pop keeps the watermark below the innermost scope. A program
+  // that calls none of its functions has its scopes below the frames whose
+  // marks are known to be in place. A call is made inside the program's
+  // frame, which is a scope.
+  const size_t count = _scopeStack.size();
+  PEProcessorStackState* const* scopes = _scopeStack.data();
+  if (scopes[count - 1]->_place < _syncedBelow) return;
+  for (size_t index = count; index > _syncedScopes && scopes[index - 1]->_place >= _syncedBelow; --index) {
+    scopes[index - 1]->syncMark();
   }
+  _syncedScopes = count - 1;
 }
+
+void PEProcessor::syncScopeMarksForCall() { syncScopeMarks(); }
 
 // Inline into the round, which runs little else between two steps; the block
 // kinds are dispatched in it too.
@@ -438,9 +452,6 @@ __attribute__((always_inline)) inline int PEProcessor::runStep() {
   PEProcessorStackState* top = _top;
   int result = pausedNow;
   if (top->isCallDue()) {
-    // The call may do anything, such as letting go of every program: the
-    // blocks the scopes stand at keep all the frames' blocks.
-    syncScopeMarks();
     result = completeCall(pausedNow);
     if (_run.waiting) return STEP_STOP;
     top = _top;
@@ -449,6 +460,36 @@ __attribute__((always_inline)) inline int PEProcessor::runStep() {
   // A synchronized body may wait for its lock without a call.
   if (_run.waiting) return STEP_STOP;
   return endFrame(top, result);
+}
+
+void PEProcessor::returnFromScope(PEValue* value) {
+  // The scope holds the value before the frames above it go: the value may be
+  // held by nothing but the values of the call's own frame, which its pop lets
+  // go of. A fresh copy only the autorelease set holds is the scope's alone,
+  // let go with the frame it is delivered to.
+  if (value && PEObject::takeFromAutorelease(value)) {
+    endScopeWith(value);
+  } else {
+    if (value) value->retain();
+    endScopeWith(value);
+  }
+}
+
+void PEProcessor::returnFromScopeTaking(PEValue* value) { endScopeWith(value); }
+
+// Here with the frames' moves, which it takes in: "@return" pops the frames
+// above its scope at every return.
+inline void PEProcessor::endScopeWith(PEValue* value) {
+  PEProcessorStackState* scope = _scopeStack.back();
+  scope->adoptResult(value);
+  while (_top != scope) {
+    // A synchronized body left this way still gives its lock up.
+    if (_top->getKind() == PEFrameKind::SYNCHRONIZED) leaveLock();
+    popTopFrame();
+  }
+  // The scope is the top frame now, which moves with a plain store: its mark
+  // goes with its pop at the next step, and holds its blocks until then.
+  scope->moveTo(nullptr);
 }
 
 // Every end of a frame: a call's argument frame, a branch and a counted loop's
@@ -657,7 +698,11 @@ __attribute__((always_inline)) inline void PEProcessor::pushCallFrame(PEBlock* b
 __attribute__((always_inline)) inline void PEProcessor::popTopFrame() {
   PEProcessorStackState* frame = _top;
   const bool scope = frame->opensScope();
-  if (scope) _scopeStack.pop_back();
+  if (scope) {
+    _scopeStack.pop_back();
+    // The scope below is the innermost now, which may come to move.
+    if (_syncedScopes >= _scopeStack.size()) _syncedScopes = _scopeStack.empty() ? 0 : _scopeStack.size() - 1;
+  }
   --_depth;
   _top = _depth > 0 ? _frames[_depth - 1] : nullptr;
   // The new top frame moves on with plain stores.

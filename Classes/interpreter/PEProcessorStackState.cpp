@@ -102,7 +102,7 @@ void PEProcessorStackState::setLocal(const std::string& name, PEValue* value, ui
   putLocal(findLocalPlace(name), name, key == 0 ? PEVariable::newNameStamp() : key, value);
 }
 
-void PEProcessorStackState::bindParameter(const PEVariable* parameter, PEValue* value, bool byReference) {
+void PEProcessorStackState::bindParameterAnywhere(const PEVariable* parameter, PEValue* value, bool byReference) {
   assert(opensScope());
   const PEValue* copied = byReference ? nullptr : value;
   const std::string& name = parameter->getName();

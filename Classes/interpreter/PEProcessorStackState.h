@@ -87,7 +87,26 @@ class PEProcessorStackState {
   // Binds a call's parameter: a variable named as the parameter holding a
   // copy of the value, or standing for it (`byReference`), held by the scope
   // alone. A variable the place kept from the last call is used again.
-  void bindParameter(const PEVariable* parameter, PEValue* value, bool byReference);
+  // Inline for the first parameter of a scope whose first place held it in
+  // the last call, as every call of the function binds it again: the place
+  // keeps the name, and no earlier parameter can have it.
+  void bindParameter(const PEVariable* parameter, PEValue* value, bool byReference) {
+    if (_localCount == 0 && !_locals.empty() && _locals[0].key == parameter->getNameStamp()) {
+      PEVariable* local = _localNames[0].spare;
+      const PEValue* copied = byReference ? nullptr : value;
+      if (local != nullptr) {
+        _localNames[0].spare = nullptr;
+        local->reuseHeld(parameter, copied);
+      } else {
+        local = PEVariable::heldWithValue(parameter, copied);
+      }
+      if (byReference) local->setReference(value);
+      _locals[0].value = local;
+      _localCount = 1;
+      return;
+    }
+    bindParameterAnywhere(parameter, value, byReference);
+  }
 
   // The values an argument frame collected, each held once.
   std::vector<PEValue*>& getValues() { return _values; }
@@ -240,6 +259,8 @@ class PEProcessorStackState {
   // of the local under the name (letting go of the former value), or at a new
   // place (-1) with the key.
   void putLocal(int place, const std::string& name, uint64_t key, PEValue* value);
+  // `bindParameter` at any place.
+  void bindParameterAnywhere(const PEVariable* parameter, PEValue* value, bool byReference);
   // Gives the variables the places kept back to their free list.
   void dropSpares();
   struct BorrowedRead;

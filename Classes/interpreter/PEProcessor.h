@@ -249,6 +249,10 @@ class PEProcessor : public PEObject {
   // step that stands the body up again. False, with nothing taken, for any
   // other frame.
   bool restartCountedBody();
+  // Right after that restart, for a body of one statement taken at once:
+  // the passes after it, each its plan and its restart, while they fit in
+  // the rounds; answers the rounds made from `count` on.
+  int repeatCountedBody(PEBlock* statement, int count, int maxRounds);
   static inline bool s_shortControlSteps = true;
   static inline uint64_t s_shortSteps = 0;
   // Counts a call of the block on the instance when the character counts calls

@@ -188,6 +188,37 @@ __attribute__((always_inline)) inline bool PEProcessor::restartCountedBody() {
   return true;
 }
 
+// The passes of a counted loop whose body is one statement, a call taken at
+// once, right after the pass that took it and stood the body up again: its
+// plan, then the restart, as long as both fit and the loop has passes left.
+// What runFusedCall asks before it takes a plan (break points, counted
+// calls, shown blocks, links, definitions, the table and its entries, the
+// character, the arguments' order) stays as it was between the passes,
+// since nothing runs between them but the plan's own built-ins, which only
+// read their arguments and assign; only the rounds left are asked again.
+// Answers the rounds made.
+int PEProcessor::repeatCountedBody(PEBlock* statement, int count, int maxRounds) {
+  const PECallPlan& plan = statement->getCallSite().plan;
+  const int steps = plan.getSteps();
+  PEProcessorStackState* body = _top;
+  PEProcessorStackState* loop = _frames[_depth - 2];
+  while (steps <= maxRounds - count) {
+    runPlan(plan);
+    count += steps;
+    // A reporter standing as the statement leaves its value in the body:
+    // the step that ends the body lets go of it.
+    if (count >= maxRounds || loop->_loopCounter < 2 || !body->holdsOnlyItsMark()) break;
+    // The restart: the body frame's first block is the statement already.
+    ++_stepCount;
+    ++s_shortSteps;
+    loop->_loopCounter -= 1;
+    body->_currentBlock = statement;
+    _lastResult = STEP_STATEMENT;
+    if (++count >= maxRounds) break;
+  }
+  return count;
+}
+
 // The lane of a processor running alone: its steps back to back, with the step
 // taken into the loop, until another processor starts or this one ends, waits,
 // pauses or leaves the stage, or the rounds are made. A change of the live list
@@ -205,12 +236,15 @@ int PEProcessor::runAlone(int maxRounds, int& made, bool& alone) {
     // skipped in the step that pushes it, as in an argument line or a
     // condition's.
     int fused = 0;
+    // The statement taken at once, when the frame stood right on it.
+    PEBlock* statement = nullptr;
     if (PEBlock* at = _top->_currentBlock; s_fusedCalls && at != nullptr) {
       PEBlock* call = at;
       while (call != nullptr && isSkipped(call)) call = call->getNext();
       if (call != nullptr) {
         if (isCallBlock(call)) {
           fused = runFusedCall(call, call != at, maxRounds - count);
+          if (call == at) statement = call;
         } else if (s_shortControlSteps && asksCondition(call)) {
           // An if or a loop's condition: its push, its call and its end.
           fused = runFusedCondition(call, call != at, maxRounds - count);
@@ -228,6 +262,12 @@ int PEProcessor::runAlone(int maxRounds, int& made, bool& alone) {
       if (s_shortControlSteps && restartCountedBody()) {
         ++count;
         if (count >= maxRounds) break;
+        // A body of that one statement, whose plan was just found to hold:
+        // the passes after it go the same way.
+        if (statement != nullptr && _top->_currentBlock == statement && statement->getNext() == nullptr) {
+          count = repeatCountedBody(statement, count, maxRounds);
+          if (count >= maxRounds) break;
+        }
       }
       continue;
     }

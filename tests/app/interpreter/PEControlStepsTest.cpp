@@ -72,6 +72,10 @@ std::vector<Shape> shapes() {
        counting(control("@for", call("@add", R"("$i","4")"), step) + "," +
                 control("@for", R"("3")", control("@for", R"("4")", call("@addToVariable", R"("$n","2")")) + "," +
                                               call("@addToVariable", R"("$n","1")")))},
+      {"a counted loop whose one statement is a reporter, and one assigning a sum of its variable",
+       counting(control("@for", R"("7")", call("@add", R"("$n","1")")) + "," +
+                call("@setVariable", R"("$s","")") + "," +
+                control("@for", R"("6")", call("@setVariable", R"("$s",)" + call("@add", R"("$s","1")"))))},
       {"a label after the condition, and a value after it that decides",
        counting(control("@for", R"("6")",
                         control("@ifThen", divides("2"), call("@addToVariable", R"("$n","1")")) + "," +
@@ -218,15 +222,17 @@ class PEControlStepsTest : public InterpreterTest {
 };
 
 TEST_F(PEControlStepsTest, EveryLoopAndConditionLeavesWhatItsStepsOneByOneLeave) {
+  uint64_t endsWithoutCall = 0;
   for (const Shape& shape : shapes()) {
     SCOPED_TRACE(shape.what);
     const auto [alone, withCalls] = compareEveryWay(listener("~onStart", shape.statements));
-    // Every shape has an if or a loop asking a condition (the ends without
-    // a call) and a counted loop or a condition of operators (more, with
-    // the calls at once).
-    EXPECT_GT(alone, 0u);
+    // Every shape has a counted loop or a condition of operators, taken the
+    // short ways with the calls at once; the ends of the conditions asked
+    // again and again take it without.
     EXPECT_GT(withCalls, alone);
+    endsWithoutCall += alone;
   }
+  EXPECT_GT(endsWithoutCall, 0u);
 }
 
 TEST_F(PEControlStepsTest, TheShortWaysLeaveTheSameBesideAnotherProcessor) {

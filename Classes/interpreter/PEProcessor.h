@@ -69,12 +69,16 @@ class PEProcessor : public PEObject {
   static uint64_t getFusedStepCount() { return s_fusedSteps; }
   // Whether the steps of loops and conditions take their short ways: the end
   // of a condition frame whose block names no built-in without a call, and,
-  // for a processor running alone, a condition whose tree is such a call
-  // taken with the push of its frame and that frame's end (on unless a test
+  // for a processor running alone, a condition whose tree is a call taken at
+  // once together with the push of its frame and that frame's end, and a
+  // counted loop's body stood up again right after a statement taken at
+  // once, pass after pass for a body of that one statement (on unless a test
   // compares both ways); what the steps leave is the same either way.
   static void setShortControlSteps(bool on) { s_shortControlSteps = on; }
   static bool getShortControlSteps() { return s_shortControlSteps; }
-  // Steps taken those ways since the process began.
+  // Steps taken those ways since the process began. Those taken together
+  // with a call taken at once (a condition's push and end, a body's
+  // restart) count among the steps taken that way too.
   static uint64_t getShortControlStepCount() { return s_shortSteps; }
   // The program editor's Step while paused at a breakpoint.
   void resetFrameCountdown();

@@ -181,6 +181,7 @@ __attribute__((always_inline)) inline bool PEProcessor::restartCountedBody() {
   PEBlock* loop = below->_currentBlock;
   if (loop == nullptr || below->_loopCounter < 2 || !isLoop(loop, PELoopType::FOR)) return false;
   ++_stepCount;
+  ++s_fusedSteps;
   ++s_shortSteps;
   below->_loopCounter -= 1;
   top->restart(loop->getChildren());
@@ -210,6 +211,7 @@ int PEProcessor::repeatCountedBody(PEBlock* statement, int count, int maxRounds)
     if (count >= maxRounds || loop->_loopCounter < 2 || !body->holdsOnlyItsMark()) break;
     // The restart: the body frame's first block is the statement already.
     ++_stepCount;
+    ++s_fusedSteps;
     ++s_shortSteps;
     loop->_loopCounter -= 1;
     body->_currentBlock = statement;

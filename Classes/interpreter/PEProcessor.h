@@ -67,6 +67,19 @@ class PEProcessor : public PEObject {
   static bool getFusedCalls() { return s_fusedCalls; }
   // Steps taken that way since the process began.
   static uint64_t getFusedStepCount() { return s_fusedSteps; }
+  // Whether the steps of loops and conditions take their short ways: the end
+  // of a condition frame whose block names no built-in without a call, and,
+  // for a processor running alone, a condition whose tree is a call taken at
+  // once together with the push of its frame and that frame's end, and a
+  // counted loop's body stood up again right after a statement taken at
+  // once, pass after pass for a body of that one statement (on unless a test
+  // compares both ways); what the steps leave is the same either way.
+  static void setShortControlSteps(bool on) { s_shortControlSteps = on; }
+  static bool getShortControlSteps() { return s_shortControlSteps; }
+  // Steps taken those ways since the process began. Those taken together
+  // with a call taken at once (a condition's push and end, a body's
+  // restart) count among the steps taken that way too.
+  static uint64_t getShortControlStepCount() { return s_shortSteps; }
   // The program editor's Step while paused at a breakpoint.
   void resetFrameCountdown();
   // Debugging aids: one log line per frame or scope, innermost first.
@@ -224,6 +237,30 @@ class PEProcessor : public PEObject {
   void keepCallResult(PEProcessorStackState* frame, PEValue* result) const;
   static inline bool s_fusedCalls = true;
   static inline uint64_t s_fusedSteps = 0;
+  // ---- Short loop and condition steps ----
+  // Whether ending the condition frame of that block (an if, or a loop that
+  // asks a condition) would make a call that runs nothing: its site was
+  // found for what runs now, names a built-in that the table does not hold,
+  // and no call is counted. The end then needs no call, nor what a call may
+  // change.
+  bool conditionCallsNothing(PEBlock* owner) const;
+  // At an if or a loop asking a condition whose line is one call that only
+  // reads and computes (labels around it aside), all of whose steps fit in
+  // the `left` rounds: the push of the condition frame, the call's steps and
+  // the frame's end into the if or loop, at once; answers how many steps
+  // were taken (only the push's when the call is taken one by one, 0 when
+  // nothing was).
+  int runFusedCondition(PEBlock* block, bool afterLabels, int left);
+  // At the end of a counted loop's body with passes left, in the lane: the
+  // step that stands the body up again. False, with nothing taken, for any
+  // other frame.
+  bool restartCountedBody();
+  // Right after that restart, for a body of one statement taken at once:
+  // the passes after it, each its plan and its restart, while they fit in
+  // the rounds; answers the rounds made from `count` on.
+  int repeatCountedBody(PEBlock* statement, int count, int maxRounds);
+  static inline bool s_shortControlSteps = true;
+  static inline uint64_t s_shortSteps = 0;
   // Counts a call of the block on the instance when the character counts calls
   // and the innermost scope is the user's own.
   void countCall(PEBlock* block, int hideLevel);
@@ -288,6 +325,8 @@ class PEProcessor : public PEObject {
   // "@return" whose call was made by no built-in.
   static void movePastCall(PEProcessorStackState* frame, PEBlock* call);
   static PEValue* takeReporterValue(PEProcessorStackState* top);
+  // The end of a condition frame into the if or loop below, which goes on.
+  void endCondition(PEProcessorStackState* top, PEProcessorStackState* below);
   static void deliverValue(PEProcessorStackState* frame, PEValue* value);
   void continueWhile(PEProcessorStackState* frame, PEBlock* loop, PEValue* condition);
   void continueFor(PEProcessorStackState* frame, PEBlock* loop, PEValue* condition);

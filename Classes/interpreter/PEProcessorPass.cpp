@@ -46,6 +46,14 @@ bool isLoop(const PEBlock* block, PELoopType type) {
   return block->is(PEBlockKind::LOOP) && block->getSubtype() == static_cast<int>(type);
 }
 
+// An if, or a loop whose step pushes a condition frame on its line.
+bool asksCondition(const PEBlock* block) {
+  if (block->is(PEBlockKind::IF) || block->is(PEBlockKind::IFELSE)) return true;
+  if (!block->is(PEBlockKind::LOOP)) return false;
+  const auto type = static_cast<PELoopType>(block->getSubtype());
+  return type == PELoopType::WHILE || type == PELoopType::UNTIL || type == PELoopType::FOR;
+}
+
 // A value holding the empty text: what a frame that produced nothing delivers.
 PEValue* emptyText() {
   PEValue* value = PEValue::create();
@@ -161,6 +169,58 @@ int PEProcessor::updateRounds(int maxRounds, int& made) {
   return runnable;
 }
 
+// The step at a counted loop's body that ran out of blocks, with passes left,
+// as endFrame takes it: the count goes down and the frame stands up again at
+// the body's first block. Anything else is left to the step.
+__attribute__((always_inline)) inline bool PEProcessor::restartCountedBody() {
+  PEProcessorStackState* top = _top;
+  if (top->_currentBlock != nullptr || top->_kind != PEFrameKind::LOOP_BODY || !top->holdsOnlyItsMark()) {
+    return false;
+  }
+  PEProcessorStackState* below = _frames[_depth - 2];
+  PEBlock* loop = below->_currentBlock;
+  if (loop == nullptr || below->_loopCounter < 2 || !isLoop(loop, PELoopType::FOR)) return false;
+  ++_stepCount;
+  ++s_fusedSteps;
+  ++s_shortSteps;
+  below->_loopCounter -= 1;
+  top->restart(loop->getChildren());
+  _lastResult = STEP_STATEMENT;
+  return true;
+}
+
+// The passes of a counted loop whose body is one statement, a call taken at
+// once, right after the pass that took it and stood the body up again: its
+// plan, then the restart, as long as both fit and the loop has passes left.
+// What runFusedCall asks before it takes a plan (break points, counted
+// calls, shown blocks, links, definitions, the table and its entries, the
+// character, the arguments' order) stays as it was between the passes,
+// since nothing runs between them but the plan's own built-ins, which only
+// read their arguments and assign; only the rounds left are asked again.
+// Answers the rounds made.
+int PEProcessor::repeatCountedBody(PEBlock* statement, int count, int maxRounds) {
+  const PECallPlan& plan = statement->getCallSite().plan;
+  const int steps = plan.getSteps();
+  PEProcessorStackState* body = _top;
+  PEProcessorStackState* loop = _frames[_depth - 2];
+  while (steps <= maxRounds - count) {
+    runPlan(plan);
+    count += steps;
+    // A reporter standing as the statement leaves its value in the body:
+    // the step that ends the body lets go of it.
+    if (count >= maxRounds || loop->_loopCounter < 2 || !body->holdsOnlyItsMark()) break;
+    // The restart: the body frame's first block is the statement already.
+    ++_stepCount;
+    ++s_fusedSteps;
+    ++s_shortSteps;
+    loop->_loopCounter -= 1;
+    body->_currentBlock = statement;
+    _lastResult = STEP_STATEMENT;
+    if (++count >= maxRounds) break;
+  }
+  return count;
+}
+
 // The lane of a processor running alone: its steps back to back, with the step
 // taken into the loop, until another processor starts or this one ends, waits,
 // pauses or leaves the stage, or the rounds are made. A change of the live list
@@ -178,40 +238,66 @@ int PEProcessor::runAlone(int maxRounds, int& made, bool& alone) {
     // skipped in the step that pushes it, as in an argument line or a
     // condition's.
     int fused = 0;
+    // The statement taken at once, when the frame stood right on it.
+    PEBlock* statement = nullptr;
     if (PEBlock* at = _top->_currentBlock; s_fusedCalls && at != nullptr) {
       PEBlock* call = at;
       while (call != nullptr && isSkipped(call)) call = call->getNext();
-      if (call != nullptr && isCallBlock(call)) fused = runFusedCall(call, call != at, maxRounds - count);
+      if (call != nullptr) {
+        if (isCallBlock(call)) {
+          fused = runFusedCall(call, call != at, maxRounds - count);
+          if (call == at) statement = call;
+        } else if (s_shortControlSteps && asksCondition(call)) {
+          // An if or a loop's condition: its push, its call and its end.
+          fused = runFusedCondition(call, call != at, maxRounds - count);
+        }
+      }
     }
     if (fused > 0) {
       count += fused;
-    } else {
-      // Plainly runnable, so neither ended nor finished: the step itself.
-      const int result = runStep();
-      ++count;
-      // A step that made no call and set no flag left the live list and the
-      // sprite as they were.
-      if (!needsLook()) {
-        _lastResult = result;
+      // A plan's built-ins start and end no processors and take no sprite
+      // off the stage, and the rest of its steps makes no call: only the
+      // rounds are left to ask.
+      if (count >= maxRounds) break;
+      // The statement ended its counted loop's body: the next step stands
+      // the body up again, the one the pass after it stands on.
+      if (s_shortControlSteps && restartCountedBody()) {
+        ++count;
         if (count >= maxRounds) break;
-        continue;
-      }
-      if (!onlyCalled()) {
-        settle(result);
-        _run.called = false;
-        still = PELiveProcessors::changes() == changes;
-        if (_run.waiting) {
-          runnable = 0;
-          break;
+        // A body of that one statement, whose plan was just found to hold:
+        // the passes after it go the same way.
+        if (statement != nullptr && _top->_currentBlock == statement && statement->getNext() == nullptr) {
+          count = repeatCountedBody(statement, count, maxRounds);
+          if (count >= maxRounds) break;
         }
-        // What isPlainRunnable asks, but for the wait just answered.
-        if (!still || _run.finished || _run.paused || !isOnStage(_instance)) break;
-        if (count >= maxRounds) break;
-        continue;
       }
-      _lastResult = result;
-      _run.called = false;
+      continue;
     }
+    // Plainly runnable, so neither ended nor finished: the step itself.
+    const int result = runStep();
+    ++count;
+    // A step that made no call and set no flag left the live list and the
+    // sprite as they were.
+    if (!needsLook()) {
+      _lastResult = result;
+      if (count >= maxRounds) break;
+      continue;
+    }
+    if (!onlyCalled()) {
+      settle(result);
+      _run.called = false;
+      still = PELiveProcessors::changes() == changes;
+      if (_run.waiting) {
+        runnable = 0;
+        break;
+      }
+      // What isPlainRunnable asks, but for the wait just answered.
+      if (!still || _run.finished || _run.paused || !isOnStage(_instance)) break;
+      if (count >= maxRounds) break;
+      continue;
+    }
+    _lastResult = result;
+    _run.called = false;
     // The usual call: the processor goes on unless the call started or ended
     // processors or took its sprite off the stage.
     if (PELiveProcessors::changes() != changes) {
@@ -268,6 +354,53 @@ __attribute__((always_inline)) inline int PEProcessor::runFusedCall(PEBlock* cal
   if (afterLabels) _top->moveTo(call);
   runPlan(plan);
   return steps;
+}
+
+// What completeCall does for the end of such a frame, found the same way:
+// with the site found for this character and table, no built-in to call and
+// nothing counted, the call changes nothing but the frame's own state.
+inline bool PEProcessor::conditionCallsNothing(PEBlock* owner) const {
+  if (owner == nullptr) return false;
+  const PECallSite& site = owner->getCallSite();
+  const PECharacter* character = _instance->getCharacter();
+  // A site found once was found in the table, which exists from then on.
+  return site.builtin == nullptr && site.namesBuiltin && site.generation == PECharacter::getDefinitionGeneration() &&
+         site.character == character && site.tableSize == getMadeBuiltinTableSize() &&
+         (character == nullptr || !character->enableCallCounts);
+}
+
+// The three parts are the steps one by one: the push as the step at the
+// block makes it, the call's steps as runFusedCall takes them, and the end as
+// the step at the frame past its call makes it, whose call runs nothing. No
+// break point is set anywhere, so no step of them stops for one.
+int PEProcessor::runFusedCondition(PEBlock* block, bool afterLabels, int left) {
+  // The push, the call's steps (at least one) and the end.
+  if (left < 3 || PEBlock::getBreakPointCount() != 0) return 0;
+  PEBlock* line = block->getArgumentLine();
+  PEBlock* call = line;
+  while (call != nullptr && isSkipped(call)) call = call->getNext();
+  if (call == nullptr || !isCallBlock(call) || !conditionCallsNothing(block)) return 0;
+  // The push's step, past the labels before the block as executeBlock goes.
+  if (afterLabels) _top->moveTo(block);
+  ++_stepCount;
+  ++executedBlocks;
+  PEProcessorStackState* condition = pushTopFrame(PEFrameKind::CONDITION, line);
+  condition->awaitCall(1);
+  _lastResult = STEP_VALUE;
+  const int steps = runFusedCall(call, call != line, left - 2);
+  if (steps == 0) return 1;
+  // The end's step, unless a value after the call is still to be read.
+  PEBlock* rest = condition->_currentBlock;
+  while (rest != nullptr && isSkipped(rest)) rest = rest->getNext();
+  if (_top != condition || rest != nullptr) return 1 + steps;
+  ++_stepCount;
+  s_fusedSteps += 2;
+  s_shortSteps += 2;
+  condition->_currentBlock = nullptr;
+  condition->setCallDone(true);
+  endCondition(condition, _frames[_depth - 2]);
+  _lastResult = STEP_STATEMENT;
+  return steps + 2;
 }
 
 // The top frame's call of a plan, made as the one-by-one step that collects
@@ -452,9 +585,19 @@ __attribute__((always_inline)) inline int PEProcessor::runStep() {
   PEProcessorStackState* top = _top;
   int result = pausedNow;
   if (top->isCallDue()) {
-    result = completeCall(pausedNow);
-    if (_run.waiting) return STEP_STOP;
-    top = _top;
+    if (top->_kind == PEFrameKind::CONDITION && top->_currentBlock == nullptr && s_shortControlSteps &&
+        conditionCallsNothing(top->getOwnerBlock())) {
+      // An if's or a loop's own call names nothing to run: the end below is
+      // all the step does, as it is after such a call.
+      top->setCallDone(true);
+      ++s_shortSteps;
+      result = STEP_VALUE;
+    } else {
+      // A built-in's call brings the scopes' marks along itself.
+      result = completeCall(pausedNow);
+      if (_run.waiting) return STEP_STOP;
+      top = _top;
+    }
   }
   if (top->_currentBlock) return result;
   // A synchronized body may wait for its lock without a call.
@@ -541,25 +684,9 @@ __attribute__((always_inline)) inline int PEProcessor::endFrame(PEProcessorStack
       popTopFrame();
       movePast(below, block);
       return STEP_STATEMENT;
-    case PEFrameKind::CONDITION: {
-      PEValue* value = top->takeResult();
-      if (value == nullptr) {
-        value = sharedEmptyText();
-        value->retain();
-      }
-      popTopFrame();
-      if (block) {
-        if (block->is(PEBlockKind::IF) || block->is(PEBlockKind::IFELSE)) {
-          continueIf(below, block, value);
-        } else if (isLoop(block, PELoopType::WHILE) || isLoop(block, PELoopType::UNTIL)) {
-          continueWhile(below, block, value);
-        } else if (isLoop(block, PELoopType::FOR)) {
-          continueFor(below, block, value);
-        }
-      }
-      value->release();
+    case PEFrameKind::CONDITION:
+      endCondition(top, below);
       return STEP_STATEMENT;
-    }
     case PEFrameKind::ACTION_CALL:
     case PEFrameKind::FUNCTION_CALL: {
       // A returning user function: its body frame goes, then the argument
@@ -586,6 +713,28 @@ __attribute__((always_inline)) inline int PEProcessor::endFrame(PEProcessorStack
       popTopFrame();
       return result;
   }
+}
+
+// The condition's value decides the if or the loop the frame below stands at.
+__attribute__((always_inline)) inline void PEProcessor::endCondition(PEProcessorStackState* top,
+                                                                       PEProcessorStackState* below) {
+  PEBlock* block = below->_currentBlock;
+  PEValue* value = top->takeResult();
+  if (value == nullptr) {
+    value = sharedEmptyText();
+    value->retain();
+  }
+  popTopFrame();
+  if (block) {
+    if (block->is(PEBlockKind::IF) || block->is(PEBlockKind::IFELSE)) {
+      continueIf(below, block, value);
+    } else if (isLoop(block, PELoopType::WHILE) || isLoop(block, PELoopType::UNTIL)) {
+      continueWhile(below, block, value);
+    } else if (isLoop(block, PELoopType::FOR)) {
+      continueFor(below, block, value);
+    }
+  }
+  value->release();
 }
 
 // The reporter's value goes from its frame to the frame below as it is, with

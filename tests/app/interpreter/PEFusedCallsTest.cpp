@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/interpreter/InterpreterFixture.h"
+#include "app/interpreter/ProcessorLook.h"
 
 namespace interpretertest {
 namespace {
@@ -82,22 +83,6 @@ class PEFusedCallsTest : public InterpreterTest {
     InterpreterTest::TearDown();
   }
 
-  // Every block of the program, numbered in the order met.
-  static void number(PEBlock* block, std::map<const PEBlock*, int>& numbers) {
-    for (; block != nullptr; block = block->getNext()) {
-      numbers.emplace(block, static_cast<int>(numbers.size()));
-      for (PEBlock* head : {block->getArgumentLine(), block->getElseLabelLine(), block->getChildren(),
-                            block->getElseChain()}) {
-        number(head, numbers);
-      }
-    }
-  }
-
-  static std::string describe(const PEValue* value) {
-    if (value == nullptr) return "-";
-    return (value->isVariable() ? "v:" : "") + value->getText();
-  }
-
   // What a test can see of the processor, its frames, the blocks and the
   // instance after a batch of rounds.
   std::string look(PEProcessor* processor, const std::map<const PEBlock*, int>& numbers, uint64_t executedFrom,
@@ -110,9 +95,9 @@ class PEFusedCallsTest : public InterpreterTest {
       const PEBlock* at = frame->getCurrentBlock();
       out << " frame " << static_cast<int>(frame->getKind()) << " at "
           << (at ? numbers.at(at) : -1) << " loop " << frame->getLoopCounter() << " result "
-          << describe(frame->getResult()) << " values";
+          << describeValue(frame->getResult()) << " values";
       for (const PEValue* value : const_cast<PEProcessorStackState*>(frame)->getValues()) {
-        out << " " << describe(value);
+        out << " " << describeValue(value);
       }
       for (size_t place = 0; place < frame->getLocalCount(); ++place) {
         const PEValue* local = frame->getLocal(place).value;
@@ -124,11 +109,7 @@ class PEFusedCallsTest : public InterpreterTest {
       out << " " << name << "=" << variable->getText() << "/" << variable->getRefCount();
     }
     out << "\n marked";
-    std::map<int, int> marks;
-    for (const auto& [block, at] : numbers) {
-      if (block->getExecutingCount() != 0) marks[at] = block->getExecutingCount();
-    }
-    for (const auto& [at, count] : marks) out << " " << at << "x" << count;
+    describeMarks(out, numbers);
     out << "\n notes";
     for (const std::string& note : notes) out << " " << note;
     return out.str();
@@ -142,7 +123,7 @@ class PEFusedCallsTest : public InterpreterTest {
     load(kOperators + "," + programs);
     if (prepare) prepare();
     std::map<const PEBlock*, int> numbers;
-    number(program("~onStart"), numbers);
+    numberBlocks(program("~onStart"), numbers);
     const uint64_t executedFrom = PEProcessor::getExecutedBlockCount();
     const uint64_t fusedFrom = PEProcessor::getFusedStepCount();
     std::vector<std::string> looks;

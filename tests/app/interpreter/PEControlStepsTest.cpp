@@ -1,0 +1,329 @@
+// Loops and conditions take short ways: the end of a condition frame whose if
+// or loop names no built-in makes no call, a processor running alone takes a
+// condition whose tree only reads and computes with the push of its frame and
+// the frame's end, and stands a counted loop's body up again right after the
+// statement that ended it. Whatever the rounds leave must be what the steps
+// one by one leave: each program runs with the short ways off and on, in
+// rounds of changing sizes, alone and beside another processor, and
+// everything a test can see is compared after every batch of rounds.
+#include <functional>
+#include <map>
+#include <sstream>
+
+#include "app/interpreter/InterpreterFixture.h"
+#include "app/interpreter/ProcessorLook.h"
+
+namespace interpretertest {
+namespace {
+
+// The operators the conditions use, and two ifs of other shapes: one with a
+// label after its condition, one whose line holds a second value after it.
+const std::string kBlocks = R"json(
+{"attributes":{"blockType":"defineFunction","definitionId":"@add","group":"Operator"},"input":[{"type":"inValue","value":"a"},{"type":"inLabel","value":"+"},{"type":"inValue","value":"b"}]},
+{"attributes":{"blockType":"defineFunction","definitionId":"@mod","group":"Operator"},"input":[{"type":"inValue","value":"a"},{"type":"inLabel","value":"mod"},{"type":"inValue","value":"b"}]},
+{"attributes":{"blockType":"defineFunction","definitionId":"@eq","group":"Operator"},"input":[{"type":"inValue","value":"a"},{"type":"inLabel","value":"="},{"type":"inValue","value":"b"}]},
+{"attributes":{"blockType":"defineFunction","definitionId":"@lt","group":"Operator"},"input":[{"type":"inValue","value":"a"},{"type":"inLabel","value":"<"},{"type":"inValue","value":"b"}]},
+{"attributes":{"blockType":"defineFunction","definitionId":"@not","group":"Operator"},"input":[{"type":"inLabel","value":"not"},{"type":"inValue","value":"a"}]},
+{"attributes":{"blockType":"defineIf","definitionId":"@ifThen","group":"Flow"},"input":[{"type":"inLabel","value":"if"},{"type":"inValue","value":"c","default":"1"},{"type":"inLabel","value":"then"}]},
+{"attributes":{"blockType":"defineIf","definitionId":"@ifEither","group":"Flow"},"input":[{"type":"inLabel","value":"if"},{"type":"inValue","value":"c","default":"1"},{"type":"inLabel","value":"or else"},{"type":"inValue","value":"d","default":"0"}]}
+)json";
+
+std::string call(const std::string& name, const std::string& args) {
+  return R"({"call":")" + name + R"(","callArgs":[)" + args + "]}";
+}
+
+// A block with a condition (or a count) and a body, and an else chain when
+// one is given.
+std::string control(const std::string& name, const std::string& condition, const std::string& body,
+                    const std::string& otherwise = "") {
+  return R"({"call":")" + name + R"(","callArgs":[)" + condition + R"(],"children":[)" + body + "]" +
+         (otherwise.empty() ? "" : R"(,"else":[)" + otherwise + "]") + "}";
+}
+
+std::string note(const std::string& what) { return call("@note", "\"" + what + "\""); }
+
+// The variables the programs count with, set first.
+std::string counting(const std::string& statements) {
+  return call("@setVariable", R"("$i","1")") + "," + call("@setVariable", R"("$n","0")") + "," + statements;
+}
+
+struct Shape {
+  const char* what;
+  std::string statements;
+};
+
+std::vector<Shape> shapes() {
+  const std::string step = call("@addToVariable", R"("$i","1")");
+  const auto divides = [](const std::string& by) {
+    return call("@eq", call("@mod", R"("$i",")" + by + "\"") + R"(,"0")");
+  };
+  return {
+      {"fizzbuzz: a while and ifs nested in the else chains",
+       counting(control("@while", call("@lt", R"("$i","16")"),
+                        control("@ifelse", divides("15"), note("fizzbuzz"),
+                                control("@ifelse", divides("3"), note("fizz"),
+                                        control("@ifelse", divides("5"), note("buzz"), call("@note", R"("$i")")))) +
+                            "," + step))},
+      {"an until, an if without else and an if whose condition fails",
+       counting(control("@until", call("@not", call("@lt", R"("$i","9")")),
+                        control("@if", divides("2"), call("@addToVariable", R"("$n","1")")) + "," +
+                            control("@if", call("@lt", R"("$i","0")"), note("never")) + "," + step))},
+      {"a counted loop of a computed count, bodies of one statement and of two",
+       counting(control("@for", call("@add", R"("$i","4")"), step) + "," +
+                control("@for", R"("3")", control("@for", R"("4")", call("@addToVariable", R"("$n","2")")) + "," +
+                                              call("@addToVariable", R"("$n","1")")))},
+      {"a counted loop whose one statement is a reporter, and one assigning a sum of its variable",
+       counting(control("@for", R"("7")", call("@add", R"("$n","1")")) + "," +
+                call("@setVariable", R"("$s","")") + "," +
+                control("@for", R"("6")", call("@setVariable", R"("$s",)" + call("@add", R"("$s","1")"))))},
+      {"a label after the condition, and a value after it that decides",
+       counting(control("@for", R"("6")",
+                        control("@ifThen", divides("2"), call("@addToVariable", R"("$n","1")")) + "," +
+                            control("@ifEither", divides("3"), note("either")) + "," + step))},
+      {"conditions of a literal, a variable and an empty text",
+       counting(control("@for", R"("5")",
+                        control("@if", R"("1")", call("@addToVariable", R"("$n","1")")) + "," +
+                            control("@if", R"("$n")", note("counted")) + "," + control("@if", R"("")", note("no")) +
+                            "," + control("@while", R"("0")", note("no")) + "," + step))},
+      {"a condition whose call is not only a reader",
+       counting(control("@for", R"("5")",
+                        control("@ifelse", call("@echo", R"("$i")"), note("echoed"), note("not")) + "," + step))},
+      {"an empty body, and a loop with nothing to count",
+       counting(control("@for", R"("4")", control("@if", call("@lt", R"("$i","3")"), "") + "," + step) + "," +
+                control("@for", R"("0")", note("never")) + "," + control("@for", R"("-2")", note("never")))},
+  };
+}
+
+class PEControlStepsTest : public InterpreterTest {
+ protected:
+  void TearDown() override {
+    PEProcessor::setFusedCalls(true);
+    PEProcessor::setShortControlSteps(true);
+    InterpreterTest::TearDown();
+  }
+
+  // A processor's counts, results and frames, each frame's block by number.
+  static void lookAtProcessor(std::ostream& out, const PEProcessor* processor,
+                              const std::map<const PEBlock*, int>& numbers) {
+    out << "steps " << processor->getStepCount() << " last " << processor->getLastResult() << " ended "
+        << processor->isEnded() << " waiting " << processor->isWaiting() << "\n";
+    for (const PEProcessorStackState* frame : processor->getFrameStack()) {
+      const PEBlock* at = frame->getCurrentBlock();
+      const auto found = numbers.find(at);
+      out << " [" << static_cast<int>(frame->getKind()) << " @" << (found == numbers.end() ? -1 : found->second)
+          << " x" << frame->getLoopCounter() << " = " << describeValue(frame->getResult());
+      for (const PEValue* value : const_cast<PEProcessorStackState*>(frame)->getValues()) out << " " << describeValue(value);
+      out << "]\n";
+    }
+  }
+
+  // What a test can see after a batch of rounds: the processors, the blocks
+  // executed, the instance's variables and call counts, the marks, the notes.
+  std::string look(const std::vector<PEProcessor*>& processors, const std::map<const PEBlock*, int>& numbers,
+                   uint64_t executedFrom, int made, int answer) {
+    std::ostringstream out;
+    out << "made " << made << " answer " << answer << " executed "
+        << PEProcessor::getExecutedBlockCount() - executedFrom << "\n";
+    for (const PEProcessor* processor : processors) lookAtProcessor(out, processor, numbers);
+    for (const auto& [name, variable] : instance->getVariables()) {
+      out << " " << name << "=" << variable->getText() << "/" << variable->getRefCount();
+    }
+    out << "\n calls";
+    for (const auto& [name, count] : instance->callCounts) out << " " << name << "x" << count;
+    out << "\n marks";
+    describeMarks(out, numbers);
+    out << "\n notes";
+    for (const std::string& line : notes) out << " " << line;
+    return out.str();
+  }
+
+  struct Way {
+    bool fused;
+    bool shortSteps;
+  };
+
+  // The looks after every batch of rounds, the batches taking 1 to 13 rounds
+  // in an order that repeats only after many batches. With `beside`, a
+  // second program (when tapped) runs beside the first, so that every round
+  // walks both.
+  std::vector<std::string> runBatches(const std::string& programs, Way way, bool beside,
+                                      const std::function<void()>& prepare) {
+    PEProcessor::setFusedCalls(way.fused);
+    PEProcessor::setShortControlSteps(way.shortSteps);
+    load(kBlocks + "," + programs, countCalls);
+    if (prepare) prepare();
+    std::map<const PEBlock*, int> numbers;
+    numberBlocks(program("~onStart"), numbers);
+    if (beside) numberBlocks(program("~onTap"), numbers);
+    const uint64_t executedFrom = PEProcessor::getExecutedBlockCount();
+    std::vector<std::string> looks;
+    std::vector<PEProcessor*> processors{start()};
+    if (beside) processors.push_back(start("~onTap"));
+    for (PEProcessor* processor : processors) {
+      if (processor == nullptr) {
+        ADD_FAILURE() << "a program did not start";
+        unload();
+        return looks;
+      }
+      processor->retain();
+    }
+    const auto ended = [&processors] {
+      for (const PEProcessor* processor : processors) {
+        if (!processor->isEnded()) return false;
+      }
+      return true;
+    };
+    uint32_t seed = 11;
+    for (int batch = 0; batch < 600 && !ended(); ++batch) {
+      seed = seed * 1103515245u + 12345u;
+      int made = 0;
+      const int answer = PEProcessor::updateRounds(1 + static_cast<int>((seed >> 16) % 13), made);
+      looks.push_back(look(processors, numbers, executedFrom, made, answer));
+      PEObject::drainAutoreleasePool();
+    }
+    EXPECT_TRUE(ended());
+    for (PEProcessor* processor : processors) processor->release();
+    unload();
+    return looks;
+  }
+
+  // Runs the programs one step at a time and then in every other way, and
+  // compares every look with the first; answers the steps taken the short
+  // ways when they are on, with the calls at once off and on.
+  std::pair<uint64_t, uint64_t> compareEveryWay(const std::string& programs, bool beside = false,
+                                                const std::function<void()>& prepare = nullptr) {
+    uint64_t from = PEProcessor::getShortControlStepCount();
+    const std::vector<std::string> single = runBatches(programs, Way{false, false}, beside, prepare);
+    EXPECT_FALSE(single.empty());
+    EXPECT_EQ(PEProcessor::getShortControlStepCount(), from);
+    std::pair<uint64_t, uint64_t> taken;
+    for (const Way way : {Way{false, true}, Way{true, false}, Way{true, true}}) {
+      SCOPED_TRACE(std::string("calls at once ") + (way.fused ? "on" : "off") + ", short control steps " +
+                   (way.shortSteps ? "on" : "off"));
+      from = PEProcessor::getShortControlStepCount();
+      const std::vector<std::string> looks = runBatches(programs, way, beside, prepare);
+      const uint64_t shortSteps = PEProcessor::getShortControlStepCount() - from;
+      if (!way.shortSteps) {
+        EXPECT_EQ(shortSteps, 0u);
+      }
+      (way.fused ? taken.second : taken.first) += way.shortSteps ? shortSteps : 0;
+      EXPECT_EQ(looks.size(), single.size());
+      for (size_t i = 0; i < std::min(looks.size(), single.size()); ++i) {
+        if (looks[i] != single[i]) {
+          ADD_FAILURE() << "after batch " << i << "\none by one:\n" << single[i] << "\nthis way:\n" << looks[i];
+          break;
+        }
+      }
+    }
+    return taken;
+  }
+
+  bool countCalls = false;
+};
+
+TEST_F(PEControlStepsTest, EveryLoopAndConditionLeavesWhatItsStepsOneByOneLeave) {
+  uint64_t endsWithoutCall = 0;
+  for (const Shape& shape : shapes()) {
+    SCOPED_TRACE(shape.what);
+    const auto [alone, withCalls] = compareEveryWay(listener("~onStart", shape.statements));
+    // Every shape has a counted loop or a condition of operators, taken the
+    // short ways with the calls at once; the ends of the conditions asked
+    // again and again take it without.
+    EXPECT_GT(withCalls, alone);
+    endsWithoutCall += alone;
+  }
+  EXPECT_GT(endsWithoutCall, 0u);
+}
+
+TEST_F(PEControlStepsTest, TheShortWaysLeaveTheSameBesideAnotherProcessor) {
+  const std::string other = control("@for", R"("9")", call("@addToVariable", R"("$k","1")"));
+  for (const Shape& shape : shapes()) {
+    SCOPED_TRACE(shape.what);
+    compareEveryWay(listener("~onStart", shape.statements) + "," + listener("~onTap", other), true);
+  }
+}
+
+// The break point handler is called at the block a step stands at, as many
+// times and in the same places every way; a block shown by the editor is
+// tinted where the steps one by one tint it; counted calls count the ifs and
+// loops as the steps one by one count them.
+TEST_F(PEControlStepsTest, BreakPointsShownBlocksAndCountedCallsSeeEveryStep) {
+  const std::string statements = shapes()[0].statements;
+  std::vector<std::string> stops;
+  struct Case {
+    const char* what;
+    bool counted;
+    std::function<void()> prepare;
+    bool stops = false;
+  };
+  const Case cases[] = {
+      {"a break point that never stops, on the while",
+       false,
+       [this, &stops] {
+         PEBlock* loop = program("~onStart")->getNext()->getNext()->getNext();
+         loop->setBreakPointHandler([&stops](PEProcessor* processor, PEBlock*) {
+           stops.push_back(std::to_string(processor->getStepCount()));
+           return false;
+         });
+       },
+       true},
+      {"the while and its first if shown by the editor",
+       false,
+       [this] {
+         PEBlock* loop = program("~onStart")->getNext()->getNext()->getNext();
+         loop->setSprite(PEBlock::FRAME_SPRITE, engine::Node::create());
+         loop->getChildren()->setSprite(PEBlock::FRAME_SPRITE, engine::Node::create());
+       }},
+      {"calls counted", true, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    countCalls = c.counted;
+    stops.clear();
+    const std::vector<std::string> single = runBatches(listener("~onStart", statements), Way{false, false}, false,
+                                                       c.prepare);
+    const std::vector<std::string> singleStops = stops;
+    stops.clear();
+    const std::vector<std::string> both = runBatches(listener("~onStart", statements), Way{true, true}, false,
+                                                     c.prepare);
+    EXPECT_EQ(both, single);
+    EXPECT_EQ(stops, singleStops);
+    EXPECT_EQ(singleStops.empty(), !c.stops);
+  }
+}
+
+// A built-in registered under the name of an if or a loop is called at the
+// end of its condition frame: the end is no longer one that calls nothing,
+// from the next condition on, and is one again once the entry is gone.
+TEST_F(PEControlStepsTest, ABuiltInNamedAsAConditionIsCalledAtEveryEndOfItsFrame) {
+  load(kBlocks + "," + listener("~onStart", counting(control("@forever", "",
+                                                              control("@if", call("@lt", R"("$i","1000000")"),
+                                                                      call("@addToVariable", R"("$i","1")"))))));
+  PEProcessor* processor = start();
+  processor->retain();
+  int made = 0;
+  PEProcessor::updateRounds(50, made);
+  int probed = 0;
+  PEBuiltinTable& table = PEProcessor::getBuiltinTable();
+  table["@if"] = [&probed](PEProcessor*, const std::string&, std::vector<PEValue*>&, PEProcessorStackState*) {
+    ++probed;
+    return static_cast<PEValue*>(nullptr);
+  };
+  const double before = instance->getVariableValue("i")->getNumber();
+  PEProcessor::updateRounds(120, made);
+  const double passes = instance->getVariableValue("i")->getNumber() - before;
+  EXPECT_GT(passes, 0);
+  // One call at each end, each pass but the one running when the entry came.
+  EXPECT_GE(probed, passes - 1);
+  EXPECT_LE(probed, passes + 1);
+  table.erase("@if");
+  const int probedBefore = probed;
+  PEProcessor::updateRounds(120, made);
+  EXPECT_EQ(probed, probedBefore);
+  processor->stop();
+  PEProcessor::updateRounds(2, made);
+  processor->release();
+}
+
+}  // namespace
+}  // namespace interpretertest

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/interpreter/InterpreterFixture.h"
+#include "interpreter/PEArgumentReadingBuiltins.h"
 
 namespace interpretertest {
 namespace {
@@ -19,8 +20,43 @@ const std::string kOperators = R"json(
 {"attributes":{"blockType":"defineFunction","definitionId":"@lt","group":"Operator"},"input":[{"type":"inLabel","value":"is"},{"type":"inValue","value":"a"},{"type":"inLabel","value":"<"},{"type":"inValue","value":"b"}]},
 {"attributes":{"blockType":"defineFunction","definitionId":"@cat","group":"Operator"},"input":[{"type":"inLabel","value":"join"},{"type":"inValue","value":"a"},{"type":"inValue","value":"b"},{"type":"inLabel","value":"!"}]},
 {"attributes":{"blockType":"defineFunction","definitionId":"@not","group":"Operator"},"input":[{"type":"inLabel","value":"not"},{"type":"inValue","value":"a"}]},
-{"attributes":{"blockType":"defineFunction","definitionId":"@pi","group":"Operator"},"input":[{"type":"inLabel","value":"pi"}]}
+{"attributes":{"blockType":"defineFunction","definitionId":"@pi","group":"Operator"},"input":[{"type":"inLabel","value":"pi"}]},
+{"attributes":{"blockType":"defineFunction","definitionId":"@bump","group":"Variable"},"input":[{"type":"inLabel","value":"bump"},{"type":"inValue","value":"v","picker":"variable"},{"type":"inValue","value":"x","default":"1"}]},
+{"attributes":{"blockType":"defineFunction","definitionId":"@peek","group":"Operator"},"input":[{"type":"inLabel","value":"peek"},{"type":"inValue","value":"a"},{"type":"inValue","value":"b"},{"type":"inValue","value":"c"}]},
+{"attributes":{"blockType":"defineFunction","definitionId":"@pass","group":"Operator"},"input":[{"type":"inLabel","value":"pass"},{"type":"inValue","value":"a"}]}
 )json";
+
+// The notes of the running test, for the probes below, which are plain
+// functions: only a plain function is noted as one that only reads.
+std::vector<std::string>* probeNotes = nullptr;
+
+std::string describeHanded(const PEValue* value) {
+  if (value == nullptr) return "null";
+  return (value->isVariable() ? "v:" : "") + value->getText() + "/" + std::to_string(value->getRefCount()) + "/" +
+         std::to_string(value->getAutoreleaseCount());
+}
+
+// "@peek" notes everything a built-in that only reads is handed (each
+// argument with its references and autoreleases, and the frame: its kind, the
+// call it collects for, its processor, whether its call counts as made and
+// what result it holds) and gives a fresh number.
+PEValue* peek(PEProcessor* processor, const std::string& name, std::vector<PEValue*>& args,
+              PEProcessorStackState* frame) {
+  std::string seen = name;
+  for (const PEValue* value : args) seen += " " + describeHanded(value);
+  const PEBlock* owner = frame->getOwnerBlock();
+  seen += " kind " + std::to_string(static_cast<int>(frame->getKind())) + " for " +
+          (owner ? owner->getName() : std::string("-")) + " own " +
+          std::to_string(frame->getProcessor() == processor) + " done " + std::to_string(frame->isCallDone()) +
+          " result " + describeHanded(frame->getResult());
+  probeNotes->push_back(seen);
+  return PEValue::createNumber(static_cast<double>(args.size()));
+}
+
+// "@pass" gives its first argument itself back.
+PEValue* pass(PEProcessor*, const std::string&, std::vector<PEValue*>& args, PEProcessorStackState*) {
+  return args.empty() ? nullptr : args[0];
+}
 
 std::string call(const std::string& name, const std::string& args) {
   return R"({"call":")" + name + R"(","callArgs":[)" + args + "]}";
@@ -70,6 +106,26 @@ std::vector<Shape> shapes() {
        looped(5, call("@setVariable", R"("$y",)" + call("add", R"("$n","4")")) + "," + count), true},
       {"a pure reporter inside a call that is not",
        looped(5, count + "," + call("@note", call("@add", R"("$n","1")"))), true},
+      {"a variable lent to a sum, changed by the assignment nested in it before the sum is made",
+       looped(6, count + "," +
+                     call("@setVariable",
+                          R"("$y",)" + call("@add", R"("$n",)" + call("@bump", R"("$n","10")"))) +
+                     "," + call("@setVariable", R"("$z",)" + call("@cat", call("@bump", R"("$n","1")") +
+                                                                         R"(,"$n")"))),
+       true},
+      {"texts made by nested joins, kept by an instance variable and by a local",
+       looped(7, call("@setVariable", R"("$s",)" + call("@cat", R"("$s","a")")) + "," +
+                     call("@setVariable", R"("$t",)" + call("@cat", call("@cat", R"("$s","b")") + R"(,"$s")")) +
+                     "," + call("@setVariable", R"("$_m",)" + call("@cat", R"("$t",)" + call("@cat", R"("$_m","c")"))) +
+                     "," + call("@note", R"("$_m")")),
+       true},
+      {"what a built-in that only reads is handed, and a result that is its own argument",
+       looped(6, count + "," +
+                     call("@setVariable", R"("$y",)" + call("@peek", R"("$n","x",)" + call("@add", R"("$_l",)" + call("@pass", R"("$n")")))) +
+                     "," + call("@peek", R"("$s","$_l",)" + call("@pass", R"("z")")) + "," +
+                     call("@setVariable", R"("$w",)" + call("@pass", call("@cat", R"("$s","$n")"))) + "," +
+                     call("@peek", R"("$w",)" + call("@peek", R"("$y")") + "," + call("@bump", R"("$y","2")"))),
+       true},
       {"a probe inside an assignment", looped(5, call("@setVariable", R"("$y",)" + call("@echo", R"("$n")"))), false},
       {"an assignment whose arguments are reordered", looped(5, call("@putVariable", R"("3","$n")")), false},
   };
@@ -77,6 +133,18 @@ std::vector<Shape> shapes() {
 
 class PEFusedCallsTest : public InterpreterTest {
  protected:
+  void SetUp() override {
+    InterpreterTest::SetUp();
+    // The table goes back as it was when the test ends. "@bump" is the
+    // assignment's own function under a reporter's name, so that a call
+    // inside a tree can change a variable read before it.
+    PEBuiltinTable& table = PEProcessor::getBuiltinTable();
+    table["@bump"] = table["@addToVariable"];
+    table["@peek"] = PEArgumentReadingBuiltins::reader(peek);
+    table["@pass"] = PEArgumentReadingBuiltins::reader(pass);
+    probeNotes = &notes;
+  }
+
   void TearDown() override {
     PEProcessor::setFusedCalls(true);
     InterpreterTest::TearDown();

@@ -248,10 +248,14 @@ __attribute__((always_inline)) inline int PEProcessor::runFusedCall(PEBlock* cal
   const PECharacter* character = _instance->getCharacter();
   if (character != nullptr && character->enableCallCounts) return 0;
   PECallPlan& plan = site.plan;
-  const PECallPlan::Key key{PEBlock::getLinkGeneration(), PEBlock::getShownGeneration(),
-                            PECharacter::getDefinitionGeneration(), PECallSite::getRenames(), character,
-                            getMadeBuiltinTableSize()};
-  if (!plan.holdsFor(key)) plan.make(call, key);
+  const uint64_t links = PEBlock::getLinkGeneration();
+  const uint64_t shown = PEBlock::getShownGeneration();
+  const uint64_t definitions = PECharacter::getDefinitionGeneration();
+  const uint64_t renames = PECallSite::getRenames();
+  const size_t tableSize = getMadeBuiltinTableSize();
+  if (!plan.holdsFor(PECallPlan::Key::sumOf(links, shown, definitions, renames), character, tableSize)) {
+    plan.make(call, PECallPlan::Key{links, shown, definitions, renames, character, tableSize});
+  }
   const int steps = plan.getSteps();
   if (steps == 0 || steps > left) return 0;
   // What a call site holds changes without the key: the character it was

@@ -2,6 +2,7 @@
 // reads and computes at once. Whatever the rounds leave must be what the steps
 // one by one leave: each program runs both ways in rounds of changing sizes,
 // and everything a test can see is compared after every batch of rounds.
+#include <cmath>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -348,6 +349,64 @@ TEST_F(PEFusedCallsTest, APlanFollowsTheTableTheNamesAndTheLiteralsAsTheyChange)
   const double still = instance->getVariableValue("n")->getNumber();
   PEProcessor::updateRounds(80, made);
   EXPECT_EQ(instance->getVariableValue("n")->getNumber(), still);
+  processor->stop();
+  PEProcessor::updateRounds(2, made);
+  processor->release();
+}
+
+TEST_F(PEFusedCallsTest, APlanIsMadeAgainOnceItsTreeIsShownOrRelinked) {
+  PEProcessor::setFusedCalls(true);
+  load(kOperators + "," +
+       listener("~onStart", call("@setVariable", R"("$n","0")") + "," +
+                                R"({"call":"@forever","children":[)" +
+                                call("@setVariable", R"("$n",)" + call("@add", R"("$n","1")")) + "]}"));
+  PEProcessor* processor = start();
+  processor->retain();
+  int made = 0;
+  PEProcessor::updateRounds(40, made);
+  PEBlock* assignment = program("~onStart")->getNext()->getNext()->getChildren();
+  PEBlock* sum = nullptr;
+  for (PEBlock* block = assignment->getArgumentLine(); block; block = block->getNext()) {
+    if (block->is(PEBlockKind::FUNCTION)) sum = block;
+  }
+  ASSERT_NE(sum, nullptr);
+  PEBlock* literal = nullptr;
+  for (PEBlock* block = sum->getChildren(); block; block = block->getNext()) {
+    if (block->is(PEBlockKind::VALUE)) literal = block;
+  }
+  ASSERT_NE(literal, nullptr);
+
+  // A shown block is tinted as the frames move: its steps are taken one by
+  // one while it is shown, and at once again after.
+  sum->setSprite(PEBlock::FRAME_SPRITE, engine::Node::create());
+  uint64_t fused = PEProcessor::getFusedStepCount();
+  double before = instance->getVariableValue("n")->getNumber();
+  PEProcessor::updateRounds(60, made);
+  EXPECT_EQ(PEProcessor::getFusedStepCount(), fused);
+  EXPECT_GT(instance->getVariableValue("n")->getNumber(), before);
+  sum->setSprite(PEBlock::FRAME_SPRITE, nullptr);
+  fused = PEProcessor::getFusedStepCount();
+  PEProcessor::updateRounds(60, made);
+  EXPECT_GT(PEProcessor::getFusedStepCount(), fused);
+
+  // Another literal linked in place of the first, while the loop stands at
+  // the assignment: the plan reads the new one.
+  for (int round = 0; round < 20 && processor->getTopFrame()->getCurrentBlock() != assignment; ++round) {
+    PEProcessor::updateRounds(1, made);
+  }
+  ASSERT_EQ(processor->getTopFrame()->getCurrentBlock(), assignment);
+  PEBlock* five = PEBlock::create(PEBlockKind::VALUE, 0);
+  PEValue* value = PEValue::create();
+  value->setNumber(5);
+  five->setValue(value);
+  literal->replaceWith(five);
+  fused = PEProcessor::getFusedStepCount();
+  before = instance->getVariableValue("n")->getNumber();
+  PEProcessor::updateRounds(60, made);
+  EXPECT_GT(PEProcessor::getFusedStepCount(), fused);
+  const double added = instance->getVariableValue("n")->getNumber() - before;
+  EXPECT_GT(added, 0);
+  EXPECT_EQ(std::fmod(added, 5.0), 0.0);
   processor->stop();
   PEProcessor::updateRounds(2, made);
   processor->release();

@@ -151,6 +151,30 @@ class PEFusedCallsTest : public InterpreterTest {
     InterpreterTest::TearDown();
   }
 
+  // Starts a loop that adds 1 to $n for ever and runs it for some rounds;
+  // answers the processor, retained, with the assignment and its sum.
+  PEProcessor* startCounting(PEBlock*& assignment, PEBlock*& sum) {
+    PEProcessor::setFusedCalls(true);
+    load(kOperators + "," +
+         listener("~onStart", call("@setVariable", R"("$n","0")") + "," +
+                                  R"({"call":"@forever","children":[)" +
+                                  call("@setVariable", R"("$n",)" + call("@add", R"("$n","1")")) + "]}"));
+    PEProcessor* processor = start();
+    processor->retain();
+    int made = 0;
+    PEProcessor::updateRounds(40, made);
+    assignment = program("~onStart")->getNext()->getNext()->getChildren();
+    sum = firstOfKind(assignment->getArgumentLine(), PEBlockKind::FUNCTION);
+    return processor;
+  }
+
+  static PEBlock* firstOfKind(PEBlock* chain, PEBlockKind kind) {
+    for (PEBlock* block = chain; block; block = block->getNext()) {
+      if (block->is(kind)) return block;
+    }
+    return nullptr;
+  }
+
   // Every block of the program, numbered in the order met.
   static void number(PEBlock* block, std::map<const PEBlock*, int>& numbers) {
     for (; block != nullptr; block = block->getNext()) {
@@ -291,15 +315,11 @@ TEST_F(PEFusedCallsTest, NothingIsTakenAtOnceWhereAStepCouldBeSeen) {
 }
 
 TEST_F(PEFusedCallsTest, APlanFollowsTheTableTheNamesAndTheLiteralsAsTheyChange) {
-  PEProcessor::setFusedCalls(true);
-  load(kOperators + "," +
-       listener("~onStart", call("@setVariable", R"("$n","0")") + "," +
-                                R"({"call":"@forever","children":[)" +
-                                call("@setVariable", R"("$n",)" + call("@add", R"("$n","1")")) + "]}"));
-  PEProcessor* processor = start();
-  processor->retain();
+  PEBlock* assignment = nullptr;
+  PEBlock* sum = nullptr;
+  PEProcessor* processor = startCounting(assignment, sum);
+  ASSERT_NE(sum, nullptr);
   int made = 0;
-  PEProcessor::updateRounds(40, made);
   const uint64_t fusedBefore = PEProcessor::getFusedStepCount();
   PEProcessor::updateRounds(60, made);
   EXPECT_GT(PEProcessor::getFusedStepCount(), fusedBefore);
@@ -307,12 +327,6 @@ TEST_F(PEFusedCallsTest, APlanFollowsTheTableTheNamesAndTheLiteralsAsTheyChange)
 
   // A probe put in the place of the operator's entry keeps the table's size:
   // it is called, and the call is made one step at a time.
-  PEBlock* assignment = program("~onStart")->getNext()->getNext()->getChildren();
-  PEBlock* sum = nullptr;
-  for (PEBlock* block = assignment->getArgumentLine(); block; block = block->getNext()) {
-    if (block->is(PEBlockKind::FUNCTION)) sum = block;
-  }
-  ASSERT_NE(sum, nullptr);
   int probed = 0;
   PEBuiltinFunction former = PEProcessor::getBuiltinTable()["@add"];
   PEProcessor::getBuiltinTable()["@add"] = [&probed](PEProcessor*, const std::string&, std::vector<PEValue*>& args,
@@ -338,10 +352,7 @@ TEST_F(PEFusedCallsTest, APlanFollowsTheTableTheNamesAndTheLiteralsAsTheyChange)
   EXPECT_GT(PEProcessor::getFusedStepCount(), fusedRenamed);
 
   // A literal changed in place is read as it is now.
-  PEBlock* literal = nullptr;
-  for (PEBlock* block = sum->getChildren(); block; block = block->getNext()) {
-    if (block->is(PEBlockKind::VALUE)) literal = block;
-  }
+  PEBlock* literal = firstOfKind(sum->getChildren(), PEBlockKind::VALUE);
   ASSERT_NE(literal, nullptr);
   PEValue* zero = PEValue::create();
   zero->setNumber(0);
@@ -355,26 +366,13 @@ TEST_F(PEFusedCallsTest, APlanFollowsTheTableTheNamesAndTheLiteralsAsTheyChange)
 }
 
 TEST_F(PEFusedCallsTest, APlanIsMadeAgainOnceItsTreeIsShownOrRelinked) {
-  PEProcessor::setFusedCalls(true);
-  load(kOperators + "," +
-       listener("~onStart", call("@setVariable", R"("$n","0")") + "," +
-                                R"({"call":"@forever","children":[)" +
-                                call("@setVariable", R"("$n",)" + call("@add", R"("$n","1")")) + "]}"));
-  PEProcessor* processor = start();
-  processor->retain();
-  int made = 0;
-  PEProcessor::updateRounds(40, made);
-  PEBlock* assignment = program("~onStart")->getNext()->getNext()->getChildren();
+  PEBlock* assignment = nullptr;
   PEBlock* sum = nullptr;
-  for (PEBlock* block = assignment->getArgumentLine(); block; block = block->getNext()) {
-    if (block->is(PEBlockKind::FUNCTION)) sum = block;
-  }
+  PEProcessor* processor = startCounting(assignment, sum);
   ASSERT_NE(sum, nullptr);
-  PEBlock* literal = nullptr;
-  for (PEBlock* block = sum->getChildren(); block; block = block->getNext()) {
-    if (block->is(PEBlockKind::VALUE)) literal = block;
-  }
+  PEBlock* literal = firstOfKind(sum->getChildren(), PEBlockKind::VALUE);
   ASSERT_NE(literal, nullptr);
+  int made = 0;
 
   // A shown block is tinted as the frames move: its steps are taken one by
   // one while it is shown, and at once again after.

@@ -290,9 +290,10 @@ class PEProcessor : public PEObject {
   // What a variable block reads into the frame: all of its step but the move.
   // A scalar lent to a built-in's call is noted, so that the call sees what
   // was read should the variable change before it, unless nothing can change
-  // it in between (`kNotesBorrowed` false).
+  // it in between (`kNotesBorrowed` false). Taken into the step and the
+  // plans: for a template the compiler heeds the attribute on the declaration.
   template <bool kNotesBorrowed>
-  void readVariable(PEProcessorStackState* frame, PEBlock* block);
+  __attribute__((always_inline)) void readVariable(PEProcessorStackState* frame, PEBlock* block);
   // The value a literal block hands to a frame.
   static PEValue* literalOf(PEBlock* block);
   void executeLoop(PEProcessorStackState* frame, PEBlock* block);

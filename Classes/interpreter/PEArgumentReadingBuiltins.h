@@ -1,12 +1,24 @@
-// The built-ins that only read their arguments while they run and keep none of
-// them: the operators and the assignments, which write their target through
-// the instance. A scalar variable read into the argument list of one of these
-// is handed over as the variable itself, with no copy, since nothing can tell
+// The built-ins whose every effect the interpreter knows, noted at their
+// registration, in two kinds.
+//
+// Readers only read their arguments while they run and keep none of them:
+// the operators and the assignments, which write their target through the
+// instance. A scalar variable read into the argument list of one of these is
+// handed over as the variable itself, with no copy, since nothing can tell
 // the two apart (the frame still makes the copy should the variable change
 // before the call). Any other built-in gets copies.
 //
+// Plain built-ins may besides keep what they are given (a list put into
+// another) and change variables and lists, but do nothing else: they start
+// and end no processor, wait on nothing, pause nothing, take no sprite off
+// the stage and add none, show no dialog, call back into no script or
+// handler, and look at and change no frame but the one they are called
+// with. Nothing outside the processor can tell whether the steps around a
+// call of either kind were taken one by one or at once, so both are taken
+// into fused plans; a plain one still gets copies.
+//
 // The functions are noted, not their names: a probe or a replacement
-// registered under one of these names is another function and gets copies.
+// registered under one of these names is another function, of neither kind.
 #pragma once
 
 #include <string>
@@ -21,10 +33,14 @@ class PEArgumentReadingBuiltins {
   // Notes the function as one that only reads its arguments and gives it back,
   // for the registration of its name.
   static Pointer reader(Pointer function);
-  // The noted function the table's entry holds, or null.
+  // Notes the function as a plain one and gives it back.
+  static Pointer plain(Pointer function);
+  // The noted reader the table's entry holds, or null.
   static Pointer find(const PEBuiltinFunction& function);
-  // Whether the entry still holds `reader`, one found by `find` earlier; false
-  // for null.
+  // The noted function of either kind the table's entry holds, or null.
+  static Pointer findFusable(const PEBuiltinFunction& function);
+  // Whether the entry still holds `reader`, one found by `find` (or
+  // `findFusable`) earlier; false for null.
   static bool stillHolds(const PEBuiltinFunction& function, Pointer reader) {
     return reader != nullptr && function.pointer() == reader;
   }

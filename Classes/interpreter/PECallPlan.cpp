@@ -37,13 +37,15 @@ int32_t PECallPlan::addCall(PEBlock* call, const Key& key, int depth, bool& sett
     settled = false;
     return 0;
   }
-  if (site.builtin == nullptr || site.reader == nullptr) return 0;
+  if (site.builtin == nullptr || site.fusable == nullptr) return 0;
   // A name without "@" runs the character's function when it has a body.
   if (!site.namesBuiltin && site.function != nullptr && site.function->getNext() != nullptr) return 0;
   PEBlock* first = action ? call->getArgumentLine() : call->getChildren();
   // An empty line ends its frame without a call.
   if (first == nullptr) return 0;
-  _entries.push_back(Entry{call, Op::PUSH, false, site.namesBuiltin});
+  // Only a reader is lent variables; a plain built-in may keep or change
+  // what it is given, so it gets copies.
+  _entries.push_back(Entry{call, Op::PUSH, false, site.namesBuiltin && site.reader != nullptr});
   // The push is a step; each leaf is one (the labels before it are skipped in
   // that step), and the step that collects the last value also makes the
   // call and ends the frame.

@@ -1,11 +1,13 @@
 // What the steps of a call block come to when its whole argument tree only
 // reads and computes: every slot of its line is a literal, a variable read or
 // again such a call, and every call names a built-in that only reads its
-// arguments (the operators; nested calls are reporters, the outermost may
-// also be an assignment). Such built-ins start and end no processors, wait
-// on nothing and take no sprite off the stage, so a processor running alone
-// can take all the steps from standing on the call until its value is
-// delivered at once: nothing can look at it in between.
+// arguments (the operators, the assignments) or a plain one (list, text and
+// maths built-ins, which may also change variables and lists; nested calls
+// are reporters, the outermost may also be a statement). Such built-ins start
+// and end no processors, wait on nothing and take no sprite off the stage,
+// so a processor running alone can take all the steps from standing on the
+// call until its value is delivered at once: nothing can look at it in
+// between.
 //
 // The plan lists, in the order the steps meet them, the pushes of the call
 // frames, the leaves read into them and the calls made, and counts the steps
@@ -40,7 +42,7 @@ class PECallPlan {
     // a frame outside the plan.
     bool outermost;
     // For PUSH: whether reads into the frame may lend the variable itself
-    // (the call names a built-in by its own name).
+    // (the call names a built-in that only reads by its own name).
     bool lends;
   };
   struct Key {

@@ -32,6 +32,11 @@ struct PECallSite {
   // call asks the table's entry whether it still holds that function, since a
   // probe may replace the entry while the table keeps its size.
   PEArgumentReadingBuiltins::Pointer reader = nullptr;
+  // The one place that says whether a fused plan may take the call in: the
+  // built-in's function when it was noted as a reader or as plain (which
+  // kind: `reader` set or not), null for any other. Asked of the table's
+  // entry like `reader`; only a reader's frame is lent variables.
+  PEBuiltinFunction::Pointer fusable = nullptr;
   // For a name without "@": the character's function and its definition.
   PEBlock* function = nullptr;
   PEBlock* definition = nullptr;

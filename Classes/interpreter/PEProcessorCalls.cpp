@@ -88,6 +88,7 @@ const PECallSite& findCallSite(PEBlock* call, PECharacter* character) {
   auto entry = table.find(site.builtinName);
   site.builtin = entry == table.end() ? nullptr : &entry->second;
   site.reader = site.builtin ? PEArgumentReadingBuiltins::find(*site.builtin) : nullptr;
+  site.fusable = site.builtin ? PEArgumentReadingBuiltins::findFusable(*site.builtin) : nullptr;
   site.function = nullptr;
   site.definition = nullptr;
   if (!site.namesBuiltin && character != nullptr) {

@@ -243,7 +243,7 @@ __attribute__((always_inline)) inline int PEProcessor::runFusedCall(PEBlock* cal
   // says so in one load. A site not found yet, or found before something
   // changed, only sends the call one step at a time once, which finds it.
   PECallSite& site = call->getCallSite();
-  if (site.reader == nullptr) return 0;
+  if (site.fusable == nullptr) return 0;
   if (PEBlock::getBreakPointCount() != 0) return 0;
   const PECharacter* character = _instance->getCharacter();
   if (character != nullptr && character->enableCallCounts) return 0;
@@ -263,7 +263,7 @@ __attribute__((always_inline)) inline int PEProcessor::runFusedCall(PEBlock* cal
   // in place, an order given to the arguments.
   for (PEBlock* made : plan.getCalls()) {
     const PECallSite& site = made->getCallSite();
-    if (site.character != character || !PEArgumentReadingBuiltins::stillHolds(*site.builtin, site.reader) ||
+    if (site.character != character || !PEArgumentReadingBuiltins::stillHolds(*site.builtin, site.fusable) ||
         !made->getArgumentOrder().empty()) {
       return 0;
     }
@@ -283,7 +283,7 @@ __attribute__((always_inline)) inline void PEProcessor::makePlannedCall(const PE
   syncScopeMarks();
   if (record->hasBorrowedReads()) record->settleBorrowedReads(true);
   const PECallSite& site = entry.block->getCallSite();
-  if (PEValue* result = site.reader(this, site.builtinName, record->getValues(), record)) {
+  if (PEValue* result = site.fusable(this, site.builtinName, record->getValues(), record)) {
     holdCallResult(record, result);
   }
 }

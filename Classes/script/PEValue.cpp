@@ -212,7 +212,21 @@ bool PEValue::takeTextFrom(PEValue* source) {
   if (!alone) return false;
   if (source->_kind != PEValueKind::TEXT || source->_reference != nullptr) return false;
   if (source->_sharedText) {
-    if (!shareTextOf(source)) return false;
+    // A counted message name goes the long way, releasing the name.
+    if (isMessage(source->_inputType)) {
+      if (!shareTextOf(source)) return false;
+      source->clearContent();
+      return true;
+    }
+    if (!acceptsSharedText()) return false;
+    // The source's hold on the shared text passes over as it is: a text
+    // joined onto and stored again, round after round, is neither counted up
+    // nor down.
+    PESharedText* shared = source->_sharedText;
+    const size_t length = source->_sharedLength;
+    source->_sharedText = nullptr;
+    source->_sharedLength = 0;
+    holdSharedText(source, shared, length);
     source->clearContent();
     return true;
   }
@@ -228,20 +242,28 @@ bool PEValue::shareTextOf(const PEValue* source) {
   if (source == nullptr || source == this || source->_sharedText == nullptr || source->_kind != PEValueKind::TEXT) {
     return false;
   }
-  // A message name is counted and a select input shows its option's label:
-  // those go through setText.
-  if (isMessage(_inputType) || (_inputType == PEInputType::SELECT && !_options.empty())) return false;
+  if (!acceptsSharedText()) return false;
   PESharedText* shared = source->_sharedText;
   ++shared->holders;
+  holdSharedText(source, shared, source->_sharedLength);
+  return true;
+}
+
+// A message name is counted and a select input shows its option's label:
+// those go through setText.
+bool PEValue::acceptsSharedText() const {
+  return !isMessage(_inputType) && !(_inputType == PEInputType::SELECT && !_options.empty());
+}
+
+void PEValue::holdSharedText(const PEValue* source, PESharedText* shared, size_t length) {
   clearContent();
   _kind = PEValueKind::TEXT;
   _literalKind = source->_literalKind;
   _sharedText = shared;
-  _sharedLength = source->_sharedLength;
+  _sharedLength = length;
   _jsonPending = true;
   _number = source->_number;
   _numberValid = source->_numberValid;
-  return true;
 }
 
 bool PEValue::isLongPlainText() const {

@@ -68,6 +68,13 @@ class PEValue : public PEReusableObject {
   static PEValue* createFiniteNumber(double x, bool precise = false) {
     return std::isfinite(x) ? createNumber(x, precise) : nullptr;
   }
+  // Whether the operand is there and a number (a number value, or a text that
+  // reads as one), and its number: null operands and other texts have none.
+  static bool readNumber(const PEValue* value, double& number) {
+    if (value == nullptr || !value->isNumber()) return false;
+    number = value->getNumber();
+    return true;
+  }
   virtual PEValue* clone() const;
   // True for a reference (not followed) or a value holding a JSON array or
   // object. Inline: a read of a variable asks it at nearly every step.
@@ -350,6 +357,11 @@ class PEValue : public PEReusableObject {
            _placeholder.empty() && _options.empty() &&
            (_json.is<double>() || _json.is<picojson::null>() || _json.is<bool>());
   }
+  // Whether this value may hold a shared text in place of its own.
+  bool acceptsSharedText() const;
+  // Clears this value and makes it hold `length` bytes of the shared text,
+  // with a hold already counted, as the text value `source` does.
+  void holdSharedText(const PEValue* source, PESharedText* shared, size_t length);
   // The end of release: recycle without the virtual call for a value that is
   // no variable.
   void letGo();

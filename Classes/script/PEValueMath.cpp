@@ -12,43 +12,35 @@ constexpr double kPi = 3.141592653589793;
 double toRadians(double degrees) { return degrees * kPi / 180; }
 double toDegrees(double radians) { return radians * 180 / kPi; }
 
-// The number of a numeric operand; null operands and texts that are not numbers
-// have none.
-bool readNumber(const PEValue* value, double* number) {
-  if (!value || !value->isNumber()) return false;
-  *number = value->getNumber();
-  return true;
-}
-
 }  // namespace
 
 PEValue* PEValue::sqrt(const PEValue* value) {
   double x;
-  if (!readNumber(value, &x) || std::isnan(x) || x < 0) return nullptr;
+  if (!readNumber(value, x) || std::isnan(x) || x < 0) return nullptr;
   return PEValue::createFiniteNumber(std::sqrt(x), true);
 }
 
 PEValue* PEValue::abs(const PEValue* value) {
   double x;
-  if (!readNumber(value, &x) || !std::isfinite(x)) return nullptr;
+  if (!readNumber(value, x) || !std::isfinite(x)) return nullptr;
   return PEValue::createFiniteNumber(std::fabs(x), false);
 }
 
 PEValue* PEValue::log(const PEValue* value) {
   double x;
-  if (!readNumber(value, &x)) return nullptr;
+  if (!readNumber(value, x)) return nullptr;
   return PEValue::createFiniteNumber(std::log(x), true);
 }
 
 PEValue* PEValue::log10(const PEValue* value) {
   double x;
-  if (!readNumber(value, &x)) return nullptr;
+  if (!readNumber(value, x)) return nullptr;
   return PEValue::createFiniteNumber(std::log10(x), true);
 }
 
 PEValue* PEValue::pow(const PEValue* base, const PEValue* exponent) {
   double b, e;
-  if (!readNumber(base, &b) || !readNumber(exponent, &e) || std::isnan(b)) return nullptr;
+  if (!readNumber(base, b) || !readNumber(exponent, e) || std::isnan(b)) return nullptr;
   // A negative base has no real power with a fractional exponent; 0 to a power
   // of 0 or below is undefined or infinite.
   if (b < 0 && std::trunc(e) != e) return nullptr;
@@ -58,25 +50,25 @@ PEValue* PEValue::pow(const PEValue* base, const PEValue* exponent) {
 
 PEValue* PEValue::sinDegrees(const PEValue* angle) {
   double x;
-  if (!readNumber(angle, &x)) return nullptr;
+  if (!readNumber(angle, x)) return nullptr;
   return PEValue::createFiniteNumber(std::sin(toRadians(x)), true);
 }
 
 PEValue* PEValue::cosDegrees(const PEValue* angle) {
   double x;
-  if (!readNumber(angle, &x)) return nullptr;
+  if (!readNumber(angle, x)) return nullptr;
   return PEValue::createFiniteNumber(std::cos(toRadians(x)), true);
 }
 
 PEValue* PEValue::tanDegrees(const PEValue* angle) {
   double x;
-  if (!readNumber(angle, &x)) return nullptr;
+  if (!readNumber(angle, x)) return nullptr;
   return PEValue::createFiniteNumber(std::tan(toRadians(x)), true);
 }
 
 PEValue* PEValue::atan2Degrees(const PEValue* y, const PEValue* x) {
   double vy, vx;
-  if (!readNumber(y, &vy) || !readNumber(x, &vx) || (vy == 0 && vx == 0)) return nullptr;
+  if (!readNumber(y, vy) || !readNumber(x, vx) || (vy == 0 && vx == 0)) return nullptr;
   return PEValue::createFiniteNumber(toDegrees(std::atan2(vy, vx)), false);
 }
 

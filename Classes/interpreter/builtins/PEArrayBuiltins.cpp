@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "interpreter/PEArgumentReadingBuiltins.h"
 #include "interpreter/builtins/PEBuiltinArguments.h"
 #include "script/PEListStorage.h"
 #include "script/PEValue.h"
@@ -19,6 +20,7 @@ using Args = std::vector<PEValue*>;
 using Name = const std::string&;
 using Frame = PEProcessorStackState;
 using A = PEBuiltinArguments;
+using N = PEArgumentReadingBuiltins;
 
 // Appending stops at this many elements, so no array grows past it.
 constexpr size_t kMaxArrayLength = 1048576;
@@ -282,19 +284,22 @@ PEValue* valueArrayOfDictionary(PEProcessor*, Name, Args& args, Frame*) {
 
 void PEArrayBuiltins::registerAll(PEBuiltinTable& table) {
   A::empty();
-  table.emplace("@array", array);
-  table.emplace("@dictionary", dictionary);
-  table.emplace("@array2dictionary", arrayToDictionary);
-  table.emplace("@getValueForKey", getValueForKey);
-  table.emplace("@setValueForKey", setValueForKey);
-  table.emplace("@isArray", isArray);
-  table.emplace("@isDictionary", isDictionary);
-  table.emplace("@countItems", countItems);
-  table.emplace("@shuffleArray", shuffleArray);
-  table.emplace("@pushBackArray", pushBackArray);
-  table.emplace("@popBackArray", popBackArray);
-  table.emplace("@joinArray", joinArray);
-  table.emplace("@sortArray", sortArray);
-  table.emplace("@keyArrayOfDictionary", keyArrayOfDictionary);
-  table.emplace("@valueArrayOfDictionary", valueArrayOfDictionary);
+  // All plain: they read, copy payloads into fresh values, or change the
+  // list or dictionary they are given in place (shuffling draws from the
+  // shared generator, as many times whichever way the steps go).
+  table.emplace("@array", N::plain(array));
+  table.emplace("@dictionary", N::plain(dictionary));
+  table.emplace("@array2dictionary", N::plain(arrayToDictionary));
+  table.emplace("@getValueForKey", N::plain(getValueForKey));
+  table.emplace("@setValueForKey", N::plain(setValueForKey));
+  table.emplace("@isArray", N::plain(isArray));
+  table.emplace("@isDictionary", N::plain(isDictionary));
+  table.emplace("@countItems", N::plain(countItems));
+  table.emplace("@shuffleArray", N::plain(shuffleArray));
+  table.emplace("@pushBackArray", N::plain(pushBackArray));
+  table.emplace("@popBackArray", N::plain(popBackArray));
+  table.emplace("@joinArray", N::plain(joinArray));
+  table.emplace("@sortArray", N::plain(sortArray));
+  table.emplace("@keyArrayOfDictionary", N::plain(keyArrayOfDictionary));
+  table.emplace("@valueArrayOfDictionary", N::plain(valueArrayOfDictionary));
 }

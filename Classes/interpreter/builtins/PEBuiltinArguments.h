@@ -33,7 +33,7 @@ class PEBuiltinArguments {
   // values.
   static bool twoNumbers(const std::vector<PEValue*>& args, double& a, double& b) {
     if (args.size() < 2) return false;
-    return numberIn(args[0], a) && numberIn(args[1], b);
+    return PEValue::readNumber(args[0], a) && PEValue::readNumber(args[1], b);
   }
 
   // A fresh autoreleased number value; truth values are 1 and 0.
@@ -49,11 +49,4 @@ class PEBuiltinArguments {
   // Appends the display form of a text: literal prefixes dropped, instances
   // named by their character.
   static void appendDisplayText(std::string& out, const std::string& text);
-
- private:
-  static bool numberIn(const PEValue* value, double& x) {
-    if (value == nullptr || !value->isNumber()) return false;
-    x = value->getNumber();
-    return true;
-  }
 };

@@ -191,7 +191,8 @@ void PEOperatorBuiltins::registerAll(PEBuiltinTable& table) {
   table.emplace("@max", R::reader(maximum));
   table.emplace("@floor", R::reader(floorValue));
   table.emplace("@ceil", R::reader(ceilValue));
-  table.emplace("@round", roundValue);
+  // Rounds a fresh copy of what it is given: plain rather than a reader.
+  table.emplace("@round", R::plain(roundValue));
   table.emplace("@not", R::reader(logicalNot));
   table.emplace("@bitwiseAnd", R::reader(bitwise<bitAnd>));
   table.emplace("@bitwiseNot", R::reader(bitwiseNot));

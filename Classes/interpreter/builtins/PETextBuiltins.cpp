@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/base/Color.h"
+#include "interpreter/PEArgumentReadingBuiltins.h"
 #include "interpreter/builtins/PEBuiltinArguments.h"
 #include "script/PEValue.h"
 #include "utils/PEStringUtils.h"
@@ -15,6 +16,7 @@ using Args = std::vector<PEValue*>;
 using Name = const std::string&;
 using Frame = PEProcessorStackState;
 using A = PEBuiltinArguments;
+using N = PEArgumentReadingBuiltins;
 
 const std::string& textOf(const Args& args, size_t n) { return A::read(args, n)->getText(); }
 
@@ -73,13 +75,14 @@ PEValue* upperCase(PEProcessor*, Name, Args& args, Frame*) {
 
 void PETextBuiltins::registerAll(PEBuiltinTable& table) {
   A::empty();
-  table.emplace("@encodeColor", encodeColor);
-  table.emplace("@encodeQRcode", encodeQRcode);
-  table.emplace("@encodeBarcode", encodeBarcode);
-  table.emplace("@encodeTag", encodeTag);
-  table.emplace("@strlen", textLength);
-  table.emplace("@toCharArray", toCharArray);
-  table.emplace("@substr", substring);
-  table.emplace("@toLowerCase", lowerCase);
-  table.emplace("@toUpperCase", upperCase);
+  // All plain: each makes a fresh value out of what it reads.
+  table.emplace("@encodeColor", N::plain(encodeColor));
+  table.emplace("@encodeQRcode", N::plain(encodeQRcode));
+  table.emplace("@encodeBarcode", N::plain(encodeBarcode));
+  table.emplace("@encodeTag", N::plain(encodeTag));
+  table.emplace("@strlen", N::plain(textLength));
+  table.emplace("@toCharArray", N::plain(toCharArray));
+  table.emplace("@substr", N::plain(substring));
+  table.emplace("@toLowerCase", N::plain(lowerCase));
+  table.emplace("@toUpperCase", N::plain(upperCase));
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "interpreter/PEArgumentReadingBuiltins.h"
 #include "interpreter/builtins/PEBuiltinArguments.h"
 #include "script/PETimerManager.h"
 #include "script/PEValue.h"
@@ -77,7 +78,9 @@ PEValue* fps(PEProcessor*, const std::string&, std::vector<PEValue*>&, PEProcess
 }  // namespace
 
 void PETimeBuiltins::registerAll(PEBuiltinTable& table) {
-  table["@random"] = randomBuiltin;
+  // A draw only advances the shared generator. The clock readings and the
+  // frame rate are left out: they ask and set things outside the program.
+  table["@random"] = PEArgumentReadingBuiltins::plain(randomBuiltin);
   table["@date"] = date;
   table["@time"] = timeBuiltin;
   table["@timeInMillis"] = timeInMillis;

@@ -142,5 +142,6 @@ PEValue* evalVariable(PEProcessor* processor, const std::string&, std::vector<PE
 void PEVariableBuiltins::registerAll(PEBuiltinTable& table) {
   table["@setVariable"] = PEArgumentReadingBuiltins::reader(setVariable);
   table["@addToVariable"] = PEArgumentReadingBuiltins::reader(addToVariable);
-  table["@evalVariable"] = evalVariable;
+  // Writes a copy of the text it is given into the variable: plain.
+  table["@evalVariable"] = PEArgumentReadingBuiltins::plain(evalVariable);
 }

@@ -58,8 +58,10 @@ TEST_F(PEListStorageTest, AnEndedListLeavesItsShortTextsAndItsStorageForTheNextO
                          picojson::value("FizzBuzz"), picojson::value(picojson::array{picojson::value("in")})});
   ended->getJson().get<picojson::array>().reserve(64);
   end(ended);
-  // The number, the long text and the nested list's text are not kept.
+  // The number and the nested list's text are not kept; the long text is
+  // kept by its storage's bytes.
   EXPECT_EQ(PEListStorage::keptTextCount(), 2u);
+  EXPECT_GE(PEListStorage::keptLongTextBytes(), kLongText.size());
   EXPECT_EQ(PEListStorage::keptElementCapacity(), 64u);
 
   picojson::array next;
@@ -69,10 +71,36 @@ TEST_F(PEListStorageTest, AnEndedListLeavesItsShortTextsAndItsStorageForTheNextO
   EXPECT_EQ(picojson::value(next).serialize(), "[\"Buzz\",\"a\",\"FizzBuzz!\",\"" + kLongText + "\",7]");
   EXPECT_EQ(next.capacity(), 64u) << "the list grew into the kept storage";
   EXPECT_EQ(PEListStorage::keptTextCount(), 0u);
+  EXPECT_EQ(PEListStorage::keptLongTextBytes(), 0u);
   EXPECT_EQ(PEListStorage::keptElementCapacity(), 0u);
   // The texts are the list's own: changing one leaves the others.
   next[0].get<std::string>() = "changed";
   EXPECT_EQ(next[1].get<std::string>(), "a");
+}
+
+TEST_F(PEListStorageTest, LongerTextsAreKeptUpToTheirBoundAndTakenOnlyWhenTheirStorageHoldsTheText) {
+  const std::string shorter(20, 's');
+  const std::string longer(200, 'l');
+  end(list({picojson::value(shorter)}));
+  const size_t kept = PEListStorage::keptLongTextBytes();
+  ASSERT_GE(kept, shorter.size());
+  picojson::array next;
+  // Too long for the kept storage: a new text, and the kept one stays.
+  append(next, picojson::value(longer));
+  EXPECT_EQ(PEListStorage::keptLongTextBytes(), kept);
+  append(next, picojson::value(std::string(18, 't')));
+  EXPECT_EQ(PEListStorage::keptLongTextBytes(), 0u);
+  EXPECT_EQ(picojson::value(next).serialize(), "[\"" + longer + "\",\"" + std::string(18, 't') + "\"]");
+
+  // A list of more than the bound keeps texts only up to it, and a stretch
+  // of drains with nothing taken halves them.
+  const std::string big(64 * 1024, 'b');
+  end(list(picojson::array(2 * PEListStorage::kLongTextBytes / big.size(), picojson::value(big))));
+  EXPECT_LE(PEListStorage::keptLongTextBytes(), PEListStorage::kLongTextBytes);
+  EXPECT_GT(PEListStorage::keptLongTextBytes(), PEListStorage::kLongTextBytes / 2);
+  const size_t full = PEListStorage::keptLongTextBytes();
+  trimStretch();
+  EXPECT_LE(PEListStorage::keptLongTextBytes(), full / 2 + big.capacity());
 }
 
 TEST_F(PEListStorageTest, AListOfItsOwnCopiesIsAppendedToItselfAsItWas) {

@@ -133,6 +133,23 @@ TEST_F(PESharedTextTest, AFreshJoinedTextMovesIntoAVariable) {
   joined->release();
 }
 
+TEST_F(PESharedTextTest, AVariableJoinedOntoAndStoredAgainRoundAfterRoundLeavesOtherHoldersAlone) {
+  PEVariable* variable = PEVariable::create("s", 0);
+  variable->setText(kLong);
+  ASSERT_TRUE(variable->isLongPlainText());
+  PEValue* before = variable->clone();
+  std::string expected = kLong;
+  for (const char* tail : {"a", "b", "c"}) {
+    PEValue* joined = variable->joinText(tail);
+    joined->retain();  // as an argument list holds it
+    ASSERT_TRUE(variable->takeTextFrom(joined)) << tail;
+    joined->release();
+    expected += tail;
+    EXPECT_EQ(variable->getText(), expected);
+    EXPECT_EQ(before->getText(), kLong) << "a copy taken before keeps its text";
+  }
+}
+
 TEST_F(PESharedTextTest, AMessageInputCountsItsNameAndSoGetsACopy) {
   PEValue* head = text(kLong);
   ASSERT_TRUE(head->isLongPlainText());

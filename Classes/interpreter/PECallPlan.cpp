@@ -20,7 +20,7 @@ void PECallPlan::make(PEBlock* call, const Key& key) {
     _calls.clear();
   }
   _key = key;
-  _made = steps > 0 || settled;
+  _generations = steps > 0 || settled ? key.generations() : 0;
 }
 
 int32_t PECallPlan::addCall(PEBlock* call, const Key& key, int depth, bool& settled) {

@@ -53,6 +53,13 @@ class PECallPlan {
     const PECharacter* character = nullptr;
     size_t tableSize = 0;
 
+    // The generations together: each only ever grows, so their sum grows
+    // whenever any of them changes, and one number stands for all four.
+    // Never 0, as each starts at 1 at least.
+    static uint64_t sumOf(uint64_t links, uint64_t shown, uint64_t definitions, uint64_t renames) {
+      return links + shown + definitions + renames;
+    }
+    uint64_t generations() const { return sumOf(links, shown, definitions, renames); }
     bool operator==(const Key&) const = default;
   };
 
@@ -62,13 +69,18 @@ class PECallPlan {
   static constexpr size_t kMaxEntries = 256;
 
   // Whether the plan was worked out for that key (fusable or not).
-  bool holdsFor(const Key& key) const { return _made && _key == key; }
+  bool holdsFor(const Key& key) const { return holdsFor(key.generations(), key.character, key.tableSize); }
+  // The same, asked of the generations' sum: what a call asks every time,
+  // in three comparisons.
+  bool holdsFor(uint64_t generations, const PECharacter* character, size_t tableSize) const {
+    return _generations == generations && _key.character == character && _key.tableSize == tableSize;
+  }
   // Works the plan out anew for the call block under the key. A tree that is
   // not pure, or whose call sites were not all found under the key yet (a
   // call not made since the definitions changed), gives no plan; only the
   // first is kept as an answer for the key, the second is asked again.
   void make(PEBlock* call, const Key& key);
-  void forget() { _made = false; }
+  void forget() { _generations = 0; }
 
   // The steps the plan stands for; 0 when the call's steps are taken one by one.
   int32_t getSteps() const { return _steps; }
@@ -86,7 +98,8 @@ class PECallPlan {
   int32_t addCall(PEBlock* call, const Key& key, int depth, bool& settled);
 
   Key _key;
-  bool _made = false;
+  // The sum of the key's generations once the plan is made for it, else 0.
+  uint64_t _generations = 0;
   int32_t _steps = 0;
   uint32_t _executedBlocks = 0;
   std::vector<Entry> _entries;

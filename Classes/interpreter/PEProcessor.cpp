@@ -70,6 +70,7 @@ PEProcessor::PEProcessor(PEInstance* instance) : _id(++lastId), _instance(instan
 
 PEProcessor::~PEProcessor() {
   while (_depth > 0) popFrame();
+  dropPlanRecords();
   SpareChunks& spares = spareChunks();
   for (size_t index = 0; index < _frameChunks.size(); ++index) {
     const size_t size = frameChunkSize(index);

@@ -229,12 +229,33 @@ class PEProcessor : public PEObject {
   // it), when its plan holds and its steps fit in the `left` rounds, takes
   // all of them at once and answers how many; else 0 and nothing changed.
   int runFusedCall(PEBlock* call, bool afterLabels, int left);
-  // The plan's pushes, reads and calls, then the count of the steps.
+  // The plan's reads and calls, then the count of the steps. The argument
+  // frames the steps one by one push and pop only live inside the plan, where
+  // nothing can look at them: the plan's calls collect their values in plan
+  // records instead, which are never on the stack.
   void runPlan(const PECallPlan& plan);
-  void makePlannedCall(const PECallPlan::Entry& entry);
+  // The call of the record's values, whose result the record holds.
+  void makePlannedCall(const PECallPlan::Entry& entry, PEProcessorStackState* record);
+  // The outermost call's end: the record lets go of what it holds, its
+  // result into the top frame, which moves past the call.
+  void endPlannedCall(const PECallPlan::Entry& entry, PEProcessorStackState* record);
   // What a made call gives: held by the frame that made it while the frame
   // is still on the stack.
   void keepCallResult(PEProcessorStackState* frame, PEValue* result) const;
+  // What a made call gives, held by the frame or record that made it.
+  static void holdCallResult(PEProcessorStackState* frame, PEValue* result);
+  // The plan record of the nesting depth, made on first use. One record per
+  // depth is kept for the processor's life: a built-in is handed one in place
+  // of the argument frame, and sees in it what it asks of that frame (the
+  // collected values, the call block as the owner, the kind, whether reads
+  // are lent), while the record answers false to `isOnStack`.
+  PEProcessorStackState* planRecord(size_t depth) {
+    if (depth == _planRecords.size()) addPlanRecord();
+    return _planRecords[depth];
+  }
+  void addPlanRecord();
+  void dropPlanRecords();
+  std::vector<PEProcessorStackState*> _planRecords;
   static inline bool s_fusedCalls = true;
   static inline uint64_t s_fusedSteps = 0;
   // ---- Short loop and condition steps ----
@@ -310,9 +331,10 @@ class PEProcessor : public PEObject {
   // What a variable block reads into the frame: all of its step but the move.
   // A scalar lent to a built-in's call is noted, so that the call sees what
   // was read should the variable change before it, unless nothing can change
-  // it in between (`kNotesBorrowed` false).
+  // it in between (`kNotesBorrowed` false). Taken into the step and the
+  // plans: for a template the compiler heeds the attribute on the declaration.
   template <bool kNotesBorrowed>
-  void readVariable(PEProcessorStackState* frame, PEBlock* block);
+  __attribute__((always_inline)) void readVariable(PEProcessorStackState* frame, PEBlock* block);
   // The value a literal block hands to a frame.
   static PEValue* literalOf(PEBlock* block);
   void executeLoop(PEProcessorStackState* frame, PEBlock* block);

@@ -195,8 +195,9 @@ __attribute__((always_inline)) inline bool PEProcessor::restartCountedBody() {
 // What runFusedCall asks before it takes a plan (break points, counted
 // calls, shown blocks, links, definitions, the table and its entries, the
 // character, the arguments' order) stays as it was between the passes,
-// since nothing runs between them but the plan's own built-ins, which only
-// read their arguments and assign; only the rounds left are asked again.
+// since nothing runs between them but the plan's own built-ins, which
+// compute, keep copies and change variables and lists, and touch none of
+// it; only the rounds left are asked again.
 // Answers the rounds made.
 int PEProcessor::repeatCountedBody(PEBlock* statement, int count, int maxRounds) {
   const PECallPlan& plan = statement->getCallSite().plan;
@@ -334,10 +335,14 @@ __attribute__((always_inline)) inline int PEProcessor::runFusedCall(PEBlock* cal
   const PECharacter* character = _instance->getCharacter();
   if (character != nullptr && character->enableCallCounts) return 0;
   PECallPlan& plan = site.plan;
-  const PECallPlan::Key key{PEBlock::getLinkGeneration(), PEBlock::getShownGeneration(),
-                            PECharacter::getDefinitionGeneration(), PECallSite::getRenames(), character,
-                            getMadeBuiltinTableSize()};
-  if (!plan.holdsFor(key)) plan.make(call, key);
+  const uint64_t links = PEBlock::getLinkGeneration();
+  const uint64_t shown = PEBlock::getShownGeneration();
+  const uint64_t definitions = PECharacter::getDefinitionGeneration();
+  const uint64_t renames = PECallSite::getRenames();
+  const size_t tableSize = getMadeBuiltinTableSize();
+  if (!plan.holdsFor(PECallPlan::Key::sumOf(links, shown, definitions, renames), character, tableSize)) {
+    plan.make(call, PECallPlan::Key{links, shown, definitions, renames, character, tableSize});
+  }
   const int steps = plan.getSteps();
   if (steps == 0 || steps > left) return 0;
   // What a call site holds changes without the key: the character it was
@@ -403,35 +408,61 @@ int PEProcessor::runFusedCondition(PEBlock* block, bool afterLabels, int left) {
   return steps + 2;
 }
 
-// The top frame's call of a plan, made as the one-by-one step that collects
-// its last value makes it, and the end of its frame into the one below.
-__attribute__((always_inline)) inline void PEProcessor::makePlannedCall(const PECallPlan::Entry& entry) {
-  PEBlock* block = entry.block;
-  PEProcessorStackState* frame = _top;
+// The call of a plan, made as the one-by-one step that collects its last
+// value makes it: the record stands for the call's argument frame, and holds
+// its result as the frame would.
+__attribute__((always_inline)) inline void PEProcessor::makePlannedCall(const PECallPlan::Entry& entry,
+                                                                          PEProcessorStackState* record) {
   // What the one-by-one call does before the built-in runs.
   syncScopeMarks();
-  frame->setCallDone(true);
-  if (frame->hasBorrowedReads()) frame->settleBorrowedReads(true);
-  const PECallSite& site = block->getCallSite();
-  keepCallResult(frame, site.fusable(this, site.builtinName, frame->getValues(), frame));
-  if (!entry.outermost) {
-    // Into the argument frame of the call around it, which moves on past
-    // this call at a step that nothing sees.
-    PEValue* value = takeReporterValue(frame);
-    popTopFrame();
-    _top->adoptValue(value);
-  } else if (block->is(PEBlockKind::ACTION)) {
-    popTopFrame();
+  if (record->hasBorrowedReads()) record->settleBorrowedReads(true);
+  const PECallSite& site = entry.block->getCallSite();
+  if (PEValue* result = site.fusable(this, site.builtinName, record->getValues(), record)) {
+    holdCallResult(record, result);
+  }
+}
+
+// The end of the outermost call's argument frame into the top frame, which
+// stands at the call.
+__attribute__((always_inline)) inline void PEProcessor::endPlannedCall(const PECallPlan::Entry& entry,
+                                                                         PEProcessorStackState* record) {
+  PEBlock* block = entry.block;
+  if (block->is(PEBlockKind::ACTION)) {
+    record->end(false);
     movePastCall(_top, block);
     _lastResult = STEP_STATEMENT;
   } else {
-    PEValue* value = takeReporterValue(frame);
-    popTopFrame();
+    PEValue* value = takeReporterValue(record);
+    record->end(false);
     deliverValue(_top, value);
     _top->moveTo(block->getNext());
     _lastResult = STEP_VALUE;
   }
 }
+
+void PEProcessor::addPlanRecord() {
+  auto* record = new PEProcessorStackState();
+  record->makePlanRecord(this);
+  _planRecords.push_back(record);
+}
+
+void PEProcessor::dropPlanRecords() {
+  for (PEProcessorStackState* record : _planRecords) delete record;
+  _planRecords.clear();
+}
+
+namespace {
+
+// The kind and first block of the argument frame the call block's push stands up.
+PEFrameKind argumentKind(const PEBlock* call) {
+  return call->is(PEBlockKind::ACTION) ? PEFrameKind::ACTION_ARGS : PEFrameKind::FUNCTION_ARGS;
+}
+
+PEBlock* argumentLine(const PEBlock* call) {
+  return call->is(PEBlockKind::ACTION) ? call->getArgumentLine() : call->getChildren();
+}
+
+}  // namespace
 
 void PEProcessor::runPlan(const PECallPlan& plan) {
   _stepCount += plan.getSteps();
@@ -442,37 +473,54 @@ void PEProcessor::runPlan(const PECallPlan& plan) {
     // The push, the leaves, the call: nothing to tell apart but the leaves.
     // The call is made right after the reads, so a variable lent to it still
     // holds what it held when read: there is nothing to settle.
-    pushCallFrame(entries.front().block);
-    _top->setLendsReads(entries.front().lends);
+    const PECallPlan::Entry& push = entries.front();
+    PEProcessorStackState* record = planRecord(0);
+    record->beginPlanned(argumentKind(push.block), argumentLine(push.block), push.lends);
     const PECallPlan::Entry* leaf = entries.data() + 1;
     for (const PECallPlan::Entry* last = entries.data() + entries.size() - 1; leaf != last; ++leaf) {
       if (leaf->op == PECallPlan::Op::VALUE) {
-        _top->appendValue(literalOf(leaf->block));
+        record->appendValue(literalOf(leaf->block));
       } else {
-        readVariable<false>(_top, leaf->block);
+        readVariable<false>(record, leaf->block);
       }
     }
-    makePlannedCall(*leaf);
+    makePlannedCall(*leaf, record);
+    endPlannedCall(*leaf, record);
     return;
   }
+  // The records in use: one per call pushed and not made yet.
+  size_t depth = 0;
+  PEProcessorStackState* record = nullptr;
   for (const PECallPlan::Entry& entry : entries) {
     PEBlock* block = entry.block;
     switch (entry.op) {
       case PECallPlan::Op::PUSH:
-        pushCallFrame(block);
-        // What the frame's first read would find.
-        _top->setLendsReads(entry.lends);
+        record = planRecord(depth++);
+        record->beginPlanned(argumentKind(block), argumentLine(block), entry.lends);
         break;
       case PECallPlan::Op::VALUE:
-        _top->appendValue(literalOf(block));
+        record->appendValue(literalOf(block));
         break;
       case PECallPlan::Op::VARIABLE:
         // A nested call may be anything that only reads its arguments, an
         // assignment too: what is lent is settled as the steps settle it.
-        readVariable<true>(_top, block);
+        readVariable<true>(record, block);
         break;
       case PECallPlan::Op::CALL:
-        makePlannedCall(entry);
+        makePlannedCall(entry, record);
+        if (entry.outermost) {
+          endPlannedCall(entry, record);
+          break;
+        }
+        {
+          // Into the record of the call around it, whose frame would move
+          // on past this call at a step that nothing sees.
+          PEValue* value = takeReporterValue(record);
+          record->end(false);
+          --depth;
+          record = _planRecords[depth - 1];
+          record->adoptValue(value);
+        }
         break;
     }
   }

@@ -229,6 +229,25 @@ class PEProcessorStackState {
     moveTo(frameBlock);
   }
 
+  // A plan record: a frame kept aside for a plan's calls, never on the stack
+  // (its place is past any depth), whose call counts as made, and which
+  // stands at no block and marks none.
+  void makePlanRecord(PEProcessor* processor) {
+    _processor = processor;
+    _place = SIZE_MAX;
+    _callAwaited = true;
+    _callPending = false;
+  }
+  // Stands the record up for a call, as the call's push stands its argument
+  // frame up for what the built-in asks of it: the kind, the first block of
+  // the line (whose owner is the call) and whether reads are lent. The record
+  // holds nothing: the last call through it let go of everything.
+  void beginPlanned(PEFrameKind kind, PEBlock* frameBlock, bool lends) {
+    _frameBlock = frameBlock;
+    _kind = kind;
+    _lendsReads = lends ? 1 : 0;
+  }
+
   // Moves the frame; the mark follows at the next `syncMark`, or now onto a
   // block the editor shows, whose tint changes as it is marked.
   void moveTo(PEBlock* block) {
@@ -321,11 +340,13 @@ inline bool PEProcessor::isOnStack(const PEProcessorStackState* frame) const {
 // let go with the frame, or with the values of the frame it is delivered to,
 // instead of at the drain. A frame the call took off the stack takes nothing.
 inline void PEProcessor::keepCallResult(PEProcessorStackState* frame, PEValue* result) const {
-  if (result && isOnStack(frame)) {
-    if (PEObject::takeFromAutorelease(result)) {
-      frame->adoptResult(result);
-    } else {
-      frame->setResult(result);
-    }
+  if (result && isOnStack(frame)) holdCallResult(frame, result);
+}
+
+inline void PEProcessor::holdCallResult(PEProcessorStackState* frame, PEValue* result) {
+  if (PEObject::takeFromAutorelease(result)) {
+    frame->adoptResult(result);
+  } else {
+    frame->setResult(result);
   }
 }

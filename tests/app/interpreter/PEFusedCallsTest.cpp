@@ -2,12 +2,14 @@
 // reads and computes at once. Whatever the rounds leave must be what the steps
 // one by one leave: each program runs both ways in rounds of changing sizes,
 // and everything a test can see is compared after every batch of rounds.
+#include <cmath>
 #include <functional>
 #include <map>
 #include <sstream>
 
 #include "app/interpreter/InterpreterFixture.h"
 #include "app/interpreter/ProcessorLook.h"
+#include "interpreter/PEArgumentReadingBuiltins.h"
 
 namespace interpretertest {
 namespace {
@@ -20,8 +22,43 @@ const std::string kOperators = R"json(
 {"attributes":{"blockType":"defineFunction","definitionId":"@lt","group":"Operator"},"input":[{"type":"inLabel","value":"is"},{"type":"inValue","value":"a"},{"type":"inLabel","value":"<"},{"type":"inValue","value":"b"}]},
 {"attributes":{"blockType":"defineFunction","definitionId":"@cat","group":"Operator"},"input":[{"type":"inLabel","value":"join"},{"type":"inValue","value":"a"},{"type":"inValue","value":"b"},{"type":"inLabel","value":"!"}]},
 {"attributes":{"blockType":"defineFunction","definitionId":"@not","group":"Operator"},"input":[{"type":"inLabel","value":"not"},{"type":"inValue","value":"a"}]},
-{"attributes":{"blockType":"defineFunction","definitionId":"@pi","group":"Operator"},"input":[{"type":"inLabel","value":"pi"}]}
+{"attributes":{"blockType":"defineFunction","definitionId":"@pi","group":"Operator"},"input":[{"type":"inLabel","value":"pi"}]},
+{"attributes":{"blockType":"defineFunction","definitionId":"@bump","group":"Variable"},"input":[{"type":"inLabel","value":"bump"},{"type":"inValue","value":"v","picker":"variable"},{"type":"inValue","value":"x","default":"1"}]},
+{"attributes":{"blockType":"defineFunction","definitionId":"@peek","group":"Operator"},"input":[{"type":"inLabel","value":"peek"},{"type":"inValue","value":"a"},{"type":"inValue","value":"b"},{"type":"inValue","value":"c"}]},
+{"attributes":{"blockType":"defineFunction","definitionId":"@pass","group":"Operator"},"input":[{"type":"inLabel","value":"pass"},{"type":"inValue","value":"a"}]}
 )json";
+
+// The notes of the running test, for the probes below, which are plain
+// functions: only a plain function is noted as one that only reads.
+std::vector<std::string>* probeNotes = nullptr;
+
+std::string describeHanded(const PEValue* value) {
+  if (value == nullptr) return "null";
+  return (value->isVariable() ? "v:" : "") + value->getText() + "/" + std::to_string(value->getRefCount()) + "/" +
+         std::to_string(value->getAutoreleaseCount());
+}
+
+// "@peek" notes everything a built-in that only reads is handed (each
+// argument with its references and autoreleases, and the frame: its kind, the
+// call it collects for, its processor, whether its call counts as made and
+// what result it holds) and gives a fresh number.
+PEValue* peek(PEProcessor* processor, const std::string& name, std::vector<PEValue*>& args,
+              PEProcessorStackState* frame) {
+  std::string seen = name;
+  for (const PEValue* value : args) seen += " " + describeHanded(value);
+  const PEBlock* owner = frame->getOwnerBlock();
+  seen += " kind " + std::to_string(static_cast<int>(frame->getKind())) + " for " +
+          (owner ? owner->getName() : std::string("-")) + " own " +
+          std::to_string(frame->getProcessor() == processor) + " done " + std::to_string(frame->isCallDone()) +
+          " result " + describeHanded(frame->getResult());
+  probeNotes->push_back(seen);
+  return PEValue::createNumber(static_cast<double>(args.size()));
+}
+
+// "@pass" gives its first argument itself back.
+PEValue* pass(PEProcessor*, const std::string&, std::vector<PEValue*>& args, PEProcessorStackState*) {
+  return args.empty() ? nullptr : args[0];
+}
 
 std::string call(const std::string& name, const std::string& args) {
   return R"({"call":")" + name + R"(","callArgs":[)" + args + "]}";
@@ -71,6 +108,26 @@ std::vector<Shape> shapes() {
        looped(5, call("@setVariable", R"("$y",)" + call("add", R"("$n","4")")) + "," + count), true},
       {"a pure reporter inside a call that is not",
        looped(5, count + "," + call("@note", call("@add", R"("$n","1")"))), true},
+      {"a variable lent to a sum, changed by the assignment nested in it before the sum is made",
+       looped(6, count + "," +
+                     call("@setVariable",
+                          R"("$y",)" + call("@add", R"("$n",)" + call("@bump", R"("$n","10")"))) +
+                     "," + call("@setVariable", R"("$z",)" + call("@cat", call("@bump", R"("$n","1")") +
+                                                                         R"(,"$n")"))),
+       true},
+      {"texts made by nested joins, kept by an instance variable and by a local",
+       looped(7, call("@setVariable", R"("$s",)" + call("@cat", R"("$s","a")")) + "," +
+                     call("@setVariable", R"("$t",)" + call("@cat", call("@cat", R"("$s","b")") + R"(,"$s")")) +
+                     "," + call("@setVariable", R"("$_m",)" + call("@cat", R"("$t",)" + call("@cat", R"("$_m","c")"))) +
+                     "," + call("@note", R"("$_m")")),
+       true},
+      {"what a built-in that only reads is handed, and a result that is its own argument",
+       looped(6, count + "," +
+                     call("@setVariable", R"("$y",)" + call("@peek", R"("$n","x",)" + call("@add", R"("$_l",)" + call("@pass", R"("$n")")))) +
+                     "," + call("@peek", R"("$s","$_l",)" + call("@pass", R"("z")")) + "," +
+                     call("@setVariable", R"("$w",)" + call("@pass", call("@cat", R"("$s","$n")"))) + "," +
+                     call("@peek", R"("$w",)" + call("@peek", R"("$y")") + "," + call("@bump", R"("$y","2")"))),
+       true},
       {"a probe inside an assignment", looped(5, call("@setVariable", R"("$y",)" + call("@echo", R"("$n")"))), false},
       {"an assignment whose arguments are reordered", looped(5, call("@putVariable", R"("3","$n")")), false},
   };
@@ -78,9 +135,45 @@ std::vector<Shape> shapes() {
 
 class PEFusedCallsTest : public InterpreterTest {
  protected:
+  void SetUp() override {
+    InterpreterTest::SetUp();
+    // The table goes back as it was when the test ends. "@bump" is the
+    // assignment's own function under a reporter's name, so that a call
+    // inside a tree can change a variable read before it.
+    PEBuiltinTable& table = PEProcessor::getBuiltinTable();
+    table["@bump"] = table["@addToVariable"];
+    table["@peek"] = PEArgumentReadingBuiltins::reader(peek);
+    table["@pass"] = PEArgumentReadingBuiltins::reader(pass);
+    probeNotes = &notes;
+  }
+
   void TearDown() override {
     PEProcessor::setFusedCalls(true);
     InterpreterTest::TearDown();
+  }
+
+  // Starts a loop that adds 1 to $n for ever and runs it for some rounds;
+  // answers the processor, retained, with the assignment and its sum.
+  PEProcessor* startCounting(PEBlock*& assignment, PEBlock*& sum) {
+    PEProcessor::setFusedCalls(true);
+    load(kOperators + "," +
+         listener("~onStart", call("@setVariable", R"("$n","0")") + "," +
+                                  R"({"call":"@forever","children":[)" +
+                                  call("@setVariable", R"("$n",)" + call("@add", R"("$n","1")")) + "]}"));
+    PEProcessor* processor = start();
+    processor->retain();
+    int made = 0;
+    PEProcessor::updateRounds(40, made);
+    assignment = program("~onStart")->getNext()->getNext()->getChildren();
+    sum = firstOfKind(assignment->getArgumentLine(), PEBlockKind::FUNCTION);
+    return processor;
+  }
+
+  static PEBlock* firstOfKind(PEBlock* chain, PEBlockKind kind) {
+    for (PEBlock* block = chain; block; block = block->getNext()) {
+      if (block->is(kind)) return block;
+    }
+    return nullptr;
   }
 
   // What a test can see of the processor, its frames, the blocks and the
@@ -203,15 +296,11 @@ TEST_F(PEFusedCallsTest, NothingIsTakenAtOnceWhereAStepCouldBeSeen) {
 }
 
 TEST_F(PEFusedCallsTest, APlanFollowsTheTableTheNamesAndTheLiteralsAsTheyChange) {
-  PEProcessor::setFusedCalls(true);
-  load(kOperators + "," +
-       listener("~onStart", call("@setVariable", R"("$n","0")") + "," +
-                                R"({"call":"@forever","children":[)" +
-                                call("@setVariable", R"("$n",)" + call("@add", R"("$n","1")")) + "]}"));
-  PEProcessor* processor = start();
-  processor->retain();
+  PEBlock* assignment = nullptr;
+  PEBlock* sum = nullptr;
+  PEProcessor* processor = startCounting(assignment, sum);
+  ASSERT_NE(sum, nullptr);
   int made = 0;
-  PEProcessor::updateRounds(40, made);
   const uint64_t fusedBefore = PEProcessor::getFusedStepCount();
   PEProcessor::updateRounds(60, made);
   EXPECT_GT(PEProcessor::getFusedStepCount(), fusedBefore);
@@ -219,12 +308,6 @@ TEST_F(PEFusedCallsTest, APlanFollowsTheTableTheNamesAndTheLiteralsAsTheyChange)
 
   // A probe put in the place of the operator's entry keeps the table's size:
   // it is called, and the call is made one step at a time.
-  PEBlock* assignment = program("~onStart")->getNext()->getNext()->getChildren();
-  PEBlock* sum = nullptr;
-  for (PEBlock* block = assignment->getArgumentLine(); block; block = block->getNext()) {
-    if (block->is(PEBlockKind::FUNCTION)) sum = block;
-  }
-  ASSERT_NE(sum, nullptr);
   int probed = 0;
   PEBuiltinFunction former = PEProcessor::getBuiltinTable()["@add"];
   PEProcessor::getBuiltinTable()["@add"] = [&probed](PEProcessor*, const std::string&, std::vector<PEValue*>& args,
@@ -250,10 +333,7 @@ TEST_F(PEFusedCallsTest, APlanFollowsTheTableTheNamesAndTheLiteralsAsTheyChange)
   EXPECT_GT(PEProcessor::getFusedStepCount(), fusedRenamed);
 
   // A literal changed in place is read as it is now.
-  PEBlock* literal = nullptr;
-  for (PEBlock* block = sum->getChildren(); block; block = block->getNext()) {
-    if (block->is(PEBlockKind::VALUE)) literal = block;
-  }
+  PEBlock* literal = firstOfKind(sum->getChildren(), PEBlockKind::VALUE);
   ASSERT_NE(literal, nullptr);
   PEValue* zero = PEValue::create();
   zero->setNumber(0);
@@ -261,6 +341,51 @@ TEST_F(PEFusedCallsTest, APlanFollowsTheTableTheNamesAndTheLiteralsAsTheyChange)
   const double still = instance->getVariableValue("n")->getNumber();
   PEProcessor::updateRounds(80, made);
   EXPECT_EQ(instance->getVariableValue("n")->getNumber(), still);
+  processor->stop();
+  PEProcessor::updateRounds(2, made);
+  processor->release();
+}
+
+TEST_F(PEFusedCallsTest, APlanIsMadeAgainOnceItsTreeIsShownOrRelinked) {
+  PEBlock* assignment = nullptr;
+  PEBlock* sum = nullptr;
+  PEProcessor* processor = startCounting(assignment, sum);
+  ASSERT_NE(sum, nullptr);
+  PEBlock* literal = firstOfKind(sum->getChildren(), PEBlockKind::VALUE);
+  ASSERT_NE(literal, nullptr);
+  int made = 0;
+
+  // A shown block is tinted as the frames move: its steps are taken one by
+  // one while it is shown, and at once again after.
+  sum->setSprite(PEBlock::FRAME_SPRITE, engine::Node::create());
+  uint64_t fused = PEProcessor::getFusedStepCount();
+  double before = instance->getVariableValue("n")->getNumber();
+  PEProcessor::updateRounds(60, made);
+  EXPECT_EQ(PEProcessor::getFusedStepCount(), fused);
+  EXPECT_GT(instance->getVariableValue("n")->getNumber(), before);
+  sum->setSprite(PEBlock::FRAME_SPRITE, nullptr);
+  fused = PEProcessor::getFusedStepCount();
+  PEProcessor::updateRounds(60, made);
+  EXPECT_GT(PEProcessor::getFusedStepCount(), fused);
+
+  // Another literal linked in place of the first, while the loop stands at
+  // the assignment: the plan reads the new one.
+  for (int round = 0; round < 20 && processor->getTopFrame()->getCurrentBlock() != assignment; ++round) {
+    PEProcessor::updateRounds(1, made);
+  }
+  ASSERT_EQ(processor->getTopFrame()->getCurrentBlock(), assignment);
+  PEBlock* five = PEBlock::create(PEBlockKind::VALUE, 0);
+  PEValue* value = PEValue::create();
+  value->setNumber(5);
+  five->setValue(value);
+  literal->replaceWith(five);
+  fused = PEProcessor::getFusedStepCount();
+  before = instance->getVariableValue("n")->getNumber();
+  PEProcessor::updateRounds(60, made);
+  EXPECT_GT(PEProcessor::getFusedStepCount(), fused);
+  const double added = instance->getVariableValue("n")->getNumber() - before;
+  EXPECT_GT(added, 0);
+  EXPECT_EQ(std::fmod(added, 5.0), 0.0);
   processor->stop();
   PEProcessor::updateRounds(2, made);
   processor->release();

@@ -60,7 +60,6 @@ class PECallPlan {
       return links + shown + definitions + renames;
     }
     uint64_t generations() const { return sumOf(links, shown, definitions, renames); }
-    bool operator==(const Key&) const = default;
   };
 
   // Deeper trees or longer plans take their steps one by one: a plan stays
@@ -68,9 +67,8 @@ class PECallPlan {
   static constexpr int kMaxDepth = 32;
   static constexpr size_t kMaxEntries = 256;
 
-  // Whether the plan was worked out for that key (fusable or not).
-  bool holdsFor(const Key& key) const { return holdsFor(key.generations(), key.character, key.tableSize); }
-  // The same, asked of the generations' sum: what a call asks every time,
+  // Whether the plan was worked out (fusable or not) for a key of these
+  // generations' sum, character and table size: what a call asks every time,
   // in three comparisons.
   bool holdsFor(uint64_t generations, const PECharacter* character, size_t tableSize) const {
     return _generations == generations && _key.character == character && _key.tableSize == tableSize;

@@ -879,9 +879,8 @@ PEProcessorStackState* PEProcessor::pushFrame(PEFrameKind kind, PEBlock* frameBl
 // A call block stands up the frame that collects its arguments. Inline into
 // the step, as are the literal's and the frame moves.
 __attribute__((always_inline)) inline void PEProcessor::pushCallFrame(PEBlock* block) {
-  const bool action = block->is(PEBlockKind::ACTION);
-  PEBlock* first = action ? block->getArgumentLine() : block->getChildren();
-  PEProcessorStackState* frame = pushTopFrame(action ? PEFrameKind::ACTION_ARGS : PEFrameKind::FUNCTION_ARGS, first);
+  PEBlock* first = argumentLine(block);
+  PEProcessorStackState* frame = pushTopFrame(argumentKind(block), first);
   // Counted again only after some chain changed: a call in a loop walks its
   // line once.
   PECallSite& site = block->getCallSite();

@@ -291,11 +291,6 @@ class PEProcessor : public PEObject {
   // the passes after it, each its plan and its restart, while they fit in
   // the rounds; answers the rounds made from `count` on.
   int repeatCountedBody(PEBlock* statement, int count, int maxRounds);
-  // Right after steps taken at once that left the top frame out of blocks,
-  // in the lane: the steps that end a branch into its if, a while's or an
-  // until's body into its loop, and stand a counted loop's body up again,
-  // frame after frame, up to `left` of them; answers how many were taken.
-  int endRunOutFrames(int left);
   static inline bool s_shortControlSteps = true;
   static inline uint64_t s_shortSteps = 0;
   // Counts a call of the block on the instance when the character counts calls

@@ -204,50 +204,6 @@ __attribute__((always_inline)) inline bool PEProcessor::restartCountedBody() {
   return true;
 }
 
-// The steps endFrame takes at a frame out of blocks, for the frames that
-// make no call at their end: a branch moves its if past, a while's or an
-// until's body gives its loop the next step, a counted loop's body with
-// passes left stands up again. Such a step stands at no block, so no break
-// point stops it; the pop lets go of the mark and of any value a reporter
-// standing as a statement left, and the move tints a shown block, as the
-// step does. Anything else is left to the step.
-__attribute__((always_inline)) inline int PEProcessor::endRunOutFrames(int left) {
-  int taken = 0;
-  while (taken < left) {
-    PEProcessorStackState* top = _top;
-    if (top->_currentBlock != nullptr) break;
-    if (top->_kind == PEFrameKind::BRANCH) {
-      PEProcessorStackState* below = _frames[_depth - 2];
-      PEBlock* block = below->_currentBlock;
-      popTopFrame();
-      movePast(below, block);
-      ++_stepCount;
-      _lastResult = STEP_STATEMENT;
-    } else if (top->_kind == PEFrameKind::LOOP_BODY) {
-      PEProcessorStackState* below = _frames[_depth - 2];
-      PEBlock* loop = below->_currentBlock;
-      if (loop == nullptr) break;
-      if (isLoop(loop, PELoopType::FOR)) {
-        // Counts its own step.
-        if (!restartCountedBody()) break;
-        ++taken;
-        continue;
-      } else {
-        popTopFrame();
-        below->_loopCounter += 1;
-        ++_stepCount;
-        _lastResult = STEP_VALUE;
-      }
-    } else {
-      break;
-    }
-    ++taken;
-    ++s_fusedSteps;
-    ++s_shortSteps;
-  }
-  return taken;
-}
-
 // The passes of a counted loop whose body is one statement, a call taken at
 // once, right after the pass that took it and stood the body up again: its
 // plan, then the restart, as long as both fit and the loop has passes left.
@@ -342,11 +298,7 @@ int PEProcessor::runAlone(int maxRounds, int& made, bool& alone, bool toEdge, bo
             count = repeatCountedBody(statement, count, maxRounds);
             if (count >= maxRounds) break;
           }
-          continue;
         }
-        // The ends of the branches and bodies it ran out of.
-        count += endRunOutFrames(maxRounds - count);
-        if (count >= maxRounds) break;
       }
       continue;
     }

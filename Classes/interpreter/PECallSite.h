@@ -51,6 +51,14 @@ struct PECallSite {
   // computes.
   PECallPlan plan;
 
+  // Whether what the site holds was found for these definitions, this
+  // character and a table of this size: then nothing need be looked up
+  // again. A site found once was found in the table, which exists from then
+  // on.
+  bool isFoundFor(uint64_t definitions, const PECharacter* by, size_t builtins) const {
+    return generation == definitions && character == by && tableSize == builtins;
+  }
+
   // A renamed block forgets what its name stood for; the plans of the calls
   // around it, which took it in, are made again.
   void forget() {

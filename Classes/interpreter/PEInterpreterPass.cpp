@@ -12,7 +12,9 @@ int PEInterpreterPass::runRounds(int64_t start, int64_t budget, const Clock& clo
   int group = 1;
   for (;;) {
     int made = 0;
-    const int runnable = PEProcessor::updateRounds(group, made);
+    // A group may end a little early, before steps taken at once that would
+    // not fit in it: they begin the next group, after the clock is read.
+    const int runnable = PEProcessor::updateRoundsToEdge(group, made);
     rounds += made;
     if (runnable == 0) break;
     const int64_t now = clock();

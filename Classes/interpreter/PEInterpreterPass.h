@@ -15,7 +15,10 @@ class PEInterpreterPass {
   // Rounds made at most between two readings of the clock. A round of a single
   // processor is one step, far shorter than reading the clock, so fast rounds
   // are grouped; the group grows only while the clock shows no time passing,
-  // so a pass ends at most this many rounds after its budget ran out.
+  // so a pass ends at most this many rounds after its budget ran out. A group
+  // ends early where the steps of a call or a condition taken at once would
+  // not fit in it, so that they are taken at once in the next group; it
+  // never makes more rounds than it was given.
   static constexpr int kMaxRoundsPerReading = 64;
 
   using Clock = std::function<int64_t()>;

@@ -59,6 +59,14 @@ class PEProcessor : public PEObject {
   // processor able to go on; `made` tells how many were made. Answers what the
   // last round answered.
   static int updateRounds(int maxRounds, int& made);
+  // ---- The group's edge ----
+  // What updateRounds does, for a caller that reads its clock between groups
+  // of rounds and takes fewer rounds than it asked as a group of its own (the
+  // pass): once a round is made, a call or a condition taken at once whose
+  // steps do not fit in the rounds left ends the group before it, where
+  // updateRounds would take those steps one at a time to make the rounds
+  // exact. `made` tells the rounds made, never more than asked.
+  static int updateRoundsToEdge(int maxRounds, int& made);
   int step();
   // Whether a processor running alone takes the steps of a call whose
   // argument tree only reads and computes at once (on unless a test compares
@@ -220,8 +228,10 @@ class PEProcessor : public PEObject {
   int runStep();
   static int countRunnable();
   // Steps of this processor, the only live one, back to back; answers whether
-  // it can go on, and `alone` whether it still is the only one.
-  int runAlone(int maxRounds, int& made, bool& alone);
+  // it can go on, and `alone` whether it still is the only one. With
+  // `toEdge`, `atEdge` tells whether a plan that did not fit ended the lane.
+  int runAlone(int maxRounds, int& made, bool& alone, bool toEdge, bool& atEdge);
+  static int updateGroup(int maxRounds, int& made, bool toEdge);
   // One round over the live list, for any number of processors.
   static int walkRound();
   // ---- Fused calls ----
@@ -270,8 +280,9 @@ class PEProcessor : public PEObject {
   // the `left` rounds: the push of the condition frame, the call's steps and
   // the frame's end into the if or loop, at once; answers how many steps
   // were taken (only the push's when the call is taken one by one, 0 when
-  // nothing was).
-  int runFusedCondition(PEBlock* block, bool afterLabels, int left);
+  // nothing was). With `toEdge`, a condition whose call is taken at once but
+  // does not fit answers -1 instead, with nothing taken.
+  int runFusedCondition(PEBlock* block, bool afterLabels, int left, bool toEdge);
   // At the end of a counted loop's body with passes left, in the lane: the
   // step that stands the body up again. False, with nothing taken, for any
   // other frame.

@@ -76,11 +76,7 @@ class VariableInputs {
 const PECallSite& findCallSite(PEBlock* call, PECharacter* character) {
   PECallSite& site = call->getCallSite();
   const uint64_t generation = PECharacter::getDefinitionGeneration();
-  // A site found once was found in the table, which exists from then on.
-  if (site.generation == generation && site.character == character &&
-      site.tableSize == PEProcessor::getMadeBuiltinTableSize()) {
-    return site;
-  }
+  if (site.isFoundFor(generation, character, PEProcessor::getMadeBuiltinTableSize())) return site;
   const PEBuiltinTable& table = PEProcessor::getBuiltinTable();
   const std::string& name = call->getName();
   site.namesBuiltin = !name.empty() && name[0] == '@';

@@ -73,6 +73,14 @@ int countSlots(const PEBlock* first) {
 
 uint64_t executedBlocks = 0;
 
+// Whether the call's plan, as last made, takes more steps than the rounds
+// left; a plan made again before it runs may take fewer, so the answer only
+// decides where a group of rounds ends, never what a step does.
+bool overEdge(PEBlock* call, int left) {
+  const PECallSite& site = call->getCallSite();
+  return site.fusable != nullptr && site.plan.getSteps() > left;
+}
+
 }  // namespace
 
 uint64_t PEProcessor::getExecutedBlockCount() { return executedBlocks; }
@@ -147,7 +155,11 @@ int PEProcessor::updateAll() {
   return updateRounds(1, made);
 }
 
-int PEProcessor::updateRounds(int maxRounds, int& made) {
+int PEProcessor::updateRounds(int maxRounds, int& made) { return updateGroup(maxRounds, made, false); }
+
+int PEProcessor::updateRoundsToEdge(int maxRounds, int& made) { return updateGroup(maxRounds, made, true); }
+
+int PEProcessor::updateGroup(int maxRounds, int& made, bool toEdge) {
   made = 0;
   const std::vector<PEProcessor*>& live = PELiveProcessors::list();
   int runnable = 0;
@@ -158,8 +170,11 @@ int PEProcessor::updateRounds(int maxRounds, int& made) {
     // after round, for as long as it stays alone and plainly runnable.
     if (live.size() == 1 && live.front()->isPlainRunnable()) {
       bool alone = true;
-      runnable = live.front()->runAlone(maxRounds, made, alone);
+      bool atEdge = false;
+      runnable = live.front()->runAlone(maxRounds, made, alone, toEdge, atEdge);
       if (!alone) runnable = countRunnable();
+      // The rounds left are the next group's.
+      if (atEdge) break;
     } else {
       runnable = walkRound();
       ++made;
@@ -226,11 +241,12 @@ int PEProcessor::repeatCountedBody(PEBlock* statement, int count, int maxRounds)
 // taken into the loop, until another processor starts or this one ends, waits,
 // pauses or leaves the stage, or the rounds are made. A change of the live list
 // (any start or end) ends the lane; the caller then counts again.
-int PEProcessor::runAlone(int maxRounds, int& made, bool& alone) {
+int PEProcessor::runAlone(int maxRounds, int& made, bool& alone, bool toEdge, bool& atEdge) {
   retain();
   const uint64_t changes = PELiveProcessors::changes();
   int runnable = 1;
   // Counted here, kept in a register, and handed out once.
+  const int from = made;
   int count = made;
   bool still = true;
   for (;;) {
@@ -248,9 +264,19 @@ int PEProcessor::runAlone(int maxRounds, int& made, bool& alone) {
         if (isCallBlock(call)) {
           fused = runFusedCall(call, call != at, maxRounds - count);
           if (call == at) statement = call;
+          // A plan too long for the rounds left, where a caller that reads
+          // its clock takes it in the next group.
+          if (fused == 0 && toEdge && count > from && overEdge(call, maxRounds - count)) {
+            atEdge = true;
+            break;
+          }
         } else if (s_shortControlSteps && asksCondition(call)) {
           // An if or a loop's condition: its push, its call and its end.
-          fused = runFusedCondition(call, call != at, maxRounds - count);
+          fused = runFusedCondition(call, call != at, maxRounds - count, toEdge && count > from);
+          if (fused < 0) {
+            atEdge = true;
+            break;
+          }
         }
       }
     }
@@ -260,16 +286,18 @@ int PEProcessor::runAlone(int maxRounds, int& made, bool& alone) {
       // off the stage, and the rest of its steps makes no call: only the
       // rounds are left to ask.
       if (count >= maxRounds) break;
-      // The statement ended its counted loop's body: the next step stands
-      // the body up again, the one the pass after it stands on.
-      if (s_shortControlSteps && restartCountedBody()) {
-        ++count;
-        if (count >= maxRounds) break;
-        // A body of that one statement, whose plan was just found to hold:
-        // the passes after it go the same way.
-        if (statement != nullptr && _top->_currentBlock == statement && statement->getNext() == nullptr) {
-          count = repeatCountedBody(statement, count, maxRounds);
+      if (s_shortControlSteps && _top->_currentBlock == nullptr) {
+        // The statement ended its counted loop's body: the next step stands
+        // the body up again, the one the pass after it stands on.
+        if (restartCountedBody()) {
+          ++count;
           if (count >= maxRounds) break;
+          // A body of that one statement, whose plan was just found to hold:
+          // the passes after it go the same way.
+          if (statement != nullptr && _top->_currentBlock == statement && statement->getNext() == nullptr) {
+            count = repeatCountedBody(statement, count, maxRounds);
+            if (count >= maxRounds) break;
+          }
         }
       }
       continue;
@@ -368,9 +396,8 @@ inline bool PEProcessor::conditionCallsNothing(PEBlock* owner) const {
   if (owner == nullptr) return false;
   const PECallSite& site = owner->getCallSite();
   const PECharacter* character = _instance->getCharacter();
-  // A site found once was found in the table, which exists from then on.
-  return site.builtin == nullptr && site.namesBuiltin && site.generation == PECharacter::getDefinitionGeneration() &&
-         site.character == character && site.tableSize == getMadeBuiltinTableSize() &&
+  return site.builtin == nullptr && site.namesBuiltin &&
+         site.isFoundFor(PECharacter::getDefinitionGeneration(), character, getMadeBuiltinTableSize()) &&
          (character == nullptr || !character->enableCallCounts);
 }
 
@@ -378,13 +405,16 @@ inline bool PEProcessor::conditionCallsNothing(PEBlock* owner) const {
 // block makes it, the call's steps as runFusedCall takes them, and the end as
 // the step at the frame past its call makes it, whose call runs nothing. No
 // break point is set anywhere, so no step of them stops for one.
-int PEProcessor::runFusedCondition(PEBlock* block, bool afterLabels, int left) {
-  // The push, the call's steps (at least one) and the end.
-  if (left < 3 || PEBlock::getBreakPointCount() != 0) return 0;
+__attribute__((always_inline)) inline int PEProcessor::runFusedCondition(PEBlock* block, bool afterLabels, int left,
+                                                                           bool toEdge) {
+  if (PEBlock::getBreakPointCount() != 0) return 0;
   PEBlock* line = block->getArgumentLine();
   PEBlock* call = line;
   while (call != nullptr && isSkipped(call)) call = call->getNext();
   if (call == nullptr || !isCallBlock(call) || !conditionCallsNothing(block)) return 0;
+  // The push, the call's steps (at least one) and the end.
+  if (toEdge && overEdge(call, left - 2)) return -1;
+  if (left < 3) return 0;
   // The push's step, past the labels before the block as executeBlock goes.
   if (afterLabels) _top->moveTo(block);
   ++_stepCount;
@@ -1029,7 +1059,8 @@ __attribute__((always_inline)) inline void PEProcessor::executeCondition(PEProce
   pushTopFrame(PEFrameKind::CONDITION, block->getArgumentLine())->awaitCall(1);
 }
 
-void PEProcessor::continueWhile(PEProcessorStackState* frame, PEBlock* loop, PEValue* condition) {
+__attribute__((always_inline)) inline void PEProcessor::continueWhile(PEProcessorStackState* frame, PEBlock* loop,
+                                                                        PEValue* condition) {
   const bool truth = condition->toBool();
   const bool runs = isLoop(loop, PELoopType::WHILE) ? truth : !truth;
   if (!runs) {

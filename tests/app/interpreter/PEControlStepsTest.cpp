@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "app/interpreter/InterpreterFixture.h"
+#include "app/interpreter/ControlPrograms.h"
 #include "app/interpreter/ProcessorLook.h"
 
 namespace interpretertest {
@@ -18,27 +19,11 @@ namespace {
 
 // The operators the conditions use, and two ifs of other shapes: one with a
 // label after its condition, one whose line holds a second value after it.
-const std::string kBlocks = R"json(
-{"attributes":{"blockType":"defineFunction","definitionId":"@add","group":"Operator"},"input":[{"type":"inValue","value":"a"},{"type":"inLabel","value":"+"},{"type":"inValue","value":"b"}]},
-{"attributes":{"blockType":"defineFunction","definitionId":"@mod","group":"Operator"},"input":[{"type":"inValue","value":"a"},{"type":"inLabel","value":"mod"},{"type":"inValue","value":"b"}]},
-{"attributes":{"blockType":"defineFunction","definitionId":"@eq","group":"Operator"},"input":[{"type":"inValue","value":"a"},{"type":"inLabel","value":"="},{"type":"inValue","value":"b"}]},
-{"attributes":{"blockType":"defineFunction","definitionId":"@lt","group":"Operator"},"input":[{"type":"inValue","value":"a"},{"type":"inLabel","value":"<"},{"type":"inValue","value":"b"}]},
-{"attributes":{"blockType":"defineFunction","definitionId":"@not","group":"Operator"},"input":[{"type":"inLabel","value":"not"},{"type":"inValue","value":"a"}]},
+const std::string kBlocks = kConditionOperators + "," + R"json(
 {"attributes":{"blockType":"defineIf","definitionId":"@ifThen","group":"Flow"},"input":[{"type":"inLabel","value":"if"},{"type":"inValue","value":"c","default":"1"},{"type":"inLabel","value":"then"}]},
 {"attributes":{"blockType":"defineIf","definitionId":"@ifEither","group":"Flow"},"input":[{"type":"inLabel","value":"if"},{"type":"inValue","value":"c","default":"1"},{"type":"inLabel","value":"or else"},{"type":"inValue","value":"d","default":"0"}]}
 )json";
 
-std::string call(const std::string& name, const std::string& args) {
-  return R"({"call":")" + name + R"(","callArgs":[)" + args + "]}";
-}
-
-// A block with a condition (or a count) and a body, and an else chain when
-// one is given.
-std::string control(const std::string& name, const std::string& condition, const std::string& body,
-                    const std::string& otherwise = "") {
-  return R"({"call":")" + name + R"(","callArgs":[)" + condition + R"(],"children":[)" + body + "]" +
-         (otherwise.empty() ? "" : R"(,"else":[)" + otherwise + "]") + "}";
-}
 
 std::string note(const std::string& what) { return call("@note", "\"" + what + "\""); }
 
@@ -54,9 +39,6 @@ struct Shape {
 
 std::vector<Shape> shapes() {
   const std::string step = call("@addToVariable", R"("$i","1")");
-  const auto divides = [](const std::string& by) {
-    return call("@eq", call("@mod", R"("$i",")" + by + "\"") + R"(,"0")");
-  };
   return {
       {"fizzbuzz: a while and ifs nested in the else chains",
        counting(control("@while", call("@lt", R"("$i","16")"),

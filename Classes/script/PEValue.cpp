@@ -25,9 +25,6 @@
 
 namespace {
 
-// Truth values treat numbers this close to 0 as false.
-const double kEpsilon = std::ldexp(1.0, -52);
-
 // Texts read as numbers the same way whatever locale the process runs in.
 locale_t posixLocale() {
   static locale_t locale = newlocale(LC_ALL_MASK, "C", nullptr);
@@ -472,18 +469,9 @@ int PEValue::getInt() const {
   return static_cast<int>(number);
 }
 
-bool PEValue::toBool() const {
-  const PEValue* value = resolve();
-  switch (value->_kind) {
-    case PEValueKind::TEXT:
-      return !value->getText().empty() && (!value->_numberValid || std::fabs(value->_number) > kEpsilon);
-    case PEValueKind::NUMBER:
-      return value->_number != 0 && std::fabs(value->_number) >= kEpsilon;
-    case PEValueKind::JSON:
-      return !value->_json.is<picojson::null>();
-    default:
-      return false;
-  }
+bool PEValue::textToBool() const {
+  if (_kind != PEValueKind::TEXT) return false;
+  return !getText().empty() && (!_numberValid || std::fabs(_number) > PENumberArithmetic::kEpsilon);
 }
 
 std::string PEValue::formatNumberKey(double x) { return printNumberPrecisely(x); }

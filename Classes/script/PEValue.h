@@ -113,6 +113,16 @@ class PEValue : public PEReusableObject {
   // followed by `tail`. The two share storage; `tail` is appended to it in
   // place unless a longer text was made from this one before.
   PEValue* joinText(std::string_view tail) const;
+  // What joinText of the tail's text gives, when it can be had at once: the
+  // head (this value, references followed) is a long plain text reaching
+  // the end of its shared storage and no longer than `headLimit`, and the
+  // tail a short text of its own with no "@" in it, what a program that
+  // keeps appending a letter or a word joins at every pass. Null, changing
+  // nothing, for anything else.
+  PEValue* joinShortTail(const PEValue* tail, size_t headLimit) const;
+  // The longest tail joinShortTail takes; a longer one is looked at once
+  // more by the general join.
+  static constexpr size_t kShortTailBytes = 64;
   // Releases what the value holds and empties text, number and JSON.
   void clearContent();
   // Resets what clearContent leaves: kind, input type, placeholder and options.

@@ -80,6 +80,9 @@ PEValue* joinToLongText(const PEValue* head, const Args& args) {
 }
 
 PEValue* cat(PEProcessor*, Name, Args& args, Frame*) {
+  if (args.size() == 2 && args[0] != nullptr && args[1] != nullptr) [[likely]] {
+    if (PEValue* joined = args[0]->joinShortTail(args[1], kMaxJoinedBytes)) return joined;
+  }
   if (!args.empty() && args[0] && args[0]->isLongPlainText()) return joinToLongText(args[0], args);
   std::string joined;
   // Room for the texts as they are, so that a long text is copied once.

@@ -458,7 +458,7 @@ void PEValue::setJson(const picojson::value& given) {
 
 void PEValue::setJsonText(const std::string& text) { setJson(parseJson(text)); }
 
-void PEValue::updateTextFromJson() {
+void PEValue::updateTextFromScalarJson() {
   if (_jsonPending) writeJsonText();
   if (_json.is<picojson::null>()) {
     setText(std::string());

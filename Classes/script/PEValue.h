@@ -168,7 +168,17 @@ class PEValue : public PEReusableObject {
   void setReference(PEObject* target);
   void setOptions(const Options& options);
   void setOptionLines(const std::string& lines);
-  void updateTextFromJson();
+  // After the payload changed in place: the text is written again when read.
+  // Inline for a list or a dictionary, what the list built-ins change at
+  // nearly every call.
+  void updateTextFromJson() {
+    if (!_jsonPending && (_json.is<picojson::array>() || _json.is<picojson::object>())) [[likely]] {
+      _text.clear();
+      _textPending = true;
+      return;
+    }
+    updateTextFromScalarJson();
+  }
 
   void setInputType(PEInputType type) { _inputType = type; }
   void setPlaceholder(const std::string& placeholder) { _placeholder = placeholder; }
@@ -420,6 +430,8 @@ class PEValue : public PEReusableObject {
     new (&_json) picojson::value(picojson::number_type, false);
     _json.get<double>() = x;
   }
+  // updateTextFromJson of any other payload.
+  void updateTextFromScalarJson();
   // toBool of a value that is no number and no JSON payload.
   bool textToBool() const;
   // equals of resolved values that are not two numbers or a number and a text.

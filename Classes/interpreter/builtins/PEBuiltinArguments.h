@@ -20,8 +20,12 @@ class PEBuiltinArguments {
     return value ? value : empty();
   }
 
-  // Argument n with references followed, for changing in place; null when missing.
-  static PEValue* target(const std::vector<PEValue*>& args, size_t n);
+  // Argument n with references followed, for changing in place; null when
+  // missing. Inline: the list built-ins ask it at every call.
+  static PEValue* target(const std::vector<PEValue*>& args, size_t n) {
+    PEValue* value = n <= args.size() ? args[n - 1] : nullptr;
+    return value ? value->resolve() : nullptr;
+  }
 
   // The shared empty value. Made on first use and kept for the whole process;
   // the registration functions make it, so that it exists before any program runs.

@@ -12,7 +12,9 @@ namespace PENumberArithmetic {
 
 // Numbers closer than this are equal; truth values treat numbers this close
 // to 0 as false.
-inline const double kEpsilon = std::ldexp(1.0, -52);
+inline constexpr double kEpsilon = 0x1p-52;
+// A number and a text are equal this close: 1e-6 as a float, widened.
+inline constexpr double kMixedTolerance = static_cast<double>(1e-6f);
 
 inline double add(double a, double b) { return a + b; }
 inline double subtract(double a, double b) { return a - b; }
@@ -28,8 +30,21 @@ inline int32_t truncateTo32(double x) {
   return static_cast<int32_t>(x);
 }
 
+// Whether the truncation of x fits 32 bits as it is, with nothing to
+// saturate: false for NaN. Inside this range a plain conversion truncates
+// exactly as truncateTo32 does.
+inline bool truncatesWithin32(double x) { return x > -2147483649.0 && x < 2147483648.0; }
+
 // The remainder of the truncated numbers, with the sign of the dividend.
 inline double modulo(double a, double b) {
+  if (truncatesWithin32(a) && truncatesWithin32(b)) [[likely]] {
+    const int32_t divisor = static_cast<int32_t>(b);
+    if (divisor == 0) return std::numeric_limits<double>::quiet_NaN();
+    // Any remainder by -1 is 0; the smallest 32-bit integer divided by -1
+    // would trap.
+    if (divisor == -1) return 0;
+    return static_cast<double>(static_cast<int32_t>(a) % divisor);
+  }
   const int64_t divisor = truncateTo32(b);
   if (divisor == 0) return std::numeric_limits<double>::quiet_NaN();
   // Computed in 64 bits: the smallest 32-bit integer divided by -1 would trap.

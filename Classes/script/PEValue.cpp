@@ -25,9 +25,6 @@
 
 namespace {
 
-// Truth values treat numbers this close to 0 as false.
-const double kEpsilon = std::ldexp(1.0, -52);
-
 // Texts read as numbers the same way whatever locale the process runs in.
 locale_t posixLocale() {
   static locale_t locale = newlocale(LC_ALL_MASK, "C", nullptr);
@@ -224,6 +221,31 @@ bool PEValue::takeTextFrom(PEValue* source) {
     // nor down.
     PESharedText* shared = source->_sharedText;
     const size_t length = source->_sharedLength;
+    if (_sharedText == shared && _kind == PEValueKind::TEXT && _reference == nullptr &&
+        _inputType == PEInputType::TEXT && source->_inputType == PEInputType::TEXT) [[likely]] {
+      // This value holds the same storage already, what a text joined onto
+      // it and stored back into it leaves: it takes the longer length, and
+      // the source's hold goes. The source is left as clearContent leaves it.
+      --shared->holders;
+      _sharedLength = length;
+      _text.clear();
+      _textPending = false;
+      _literalKind = source->_literalKind;
+      _number = source->_number;
+      _numberValid = source->_numberValid;
+      if (!_jsonPending) {
+        // The payload written for the shorter text is made again when read.
+        if (!_json.is<picojson::null>()) _json = picojson::value();
+        _jsonPending = true;
+      }
+      source->_sharedText = nullptr;
+      source->_sharedLength = 0;
+      source->_number = 0;
+      source->_numberValid = false;
+      if (!source->_json.is<picojson::null>()) source->_json = picojson::value();
+      source->_jsonPending = false;
+      return true;
+    }
     source->_sharedText = nullptr;
     source->_sharedLength = 0;
     holdSharedText(source, shared, length);
@@ -316,6 +338,42 @@ PEValue* PEValue::joinText(std::string_view tail) const {
   return joined;
 }
 
+PEValue* PEValue::joinShortTail(const PEValue* tailValue, size_t headLimit) const {
+  const PEValue* head = resolve();
+  PESharedText* shared = head->_sharedText;
+  if (shared == nullptr || head->_kind != PEValueKind::TEXT) return nullptr;
+  const size_t length = head->_sharedLength;
+  // Reaching the end of the storage, plain all through: what isLongPlainText
+  // answers for a shared text, and joinText then appends in place.
+  if (length != shared->text.size() || shared->plainLength != length || length < kShareableTextBytes ||
+      length > headLimit) {
+    return nullptr;
+  }
+  const PEValue* tail = tailValue->resolve();
+  // A text of its own: its text is `_text` as it stands (a select input's
+  // label, when it shows one, as getText gives it).
+  if (tail->_kind != PEValueKind::TEXT || tail->_sharedText != nullptr) return nullptr;
+  const std::string& text = tail->_text;
+  if (text.size() > kShortTailBytes) return nullptr;
+  for (char c : text) {
+    if (c == '@') return nullptr;
+  }
+  shared->text += text;
+  shared->plainLength = shared->text.size();
+  ++shared->holders;
+  PEValue* joined = obtain();
+  joined->_kind = PEValueKind::TEXT;
+  // A plain text holds no "@", so it is no literal.
+  joined->_sharedText = shared;
+  joined->_sharedLength = shared->text.size();
+  joined->_jsonPending = true;
+  // The joined text begins as the head does: a head that cannot begin a
+  // number makes a text that reads as none, without a look at the rest.
+  if (mayBeginNumber(shared->text.front())) joined->_numberValid = readWholeNumber(shared->text, joined->_number);
+  joined->autorelease();
+  return joined;
+}
+
 const std::string& PEValue::sharedText() const {
   if (_sharedLength == _sharedText->text.size()) return _sharedText->text;
   std::string own = _sharedText->text.substr(0, _sharedLength);
@@ -400,7 +458,7 @@ void PEValue::setJson(const picojson::value& given) {
 
 void PEValue::setJsonText(const std::string& text) { setJson(parseJson(text)); }
 
-void PEValue::updateTextFromJson() {
+void PEValue::updateTextFromScalarJson() {
   if (_jsonPending) writeJsonText();
   if (_json.is<picojson::null>()) {
     setText(std::string());
@@ -472,18 +530,9 @@ int PEValue::getInt() const {
   return static_cast<int>(number);
 }
 
-bool PEValue::toBool() const {
-  const PEValue* value = resolve();
-  switch (value->_kind) {
-    case PEValueKind::TEXT:
-      return !value->getText().empty() && (!value->_numberValid || std::fabs(value->_number) > kEpsilon);
-    case PEValueKind::NUMBER:
-      return value->_number != 0 && std::fabs(value->_number) >= kEpsilon;
-    case PEValueKind::JSON:
-      return !value->_json.is<picojson::null>();
-    default:
-      return false;
-  }
+bool PEValue::textToBool() const {
+  if (_kind != PEValueKind::TEXT) return false;
+  return !getText().empty() && (!_numberValid || std::fabs(_number) > PENumberArithmetic::kEpsilon);
 }
 
 std::string PEValue::formatNumberKey(double x) { return printNumberPrecisely(x); }

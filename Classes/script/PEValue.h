@@ -17,6 +17,7 @@
 
 #include "script/PEInputType.h"
 #include "script/PELiteralKind.h"
+#include "script/PENumberArithmetic.h"
 #include "script/PEObjectPool.h"
 #include "script/PEReusableObject.h"
 #include "script/PEValueKind.h"
@@ -49,31 +50,32 @@ class PEValue : public PEReusableObject {
   // none value for NaN and infinities, as setNumber leaves it.
   static PEValue* createNumber(double x, bool precise = false) {
     PEValue* value = obtain();
-    if (std::isfinite(x)) [[likely]] {
-      // Every field not set here is as emptyForFreeList left it when the value
-      // went back, or as the constructor made it: the payload is empty and
-      // holds no storage.
-      value->_kind = PEValueKind::NUMBER;
-      value->_number = x;
-      value->_numberValid = true;
-      value->_textPending = true;
-      value->_pendingPrecise = precise;
-      new (&value->_json) picojson::value(x);
-    }
+    if (std::isfinite(x)) [[likely]] value->becomeFreshNumber(x, precise);
+    value->autorelease();
+    return value;
+  }
+  // The same for a number the caller knows to be finite (a truth value, a
+  // count, a remainder): nothing is asked of it.
+  static PEValue* createFinite(double x, bool precise = false) {
+    assert(std::isfinite(x));
+    PEValue* value = obtain();
+    value->becomeFreshNumber(x, precise);
     value->autorelease();
     return value;
   }
   // What an arithmetic operation gives: the number value of x, or null (no
   // value) for NaN and infinities.
   static PEValue* createFiniteNumber(double x, bool precise = false) {
-    return std::isfinite(x) ? createNumber(x, precise) : nullptr;
+    return std::isfinite(x) ? createFinite(x, precise) : nullptr;
   }
   // Whether the operand is there and a number (a number value, or a text that
   // reads as one), and its number: null operands and other texts have none.
+  // Follows the references once for both answers.
   static bool readNumber(const PEValue* value, double& number) {
-    if (value == nullptr || !value->isNumber()) return false;
-    number = value->getNumber();
-    return true;
+    if (value == nullptr) return false;
+    const PEValue* source = value->resolve();
+    number = source->_number;
+    return source->_numberValid;
   }
   virtual PEValue* clone() const;
   // True for a reference (not followed) or a value holding a JSON array or
@@ -111,6 +113,16 @@ class PEValue : public PEReusableObject {
   // followed by `tail`. The two share storage; `tail` is appended to it in
   // place unless a longer text was made from this one before.
   PEValue* joinText(std::string_view tail) const;
+  // What joinText of the tail's text gives, when it can be had at once: the
+  // head (this value, references followed) is a long plain text reaching
+  // the end of its shared storage and no longer than `headLimit`, and the
+  // tail a short text of its own with no "@" in it, what a program that
+  // keeps appending a letter or a word joins at every pass. Null, changing
+  // nothing, for anything else.
+  PEValue* joinShortTail(const PEValue* tail, size_t headLimit) const;
+  // The longest tail joinShortTail takes; a longer one is looked at once
+  // more by the general join.
+  static constexpr size_t kShortTailBytes = 64;
   // Releases what the value holds and empties text, number and JSON.
   void clearContent();
   // Resets what clearContent leaves: kind, input type, placeholder and options.
@@ -156,7 +168,17 @@ class PEValue : public PEReusableObject {
   void setReference(PEObject* target);
   void setOptions(const Options& options);
   void setOptionLines(const std::string& lines);
-  void updateTextFromJson();
+  // After the payload changed in place: the text is written again when read.
+  // Inline for a list or a dictionary, what the list built-ins change at
+  // nearly every call.
+  void updateTextFromJson() {
+    if (!_jsonPending && (_json.is<picojson::array>() || _json.is<picojson::object>())) [[likely]] {
+      _text.clear();
+      _textPending = true;
+      return;
+    }
+    updateTextFromScalarJson();
+  }
 
   void setInputType(PEInputType type) { _inputType = type; }
   void setPlaceholder(const std::string& placeholder) { _placeholder = placeholder; }
@@ -188,7 +210,14 @@ class PEValue : public PEReusableObject {
     return value->_json;
   }
   int getInt() const;
-  bool toBool() const;
+  // Inline for a number and a JSON payload (a truth value, a list), what
+  // conditions test at nearly every pass; a text is asked out of line.
+  bool toBool() const {
+    const PEValue* value = resolve();
+    if (value->_kind == PEValueKind::NUMBER) return std::fabs(value->_number) >= PENumberArithmetic::kEpsilon;
+    if (value->_kind == PEValueKind::JSON) return !value->_json.is<picojson::null>();
+    return value->textToBool();
+  }
   std::string getOptionLines() const;
 
   // What a copy of a number value holds, taken when a reader borrows the value
@@ -291,7 +320,20 @@ class PEValue : public PEReusableObject {
   static std::string expandLiterals(const std::string& text);
 
   // ---- Operations (operands resolved; null means no value) -------------------------
-  static bool equals(const PEValue* a, const PEValue* b);
+  // Two numbers, or a number and a text, what nearly every comparison a
+  // program makes is given, are compared inline; the rest out of line.
+  static bool equals(const PEValue* a, const PEValue* b) {
+    if (!a || !b) return false;
+    a = a->resolve();
+    b = b->resolve();
+    if (a->_kind == PEValueKind::NUMBER) {
+      if (b->_kind == PEValueKind::NUMBER) return PENumberArithmetic::equal(a->_number, b->_number);
+      if (b->_kind == PEValueKind::TEXT) return std::fabs(a->_number - b->_number) < PENumberArithmetic::kMixedTolerance;
+    } else if (a->_kind == PEValueKind::TEXT && b->_kind == PEValueKind::NUMBER) {
+      return std::fabs(a->_number - b->_number) < PENumberArithmetic::kMixedTolerance;
+    }
+    return equalsResolved(a, b);
+  }
   static PEValue* add(const PEValue* a, const PEValue* b);
   static PEValue* subtract(const PEValue* a, const PEValue* b);
   static PEValue* multiply(const PEValue* a, const PEValue* b);
@@ -373,6 +415,27 @@ class PEValue : public PEReusableObject {
     emptyForFreeList();
     return PEObjectPool<PEValue>::putBack(this);
   }
+  // What createNumber sets in a value fresh from the free list, which holds
+  // nothing to let go of: every field not set here is as emptyForFreeList
+  // left it when the value went back, or as the constructor made it, and
+  // the payload is empty and holds no storage.
+  void becomeFreshNumber(double x, bool precise) {
+    _kind = PEValueKind::NUMBER;
+    _number = x;
+    _numberValid = true;
+    _textPending = true;
+    _pendingPrecise = precise;
+    // Made as a number of 0 and then set: the payload's own constructor
+    // would ask again whether the number is finite.
+    new (&_json) picojson::value(picojson::number_type, false);
+    _json.get<double>() = x;
+  }
+  // updateTextFromJson of any other payload.
+  void updateTextFromScalarJson();
+  // toBool of a value that is no number and no JSON payload.
+  bool textToBool() const;
+  // equals of resolved values that are not two numbers or a number and a text.
+  static bool equalsResolved(const PEValue* a, const PEValue* b);
   // setNumber of a value that holds no number to replace in place.
   void replaceWithNumber(double x, bool precise);
   using Rounder = double (*)(double, int);

@@ -11,8 +11,6 @@ namespace {
 
 // A program cannot make one repetition allocate without bound.
 constexpr size_t kMaxRepeatBytes = 1048576;
-// A number and a text are equal this close: 1e-6 as a float, widened.
-const double kMixedTolerance = static_cast<double>(1e-6f);
 
 bool isNone(const PEValue* v) { return v->getKind() == PEValueKind::NONE; }
 bool isJson(const PEValue* v) { return v->getKind() == PEValueKind::JSON; }
@@ -53,10 +51,7 @@ std::string repeat(const std::string& text, size_t times) {
 
 }  // namespace
 
-bool PEValue::equals(const PEValue* a, const PEValue* b) {
-  if (!a || !b) return false;
-  a = a->resolve();
-  b = b->resolve();
+bool PEValue::equalsResolved(const PEValue* a, const PEValue* b) {
   PEValueKind ka = a->getKind();
   PEValueKind kb = b->getKind();
   if (ka == kb) {
@@ -74,7 +69,7 @@ bool PEValue::equals(const PEValue* a, const PEValue* b) {
   }
   bool mixed = (ka == PEValueKind::NUMBER && kb == PEValueKind::TEXT) ||
                (ka == PEValueKind::TEXT && kb == PEValueKind::NUMBER);
-  return mixed && std::fabs(a->getNumber() - b->getNumber()) < kMixedTolerance;
+  return mixed && std::fabs(a->getNumber() - b->getNumber()) < PENumberArithmetic::kMixedTolerance;
 }
 
 PEValue* PEValue::add(const PEValue* a, const PEValue* b) {

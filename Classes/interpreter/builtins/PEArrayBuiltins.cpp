@@ -115,7 +115,30 @@ PEValue* arrayToDictionary(PEProcessor*, Name, Args& args, Frame*) {
   return finish(result);
 }
 
+// The last index a path into a list may name.
+constexpr double kLastPathIndex = 1048575;
+
+// The element a number index picks out of a list, when both are what a
+// program reading a list of numbers by position gives: null otherwise, for
+// the walk along a path to answer.
+const picojson::value* elementAtNumberIndex(const Args& args) {
+  if (args.size() < 2 || args[0] == nullptr || args[1] == nullptr) return nullptr;
+  const PEValue* key = args[1]->resolve();
+  if (key->getKind() != PEValueKind::NUMBER) return nullptr;
+  const picojson::value& list = args[0]->getJson();
+  const picojson::value& index = key->getJson();
+  if (!list.is<picojson::array>() || !index.is<double>()) return nullptr;
+  // As a path of one number key reads it: truncated, none past the last
+  // index a path may name, and none past the end.
+  const double at = std::trunc(index.get<double>());
+  const picojson::array& elements = list.get<picojson::array>();
+  if (!(at >= 0 && at <= kLastPathIndex && at < static_cast<double>(elements.size()))) return nullptr;
+  return &elements[static_cast<size_t>(at)];
+}
+
 PEValue* getValueForKey(PEProcessor*, Name, Args& args, Frame*) {
+  const picojson::value* element = elementAtNumberIndex(args);
+  if (element != nullptr && element->is<double>()) [[likely]] return PEValue::createNumber(element->get<double>());
   return A::read(args, 1)->getAtPath(A::read(args, 2));
 }
 

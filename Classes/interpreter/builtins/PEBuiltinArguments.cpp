@@ -6,11 +6,6 @@
 
 #include "script/PEValue.h"
 
-PEValue* PEBuiltinArguments::target(const std::vector<PEValue*>& args, size_t n) {
-  PEValue* value = n <= args.size() ? args[n - 1] : nullptr;
-  return value ? value->resolve() : nullptr;
-}
-
 const PEValue* PEBuiltinArguments::empty() {
   // Retained once more than the pool's autorelease gives back, so it never
   // returns to the free list.

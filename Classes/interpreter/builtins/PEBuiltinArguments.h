@@ -20,8 +20,12 @@ class PEBuiltinArguments {
     return value ? value : empty();
   }
 
-  // Argument n with references followed, for changing in place; null when missing.
-  static PEValue* target(const std::vector<PEValue*>& args, size_t n);
+  // Argument n with references followed, for changing in place; null when
+  // missing. Inline: the list built-ins ask it at every call.
+  static PEValue* target(const std::vector<PEValue*>& args, size_t n) {
+    PEValue* value = n <= args.size() ? args[n - 1] : nullptr;
+    return value ? value->resolve() : nullptr;
+  }
 
   // The shared empty value. Made on first use and kept for the whole process;
   // the registration functions make it, so that it exists before any program runs.
@@ -36,9 +40,17 @@ class PEBuiltinArguments {
     return PEValue::readNumber(args[0], a) && PEValue::readNumber(args[1], b);
   }
 
+  // The number argument n (counted from 1) reads as: what read(args,
+  // n)->getNumber() gives, 0 for a missing one, without the shared empty
+  // value.
+  static double numberAt(const std::vector<PEValue*>& args, size_t n) {
+    const PEValue* value = n <= args.size() ? args[n - 1] : nullptr;
+    return value ? value->getNumber() : 0;
+  }
+
   // A fresh autoreleased number value; truth values are 1 and 0.
   static PEValue* number(double x) { return PEValue::createNumber(x, false); }
-  static PEValue* truth(bool condition) { return number(condition ? 1 : 0); }
+  static PEValue* truth(bool condition) { return PEValue::createFinite(condition ? 1 : 0); }
 
   // A fresh autoreleased text value.
   static PEValue* text(std::string text);

@@ -33,6 +33,12 @@ PEValue* binary(PEProcessor*, Name, Args& args, Frame*) {
   return operation(A::read(args, 1), A::read(args, 2));
 }
 
+// Out of line, so that the operators' short path keeps nothing aside for it.
+template <BinaryOperation operation>
+[[gnu::noinline]] PEValue* binaryOfValues(const Args& args) {
+  return operation(A::read(args, 1), A::read(args, 2));
+}
+
 // The arithmetic operators: two numbers (number values, or texts that read as
 // numbers, such as the literals of a block), what nearly every operator is
 // given, are computed straight away; anything else goes through the value
@@ -41,8 +47,11 @@ template <double (*onNumbers)(double, double), BinaryOperation operation>
 PEValue* arithmetic(PEProcessor*, Name, Args& args, Frame*) {
   double a = 0;
   double b = 0;
-  if (A::twoNumbers(args, a, b)) [[likely]] return PEValue::createFiniteNumber(onNumbers(a, b));
-  return operation(A::read(args, 1), A::read(args, 2));
+  if (A::twoNumbers(args, a, b)) [[likely]] {
+    const double x = onNumbers(a, b);
+    return std::isfinite(x) ? PEValue::createFinite(x) : nullptr;
+  }
+  return binaryOfValues<operation>(args);
 }
 
 template <UnaryOperation operation>
@@ -71,6 +80,9 @@ PEValue* joinToLongText(const PEValue* head, const Args& args) {
 }
 
 PEValue* cat(PEProcessor*, Name, Args& args, Frame*) {
+  if (args.size() == 2 && args[0] != nullptr && args[1] != nullptr) [[likely]] {
+    if (PEValue* joined = args[0]->joinShortTail(args[1], kMaxJoinedBytes)) return joined;
+  }
   if (!args.empty() && args[0] && args[0]->isLongPlainText()) return joinToLongText(args[0], args);
   std::string joined;
   // Room for the texts as they are, so that a long text is copied once.
@@ -105,7 +117,7 @@ PEValue* notEqual(PEProcessor*, Name, Args& args, Frame*) {
 // comparison with NaN is false.
 template <bool (*compare)(double, double)>
 PEValue* comparison(PEProcessor*, Name, Args& args, Frame*) {
-  return A::truth(compare(A::read(args, 1)->getNumber(), A::read(args, 2)->getNumber()));
+  return A::truth(compare(A::numberAt(args, 1), A::numberAt(args, 2)));
 }
 bool greater(double a, double b) { return a > b; }
 bool less(double a, double b) { return a < b; }

@@ -7,6 +7,7 @@
 
 #include "interpreter/PEArgumentReadingBuiltins.h"
 #include "interpreter/builtins/PEBuiltinArguments.h"
+#include "script/PENumberArithmetic.h"
 #include "script/PETimerManager.h"
 #include "script/PEValue.h"
 #include "utils/PERandom.h"
@@ -17,6 +18,7 @@ namespace {
 // Truncates toward zero into the 32-bit range; a value that is not a number
 // reads as 0, so a stray text never reaches the integer conversion.
 int truncatedInt(double x) {
+  if (PENumberArithmetic::truncatesWithin32(x)) [[likely]] return static_cast<int>(x);
   if (std::isnan(x)) return 0;
   constexpr double kLow = std::numeric_limits<int32_t>::min();
   constexpr double kHigh = std::numeric_limits<int32_t>::max();
@@ -24,8 +26,8 @@ int truncatedInt(double x) {
 }
 
 PEValue* randomBuiltin(PEProcessor*, const std::string&, std::vector<PEValue*>& args, PEProcessorStackState*) {
-  const int a = truncatedInt(PEBuiltinArguments::read(args, 1)->getNumber());
-  const int b = truncatedInt(PEBuiltinArguments::read(args, 2)->getNumber());
+  const int a = truncatedInt(PEBuiltinArguments::numberAt(args, 1));
+  const int b = truncatedInt(PEBuiltinArguments::numberAt(args, 2));
   return PEBuiltinArguments::number(randomInt(a, b));
 }
 

@@ -3,6 +3,7 @@
 // director's interval.
 #include <cstdlib>
 #include <set>
+#include <vector>
 
 #include "app/interpreter/InterpreterFixture.h"
 #include "interpreter/builtins/PEBuiltinArguments.h"
@@ -54,6 +55,24 @@ TEST_F(PETimeBuiltinsTest, RandomCoversTheRangeInEitherOrderAndTruncatesTowardZe
   EXPECT_EQ(drawn, (std::set<int>{1, 2, 3, 4, 5, 6}));
   EXPECT_EQ(reversed, drawn);
   EXPECT_EQ(call("@random", {num(4), num(4)}), 4.0);
+}
+
+TEST_F(PETimeBuiltinsTest, RandomBoundsBeyondThirtyTwoBitsSaturateAndOthersReadAsZero) {
+  seedRandom(7u);
+  const struct {
+    std::vector<PEValue*> args;
+    double drawn;
+  } cases[] = {
+      {{num(1e12), num(1e12)}, 2147483647.0},
+      {{num(2147483647.9), num(2147483647.5)}, 2147483647.0},
+      {{num(-1e12), num(-1e12)}, -2147483648.0},
+      {{num(-2147483648.9), num(-2147483648.2)}, -2147483648.0},
+      {{txt("abc"), txt("abc")}, 0.0},
+      {{txt("3"), num(3.9)}, 3.0},
+      {{num(0)}, 0.0},
+      {{}, 0.0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(call("@random", c.args), c.drawn);
 }
 
 TEST_F(PETimeBuiltinsTest, DateFieldsAndTimeFollowTheMockClockButMillisDoNot) {

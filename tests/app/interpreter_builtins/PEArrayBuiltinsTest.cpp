@@ -192,6 +192,60 @@ TEST_F(PEArrayBuiltinsTest, ChangesReachTheVariableAReferenceStandsFor) {
   EXPECT_EQ(describe(call("@countItems", {parameter})), "n:1");
 }
 
+TEST_F(PEArrayBuiltinsTest, ReadingAListByANumberPosition) {
+  expectResults({
+      {"@getValueForKey", {"j:[4,5,6]", "n:0"}, "n:4"},
+      {"@getValueForKey", {"j:[4,5,6]", "n:2.99"}, "n:6"},
+      {"@getValueForKey", {"j:[4,5,6]", "n:-0.5"}, "n:4"},
+      {"@getValueForKey", {"j:[4,5,6]", "n:-1"}, "null"},
+      {"@getValueForKey", {"j:[4,5,6]", "n:3"}, "null"},
+      {"@getValueForKey", {"j:[4,5,6]", "n:1e300"}, "null"},
+      {"@getValueForKey", {"j:[4,5,6]", "t:1"}, "n:5"},
+      // A missing position reads as empty, which names the first.
+      {"@getValueForKey", {"j:[4,5,6]", "null"}, "n:4"},
+      {"@getValueForKey", {"j:[4,5,6]"}, "n:4"},
+      {"@getValueForKey", {"null", "n:0"}, "null"},
+      {"@getValueForKey", {"t:[4,5,6]", "n:0"}, "null"},
+      {"@getValueForKey", {"n:4", "n:0"}, "null"},
+      {"@getValueForKey", {"j:[\"a\",[1],{\"b\":2},true]", "n:0"}, "t:a"},
+      {"@getValueForKey", {"j:[\"a\",[1],{\"b\":2},true]", "n:1"}, "j:[1]"},
+      {"@getValueForKey", {"j:[\"a\",[1],{\"b\":2},true]", "n:2"}, "j:{\"b\":2}"},
+      {"@getValueForKey", {"j:[\"a\",[1],{\"b\":2},true]", "n:3"}, "j:true"},
+      {"@getValueForKey", {"j:{\"0\":7}", "n:0"}, "n:7"},
+  });
+  // Read through values standing for the list and the position, as
+  // variables lent to the call are.
+  PEValue* list = make("j:[4,5,6]");
+  PEValue* position = make("n:1");
+  PEValue* listReference = PEValue::create();
+  listReference->setReference(list);
+  PEValue* positionReference = PEValue::create();
+  positionReference->setReference(position);
+  EXPECT_EQ(describe(call("@getValueForKey", {listReference, positionReference})), "n:5");
+  // The last position a path may name bounds a longer list too.
+  PEValue* longList = PEValue::create();
+  longList->setJson(picojson::value(picojson::array(1048577, picojson::value(1.0))));
+  EXPECT_EQ(describe(call("@getValueForKey", {longList, make("n:1048575")})), "n:1");
+  EXPECT_EQ(describe(call("@getValueForKey", {longList, make("n:1048576")})), "null");
+}
+
+TEST_F(PEArrayBuiltinsTest, AListChangedInPlaceReadsAsItsNewTextAndPayload) {
+  PEValue* list = make("j:[]");
+  EXPECT_EQ(list->getText(), "[]");
+  call("@pushBackArray", {make("n:1"), list});
+  EXPECT_EQ(list->getText(), "[1]");
+  call("@pushBackArray", {make("t:a"), list});
+  EXPECT_EQ(list->getText(), "[1,\"a\"]");
+  call("@popBackArray", {list});
+  EXPECT_EQ(list->getText(), "[1]");
+  call("@setValueForKey", {list, make("n:0"), make("n:2")});
+  EXPECT_EQ(list->getText(), "[2]");
+  PEValue* map = make("j:{}");
+  call("@setValueForKey", {map, make("t:k"), make("n:3")});
+  EXPECT_EQ(map->getText(), "{\"k\":3}");
+  EXPECT_EQ(describe(call("@countItems", {map})), "n:1");
+}
+
 TEST_F(PEArrayBuiltinsTest, PushingAnArrayIntoItselfAppendsItsFormerSelf) {
   PEValue* list = make("j:[1]");
   call("@pushBackArray", {list, list});

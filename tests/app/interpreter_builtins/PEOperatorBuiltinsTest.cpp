@@ -1,5 +1,7 @@
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "BuiltinFixture.h"
 #include "engine/base/PoolManager.h"
@@ -223,6 +225,30 @@ TEST_F(PEOperatorBuiltinsTest, JoiningStopsOnceTheTextPassesAMillionBytes) {
   PEValue* joined = call("@cat", args);
   ASSERT_NE(joined, nullptr);
   EXPECT_EQ(joined->getText().size(), 1200000u);
+}
+
+TEST_F(PEOperatorBuiltinsTest, JoiningOntoAVariableRoundAfterRoundLeavesEarlierTextsAlone) {
+  // A program's "set s to cat(s, tail)": the variable's text is joined onto
+  // and the result stored back; each round's copy of s keeps the text it had.
+  PEVariable* s = PEVariable::create("s", 0);
+  s->setText("abcdefghijklmnopqrstuvwxyz");
+  std::string expected = s->getText();
+  std::vector<std::pair<PEValue*, std::string>> copies;
+  for (const char* tail : {"a", "", "@pose:3", "bc", "7", "d"}) {
+    SCOPED_TRACE(tail);
+    PEValue* copy = s->clone();
+    copies.emplace_back(copy, expected);
+    PEValue* joined = call("@cat", {copy, make(std::string("t:") + tail)});
+    ASSERT_NE(joined, nullptr);
+    expected += std::string(tail) == "@pose:3" ? "3" : tail;
+    EXPECT_EQ(joined->getText(), expected);
+    if (!s->takeTextFrom(joined)) s->setJson(joined->getJson());
+    EXPECT_EQ(s->getText(), expected);
+    for (const auto& [earlier, text] : copies) EXPECT_EQ(earlier->getText(), text);
+  }
+  // Joined with a short text that a literal mark makes long again, and with
+  // a long tail: each goes the general way and gives the same.
+  EXPECT_EQ(run("@cat", {"t:" + expected, "t:" + std::string(100, 'e')}), "t:" + expected + std::string(100, 'e'));
 }
 
 TEST(PEOperatorBuiltinsInstanceTest, JoiningNamesALiveInstanceByItsCharacter) {

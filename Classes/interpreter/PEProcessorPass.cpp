@@ -7,10 +7,12 @@
 #include "blocks/PEBlock.h"
 #include "editor/PEProgramEditor.h"
 #include "engine/2d/Sprite.h"
+#include "interpreter/PECallArguments.h"
 #include "interpreter/PECallPlan.h"
 #include "interpreter/PECallSite.h"
 #include "interpreter/PELiveProcessors.h"
 #include "interpreter/PELocalLookupCache.h"
+#include "interpreter/PEPlanValidity.h"
 #include "interpreter/PEProcessor.h"
 #include "interpreter/PEProcessorStackState.h"
 #include "interpreter/PEVariableLookupCache.h"
@@ -331,30 +333,18 @@ __attribute__((always_inline)) inline int PEProcessor::runFusedCall(PEBlock* cal
   // changed, only sends the call one step at a time once, which finds it.
   PECallSite& site = call->getCallSite();
   if (site.fusable == nullptr) return 0;
-  if (PEBlock::getBreakPointCount() != 0) return 0;
-  const PECharacter* character = _instance->getCharacter();
-  if (character != nullptr && character->enableCallCounts) return 0;
   PECallPlan& plan = site.plan;
-  const uint64_t links = PEBlock::getLinkGeneration();
-  const uint64_t shown = PEBlock::getShownGeneration();
-  const uint64_t definitions = PECharacter::getDefinitionGeneration();
-  const uint64_t renames = PECallSite::getRenames();
-  const size_t tableSize = getMadeBuiltinTableSize();
-  if (!plan.holdsFor(PECallPlan::Key::sumOf(links, shown, definitions, renames), character, tableSize)) {
-    plan.make(call, PECallPlan::Key{links, shown, definitions, renames, character, tableSize});
+  const PECharacter* character = _instance->getCharacter();
+  // Every change the plan was worked out from moves one count on, a break
+  // point set where there was none too: while it stays, the plan holds.
+  if (!plan.holdsFor(PEPlanValidity::current(), character)) [[unlikely]] {
+    if (PEBlock::getBreakPointCount() != 0) return 0;
+    plan.make(call, PECallPlan::Key::current(character));
   }
+  // Not folded into the count: a plain field of the character.
+  if (character != nullptr && character->enableCallCounts) return 0;
   const int steps = plan.getSteps();
   if (steps == 0 || steps > left) return 0;
-  // What a call site holds changes without the key: the character it was
-  // last found for (another one may run the block), a table entry replaced
-  // in place, an order given to the arguments.
-  for (PEBlock* made : plan.getCalls()) {
-    const PECallSite& site = made->getCallSite();
-    if (site.character != character || !PEArgumentReadingBuiltins::stillHolds(*site.builtin, site.fusable) ||
-        !made->getArgumentOrder().empty()) {
-      return 0;
-    }
-  }
   // Onto the call past the labels, as the push's step moves.
   if (afterLabels) _top->moveTo(call);
   runPlan(plan);
@@ -416,8 +406,7 @@ __attribute__((always_inline)) inline void PEProcessor::makePlannedCall(const PE
   // What the one-by-one call does before the built-in runs.
   syncScopeMarks();
   if (record->hasBorrowedReads()) record->settleBorrowedReads(true);
-  const PECallSite& site = entry.block->getCallSite();
-  if (PEValue* result = site.fusable(this, site.builtinName, record->getValues(), record)) {
+  if (PEValue* result = entry.function(this, *entry.name, record->getValues(), record)) {
     holdCallResult(record, result);
   }
 }
@@ -426,16 +415,15 @@ __attribute__((always_inline)) inline void PEProcessor::makePlannedCall(const PE
 // stands at the call.
 __attribute__((always_inline)) inline void PEProcessor::endPlannedCall(const PECallPlan::Entry& entry,
                                                                          PEProcessorStackState* record) {
-  PEBlock* block = entry.block;
-  if (block->is(PEBlockKind::ACTION)) {
+  if (entry.statement) {
     record->end(false);
-    movePastCall(_top, block);
+    _top->moveTo(entry.next);
     _lastResult = STEP_STATEMENT;
   } else {
     PEValue* value = takeReporterValue(record);
     record->end(false);
     deliverValue(_top, value);
-    _top->moveTo(block->getNext());
+    _top->moveTo(entry.next);
     _lastResult = STEP_VALUE;
   }
 }
@@ -451,19 +439,6 @@ void PEProcessor::dropPlanRecords() {
   _planRecords.clear();
 }
 
-namespace {
-
-// The kind and first block of the argument frame the call block's push stands up.
-PEFrameKind argumentKind(const PEBlock* call) {
-  return call->is(PEBlockKind::ACTION) ? PEFrameKind::ACTION_ARGS : PEFrameKind::FUNCTION_ARGS;
-}
-
-PEBlock* argumentLine(const PEBlock* call) {
-  return call->is(PEBlockKind::ACTION) ? call->getArgumentLine() : call->getChildren();
-}
-
-}  // namespace
-
 void PEProcessor::runPlan(const PECallPlan& plan) {
   _stepCount += plan.getSteps();
   s_fusedSteps += static_cast<uint64_t>(plan.getSteps());
@@ -475,7 +450,7 @@ void PEProcessor::runPlan(const PECallPlan& plan) {
     // holds what it held when read: there is nothing to settle.
     const PECallPlan::Entry& push = entries.front();
     PEProcessorStackState* record = planRecord(0);
-    record->beginPlanned(argumentKind(push.block), argumentLine(push.block), push.lends);
+    record->beginPlanned(push.kind, push.next, push.lends);
     const PECallPlan::Entry* leaf = entries.data() + 1;
     for (const PECallPlan::Entry* last = entries.data() + entries.size() - 1; leaf != last; ++leaf) {
       if (leaf->op == PECallPlan::Op::VALUE) {
@@ -496,7 +471,7 @@ void PEProcessor::runPlan(const PECallPlan& plan) {
     switch (entry.op) {
       case PECallPlan::Op::PUSH:
         record = planRecord(depth++);
-        record->beginPlanned(argumentKind(block), argumentLine(block), entry.lends);
+        record->beginPlanned(entry.kind, entry.next, entry.lends);
         break;
       case PECallPlan::Op::VALUE:
         record->appendValue(literalOf(block));
@@ -879,8 +854,8 @@ PEProcessorStackState* PEProcessor::pushFrame(PEFrameKind kind, PEBlock* frameBl
 // A call block stands up the frame that collects its arguments. Inline into
 // the step, as are the literal's and the frame moves.
 __attribute__((always_inline)) inline void PEProcessor::pushCallFrame(PEBlock* block) {
-  PEBlock* first = argumentLine(block);
-  PEProcessorStackState* frame = pushTopFrame(argumentKind(block), first);
+  PEBlock* first = PECallArguments::line(block);
+  PEProcessorStackState* frame = pushTopFrame(PECallArguments::kind(block), first);
   // Counted again only after some chain changed: a call in a loop walks its
   // line once.
   PECallSite& site = block->getCallSite();

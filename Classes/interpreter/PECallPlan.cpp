@@ -1,5 +1,7 @@
 #include "interpreter/PECallPlan.h"
 
+#include <algorithm>
+
 #include "blocks/PEBlock.h"
 #include "interpreter/PECallArguments.h"
 #include "interpreter/PECallSite.h"
@@ -17,12 +19,16 @@ void PECallPlan::make(PEBlock* call, const Key& key) {
   _calls.clear();
   _steps = 0;
   _executedBlocks = 0;
+  _depth = 0;
   bool settled = true;
   const int32_t steps = addCall(call, key, 0, settled);
   if (steps > 0 && _entries.size() <= kMaxEntries) {
     _steps = steps;
+    size_t open = 0;
     for (const Entry& entry : _entries) {
       if (entry.op != Op::CALL) ++_executedBlocks;
+      if (entry.op == Op::PUSH) _depth = std::max(_depth, ++open);
+      if (entry.op == Op::CALL) --open;
     }
   } else {
     _entries.clear();

@@ -99,6 +99,9 @@ class PECallPlan {
   // How many blocks those steps execute: the pushes and the leaves.
   uint32_t getExecutedBlocks() const { return _executedBlocks; }
   const std::vector<Entry>& getEntries() const { return _entries; }
+  // How many calls the plan has pushed and not made at the most: the records
+  // it needs.
+  size_t getDepth() const { return _depth; }
   // Whether the plan makes one call only, right after its reads.
   bool isFlat() const { return _calls.size() == 1; }
   // The call blocks, innermost first, as the calls are made.
@@ -115,6 +118,7 @@ class PECallPlan {
   const PECharacter* _character = nullptr;
   int32_t _steps = 0;
   uint32_t _executedBlocks = 0;
+  size_t _depth = 0;
   std::vector<Entry> _entries;
   std::vector<PEBlock*> _calls;
 };

@@ -399,28 +399,42 @@ int PEProcessor::runFusedCondition(PEBlock* block, bool afterLabels, int left) {
 }
 
 // The call of a plan, made as the one-by-one step that collects its last
-// value makes it: the record stands for the call's argument frame, and holds
-// its result as the frame would.
-__attribute__((always_inline)) inline void PEProcessor::makePlannedCall(const PECallPlan::Entry& entry,
-                                                                          PEProcessorStackState* record) {
-  // What the one-by-one call does before the built-in runs.
-  syncScopeMarks();
+// value makes it: the record stands for the call's argument frame. Answers
+// what the built-in gave.
+__attribute__((always_inline)) inline PEValue* PEProcessor::makePlannedCall(const PECallPlan::Entry& entry,
+                                                                              PEProcessorStackState* record) {
+  // What the one-by-one call does before the built-in runs; the scopes'
+  // marks were brought along before the plan's first call, and nothing moves
+  // a frame between its calls.
   if (record->hasBorrowedReads()) record->settleBorrowedReads(true);
-  if (PEValue* result = entry.function(this, *entry.name, record->getValues(), record)) {
-    holdCallResult(record, result);
-  }
+  return entry.function(this, *entry.name, record->getValues(), record);
+}
+
+// What the frame would hold after the call and hand over at its end, at
+// once: a fresh result only the autorelease set holds is taken from it, any
+// other is held once more; a result the built-in left in the record instead
+// goes as the frame's would (a fresh empty text for none at all). A result
+// the record held besides is let go of at its end, as the frame lets go of
+// the one a given result replaces.
+__attribute__((always_inline)) inline PEValue* PEProcessor::takePlannedResult(PEProcessorStackState* record,
+                                                                                PEValue* result) {
+  if (result == nullptr) return takeReporterValue(record);
+  if (!PEObject::takeFromAutorelease(result)) result->retain();
+  return result;
 }
 
 // The end of the outermost call's argument frame into the top frame, which
 // stands at the call.
 __attribute__((always_inline)) inline void PEProcessor::endPlannedCall(const PECallPlan::Entry& entry,
-                                                                         PEProcessorStackState* record) {
+                                                                         PEProcessorStackState* record,
+                                                                         PEValue* result) {
   if (entry.statement) {
+    if (result != nullptr) holdCallResult(record, result);
     record->end(false);
     _top->moveTo(entry.next);
     _lastResult = STEP_STATEMENT;
   } else {
-    PEValue* value = takeReporterValue(record);
+    PEValue* value = takePlannedResult(record, result);
     record->end(false);
     deliverValue(_top, value);
     _top->moveTo(entry.next);
@@ -428,28 +442,34 @@ __attribute__((always_inline)) inline void PEProcessor::endPlannedCall(const PEC
   }
 }
 
-void PEProcessor::addPlanRecord() {
-  auto* record = new PEProcessorStackState();
-  record->makePlanRecord(this);
-  _planRecords.push_back(record);
+void PEProcessor::addPlanRecords(size_t count) {
+  for (; _planRecordCount < count; ++_planRecordCount) {
+    auto* record = new PEProcessorStackState();
+    record->makePlanRecord(this);
+    _planRecords[_planRecordCount] = record;
+  }
 }
 
 void PEProcessor::dropPlanRecords() {
-  for (PEProcessorStackState* record : _planRecords) delete record;
-  _planRecords.clear();
+  for (size_t depth = 0; depth < _planRecordCount; ++depth) delete _planRecords[depth];
+  _planRecordCount = 0;
 }
 
 void PEProcessor::runPlan(const PECallPlan& plan) {
   _stepCount += plan.getSteps();
   s_fusedSteps += static_cast<uint64_t>(plan.getSteps());
   executedBlocks += plan.getExecutedBlocks();
+  PEProcessorStackState* const* records = planRecords(plan.getDepth());
+  // What each one-by-one call does before its built-in runs, once: between
+  // the plan's calls no frame moves.
+  syncScopeMarks();
   const std::vector<PECallPlan::Entry>& entries = plan.getEntries();
   if (plan.isFlat()) {
     // The push, the leaves, the call: nothing to tell apart but the leaves.
     // The call is made right after the reads, so a variable lent to it still
     // holds what it held when read: there is nothing to settle.
     const PECallPlan::Entry& push = entries.front();
-    PEProcessorStackState* record = planRecord(0);
+    PEProcessorStackState* record = records[0];
     record->beginPlanned(push.kind, push.next, push.lends);
     const PECallPlan::Entry* leaf = entries.data() + 1;
     for (const PECallPlan::Entry* last = entries.data() + entries.size() - 1; leaf != last; ++leaf) {
@@ -459,8 +479,7 @@ void PEProcessor::runPlan(const PECallPlan& plan) {
         readVariable<false>(record, leaf->block);
       }
     }
-    makePlannedCall(*leaf, record);
-    endPlannedCall(*leaf, record);
+    endPlannedCall(*leaf, record, makePlannedCall(*leaf, record));
     return;
   }
   // The records in use: one per call pushed and not made yet.
@@ -470,7 +489,7 @@ void PEProcessor::runPlan(const PECallPlan& plan) {
     PEBlock* block = entry.block;
     switch (entry.op) {
       case PECallPlan::Op::PUSH:
-        record = planRecord(depth++);
+        record = records[depth++];
         record->beginPlanned(entry.kind, entry.next, entry.lends);
         break;
       case PECallPlan::Op::VALUE:
@@ -481,22 +500,21 @@ void PEProcessor::runPlan(const PECallPlan& plan) {
         // assignment too: what is lent is settled as the steps settle it.
         readVariable<true>(record, block);
         break;
-      case PECallPlan::Op::CALL:
-        makePlannedCall(entry, record);
+      case PECallPlan::Op::CALL: {
+        PEValue* result = makePlannedCall(entry, record);
         if (entry.outermost) {
-          endPlannedCall(entry, record);
+          endPlannedCall(entry, record, result);
           break;
         }
-        {
-          // Into the record of the call around it, whose frame would move
-          // on past this call at a step that nothing sees.
-          PEValue* value = takeReporterValue(record);
-          record->end(false);
-          --depth;
-          record = _planRecords[depth - 1];
-          record->adoptValue(value);
-        }
+        // Into the record of the call around it, whose frame would move on
+        // past this call at a step that nothing sees.
+        PEValue* value = takePlannedResult(record, result);
+        record->end(false);
+        --depth;
+        record = records[depth - 1];
+        record->adoptValue(value);
         break;
+      }
     }
   }
 }

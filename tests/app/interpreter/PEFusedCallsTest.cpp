@@ -25,7 +25,9 @@ const std::string kOperators = R"json(
 {"attributes":{"blockType":"defineFunction","definitionId":"@pi","group":"Operator"},"input":[{"type":"inLabel","value":"pi"}]},
 {"attributes":{"blockType":"defineFunction","definitionId":"@bump","group":"Variable"},"input":[{"type":"inLabel","value":"bump"},{"type":"inValue","value":"v","picker":"variable"},{"type":"inValue","value":"x","default":"1"}]},
 {"attributes":{"blockType":"defineFunction","definitionId":"@peek","group":"Operator"},"input":[{"type":"inLabel","value":"peek"},{"type":"inValue","value":"a"},{"type":"inValue","value":"b"},{"type":"inValue","value":"c"}]},
-{"attributes":{"blockType":"defineFunction","definitionId":"@pass","group":"Operator"},"input":[{"type":"inLabel","value":"pass"},{"type":"inValue","value":"a"}]}
+{"attributes":{"blockType":"defineFunction","definitionId":"@pass","group":"Operator"},"input":[{"type":"inLabel","value":"pass"},{"type":"inValue","value":"a"}]},
+{"attributes":{"blockType":"defineFunction","definitionId":"@hold","group":"Operator"},"input":[{"type":"inLabel","value":"hold"},{"type":"inValue","value":"a"}]},
+{"attributes":{"blockType":"defineFunction","definitionId":"@swap","group":"Operator"},"input":[{"type":"inLabel","value":"swap"},{"type":"inValue","value":"a"}]}
 )json";
 
 // The notes of the running test, for the probes below, which are plain
@@ -53,6 +55,19 @@ PEValue* peek(PEProcessor* processor, const std::string& name, std::vector<PEVal
           " result " + describeHanded(frame->getResult());
   probeNotes->push_back(seen);
   return PEValue::createNumber(static_cast<double>(args.size()));
+}
+
+// "@hold" leaves its first argument as its frame's result and gives nothing;
+// "@swap" does the same and gives a fresh number besides, which takes the
+// result's place.
+PEValue* hold(PEProcessor*, const std::string&, std::vector<PEValue*>& args, PEProcessorStackState* frame) {
+  if (!args.empty()) frame->setResult(args[0]);
+  return nullptr;
+}
+
+PEValue* swap(PEProcessor*, const std::string&, std::vector<PEValue*>& args, PEProcessorStackState* frame) {
+  if (!args.empty()) frame->setResult(args[0]);
+  return PEValue::createNumber(7);
 }
 
 // "@pass" gives its first argument itself back.
@@ -139,6 +154,14 @@ std::vector<Shape> shapes() {
                      call("@setVariable", R"("$w",)" + call("@pass", call("@cat", R"("$s","$n")"))) + "," +
                      call("@peek", R"("$w",)" + call("@peek", R"("$y")") + "," + call("@bump", R"("$y","2")"))),
        true},
+      {"results a built-in leaves in its frame, with or without giving another, nested and outermost",
+       looped(6, count + "," +
+                     call("@setVariable", R"("$y",)" + call("@add", call("@hold", R"("$n")") + "," +
+                                                                        call("@swap", R"("$s")"))) +
+                     "," + call("@peek", call("@hold", call("@cat", R"("$s","x")")) + "," + call("@swap", R"("$n")")) +
+                     "," + call("@setVariable", R"("$w",)" + call("@hold", R"("$_l")")) + "," +
+                     call("@setVariable", R"("$v",)" + call("@swap", call("@add", R"("$n","1")")))),
+       true},
       {"a probe inside an assignment", looped(5, call("@setVariable", R"("$y",)" + call("@echo", R"("$n")"))), false},
       {"an assignment whose arguments are reordered", looped(5, call("@putVariable", R"("3","$n")")), false},
   };
@@ -155,6 +178,8 @@ class PEFusedCallsTest : public InterpreterTest {
     table["@bump"] = table["@addToVariable"];
     table["@peek"] = PEArgumentReadingBuiltins::reader(peek);
     table["@pass"] = PEArgumentReadingBuiltins::reader(pass);
+    table["@hold"] = PEArgumentReadingBuiltins::reader(hold);
+    table["@swap"] = PEArgumentReadingBuiltins::reader(swap);
     probeNotes = &notes;
   }
 

@@ -20,6 +20,7 @@ void PECallPlan::make(PEBlock* call, const Key& key) {
   _steps = 0;
   _executedBlocks = 0;
   _depth = 0;
+  _flat = false;
   bool settled = true;
   const int32_t steps = addCall(call, key, 0, settled);
   if (steps > 0 && _entries.size() <= kMaxEntries) {
@@ -30,6 +31,7 @@ void PECallPlan::make(PEBlock* call, const Key& key) {
       if (entry.op == Op::PUSH) _depth = std::max(_depth, ++open);
       if (entry.op == Op::CALL) --open;
     }
+    _flat = _calls.size() == 1;
   } else {
     _entries.clear();
     _calls.clear();

@@ -103,7 +103,7 @@ class PECallPlan {
   // it needs.
   size_t getDepth() const { return _depth; }
   // Whether the plan makes one call only, right after its reads.
-  bool isFlat() const { return _calls.size() == 1; }
+  bool isFlat() const { return _flat; }
   // The call blocks, innermost first, as the calls are made.
   const std::vector<PEBlock*>& getCalls() const { return _calls; }
 
@@ -119,6 +119,7 @@ class PECallPlan {
   int32_t _steps = 0;
   uint32_t _executedBlocks = 0;
   size_t _depth = 0;
+  bool _flat = false;
   std::vector<Entry> _entries;
   std::vector<PEBlock*> _calls;
 };

@@ -77,7 +77,7 @@ PEBlock::PEBlock(const PEBlock& other)
       _childrenSize(other._childrenSize),
       _elseChainSize(other._elseChainSize),
       _breakPointHandler(other._breakPointHandler) {
-  if (_breakPointHandler) ++s_breakPointCount;
+  if (_breakPointHandler) breakPointAdded();
   if (other._value != nullptr) setValue(other._value->clone());
   if (other._variable != nullptr) {
     _variable = other._variable->clone();
@@ -194,7 +194,7 @@ void PEBlock::setBreakPointHandler(const BreakPointHandler& handler) {
   const bool had = static_cast<bool>(_breakPointHandler);
   _breakPointHandler = handler;
   const bool has = static_cast<bool>(_breakPointHandler);
-  if (has && !had) ++s_breakPointCount;
+  if (has && !had) breakPointAdded();
   if (had && !has) --s_breakPointCount;
   // A shown listener is laid out again so that it can show its break point.
   if (handler && is(PEBlockKind::LISTENER) && _spritesCreated) chainChanged(this, nullptr);

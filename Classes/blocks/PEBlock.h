@@ -22,6 +22,7 @@
 #include "engine/math/Size.h"
 #include "engine/math/Vec2.h"
 #include "interpreter/PECallSite.h"
+#include "interpreter/PEPlanValidity.h"
 #include "interpreter/PEVariableSite.h"
 #include "script/PEObject.h"
 
@@ -239,7 +240,11 @@ class PEBlock : public PEObject {
   const std::string& getInputLabel() const { return _inputLabel; }
   void setInputLabel(const std::string& label) { _inputLabel = label; }
   const std::vector<int32_t>& getArgumentOrder() const { return _argumentOrder; }
-  void setArgumentOrder(const std::vector<int32_t>& order) { _argumentOrder = order; }
+  void setArgumentOrder(const std::vector<int32_t>& order) {
+    _argumentOrder = order;
+    // A plan takes a call in only while its arguments keep their order.
+    PEPlanValidity::changed();
+  }
   const engine::Color3B& getBaseColor() const { return _baseColor; }
   void setBaseColor(const engine::Color3B& color) { _baseColor = color; }
   const engine::Color3B& getColor() const { return _color; }
@@ -458,10 +463,22 @@ class PEBlock : public PEObject {
   void createValueLabel();
   void createDeleteButton(engine::Node* parent);
 
-  static void linksChanged() { ++s_linkGeneration; }
+  static void linksChanged() {
+    ++s_linkGeneration;
+    PEPlanValidity::changed();
+  }
   static inline uint64_t s_linkGeneration = 1;
-  static void shownChanged() { ++s_shownGeneration; }
+  static void shownChanged() {
+    ++s_shownGeneration;
+    PEPlanValidity::changed();
+  }
   static inline uint64_t s_shownGeneration = 1;
+  // A block gains a break point: no plan is taken while any is set, so the
+  // plans checked while there was none are checked again.
+  static void breakPointAdded() {
+    ++s_breakPointCount;
+    PEPlanValidity::changed();
+  }
   static inline uint64_t s_breakPointCount = 0;
 
   int32_t _kind = static_cast<int32_t>(PEBlockKind::ACTION);

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "interpreter/PEPlanValidity.h"
+
 class PEProcessor;
 class PEProcessorStackState;
 class PEValue;
@@ -31,11 +33,37 @@ class PEBuiltinFunction {
 
   PEBuiltinFunction() = default;
   PEBuiltinFunction(std::nullptr_t) {}
+  // Every entry made, replaced or let go of may change what a name stands
+  // for while the table keeps its size: the fused plans, which call the
+  // functions they found directly, are checked again. Entries change only as
+  // the table is filled and as tests put probes in.
+  PEBuiltinFunction(const PEBuiltinFunction& other) : _pointer(other._pointer), _callable(other._callable) {
+    PEPlanValidity::changed();
+  }
+  PEBuiltinFunction(PEBuiltinFunction&& other) noexcept
+      : _pointer(other._pointer), _callable(std::move(other._callable)) {
+    PEPlanValidity::changed();
+  }
+  PEBuiltinFunction& operator=(const PEBuiltinFunction& other) {
+    _pointer = other._pointer;
+    _callable = other._callable;
+    PEPlanValidity::changed();
+    return *this;
+  }
+  PEBuiltinFunction& operator=(PEBuiltinFunction&& other) noexcept {
+    _pointer = other._pointer;
+    _callable = std::move(other._callable);
+    PEPlanValidity::changed();
+    return *this;
+  }
+  ~PEBuiltinFunction() { PEPlanValidity::changed(); }
   template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, PEBuiltinFunction> &&
                                               std::is_invocable_r_v<PEValue*, std::decay_t<F>&, PEProcessor*,
                                                                     const std::string&, std::vector<PEValue*>&,
                                                                     PEProcessorStackState*>>>
-  PEBuiltinFunction(F&& function) : _pointer(pointerOf(function)), _callable(std::forward<F>(function)) {}
+  PEBuiltinFunction(F&& function) : _pointer(pointerOf(function)), _callable(std::forward<F>(function)) {
+    PEPlanValidity::changed();
+  }
 
   PEValue* operator()(PEProcessor* processor, const std::string& name, std::vector<PEValue*>& args,
                       PEProcessorStackState* frame) const {

@@ -1,26 +1,43 @@
 #include "interpreter/PECallPlan.h"
 
+#include <algorithm>
+
 #include "blocks/PEBlock.h"
+#include "interpreter/PECallArguments.h"
 #include "interpreter/PECallSite.h"
+#include "interpreter/PEPlanValidity.h"
+#include "interpreter/PEProcessor.h"
+#include "stage/PECharacter.h"
+
+PECallPlan::Key PECallPlan::Key::current(const PECharacter* character) {
+  return Key{PEPlanValidity::current(), PECharacter::getDefinitionGeneration(), character,
+             PEProcessor::getMadeBuiltinTableSize()};
+}
 
 void PECallPlan::make(PEBlock* call, const Key& key) {
   _entries.clear();
   _calls.clear();
   _steps = 0;
   _executedBlocks = 0;
+  _depth = 0;
+  _flat = false;
   bool settled = true;
   const int32_t steps = addCall(call, key, 0, settled);
   if (steps > 0 && _entries.size() <= kMaxEntries) {
     _steps = steps;
+    size_t open = 0;
     for (const Entry& entry : _entries) {
       if (entry.op != Op::CALL) ++_executedBlocks;
+      if (entry.op == Op::PUSH) _depth = std::max(_depth, ++open);
+      if (entry.op == Op::CALL) --open;
     }
+    _flat = _calls.size() == 1;
   } else {
     _entries.clear();
     _calls.clear();
   }
-  _key = key;
-  _generations = steps > 0 || settled ? key.generations() : 0;
+  _character = key.character;
+  _validity = steps > 0 || settled ? key.validity : 0;
 }
 
 int32_t PECallPlan::addCall(PEBlock* call, const Key& key, int depth, bool& settled) {
@@ -37,15 +54,18 @@ int32_t PECallPlan::addCall(PEBlock* call, const Key& key, int depth, bool& sett
     settled = false;
     return 0;
   }
-  if (site.builtin == nullptr || site.fusable == nullptr) return 0;
+  // A table entry replaced in place no longer holds the function the site
+  // found (and the plan would call): the call is made one step at a time.
+  if (site.builtin == nullptr || !PEArgumentReadingBuiltins::stillHolds(*site.builtin, site.fusable)) return 0;
   // A name without "@" runs the character's function when it has a body.
   if (!site.namesBuiltin && site.function != nullptr && site.function->getNext() != nullptr) return 0;
-  PEBlock* first = action ? call->getArgumentLine() : call->getChildren();
+  PEBlock* first = PECallArguments::line(call);
   // An empty line ends its frame without a call.
   if (first == nullptr) return 0;
   // Only a reader is lent variables; a plain built-in may keep or change
   // what it is given, so it gets copies.
-  _entries.push_back(Entry{call, Op::PUSH, false, site.namesBuiltin && site.reader != nullptr});
+  _entries.push_back(Entry{call, first, nullptr, nullptr, Op::PUSH, false, site.namesBuiltin && site.reader != nullptr,
+                           false, PECallArguments::kind(call)});
   // The push is a step; each leaf is one (the labels before it are skipped in
   // that step), and the step that collects the last value also makes the
   // call and ends the frame.
@@ -58,12 +78,13 @@ int32_t PECallPlan::addCall(PEBlock* call, const Key& key, int depth, bool& sett
       case PEBlockKind::LABEL_IMG:
         continue;
       case PEBlockKind::VALUE:
-        _entries.push_back(Entry{block, Op::VALUE, false, false});
+        _entries.push_back(Entry{block, nullptr, nullptr, nullptr, Op::VALUE, false, false, false, PEFrameKind::PROGRAM});
         ++steps;
         lastNested = false;
         break;
       case PEBlockKind::VARIABLE:
-        _entries.push_back(Entry{block, Op::VARIABLE, false, false});
+        _entries.push_back(Entry{block, nullptr, nullptr, nullptr, Op::VARIABLE, false, false, false,
+                                 PEFrameKind::PROGRAM});
         ++steps;
         lastNested = false;
         break;
@@ -84,7 +105,11 @@ int32_t PECallPlan::addCall(PEBlock* call, const Key& key, int depth, bool& sett
   // A nested call delivered as the last value leaves the frame standing at
   // no block: its call is made at one more step.
   if (lastNested) ++steps;
-  _entries.push_back(Entry{call, Op::CALL, outermost, false});
+  // Where the frame below moves on to, as the end of the argument frame moves
+  // it: past the call, or off its chain after a "@return" action.
+  const bool leaves = action && call->getSubtype() == static_cast<int>(PELoopType::RETURN);
+  _entries.push_back(Entry{call, leaves ? nullptr : call->getNext(), site.fusable, &site.builtinName, Op::CALL,
+                           outermost, false, action, PEFrameKind::PROGRAM});
   _calls.push_back(call);
   return steps;
 }

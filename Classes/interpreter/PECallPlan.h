@@ -11,15 +11,23 @@
 //
 // The plan lists, in the order the steps meet them, the pushes of the call
 // frames, the leaves read into them and the calls made, and counts the steps
-// the one-by-one way takes. It is worked out once for the call block and
-// holds while the key it was worked out for stays: the blocks' links, which
-// blocks are shown, the characters' definitions, the character running it,
-// the built-in table's size and the call sites' renames.
+// the one-by-one way takes. Each entry carries what running it needs (the
+// frame a push stands up, the function a call makes and its name, where the
+// frame below moves after the outermost call), so that running a plan chases
+// no call site and asks no block its kind. It is worked out once for the call
+// block and holds, for the character running it, while the process-wide
+// count of everything it was worked out from stays (`PEPlanValidity`): the
+// blocks' links and which are shown, the characters' definitions, the call
+// sites' names, the arguments' order and the built-in table's entries.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
+
+#include "interpreter/PEBuiltinFunction.h"
+#include "interpreter/PEFrameKind.h"
 
 class PEBlock;
 class PECharacter;
@@ -37,6 +45,13 @@ class PECallPlan {
   };
   struct Entry {
     PEBlock* block;
+    // For PUSH: the first block of the call's line, where its argument frame
+    // stands up. For the outermost CALL: the block the frame below moves on
+    // to (none after a "@return" action, whose frame leaves its chain).
+    PEBlock* next;
+    // For CALL: the built-in's function and the name it is called with.
+    PEBuiltinFunction::Pointer function;
+    const std::string* name;
     Op op;
     // For CALL: whether the call is the outermost one, whose frame ends into
     // a frame outside the plan.
@@ -44,22 +59,22 @@ class PECallPlan {
     // For PUSH: whether reads into the frame may lend the variable itself
     // (the call names a built-in that only reads by its own name).
     bool lends;
+    // For CALL: whether the call is a statement, which delivers no value.
+    bool statement;
+    // For PUSH: the kind of the argument frame.
+    PEFrameKind kind;
   };
+  // What a plan is worked out under: the count it holds while, the
+  // definitions and table size the call sites it takes in must have been
+  // found at, and the character running it.
   struct Key {
-    uint64_t links = 0;
-    uint64_t shown = 0;
+    uint64_t validity = 0;
     uint64_t definitions = 0;
-    uint64_t renames = 0;
     const PECharacter* character = nullptr;
     size_t tableSize = 0;
 
-    // The generations together: each only ever grows, so their sum grows
-    // whenever any of them changes, and one number stands for all four.
-    // Never 0, as each starts at 1 at least.
-    static uint64_t sumOf(uint64_t links, uint64_t shown, uint64_t definitions, uint64_t renames) {
-      return links + shown + definitions + renames;
-    }
-    uint64_t generations() const { return sumOf(links, shown, definitions, renames); }
+    // The key of now, for the character.
+    static Key current(const PECharacter* character);
   };
 
   // Deeper trees or longer plans take their steps one by one: a plan stays
@@ -67,26 +82,28 @@ class PECallPlan {
   static constexpr int kMaxDepth = 32;
   static constexpr size_t kMaxEntries = 256;
 
-  // Whether the plan was worked out (fusable or not) for a key of these
-  // generations' sum, character and table size: what a call asks every time,
-  // in three comparisons.
-  bool holdsFor(uint64_t generations, const PECharacter* character, size_t tableSize) const {
-    return _generations == generations && _key.character == character && _key.tableSize == tableSize;
+  // Whether the plan was worked out (fusable or not) at the count of now, for
+  // the character: what a call asks every time.
+  bool holdsFor(uint64_t validity, const PECharacter* character) const {
+    return _validity == validity && _character == character;
   }
   // Works the plan out anew for the call block under the key. A tree that is
   // not pure, or whose call sites were not all found under the key yet (a
   // call not made since the definitions changed), gives no plan; only the
   // first is kept as an answer for the key, the second is asked again.
   void make(PEBlock* call, const Key& key);
-  void forget() { _generations = 0; }
+  void forget() { _validity = 0; }
 
   // The steps the plan stands for; 0 when the call's steps are taken one by one.
   int32_t getSteps() const { return _steps; }
   // How many blocks those steps execute: the pushes and the leaves.
   uint32_t getExecutedBlocks() const { return _executedBlocks; }
   const std::vector<Entry>& getEntries() const { return _entries; }
+  // How many calls the plan has pushed and not made at the most: the records
+  // it needs.
+  size_t getDepth() const { return _depth; }
   // Whether the plan makes one call only, right after its reads.
-  bool isFlat() const { return _calls.size() == 1; }
+  bool isFlat() const { return _flat; }
   // The call blocks, innermost first, as the calls are made.
   const std::vector<PEBlock*>& getCalls() const { return _calls; }
 
@@ -95,11 +112,14 @@ class PECallPlan {
   // is not pure (`settled` false when it might be once its calls are made).
   int32_t addCall(PEBlock* call, const Key& key, int depth, bool& settled);
 
-  Key _key;
-  // The sum of the key's generations once the plan is made for it, else 0.
-  uint64_t _generations = 0;
+  // The count the plan was made at and holds while, else 0, and the
+  // character it was made for.
+  uint64_t _validity = 0;
+  const PECharacter* _character = nullptr;
   int32_t _steps = 0;
   uint32_t _executedBlocks = 0;
+  size_t _depth = 0;
+  bool _flat = false;
   std::vector<Entry> _entries;
   std::vector<PEBlock*> _calls;
 };

@@ -13,6 +13,7 @@
 #include "interpreter/PEArgumentReadingBuiltins.h"
 #include "interpreter/PEBuiltinFunction.h"
 #include "interpreter/PECallPlan.h"
+#include "interpreter/PEPlanValidity.h"
 
 class PEBlock;
 class PECharacter;
@@ -63,10 +64,6 @@ struct PECallSite {
   // around it, which took it in, are made again.
   void forget() {
     generation = 0;
-    ++s_renames;
+    PEPlanValidity::changed();
   }
-  static uint64_t getRenames() { return s_renames; }
-
- private:
-  static inline uint64_t s_renames = 1;
 };

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -244,28 +245,35 @@ class PEProcessor : public PEObject {
   // nothing can look at them: the plan's calls collect their values in plan
   // records instead, which are never on the stack.
   void runPlan(const PECallPlan& plan);
-  // The call of the record's values, whose result the record holds.
-  void makePlannedCall(const PECallPlan::Entry& entry, PEProcessorStackState* record);
-  // The outermost call's end: the record lets go of what it holds, its
-  // result into the top frame, which moves past the call.
-  void endPlannedCall(const PECallPlan::Entry& entry, PEProcessorStackState* record);
+  // The call of the record's values; answers what the built-in gave.
+  PEValue* makePlannedCall(const PECallPlan::Entry& entry, PEProcessorStackState* record);
+  // The outermost call's end, with what its built-in gave: the record lets
+  // go of what it holds, its result into the top frame, which moves past the
+  // call.
+  void endPlannedCall(const PECallPlan::Entry& entry, PEProcessorStackState* record, PEValue* result);
   // What a made call gives: held by the frame that made it while the frame
   // is still on the stack.
   void keepCallResult(PEProcessorStackState* frame, PEValue* result) const;
   // What a made call gives, held by the frame or record that made it.
   static void holdCallResult(PEProcessorStackState* frame, PEValue* result);
-  // The plan record of the nesting depth, made on first use. One record per
-  // depth is kept for the processor's life: a built-in is handed one in place
-  // of the argument frame, and sees in it what it asks of that frame (the
-  // collected values, the call block as the owner, the kind, whether reads
-  // are lent), while the record answers false to `isOnStack`.
-  PEProcessorStackState* planRecord(size_t depth) {
-    if (depth == _planRecords.size()) addPlanRecord();
-    return _planRecords[depth];
+  // The plan records of the first `count` nesting depths, made on first use.
+  // One record per depth is kept for the processor's life: a built-in is
+  // handed one in place of the argument frame, and sees in it what it asks of
+  // that frame (the collected values, the call block as the owner, the kind,
+  // whether reads are lent), while the record answers false to `isOnStack`.
+  PEProcessorStackState* const* planRecords(size_t count) {
+    if (count > _planRecordCount) [[unlikely]] addPlanRecords(count);
+    return _planRecords.data();
   }
-  void addPlanRecord();
+  void addPlanRecords(size_t count);
+  // The result of a plan's call, made into the record: the value it delivers
+  // with the reference it holds, as the record's end would hand it over.
+  static PEValue* takePlannedResult(PEProcessorStackState* record, PEValue* result);
   void dropPlanRecords();
-  std::vector<PEProcessorStackState*> _planRecords;
+  // As many as the deepest plan taken needed, the deepest a plan may be at
+  // the most: in place, so that a plan finds them without a load.
+  std::array<PEProcessorStackState*, PECallPlan::kMaxDepth + 1> _planRecords{};
+  size_t _planRecordCount = 0;
   static inline bool s_fusedCalls = true;
   static inline uint64_t s_fusedSteps = 0;
   // ---- Short loop and condition steps ----

@@ -7,10 +7,12 @@
 #include "blocks/PEBlock.h"
 #include "editor/PEProgramEditor.h"
 #include "engine/2d/Sprite.h"
+#include "interpreter/PECallArguments.h"
 #include "interpreter/PECallPlan.h"
 #include "interpreter/PECallSite.h"
 #include "interpreter/PELiveProcessors.h"
 #include "interpreter/PELocalLookupCache.h"
+#include "interpreter/PEPlanValidity.h"
 #include "interpreter/PEProcessor.h"
 #include "interpreter/PEProcessorStackState.h"
 #include "interpreter/PEVariableLookupCache.h"
@@ -359,30 +361,18 @@ __attribute__((always_inline)) inline int PEProcessor::runFusedCall(PEBlock* cal
   // changed, only sends the call one step at a time once, which finds it.
   PECallSite& site = call->getCallSite();
   if (site.fusable == nullptr) return 0;
-  if (PEBlock::getBreakPointCount() != 0) return 0;
-  const PECharacter* character = _instance->getCharacter();
-  if (character != nullptr && character->enableCallCounts) return 0;
   PECallPlan& plan = site.plan;
-  const uint64_t links = PEBlock::getLinkGeneration();
-  const uint64_t shown = PEBlock::getShownGeneration();
-  const uint64_t definitions = PECharacter::getDefinitionGeneration();
-  const uint64_t renames = PECallSite::getRenames();
-  const size_t tableSize = getMadeBuiltinTableSize();
-  if (!plan.holdsFor(PECallPlan::Key::sumOf(links, shown, definitions, renames), character, tableSize)) {
-    plan.make(call, PECallPlan::Key{links, shown, definitions, renames, character, tableSize});
+  const PECharacter* character = _instance->getCharacter();
+  // Every change the plan was worked out from moves one count on, a break
+  // point set where there was none too: while it stays, the plan holds.
+  if (!plan.holdsFor(PEPlanValidity::current(), character)) [[unlikely]] {
+    if (PEBlock::getBreakPointCount() != 0) return 0;
+    plan.make(call, PECallPlan::Key::current(character));
   }
+  // Not folded into the count: a plain field of the character.
+  if (character != nullptr && character->enableCallCounts) return 0;
   const int steps = plan.getSteps();
   if (steps == 0 || steps > left) return 0;
-  // What a call site holds changes without the key: the character it was
-  // last found for (another one may run the block), a table entry replaced
-  // in place, an order given to the arguments.
-  for (PEBlock* made : plan.getCalls()) {
-    const PECallSite& site = made->getCallSite();
-    if (site.character != character || !PEArgumentReadingBuiltins::stillHolds(*site.builtin, site.fusable) ||
-        !made->getArgumentOrder().empty()) {
-      return 0;
-    }
-  }
   // Onto the call past the labels, as the push's step moves.
   if (afterLabels) _top->moveTo(call);
   runPlan(plan);
@@ -439,73 +429,78 @@ __attribute__((always_inline)) inline int PEProcessor::runFusedCondition(PEBlock
 }
 
 // The call of a plan, made as the one-by-one step that collects its last
-// value makes it: the record stands for the call's argument frame, and holds
-// its result as the frame would.
-__attribute__((always_inline)) inline void PEProcessor::makePlannedCall(const PECallPlan::Entry& entry,
-                                                                          PEProcessorStackState* record) {
-  // What the one-by-one call does before the built-in runs.
-  syncScopeMarks();
+// value makes it: the record stands for the call's argument frame. Answers
+// what the built-in gave.
+__attribute__((always_inline)) inline PEValue* PEProcessor::makePlannedCall(const PECallPlan::Entry& entry,
+                                                                              PEProcessorStackState* record) {
+  // What the one-by-one call does before the built-in runs; the scopes'
+  // marks were brought along before the plan's first call, and nothing moves
+  // a frame between its calls.
   if (record->hasBorrowedReads()) record->settleBorrowedReads(true);
-  const PECallSite& site = entry.block->getCallSite();
-  if (PEValue* result = site.fusable(this, site.builtinName, record->getValues(), record)) {
-    holdCallResult(record, result);
-  }
+  return entry.function(this, *entry.name, record->getValues(), record);
+}
+
+// What the frame would hold after the call and hand over at its end, at
+// once: a fresh result only the autorelease set holds is taken from it, any
+// other is held once more; a result the built-in left in the record instead
+// goes as the frame's would (a fresh empty text for none at all). A result
+// the record held besides is let go of at its end, as the frame lets go of
+// the one a given result replaces.
+__attribute__((always_inline)) inline PEValue* PEProcessor::takePlannedResult(PEProcessorStackState* record,
+                                                                                PEValue* result) {
+  if (result == nullptr) return takeReporterValue(record);
+  if (!PEObject::takeFromAutorelease(result)) result->retain();
+  return result;
 }
 
 // The end of the outermost call's argument frame into the top frame, which
 // stands at the call.
 __attribute__((always_inline)) inline void PEProcessor::endPlannedCall(const PECallPlan::Entry& entry,
-                                                                         PEProcessorStackState* record) {
-  PEBlock* block = entry.block;
-  if (block->is(PEBlockKind::ACTION)) {
+                                                                         PEProcessorStackState* record,
+                                                                         PEValue* result) {
+  if (entry.statement) {
+    if (result != nullptr) holdCallResult(record, result);
     record->end(false);
-    movePastCall(_top, block);
+    _top->moveTo(entry.next);
     _lastResult = STEP_STATEMENT;
   } else {
-    PEValue* value = takeReporterValue(record);
+    PEValue* value = takePlannedResult(record, result);
     record->end(false);
     deliverValue(_top, value);
-    _top->moveTo(block->getNext());
+    _top->moveTo(entry.next);
     _lastResult = STEP_VALUE;
   }
 }
 
-void PEProcessor::addPlanRecord() {
-  auto* record = new PEProcessorStackState();
-  record->makePlanRecord(this);
-  _planRecords.push_back(record);
+void PEProcessor::addPlanRecords(size_t count) {
+  for (; _planRecordCount < count; ++_planRecordCount) {
+    auto* record = new PEProcessorStackState();
+    record->makePlanRecord(this);
+    _planRecords[_planRecordCount] = record;
+  }
 }
 
 void PEProcessor::dropPlanRecords() {
-  for (PEProcessorStackState* record : _planRecords) delete record;
-  _planRecords.clear();
+  for (size_t depth = 0; depth < _planRecordCount; ++depth) delete _planRecords[depth];
+  _planRecordCount = 0;
 }
-
-namespace {
-
-// The kind and first block of the argument frame the call block's push stands up.
-PEFrameKind argumentKind(const PEBlock* call) {
-  return call->is(PEBlockKind::ACTION) ? PEFrameKind::ACTION_ARGS : PEFrameKind::FUNCTION_ARGS;
-}
-
-PEBlock* argumentLine(const PEBlock* call) {
-  return call->is(PEBlockKind::ACTION) ? call->getArgumentLine() : call->getChildren();
-}
-
-}  // namespace
 
 void PEProcessor::runPlan(const PECallPlan& plan) {
   _stepCount += plan.getSteps();
   s_fusedSteps += static_cast<uint64_t>(plan.getSteps());
   executedBlocks += plan.getExecutedBlocks();
+  PEProcessorStackState* const* records = planRecords(plan.getDepth());
+  // What each one-by-one call does before its built-in runs, once: between
+  // the plan's calls no frame moves.
+  syncScopeMarks();
   const std::vector<PECallPlan::Entry>& entries = plan.getEntries();
   if (plan.isFlat()) {
     // The push, the leaves, the call: nothing to tell apart but the leaves.
     // The call is made right after the reads, so a variable lent to it still
     // holds what it held when read: there is nothing to settle.
     const PECallPlan::Entry& push = entries.front();
-    PEProcessorStackState* record = planRecord(0);
-    record->beginPlanned(argumentKind(push.block), argumentLine(push.block), push.lends);
+    PEProcessorStackState* record = records[0];
+    record->beginPlanned(push.kind, push.next, push.lends);
     const PECallPlan::Entry* leaf = entries.data() + 1;
     for (const PECallPlan::Entry* last = entries.data() + entries.size() - 1; leaf != last; ++leaf) {
       if (leaf->op == PECallPlan::Op::VALUE) {
@@ -514,8 +509,7 @@ void PEProcessor::runPlan(const PECallPlan& plan) {
         readVariable<false>(record, leaf->block);
       }
     }
-    makePlannedCall(*leaf, record);
-    endPlannedCall(*leaf, record);
+    endPlannedCall(*leaf, record, makePlannedCall(*leaf, record));
     return;
   }
   // The records in use: one per call pushed and not made yet.
@@ -525,8 +519,8 @@ void PEProcessor::runPlan(const PECallPlan& plan) {
     PEBlock* block = entry.block;
     switch (entry.op) {
       case PECallPlan::Op::PUSH:
-        record = planRecord(depth++);
-        record->beginPlanned(argumentKind(block), argumentLine(block), entry.lends);
+        record = records[depth++];
+        record->beginPlanned(entry.kind, entry.next, entry.lends);
         break;
       case PECallPlan::Op::VALUE:
         record->appendValue(literalOf(block));
@@ -536,22 +530,21 @@ void PEProcessor::runPlan(const PECallPlan& plan) {
         // assignment too: what is lent is settled as the steps settle it.
         readVariable<true>(record, block);
         break;
-      case PECallPlan::Op::CALL:
-        makePlannedCall(entry, record);
+      case PECallPlan::Op::CALL: {
+        PEValue* result = makePlannedCall(entry, record);
         if (entry.outermost) {
-          endPlannedCall(entry, record);
+          endPlannedCall(entry, record, result);
           break;
         }
-        {
-          // Into the record of the call around it, whose frame would move
-          // on past this call at a step that nothing sees.
-          PEValue* value = takeReporterValue(record);
-          record->end(false);
-          --depth;
-          record = _planRecords[depth - 1];
-          record->adoptValue(value);
-        }
+        // Into the record of the call around it, whose frame would move on
+        // past this call at a step that nothing sees.
+        PEValue* value = takePlannedResult(record, result);
+        record->end(false);
+        --depth;
+        record = records[depth - 1];
+        record->adoptValue(value);
         break;
+      }
     }
   }
 }
@@ -909,8 +902,8 @@ PEProcessorStackState* PEProcessor::pushFrame(PEFrameKind kind, PEBlock* frameBl
 // A call block stands up the frame that collects its arguments. Inline into
 // the step, as are the literal's and the frame moves.
 __attribute__((always_inline)) inline void PEProcessor::pushCallFrame(PEBlock* block) {
-  PEBlock* first = argumentLine(block);
-  PEProcessorStackState* frame = pushTopFrame(argumentKind(block), first);
+  PEBlock* first = PECallArguments::line(block);
+  PEProcessorStackState* frame = pushTopFrame(PECallArguments::kind(block), first);
   // Counted again only after some chain changed: a call in a loop walks its
   // line once.
   PECallSite& site = block->getCallSite();

@@ -99,13 +99,13 @@ void PECharacter::addDefinition(PEBlock* definition, bool renumber) {
   }
   _definitions.insert(definition);
   _definitionsByName[definition->getName()] = definition;
-  ++definitionGeneration;
+  definitionsChanged();
   definition->retain();
 }
 
 void PECharacter::removeDefinition(PEBlock* definition) {
   _definitionsByName.erase(definition->getName());
-  ++definitionGeneration;
+  definitionsChanged();
   _definitions.erase(definition);
   // The palette list holds no references, so it lets go of the block here.
   _showBlocks.erase(std::remove(_showBlocks.begin(), _showBlocks.end(), definition), _showBlocks.end());

@@ -20,6 +20,7 @@
 
 #include "engine/math/Rect.h"
 #include "engine/math/Vec2.h"
+#include "interpreter/PEPlanValidity.h"
 #include "script/PEObject.h"
 #include "stage/PEHistoryRecord.h"
 
@@ -272,6 +273,12 @@ class PECharacter : public PEObject {
   std::unordered_map<std::string, PEBlock*> _definitionsByName;
   std::unordered_map<std::string, PEBlock*> _functionsByName;
   static inline uint64_t definitionGeneration = 1;
+  // Every change of a function or a definition, of any character: what a
+  // call block found by name, and a plan made of such calls, is found again.
+  static void definitionsChanged() {
+    ++definitionGeneration;
+    PEPlanValidity::changed();
+  }
   std::vector<PEBlock*> _showBlocks;
   std::set<std::string> _functionNamesRead;
   std::vector<PEPoseImage*> _poses;

@@ -55,7 +55,7 @@ void PECharacter::addProgram(PEBlock* program) {
   if (program->is(PEBlockKind::LISTENER)) registerListener(program);
   if (program->is(PEBlockKind::DEFINE) && findFunction(program->getName()) == nullptr) {
     _functionsByName[program->getName()] = program;
-    ++definitionGeneration;
+    definitionsChanged();
   }
   if (!program->isBuiltIn()) {
     std::set<PEBlock*> blocks;
@@ -83,7 +83,7 @@ void PECharacter::removeProgram(PEBlock* program) {
     if (event == "~onHitExit") --_hitExitListenerCount;
   } else if (program->is(PEBlockKind::DEFINE)) {
     _functionsByName.erase(program->getName());
-    ++definitionGeneration;
+    definitionsChanged();
   }
   _programs.erase(program);
   program->release();

@@ -25,7 +25,9 @@ const std::string kOperators = R"json(
 {"attributes":{"blockType":"defineFunction","definitionId":"@pi","group":"Operator"},"input":[{"type":"inLabel","value":"pi"}]},
 {"attributes":{"blockType":"defineFunction","definitionId":"@bump","group":"Variable"},"input":[{"type":"inLabel","value":"bump"},{"type":"inValue","value":"v","picker":"variable"},{"type":"inValue","value":"x","default":"1"}]},
 {"attributes":{"blockType":"defineFunction","definitionId":"@peek","group":"Operator"},"input":[{"type":"inLabel","value":"peek"},{"type":"inValue","value":"a"},{"type":"inValue","value":"b"},{"type":"inValue","value":"c"}]},
-{"attributes":{"blockType":"defineFunction","definitionId":"@pass","group":"Operator"},"input":[{"type":"inLabel","value":"pass"},{"type":"inValue","value":"a"}]}
+{"attributes":{"blockType":"defineFunction","definitionId":"@pass","group":"Operator"},"input":[{"type":"inLabel","value":"pass"},{"type":"inValue","value":"a"}]},
+{"attributes":{"blockType":"defineFunction","definitionId":"@hold","group":"Operator"},"input":[{"type":"inLabel","value":"hold"},{"type":"inValue","value":"a"}]},
+{"attributes":{"blockType":"defineFunction","definitionId":"@swap","group":"Operator"},"input":[{"type":"inLabel","value":"swap"},{"type":"inValue","value":"a"}]}
 )json";
 
 // The notes of the running test, for the probes below, which are plain
@@ -55,6 +57,19 @@ PEValue* peek(PEProcessor* processor, const std::string& name, std::vector<PEVal
   return PEValue::createNumber(static_cast<double>(args.size()));
 }
 
+// "@hold" leaves its first argument as its frame's result and gives nothing;
+// "@swap" does the same and gives a fresh number besides, which takes the
+// result's place.
+PEValue* hold(PEProcessor*, const std::string&, std::vector<PEValue*>& args, PEProcessorStackState* frame) {
+  if (!args.empty()) frame->setResult(args[0]);
+  return nullptr;
+}
+
+PEValue* swap(PEProcessor*, const std::string&, std::vector<PEValue*>& args, PEProcessorStackState* frame) {
+  if (!args.empty()) frame->setResult(args[0]);
+  return PEValue::createNumber(7);
+}
+
 // "@pass" gives its first argument itself back.
 PEValue* pass(PEProcessor*, const std::string&, std::vector<PEValue*>& args, PEProcessorStackState*) {
   return args.empty() ? nullptr : args[0];
@@ -62,6 +77,17 @@ PEValue* pass(PEProcessor*, const std::string&, std::vector<PEValue*>& args, PEP
 
 std::string call(const std::string& name, const std::string& args) {
   return R"({"call":")" + name + R"(","callArgs":[)" + args + "]}";
+}
+
+// A function of the character under the name, of two numbers, giving their
+// difference.
+std::string subtracting(const std::string& name) {
+  return R"({"attributes":{"blockType":"defineFunction","definitionId":")" + name + R"(","x":0,"y":300},)" +
+         R"("input":[{"type":"inLabel","value":")" + name +
+         R"("},{"type":"inValue","value":"$_a","picker":"number"},)"
+         R"({"type":"inValue","value":"$_b","picker":"number"}],)"
+         R"("program":[{"call":"@return","callArgs":[)" +
+         call("@sub", R"("$_a","$_b")") + "]}]}";
 }
 
 // The statements inside a counted loop of that many passes, after the
@@ -128,6 +154,14 @@ std::vector<Shape> shapes() {
                      call("@setVariable", R"("$w",)" + call("@pass", call("@cat", R"("$s","$n")"))) + "," +
                      call("@peek", R"("$w",)" + call("@peek", R"("$y")") + "," + call("@bump", R"("$y","2")"))),
        true},
+      {"results a built-in leaves in its frame, with or without giving another, nested and outermost",
+       looped(6, count + "," +
+                     call("@setVariable", R"("$y",)" + call("@add", call("@hold", R"("$n")") + "," +
+                                                                        call("@swap", R"("$s")"))) +
+                     "," + call("@peek", call("@hold", call("@cat", R"("$s","x")")) + "," + call("@swap", R"("$n")")) +
+                     "," + call("@setVariable", R"("$w",)" + call("@hold", R"("$_l")")) + "," +
+                     call("@setVariable", R"("$v",)" + call("@swap", call("@add", R"("$n","1")")))),
+       true},
       {"a probe inside an assignment", looped(5, call("@setVariable", R"("$y",)" + call("@echo", R"("$n")"))), false},
       {"an assignment whose arguments are reordered", looped(5, call("@putVariable", R"("3","$n")")), false},
   };
@@ -144,6 +178,8 @@ class PEFusedCallsTest : public InterpreterTest {
     table["@bump"] = table["@addToVariable"];
     table["@peek"] = PEArgumentReadingBuiltins::reader(peek);
     table["@pass"] = PEArgumentReadingBuiltins::reader(pass);
+    table["@hold"] = PEArgumentReadingBuiltins::reader(hold);
+    table["@swap"] = PEArgumentReadingBuiltins::reader(swap);
     probeNotes = &notes;
   }
 
@@ -169,6 +205,24 @@ class PEFusedCallsTest : public InterpreterTest {
     return processor;
   }
 
+  // A second character, loaded from the entries, with an instance on the
+  // stage: let go of when the run ends.
+  PEInstance* addOtherCharacter(const std::string& entries) {
+    other = PECharacter::create(10000002, "Dog");
+    other->retain();
+    other->loadProgramsFromJson(parseJson(std::string("[") + kDefinitions + "," + kOperators + "," + entries + "]"),
+                                false);
+    otherInstance = stage->addInstance(other);
+    return otherInstance;
+  }
+
+  PECharacter* other = nullptr;
+  PEInstance* otherInstance = nullptr;
+  // What a change leaves for later in the run, and what puts back what it
+  // changed outside the program once the run ended.
+  std::function<void()> later;
+  std::function<void()> undo;
+
   static PEBlock* firstOfKind(PEBlock* chain, PEBlockKind kind) {
     for (PEBlock* block = chain; block; block = block->getNext()) {
       if (block->is(kind)) return block;
@@ -178,7 +232,9 @@ class PEFusedCallsTest : public InterpreterTest {
 
   // What a test can see of the processor, its frames, the blocks and the
   // instance after a batch of rounds.
-  std::string look(PEProcessor* processor, const std::map<const PEBlock*, int>& numbers, uint64_t executedFrom,
+  // Blocks outside the program (a function's, one linked in later) are
+  // numbered as they are first met.
+  std::string look(PEProcessor* processor, std::map<const PEBlock*, int>& numbers, uint64_t executedFrom,
                    int made, int answer) {
     std::ostringstream out;
     out << "made " << made << " answer " << answer << " steps " << processor->getStepCount() << " last "
@@ -187,7 +243,7 @@ class PEFusedCallsTest : public InterpreterTest {
     for (const PEProcessorStackState* frame : processor->getFrameStack()) {
       const PEBlock* at = frame->getCurrentBlock();
       out << " frame " << static_cast<int>(frame->getKind()) << " at "
-          << (at ? numbers.at(at) : -1) << " loop " << frame->getLoopCounter() << " result "
+          << (at ? numbers.emplace(at, static_cast<int>(numbers.size())).first->second : -1) << " loop " << frame->getLoopCounter() << " result "
           << describeValue(frame->getResult()) << " values";
       for (const PEValue* value : const_cast<PEProcessorStackState*>(frame)->getValues()) {
         out << " " << describeValue(value);
@@ -198,8 +254,14 @@ class PEFusedCallsTest : public InterpreterTest {
       }
       out << "\n";
     }
-    for (const auto& [name, variable] : instance->getVariables()) {
-      out << " " << name << "=" << variable->getText() << "/" << variable->getRefCount();
+    for (const PEInstance* seen : {instance, otherInstance}) {
+      if (seen == nullptr) continue;
+      for (const auto& [name, variable] : seen->getVariables()) {
+        out << " " << name << "=" << variable->getText() << "/" << variable->getRefCount();
+      }
+      for (const auto& [name, count] : std::map<std::string, int64_t>(seen->callCounts.begin(), seen->callCounts.end())) {
+        out << " called " << name << "x" << count;
+      }
     }
     out << "\n marked";
     describeMarks(out, numbers);
@@ -209,9 +271,14 @@ class PEFusedCallsTest : public InterpreterTest {
   }
 
   // The looks after every batch of rounds, the batches taking 1 to 13 rounds
-  // in an order that repeats only after many batches.
+  // in an order that repeats only after many batches. `change`, if given,
+  // runs between batch `kChangeAt` and the next; `fusedAfter` then tells the
+  // steps taken at once after it.
+  static constexpr int kChangeAt = 12;
   std::vector<std::string> runBatches(const std::string& programs, bool fused, uint64_t& fusedSteps,
-                                      const std::function<void()>& prepare = nullptr) {
+                                      const std::function<void()>& prepare = nullptr,
+                                      const std::function<void()>& change = nullptr,
+                                      uint64_t* fusedAfter = nullptr) {
     PEProcessor::setFusedCalls(fused);
     load(kOperators + "," + programs);
     if (prepare) prepare();
@@ -228,7 +295,13 @@ class PEFusedCallsTest : public InterpreterTest {
     }
     processor->retain();
     uint32_t seed = 7;
+    uint64_t fusedAtChange = 0;
     for (int batch = 0; batch < 400 && !processor->isEnded(); ++batch) {
+      if (change && batch == kChangeAt) {
+        change();
+        fusedAtChange = PEProcessor::getFusedStepCount();
+      }
+      if (later && batch == kChangeAt + 6) later();
       seed = seed * 1103515245u + 12345u;
       int made = 0;
       const int answer = PEProcessor::updateRounds(1 + static_cast<int>((seed >> 16) % 13), made);
@@ -237,18 +310,31 @@ class PEFusedCallsTest : public InterpreterTest {
     }
     EXPECT_TRUE(processor->isEnded());
     fusedSteps = PEProcessor::getFusedStepCount() - fusedFrom;
+    if (fusedAfter != nullptr) *fusedAfter = PEProcessor::getFusedStepCount() - fusedAtChange;
     processor->release();
     unload();
+    later = nullptr;
+    if (undo) {
+      undo();
+      undo = nullptr;
+    }
+    if (other != nullptr) {
+      other->release();
+      other = nullptr;
+      otherInstance = nullptr;
+    }
     return looks;
   }
 
   // Runs the program both ways and compares every look; answers the steps
   // taken at once.
-  uint64_t compareBothWays(const std::string& programs, const std::function<void()>& prepare = nullptr) {
+  uint64_t compareBothWays(const std::string& programs, const std::function<void()>& prepare = nullptr,
+                           const std::function<void()>& change = nullptr, uint64_t* fusedAfter = nullptr) {
     uint64_t none = 0;
     uint64_t fusedSteps = 0;
-    const std::vector<std::string> single = runBatches(programs, false, none, prepare);
-    const std::vector<std::string> fused = runBatches(programs, true, fusedSteps, prepare);
+    const std::vector<std::string> single = runBatches(programs, false, none, prepare, change);
+    undo = nullptr;
+    const std::vector<std::string> fused = runBatches(programs, true, fusedSteps, prepare, change, fusedAfter);
     EXPECT_EQ(none, 0u);
     EXPECT_EQ(fused.size(), single.size());
     for (size_t i = 0; i < std::min(fused.size(), single.size()); ++i) {
@@ -392,12 +478,7 @@ TEST_F(PEFusedCallsTest, APlanIsMadeAgainOnceItsTreeIsShownOrRelinked) {
 }
 
 TEST_F(PEFusedCallsTest, ACallOfTheCharactersOwnFunctionIsNotTakenAtOnce) {
-  const std::string function =
-      R"({"attributes":{"blockType":"defineFunction","definitionId":"add","x":0,"y":300},)"
-      R"("input":[{"type":"inLabel","value":"add"},{"type":"inValue","value":"$_a","picker":"number"},)"
-      R"({"type":"inValue","value":"$_b","picker":"number"}],)"
-      R"("program":[{"call":"@return","callArgs":[)" +
-      call("@sub", R"("$_a","$_b")") + "]}]}";
+  const std::string function = subtracting("add");
   const std::string statements = looped(4, call("@setVariable", R"("$y",)" + call("add", R"("$n","2")")) + "," +
                                                call("@addToVariable", R"("$n","1")"));
   uint64_t none = 0;
@@ -408,6 +489,97 @@ TEST_F(PEFusedCallsTest, ACallOfTheCharactersOwnFunctionIsNotTakenAtOnce) {
   // Only the counting assignment and the subtraction inside the function are
   // taken at once, never the call of the function.
   EXPECT_GT(fusedSteps, 0u);
+}
+
+// Whatever a plan was worked out from can change between two runs of the
+// same plan, while the loop goes on: the plan must then be checked again, and
+// what the rounds leave stay what the steps one by one leave. Each case
+// changes one thing after some batches, with the plans of all three
+// statements made and taken many times before.
+TEST_F(PEFusedCallsTest, APlanRunAgainAfterAChangeLeavesWhatTheStepsOneByOneLeave) {
+  // A name without its mark, of a built-in with no definition of its own, so
+  // that the block keeps the name (a character's function of the name is
+  // called instead when there is one), a sum and a difference.
+  PEProcessor::getBuiltinTable()["@plus"] = PEProcessor::getBuiltinTable()["@add"];
+  const std::string statements =
+      looped(30, call("@addToVariable", R"("$n","1")") + "," +
+                     call("@setVariable", R"("$y",)" + call("plus", R"("$n","2")")) + "," +
+                     call("@setVariable", R"("$z",)" + call("@sub", R"("$n",)" + call("@add", R"("$y","1")"))));
+  const std::string function = subtracting("plus");
+  // The loop's statements, and the calls of the second and third.
+  const auto body = [this] { return program("~onStart")->getNext()->getNext()->getNext()->getNext()->getChildren(); };
+  const auto sum = [body] { return firstOfKind(body()->getNext()->getArgumentLine(), PEBlockKind::FUNCTION); };
+  const auto difference = [body] {
+    return firstOfKind(body()->getNext()->getNext()->getArgumentLine(), PEBlockKind::FUNCTION);
+  };
+  enum class After { SOME, NONE };
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    // Whether any step may be taken at once after the change.
+    After after;
+    std::function<void()> prepare = nullptr;
+  };
+  const Case cases[] = {
+      {"a literal linked in place of another",
+       [sum] {
+         PEBlock* five = PEBlock::create(PEBlockKind::VALUE, 0);
+         PEValue* value = PEValue::create();
+         value->setNumber(5);
+         five->setValue(value);
+         firstOfKind(sum()->getChildren(), PEBlockKind::VALUE)->replaceWith(five);
+       },
+       After::SOME},
+      {"every block of the loop's body shown by the editor",
+       [body] {
+         body()->visit([](PEBlock* block) {
+           block->setSprite(PEBlock::FRAME_SPRITE, engine::Node::create());
+           return false;
+         });
+       },
+       After::NONE},
+      {"the character's function under the name without its mark taken away",
+       [this] { character->removeProgram(character->findFunction("plus")); }, After::SOME,
+       [this, &function] { character->loadProgramsFromJson(parseJson("[" + function + "]"), false); }},
+      {"a call renamed", [difference] { difference()->setName("@add"); }, After::SOME},
+      {"a table entry replaced in place by another reader",
+       [this] {
+         PEBuiltinTable& table = PEProcessor::getBuiltinTable();
+         undo = [former = table["@sub"]] { PEProcessor::getBuiltinTable()["@sub"] = former; };
+         table["@sub"] = table["@add"];
+       },
+       After::SOME},
+      {"another character's instance running the same program beside it for a while, its own function "
+       "under the name",
+       [this] {
+         PEProcessor* beside = PEProcessor::create(otherInstance, program("~onStart"), {});
+         later = [beside] { beside->stop(); };
+       },
+       After::SOME,
+       [this, &function] { addOtherCharacter(function); }},
+      {"an order given to a call's arguments", [difference] { difference()->setArgumentOrder({1, 0}); },
+       After::SOME},
+      {"a break point that never stops, noting each time it is asked",
+       [this, difference] {
+         difference()->setBreakPointHandler([this](PEProcessor*, PEBlock*) {
+           notes.push_back("asked");
+           return false;
+         });
+       },
+       After::NONE},
+      {"calls counted", [this] { character->enableCallCounts = true; }, After::NONE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    uint64_t fusedAfter = 0;
+    const uint64_t fusedSteps = compareBothWays(listener("~onStart", statements), c.prepare, c.change, &fusedAfter);
+    EXPECT_GT(fusedSteps, fusedAfter);
+    if (c.after == After::NONE) {
+      EXPECT_EQ(fusedAfter, 0u);
+    } else {
+      EXPECT_GT(fusedAfter, 0u);
+    }
+  }
 }
 
 }  // namespace

@@ -242,9 +242,7 @@ TEST_F(PEPlainBuiltinsFusedTest, APlanLendsReadsOnlyToACallThatOnlyReads) {
   EXPECT_EQ(text("y"), "5");
   PEBlock* assignment = program("~onStart")->getNext()->getNext();
   PEBlock* append = assignment->getNext();
-  const PECallPlan::Key key{PEBlock::getLinkGeneration(), PEBlock::getShownGeneration(),
-                            PECharacter::getDefinitionGeneration(), PECallSite::getRenames(), character,
-                            PEProcessor::getMadeBuiltinTableSize()};
+  const PECallPlan::Key key = PECallPlan::Key::current(character);
   PECallPlan plan;
   plan.make(assignment, key);
   ASSERT_GT(plan.getSteps(), 0);

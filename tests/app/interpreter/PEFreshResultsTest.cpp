@@ -8,16 +8,18 @@
 namespace interpretertest {
 namespace {
 
+// The variable is no special one: once a stage has given its instances
+// accessors, "y" is the position, whose setter makes values of its own.
 using PEFreshResultsTest = InterpreterTest;
 
 const char* kProbe = R"(
 {"attributes":{"blockType":"defineFunction","definitionId":"@probe","group":"Operator"},
  "input":[{"type":"inLabel","value":"probe"},{"type":"inValue","value":"a","default":"0"}]})";
 
-// The statements of `repeat 50 { set $y to (probe 7) }`.
+// The statements of `repeat 50 { set $total to (probe 7) }`.
 const char* kLoopOverProbe = R"(
     {"call":"@for","callArgs":["50"],"children":[
-      {"call":"@setVariable","callArgs":["$y",{"call":"@probe","callArgs":["7"]}]}]})";
+      {"call":"@setVariable","callArgs":["$total",{"call":"@probe","callArgs":["7"]}]}]})";
 
 // Single rounds until every processor ended, without a drain in between.
 void roundsToTheEnd() {
@@ -27,11 +29,11 @@ void roundsToTheEnd() {
 TEST_F(PEFreshResultsTest, AnOperatorsResultsInALoopDoNotWaitForTheDrain) {
   load(listener("~onStart", R"(
     {"call":"@for","callArgs":["50"],"children":[
-      {"call":"@setVariable","callArgs":["$y",{"call":"@add","callArgs":["1","2"]}]}]})"));
+      {"call":"@setVariable","callArgs":["$total",{"call":"@add","callArgs":["1","2"]}]}]})"));
   PEObject::drainAutoreleasePool();
   ASSERT_NE(start(), nullptr);
   roundsToTheEnd();
-  EXPECT_EQ(text("y"), "3");
+  EXPECT_EQ(text("total"), "3");
   // Fifty sums made, none of them left for the drain (the ended processor is).
   EXPECT_LT(PEObject::autoreleasedObjectCount(), 5);
 }
@@ -79,7 +81,7 @@ TEST_F(PEFreshResultsTest, AResultSomeoneElseHoldsOrThatWasNotMadeForTheCallIsLe
     PEObject::drainAutoreleasePool();
     ASSERT_NE(start(), nullptr);
     roundsToTheEnd();
-    EXPECT_EQ(text("y"), "7");
+    EXPECT_EQ(text("total"), "7");
     EXPECT_LE(PEObject::autoreleasedObjectCount(), c.pendingAtMost);
     PEObject::drainAutoreleasePool();
     // The kept value and the literal keep every reference their holders own.

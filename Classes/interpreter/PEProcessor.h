@@ -243,7 +243,7 @@ class PEProcessor : public PEObject {
   // The call's plan when it holds and its steps fit in the `left` rounds,
   // else null (working it out anew when something changed).
   const PECallPlan* heldPlan(PEBlock* call, int left);
-  // The plan's reads and calls, then the count of the steps. The argument
+  // The plan's reads and calls; the caller counts the steps. The argument
   // frames the steps one by one push and pop only live inside the plan, where
   // nothing can look at them: the plan's calls collect their values in plan
   // records instead, which are never on the stack.

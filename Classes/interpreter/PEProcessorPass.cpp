@@ -236,21 +236,28 @@ int PEProcessor::repeatCountedBody(PEBlock* statement, int count, int maxRounds)
   const int steps = plan.getSteps();
   PEProcessorStackState* body = _top;
   PEProcessorStackState* loop = _frames[_depth - 2];
+  // Counted once for all passes: nothing between them reads the counts.
+  int passes = 0;
+  int restarts = 0;
   while (steps <= maxRounds - count) {
     runPlan(plan);
+    ++passes;
     count += steps;
     // A reporter standing as the statement leaves its value in the body:
     // the step that ends the body lets go of it.
     if (count >= maxRounds || loop->_loopCounter < 2 || !body->holdsOnlyItsMark()) break;
     // The restart: the body frame's first block is the statement already.
-    ++_stepCount;
-    ++s_fusedSteps;
-    ++s_shortSteps;
+    ++restarts;
     loop->_loopCounter -= 1;
     body->_currentBlock = statement;
     _lastResult = STEP_STATEMENT;
     if (++count >= maxRounds) break;
   }
+  const int taken = passes * steps + restarts;
+  _stepCount += taken;
+  s_fusedSteps += static_cast<uint64_t>(taken);
+  s_shortSteps += static_cast<uint64_t>(restarts);
+  executedBlocks += static_cast<uint64_t>(passes) * plan.getExecutedBlocks();
   return count;
 }
 
@@ -404,8 +411,12 @@ __attribute__((always_inline)) inline int PEProcessor::runFusedCall(PEBlock* cal
   if (plan == nullptr) return 0;
   // Onto the call past the labels, as the push's step moves.
   if (afterLabels) _top->moveTo(call);
+  const int steps = plan->getSteps();
+  _stepCount += steps;
+  s_fusedSteps += static_cast<uint64_t>(steps);
+  executedBlocks += plan->getExecutedBlocks();
   runPlan(*plan);
-  return plan->getSteps();
+  return steps;
 }
 
 // What completeCall does for the end of such a frame, found the same way:
@@ -448,16 +459,18 @@ __attribute__((always_inline)) inline int PEProcessor::runFusedCondition(PEBlock
     // to the if or loop instead, as the frame's end would hand it over.
     const PECallPlan* plan = heldPlan(call, left - 2);
     if (plan != nullptr && !plan->deliversNothing() && onlyUnshownLabelsFrom(call->getNext())) {
-      const int steps = plan->getSteps();
-      _stepCount += 2;
-      ++executedBlocks;
-      s_fusedSteps += 2;
+      // The push's step executes the if or loop, the call's steps their
+      // blocks, and the end executes none.
+      const int steps = plan->getSteps() + 2;
+      _stepCount += steps;
+      executedBlocks += 1 + plan->getExecutedBlocks();
+      s_fusedSteps += static_cast<uint64_t>(steps);
       s_shortSteps += 2;
       PEValue* value = runConditionPlan(*plan);
       continueAfterCondition(_top, block, value);
       value->release();
       _lastResult = STEP_STATEMENT;
-      return steps + 2;
+      return steps;
     }
   }
   ++_stepCount;
@@ -512,17 +525,17 @@ __attribute__((always_inline)) inline PEValue* PEProcessor::endPlannedCall(const
                                                                              PEValue* result) {
   if constexpr (kValueBack) {
     PEValue* value = takePlannedResult(record, result);
-    record->end(false);
+    record->endPlanned();
     return value;
   }
   if (entry.statement) {
     if (result != nullptr) holdCallResult(record, result);
-    record->end(false);
+    record->endPlanned();
     _top->moveTo(entry.next);
     _lastResult = STEP_STATEMENT;
   } else {
     PEValue* value = takePlannedResult(record, result);
-    record->end(false);
+    record->endPlanned();
     deliverValue(_top, value);
     _top->moveTo(entry.next);
     _lastResult = STEP_VALUE;
@@ -545,9 +558,6 @@ void PEProcessor::dropPlanRecords() {
 
 template <bool kValueBack>
 __attribute__((always_inline)) inline PEValue* PEProcessor::takePlan(const PECallPlan& plan) {
-  _stepCount += plan.getSteps();
-  s_fusedSteps += static_cast<uint64_t>(plan.getSteps());
-  executedBlocks += plan.getExecutedBlocks();
   PEProcessorStackState* const* records = planRecords(plan.getDepth());
   // What each one-by-one call does before its built-in runs, once: between
   // the plan's calls no frame moves.
@@ -598,7 +608,7 @@ __attribute__((always_inline)) inline PEValue* PEProcessor::takePlan(const PECal
         // Into the record of the call around it, whose frame would move on
         // past this call at a step that nothing sees.
         PEValue* value = takePlannedResult(record, result);
-        record->end(false);
+        record->endPlanned();
         --depth;
         record = records[depth - 1];
         record->adoptValue(value);

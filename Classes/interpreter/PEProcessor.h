@@ -304,6 +304,10 @@ class PEProcessor : public PEObject {
   // nothing was). With `toEdge`, a condition whose call is taken at once but
   // does not fit answers -1 instead, with nothing taken.
   int runFusedCondition(PEBlock* block, bool afterLabels, int left, bool toEdge);
+  // Whether the block's condition line holds one call, labels around it
+  // aside, and its own call runs nothing: then kept on its call site for the
+  // count of now and the character.
+  bool findConditionCall(PEBlock* block, const PECharacter* character);
   // At the end of a counted loop's body with passes left, in the lane: the
   // step that stands the body up again. False, with nothing taken, for any
   // other frame.

@@ -431,6 +431,21 @@ inline bool PEProcessor::conditionCallsNothing(PEBlock* owner) const {
          (character == nullptr || !character->enableCallCounts);
 }
 
+bool PEProcessor::findConditionCall(PEBlock* block, const PECharacter* character) {
+  PEBlock* call = block->getArgumentLine();
+  bool labelShown = false;
+  while (call != nullptr && isSkipped(call)) {
+    labelShown = labelShown || call->getSprite(PEBlock::FRAME_SPRITE) != nullptr;
+    call = call->getNext();
+  }
+  if (call == nullptr || !isCallBlock(call) || !conditionCallsNothing(block)) return false;
+  // Kept only when found: a site found later, at the same count, may answer
+  // otherwise.
+  block->getCallSite().condition = PECallSite::Condition{PEPlanValidity::current(), character, call, labelShown,
+                                                         onlyUnshownLabelsFrom(call->getNext())};
+  return true;
+}
+
 // The three parts are the steps one by one: the push as the step at the
 // block makes it, the call's steps as runFusedCall takes them, and the end as
 // the step at the frame past its call makes it, whose call runs nothing. No
@@ -438,15 +453,16 @@ inline bool PEProcessor::conditionCallsNothing(PEBlock* owner) const {
 __attribute__((always_inline)) inline int PEProcessor::runFusedCondition(PEBlock* block, bool afterLabels, int left,
                                                                            bool toEdge) {
   if (PEBlock::getBreakPointCount() != 0) return 0;
-  PEBlock* line = block->getArgumentLine();
-  PEBlock* call = line;
-  // A shown label is marked as the frame moves onto it: the frame is stood up.
-  bool labelShown = false;
-  while (call != nullptr && isSkipped(call)) {
-    labelShown = labelShown || call->getSprite(PEBlock::FRAME_SPRITE) != nullptr;
-    call = call->getNext();
+  const PECallSite::Condition& found = block->getCallSite().condition;
+  const PECharacter* character = _instance->getCharacter();
+  if (found.validity != PEPlanValidity::current() || found.character != character) [[unlikely]] {
+    if (!findConditionCall(block, character)) return 0;
   }
-  if (call == nullptr || !isCallBlock(call) || !conditionCallsNothing(block)) return 0;
+  // Not folded into the count: a plain field of the character.
+  if (character != nullptr && character->enableCallCounts) return 0;
+  PEBlock* line = block->getArgumentLine();
+  PEBlock* call = found.call;
+  const bool labelShown = found.labelShown;
   // The push, the call's steps (at least one) and the end.
   if (toEdge && overEdge(call, left - 2)) return -1;
   if (left < 3) return 0;
@@ -458,7 +474,7 @@ __attribute__((always_inline)) inline int PEProcessor::runFusedCondition(PEBlock
     // call's end to its own, where nothing sees it. The value goes straight
     // to the if or loop instead, as the frame's end would hand it over.
     const PECallPlan* plan = heldPlan(call, left - 2);
-    if (plan != nullptr && !plan->deliversNothing() && onlyUnshownLabelsFrom(call->getNext())) {
+    if (plan != nullptr && !plan->deliversNothing() && found.endsUnshown) {
       // The push's step executes the if or loop, the call's steps their
       // blocks, and the end executes none.
       const int steps = plan->getSteps() + 2;

@@ -681,19 +681,13 @@ void PEProcessor::returnFromScope(PEValue* value) {
   // held by nothing but the values of the call's own frame, which its pop lets
   // go of. A fresh copy only the autorelease set holds is the scope's alone,
   // let go with the frame it is delivered to.
-  if (value && PEObject::takeFromAutorelease(value)) {
-    endScopeWith(value);
-  } else {
-    if (value) value->retain();
-    endScopeWith(value);
-  }
+  if (value && !PEObject::takeFromAutorelease(value)) value->retain();
+  returnFromScopeTaking(value);
 }
-
-void PEProcessor::returnFromScopeTaking(PEValue* value) { endScopeWith(value); }
 
 // Here with the frames' moves, which it takes in: "@return" pops the frames
 // above its scope at every return.
-inline void PEProcessor::endScopeWith(PEValue* value) {
+void PEProcessor::returnFromScopeTaking(PEValue* value) {
   PEProcessorStackState* scope = _scopeStack.back();
   scope->adoptResult(value);
   while (_top != scope) {
@@ -1080,7 +1074,8 @@ void PEProcessor::continueFor(PEProcessorStackState* frame, PEBlock* loop, PEVal
   }
 }
 
-inline void PEProcessor::continueIf(PEProcessorStackState* frame, PEBlock* block, PEValue* condition) {
+__attribute__((always_inline)) inline void PEProcessor::continueIf(PEProcessorStackState* frame, PEBlock* block,
+                                                                     PEValue* condition) {
   PEBlock* branch = nullptr;
   if (condition->toBool()) {
     branch = block->getChildren();

@@ -279,7 +279,7 @@ void PEProcessor::callUserFunction(PEProcessorStackState* frame, PECallSite& sit
   const PEFrameKind kind =
       frame->getKind() == PEFrameKind::ACTION_ARGS ? PEFrameKind::ACTION_CALL : PEFrameKind::FUNCTION_CALL;
   PEBlock* defineBlock = site.function;
-  PEProcessorStackState* body = pushFrame(kind, defineBlock->getNext());
+  PEProcessorStackState* body = pushTopFrame(kind, defineBlock->getNext());
   body->setHideLevel(defineBlock->getHideLevel());
   const std::vector<PEValue*>& values = frame->getValues();
   size_t index = 0;

@@ -878,17 +878,8 @@ __attribute__((always_inline)) inline void PEProcessor::executeBlock(PEProcessor
 
 // The frame moves live with the pass that makes nearly all of them, so that
 // they are made in place there; pushFrame and popFrame are the same moves for
-// the rest of the processor.
-__attribute__((always_inline)) inline PEProcessorStackState* PEProcessor::pushTopFrame(PEFrameKind kind,
-                                                                                      PEBlock* frameBlock) {
-  if (_depth == _frameCount) addFrameChunk();
-  PEProcessorStackState* frame = _frames[_depth++];
-  _top = frame;
-  frame->begin(kind, frameBlock);
-  if (PEProcessorStackState::opensScope(kind)) _scopeStack.push_back(frame);
-  return frame;
-}
-
+// the rest of the processor (a user function's call pushes its body with the
+// inline push beside the frame).
 PEProcessorStackState* PEProcessor::pushFrame(PEFrameKind kind, PEBlock* frameBlock) {
   return pushTopFrame(kind, frameBlock);
 }

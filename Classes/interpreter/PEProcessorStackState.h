@@ -341,6 +341,18 @@ inline bool PEProcessor::isOnStack(const PEProcessorStackState* frame) const {
   return frame->_place < _depth && frame->_processor == this;
 }
 
+// Made in place by the pass, which pushes nearly every frame, and by a user
+// function's call, which pushes its body at every call.
+__attribute__((always_inline)) inline PEProcessorStackState* PEProcessor::pushTopFrame(PEFrameKind kind,
+                                                                                      PEBlock* frameBlock) {
+  if (_depth == _frameCount) addFrameChunk();
+  PEProcessorStackState* frame = _frames[_depth++];
+  _top = frame;
+  frame->begin(kind, frameBlock);
+  if (PEProcessorStackState::opensScope(kind)) _scopeStack.push_back(frame);
+  return frame;
+}
+
 // A built-in that gives no value leaves the frame's result as it is, so a
 // completion that ran inside the call keeps what it delivered. A fresh result
 // only the autorelease set holds (an operator's) is the frame's alone: it is

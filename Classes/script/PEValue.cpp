@@ -156,7 +156,7 @@ void PEValue::clearContent() {
   _jsonPending = false;
 }
 
-bool PEValue::copyValueFrom(const PEValue* source) {
+bool PEValue::copyAnyValueFrom(const PEValue* source) {
   if (!source) return false;
   if (source->_reference == this || source == this) return true;
   _kind = source->_kind;

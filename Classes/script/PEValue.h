@@ -392,6 +392,12 @@ class PEValue : public PEReusableObject {
       clearDescription();
       return;
     }
+    emptyHoldingNothing();
+  }
+
+ private:
+  // emptyForFreeList of a value that holds nothing to let go of.
+  void emptyHoldingNothing() {
     // Nothing to let go of. The flags first, side by side, so that they go
     // in a store or two; the text keeps its storage, as clearContent leaves
     // it.
@@ -407,8 +413,10 @@ class PEValue : public PEReusableObject {
     new (&_json) picojson::value();
     _text.clear();
   }
-
- private:
+  // letGo of a value that holds something to let go of.
+  [[gnu::noinline]] void letGoOfHeld();
+  // letGo of a value the full free list leaves over.
+  [[gnu::noinline]] void destroy();
   // No message name (the input type of a text), reference, shared text,
   // placeholder or option, and a payload that holds no storage (none, a
   // number, a truth value): what most values going back hold, numbers, short

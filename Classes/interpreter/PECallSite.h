@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "interpreter/PEArgumentReadingBuiltins.h"
 #include "interpreter/PEBuiltinFunction.h"
@@ -51,6 +52,18 @@ struct PECallSite {
   // The call's steps taken at once, when its argument tree only reads and
   // computes.
   PECallPlan plan;
+  // Where the function's parameters bind, laid out at the count of
+  // `PEPlanValidity` in `parametersValidity` (0: not laid out): a call binds
+  // without walking the function's header and its definition again. The
+  // blocks come from the links and the definitions, which move the count on;
+  // what the blocks hold (a parameter's variable and name, an input's type)
+  // is read at each call.
+  // The variable blocks of the function's header, in their order.
+  std::vector<PEBlock*> parameters;
+  // The definition's inputs in their order: the one at a value's place tells
+  // whether it takes a variable itself.
+  std::vector<const PEBlock*> inputs;
+  uint64_t parametersValidity = 0;
   // For an if or a loop asking a condition, whose own call runs nothing: the
   // call its condition line holds, labels around it aside, as found while
   // the plans' count stood at `validity` for the character (0: not found,

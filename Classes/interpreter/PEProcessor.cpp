@@ -105,9 +105,12 @@ void PEProcessor::start(PEBlock* program) {
 }
 
 void PEProcessor::countCall(PEBlock* block, int hideLevel) {
+  const PECharacter* character = _instance->getCharacter();
+  if (character != nullptr && character->enableCallCounts) addCallCount(block, hideLevel);
+}
+
+void PEProcessor::addCallCount(PEBlock* block, int hideLevel) {
   if (block->getId() == 0 || hideLevel != 0) return;
-  PECharacter* character = _instance->getCharacter();
-  if (character == nullptr || !character->enableCallCounts) return;
   const std::string& key = block->getCallName().empty() ? block->getName() : block->getCallName();
   ++_instance->callCounts[key];
 }

@@ -321,6 +321,8 @@ class PEProcessor : public PEObject {
   // Counts a call of the block on the instance when the character counts calls
   // and the innermost scope is the user's own.
   void countCall(PEBlock* block, int hideLevel);
+  // The same for a caller that found the character counting calls.
+  void addCallCount(PEBlock* block, int hideLevel);
   void detachWaiterLinks();
 
   // ---- Frames ----
@@ -403,12 +405,10 @@ class PEProcessor : public PEObject {
   // read for it may be the variable itself until the call settles it: found
   // at the frame's first read, then kept on the frame.
   static bool findLendsReads(PEProcessorStackState* frame);
-  // The definition, when the character has one, tells which inputs take a
-  // variable itself.
-  void callUserFunction(PEProcessorStackState* frame, PEBlock* defineBlock, const PEBlock* definition);
-  // Ends the innermost scope with the value, whose one reference it takes
-  // over, dropping every frame above it.
-  void endScopeWith(PEValue* value);
+  // Pushes the body of the site's function and binds its parameters, laid
+  // out on the site; the definition, when the character has one, tells which
+  // inputs take a variable itself.
+  void callUserFunction(PEProcessorStackState* frame, PECallSite& site);
 
   // ---- The instance's lock ----
   // Gives the free lock to the oldest waiter that still runs, which goes on.

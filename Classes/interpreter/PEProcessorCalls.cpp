@@ -5,6 +5,8 @@
 
 #include "blocks/PEBlock.h"
 #include "interpreter/PEArgumentReadingBuiltins.h"
+#include "interpreter/PECallSite.h"
+#include "interpreter/PEPlanValidity.h"
 #include "interpreter/PEProcessor.h"
 #include "interpreter/PEProcessorStackState.h"
 #include "interpreter/builtins/PEArrayBuiltins.h"
@@ -38,42 +40,39 @@ namespace {
 
 constexpr int kLocalScope = static_cast<int>(PEVariableScope::LOCAL);
 
-// The inputs of a definition that take a variable itself, read in the order of
-// the parameters: the definition's line is walked once for the whole call,
-// and only as far as a variable handed in asks.
-class VariableInputs {
- public:
-  explicit VariableInputs(const PEBlock* definition) : _definition(definition) {}
-  // Whether the input at that place takes a variable; the places asked only
-  // grow.
-  bool takesVariable(size_t index) {
-    if (_definition != nullptr) {
-      _next = _definition->is(PEBlockKind::FUNCTION) ? _definition->getChildren() : _definition->getArgumentLine();
-      _definition = nullptr;
-    }
-    for (; _next != nullptr; _next = _next->getNext()) {
-      if (!_next->is(PEBlockKind::VALUE)) continue;
-      if (_found++ < index) continue;
-      const PEBlock* input = _next;
-      _next = _next->getNext();
-      return input->getValue() && input->getValue()->getInputType() == PEInputType::VARIABLE;
-    }
-    return false;
+// Where the function's parameters bind, as its header and its definition
+// lay them out now: the variable blocks of the header's line, and the inputs
+// of the definition (its body for a function, else its line), whose type at
+// a value's place tells whether that value is taken as a variable itself.
+void layOutParameters(PECallSite& site) {
+  site.parameters.clear();
+  site.inputs.clear();
+  for (PEBlock* block = site.function->getArgumentLine(); block; block = block->getNext()) {
+    if (block->is(PEBlockKind::VARIABLE)) site.parameters.push_back(block);
   }
+  if (const PEBlock* definition = site.definition) {
+    const PEBlock* first = definition->is(PEBlockKind::FUNCTION) ? definition->getChildren()
+                                                                   : definition->getArgumentLine();
+    for (const PEBlock* block = first; block; block = block->getNext()) {
+      if (block->is(PEBlockKind::VALUE)) site.inputs.push_back(block);
+    }
+  }
+  site.parametersValidity = PEPlanValidity::current();
+}
 
- private:
-  // Until the first question: the definition whose line is walked.
-  const PEBlock* _definition;
-  const PEBlock* _next = nullptr;
-  size_t _found = 0;
-};
+// Whether the definition's input at the place takes a variable itself.
+bool takesVariable(const PECallSite& site, size_t index) {
+  if (index >= site.inputs.size()) return false;
+  const PEValue* input = site.inputs[index]->getValue();
+  return input != nullptr && input->getInputType() == PEInputType::VARIABLE;
+}
 
 // What the call block's name stands for, found again only when the
 // characters' definitions, the table's size or the character running it
 // changed. A table's functions stay where they are when it grows or one of
 // them is replaced, so a function found once stays the one the name stands
 // for; a table that gains or loses a name changes its size.
-const PECallSite& findCallSite(PEBlock* call, PECharacter* character) {
+PECallSite& findCallSite(PEBlock* call, PECharacter* character) {
   PECallSite& site = call->getCallSite();
   const uint64_t generation = PECharacter::getDefinitionGeneration();
   if (site.isFoundFor(generation, character, PEProcessor::getMadeBuiltinTableSize())) return site;
@@ -91,6 +90,7 @@ const PECallSite& findCallSite(PEBlock* call, PECharacter* character) {
     site.function = character->findFunction(name);
     if (site.function) site.definition = character->findDefinition(site.function->getName());
   }
+  site.parametersValidity = 0;
   site.character = character;
   site.tableSize = table.size();
   site.generation = generation;
@@ -225,14 +225,14 @@ int PEProcessor::completeCall(int pausedNow) {
   // The call block stays with its character while the call runs. Most
   // characters count no calls: asked here before anything else.
   PECharacter* character = _instance->getCharacter();
-  if (character != nullptr && character->enableCallCounts) countCall(call, innermostScope()->getHideLevel());
-  const PECallSite& site = findCallSite(call, character);
+  if (character != nullptr && character->enableCallCounts) addCallCount(call, innermostScope()->getHideLevel());
+  PECallSite& site = findCallSite(call, character);
   int result = pausedNow;
   bool builtin = site.namesBuiltin;
   if (!builtin) {
     if (isArgumentFrame(kind)) result = STEP_ENTER;
     if (site.function && site.function->getNext()) {
-      callUserFunction(frame, site.function, site.definition);
+      callUserFunction(frame, site);
     } else {
       // A call block may name a built-in without its "@".
       builtin = call->is(PEBlockKind::ACTION) || call->is(PEBlockKind::FUNCTION);
@@ -243,11 +243,22 @@ int PEProcessor::completeCall(int pausedNow) {
   // parameters, and a condition whose block names no built-in calls nothing,
   // so neither asks the round to look again nor needs the scopes' marks.
   if (builtin && site.builtin != nullptr) {
-    _run.called = true;
-    // The blocks the scopes stand at keep all the frames' blocks. Most calls
-    // find every scope below the frames whose marks are in place.
-    if (_scopeStack.back()->_place >= _syncedBelow) syncScopeMarksForCall();
-    result = callInternalFunction(frame, call, site);
+    if (site.builtin->pointer() == returnBuiltin && call->getArgumentOrder().empty()) {
+      // "@return" as the table holds it only ends its scope, which lets go
+      // of no program and starts and ends no processor: neither the round
+      // nor the scopes' marks need more than its frames' pops give them. It
+      // keeps what it is given only as a copy, so what was lent to it is
+      // copied as for any built-in that keeps its arguments.
+      if (frame->hasBorrowedReads()) frame->settleBorrowedReads(false);
+      result = frame->getKind() == PEFrameKind::ACTION_ARGS ? STEP_STATEMENT : STEP_VALUE;
+      returnBuiltin(this, site.builtinName, frame->getValues(), frame);
+    } else {
+      _run.called = true;
+      // The blocks the scopes stand at keep all the frames' blocks. Most
+      // calls find every scope below the frames whose marks are in place.
+      if (_scopeStack.back()->_place >= _syncedBelow) syncScopeMarksForCall();
+      result = callInternalFunction(frame, call, site);
+    }
   } else if (builtin) {
     // What a call of no function answers.
     result = STEP_VALUE;
@@ -258,28 +269,29 @@ int PEProcessor::completeCall(int pausedNow) {
 }
 
 
-void PEProcessor::callUserFunction(PEProcessorStackState* frame, PEBlock* defineBlock, const PEBlock* definition) {
+void PEProcessor::callUserFunction(PEProcessorStackState* frame, PECallSite& site) {
   if (static_cast<int>(_scopeStack.size()) > kMaxCallDepth) {
     PELog_Force("processor %d stopped: user function calls nested deeper than %d", _id, kMaxCallDepth);
     stop();
     return;
   }
+  if (site.parametersValidity != PEPlanValidity::current()) layOutParameters(site);
   const PEFrameKind kind =
       frame->getKind() == PEFrameKind::ACTION_ARGS ? PEFrameKind::ACTION_CALL : PEFrameKind::FUNCTION_CALL;
-  PEProcessorStackState* body = pushFrame(kind, defineBlock->getNext());
+  PEBlock* defineBlock = site.function;
+  PEProcessorStackState* body = pushTopFrame(kind, defineBlock->getNext());
   body->setHideLevel(defineBlock->getHideLevel());
   const std::vector<PEValue*>& values = frame->getValues();
-  VariableInputs inputs(definition);
   size_t index = 0;
-  for (PEBlock* block = defineBlock->getArgumentLine(); block; block = block->getNext()) {
-    if (!block->is(PEBlockKind::VARIABLE) || block->getVariable() == nullptr) continue;
+  for (PEBlock* block : site.parameters) {
     PEVariable* parameter = block->getVariable();
+    if (parameter == nullptr) continue;
     PEValue* value = index < values.size() ? values[index] : nullptr;
     if (value) {
       // Held by the scope alone: the scope's end keeps the variable for the
       // next call, as a call in a loop binds one at every pass.
       body->bindParameter(parameter, value,
-                          PEVariable::from(value) && (value->isContainer() || inputs.takesVariable(index)));
+                          PEVariable::from(value) && (value->isContainer() || takesVariable(site, index)));
     }
     ++index;
   }

@@ -771,19 +771,13 @@ void PEProcessor::returnFromScope(PEValue* value) {
   // held by nothing but the values of the call's own frame, which its pop lets
   // go of. A fresh copy only the autorelease set holds is the scope's alone,
   // let go with the frame it is delivered to.
-  if (value && PEObject::takeFromAutorelease(value)) {
-    endScopeWith(value);
-  } else {
-    if (value) value->retain();
-    endScopeWith(value);
-  }
+  if (value && !PEObject::takeFromAutorelease(value)) value->retain();
+  returnFromScopeTaking(value);
 }
-
-void PEProcessor::returnFromScopeTaking(PEValue* value) { endScopeWith(value); }
 
 // Here with the frames' moves, which it takes in: "@return" pops the frames
 // above its scope at every return.
-inline void PEProcessor::endScopeWith(PEValue* value) {
+void PEProcessor::returnFromScopeTaking(PEValue* value) {
   PEProcessorStackState* scope = _scopeStack.back();
   scope->adoptResult(value);
   while (_top != scope) {
@@ -978,17 +972,8 @@ __attribute__((always_inline)) inline void PEProcessor::executeBlock(PEProcessor
 
 // The frame moves live with the pass that makes nearly all of them, so that
 // they are made in place there; pushFrame and popFrame are the same moves for
-// the rest of the processor.
-__attribute__((always_inline)) inline PEProcessorStackState* PEProcessor::pushTopFrame(PEFrameKind kind,
-                                                                                      PEBlock* frameBlock) {
-  if (_depth == _frameCount) addFrameChunk();
-  PEProcessorStackState* frame = _frames[_depth++];
-  _top = frame;
-  frame->begin(kind, frameBlock);
-  if (PEProcessorStackState::opensScope(kind)) _scopeStack.push_back(frame);
-  return frame;
-}
-
+// the rest of the processor (a user function's call pushes its body with the
+// inline push beside the frame).
 PEProcessorStackState* PEProcessor::pushFrame(PEFrameKind kind, PEBlock* frameBlock) {
   return pushTopFrame(kind, frameBlock);
 }
@@ -1174,7 +1159,8 @@ void PEProcessor::continueFor(PEProcessorStackState* frame, PEBlock* loop, PEVal
   }
 }
 
-inline void PEProcessor::continueIf(PEProcessorStackState* frame, PEBlock* block, PEValue* condition) {
+__attribute__((always_inline)) inline void PEProcessor::continueIf(PEProcessorStackState* frame, PEBlock* block,
+                                                                     PEValue* condition) {
   PEBlock* branch = nullptr;
   if (condition->toBool()) {
     branch = block->getChildren();

@@ -1,6 +1,7 @@
 #include "interpreter/PEProcessorStackState.h"
 
 #include <cassert>
+#include <cstdint>
 
 #include "blocks/PEBlock.h"
 #include "script/PEValue.h"
@@ -104,20 +105,11 @@ void PEProcessorStackState::setLocal(const std::string& name, PEValue* value, ui
 
 void PEProcessorStackState::bindParameterAnywhere(const PEVariable* parameter, PEValue* value, bool byReference) {
   assert(opensScope());
-  const PEValue* copied = byReference ? nullptr : value;
   const std::string& name = parameter->getName();
   const int place = _localCount == 0 ? -1 : findLocalPlace(name);
-  PEVariable* local = nullptr;
-  if (place < 0 && _localCount < _localNames.size() && _localNames[_localCount].spare != nullptr) {
-    local = _localNames[_localCount].spare;
-    _localNames[_localCount].spare = nullptr;
-    local->reuseHeld(parameter, copied);
-  } else {
-    local = PEVariable::heldWithValue(parameter, copied);
-  }
-  // By reference: changes through the parameter change the caller's variable.
-  if (byReference) local->setReference(value);
-  // A later parameter of the same name takes the place of the earlier one.
+  // A new place may find the variable its last use kept; a later parameter
+  // of the same name takes the place of the earlier one with a new one.
+  PEVariable* local = parameterVariable(place < 0 ? _localCount : SIZE_MAX, parameter, value, byReference);
   putLocal(place, name, parameter->getNameStamp(), local);
 }
 

@@ -93,16 +93,7 @@ class PEProcessorStackState {
   // keeps the name, and no earlier parameter can have it.
   void bindParameter(const PEVariable* parameter, PEValue* value, bool byReference) {
     if (_localCount == 0 && !_locals.empty() && _locals[0].key == parameter->getNameStamp()) {
-      PEVariable* local = _localNames[0].spare;
-      const PEValue* copied = byReference ? nullptr : value;
-      if (local != nullptr) {
-        _localNames[0].spare = nullptr;
-        local->reuseHeld(parameter, copied);
-      } else {
-        local = PEVariable::heldWithValue(parameter, copied);
-      }
-      if (byReference) local->setReference(value);
-      _locals[0].value = local;
+      _locals[0].value = parameterVariable(0, parameter, value, byReference);
       _localCount = 1;
       return;
     }
@@ -288,6 +279,22 @@ class PEProcessorStackState {
   void putLocal(int place, const std::string& name, uint64_t key, PEValue* value);
   // `bindParameter` at any place.
   void bindParameterAnywhere(const PEVariable* parameter, PEValue* value, bool byReference);
+  // The variable a parameter binds: the one the place kept from its last
+  // use (none past the places), else a new one, holding a copy of the value
+  // or standing for it (`byReference`: changes through the parameter change
+  // the caller's variable).
+  PEVariable* parameterVariable(size_t place, const PEVariable* parameter, PEValue* value, bool byReference) {
+    const PEValue* copied = byReference ? nullptr : value;
+    PEVariable* local = place < _localNames.size() ? _localNames[place].spare : nullptr;
+    if (local != nullptr) {
+      _localNames[place].spare = nullptr;
+      local->reuseHeld(parameter, copied);
+    } else {
+      local = PEVariable::heldWithValue(parameter, copied);
+    }
+    if (byReference) local->setReference(value);
+    return local;
+  }
   // Gives the variables the places kept back to their free list.
   void dropSpares();
   struct BorrowedRead;
@@ -340,6 +347,18 @@ class PEProcessorStackState {
 
 inline bool PEProcessor::isOnStack(const PEProcessorStackState* frame) const {
   return frame->_place < _depth && frame->_processor == this;
+}
+
+// Made in place by the pass, which pushes nearly every frame, and by a user
+// function's call, which pushes its body at every call.
+__attribute__((always_inline)) inline PEProcessorStackState* PEProcessor::pushTopFrame(PEFrameKind kind,
+                                                                                      PEBlock* frameBlock) {
+  if (_depth == _frameCount) addFrameChunk();
+  PEProcessorStackState* frame = _frames[_depth++];
+  _top = frame;
+  frame->begin(kind, frameBlock);
+  if (PEProcessorStackState::opensScope(kind)) _scopeStack.push_back(frame);
+  return frame;
 }
 
 // A built-in that gives no value leaves the frame's result as it is, so a

@@ -99,12 +99,21 @@ PEValue::~PEValue() {
 bool PEValue::recycle() { return putBack(); }
 
 void PEValue::letGo() {
-  if (_isVariable) [[unlikely]] {
-    dispose();
-  } else if (!putBack()) {
-    delete this;
-  }
+  if (_isVariable) [[unlikely]] return dispose();
+  // The usual value, a number or a short text, is emptied and put back here
+  // with nothing kept aside; the rest goes on elsewhere, so that this path
+  // saves no register for it.
+  if (!holdsNothingToLetGo()) [[unlikely]] return letGoOfHeld();
+  assert(!isAutoreleasePending(this));
+  emptyHoldingNothing();
+  if (!PEObjectPool<PEValue>::putBack(this)) [[unlikely]] destroy();
 }
+
+void PEValue::letGoOfHeld() {
+  if (!putBack()) delete this;
+}
+
+void PEValue::destroy() { delete this; }
 
 bool PEValue::clear() {
   _kind = PEValueKind::NONE;
@@ -156,7 +165,7 @@ void PEValue::clearContent() {
   _jsonPending = false;
 }
 
-bool PEValue::copyValueFrom(const PEValue* source) {
+bool PEValue::copyAnyValueFrom(const PEValue* source) {
   if (!source) return false;
   if (source->_reference == this || source == this) return true;
   _kind = source->_kind;

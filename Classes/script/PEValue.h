@@ -87,7 +87,24 @@ class PEValue : public PEReusableObject {
   virtual bool clear();
   virtual bool copyFrom(const PEValue* source);
   // The value part of copyFrom alone: no input type, options or message count.
-  bool copyValueFrom(const PEValue* source);
+  // Inline for a number whose text is not written yet copied over a value
+  // holding no text and no storage, what a parameter bound by value is given
+  // at nearly every call: every field the general copy would set is set
+  // straight over, and there is nothing to let go of.
+  bool copyValueFrom(const PEValue* source) {
+    if (source == nullptr || source == this || !copiesAsPlainNumber(source)) return copyAnyValueFrom(source);
+    _kind = source->_kind;
+    _literalKind = source->_literalKind;
+    _textPending = source->_textPending;
+    _pendingPrecise = source->_pendingPrecise;
+    _numberValid = source->_numberValid;
+    _jsonPending = source->_jsonPending;
+    _number = source->_number;
+    new (&_json) picojson::value(picojson::number_type, false);
+    _json.get<double>() = source->_json.get<double>();
+    _reference = nullptr;
+    return true;
+  }
   void assign(const PEValue* source);
   // What setJson(source->getJson()) does, when the source is a text that no
   // one but the autorelease set and the one caller holds, or the caller alone
@@ -375,30 +392,55 @@ class PEValue : public PEReusableObject {
       clearDescription();
       return;
     }
-    // Nothing to let go of; the text keeps its storage, as clearContent
-    // leaves it.
-    _kind = PEValueKind::NONE;
-    _literalKind = PELiteralKind::NONE;
-    _text.clear();
-    _textPending = false;
-    _pendingPrecise = false;
-    _number = 0;
-    _numberValid = false;
-    // The payload holds no storage: it is made empty in place.
-    if (!_json.is<picojson::null>()) new (&_json) picojson::value();
-    _jsonPending = false;
+    emptyHoldingNothing();
   }
 
  private:
+  // emptyForFreeList of a value that holds nothing to let go of.
+  void emptyHoldingNothing() {
+    // Nothing to let go of. The flags first, side by side, so that they go
+    // in a store or two; the text keeps its storage, as clearContent leaves
+    // it.
+    _kind = PEValueKind::NONE;
+    _literalKind = PELiteralKind::NONE;
+    _textPending = false;
+    _pendingPrecise = false;
+    _numberValid = false;
+    _jsonPending = false;
+    _number = 0;
+    // The payload holds no storage: it is made empty in place, without
+    // asking first what it holds.
+    new (&_json) picojson::value();
+    _text.clear();
+  }
+  // letGo of a value that holds something to let go of.
+  [[gnu::noinline]] void letGoOfHeld();
+  // letGo of a value the full free list leaves over.
+  [[gnu::noinline]] void destroy();
   // No message name (the input type of a text), reference, shared text,
   // placeholder or option, and a payload that holds no storage (none, a
   // number, a truth value): what most values going back hold, numbers, short
   // texts read only as texts, and texts whose storage another value took.
+  // The four that must be absent are asked together, with one branch.
   bool holdsNothingToLetGo() const {
-    return _inputType == PEInputType::TEXT && _reference == nullptr && _sharedText == nullptr &&
-           _placeholder.empty() && _options.empty() &&
+    const uintptr_t held = reinterpret_cast<uintptr_t>(_reference) | reinterpret_cast<uintptr_t>(_sharedText) |
+                           _placeholder.size() | _options.size();
+    return held == 0 && _inputType == PEInputType::TEXT &&
            (_json.is<double>() || _json.is<picojson::null>() || _json.is<bool>());
   }
+  // Whether copyValueFrom of the source may set the fields straight over: the
+  // source holds a number payload and no text, reference or placeholder, and
+  // this value holds no text, placeholder or payload with storage.
+  bool copiesAsPlainNumber(const PEValue* source) const {
+    const uintptr_t held = reinterpret_cast<uintptr_t>(source->_reference) |
+                           reinterpret_cast<uintptr_t>(source->_sharedText) | source->_text.size() |
+                           source->_placeholder.size() | reinterpret_cast<uintptr_t>(_sharedText) | _text.size() |
+                           _placeholder.size();
+    return held == 0 && source->_json.is<double>() &&
+           (_json.is<double>() || _json.is<picojson::null>() || _json.is<bool>());
+  }
+  // copyValueFrom of any source.
+  bool copyAnyValueFrom(const PEValue* source);
   // Whether this value may hold a shared text in place of its own.
   bool acceptsSharedText() const;
   // Clears this value and makes it hold `length` bytes of the shared text,
@@ -466,27 +508,35 @@ class PEValue : public PEReusableObject {
     }
   }
 
+  // What a number value's life reads and writes (made, read, let go of,
+  // emptied for its free list) comes first and lies together, most of it in
+  // the object's first cache line; the flags lie side by side, so that
+  // emptying them is a store or two.
   PEValueKind _kind;
   PELiteralKind _literalKind;
-  mutable std::string _text;
-  // A text kept in shared storage instead of `_text`: the first
-  // `_sharedLength` bytes of it. Its payload is made when read.
-  mutable PESharedText* _sharedText = nullptr;
-  mutable size_t _sharedLength = 0;
+  PEInputType _inputType;
   // The payload changed and its text is written at the next read.
   mutable bool _textPending = false;
   // How a number whose text is pending is written: up to 16 decimals or 6.
   bool _pendingPrecise = false;
-  std::string _placeholder;
-  double _number;
   bool _numberValid;
-  mutable picojson::value _json;
   // The value is a text whose payload is the text itself, made when read.
   mutable bool _jsonPending = false;
-  PEObject* _reference = nullptr;
-  PEInputType _inputType;
 
  protected:
   bool _isVariable = false;
+
+ private:
+  double _number;
+  mutable picojson::value _json;
+  PEObject* _reference = nullptr;
+  // A text kept in shared storage instead of `_text`: the first
+  // `_sharedLength` bytes of it. Its payload is made when read.
+  mutable PESharedText* _sharedText = nullptr;
+  mutable std::string _text;
+  mutable size_t _sharedLength = 0;
+  std::string _placeholder;
+
+ protected:
   Options _options;
 };

@@ -1,7 +1,7 @@
 // The call and return of a user function: the marks of the scopes at the
-// moment a built-in runs, the value a return hands to its caller, and calls
-// made again after their function was redefined, renamed or given another
-// parameter.
+// moment a built-in runs, the value a return hands to its caller, calls made
+// again after their function was redefined, renamed or given another
+// parameter, and the parameters' places a call site keeps.
 #include "app/interpreter/InterpreterFixture.h"
 
 #include <functional>
@@ -267,6 +267,76 @@ TEST_F(PEUserCallsTest, ACallSeesItsFunctionAsItIsNowAfterEachEdit) {
     EXPECT_EQ(notes, entry.notes);
   }
   PEProcessor::getBuiltinTable().erase("@twice");
+}
+
+// A call site keeps where its function's parameters bind; what the kept
+// blocks hold is read at each call, and the layout is made again once the
+// header's links change. Each case calls the function once before the edit
+// and once after it.
+TEST_F(PEUserCallsTest, ACallBindsItsParametersAsTheHeaderAndTheDefinitionStandNow) {
+  const std::string entries =
+      function("defineAction", "keep", R"({"type":"inValue","value":"$_a","picker":"number"})",
+               R"({"call":"@note","callArgs":["$_a"]},{"call":"@setVariable","callArgs":["$_a","kept"]})") +
+      "," +
+      listener("~onStart", R"({"call":"@setVariable","callArgs":["$v","v"]},{"call":"keep","callArgs":["$v"]},
+         {"call":"@note","callArgs":["$v"]})");
+  const auto firstOfKind = [](PEBlock* first, PEBlockKind kind) {
+    for (PEBlock* block = first; block != nullptr; block = block->getNext()) {
+      if (block->is(kind)) return block;
+    }
+    return static_cast<PEBlock*>(nullptr);
+  };
+  PEBlock* takenOut = nullptr;
+  const struct {
+    const char* edit;
+    std::function<void()> apply;
+    std::vector<std::string> notes;
+  } cases[] = {
+      {"none", [] {}, {"v", "v"}},
+      {"the definition's input takes a variable",
+       [&] {
+         PEBlock* definition = character->findDefinition("keep");
+         ASSERT_NE(definition, nullptr);
+         PEBlock* input = firstOfKind(definition->getArgumentLine(), PEBlockKind::VALUE);
+         if (input == nullptr) input = firstOfKind(definition->getChildren(), PEBlockKind::VALUE);
+         ASSERT_NE(input, nullptr);
+         input->getValue()->setInputType(PEInputType::VARIABLE);
+       },
+       // By reference: the function's assignment is the caller's.
+       {"v", "kept"}},
+      {"the header's parameter given another variable",
+       [&] {
+         PEBlock* parameter = firstOfKind(character->findFunction("keep")->getArgumentLine(), PEBlockKind::VARIABLE);
+         ASSERT_NE(parameter, nullptr);
+         parameter->setVariable(PEVariable::create("m", static_cast<int>(PEVariableScope::LOCAL)));
+       },
+       // "$_a" is no parameter now: the body reads and sets a local of its own.
+       {"", "v"}},
+      {"the header's parameter taken out",
+       [&] {
+         takenOut = firstOfKind(character->findFunction("keep")->getArgumentLine(), PEBlockKind::VARIABLE);
+         ASSERT_NE(takenOut, nullptr);
+         takenOut->retain();
+         takenOut->removeSingle();
+       },
+       {"", "v"}},
+  };
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(entry.edit);
+    load(entries);
+    start();
+    runPasses();
+    EXPECT_EQ(notes, (std::vector<std::string>{"v", "v"}));
+    notes.clear();
+    entry.apply();
+    PEObject::drainAutoreleasePool();
+    start();
+    runPasses();
+    EXPECT_EQ(notes, entry.notes);
+    unload();
+    if (takenOut != nullptr) takenOut->release();
+    takenOut = nullptr;
+  }
 }
 
 // Calls are counted once per call at any depth, with the returns that end

@@ -590,3 +590,69 @@ TEST_F(PEValueTest, ANumberMadeAtOnceReadsAsOneMadeThenSetWhateverTheValueWasBef
   EXPECT_TRUE(PEListenerManager::getInstance()->getMessageNames().empty());
   PEListenerManager::destroyInstance();
 }
+
+// A copy reads as its source whatever either held before: the numbers whose
+// text is not written yet are copied field by field, everything else the
+// general way, and both must agree.
+TEST_F(PEValueTest, ACopyReadsAsItsSourceWhateverTheCopyHeldBefore) {
+  const std::string longText(PEValue::kShareableTextBytes + 5, 'z');
+  const struct {
+    const char* name;
+    std::function<void(PEValue*)> make;
+  } sources[] = {
+      {"a number", [](PEValue* v) { v->setNumber(-2.5); }},
+      {"a precise number", [](PEValue* v) { v->setNumber(0.1 + 0.2, true); }},
+      {"a number made at once", [](PEValue* v) { v->assign(PEValue::createNumber(1e21)); }},
+      {"a number read as text", [](PEValue* v) {
+         v->setNumber(42);
+         (void)v->getText();
+       }},
+      {"a number with a placeholder", [](PEValue* v) {
+         v->setPlaceholder("how many");
+         v->setNumber(3);
+       }},
+      {"a text that reads as a number", [](PEValue* v) { v->setText("17"); }},
+      {"a truth payload", [](PEValue* v) { v->setJson(picojson::value(true)); }},
+      {"a list", [](PEValue* v) { v->setJsonText("[1,2]"); }},
+      {"a shared long text", [&longText](PEValue* v) {
+         v->setText(longText);
+         (void)v->isLongPlainText();
+         v->assign(v->joinText("!"));
+       }},
+      {"none", [](PEValue*) {}},
+  };
+  const struct {
+    const char* name;
+    std::function<void(PEValue*)> use;
+  } copies[] = {
+      {"a fresh value", [](PEValue*) {}},
+      {"a number", [](PEValue* v) { v->setNumber(8); }},
+      {"a number read as text", [](PEValue* v) {
+         v->setNumber(9.75, true);
+         (void)v->getText();
+       }},
+      {"a short text", [](PEValue* v) { v->setText("abc"); }},
+      {"a shared long text", [&longText](PEValue* v) {
+         v->setText(longText);
+         (void)v->isLongPlainText();
+         v->assign(v->joinText("?"));
+       }},
+      {"an object", [](PEValue* v) { v->setJsonText("{\"a\":1}"); }},
+      {"a placeholder", [](PEValue* v) { v->setPlaceholder("name"); }},
+  };
+  for (const auto& source : sources) {
+    for (const auto& copy : copies) {
+      SCOPED_TRACE(std::string(source.name) + " over " + copy.name);
+      PEValue* from = PEValue::create();
+      source.make(from);
+      PEValue* to = PEValue::create();
+      copy.use(to);
+      ASSERT_TRUE(to->copyValueFrom(from));
+      EXPECT_EQ(everythingRead(to), everythingRead(from));
+      // Reading the copy wrote nothing back into the source.
+      PEValue* again = PEValue::create();
+      source.make(again);
+      EXPECT_EQ(everythingRead(from), everythingRead(again));
+    }
+  }
+}

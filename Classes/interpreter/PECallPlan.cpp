@@ -21,6 +21,7 @@ void PECallPlan::make(PEBlock* call, const Key& key) {
   _executedBlocks = 0;
   _depth = 0;
   _flat = false;
+  _statement = false;
   bool settled = true;
   const int32_t steps = addCall(call, key, 0, settled);
   if (steps > 0 && _entries.size() <= kMaxEntries) {
@@ -32,6 +33,7 @@ void PECallPlan::make(PEBlock* call, const Key& key) {
       if (entry.op == Op::CALL) --open;
     }
     _flat = _calls.size() == 1;
+    _statement = _entries.back().statement;
   } else {
     _entries.clear();
     _calls.clear();

@@ -104,6 +104,8 @@ class PECallPlan {
   size_t getDepth() const { return _depth; }
   // Whether the plan makes one call only, right after its reads.
   bool isFlat() const { return _flat; }
+  // Whether the outermost call is a statement, which delivers no value.
+  bool deliversNothing() const { return _statement; }
   // The call blocks, innermost first, as the calls are made.
   const std::vector<PEBlock*>& getCalls() const { return _calls; }
 
@@ -120,6 +122,7 @@ class PECallPlan {
   uint32_t _executedBlocks = 0;
   size_t _depth = 0;
   bool _flat = false;
+  bool _statement = false;
   std::vector<Entry> _entries;
   std::vector<PEBlock*> _calls;
 };

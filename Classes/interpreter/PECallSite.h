@@ -64,6 +64,21 @@ struct PECallSite {
   // whether it takes a variable itself.
   std::vector<const PEBlock*> inputs;
   uint64_t parametersValidity = 0;
+  // For an if or a loop asking a condition, whose own call runs nothing: the
+  // call its condition line holds, labels around it aside, as found while
+  // the plans' count stood at `validity` for the character (0: not found,
+  // or the line holds no such call), whether a label before the call is
+  // shown, and whether only labels, none of them shown, follow it. All of
+  // it changes only as links, shown blocks, definitions or the table change,
+  // which move the count on.
+  struct Condition {
+    uint64_t validity = 0;
+    const PECharacter* character = nullptr;
+    PEBlock* call = nullptr;
+    bool labelShown = false;
+    bool endsUnshown = false;
+  };
+  Condition condition;
 
   // Whether what the site holds was found for these definitions, this
   // character and a table of this size: then nothing need be looked up

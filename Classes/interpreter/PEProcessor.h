@@ -240,17 +240,30 @@ class PEProcessor : public PEObject {
   // it), when its plan holds and its steps fit in the `left` rounds, takes
   // all of them at once and answers how many; else 0 and nothing changed.
   int runFusedCall(PEBlock* call, bool afterLabels, int left);
-  // The plan's reads and calls, then the count of the steps. The argument
+  // The call's plan when it holds and its steps fit in the `left` rounds,
+  // else null (working it out anew when something changed).
+  const PECallPlan* heldPlan(PEBlock* call, int left);
+  // The plan's reads and calls; the caller counts the steps. The argument
   // frames the steps one by one push and pop only live inside the plan, where
   // nothing can look at them: the plan's calls collect their values in plan
   // records instead, which are never on the stack.
   void runPlan(const PECallPlan& plan);
+  // The same for the call of a condition whose frame is left out: answers
+  // the value the call delivers, with the reference its frame would hand to
+  // the if or loop, and moves no frame.
+  PEValue* runConditionPlan(const PECallPlan& plan);
+  // Both, written once: with `kValueBack` the outermost call's value comes
+  // back instead of going into the top frame.
+  template <bool kValueBack>
+  PEValue* takePlan(const PECallPlan& plan);
   // The call of the record's values; answers what the built-in gave.
   PEValue* makePlannedCall(const PECallPlan::Entry& entry, PEProcessorStackState* record);
   // The outermost call's end, with what its built-in gave: the record lets
   // go of what it holds, its result into the top frame, which moves past the
   // call.
-  void endPlannedCall(const PECallPlan::Entry& entry, PEProcessorStackState* record, PEValue* result);
+  // With `kValueBack`, the value comes back instead, and the top frame stays.
+  template <bool kValueBack>
+  PEValue* endPlannedCall(const PECallPlan::Entry& entry, PEProcessorStackState* record, PEValue* result);
   // What a made call gives: held by the frame that made it while the frame
   // is still on the stack.
   void keepCallResult(PEProcessorStackState* frame, PEValue* result) const;
@@ -291,6 +304,10 @@ class PEProcessor : public PEObject {
   // nothing was). With `toEdge`, a condition whose call is taken at once but
   // does not fit answers -1 instead, with nothing taken.
   int runFusedCondition(PEBlock* block, bool afterLabels, int left, bool toEdge);
+  // Whether the block's condition line holds one call, labels around it
+  // aside, and its own call runs nothing: then kept on its call site for the
+  // count of now and the character.
+  bool findConditionCall(PEBlock* block, const PECharacter* character);
   // At the end of a counted loop's body with passes left, in the lane: the
   // step that stands the body up again. False, with nothing taken, for any
   // other frame.
@@ -370,6 +387,9 @@ class PEProcessor : public PEObject {
   static PEValue* takeReporterValue(PEProcessorStackState* top);
   // The end of a condition frame into the if or loop below, which goes on.
   void endCondition(PEProcessorStackState* top, PEProcessorStackState* below);
+  // What the condition's value decides for the if or loop the frame stands
+  // at (none: nothing).
+  void continueAfterCondition(PEProcessorStackState* frame, PEBlock* block, PEValue* value);
   static void deliverValue(PEProcessorStackState* frame, PEValue* value);
   void continueWhile(PEProcessorStackState* frame, PEBlock* loop, PEValue* condition);
   void continueFor(PEProcessorStackState* frame, PEBlock* loop, PEValue* condition);

@@ -63,6 +63,21 @@ PEValue* emptyText() {
   return value;
 }
 
+// Whether nothing but labels follows, none of them shown: a frame standing
+// there ends at its next step, and moving it there marks nothing.
+bool onlyUnshownLabelsFrom(const PEBlock* block) {
+  for (; block != nullptr; block = block->getNext()) {
+    if (!isSkipped(block) || block->getSprite(PEBlock::FRAME_SPRITE) != nullptr) return false;
+  }
+  return true;
+}
+
+// Whether nothing but labels follows.
+bool onlyLabelsFrom(const PEBlock* block) {
+  while (block != nullptr && isSkipped(block)) block = block->getNext();
+  return block == nullptr;
+}
+
 bool isSlot(const PEBlock* block) { return !block->is(PEBlockKind::LABEL) && !block->is(PEBlockKind::LABEL_IMG); }
 
 int countSlots(const PEBlock* first) {
@@ -221,21 +236,28 @@ int PEProcessor::repeatCountedBody(PEBlock* statement, int count, int maxRounds)
   const int steps = plan.getSteps();
   PEProcessorStackState* body = _top;
   PEProcessorStackState* loop = _frames[_depth - 2];
+  // Counted once for all passes: nothing between them reads the counts.
+  int passes = 0;
+  int restarts = 0;
   while (steps <= maxRounds - count) {
     runPlan(plan);
+    ++passes;
     count += steps;
     // A reporter standing as the statement leaves its value in the body:
     // the step that ends the body lets go of it.
     if (count >= maxRounds || loop->_loopCounter < 2 || !body->holdsOnlyItsMark()) break;
     // The restart: the body frame's first block is the statement already.
-    ++_stepCount;
-    ++s_fusedSteps;
-    ++s_shortSteps;
+    ++restarts;
     loop->_loopCounter -= 1;
     body->_currentBlock = statement;
     _lastResult = STEP_STATEMENT;
     if (++count >= maxRounds) break;
   }
+  const int taken = passes * steps + restarts;
+  _stepCount += taken;
+  s_fusedSteps += static_cast<uint64_t>(taken);
+  s_shortSteps += static_cast<uint64_t>(restarts);
+  executedBlocks += static_cast<uint64_t>(passes) * plan.getExecutedBlocks();
   return count;
 }
 
@@ -354,28 +376,46 @@ int PEProcessor::runAlone(int maxRounds, int& made, bool& alone, bool toEdge, bo
 // left out, as long as nothing the one-by-one steps ask differs: no break
 // point anywhere, no block of the tree shown, no call counted, no built-in
 // replaced or reordering its arguments.
-__attribute__((always_inline)) inline int PEProcessor::runFusedCall(PEBlock* call, bool afterLabels, int left) {
+__attribute__((always_inline)) inline const PECallPlan* PEProcessor::heldPlan(PEBlock* call, int left) {
   // Most calls that are not taken at once name a built-in that does more
   // than read (or a function of the character): their site, once found,
   // says so in one load. A site not found yet, or found before something
   // changed, only sends the call one step at a time once, which finds it.
   PECallSite& site = call->getCallSite();
-  if (site.fusable == nullptr) return 0;
+  if (site.fusable == nullptr) return nullptr;
   PECallPlan& plan = site.plan;
   const PECharacter* character = _instance->getCharacter();
   // Every change the plan was worked out from moves one count on, a break
   // point set where there was none too: while it stays, the plan holds.
   if (!plan.holdsFor(PEPlanValidity::current(), character)) [[unlikely]] {
-    if (PEBlock::getBreakPointCount() != 0) return 0;
+    if (PEBlock::getBreakPointCount() != 0) return nullptr;
     plan.make(call, PECallPlan::Key::current(character));
   }
   // Not folded into the count: a plain field of the character.
-  if (character != nullptr && character->enableCallCounts) return 0;
+  if (character != nullptr && character->enableCallCounts) return nullptr;
   const int steps = plan.getSteps();
-  if (steps == 0 || steps > left) return 0;
+  if (steps == 0 || steps > left) return nullptr;
+  return &plan;
+}
+
+// Only a processor running alone, plainly runnable, comes here: nothing else
+// runs between its steps, nothing looks at it unless a step sets a flag or
+// makes a call, and the plan's built-ins do neither but the call itself. So
+// the steps from standing on the call until its frame ended into the one
+// below can be taken at once, each move of a frame that nothing can see
+// left out, as long as nothing the one-by-one steps ask differs: no break
+// point anywhere, no block of the tree shown, no call counted, no built-in
+// replaced or reordering its arguments.
+__attribute__((always_inline)) inline int PEProcessor::runFusedCall(PEBlock* call, bool afterLabels, int left) {
+  const PECallPlan* plan = heldPlan(call, left);
+  if (plan == nullptr) return 0;
   // Onto the call past the labels, as the push's step moves.
   if (afterLabels) _top->moveTo(call);
-  runPlan(plan);
+  const int steps = plan->getSteps();
+  _stepCount += steps;
+  s_fusedSteps += static_cast<uint64_t>(steps);
+  executedBlocks += plan->getExecutedBlocks();
+  runPlan(*plan);
   return steps;
 }
 
@@ -391,6 +431,21 @@ inline bool PEProcessor::conditionCallsNothing(PEBlock* owner) const {
          (character == nullptr || !character->enableCallCounts);
 }
 
+bool PEProcessor::findConditionCall(PEBlock* block, const PECharacter* character) {
+  PEBlock* call = block->getArgumentLine();
+  bool labelShown = false;
+  while (call != nullptr && isSkipped(call)) {
+    labelShown = labelShown || call->getSprite(PEBlock::FRAME_SPRITE) != nullptr;
+    call = call->getNext();
+  }
+  if (call == nullptr || !isCallBlock(call) || !conditionCallsNothing(block)) return false;
+  // Kept only when found: a site found later, at the same count, may answer
+  // otherwise.
+  block->getCallSite().condition = PECallSite::Condition{PEPlanValidity::current(), character, call, labelShown,
+                                                         onlyUnshownLabelsFrom(call->getNext())};
+  return true;
+}
+
 // The three parts are the steps one by one: the push as the step at the
 // block makes it, the call's steps as runFusedCall takes them, and the end as
 // the step at the frame past its call makes it, whose call runs nothing. No
@@ -398,15 +453,42 @@ inline bool PEProcessor::conditionCallsNothing(PEBlock* owner) const {
 __attribute__((always_inline)) inline int PEProcessor::runFusedCondition(PEBlock* block, bool afterLabels, int left,
                                                                            bool toEdge) {
   if (PEBlock::getBreakPointCount() != 0) return 0;
+  const PECallSite::Condition& found = block->getCallSite().condition;
+  const PECharacter* character = _instance->getCharacter();
+  if (found.validity != PEPlanValidity::current() || found.character != character) [[unlikely]] {
+    if (!findConditionCall(block, character)) return 0;
+  }
+  // Not folded into the count: a plain field of the character.
+  if (character != nullptr && character->enableCallCounts) return 0;
   PEBlock* line = block->getArgumentLine();
-  PEBlock* call = line;
-  while (call != nullptr && isSkipped(call)) call = call->getNext();
-  if (call == nullptr || !isCallBlock(call) || !conditionCallsNothing(block)) return 0;
+  PEBlock* call = found.call;
+  const bool labelShown = found.labelShown;
   // The push, the call's steps (at least one) and the end.
   if (toEdge && overEdge(call, left - 2)) return -1;
   if (left < 3) return 0;
   // The push's step, past the labels before the block as executeBlock goes.
   if (afterLabels) _top->moveTo(block);
+  if (!labelShown) {
+    // A condition whose line is the call, labels around it aside, and whose
+    // call delivers a value: its frame would only hold that value from the
+    // call's end to its own, where nothing sees it. The value goes straight
+    // to the if or loop instead, as the frame's end would hand it over.
+    const PECallPlan* plan = heldPlan(call, left - 2);
+    if (plan != nullptr && !plan->deliversNothing() && found.endsUnshown) {
+      // The push's step executes the if or loop, the call's steps their
+      // blocks, and the end executes none.
+      const int steps = plan->getSteps() + 2;
+      _stepCount += steps;
+      executedBlocks += 1 + plan->getExecutedBlocks();
+      s_fusedSteps += static_cast<uint64_t>(steps);
+      s_shortSteps += 2;
+      PEValue* value = runConditionPlan(*plan);
+      continueAfterCondition(_top, block, value);
+      value->release();
+      _lastResult = STEP_STATEMENT;
+      return steps;
+    }
+  }
   ++_stepCount;
   ++executedBlocks;
   PEProcessorStackState* condition = pushTopFrame(PEFrameKind::CONDITION, line);
@@ -415,9 +497,7 @@ __attribute__((always_inline)) inline int PEProcessor::runFusedCondition(PEBlock
   const int steps = runFusedCall(call, call != line, left - 2);
   if (steps == 0) return 1;
   // The end's step, unless a value after the call is still to be read.
-  PEBlock* rest = condition->_currentBlock;
-  while (rest != nullptr && isSkipped(rest)) rest = rest->getNext();
-  if (_top != condition || rest != nullptr) return 1 + steps;
+  if (_top != condition || !onlyLabelsFrom(condition->_currentBlock)) return 1 + steps;
   ++_stepCount;
   s_fusedSteps += 2;
   s_shortSteps += 2;
@@ -455,21 +535,28 @@ __attribute__((always_inline)) inline PEValue* PEProcessor::takePlannedResult(PE
 
 // The end of the outermost call's argument frame into the top frame, which
 // stands at the call.
-__attribute__((always_inline)) inline void PEProcessor::endPlannedCall(const PECallPlan::Entry& entry,
-                                                                         PEProcessorStackState* record,
-                                                                         PEValue* result) {
+template <bool kValueBack>
+__attribute__((always_inline)) inline PEValue* PEProcessor::endPlannedCall(const PECallPlan::Entry& entry,
+                                                                             PEProcessorStackState* record,
+                                                                             PEValue* result) {
+  if constexpr (kValueBack) {
+    PEValue* value = takePlannedResult(record, result);
+    record->endPlanned();
+    return value;
+  }
   if (entry.statement) {
     if (result != nullptr) holdCallResult(record, result);
-    record->end(false);
+    record->endPlanned();
     _top->moveTo(entry.next);
     _lastResult = STEP_STATEMENT;
   } else {
     PEValue* value = takePlannedResult(record, result);
-    record->end(false);
+    record->endPlanned();
     deliverValue(_top, value);
     _top->moveTo(entry.next);
     _lastResult = STEP_VALUE;
   }
+  return nullptr;
 }
 
 void PEProcessor::addPlanRecords(size_t count) {
@@ -485,10 +572,8 @@ void PEProcessor::dropPlanRecords() {
   _planRecordCount = 0;
 }
 
-void PEProcessor::runPlan(const PECallPlan& plan) {
-  _stepCount += plan.getSteps();
-  s_fusedSteps += static_cast<uint64_t>(plan.getSteps());
-  executedBlocks += plan.getExecutedBlocks();
+template <bool kValueBack>
+__attribute__((always_inline)) inline PEValue* PEProcessor::takePlan(const PECallPlan& plan) {
   PEProcessorStackState* const* records = planRecords(plan.getDepth());
   // What each one-by-one call does before its built-in runs, once: between
   // the plan's calls no frame moves.
@@ -509,12 +594,12 @@ void PEProcessor::runPlan(const PECallPlan& plan) {
         readVariable<false>(record, leaf->block);
       }
     }
-    endPlannedCall(*leaf, record, makePlannedCall(*leaf, record));
-    return;
+    return endPlannedCall<kValueBack>(*leaf, record, makePlannedCall(*leaf, record));
   }
   // The records in use: one per call pushed and not made yet.
   size_t depth = 0;
   PEProcessorStackState* record = nullptr;
+  PEValue* back = nullptr;
   for (const PECallPlan::Entry& entry : entries) {
     PEBlock* block = entry.block;
     switch (entry.op) {
@@ -533,13 +618,13 @@ void PEProcessor::runPlan(const PECallPlan& plan) {
       case PECallPlan::Op::CALL: {
         PEValue* result = makePlannedCall(entry, record);
         if (entry.outermost) {
-          endPlannedCall(entry, record, result);
+          back = endPlannedCall<kValueBack>(entry, record, result);
           break;
         }
         // Into the record of the call around it, whose frame would move on
         // past this call at a step that nothing sees.
         PEValue* value = takePlannedResult(record, result);
-        record->end(false);
+        record->endPlanned();
         --depth;
         record = records[depth - 1];
         record->adoptValue(value);
@@ -547,7 +632,12 @@ void PEProcessor::runPlan(const PECallPlan& plan) {
       }
     }
   }
+  return back;
 }
+
+void PEProcessor::runPlan(const PECallPlan& plan) { takePlan<false>(plan); }
+
+PEValue* PEProcessor::runConditionPlan(const PECallPlan& plan) { return takePlan<true>(plan); }
 
 int PEProcessor::walkRound() {
   const std::vector<PEProcessor*>& live = PELiveProcessors::list();
@@ -790,16 +880,20 @@ __attribute__((always_inline)) inline void PEProcessor::endCondition(PEProcessor
     value->retain();
   }
   popTopFrame();
-  if (block) {
-    if (block->is(PEBlockKind::IF) || block->is(PEBlockKind::IFELSE)) {
-      continueIf(below, block, value);
-    } else if (isLoop(block, PELoopType::WHILE) || isLoop(block, PELoopType::UNTIL)) {
-      continueWhile(below, block, value);
-    } else if (isLoop(block, PELoopType::FOR)) {
-      continueFor(below, block, value);
-    }
-  }
+  continueAfterCondition(below, block, value);
   value->release();
+}
+
+__attribute__((always_inline)) inline void PEProcessor::continueAfterCondition(PEProcessorStackState* frame,
+                                                                                 PEBlock* block, PEValue* value) {
+  if (block == nullptr) return;
+  if (block->is(PEBlockKind::IF) || block->is(PEBlockKind::IFELSE)) {
+    continueIf(frame, block, value);
+  } else if (isLoop(block, PELoopType::WHILE) || isLoop(block, PELoopType::UNTIL)) {
+    continueWhile(frame, block, value);
+  } else if (isLoop(block, PELoopType::FOR)) {
+    continueFor(frame, block, value);
+  }
 }
 
 // The reporter's value goes from its frame to the frame below as it is, with

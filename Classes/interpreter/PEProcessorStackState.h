@@ -15,6 +15,7 @@
 // once.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -237,6 +238,13 @@ class PEProcessorStackState {
     _frameBlock = frameBlock;
     _kind = kind;
     _lendsReads = lends ? 1 : 0;
+  }
+  // What `end` lets go of, for a record after its call: a record marks no
+  // block, and the call settled its borrowed reads before it ran.
+  void endPlanned() {
+    assert(_markedBlock == nullptr && _borrowed.empty());
+    if (!_values.empty()) releaseValues();
+    if (_result) releaseResult();
   }
 
   // Moves the frame; the mark follows at the next `syncMark`, or now onto a

@@ -127,9 +127,12 @@ class PEControlStepsTest : public InterpreterTest {
   // The looks after every batch of rounds, the batches taking 1 to 13 rounds
   // in an order that repeats only after many batches. With `beside`, a
   // second program (when tapped) runs beside the first, so that every round
-  // walks both.
+  // walks both. `change`, if given, runs between batch `kChangeAt` and the
+  // next.
+  static constexpr int kChangeAt = 9;
   std::vector<std::string> runBatches(const std::string& programs, Way way, bool beside,
-                                      const std::function<void()>& prepare) {
+                                      const std::function<void()>& prepare,
+                                      const std::function<void()>& change = nullptr) {
     PEProcessor::setFusedCalls(way.fused);
     PEProcessor::setShortControlSteps(way.shortSteps);
     load(kBlocks + "," + programs, countCalls);
@@ -157,6 +160,7 @@ class PEControlStepsTest : public InterpreterTest {
     };
     uint32_t seed = 11;
     for (int batch = 0; batch < 600 && !ended(); ++batch) {
+      if (change && batch == kChangeAt) change();
       seed = seed * 1103515245u + 12345u;
       int made = 0;
       const int answer = PEProcessor::updateRounds(1 + static_cast<int>((seed >> 16) % 13), made);
@@ -173,9 +177,10 @@ class PEControlStepsTest : public InterpreterTest {
   // compares every look with the first; answers the steps taken the short
   // ways when they are on, with the calls at once off and on.
   std::pair<uint64_t, uint64_t> compareEveryWay(const std::string& programs, bool beside = false,
-                                                const std::function<void()>& prepare = nullptr) {
+                                                const std::function<void()>& prepare = nullptr,
+                                                const std::function<void()>& change = nullptr) {
     uint64_t from = PEProcessor::getShortControlStepCount();
-    const std::vector<std::string> single = runBatches(programs, Way{false, false}, beside, prepare);
+    const std::vector<std::string> single = runBatches(programs, Way{false, false}, beside, prepare, change);
     EXPECT_FALSE(single.empty());
     EXPECT_EQ(PEProcessor::getShortControlStepCount(), from);
     std::pair<uint64_t, uint64_t> taken;
@@ -183,7 +188,7 @@ class PEControlStepsTest : public InterpreterTest {
       SCOPED_TRACE(std::string("calls at once ") + (way.fused ? "on" : "off") + ", short control steps " +
                    (way.shortSteps ? "on" : "off"));
       from = PEProcessor::getShortControlStepCount();
-      const std::vector<std::string> looks = runBatches(programs, way, beside, prepare);
+      const std::vector<std::string> looks = runBatches(programs, way, beside, prepare, change);
       const uint64_t shortSteps = PEProcessor::getShortControlStepCount() - from;
       if (!way.shortSteps) {
         EXPECT_EQ(shortSteps, 0u);
@@ -223,6 +228,64 @@ TEST_F(PEControlStepsTest, TheShortWaysLeaveTheSameBesideAnotherProcessor) {
     SCOPED_TRACE(shape.what);
     compareEveryWay(listener("~onStart", shape.statements) + "," + listener("~onTap", other), true);
   }
+}
+
+// A loop's condition taken at once is found once for its loop and kept while
+// nothing it was found from changes. Whatever changes while the loop goes on
+// must be met at the next pass.
+TEST_F(PEControlStepsTest, AConditionChangedWhileItsLoopRunsIsMetAtTheNextPass) {
+  const std::string statements =
+      counting(control("@while", call("@lt", R"("$i","40")"),
+                       control("@if", divides("7"), call("@note", R"("$i")")) + "," +
+                           call("@addToVariable", R"("$i","1")")));
+  // The while, and its condition's call past the label before it.
+  const auto loop = [this] { return program("~onStart")->getNext()->getNext()->getNext(); };
+  const auto conditionCall = [loop] { return loop()->getArgumentLine()->getNext(); };
+  const auto literal = [](double number) {
+    PEBlock* block = PEBlock::create(PEBlockKind::VALUE, 0);
+    PEValue* value = PEValue::create();
+    value->setNumber(number);
+    block->setValue(value);
+    return block;
+  };
+  std::vector<PEBlock*> kept;
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"the condition's call renamed", [conditionCall] { conditionCall()->setName("@eq"); }},
+      {"a literal of the condition's call relinked",
+       [conditionCall, literal] { conditionCall()->getChildren()->getNext()->getNext()->replaceWith(literal(12)); }},
+      {"the condition's call replaced by another call",
+       [&kept, conditionCall, literal] {
+         PEBlock* other = PEBlock::create(PEBlockKind::FUNCTION, 0);
+         other->setName("@not");
+         other->appendChild(literal(1));
+         // The former call lives on, its line whole, until the test ends.
+         PEBlock* former = conditionCall();
+         former->retain();
+         kept.push_back(former);
+         former->replaceWith(other);
+       }},
+      {"the label before the condition shown",
+       [loop] { loop()->getArgumentLine()->setSprite(PEBlock::FRAME_SPRITE, engine::Node::create()); }},
+      {"the condition's whole line shown",
+       [loop] {
+         for (PEBlock* block = loop()->getArgumentLine(); block != nullptr; block = block->getNext()) {
+           block->visit([](PEBlock* part) {
+             part->setSprite(PEBlock::FRAME_SPRITE, engine::Node::create());
+             return false;
+           });
+         }
+       }},
+      {"calls counted", [this] { character->enableCallCounts = true; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    compareEveryWay(listener("~onStart", statements), false, nullptr, c.change);
+  }
+  for (PEBlock* block : kept) block->release();
 }
 
 // The break point handler is called at the block a step stands at, as many

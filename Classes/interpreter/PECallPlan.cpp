@@ -16,7 +16,6 @@ PECallPlan::Key PECallPlan::Key::current(const PECharacter* character) {
 
 void PECallPlan::make(PEBlock* call, const Key& key) {
   _entries.clear();
-  _calls.clear();
   _steps = 0;
   _executedBlocks = 0;
   _depth = 0;
@@ -27,16 +26,19 @@ void PECallPlan::make(PEBlock* call, const Key& key) {
   if (steps > 0 && _entries.size() <= kMaxEntries) {
     _steps = steps;
     size_t open = 0;
+    size_t calls = 0;
     for (const Entry& entry : _entries) {
       if (entry.op != Op::CALL) ++_executedBlocks;
       if (entry.op == Op::PUSH) _depth = std::max(_depth, ++open);
-      if (entry.op == Op::CALL) --open;
+      if (entry.op == Op::CALL) {
+        --open;
+        ++calls;
+      }
     }
-    _flat = _calls.size() == 1;
+    _flat = calls == 1;
     _statement = _entries.back().statement;
   } else {
     _entries.clear();
-    _calls.clear();
   }
   _character = key.character;
   _validity = steps > 0 || settled ? key.validity : 0;
@@ -51,7 +53,7 @@ int32_t PECallPlan::addCall(PEBlock* call, const Key& key, int depth, bool& sett
   // reorders its arguments takes the general path.
   if (call->getSprite(PEBlock::FRAME_SPRITE) != nullptr || !call->getArgumentOrder().empty()) return 0;
   const PECallSite& site = call->getCallSite();
-  if (site.generation != key.definitions || site.character != key.character || site.tableSize != key.tableSize) {
+  if (!site.isFoundFor(key.definitions, key.character, key.tableSize)) {
     // Not found under this key yet: the next call made finds it.
     settled = false;
     return 0;
@@ -112,6 +114,5 @@ int32_t PECallPlan::addCall(PEBlock* call, const Key& key, int depth, bool& sett
   const bool leaves = action && call->getSubtype() == static_cast<int>(PELoopType::RETURN);
   _entries.push_back(Entry{call, leaves ? nullptr : call->getNext(), site.fusable, &site.builtinName, Op::CALL,
                            outermost, false, action, PEFrameKind::PROGRAM});
-  _calls.push_back(call);
   return steps;
 }

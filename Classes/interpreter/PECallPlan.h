@@ -106,8 +106,6 @@ class PECallPlan {
   bool isFlat() const { return _flat; }
   // Whether the outermost call is a statement, which delivers no value.
   bool deliversNothing() const { return _statement; }
-  // The call blocks, innermost first, as the calls are made.
-  const std::vector<PEBlock*>& getCalls() const { return _calls; }
 
  private:
   // Adds the entries of the call and answers its steps, or 0 when the tree
@@ -124,5 +122,4 @@ class PECallPlan {
   bool _flat = false;
   bool _statement = false;
   std::vector<Entry> _entries;
-  std::vector<PEBlock*> _calls;
 };

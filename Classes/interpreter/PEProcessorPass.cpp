@@ -368,14 +368,9 @@ int PEProcessor::runAlone(int maxRounds, int& made, bool& alone, bool toEdge, bo
   return runnable;
 }
 
-// Only a processor running alone, plainly runnable, comes here: nothing else
-// runs between its steps, nothing looks at it unless a step sets a flag or
-// makes a call, and the plan's built-ins do neither but the call itself. So
-// the steps from standing on the call until its frame ended into the one
-// below can be taken at once, each move of a frame that nothing can see
-// left out, as long as nothing the one-by-one steps ask differs: no break
-// point anywhere, no block of the tree shown, no call counted, no built-in
-// replaced or reordering its arguments.
+// The plan of a call taken at once (by runFusedCall, or as a condition's
+// call), worked out again first when anything it was worked out from moved
+// the count on.
 __attribute__((always_inline)) inline const PECallPlan* PEProcessor::heldPlan(PEBlock* call, int left) {
   // Most calls that are not taken at once name a built-in that does more
   // than read (or a function of the character): their site, once found,

@@ -100,8 +100,7 @@ class PEValue : public PEReusableObject {
     _numberValid = source->_numberValid;
     _jsonPending = source->_jsonPending;
     _number = source->_number;
-    new (&_json) picojson::value(picojson::number_type, false);
-    _json.get<double>() = source->_json.get<double>();
+    makeNumberPayload(source->_json.get<double>());
     _reference = nullptr;
     return true;
   }
@@ -467,8 +466,12 @@ class PEValue : public PEReusableObject {
     _numberValid = true;
     _textPending = true;
     _pendingPrecise = precise;
-    // Made as a number of 0 and then set: the payload's own constructor
-    // would ask again whether the number is finite.
+    makeNumberPayload(x);
+  }
+  // Makes the payload the finite number x in place, over a payload that
+  // holds no storage. Made as a number of 0 and then set: the payload's own
+  // constructor would ask again whether the number is finite.
+  void makeNumberPayload(double x) {
     new (&_json) picojson::value(picojson::number_type, false);
     _json.get<double>() = x;
   }

@@ -3,6 +3,7 @@
 
 #include <locale.h>
 
+#include <array>
 #include <bit>
 #include <cassert>
 #include <climits>
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <new>
+#include <string_view>
 #include <utility>
 
 #include "script/PEFixedNumber.h"
@@ -35,27 +37,14 @@ bool isMessage(PEInputType type) { return type == PEInputType::MESSAGE; }
 
 // Whether the parser could convert anything from a text beginning with the
 // character: space, a sign, a point, a digit, or the first letter of "inf" or
-// "nan".
-bool mayBeginNumber(char c) {
-  switch (c) {
-    case ' ':
-    case '\t':
-    case '\n':
-    case '\v':
-    case '\f':
-    case '\r':
-    case '+':
-    case '-':
-    case '.':
-    case 'i':
-    case 'I':
-    case 'n':
-    case 'N':
-      return true;
-    default:
-      return c >= '0' && c <= '9';
-  }
-}
+// "nan". A table by byte: a text joined onto asks it at every join.
+constexpr std::array<bool, 256> kMayBeginNumber = [] {
+  std::array<bool, 256> table{};
+  for (const unsigned char c : std::string_view(" \t\n\v\f\r+-.iInN0123456789")) table[c] = true;
+  return table;
+}();
+
+bool mayBeginNumber(char c) { return kMayBeginNumber[static_cast<unsigned char>(c)]; }
 
 // Whether the whole text reads as a number, and the number its longest prefix
 // reads as (0 when none does). Most texts a program joins begin with a letter:
@@ -191,9 +180,13 @@ bool PEValue::copyAnyValueFrom(const PEValue* source) {
     _json = source->_json;
   }
   _jsonPending = source->_jsonPending;
+  // The new reference is counted before the old one is let go of: both may
+  // be the same object, or the old one may be all that keeps the source.
+  PEObject* former = _reference;
   if (source->_reference) source->_reference->retain();
   _reference = source->_reference;
   if (!_placeholder.empty() || !source->_placeholder.empty()) _placeholder = source->_placeholder;
+  if (former) former->release();
   return true;
 }
 

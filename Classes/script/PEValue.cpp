@@ -204,7 +204,39 @@ bool PEValue::copyFrom(const PEValue* source) {
   return true;
 }
 
+bool PEValue::takesLongerLengthFrom(const PEValue* source) const {
+  if (source->isVariable()) return false;
+  const bool alone = source->getAutoreleaseCount() == 0 ? source->getRefCount() == 1
+                                                         : source->getAutoreleaseCount() == 1 && source->getRefCount() == 2;
+  return alone && source->_sharedText != nullptr && source->_sharedText == _sharedText &&
+         source->_kind == PEValueKind::TEXT && _kind == PEValueKind::TEXT && source->_reference == nullptr &&
+         _reference == nullptr && source->_inputType == PEInputType::TEXT && _inputType == PEInputType::TEXT &&
+         _jsonPending && source->_json.is<picojson::null>();
+}
+
 bool PEValue::takeTextFrom(PEValue* source) {
+  // A text joined onto this one and stored back into it, round after round,
+  // with no call on the way: this value takes the longer length and the
+  // source's hold goes, leaving the source as clearContent leaves it.
+  if (source != nullptr && source != this && takesLongerLengthFrom(source)) [[likely]] {
+    --_sharedText->holders;
+    _sharedLength = source->_sharedLength;
+    _text.clear();
+    _textPending = false;
+    _literalKind = source->_literalKind;
+    _number = source->_number;
+    _numberValid = source->_numberValid;
+    source->_sharedText = nullptr;
+    source->_sharedLength = 0;
+    source->_number = 0;
+    source->_numberValid = false;
+    source->_jsonPending = false;
+    return true;
+  }
+  return takeAnyTextFrom(source);
+}
+
+bool PEValue::takeAnyTextFrom(PEValue* source) {
   if (source == nullptr || source == this || source->isVariable()) return false;
   const bool alone = source->getAutoreleaseCount() == 0 ? source->getRefCount() == 1
                                                          : source->getAutoreleaseCount() == 1 && source->getRefCount() == 2;

@@ -449,6 +449,13 @@ class PEValue : public PEReusableObject {
   }
   // copyValueFrom of any source.
   bool copyAnyValueFrom(const PEValue* source);
+  // Whether takeTextFrom of the source only takes its longer length of the
+  // storage this value holds already, with nothing to let go of on either
+  // side: the source is a text no one else holds, the two plain texts of
+  // the same storage, and neither payload made.
+  bool takesLongerLengthFrom(const PEValue* source) const;
+  // takeTextFrom of any source.
+  bool takeAnyTextFrom(PEValue* source);
   // Whether this value may hold a shared text in place of its own.
   bool acceptsSharedText() const;
   // Clears this value and makes it hold `length` bytes of the shared text,

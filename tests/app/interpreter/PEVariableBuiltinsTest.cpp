@@ -71,6 +71,17 @@ const VariableCase kCases[] = {
       {"call":"@setVariable","callArgs":["$_e",{"call":"@getValueForKey","callArgs":["$_v","0"]}]},
       {"call":"@addToVariable","callArgs":["$_e","5"]},{"call":"@addToVariable","callArgs":["$_e","5"]},
       {"call":"@pushBackArray","callArgs":["$_e","$_v"]})", R"(["1","2",11])"},
+    // A long text joined onto and stored back takes the longer length of the
+    // storage it shares; one whose payload a push made goes the general way.
+    // Every text pushed keeps what it was.
+    {"a long text joined onto, stored back and pushed", R"({"call":"@setVariable","callArgs":["$_v","abcdefghijklmnopqrst"]},
+      {"call":"@evalVariable","callArgs":["$_l","[]"]},
+      {"call":"@for","callArgs":["3"],"children":[
+        {"call":"@setVariable","callArgs":["$_v",{"call":"@cat","callArgs":["$_v","u"]}]},
+        {"call":"@setVariable","callArgs":["$_v",{"call":"@cat","callArgs":["$_v","v"]}]},
+        {"call":"@pushBackArray","callArgs":["$_v","$_l"]}]},
+      {"call":"@setVariable","callArgs":["$_v","$_l"]})",
+     R"(["abcdefghijklmnopqrstuv","abcdefghijklmnopqrstuvuv","abcdefghijklmnopqrstuvuvuv"])"},
     {"eval an object keeps its number as a text", R"({"call":"@evalVariable","callArgs":["$_v","{\"a\":2}"]})",
      R"({"a":"2"})"},
     {"eval a bare number", R"({"call":"@evalVariable","callArgs":["$_v","12"]})", "12"},

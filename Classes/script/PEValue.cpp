@@ -3,6 +3,7 @@
 
 #include <locale.h>
 
+#include <array>
 #include <bit>
 #include <cassert>
 #include <climits>
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <new>
+#include <string_view>
 #include <utility>
 
 #include "script/PEFixedNumber.h"
@@ -35,27 +37,14 @@ bool isMessage(PEInputType type) { return type == PEInputType::MESSAGE; }
 
 // Whether the parser could convert anything from a text beginning with the
 // character: space, a sign, a point, a digit, or the first letter of "inf" or
-// "nan".
-bool mayBeginNumber(char c) {
-  switch (c) {
-    case ' ':
-    case '\t':
-    case '\n':
-    case '\v':
-    case '\f':
-    case '\r':
-    case '+':
-    case '-':
-    case '.':
-    case 'i':
-    case 'I':
-    case 'n':
-    case 'N':
-      return true;
-    default:
-      return c >= '0' && c <= '9';
-  }
-}
+// "nan". A table by byte: a text joined onto asks it at every join.
+constexpr std::array<bool, 256> kMayBeginNumber = [] {
+  std::array<bool, 256> table{};
+  for (const unsigned char c : std::string_view(" \t\n\v\f\r+-.iInN0123456789")) table[c] = true;
+  return table;
+}();
+
+bool mayBeginNumber(char c) { return kMayBeginNumber[static_cast<unsigned char>(c)]; }
 
 // Whether the whole text reads as a number, and the number its longest prefix
 // reads as (0 when none does). Most texts a program joins begin with a letter:
@@ -191,9 +180,13 @@ bool PEValue::copyAnyValueFrom(const PEValue* source) {
     _json = source->_json;
   }
   _jsonPending = source->_jsonPending;
+  // The new reference is counted before the old one is let go of: both may
+  // be the same object, or the old one may be all that keeps the source.
+  PEObject* former = _reference;
   if (source->_reference) source->_reference->retain();
   _reference = source->_reference;
   if (!_placeholder.empty() || !source->_placeholder.empty()) _placeholder = source->_placeholder;
+  if (former) former->release();
   return true;
 }
 
@@ -211,7 +204,39 @@ bool PEValue::copyFrom(const PEValue* source) {
   return true;
 }
 
+bool PEValue::takesLongerLengthFrom(const PEValue* source) const {
+  if (source->isVariable()) return false;
+  const bool alone = source->getAutoreleaseCount() == 0 ? source->getRefCount() == 1
+                                                         : source->getAutoreleaseCount() == 1 && source->getRefCount() == 2;
+  return alone && source->_sharedText != nullptr && source->_sharedText == _sharedText &&
+         source->_kind == PEValueKind::TEXT && _kind == PEValueKind::TEXT && source->_reference == nullptr &&
+         _reference == nullptr && source->_inputType == PEInputType::TEXT && _inputType == PEInputType::TEXT &&
+         _jsonPending && source->_json.is<picojson::null>();
+}
+
 bool PEValue::takeTextFrom(PEValue* source) {
+  // A text joined onto this one and stored back into it, round after round,
+  // with no call on the way: this value takes the longer length and the
+  // source's hold goes, leaving the source as clearContent leaves it.
+  if (source != nullptr && source != this && takesLongerLengthFrom(source)) [[likely]] {
+    --_sharedText->holders;
+    _sharedLength = source->_sharedLength;
+    _text.clear();
+    _textPending = false;
+    _literalKind = source->_literalKind;
+    _number = source->_number;
+    _numberValid = source->_numberValid;
+    source->_sharedText = nullptr;
+    source->_sharedLength = 0;
+    source->_number = 0;
+    source->_numberValid = false;
+    source->_jsonPending = false;
+    return true;
+  }
+  return takeAnyTextFrom(source);
+}
+
+bool PEValue::takeAnyTextFrom(PEValue* source) {
   if (source == nullptr || source == this || source->isVariable()) return false;
   const bool alone = source->getAutoreleaseCount() == 0 ? source->getRefCount() == 1
                                                          : source->getAutoreleaseCount() == 1 && source->getRefCount() == 2;

@@ -87,10 +87,11 @@ class PEValue : public PEReusableObject {
   virtual bool clear();
   virtual bool copyFrom(const PEValue* source);
   // The value part of copyFrom alone: no input type, options or message count.
-  // Inline for a number whose text is not written yet copied over a value
-  // holding no text and no storage, what a parameter bound by value is given
-  // at nearly every call: every field the general copy would set is set
-  // straight over, and there is nothing to let go of.
+  // A reference this value held is let go of. Inline for a number whose text
+  // is not written yet copied over a value holding no text, reference and no
+  // storage, what a parameter bound by value is given at nearly every call:
+  // every field the general copy would set is set straight over, and there is
+  // nothing to let go of.
   bool copyValueFrom(const PEValue* source) {
     if (source == nullptr || source == this || !copiesAsPlainNumber(source)) return copyAnyValueFrom(source);
     _kind = source->_kind;
@@ -101,7 +102,6 @@ class PEValue : public PEReusableObject {
     _jsonPending = source->_jsonPending;
     _number = source->_number;
     makeNumberPayload(source->_json.get<double>());
-    _reference = nullptr;
     return true;
   }
   void assign(const PEValue* source);
@@ -167,16 +167,25 @@ class PEValue : public PEReusableObject {
   // pass: there is nothing to let go of, and the payload takes the number in
   // place.
   void setNumber(double x, bool precise = false) {
-    if (_kind == PEValueKind::NUMBER && _reference == nullptr && !_jsonPending && _json.is<double>() &&
-        _inputType != PEInputType::MESSAGE && std::isfinite(x)) {
-      _number = x;
-      _pendingPrecise = precise;
-      _text.clear();
-      _textPending = true;
-      _json.get<double>() = x;
-      return;
+    if (!setNumberInPlace(x, precise)) replaceWithNumber(x, precise);
+  }
+  // What setNumber does when a finite number replaces a number that holds
+  // nothing else (no reference, no message name): the number set in place.
+  // False, changing nothing, for anything else. Lets a built-in that changes
+  // a number keep a path with no call in it.
+  bool setNumberInPlace(double x, bool precise = false) {
+    if (_kind != PEValueKind::NUMBER || _reference != nullptr || _jsonPending || !_json.is<double>() ||
+        _inputType == PEInputType::MESSAGE || !std::isfinite(x)) {
+      return false;
     }
-    replaceWithNumber(x, precise);
+    // The payload first: after a store into the text's bytes the payload's
+    // kind would be asked again.
+    _json.get<double>() = x;
+    _number = x;
+    _pendingPrecise = precise;
+    _textPending = true;
+    _text.clear();
+    return true;
   }
   void setInt(int n) { setNumber(n, false); }
   void setJson(const picojson::value& json);
@@ -429,17 +438,24 @@ class PEValue : public PEReusableObject {
   }
   // Whether copyValueFrom of the source may set the fields straight over: the
   // source holds a number payload and no text, reference or placeholder, and
-  // this value holds no text, placeholder or payload with storage.
+  // this value holds no text, reference, placeholder or payload with storage.
   bool copiesAsPlainNumber(const PEValue* source) const {
     const uintptr_t held = reinterpret_cast<uintptr_t>(source->_reference) |
                            reinterpret_cast<uintptr_t>(source->_sharedText) | source->_text.size() |
-                           source->_placeholder.size() | reinterpret_cast<uintptr_t>(_sharedText) | _text.size() |
-                           _placeholder.size();
+                           source->_placeholder.size() | reinterpret_cast<uintptr_t>(_reference) |
+                           reinterpret_cast<uintptr_t>(_sharedText) | _text.size() | _placeholder.size();
     return held == 0 && source->_json.is<double>() &&
            (_json.is<double>() || _json.is<picojson::null>() || _json.is<bool>());
   }
   // copyValueFrom of any source.
   bool copyAnyValueFrom(const PEValue* source);
+  // Whether takeTextFrom of the source only takes its longer length of the
+  // storage this value holds already, with nothing to let go of on either
+  // side: the source is a text no one else holds, the two plain texts of
+  // the same storage, and neither payload made.
+  bool takesLongerLengthFrom(const PEValue* source) const;
+  // takeTextFrom of any source.
+  bool takeAnyTextFrom(PEValue* source);
   // Whether this value may hold a shared text in place of its own.
   bool acceptsSharedText() const;
   // Clears this value and makes it hold `length` bytes of the shared text,

@@ -258,6 +258,14 @@ class PEInstance : public PEObject, public PEKeyboardDelegate {
     variable->setNumber(x, false);
     return variable;
   }
+  // Whether the instance's own variable is known to have no getter and no
+  // setter, for the accessor tables as they are: a write of such a variable
+  // is a write of its value, which a built-in may make in place. False for a
+  // variable not looked up yet, which setVariableNumber and the others look up.
+  static bool knowsNoAccessors(const PEVariable* variable) {
+    return variable->getAccessorGeneration() == s_accessorGeneration && s_accessorGeneration != 0 &&
+           !variable->hasAccessors();
+  }
   const std::map<std::string, PEVariable*>& getVariables() const { return _variables; }
 
   // ---- Project file ------------------------------------------------------------------

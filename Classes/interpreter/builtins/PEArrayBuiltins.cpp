@@ -43,9 +43,13 @@ PEValue* finish(PEValue* result) {
 template <class Container>
 Container* targetPayload(const Args& args, size_t n, PEValue** owner) {
   PEValue* value = A::target(args, n);
-  if (!value || !value->getJson().is<Container>()) return nullptr;
+  if (!value) return nullptr;
+  // Read once: each read follows the references and asks whether the payload
+  // is made yet, at every append.
+  picojson::value& payload = value->getJson();
+  if (!payload.is<Container>()) return nullptr;
   *owner = value;
-  return &value->getJson().get<Container>();
+  return &payload.get<Container>();
 }
 
 const picojson::value& payloadOf(const PEValue* value) {

@@ -91,8 +91,9 @@ PEValue* setVariable(PEProcessor* processor, const std::string&, std::vector<PEV
   return nullptr;
 }
 
-PEValue* addToVariable(PEProcessor* processor, const std::string&, std::vector<PEValue*>& args,
-                       PEProcessorStackState* frame) {
+// addToVariable of any variable and amount.
+[[gnu::noinline]] PEValue* addToVariableGenerally(PEProcessor* processor, std::vector<PEValue*>& args,
+                                                  PEProcessorStackState* frame) {
   PEVariable* variable = targetVariable(args);
   if (variable == nullptr) return nullptr;
   // The amount is read as it stands: the empty value that stands in for a
@@ -120,6 +121,23 @@ PEValue* addToVariable(PEProcessor* processor, const std::string&, std::vector<P
     setOnInstance(processor, variable, sum, frame);
   }
   return nullptr;
+}
+
+// The counting loop's case: a number variable, a local or the instance's own
+// with no accessors, changed by a number to a finite sum, set in place with no
+// call on the way; everything else the general way.
+PEValue* addToVariable(PEProcessor* processor, const std::string&, std::vector<PEValue*>& args,
+                       PEProcessorStackState* frame) {
+  PEVariable* variable = targetVariable(args);
+  double amount = 0;
+  if (variable != nullptr && args.size() >= 2 && variable->getKind() == PEValueKind::NUMBER &&
+      PEValue::readNumber(args[1], amount)) {
+    const double sum = variable->getNumber() + amount;
+    const bool writable = variable->getScope() == kLocalScope ||
+                          (variable->getOwner() == processor->getInstance() && PEInstance::knowsNoAccessors(variable));
+    if (writable && variable->setNumberInPlace(sum)) return nullptr;
+  }
+  return addToVariableGenerally(processor, args, frame);
 }
 
 PEValue* evalVariable(PEProcessor* processor, const std::string&, std::vector<PEValue*>& args,

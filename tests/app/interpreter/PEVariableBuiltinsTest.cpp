@@ -46,6 +46,42 @@ const VariableCase kCases[] = {
       {"call":"@addToVariable","callArgs":["$_v","$_o"]})", R"(["1"])"},
     {"a sum past the largest number changes nothing", R"({"call":"@setVariable","callArgs":["$_v","1e308"]},
       {"call":"@addToVariable","callArgs":["$_v","1e308"]})", "1e308"},
+    // A number variable changed by a number is changed in place; every other
+    // pairing goes the general way and must agree with it.
+    {"add numbers to a number again and again", R"({"call":"@setVariable","callArgs":["$_v","5"]},
+      {"call":"@addToVariable","callArgs":["$_v","3"]},{"call":"@addToVariable","callArgs":["$_v","-0.5"]},
+      {"call":"@addToVariable","callArgs":["$_v",{"call":"@add","callArgs":["1","1"]}]})", "9.5"},
+    {"add a text that reads as a number to a number", R"({"call":"@setVariable","callArgs":["$_v",{"call":"@add","callArgs":["1","2"]}]},
+      {"call":"@addToVariable","callArgs":["$_v","0x10"]})", "19"},
+    {"add a text that reads as no number to a number", R"({"call":"@setVariable","callArgs":["$_v",{"call":"@add","callArgs":["1","2"]}]},
+      {"call":"@addToVariable","callArgs":["$_v","ab"]})", "3ab"},
+    {"add to a number with the amount left out adds its default", R"({"call":"@setVariable","callArgs":["$_v",{"call":"@add","callArgs":["1","2"]}]},
+      {"call":"@addToVariable","callArgs":["$_v"]})", "4"},
+    {"add to a value block changes nothing", R"({"call":"@setVariable","callArgs":["$_v",{"call":"@add","callArgs":["1","2"]}]},
+      {"call":"@addToVariable","callArgs":["literal","1"]})", "3"},
+    {"a sum past the largest number over a number changes nothing", R"({"call":"@setVariable","callArgs":["$_v",{"call":"@add","callArgs":["1e308","0"]}]},
+      {"call":"@addToVariable","callArgs":["$_v","1e308"]},{"call":"@addToVariable","callArgs":["$_v","-1e308"]})", "0"},
+    // A number pushed into a list, or read out of one, is a copy: changing the
+    // variable afterwards leaves the list as it was.
+    {"a number pushed into a list then changed", R"({"call":"@setVariable","callArgs":["$_n",{"call":"@add","callArgs":["1","2"]}]},
+      {"call":"@evalVariable","callArgs":["$_v","[]"]},{"call":"@pushBackArray","callArgs":["$_n","$_v"]},
+      {"call":"@addToVariable","callArgs":["$_n","1"]},{"call":"@pushBackArray","callArgs":["$_n","$_v"]},
+      {"call":"@addToVariable","callArgs":["$_n","1"]})", "[3,4]"},
+    {"a list element read out then changed", R"({"call":"@evalVariable","callArgs":["$_v","[1,2]"]},
+      {"call":"@setVariable","callArgs":["$_e",{"call":"@getValueForKey","callArgs":["$_v","0"]}]},
+      {"call":"@addToVariable","callArgs":["$_e","5"]},{"call":"@addToVariable","callArgs":["$_e","5"]},
+      {"call":"@pushBackArray","callArgs":["$_e","$_v"]})", R"(["1","2",11])"},
+    // A long text joined onto and stored back takes the longer length of the
+    // storage it shares; one whose payload a push made goes the general way.
+    // Every text pushed keeps what it was.
+    {"a long text joined onto, stored back and pushed", R"({"call":"@setVariable","callArgs":["$_v","abcdefghijklmnopqrst"]},
+      {"call":"@evalVariable","callArgs":["$_l","[]"]},
+      {"call":"@for","callArgs":["3"],"children":[
+        {"call":"@setVariable","callArgs":["$_v",{"call":"@cat","callArgs":["$_v","u"]}]},
+        {"call":"@setVariable","callArgs":["$_v",{"call":"@cat","callArgs":["$_v","v"]}]},
+        {"call":"@pushBackArray","callArgs":["$_v","$_l"]}]},
+      {"call":"@setVariable","callArgs":["$_v","$_l"]})",
+     R"(["abcdefghijklmnopqrstuv","abcdefghijklmnopqrstuvuv","abcdefghijklmnopqrstuvuvuv"])"},
     {"eval an object keeps its number as a text", R"({"call":"@evalVariable","callArgs":["$_v","{\"a\":2}"]})",
      R"({"a":"2"})"},
     {"eval a bare number", R"({"call":"@evalVariable","callArgs":["$_v","12"]})", "12"},
@@ -59,7 +95,9 @@ const char* kOperators = R"(
 {"attributes":{"blockType":"defineFunction","definitionId":"@add","group":"Operator"},
  "input":[{"type":"inValue","value":"a","default":"0"},{"type":"inLabel","value":"+"},{"type":"inValue","value":"b","default":"0"}]},
 {"attributes":{"blockType":"defineFunction","definitionId":"@array","group":"List"},
- "input":[{"type":"inLabel","value":"list"},{"type":"inValue","value":"a","default":""}]})";
+ "input":[{"type":"inLabel","value":"list"},{"type":"inValue","value":"a","default":""}]},
+{"attributes":{"blockType":"defineFunction","definitionId":"@getValueForKey","group":"List"},
+ "input":[{"type":"inValue","value":"a"},{"type":"inLabel","value":"at"},{"type":"inValue","value":"k"}]})";
 
 std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
   for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {

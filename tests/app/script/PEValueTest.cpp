@@ -286,6 +286,50 @@ TEST_F(PEValueTest, ReferenceReadsThroughToItsTarget) {
   EXPECT_EQ(target->getRefCount(), 1);
 }
 
+// A copy over a value that stood for another lets go of that one, whatever
+// the copy brings: a number (copied field by field), a text, a reference to
+// another value, or a reference to the same one, which stays held once.
+TEST_F(PEValueTest, ACopyOverAReferenceLetsGoOfItsTarget) {
+  PEValue* target = make("t:5");
+  PEValue* other = make("t:6");
+  const struct {
+    const char* name;
+    std::function<PEValue*()> make;
+    int targetCount;
+    int otherCount;
+    const char* reads;
+  } sources[] = {
+      {"a number", [] { return make("n:3"); }, 1, 1, "3"},
+      {"a text", [] { return make("t:abc"); }, 1, 1, "abc"},
+      {"a reference to another value", [&other] {
+         PEValue* reference = PEValue::create();
+         reference->setReference(other);
+         return reference;
+       }, 1, 3, "6"},
+      {"a reference to the same value", [&target] {
+         PEValue* reference = PEValue::create();
+         reference->setReference(target);
+         return reference;
+       }, 3, 1, "5"},
+  };
+  for (const auto& source : sources) {
+    SCOPED_TRACE(source.name);
+    PEValue* to = PEValue::create();
+    to->setReference(target);
+    ASSERT_EQ(target->getRefCount(), 2);
+    PEValue* from = source.make();
+    ASSERT_TRUE(to->copyValueFrom(from));
+    EXPECT_EQ(target->getRefCount(), source.targetCount);
+    EXPECT_EQ(other->getRefCount(), source.otherCount);
+    EXPECT_EQ(to->getText(), source.reads);
+    // Let the copy and the source go of what they hold, for the next case.
+    to->setText("");
+    from->setText("");
+    ASSERT_EQ(target->getRefCount(), 1);
+    ASSERT_EQ(other->getRefCount(), 1);
+  }
+}
+
 TEST_F(PEValueTest, ReferenceLoopsAreRefused) {
   PEValue* a = make("t:a");
   PEValue* b = PEValue::create();

@@ -19,6 +19,13 @@
 //
 // The functions are noted, not their names: a probe or a replacement
 // registered under one of these names is another function, of neither kind.
+//
+// A reader may come with a second function that computes the same and hands
+// its result over: a fresh result comes held once by the caller and is not
+// put into the autorelease set, which a fused plan would only take it back
+// from at once. Only a plan calls it, and only while the table's entry holds
+// the first function; everything else calls the first, whose results stay
+// autoreleased.
 #pragma once
 
 #include <string>
@@ -33,12 +40,17 @@ class PEArgumentReadingBuiltins {
   // Notes the function as one that only reads its arguments and gives it back,
   // for the registration of its name.
   static Pointer reader(Pointer function);
+  // The same, with the function that hands its result over.
+  static Pointer reader(Pointer function, Pointer handing);
   // Notes the function as a plain one and gives it back.
   static Pointer plain(Pointer function);
   // The noted reader the table's entry holds, or null.
   static Pointer find(const PEBuiltinFunction& function);
   // The noted function of either kind the table's entry holds, or null.
   static Pointer findFusable(const PEBuiltinFunction& function);
+  // The function that hands its result over, noted with `fusable` (one found
+  // by `findFusable`), or null.
+  static Pointer findHanding(Pointer fusable);
   // Whether the entry still holds `reader`, one found by `find` (or
   // `findFusable`) earlier; false for null.
   static bool stillHolds(const PEBuiltinFunction& function, Pointer reader) {

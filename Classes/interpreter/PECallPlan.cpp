@@ -69,7 +69,7 @@ int32_t PECallPlan::addCall(PEBlock* call, const Key& key, int depth, bool& sett
   // Only a reader is lent variables; a plain built-in may keep or change
   // what it is given, so it gets copies.
   _entries.push_back(Entry{call, first, nullptr, nullptr, Op::PUSH, false, site.namesBuiltin && site.reader != nullptr,
-                           false, PECallArguments::kind(call)});
+                           false, false, PECallArguments::kind(call)});
   // The push is a step; each leaf is one (the labels before it are skipped in
   // that step), and the step that collects the last value also makes the
   // call and ends the frame.
@@ -82,12 +82,13 @@ int32_t PECallPlan::addCall(PEBlock* call, const Key& key, int depth, bool& sett
       case PEBlockKind::LABEL_IMG:
         continue;
       case PEBlockKind::VALUE:
-        _entries.push_back(Entry{block, nullptr, nullptr, nullptr, Op::VALUE, false, false, false, PEFrameKind::PROGRAM});
+        _entries.push_back(Entry{block, nullptr, nullptr, nullptr, Op::VALUE, false, false, false, false,
+                                 PEFrameKind::PROGRAM});
         ++steps;
         lastNested = false;
         break;
       case PEBlockKind::VARIABLE:
-        _entries.push_back(Entry{block, nullptr, nullptr, nullptr, Op::VARIABLE, false, false, false,
+        _entries.push_back(Entry{block, nullptr, nullptr, nullptr, Op::VARIABLE, false, false, false, false,
                                  PEFrameKind::PROGRAM});
         ++steps;
         lastNested = false;
@@ -112,7 +113,11 @@ int32_t PECallPlan::addCall(PEBlock* call, const Key& key, int depth, bool& sett
   // Where the frame below moves on to, as the end of the argument frame moves
   // it: past the call, or off its chain after a "@return" action.
   const bool leaves = action && call->getSubtype() == static_cast<int>(PELoopType::RETURN);
-  _entries.push_back(Entry{call, leaves ? nullptr : call->getNext(), site.fusable, &site.builtinName, Op::CALL,
-                           outermost, false, action, PEFrameKind::PROGRAM});
+  // A value the call delivers may be handed over by the function noted for
+  // that; a statement's result is held by its frame as the steps hold it.
+  const PEBuiltinFunction::Pointer handing = action ? nullptr : PEArgumentReadingBuiltins::findHanding(site.fusable);
+  _entries.push_back(Entry{call, leaves ? nullptr : call->getNext(), handing != nullptr ? handing : site.fusable,
+                           &site.builtinName, Op::CALL, outermost, false, action, handing != nullptr,
+                           PEFrameKind::PROGRAM});
   return steps;
 }

@@ -49,7 +49,9 @@ class PECallPlan {
     // stands up. For the outermost CALL: the block the frame below moves on
     // to (none after a "@return" action, whose frame leaves its chain).
     PEBlock* next;
-    // For CALL: the built-in's function and the name it is called with.
+    // For CALL: the built-in's function and the name it is called with. For
+    // an operator delivering a value, the function that hands its result
+    // over (`handsOver`).
     PEBuiltinFunction::Pointer function;
     const std::string* name;
     Op op;
@@ -61,6 +63,10 @@ class PECallPlan {
     bool lends;
     // For CALL: whether the call is a statement, which delivers no value.
     bool statement;
+    // For CALL: whether the function hands its result over, held once by the
+    // plan and not autoreleased, rather than leaving it to the autorelease
+    // set.
+    bool handsOver;
     // For PUSH: the kind of the argument frame.
     PEFrameKind kind;
   };

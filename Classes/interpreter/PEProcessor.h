@@ -279,9 +279,11 @@ class PEProcessor : public PEObject {
     return _planRecords.data();
   }
   void addPlanRecords(size_t count);
-  // The result of a plan's call, made into the record: the value it delivers
-  // with the reference it holds, as the record's end would hand it over.
-  static PEValue* takePlannedResult(PEProcessorStackState* record, PEValue* result);
+  // The result of a plan's call (the entry's), made into the record: the
+  // value it delivers with the reference it holds, as the record's end would
+  // hand it over.
+  static PEValue* takePlannedResult(const PECallPlan::Entry& entry, PEProcessorStackState* record,
+                                    PEValue* result);
   void dropPlanRecords();
   // As many as the deepest plan taken needed, the deepest a plan may be at
   // the most: in place, so that a plan finds them without a load.

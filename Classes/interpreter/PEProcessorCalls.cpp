@@ -253,7 +253,10 @@ int PEProcessor::completeCall(int pausedNow) {
       result = frame->getKind() == PEFrameKind::ACTION_ARGS ? STEP_STATEMENT : STEP_VALUE;
       returnBuiltin(this, site.builtinName, frame->getValues(), frame);
     } else {
-      _run.called = true;
+      // A reader or a plain built-in, as the table holds it, starts and ends
+      // no processor and takes no sprite off the stage: the round need not
+      // look again after it.
+      if (!PEArgumentReadingBuiltins::stillHolds(*site.builtin, site.fusable)) _run.called = true;
       // The blocks the scopes stand at keep all the frames' blocks. Most
       // calls find every scope below the frames whose marks are in place.
       if (_scopeStack.back()->_place >= _syncedBelow) syncScopeMarksForCall();

@@ -517,14 +517,15 @@ __attribute__((always_inline)) inline PEValue* PEProcessor::makePlannedCall(cons
 
 // What the frame would hold after the call and hand over at its end, at
 // once: a fresh result only the autorelease set holds is taken from it, any
-// other is held once more; a result the built-in left in the record instead
-// goes as the frame's would (a fresh empty text for none at all). A result
-// the record held besides is let go of at its end, as the frame lets go of
-// the one a given result replaces.
-__attribute__((always_inline)) inline PEValue* PEProcessor::takePlannedResult(PEProcessorStackState* record,
+// other is held once more, and one handed over is held already; a result the
+// built-in left in the record instead goes as the frame's would (a fresh
+// empty text for none at all). A result the record held besides is let go of
+// at its end, as the frame lets go of the one a given result replaces.
+__attribute__((always_inline)) inline PEValue* PEProcessor::takePlannedResult(const PECallPlan::Entry& entry,
+                                                                                PEProcessorStackState* record,
                                                                                 PEValue* result) {
   if (result == nullptr) return takeReporterValue(record);
-  if (!PEObject::takeFromAutorelease(result)) result->retain();
+  if (!entry.handsOver && !PEObject::takeFromAutorelease(result)) result->retain();
   return result;
 }
 
@@ -535,7 +536,7 @@ __attribute__((always_inline)) inline PEValue* PEProcessor::endPlannedCall(const
                                                                              PEProcessorStackState* record,
                                                                              PEValue* result) {
   if constexpr (kValueBack) {
-    PEValue* value = takePlannedResult(record, result);
+    PEValue* value = takePlannedResult(entry, record, result);
     record->endPlanned();
     return value;
   }
@@ -545,7 +546,7 @@ __attribute__((always_inline)) inline PEValue* PEProcessor::endPlannedCall(const
     _top->moveTo(entry.next);
     _lastResult = STEP_STATEMENT;
   } else {
-    PEValue* value = takePlannedResult(record, result);
+    PEValue* value = takePlannedResult(entry, record, result);
     record->endPlanned();
     deliverValue(_top, value);
     _top->moveTo(entry.next);
@@ -618,7 +619,7 @@ __attribute__((always_inline)) inline PEValue* PEProcessor::takePlan(const PECal
         }
         // Into the record of the call around it, whose frame would move on
         // past this call at a step that nothing sees.
-        PEValue* value = takePlannedResult(record, result);
+        PEValue* value = takePlannedResult(entry, record, result);
         record->endPlanned();
         --depth;
         record = records[depth - 1];

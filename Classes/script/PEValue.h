@@ -63,6 +63,15 @@ class PEValue : public PEReusableObject {
     value->autorelease();
     return value;
   }
+  // The same, held once by the caller and not autoreleased: for an operator
+  // handing its result straight to the interpreter, which lets go of it
+  // itself, so the value never waits in the autorelease set.
+  static PEValue* createHeldFinite(double x, bool precise = false) {
+    assert(std::isfinite(x));
+    PEValue* value = obtain();
+    value->becomeFreshNumber(x, precise);
+    return value;
+  }
   // What an arithmetic operation gives: the number value of x, or null (no
   // value) for NaN and infinities.
   static PEValue* createFiniteNumber(double x, bool precise = false) {

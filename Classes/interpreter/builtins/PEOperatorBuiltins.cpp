@@ -39,20 +39,50 @@ template <BinaryOperation operation>
   return operation(A::read(args, 1), A::read(args, 2));
 }
 
+// The result of an operator, autoreleased as every built-in's is, or, for the
+// function a fused plan calls instead (`kHanded`), held once by the caller and
+// kept out of the autorelease set, which the plan would take it back from at
+// once.
+template <bool kHanded>
+PEValue* finite(double x) {
+  if constexpr (kHanded) {
+    return PEValue::createHeldFinite(x);
+  } else {
+    return PEValue::createFinite(x);
+  }
+}
+template <bool kHanded>
+PEValue* truth(bool condition) {
+  return finite<kHanded>(condition ? 1 : 0);
+}
+// A result made the ordinary way, handed over as `finite` hands one: a fresh
+// value only the autorelease set holds is taken from it, any other is held
+// once more.
+template <bool kHanded>
+PEValue* handed(PEValue* result) {
+  if constexpr (kHanded) {
+    if (result != nullptr && !PEObject::takeFromAutorelease(result)) result->retain();
+  }
+  return result;
+}
+
 // The arithmetic operators: two numbers (number values, or texts that read as
 // numbers, such as the literals of a block), what nearly every operator is
 // given, are computed straight away; anything else goes through the value
 // operation, which gives the same for two numbers.
 template <double (*onNumbers)(double, double), BinaryOperation operation>
-PEValue* arithmetic(PEProcessor*, Name, Args& args, Frame*) {
-  double a = 0;
-  double b = 0;
-  if (A::twoNumbers(args, a, b)) [[likely]] {
-    const double x = onNumbers(a, b);
-    return std::isfinite(x) ? PEValue::createFinite(x) : nullptr;
+struct Arithmetic {
+  template <bool kHanded>
+  static PEValue* call(PEProcessor*, Name, Args& args, Frame*) {
+    double a = 0;
+    double b = 0;
+    if (A::twoNumbers(args, a, b)) [[likely]] {
+      const double x = onNumbers(a, b);
+      return std::isfinite(x) ? finite<kHanded>(x) : nullptr;
+    }
+    return handed<kHanded>(binaryOfValues<operation>(args));
   }
-  return binaryOfValues<operation>(args);
-}
+};
 
 template <UnaryOperation operation>
 PEValue* unary(PEProcessor*, Name, Args& args, Frame*) {
@@ -98,31 +128,53 @@ PEValue* cat(PEProcessor*, Name, Args& args, Frame*) {
   return A::text(std::move(joined));
 }
 
-PEValue* logicalAnd(PEProcessor*, Name, Args& args, Frame*) {
-  return A::truth(A::read(args, 1)->toBool() && A::read(args, 2)->toBool());
-}
-PEValue* logicalOr(PEProcessor*, Name, Args& args, Frame*) {
-  return A::truth(A::read(args, 1)->toBool() || A::read(args, 2)->toBool());
-}
-PEValue* logicalNot(PEProcessor*, Name, Args& args, Frame*) { return A::truth(!A::read(args, 1)->toBool()); }
+struct LogicalAnd {
+  template <bool kHanded>
+  static PEValue* call(PEProcessor*, Name, Args& args, Frame*) {
+    return truth<kHanded>(A::read(args, 1)->toBool() && A::read(args, 2)->toBool());
+  }
+};
+struct LogicalOr {
+  template <bool kHanded>
+  static PEValue* call(PEProcessor*, Name, Args& args, Frame*) {
+    return truth<kHanded>(A::read(args, 1)->toBool() || A::read(args, 2)->toBool());
+  }
+};
+struct LogicalNot {
+  template <bool kHanded>
+  static PEValue* call(PEProcessor*, Name, Args& args, Frame*) {
+    return truth<kHanded>(!A::read(args, 1)->toBool());
+  }
+};
 
-PEValue* equal(PEProcessor*, Name, Args& args, Frame*) {
-  return A::truth(PEValue::equals(A::read(args, 1), A::read(args, 2)));
-}
-PEValue* notEqual(PEProcessor*, Name, Args& args, Frame*) {
-  return A::truth(!PEValue::equals(A::read(args, 1), A::read(args, 2)));
-}
+template <bool kEqual>
+struct Equality {
+  template <bool kHanded>
+  static PEValue* call(PEProcessor*, Name, Args& args, Frame*) {
+    return truth<kHanded>(PEValue::equals(A::read(args, 1), A::read(args, 2)) == kEqual);
+  }
+};
 
 // Comparisons read the numbers whether or not the texts are valid numbers; any
 // comparison with NaN is false.
 template <bool (*compare)(double, double)>
-PEValue* comparison(PEProcessor*, Name, Args& args, Frame*) {
-  return A::truth(compare(A::numberAt(args, 1), A::numberAt(args, 2)));
-}
+struct Comparison {
+  template <bool kHanded>
+  static PEValue* call(PEProcessor*, Name, Args& args, Frame*) {
+    return truth<kHanded>(compare(A::numberAt(args, 1), A::numberAt(args, 2)));
+  }
+};
 bool greater(double a, double b) { return a > b; }
 bool less(double a, double b) { return a < b; }
 bool greaterOrEqual(double a, double b) { return a >= b; }
 bool lessOrEqual(double a, double b) { return a <= b; }
+
+// An operator noted as a reader together with the function a fused plan
+// calls instead, which hands its result over.
+template <class Operator>
+R::Pointer handingReader() {
+  return R::reader(Operator::template call<false>, Operator::template call<true>);
+}
 
 // NaN passes through as the first argument does: the result then stays empty.
 PEValue* minimum(PEProcessor*, Name, Args& args, Frame*) {
@@ -186,26 +238,26 @@ void PEOperatorBuiltins::registerAll(PEBuiltinTable& table) {
   // "@return" comes first in the language's list but ends a function, so the
   // processor registers it together with the calls.
   table.emplace("@cat", R::reader(cat));
-  table.emplace("@add", R::reader(arithmetic<PENumberArithmetic::add, PEValue::add>));
-  table.emplace("@sub", R::reader(arithmetic<PENumberArithmetic::subtract, PEValue::subtract>));
-  table.emplace("@mult", R::reader(arithmetic<PENumberArithmetic::multiply, PEValue::multiply>));
-  table.emplace("@div", R::reader(arithmetic<PENumberArithmetic::divide, PEValue::divide>));
-  table.emplace("@mod", R::reader(arithmetic<PENumberArithmetic::modulo, PEValue::modulo>));
-  table.emplace("@and", R::reader(logicalAnd));
-  table.emplace("@or", R::reader(logicalOr));
-  table.emplace("@eq", R::reader(equal));
-  table.emplace("@ne", R::reader(notEqual));
-  table.emplace("@gt", R::reader(comparison<greater>));
-  table.emplace("@lt", R::reader(comparison<less>));
-  table.emplace("@gte", R::reader(comparison<greaterOrEqual>));
-  table.emplace("@lte", R::reader(comparison<lessOrEqual>));
+  table.emplace("@add", handingReader<Arithmetic<PENumberArithmetic::add, PEValue::add>>());
+  table.emplace("@sub", handingReader<Arithmetic<PENumberArithmetic::subtract, PEValue::subtract>>());
+  table.emplace("@mult", handingReader<Arithmetic<PENumberArithmetic::multiply, PEValue::multiply>>());
+  table.emplace("@div", handingReader<Arithmetic<PENumberArithmetic::divide, PEValue::divide>>());
+  table.emplace("@mod", handingReader<Arithmetic<PENumberArithmetic::modulo, PEValue::modulo>>());
+  table.emplace("@and", handingReader<LogicalAnd>());
+  table.emplace("@or", handingReader<LogicalOr>());
+  table.emplace("@eq", handingReader<Equality<true>>());
+  table.emplace("@ne", handingReader<Equality<false>>());
+  table.emplace("@gt", handingReader<Comparison<greater>>());
+  table.emplace("@lt", handingReader<Comparison<less>>());
+  table.emplace("@gte", handingReader<Comparison<greaterOrEqual>>());
+  table.emplace("@lte", handingReader<Comparison<lessOrEqual>>());
   table.emplace("@min", R::reader(minimum));
   table.emplace("@max", R::reader(maximum));
   table.emplace("@floor", R::reader(floorValue));
   table.emplace("@ceil", R::reader(ceilValue));
   // Rounds a fresh copy of what it is given: plain rather than a reader.
   table.emplace("@round", R::plain(roundValue));
-  table.emplace("@not", R::reader(logicalNot));
+  table.emplace("@not", handingReader<LogicalNot>());
   table.emplace("@bitwiseAnd", R::reader(bitwise<bitAnd>));
   table.emplace("@bitwiseNot", R::reader(bitwiseNot));
   table.emplace("@bitwiseOr", R::reader(bitwise<bitOr>));

@@ -38,6 +38,51 @@ TEST_F(PEFreshResultsTest, AnOperatorsResultsInALoopDoNotWaitForTheDrain) {
   EXPECT_LT(PEObject::autoreleasedObjectCount(), 5);
 }
 
+// Operators nested in a call taken at once hand their results straight to
+// it: nothing waits for the drain, and what a variable, a list or a condition
+// was handed is still whole once the drain has run.
+TEST_F(PEFreshResultsTest, ResultsHandedOverInsideACallTakenAtOnceAreFreshAndLetGoOfOnce) {
+  const struct {
+    const char* name;
+    const char* statements;
+    const char* variable;
+    const char* expected;
+  } cases[] = {
+      {"a tree into a variable",
+       R"({"call":"@setVariable","callArgs":["$total",{"call":"@mult","callArgs":[
+            {"call":"@add","callArgs":["1","$i"]},{"call":"@sub","callArgs":["$i","0.5"]}]}]})",
+       "total", "2524.5"},
+      {"results kept by a list",
+       R"({"call":"@pushBackArray","callArgs":[{"call":"@mod","callArgs":["$i","3"]},"$list"]},
+          {"call":"@pushBackArray","callArgs":[{"call":"@gt","callArgs":["$i","48"]},"$list"]})",
+       "list", nullptr},
+      {"a condition",
+       R"({"call":"@if","callArgs":[{"call":"@eq","callArgs":[{"call":"@mod","callArgs":["$i","7"]},"0"]}],
+           "children":[{"call":"@addToVariable","callArgs":["$total","1"]}]})",
+       "total", "7"},
+  };
+  std::string list;
+  for (int i = 1; i <= 50; ++i) list += std::string(list.empty() ? "" : ",") + std::to_string(i % 3) + "," + (i > 48 ? "1" : "0");
+  list = "[" + list + "]";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    load(listener("~onStart", std::string(R"({"call":"@setVariable","callArgs":["$total","0"]},
+      {"call":"@setVariable","callArgs":["$i","0"]},
+      {"call":"@evalVariable","callArgs":["$list","[]"]},
+      {"call":"@for","callArgs":["50"],"children":[
+        {"call":"@addToVariable","callArgs":["$i","1"]},)") + c.statements + "]}"));
+    PEObject::drainAutoreleasePool();
+    ASSERT_NE(start(), nullptr);
+    roundsToTheEnd();
+    // Fifty passes of two or three results each, none of them left for the
+    // drain (the ended processor and what the first statements made are).
+    EXPECT_LT(PEObject::autoreleasedObjectCount(), 10);
+    PEObject::drainAutoreleasePool();
+    EXPECT_EQ(text(c.variable), c.expected != nullptr ? std::string(c.expected) : list);
+    unload();
+  }
+}
+
 TEST_F(PEFreshResultsTest, AResultSomeoneElseHoldsOrThatWasNotMadeForTheCallIsLeftAlone) {
   // What the probe gives: a fresh value, a value it keeps, its own argument
   // (the literal of the call's slot), or a fresh value it autoreleased twice.

@@ -162,6 +162,29 @@ std::vector<Shape> shapes() {
                      "," + call("@setVariable", R"("$w",)" + call("@hold", R"("$_l")")) + "," +
                      call("@setVariable", R"("$v",)" + call("@swap", call("@add", R"("$n","1")")))),
        true},
+      {"operators handing their results over, nested, over numbers, texts, a missing result and truth values",
+       looped(6, count + "," +
+                     call("@setVariable", R"("$y",)" + call("@mult", call("@mod", R"("$n","4")") + "," +
+                                                                         call("@add", R"("$s","x")"))) +
+                     "," + call("@setVariable", R"("$z",)" + call("@div", R"("$n","0")")) + "," +
+                     call("@setVariable", R"("$s",)" + call("@add", R"("$s",)" + call("@sub", R"("$n","0.5")"))) +
+                     "," + R"({"call":"@if","callArgs":[)" +
+                     call("@and", call("@eq", call("@sub", R"("$n","1")") + R"(,"$_l")") + "," +
+                                      call("@ne", R"("$s","x")")) +
+                     R"(],"children":[)" + call("@addToVariable", R"("$k","1")") + "]}," +
+                     R"({"call":"@while","callArgs":[)" +
+                     call("@or", call("@not", call("@gte", R"("$_l",)" + call("@add", R"("$n","2")"))) + "," +
+                                     call("@gt", R"("abc","$_l")")) +
+                     R"(],"children":[)" + call("@addToVariable", R"("$_l","1")") + "]}," +
+                     call("@setVariable", R"("$w",)" + call("@gt", R"("$y","$z")"))),
+       true},
+      {"operators' results kept by a list and by a local",
+       call("@evalVariable", R"("$list","[]")") + "," +
+           looped(6, count + "," + call("@pushBackArray", call("@mult", R"("$n","3")") + R"(,"$list")") + "," +
+                         call("@pushBackArray", call("@lt", R"("$n","3")") + R"(,"$list")") + "," +
+                         call("@setVariable", R"("$_m",)" + call("@sub", R"("$n",)" + call("@add", R"("$_l","1")"))) +
+                         "," + call("@pushBackArray", R"("$_m","$list")")),
+       true},
       {"a probe inside an assignment", looped(5, call("@setVariable", R"("$y",)" + call("@echo", R"("$n")"))), false},
       {"an assignment whose arguments are reordered", looped(5, call("@putVariable", R"("3","$n")")), false},
   };
@@ -542,6 +565,13 @@ TEST_F(PEFusedCallsTest, APlanRunAgainAfterAChangeLeavesWhatTheStepsOneByOneLeav
        [this] { character->removeProgram(character->findFunction("plus")); }, After::SOME,
        [this, &function] { character->loadProgramsFromJson(parseJson("[" + function + "]"), false); }},
       {"a call renamed", [difference] { difference()->setName("@add"); }, After::SOME},
+      {"an operator's entry replaced in place by a reader that hands nothing over",
+       [this] {
+         PEBuiltinTable& table = PEProcessor::getBuiltinTable();
+         undo = [former = table["@add"]] { PEProcessor::getBuiltinTable()["@add"] = former; };
+         table["@add"] = PEArgumentReadingBuiltins::reader(peek);
+       },
+       After::SOME},
       {"a table entry replaced in place by another reader",
        [this] {
          PEBuiltinTable& table = PEProcessor::getBuiltinTable();

@@ -241,6 +241,46 @@ TEST_F(PEProcessorTest, RoundsMadeInOneGoDoWhatSingleRoundsDo) {
   }
 }
 
+// A call of a built-in that only reads or computes lets the rounds go on
+// without looking again; an entry put in its place while the program runs
+// (here one that takes the sprite off the stage) is looked after as any
+// other built-in, whether the rounds are made one at a time or in one go.
+TEST_F(PEProcessorTest, ANotedBuiltinsEntryReplacedWhileItRunsIsLookedAfterAgain) {
+  const auto run = [this](bool inOneGo) {
+    // Every call made at its own step, through the site the first passes find.
+    PEProcessor::setFusedCalls(false);
+    PEBuiltinTable& table = PEProcessor::getBuiltinTable();
+    const PEBuiltinFunction former = table["@addToVariable"];
+    load(listener("~onStart", R"({"call":"@for","callArgs":["30"],"children":[
+        {"call":"@addToVariable","callArgs":["$n","1"]},{"call":"@note","callArgs":["a"]}]})"));
+    PEProcessor* processor = start();
+    processor->retain();
+    rounds(12);
+    table["@addToVariable"] = [this](PEProcessor*, const std::string&, std::vector<PEValue*>&,
+                                     PEProcessorStackState*) {
+      halcytest::StageStandIn::takeOffStage(instance);
+      return static_cast<PEValue*>(nullptr);
+    };
+    int made = 0;
+    if (inOneGo) {
+      PEProcessor::updateRounds(40, made);
+    } else {
+      rounds(40);
+    }
+    const std::string seen = "steps " + std::to_string(processor->getStepCount()) + " ended " +
+                             std::to_string(processor->isEnded()) + " notes " + std::to_string(notes.size());
+    table["@addToVariable"] = former;
+    processor->release();
+    unload();
+    notes.clear();
+    PEProcessor::setFusedCalls(true);
+    return seen;
+  };
+  const std::string single = run(false);
+  EXPECT_EQ(run(true), single);
+  EXPECT_NE(single.find("ended 1"), std::string::npos) << single;
+}
+
 TEST_F(PEProcessorTest, AProgramOfOnlyItsListenerEndsInItsFirstStep) {
   load(listener("~onStart", ""));
   PEProcessor* processor = start();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "BuiltinFixture.h"
+#include "interpreter/PEArgumentReadingBuiltins.h"
 #include "script/PEVariable.h"
 
 namespace {
@@ -310,6 +311,55 @@ TEST_F(PEOperandKindsTest, AnOperatorGivenOneOperandReadsTheOtherAsEmpty) {
     EXPECT_EQ(run(table.name, {}), table.results[none][none]);
     PEObject::drainAutoreleasePool();
   }
+}
+
+// A fused plan calls an operator's second function where it has one, which
+// hands its result over instead of autoreleasing it: the same result, over
+// every operand as given and as stood for, held by the caller alone and owed
+// nothing by the autorelease set.
+TEST_F(PEOperandKindsTest, TheFunctionAPlanCallsGivesTheSameResultHandedOver) {
+  std::vector<OperatorTable> tables = kTables;
+  // "@not" as a table of one column: its second operand is never read.
+  OperatorTable negation{"@not", {}};
+  for (const std::string& result : kNot) negation.results.push_back(std::vector<std::string>(kOperands.size(), result));
+  tables.push_back(negation);
+  for (const OperatorTable& operation : tables) {
+    const PEBuiltinFunction::Pointer handing =
+        PEArgumentReadingBuiltins::findHanding(PEArgumentReadingBuiltins::findFusable(table[operation.name]));
+    ASSERT_NE(handing, nullptr) << operation.name;
+    for (size_t row = 0; row < kOperands.size(); ++row) {
+      for (size_t column = 0; column < kOperands.size(); ++column) {
+        for (const bool stoodFor : {false, true}) {
+          SCOPED_TRACE(std::string(operation.name) + "(" + (stoodFor ? "&" : "") + kOperands[row] + ", " +
+                       (stoodFor ? "&" : "") + kOperands[column] + ")");
+          std::vector<PEValue*> args =
+              stoodFor ? std::vector<PEValue*>{standingFor(kOperands[row]), standingFor(kOperands[column])}
+                       : makeAll({kOperands[row], kOperands[column]});
+          PEValue* result = handing(nullptr, operation.name, args, nullptr);
+          EXPECT_EQ(describe(result), operation.results[row][column]);
+          if (result == nullptr) continue;
+          EXPECT_EQ(result->getRefCount(), 1);
+          EXPECT_FALSE(PEObject::isAutoreleasePending(result));
+          result->release();
+        }
+      }
+    }
+    PEObject::drainAutoreleasePool();
+  }
+}
+
+// Operators without such a function, and any entry that is no noted
+// function (a probe), have none: a plan calls them the ordinary way.
+TEST_F(PEOperandKindsTest, OnlyNotedOperatorsHandTheirResultsOver) {
+  for (const char* name : {"@cat", "@min", "@round", "@sqrt", "@bitwiseAnd"}) {
+    SCOPED_TRACE(name);
+    const PEBuiltinFunction::Pointer fusable = PEArgumentReadingBuiltins::findFusable(table[name]);
+    EXPECT_NE(fusable, nullptr);
+    EXPECT_EQ(PEArgumentReadingBuiltins::findHanding(fusable), nullptr);
+  }
+  const PEBuiltinFunction probe = [](PEProcessor*, const std::string&, std::vector<PEValue*>&,
+                                     PEProcessorStackState*) -> PEValue* { return nullptr; };
+  EXPECT_EQ(PEArgumentReadingBuiltins::findHanding(PEArgumentReadingBuiltins::findFusable(probe)), nullptr);
 }
 
 }  // namespace

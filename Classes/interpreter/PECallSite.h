@@ -79,6 +79,20 @@ struct PECallSite {
     bool endsUnshown = false;
   };
   Condition condition;
+  // What the call is when it is made straight as its line is collected: the
+  // character's function with a body, the project's own return as the table
+  // holds it, a built-in that only reads and computes (both with the
+  // arguments in their order), or none of them (the call goes the general
+  // way), as found while the plans' count stood at `validity` for the
+  // character (0: not found). The definitions, links, table entries and
+  // argument orders it comes from all move the count on.
+  enum class Direct : uint8_t { NONE, USER_FUNCTION, RETURN, READER };
+  struct DirectCall {
+    uint64_t validity = 0;
+    const PECharacter* character = nullptr;
+    Direct kind = Direct::NONE;
+  };
+  DirectCall direct;
 
   // Whether what the site holds was found for these definitions, this
   // character and a table of this size: then nothing need be looked up

@@ -21,12 +21,12 @@
 
 #include "interpreter/PEBuiltinFunction.h"
 #include "interpreter/PECallPlan.h"
+#include "interpreter/PECallSite.h"
 #include "interpreter/PEFrameKind.h"
 #include "interpreter/PEStepResult.h"
 #include "script/PEObject.h"
 
 class PEBlock;
-struct PECallSite;
 class PEInstance;
 class PEProcessorStackState;
 class PEValue;
@@ -89,6 +89,14 @@ class PEProcessor : public PEObject {
   // with a call taken at once (a condition's push and end, a body's
   // restart) count among the steps taken that way too.
   static uint64_t getShortControlStepCount() { return s_shortSteps; }
+  // Whether the call of a collected line is made straight when it is the
+  // character's function, the project's own return or a built-in that only
+  // reads and computes, without the general call's work (on unless a test
+  // compares both ways); what the steps leave is the same either way.
+  static void setDirectCalls(bool on) { s_directCalls = on; }
+  static bool getDirectCalls() { return s_directCalls; }
+  // Calls made that way since the process began.
+  static uint64_t getDirectCallCount() { return s_directCallCount; }
   // The program editor's Step while paused at a breakpoint.
   void resetFrameCountdown();
   // Debugging aids: one log line per frame or scope, innermost first.
@@ -401,6 +409,26 @@ class PEProcessor : public PEObject {
   // ---- Calls ----
   void pushCallFrame(PEBlock* block);
   int completeCall(int pausedNow);
+  // ---- Calls taken at once ----
+  // What completeCall does at a due argument frame whose call is the
+  // character's function, the project's own return or a built-in that only
+  // reads and computes, without what it asks of other calls. Answers the
+  // step's result so far, or -1 with nothing done for any other call (and
+  // for calls counted, or nested too deep).
+  int completeDirectCall(PEProcessorStackState* frame);
+  // What the call block's site stands for, for the character running now,
+  // and NONE while calls are counted.
+  PECallSite::Direct directCallOf(PEBlock* call) const;
+  // Finds what the call block's site stands for, for directCallOf.
+  static void findDirectCall(PEBlock* call, PECharacter* character);
+  // What completeCall does for the project's own return at its due frame:
+  // what was lent to it is copied, and the scope ends with what it is given.
+  void returnAtOnce(PEProcessorStackState* frame);
+  // What completeCall does for a built-in that only reads and computes, once
+  // the scopes' marks are in place: answers whether the call is a statement.
+  bool callReaderAtOnce(PEProcessorStackState* frame, PEBlock* call, const PECallSite& site);
+  static inline bool s_directCalls = true;
+  static inline uint64_t s_directCallCount = 0;
   // The call block is the one whose argument frame it is.
   bool callInternalFunction(PEProcessorStackState* frame, PEBlock* call, const PECallSite& site);
   // Whether the frame's call is made by a built-in's name, so that a scalar

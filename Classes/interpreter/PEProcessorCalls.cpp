@@ -272,6 +272,40 @@ int PEProcessor::completeCall(int pausedNow) {
 }
 
 
+void PEProcessor::findDirectCall(PEBlock* call, PECharacter* character) {
+  PECallSite& site = findCallSite(call, character);
+  // As completeCall tells the two apart: a name without "@" calls the
+  // function when it has a body, else the built-in of its name.
+  PECallSite::Direct kind = PECallSite::Direct::NONE;
+  bool builtin = site.namesBuiltin;
+  if (!builtin) {
+    if (site.function && site.function->getNext()) {
+      kind = PECallSite::Direct::USER_FUNCTION;
+    } else {
+      builtin = call->is(PEBlockKind::ACTION) || call->is(PEBlockKind::FUNCTION);
+    }
+  }
+  if (builtin && site.builtin != nullptr && call->getArgumentOrder().empty()) {
+    if (site.builtin->pointer() == returnBuiltin) {
+      kind = PECallSite::Direct::RETURN;
+    } else if (site.fusable != nullptr) {
+      // What a plan takes in: it starts and ends no processor, takes no
+      // sprite off the stage and lets go of no program.
+      kind = PECallSite::Direct::READER;
+    }
+  }
+  site.direct = PECallSite::DirectCall{PEPlanValidity::current(), character, kind};
+}
+
+void PEProcessor::returnAtOnce(PEProcessorStackState* frame) {
+  if (frame->hasBorrowedReads()) frame->settleBorrowedReads(false);
+  returnBuiltin(this, frame->getOwnerBlock()->getCallSite().builtinName, frame->getValues(), frame);
+}
+
+bool PEProcessor::callReaderAtOnce(PEProcessorStackState* frame, PEBlock* call, const PECallSite& site) {
+  return callInternalFunction(frame, call, site);
+}
+
 void PEProcessor::callUserFunction(PEProcessorStackState* frame, PECallSite& site) {
   if (static_cast<int>(_scopeStack.size()) > kMaxCallDepth) {
     PELog_Force("processor %d stopped: user function calls nested deeper than %d", _id, kMaxCallDepth);

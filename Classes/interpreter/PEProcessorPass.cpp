@@ -261,6 +261,61 @@ int PEProcessor::repeatCountedBody(PEBlock* statement, int count, int maxRounds)
   return count;
 }
 
+// What the call block's site says it is for the character running now, as
+// found again after anything moved the plans' count on; NONE as well while
+// calls are counted, which the general way does (a plain field of the
+// character, not folded into the count).
+__attribute__((always_inline)) inline PECallSite::Direct PEProcessor::directCallOf(PEBlock* call) const {
+  PECallSite& site = call->getCallSite();
+  PECharacter* character = _instance->getCharacter();
+  if (site.direct.validity != PEPlanValidity::current() || site.direct.character != character) [[unlikely]] {
+    findDirectCall(call, character);
+  }
+  if (character != nullptr && character->enableCallCounts) return PECallSite::Direct::NONE;
+  return site.direct.kind;
+}
+
+// What completeCall does at a due argument frame whose call is the
+// character's function, the project's own return or a built-in that only
+// reads and computes: the site is found for what runs now and nothing is
+// counted, so the function's body is pushed with its parameters bound, the
+// return ends its scope, whose end the step makes next, or the built-in is
+// called as any built-in is.
+__attribute__((always_inline)) inline int PEProcessor::completeDirectCall(PEProcessorStackState* frame) {
+  if (!isArgumentFrame(frame->_kind)) return -1;
+  PEBlock* call = frame->getOwnerBlock();
+  if (call == nullptr) return -1;
+  PECallSite& site = call->getCallSite();
+  const PECallSite::Direct kind = directCallOf(call);
+  if (kind == PECallSite::Direct::NONE) return -1;
+  if (kind == PECallSite::Direct::READER) {
+    // What completeCall does for any built-in but the round's look after
+    // it: such a built-in changes nothing the round looks at.
+    ++s_directCallCount;
+    frame->setCallDone(true);
+    if (_scopeStack.back()->_place >= _syncedBelow) syncScopeMarks();
+    const int result = callReaderAtOnce(frame, call, site);
+    if (isOnStack(frame)) frame->setCurrentBlock(nullptr);
+    return result;
+  }
+  if (kind == PECallSite::Direct::USER_FUNCTION) {
+    // The general way stops the processor.
+    if (static_cast<int>(_scopeStack.size()) > kMaxCallDepth) return -1;
+    ++s_directCallCount;
+    frame->setCallDone(true);
+    callUserFunction(frame, site);
+    // The body stands at its first block; the frame below lets go of its mark.
+    frame->setCurrentBlock(nullptr);
+    return STEP_ENTER;
+  }
+  ++s_directCallCount;
+  frame->setCallDone(true);
+  const int result = frame->_kind == PEFrameKind::ACTION_ARGS ? STEP_STATEMENT : STEP_VALUE;
+  // Takes the frame off the stack with those above its scope.
+  returnAtOnce(frame);
+  return result;
+}
+
 // The lane of a processor running alone: its steps back to back, with the step
 // taken into the loop, until another processor starts or this one ends, waits,
 // pauses or leaves the stage, or the rounds are made. A change of the live list
@@ -751,7 +806,8 @@ __attribute__((always_inline)) inline int PEProcessor::runStep() {
       result = STEP_VALUE;
     } else {
       // A built-in's call brings the scopes' marks along itself.
-      result = completeCall(pausedNow);
+      const int direct = s_directCalls ? completeDirectCall(top) : -1;
+      result = direct >= 0 ? direct : completeCall(pausedNow);
       if (_run.waiting) return STEP_STOP;
       top = _top;
     }

@@ -12,11 +12,6 @@ constexpr int kLocalScope = static_cast<int>(PEVariableScope::LOCAL);
 
 }  // namespace
 
-PEVariable* PEVariable::obtain() {
-  // Born cleared, and cleared again when it went back: nothing to reset here.
-  return PEObjectPool<PEVariable>::obtain();
-}
-
 bool PEVariable::recycle() {
   // Back on the free list with a release still owed by the autorelease set, the
   // object would be released again while someone else uses it.
@@ -49,28 +44,11 @@ PEVariable* PEVariable::createWithValue(const PEVariable* like, const PEValue* v
   return variable;
 }
 
-PEVariable* PEVariable::heldWithValue(const PEVariable* like, const PEValue* value) {
-  PEVariable* variable = obtain();
-  variable->copyValueFrom(value);
-  // Without a model it is a nameless local, as a new variable: the identity of
-  // its last use on the free list must not name it.
-  if (!variable->copyVariable(like)) variable->set("", kLocalScope);
-  return variable;
-}
-
 void PEVariable::keepEmptied() {
   assert(getRefCount() == 1 && getAutoreleaseCount() == 0);
   emptyForFreeList();
   forgetUse();
   setCounts(0, 0);
-}
-
-void PEVariable::reuseHeld(const PEVariable* like, const PEValue* value) {
-  markInUse();
-  copyValueFrom(value);
-  copyNamesOf(like);
-  _scope = like->_scope;
-  _persistent = like->_persistent;
 }
 
 PEVariable* PEVariable::clone() const {
@@ -92,15 +70,9 @@ void PEVariable::setNameAndStamp(const std::string& name) {
   _nameCopiedFrom = 0;
 }
 
-void PEVariable::copyNamesOf(const PEVariable* like) {
-  // A stamp stands for one name and label: the same stamp, the same names.
-  if (_nameCopiedFrom == 0 || _nameCopiedFrom != like->_nameStamp) {
-    _name = like->_name;
-    _label = like->_label;
-  }
-  // A new stamp as a fresh copy would have, whether or not the name differs.
-  _nameStamp = newNameStamp();
-  _nameCopiedFrom = like->_nameStamp;
+void PEVariable::copyNameTextsOf(const PEVariable* like) {
+  _name = like->_name;
+  _label = like->_label;
 }
 
 bool PEVariable::set(const std::string& name, int scope) {
@@ -108,14 +80,6 @@ bool PEVariable::set(const std::string& name, int scope) {
   _scope = scope;
   _label = name;
   _persistent = false;
-  return true;
-}
-
-bool PEVariable::copyVariable(const PEVariable* other) {
-  if (!other) return false;
-  copyNamesOf(other);
-  _scope = other->_scope;
-  _persistent = other->_persistent;
   return true;
 }
 

@@ -25,7 +25,16 @@ class PEVariable final : public PEValue {
   // The same copy, whose one reference the caller holds instead of the
   // autorelease set: a parameter bound to a call's scope goes back to the
   // free list when the scope ends rather than waiting for the drain.
-  static PEVariable* heldWithValue(const PEVariable* like, const PEValue* value);
+  // Inline, as a call of a user function whose parameter's variable was
+  // handed on binds it so.
+  static PEVariable* heldWithValue(const PEVariable* like, const PEValue* value) {
+    PEVariable* variable = obtain();
+    variable->copyValueFrom(value);
+    // Without a model it is a nameless local, as a new variable: the identity
+    // of its last use on the free list must not name it.
+    if (!variable->copyVariable(like)) [[unlikely]] variable->set("", static_cast<int>(PEVariableScope::LOCAL));
+    return variable;
+  }
   // Empties a variable that nothing but its one holder references, as going
   // back to the free list would, and leaves it unreferenced with that holder:
   // a scope keeps its parameters' variables for the next call that binds
@@ -34,7 +43,14 @@ class PEVariable final : public PEValue {
   // Makes a variable `keepEmptied` left what `heldWithValue(like, value)`
   // gives, with the one reference the caller holds: the names are written
   // only where they differ, as a call binds the same parameter again.
-  void reuseHeld(const PEVariable* like, const PEValue* value);
+  // Inline, as every call of a user function binds its parameters so.
+  void reuseHeld(const PEVariable* like, const PEValue* value) {
+    markInUse();
+    copyValueFrom(value);
+    copyNamesOf(like);
+    _scope = like->_scope;
+    _persistent = like->_persistent;
+  }
 
   // The value as a variable, or null when it is none: what a dynamic cast
   // answers, by the flag the constructor sets, since no class derives from
@@ -54,7 +70,13 @@ class PEVariable final : public PEValue {
   bool set(const std::string& name, int scope);
   // Changes the scope alone; the name, label and value stay.
   void setScope(int scope) { _scope = scope; }
-  bool copyVariable(const PEVariable* other);
+  bool copyVariable(const PEVariable* other) {
+    if (!other) return false;
+    copyNamesOf(other);
+    _scope = other->_scope;
+    _persistent = other->_persistent;
+    return true;
+  }
 
   // A label is looked up where the name is not found: it moves the stamp on
   // as a name does.
@@ -110,12 +132,21 @@ class PEVariable final : public PEValue {
   ~PEVariable() override = default;
 
  private:
-  static PEVariable* obtain();
+  // Born cleared, and cleared again when it went back: nothing to reset here.
+  static PEVariable* obtain() { return PEObjectPool<PEVariable>::obtain(); }
 
   void setNameAndStamp(const std::string& name);
   // The name and label of `like` with a new stamp; written only where they
-  // are not the ones this variable copied from `like` as it is now.
-  void copyNamesOf(const PEVariable* like);
+  // are not the ones this variable copied from `like` as it is now. Inline
+  // for a variable bound again from the same parameter, which has them.
+  void copyNamesOf(const PEVariable* like) {
+    // A stamp stands for one name and label: the same stamp, the same names.
+    if (_nameCopiedFrom == 0 || _nameCopiedFrom != like->_nameStamp) [[unlikely]] copyNameTextsOf(like);
+    // A new stamp as a fresh copy would have, whether or not the name differs.
+    _nameStamp = newNameStamp();
+    _nameCopiedFrom = like->_nameStamp;
+  }
+  void copyNameTextsOf(const PEVariable* like);
   // What going back to the free list empties besides the value.
   void forgetUse() {
     setAccessors(0, false);

@@ -84,41 +84,6 @@ class PEControlStepsTest : public InterpreterTest {
     InterpreterTest::TearDown();
   }
 
-  // A processor's counts, results and frames, each frame's block by number.
-  static void lookAtProcessor(std::ostream& out, const PEProcessor* processor,
-                              const std::map<const PEBlock*, int>& numbers) {
-    out << "steps " << processor->getStepCount() << " last " << processor->getLastResult() << " ended "
-        << processor->isEnded() << " waiting " << processor->isWaiting() << "\n";
-    for (const PEProcessorStackState* frame : processor->getFrameStack()) {
-      const PEBlock* at = frame->getCurrentBlock();
-      const auto found = numbers.find(at);
-      out << " [" << static_cast<int>(frame->getKind()) << " @" << (found == numbers.end() ? -1 : found->second)
-          << " x" << frame->getLoopCounter() << " = " << describeValue(frame->getResult());
-      for (const PEValue* value : const_cast<PEProcessorStackState*>(frame)->getValues()) out << " " << describeValue(value);
-      out << "]\n";
-    }
-  }
-
-  // What a test can see after a batch of rounds: the processors, the blocks
-  // executed, the instance's variables and call counts, the marks, the notes.
-  std::string look(const std::vector<PEProcessor*>& processors, const std::map<const PEBlock*, int>& numbers,
-                   uint64_t executedFrom, int made, int answer) {
-    std::ostringstream out;
-    out << "made " << made << " answer " << answer << " executed "
-        << PEProcessor::getExecutedBlockCount() - executedFrom << "\n";
-    for (const PEProcessor* processor : processors) lookAtProcessor(out, processor, numbers);
-    for (const auto& [name, variable] : instance->getVariables()) {
-      out << " " << name << "=" << variable->getText() << "/" << variable->getRefCount();
-    }
-    out << "\n calls";
-    for (const auto& [name, count] : instance->callCounts) out << " " << name << "x" << count;
-    out << "\n marks";
-    describeMarks(out, numbers);
-    out << "\n notes";
-    for (const std::string& line : notes) out << " " << line;
-    return out.str();
-  }
-
   struct Way {
     bool fused;
     bool shortSteps;
@@ -164,7 +129,7 @@ class PEControlStepsTest : public InterpreterTest {
       seed = seed * 1103515245u + 12345u;
       int made = 0;
       const int answer = PEProcessor::updateRounds(1 + static_cast<int>((seed >> 16) % 13), made);
-      looks.push_back(look(processors, numbers, executedFrom, made, answer));
+      looks.push_back(describeRound(processors, numbers, instance, notes, executedFrom, made, answer, false));
       PEObject::drainAutoreleasePool();
     }
     EXPECT_TRUE(ended());

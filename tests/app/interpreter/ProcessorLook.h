@@ -3,12 +3,18 @@
 // number in the order met, a value as text, and the blocks marked executing.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <ostream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "blocks/PEBlock.h"
+#include "interpreter/PEProcessor.h"
+#include "interpreter/PEProcessorStackState.h"
 #include "script/PEValue.h"
+#include "stage/PEInstance.h"
 
 namespace interpretertest {
 
@@ -37,6 +43,52 @@ inline void describeMarks(std::ostream& out, const std::map<const PEBlock*, int>
     if (block->getExecutingCount() != 0) marks[at] = block->getExecutingCount();
   }
   for (const auto& [at, count] : marks) out << " " << at << "x" << count;
+}
+
+// A processor's counts, results and frames, each frame's block by number;
+// with `held`, the references each collected value has and the locals of
+// each scope with theirs.
+inline void describeProcessor(std::ostream& out, const PEProcessor* processor,
+                              const std::map<const PEBlock*, int>& numbers, bool held) {
+  out << "steps " << processor->getStepCount() << " last " << processor->getLastResult() << " ended "
+      << processor->isEnded() << " waiting " << processor->isWaiting() << "\n";
+  for (const PEProcessorStackState* frame : processor->getFrameStack()) {
+    const auto found = numbers.find(frame->getCurrentBlock());
+    out << " [" << static_cast<int>(frame->getKind()) << " @" << (found == numbers.end() ? -1 : found->second)
+        << " x" << frame->getLoopCounter() << " = " << describeValue(frame->getResult());
+    for (const PEValue* value : const_cast<PEProcessorStackState*>(frame)->getValues()) {
+      out << " " << describeValue(value);
+      if (held) out << "/" << value->getRefCount();
+    }
+    if (held) {
+      for (const auto& local : frame->getLocals()) {
+        out << " local " << describeValue(local.value) << "/" << local.value->getRefCount();
+      }
+    }
+    out << "]\n";
+  }
+}
+
+// What a test can see after a batch of rounds: the processors, the blocks
+// executed, the instance's variables and call counts, the marks, the notes.
+inline std::string describeRound(const std::vector<PEProcessor*>& processors,
+                                 const std::map<const PEBlock*, int>& numbers, const PEInstance* instance,
+                                 const std::vector<std::string>& notes, uint64_t executedFrom, int made, int answer,
+                                 bool held) {
+  std::ostringstream out;
+  out << "made " << made << " answer " << answer << " executed "
+      << PEProcessor::getExecutedBlockCount() - executedFrom << "\n";
+  for (const PEProcessor* processor : processors) describeProcessor(out, processor, numbers, held);
+  for (const auto& [name, variable] : instance->getVariables()) {
+    out << " " << name << "=" << variable->getText() << "/" << variable->getRefCount();
+  }
+  out << "\n calls";
+  for (const auto& [name, count] : instance->callCounts) out << " " << name << "x" << count;
+  out << "\n marks";
+  describeMarks(out, numbers);
+  out << "\n notes";
+  for (const std::string& line : notes) out << " " << line;
+  return out.str();
 }
 
 }  // namespace interpretertest

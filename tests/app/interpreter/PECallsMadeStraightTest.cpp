@@ -1,0 +1,243 @@
+// The call of a collected line is made straight when it is the character's
+// function, the project's own return or a built-in that only reads and
+// computes: without the general call's lookup, the round's look after it and
+// its count. Whatever the rounds leave must be what the general way leaves:
+// each program runs both ways, in rounds of changing sizes, alone and beside
+// another processor, with something changed between two batches, and
+// everything a test can see is compared after every batch.
+#include <functional>
+#include <map>
+#include <sstream>
+
+#include "app/interpreter/ControlPrograms.h"
+#include "app/interpreter/InterpreterFixture.h"
+#include "app/interpreter/ProcessorLook.h"
+
+namespace interpretertest {
+namespace {
+
+std::string function(const char* kind, const char* name, const std::string& inputs, const std::string& body) {
+  return std::string(R"({"attributes":{"blockType":")") + kind + R"(","definitionId":")" + name +
+         R"(","x":"0","y":"0"},"input":[{"type":"inLabel","value":")" + name + "\"}" + (inputs.empty() ? "" : ",") +
+         inputs + R"(],"program":[)" + body + "]}";
+}
+
+const char* const kNumber = R"({"type":"inValue","value":"$_n","picker":"number"})";
+const char* const kByReference = R"({"type":"inValue","value":"$_v","picker":"variable"})";
+
+// The functions the programs call: a recursive reporter whose leaves return
+// their parameter, an action that writes its parameter, one that writes the
+// caller's variable through its parameter, and a reporter returning each
+// kind of value from inside a loop and a condition.
+std::string functions() {
+  return kConditionOperators + "," +
+         function("defineFunction", "fib", kNumber,
+                  control("@if", call("@lt", R"("$_n","2")"), call("@return", R"("$_n")")) + "," +
+                      call("@return", call("@add", call("fib", call("@sub", R"("$_n","1")")) + "," +
+                                                       call("fib", call("@sub", R"("$_n","2")"))))) +
+         "," +
+         function("defineAction", "down", kNumber,
+                  call("@addToVariable", R"("$_n","-1")") + "," + call("@note", R"("$_n")") + "," +
+                      control("@if", call("@lt", R"("0","$_n")"), call("down", R"("$_n")"))) +
+         "," +
+         function("defineAction", "bump", kByReference, call("@addToVariable", R"("$_v","1")")) + "," +
+         function("defineFunction", "pick", kNumber,
+                  control("@for", R"("3")",
+                          control("@if", call("@eq", R"("$_n","1")"), call("@return", R"("$g")")) + "," +
+                              control("@if", call("@eq", R"("$_n","2")"), call("@return", R"("lit")")) + "," +
+                              control("@if", call("@eq", R"("$_n","3")"),
+                                      call("@return", call("@add", R"("$_n","10")"))) +
+                              "," + control("@if", call("@eq", R"("$_n","4")"), R"({"call":"@return"})")) +
+                      "," + call("@return", R"("$_n")")) +
+         "," +
+         function("defineFunction", "deep", kNumber,
+                  control("@if", call("@lt", R"("$_n","1")"), call("@return", R"("0")")) + "," +
+                      call("@return", call("@add", call("deep", call("@sub", R"("$_n","1")")) + R"(,"1")")));
+}
+
+struct Program {
+  const char* what;
+  std::string statements;
+};
+
+std::vector<Program> programs() {
+  return {
+      {"a recursive reporter into a variable and into a condition",
+       call("@setVariable", R"("$r",)" + call("fib", R"("9")")) + "," +
+           control("@if", call("@lt", call("fib", R"("5")") + R"(,"6")"), call("@note", R"("small")"))},
+      {"a parameter written inside the function, by value and by reference",
+       call("@setVariable", R"("$k","4")") + "," + call("down", R"("$k")") + "," + call("@note", R"("$k")") + "," +
+           control("@for", R"("3")", call("bump", R"("$k")")) + "," + call("@note", R"("$k")")},
+      {"every kind of value returned, from a loop and a condition",
+       call("@setVariable", R"("$g","global")") + "," +
+           control("@for", R"("2")",
+                   call("@note", call("pick", R"("1")")) + "," + call("@note", call("pick", R"("2")")) + "," +
+                       call("@note", call("pick", R"("3")")) + "," + call("@note", call("pick", R"("4")")) + "," +
+                       call("@note", call("pick", R"("5")")))},
+      {"a deep recursion, and a return of the program's own",
+       call("@setVariable", R"("$d",)" + call("deep", R"("120")")) + "," + call("@return", R"("$d")") + "," +
+           call("@note", R"("never")")},
+  };
+}
+
+class PECallsMadeStraightTest : public InterpreterTest {
+ protected:
+  void TearDown() override {
+    PEProcessor::setDirectCalls(true);
+    InterpreterTest::TearDown();
+  }
+
+  // The looks after every batch of rounds, the batches taking 1 to 13 rounds
+  // in an order that repeats only after many batches. With `beside`, a
+  // second program runs beside the first; `change`, if given, runs between
+  // batch `kChangeAt` and the next.
+  static constexpr int kChangeAt = 15;
+  std::vector<std::string> runBatches(const std::string& statements, bool direct, bool beside,
+                                      const std::function<void()>& change) {
+    PEProcessor::setDirectCalls(direct);
+    const std::string other = control("@for", R"("9")", call("@addToVariable", R"("$t","1")"));
+    load(functions() + "," + listener("~onStart", statements) + (beside ? "," + listener("~onTap", other) : ""));
+    std::map<const PEBlock*, int> numbers;
+    // In an order that does not hang on where the blocks lie.
+    numberBlocks(program("~onStart"), numbers);
+    if (beside) numberBlocks(program("~onTap"), numbers);
+    for (const char* name : {"fib", "down", "bump", "pick", "deep"}) numberBlocks(character->findFunction(name), numbers);
+    const uint64_t executedFrom = PEProcessor::getExecutedBlockCount();
+    std::vector<std::string> looks;
+    std::vector<PEProcessor*> processors{start()};
+    if (beside) processors.push_back(start("~onTap"));
+    for (PEProcessor* processor : processors) processor->retain();
+    const auto ended = [&processors] {
+      for (const PEProcessor* processor : processors) {
+        if (!processor->isEnded()) return false;
+      }
+      return true;
+    };
+    uint32_t seed = 7;
+    for (int batch = 0; batch < 2000 && !ended(); ++batch) {
+      if (change && batch == kChangeAt) change();
+      seed = seed * 1103515245u + 12345u;
+      int made = 0;
+      const int answer = PEProcessor::updateRounds(1 + static_cast<int>((seed >> 16) % 13), made);
+      looks.push_back(describeRound(processors, numbers, instance, notes, executedFrom, made, answer, true));
+      PEObject::drainAutoreleasePool();
+    }
+    EXPECT_TRUE(ended());
+    for (PEProcessor* processor : processors) processor->release();
+    unload();
+    return looks;
+  }
+
+  // Runs the program the general way and straight, compares every look, and
+  // answers how many calls were made straight.
+  uint64_t compareBothWays(const std::string& statements, bool beside = false,
+                           const std::function<void()>& change = nullptr) {
+    // A change may put a probe into the table: each run starts from the
+    // table as it was.
+    PEBuiltinTable& table = PEProcessor::getBuiltinTable();
+    const PEBuiltinTable before = table;
+    uint64_t from = PEProcessor::getDirectCallCount();
+    const std::vector<std::string> general = runBatches(statements, false, beside, change);
+    table = before;
+    EXPECT_EQ(PEProcessor::getDirectCallCount(), from);
+    from = PEProcessor::getDirectCallCount();
+    const std::vector<std::string> straight = runBatches(statements, true, beside, change);
+    table = before;
+    EXPECT_EQ(straight.size(), general.size());
+    for (size_t i = 0; i < std::min(straight.size(), general.size()); ++i) {
+      if (straight[i] != general[i]) {
+        ADD_FAILURE() << "after batch " << i << "\nthe general way:\n" << general[i] << "\nstraight:\n"
+                      << straight[i];
+        break;
+      }
+    }
+    return PEProcessor::getDirectCallCount() - from;
+  }
+};
+
+TEST_F(PECallsMadeStraightTest, EveryProgramLeavesWhatTheGeneralWayLeavesAloneAndBesideAnother) {
+  for (const Program& program : programs()) {
+    for (const bool beside : {false, true}) {
+      SCOPED_TRACE(std::string(program.what) + (beside ? ", beside another" : ", alone"));
+      EXPECT_GT(compareBothWays(program.statements, beside), 0u);
+    }
+  }
+}
+
+// What a call made straight was found to be is kept on its block while
+// nothing it was found from changes; whatever changes between two calls must
+// be met at the next one, and what the general way does instead (counting
+// calls, a probe in the table, a reordered line, break points met at the
+// same steps) must be done.
+TEST_F(PECallsMadeStraightTest, AChangeBetweenTwoCallsIsMetAtTheNextCall) {
+  const std::string statements = control("@for", R"("30")", call("@note", call("fib", R"("4")")));
+  const auto fib = [this] { return character->findFunction("fib"); };
+  // The first "@add" of fib's body: the one that sums the two calls.
+  const auto sum = [fib] {
+    PEBlock* found = nullptr;
+    fib()->visit([&found](PEBlock* block) {
+      if (found == nullptr && block->getName() == "@add") found = block;
+      return false;
+    });
+    return found;
+  };
+  // The steps the break points were met at, the general way and then straight.
+  std::vector<int> stops;
+  std::vector<PEBlock*> kept;
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"the function's sum made a product", [sum] { sum()->setName("@mult"); }},
+      {"the function taken out, so that its name calls no function",
+       [this, fib, &kept] {
+         PEBlock* defined = fib();
+         defined->retain();
+         kept.push_back(defined);
+         character->removeProgram(defined);
+       }},
+      {"calls counted", [this] { character->enableCallCounts = true; }},
+      {"the return replaced by a probe",
+       [this] {
+         // It ends the scope as the return does, so that the recursion ends.
+         PEProcessor::getBuiltinTable()["@return"] = [this](PEProcessor* processor, const std::string&,
+                                                           std::vector<PEValue*>& args, PEProcessorStackState*) {
+           notes.push_back("returned " + (args.empty() ? std::string() : args[0]->getText()));
+           processor->returnFromScope(args.empty() ? nullptr : args[0]->clone());
+           return static_cast<PEValue*>(nullptr);
+         };
+       }},
+      {"the sum replaced by a probe",
+       [this] {
+         PEProcessor::getBuiltinTable()["@add"] = [this](PEProcessor*, const std::string&,
+                                                        std::vector<PEValue*>& args, PEProcessorStackState*) {
+           notes.push_back("added " + std::to_string(args.size()));
+           return static_cast<PEValue*>(nullptr);
+         };
+       }},
+      {"the sum's arguments reordered", [sum] { sum()->setArgumentOrder({1, 0}); }},
+      {"a break point that never stops, on every block of the function",
+       [fib, &stops] {
+         fib()->visit([&stops](PEBlock* block) {
+           block->setBreakPointHandler([&stops](PEProcessor* processor, PEBlock*) {
+             stops.push_back(processor->getStepCount());
+             return false;
+           });
+           return false;
+         });
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    compareBothWays(statements, false, c.change);
+  }
+  ASSERT_FALSE(stops.empty());
+  ASSERT_EQ(stops.size() % 2, 0u);
+  const auto half = stops.begin() + static_cast<std::ptrdiff_t>(stops.size() / 2);
+  EXPECT_EQ(std::vector<int>(stops.begin(), half), std::vector<int>(half, stops.end()));
+  for (PEBlock* block : kept) block->release();
+}
+
+}  // namespace
+}  // namespace interpretertest

@@ -288,9 +288,11 @@ void PEProcessor::findDirectCall(PEBlock* call, PECharacter* character) {
   if (builtin && site.builtin != nullptr && call->getArgumentOrder().empty()) {
     if (site.builtin->pointer() == returnBuiltin) {
       kind = PECallSite::Direct::RETURN;
-    } else if (site.fusable != nullptr) {
+    } else if (site.fusable != nullptr && PEArgumentReadingBuiltins::stillHolds(*site.builtin, site.fusable)) {
       // What a plan takes in: it starts and ends no processor, takes no
-      // sprite off the stage and lets go of no program.
+      // sprite off the stage and lets go of no program. The site is not
+      // found again when an entry is replaced in a table of the same size,
+      // so what it noted is asked whether the entry still holds it.
       kind = PECallSite::Direct::READER;
     }
   }

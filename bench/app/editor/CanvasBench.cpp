@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/support/ScratchFolder.h"
 #include "editor/PEProgramEditor.h"
 #include "engine/2d/Layer.h"
 #include "engine/2d/SpriteFrameCache.h"
@@ -58,8 +59,7 @@ std::string projectJson() {
 // The benchmark's data folder is a fresh temporary one, never the user's.
 void useScratchFolders() {
   static const bool done = [] {
-    char folder[] = "/tmp/halcy-bench-canvas-XXXXXX";
-    if (::mkdtemp(folder) != nullptr) ::setenv("XDG_DATA_HOME", folder, 1);
+    ::setenv("XDG_DATA_HOME", halcybench::makeScratchFolder("canvas").c_str(), 1);
     return true;
   }();
   (void)done;

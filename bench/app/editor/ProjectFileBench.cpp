@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "bench/support/ScratchFolder.h"
 #include "editor/PEProgramEditor.h"
 #include "projects/PEProjectRef.h"
 #include "script/PEListenerManager.h"
@@ -45,8 +46,7 @@ std::string programsJson() {
 // The benchmark's data folder is a fresh temporary one, never the user's.
 void useScratchFolders() {
   static const bool done = [] {
-    char folder[] = "/tmp/halcy-bench-editor-XXXXXX";
-    if (::mkdtemp(folder) != nullptr) ::setenv("XDG_DATA_HOME", folder, 1);
+    ::setenv("XDG_DATA_HOME", halcybench::makeScratchFolder("editor").c_str(), 1);
     return true;
   }();
   (void)done;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/ScratchFolder.h"
 #include "home/HomeSceneCache.h"
 #include "platform/Platform.h"
 #include "projects/PEProjectDatabase.h"
@@ -27,9 +28,7 @@ constexpr int kCachedWorks = 1000;
 // a user to own the project store the full clearing also empties.
 AppDelegate* cacheBenchApp() {
   static AppDelegate* app = [] {
-    char folder[] = "/tmp/halcy-bench-cache-XXXXXX";
-    static const std::string home = ::mkdtemp(folder) != nullptr ? folder : "/tmp/halcy-bench-cache";
-    std::atexit([] { std::filesystem::remove_all(home); });
+    const std::string home = halcybench::makeScratchFolder("cache");
     ::setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
     ::setenv("XDG_CACHE_HOME", (home + "/cache").c_str(), 1);
     platform::initPlatform();

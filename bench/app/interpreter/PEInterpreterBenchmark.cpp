@@ -7,11 +7,11 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <string>
 
 #include "../../engine/sprites/AllocationCounter.h"
+#include "bench/support/ScratchFolder.h"
 #include "engine/base/Director.h"
 #include "engine/platform/GLView.h"
 #include "shell/AppDelegate.h"
@@ -27,11 +27,9 @@ void ensureDirector() {
   static bool made = false;
   if (made) return;
   made = true;
-  std::string home = std::filesystem::temp_directory_path().string() + "/halcy-bench-XXXXXX";
-  if (::mkdtemp(home.data()) != nullptr) {
-    for (const char* variable : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"}) {
-      ::setenv(variable, (home + "/" + variable).c_str(), 1);
-    }
+  const std::string home = halcybench::makeScratchFolder("interpreter");
+  for (const char* variable : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"}) {
+    ::setenv(variable, (home + "/" + variable).c_str(), 1);
   }
   static halcytest::StubApplication* application = new halcytest::StubApplication();
   (void)application;

@@ -2,11 +2,10 @@
 // text fields, read and laid into one buffer as the network client needs it.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "bench/support/ScratchFolder.h"
 #include "online/PEHttpMultipart.h"
 
 namespace {
@@ -16,9 +15,7 @@ constexpr size_t kFileBytes = size_t{20} << 20;
 // A 20 MiB file of varied bytes in a scratch folder removed at exit.
 const std::string& packageFile() {
   static const std::string path = [] {
-    char folder[] = "/tmp/halcy-bench-multipart-XXXXXX";
-    static const std::string home = ::mkdtemp(folder) != nullptr ? folder : "/tmp/halcy-bench-multipart";
-    std::atexit([] { std::filesystem::remove_all(home); });
+    const std::string home = halcybench::makeScratchFolder("multipart");
     std::string bytes(kFileBytes, '\0');
     uint32_t state = 12345;
     for (char& c : bytes) {

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/support/ScratchFolder.h"
 #include "platform/Platform.h"
 #include "shell/AppDelegate.h"
 #include "support/SettingsFixtures.h"
@@ -30,9 +31,7 @@ inline void writeNoise(const std::string& path, size_t size, uint32_t seed) {
 
 inline AppDelegate* benchUser() {
   static AppDelegate* app = [] {
-    char folder[] = "/tmp/halcy-bench-projects-XXXXXX";
-    static const std::string home = ::mkdtemp(folder) != nullptr ? folder : "/tmp/halcy-bench-projects";
-    std::atexit([] { std::filesystem::remove_all(home); });
+    const std::string home = makeScratchFolder("projects");
     ::setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
     ::setenv("XDG_CACHE_HOME", (home + "/cache").c_str(), 1);
     platform::initPlatform();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "BenchUser.h"
+#include "bench/support/ScratchFolder.h"
 #include "platform/Platform.h"
 #include "projects/PEProjectManager.h"
 #include "utils/PEZipUtils.h"
@@ -29,9 +30,7 @@ using halcybench::writeNoise;
 // The scratch folder of the run, holding the project folder; removed at exit.
 const std::string& largeProject() {
   static const std::string folder = [] {
-    char scratch[] = "/tmp/halcy-bench-package-XXXXXX";
-    static const std::string home = ::mkdtemp(scratch) != nullptr ? scratch : "/tmp/halcy-bench-package";
-    std::atexit([] { std::filesystem::remove_all(home); });
+    const std::string home = halcybench::makeScratchFolder("package");
     const std::string project = home + "/project20000001";
     std::string characters;
     for (int i = 0; i < kPoses; ++i) {

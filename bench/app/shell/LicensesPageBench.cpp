@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include "bench/support/ScratchFolder.h"
 #include "engine/2d/Scene.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/Director.h"
@@ -25,11 +26,9 @@ constexpr float kFrameTime = 1.0f / 60;
 // the page over; null without a display.
 engine::Director* director() {
   static engine::Director* made = []() -> engine::Director* {
-    char folder[] = "/tmp/halcy-bench-licences-XXXXXX";
-    if (::mkdtemp(folder) != nullptr) {
-      for (const char* variable : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"}) {
-        ::setenv(variable, folder, 1);
-      }
+    const std::string folder = halcybench::makeScratchFolder("licences");
+    for (const char* variable : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"}) {
+      ::setenv(variable, folder.c_str(), 1);
     }
     if (glfwInit() != GLFW_TRUE) return nullptr;
     ::setenv("HALCY_RESOURCES", HALCY_BUILD_RESOURCES_DIR, 1);

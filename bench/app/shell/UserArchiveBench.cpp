@@ -13,6 +13,7 @@
 #include <string>
 
 #include "../projects/BenchUser.h"
+#include "bench/support/ScratchFolder.h"
 #include "shell/PEUserArchive.h"
 
 namespace {
@@ -27,9 +28,7 @@ using halcybench::writeNoise;
 // The scratch folder of the run with the user's folder in it; removed at exit.
 const std::string& largeUser() {
   static const std::string folder = [] {
-    char scratch[] = "/tmp/halcy-bench-user-XXXXXX";
-    static const std::string home = ::mkdtemp(scratch) != nullptr ? scratch : "/tmp/halcy-bench-user";
-    std::atexit([] { std::filesystem::remove_all(home); });
+    const std::string home = halcybench::makeScratchFolder("user");
     const std::string user = home + "/users/Rin";
     std::filesystem::create_directories(user + "/userdata");
     std::ofstream(user + "/settings.json") << R"({"nickname":"Rin"})";

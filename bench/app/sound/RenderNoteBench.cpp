@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/support/ScratchFolder.h"
 #include "sound/PESynthesizer.h"
 
 namespace {
@@ -15,8 +16,7 @@ namespace {
 // both point into this run's own folders.
 void prepare() {
   static const bool prepared = [] {
-    const std::string home = std::filesystem::temp_directory_path().string() + "/halcy-bench-sound";
-    std::filesystem::create_directories(home);
+    const std::string home = halcybench::makeScratchFolder("sound");
     ::setenv("XDG_DATA_HOME", home.c_str(), 1);
     ::setenv("HALCY_RESOURCES", HALCY_SOURCE_DIR "/Resources", 0);
     PESynthesizer::clearCache();

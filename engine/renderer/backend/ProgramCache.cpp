@@ -125,12 +125,15 @@ void ProgramCache::make(uint64_t type) const {
   if (type >= kBuiltinPrograms.size() || _cachedPrograms.count(type) != 0) {
     return;
   }
-  // Compiled or failed, the type is no longer waiting for its first request.
-  _offered &= ~(uint64_t{1} << type);
+  // Without a device nothing was tried: the type stays offered, so that a
+  // program asked for before the window's device exists (a sprite made
+  // early, a headless run before a window) is compiled once it does.
   auto* device = Device::getInstance();
   if (!device) {
     return;
   }
+  // Compiled or failed, the type is no longer waiting for its first request.
+  _offered &= ~(uint64_t{1} << type);
   const BuiltinProgram& entry = kBuiltinPrograms[type];
   std::string prefix;
   if (entry.prefixes & kLights) {

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "interpreter/PEProcessor.h"
 #include "online/PEUser.h"
 #include "platform/Platform.h"
+#include "projects/PEProjectDatabase.h"
 #include "script/PEListenerManager.h"
 #include "script/PEObject.h"
 #include "script/PETimerManager.h"
@@ -92,6 +94,13 @@ class EditorSceneTest : public uitest::AppWindowTest {
     PETimerManager::destroyInstance();
     PEListenerManager::destroyInstance();
     setRole(0);
+    // What the scene saved (the fixture project, as leaving or saving it
+    // registers it) and what a test listed stay in the user's store for the
+    // rest of the process: the next test starts with none, as a process of
+    // its own would.
+    if (PEProjectDatabase* store = AppDelegate::getInstance()->getProjectDatabase()) {
+      store->deleteProjectsInRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    }
   }
 
   // Writes the fixture project and opens it in a new running programming scene.

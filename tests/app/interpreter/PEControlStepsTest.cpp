@@ -245,6 +245,16 @@ TEST_F(PEControlStepsTest, AConditionChangedWhileItsLoopRunsIsMetAtTheNextPass) 
          }
        }},
       {"calls counted", [this] { character->enableCallCounts = true; }},
+      // The line's links change and nothing else: the call kept for the
+      // loop is still whole and still reads and computes, and only the
+      // count says that it no longer stands first in the line.
+      {"a call linked in before the condition's call, which stays in the line behind it",
+       [loop, literal] {
+         PEBlock* other = PEBlock::create(PEBlockKind::FUNCTION, 0);
+         other->setName("@not");
+         other->appendChild(literal(0));
+         loop()->getArgumentLine()->insertNext(other);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

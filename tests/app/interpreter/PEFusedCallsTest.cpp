@@ -501,17 +501,42 @@ TEST_F(PEFusedCallsTest, APlanIsMadeAgainOnceItsTreeIsShownOrRelinked) {
 }
 
 TEST_F(PEFusedCallsTest, ACallOfTheCharactersOwnFunctionIsNotTakenAtOnce) {
-  const std::string function = subtracting("add");
-  const std::string statements = looped(4, call("@setVariable", R"("$y",)" + call("add", R"("$n","2")")) + "," +
-                                               call("@addToVariable", R"("$n","1")"));
-  uint64_t none = 0;
-  uint64_t fusedSteps = 0;
-  const std::vector<std::string> single = runBatches(function + "," + listener("~onStart", statements), false, none);
-  const std::vector<std::string> fused = runBatches(function + "," + listener("~onStart", statements), true, fusedSteps);
-  EXPECT_EQ(fused, single);
-  // Only the counting assignment and the subtraction inside the function are
-  // taken at once, never the call of the function.
-  EXPECT_GT(fusedSteps, 0u);
+  // The function gives the difference of its two numbers, so that a sum made
+  // in its place would show in "y". A name that a definition of the
+  // operators already answers, as "add" does "@add", reads as that built-in
+  // and never reaches the function.
+  struct Case {
+    const char* what;
+    const char* name;
+    // A built-in the table holds under the marked name, with no definition
+    // of its own, or null.
+    const char* builtin;
+  };
+  const Case cases[] = {
+      {"named as the editor names a new function", "def1700000000001", nullptr},
+      {"named as a built-in without its mark, whose function is called instead", "minus", "@add"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PEBuiltinTable& table = PEProcessor::getBuiltinTable();
+    if (c.builtin != nullptr) table[std::string("@") + c.name] = table[c.builtin];
+    const std::string programs =
+        subtracting(c.name) + "," +
+        listener("~onStart", looped(4, call("@setVariable", R"("$y",)" + call(c.name, R"("$n","2")")) + "," +
+                                           call("@addToVariable", R"("$n","1")")));
+    uint64_t none = 0;
+    uint64_t fusedSteps = 0;
+    const std::vector<std::string> single = runBatches(programs, false, none);
+    const std::vector<std::string> fused = runBatches(programs, true, fusedSteps);
+    EXPECT_EQ(fused, single);
+    // The last pass set "y" to 3 - 2.
+    ASSERT_FALSE(single.empty());
+    EXPECT_NE(single.back().find(" y=1/"), std::string::npos) << single.back();
+    // Only the counting assignment and the subtraction inside the function
+    // are taken at once, never the call of the function.
+    EXPECT_GT(fusedSteps, 0u);
+    if (c.builtin != nullptr) table.erase(std::string("@") + c.name);
+  }
 }
 
 // Whatever a plan was worked out from can change between two runs of the

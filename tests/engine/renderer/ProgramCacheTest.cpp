@@ -32,6 +32,20 @@ TEST(ProgramCacheTest, EachOfTheThirtyIsCompiledOnceAtItsFirstRequest) {
   EXPECT_EQ(be::Program::getBuiltinProgram(8)->getVertexShader(), sprite->getVertexShader());
 }
 
+// A run without a window asks for programs before any device exists (a
+// headless stage making sprites): the cache it leaves must still compile them
+// for the device a window brings later, or that window draws no sprite.
+TEST(ProgramCacheTest, AProgramAskedForBeforeAnyDeviceIsCompiledOnceOneExists) {
+  be::Device::destroyInstance();
+  ASSERT_NE(be::ProgramCache::getInstance(), nullptr);
+  EXPECT_EQ(be::Program::getBuiltinProgram(be::ProgramType::POSITION_TEXTURE_COLOR), nullptr);
+  halcytest::ScopedRecordingDevice device;
+  be::Program* sprite = be::Program::getBuiltinProgram(be::ProgramType::POSITION_TEXTURE_COLOR);
+  ASSERT_NE(sprite, nullptr);
+  EXPECT_EQ(sprite->getProgramType(), be::ProgramType::POSITION_TEXTURE_COLOR);
+  EXPECT_EQ(device->programsMade, 1);
+}
+
 TEST(ProgramCacheTest, BuiltinProgramsExposeTheEngineNames) {
   halcytest::ScopedRecordingDevice device;
   be::Program* sprite = be::Program::getBuiltinProgram(be::ProgramType::POSITION_TEXTURE_COLOR);

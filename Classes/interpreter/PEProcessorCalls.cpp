@@ -179,7 +179,7 @@ void PEProcessor::initInternalFunctions() {
   PEFileBuiltins::registerAll(table);
 }
 
-// Taken into completeCall, its one caller.
+// Taken into completeCall and callReaderAtOnce, its two callers.
 __attribute__((always_inline)) inline bool PEProcessor::callInternalFunction(PEProcessorStackState* frame, PEBlock* call, const PECallSite& site) {
   const PEBuiltinFunction* function = site.builtin;
   if (function == nullptr) return false;
@@ -249,9 +249,8 @@ int PEProcessor::completeCall(int pausedNow) {
       // nor the scopes' marks need more than its frames' pops give them. It
       // keeps what it is given only as a copy, so what was lent to it is
       // copied as for any built-in that keeps its arguments.
-      if (frame->hasBorrowedReads()) frame->settleBorrowedReads(false);
       result = frame->getKind() == PEFrameKind::ACTION_ARGS ? STEP_STATEMENT : STEP_VALUE;
-      returnBuiltin(this, site.builtinName, frame->getValues(), frame);
+      returnAtOnce(frame);
     } else {
       // A reader or a plain built-in, as the table holds it, starts and ends
       // no processor and takes no sprite off the stage: the round need not

@@ -107,22 +107,9 @@ class PECallsMadeStraightTest : public InterpreterTest {
     std::vector<PEProcessor*> processors{start()};
     if (beside) processors.push_back(start("~onTap"));
     for (PEProcessor* processor : processors) processor->retain();
-    const auto ended = [&processors] {
-      for (const PEProcessor* processor : processors) {
-        if (!processor->isEnded()) return false;
-      }
-      return true;
-    };
-    uint32_t seed = 7;
-    for (int batch = 0; batch < 2000 && !ended(); ++batch) {
-      if (change && batch == kChangeAt) change();
-      seed = seed * 1103515245u + 12345u;
-      int made = 0;
-      const int answer = PEProcessor::updateRounds(1 + static_cast<int>((seed >> 16) % 13), made);
-      looks.push_back(describeRound(processors, numbers, instance, notes, executedFrom, made, answer, true));
-      PEObject::drainAutoreleasePool();
-    }
-    EXPECT_TRUE(ended());
+    looks = lookAtBatches(processors, 7, 2000, change, kChangeAt, [&](int made, int answer) {
+      return describeRound(processors, numbers, instance, notes, executedFrom, made, answer, true);
+    });
     for (PEProcessor* processor : processors) processor->release();
     unload();
     return looks;

@@ -117,22 +117,9 @@ class PEControlStepsTest : public InterpreterTest {
       }
       processor->retain();
     }
-    const auto ended = [&processors] {
-      for (const PEProcessor* processor : processors) {
-        if (!processor->isEnded()) return false;
-      }
-      return true;
-    };
-    uint32_t seed = 11;
-    for (int batch = 0; batch < 600 && !ended(); ++batch) {
-      if (change && batch == kChangeAt) change();
-      seed = seed * 1103515245u + 12345u;
-      int made = 0;
-      const int answer = PEProcessor::updateRounds(1 + static_cast<int>((seed >> 16) % 13), made);
-      looks.push_back(describeRound(processors, numbers, instance, notes, executedFrom, made, answer, false));
-      PEObject::drainAutoreleasePool();
-    }
-    EXPECT_TRUE(ended());
+    looks = lookAtBatches(processors, 11, 600, change, kChangeAt, [&](int made, int answer) {
+      return describeRound(processors, numbers, instance, notes, executedFrom, made, answer, false);
+    });
     for (PEProcessor* processor : processors) processor->release();
     unload();
     return looks;

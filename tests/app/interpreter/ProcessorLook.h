@@ -1,18 +1,23 @@
 // Pieces of what a test can see of a processor's program, for tests that
 // run a program two ways and compare what the rounds leave: the blocks by
-// number in the order met, a value as text, and the blocks marked executing.
+// number in the order met, a value as text, the blocks marked executing, and
+// the batches of rounds the programs are run in.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "blocks/PEBlock.h"
 #include "interpreter/PEProcessor.h"
 #include "interpreter/PEProcessorStackState.h"
+#include "script/PEObject.h"
 #include "script/PEValue.h"
 #include "stage/PEInstance.h"
 
@@ -89,6 +94,33 @@ inline std::string describeRound(const std::vector<PEProcessor*>& processors,
   out << "\n notes";
   for (const std::string& line : notes) out << " " << line;
   return out.str();
+}
+
+// Runs the processors in batches of 1 to 13 rounds, the sizes drawn from
+// `seed`, until all of them end or `limit` batches are made; `change`, if
+// given, runs before batch `changeAt`. Answers what `look` saw after each
+// batch (given the rounds made and the answer), the autorelease set drained
+// after each as a frame drains it. Expects every processor to end.
+inline std::vector<std::string> lookAtBatches(const std::vector<PEProcessor*>& processors, uint32_t seed, int limit,
+                                              const std::function<void()>& change, int changeAt,
+                                              const std::function<std::string(int, int)>& look) {
+  const auto ended = [&processors] {
+    for (const PEProcessor* processor : processors) {
+      if (!processor->isEnded()) return false;
+    }
+    return true;
+  };
+  std::vector<std::string> looks;
+  for (int batch = 0; batch < limit && !ended(); ++batch) {
+    if (change && batch == changeAt) change();
+    seed = seed * 1103515245u + 12345u;
+    int made = 0;
+    const int answer = PEProcessor::updateRounds(1 + static_cast<int>((seed >> 16) % 13), made);
+    looks.push_back(look(made, answer));
+    PEObject::drainAutoreleasePool();
+  }
+  EXPECT_TRUE(ended());
+  return looks;
 }
 
 }  // namespace interpretertest

@@ -580,7 +580,7 @@ __attribute__((always_inline)) inline PEValue* PEProcessor::takePlannedResult(co
                                                                                 PEProcessorStackState* record,
                                                                                 PEValue* result) {
   if (result == nullptr) return takeReporterValue(record);
-  if (!entry.handsOver && !PEObject::takeFromAutorelease(result)) result->retain();
+  if (!entry.handsOver) PEObject::holdOnce(result);
   return result;
 }
 
@@ -823,7 +823,7 @@ void PEProcessor::returnFromScope(PEValue* value) {
   // held by nothing but the values of the call's own frame, which its pop lets
   // go of. A fresh copy only the autorelease set holds is the scope's alone,
   // let go with the frame it is delivered to.
-  if (value && !PEObject::takeFromAutorelease(value)) value->retain();
+  if (value) PEObject::holdOnce(value);
   returnFromScopeTaking(value);
 }
 

@@ -63,6 +63,11 @@ class PEObject {
     --object->_autoreleaseCount;
     return true;
   }
+  // Gives the caller one reference of its own to the object: a fresh one only
+  // the autorelease set holds is taken from it, any other is retained.
+  static void holdOnce(PEObject* object) {
+    if (!takeFromAutorelease(object)) object->retain();
+  }
 
   // While tracking is on, constructed objects enter the leak registry and leave
   // it when destroyed. Off at start: the report is a debugging aid. Switching it

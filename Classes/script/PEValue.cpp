@@ -46,6 +46,13 @@ constexpr std::array<bool, 256> kMayBeginNumber = [] {
 
 bool mayBeginNumber(char c) { return kMayBeginNumber[static_cast<unsigned char>(c)]; }
 
+// Whether one holder has the value to itself: its one reference, or two while
+// the autorelease set owes it the other, so that what it holds may be taken.
+bool heldByOneHolderOnly(const PEValue* value) {
+  return value->getAutoreleaseCount() == 0 ? value->getRefCount() == 1
+                                           : value->getAutoreleaseCount() == 1 && value->getRefCount() == 2;
+}
+
 // Whether the whole text reads as a number, and the number its longest prefix
 // reads as (0 when none does). Most texts a program joins begin with a letter:
 // they are answered without running the parser over them.
@@ -206,9 +213,7 @@ bool PEValue::copyFrom(const PEValue* source) {
 
 bool PEValue::takesLongerLengthFrom(const PEValue* source) const {
   if (source->isVariable()) return false;
-  const bool alone = source->getAutoreleaseCount() == 0 ? source->getRefCount() == 1
-                                                         : source->getAutoreleaseCount() == 1 && source->getRefCount() == 2;
-  return alone && source->_sharedText != nullptr && source->_sharedText == _sharedText &&
+  return heldByOneHolderOnly(source) && source->_sharedText != nullptr && source->_sharedText == _sharedText &&
          source->_kind == PEValueKind::TEXT && _kind == PEValueKind::TEXT && source->_reference == nullptr &&
          _reference == nullptr && source->_inputType == PEInputType::TEXT && _inputType == PEInputType::TEXT &&
          _jsonPending && source->_json.is<picojson::null>();
@@ -238,9 +243,7 @@ bool PEValue::takeTextFrom(PEValue* source) {
 
 bool PEValue::takeAnyTextFrom(PEValue* source) {
   if (source == nullptr || source == this || source->isVariable()) return false;
-  const bool alone = source->getAutoreleaseCount() == 0 ? source->getRefCount() == 1
-                                                         : source->getAutoreleaseCount() == 1 && source->getRefCount() == 2;
-  if (!alone) return false;
+  if (!heldByOneHolderOnly(source)) return false;
   if (source->_kind != PEValueKind::TEXT || source->_reference != nullptr) return false;
   if (source->_sharedText) {
     // A counted message name goes the long way, releasing the name.

@@ -61,7 +61,7 @@ PEValue* truth(bool condition) {
 template <bool kHanded>
 PEValue* handed(PEValue* result) {
   if constexpr (kHanded) {
-    if (result != nullptr && !PEObject::takeFromAutorelease(result)) result->retain();
+    if (result != nullptr) PEObject::holdOnce(result);
   }
   return result;
 }

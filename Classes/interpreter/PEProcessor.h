@@ -269,13 +269,13 @@ class PEProcessor : public PEObject {
   // a leaf is not where it lies (a local not made yet, a variable no longer
   // local) or an operator gives no value, having changed nothing.
   PEValue* computeOperands(const PECallPlan& plan);
+  // The same for a plan of more than one operator.
   PEValue* computeOperandTree(const std::vector<PECallPlan::OperandStep>& steps);
   // The leaf as it lies, or null when it is to be read the usual way.
   const PEValue* operandOf(const PECallPlan::OperandStep& step) const;
-  // The outermost call's end with the value computed, as `endPlannedCall`
-  // ends a call that delivers a value.
-  template <bool kValueBack>
-  PEValue* endComputedPlan(const PECallPlan::Entry& entry, PEValue* value);
+  // The outermost call's end with the value computed, into the top frame, as
+  // `endPlannedCall` ends a call that delivers a value.
+  void deliverComputed(const PECallPlan::Entry& call, PEValue* value);
   // The call of the record's values; answers what the built-in gave.
   PEValue* makePlannedCall(const PECallPlan::Entry& entry, PEProcessorStackState* record);
   // The outermost call's end, with what its built-in gave: the record lets

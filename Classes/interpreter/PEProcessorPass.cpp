@@ -499,14 +499,11 @@ PEValue* PEProcessor::computeOperandTree(const std::vector<PECallPlan::OperandSt
   return nullptr;
 }
 
-template <bool kValueBack>
-__attribute__((always_inline)) inline PEValue* PEProcessor::endComputedPlan(const PECallPlan::Entry& entry,
-                                                                              PEValue* value) {
-  if constexpr (kValueBack) return value;
+__attribute__((always_inline)) inline void PEProcessor::deliverComputed(const PECallPlan::Entry& call,
+                                                                          PEValue* value) {
   deliverValue(_top, value);
-  _top->moveTo(entry.next);
+  _top->moveTo(call.next);
   _lastResult = STEP_VALUE;
-  return nullptr;
 }
 
 // The plan of a call taken at once (by runFusedCall, or as a condition's
@@ -553,7 +550,7 @@ __attribute__((always_inline)) inline int PEProcessor::runFusedCall(PEBlock* cal
   executedBlocks += plan->getExecutedBlocks();
   if (plan->isComputed()) {
     if (PEValue* value = computeOperands(*plan)) [[likely]] {
-      endComputedPlan<false>(plan->getEntries().back(), value);
+      deliverComputed(plan->getEntries().back(), value);
       return steps;
     }
   }

@@ -6,12 +6,14 @@
 namespace {
 
 using Pointer = PEArgumentReadingBuiltins::Pointer;
+using Operands = PEArgumentReadingBuiltins::Operands;
 
 enum class Kind : uint8_t { READER, PLAIN };
 
 struct Noted {
   Kind kind;
   Pointer handing;
+  Operands operands;
 };
 
 std::unordered_map<Pointer, Noted>& noted() {
@@ -19,8 +21,8 @@ std::unordered_map<Pointer, Noted>& noted() {
   return *functions;
 }
 
-Pointer note(Pointer function, Kind kind, Pointer handing = nullptr) {
-  noted()[function] = Noted{kind, handing};
+Pointer note(Pointer function, Kind kind, Pointer handing = nullptr, Operands operands = nullptr) {
+  noted()[function] = Noted{kind, handing, operands};
   return function;
 }
 
@@ -32,6 +34,11 @@ PEArgumentReadingBuiltins::Pointer PEArgumentReadingBuiltins::reader(Pointer fun
 
 PEArgumentReadingBuiltins::Pointer PEArgumentReadingBuiltins::reader(Pointer function, Pointer handing) {
   return note(function, Kind::READER, handing);
+}
+
+PEArgumentReadingBuiltins::Pointer PEArgumentReadingBuiltins::reader(Pointer function, Pointer handing,
+                                                                    Operands operands) {
+  return note(function, Kind::READER, handing, operands);
 }
 
 PEArgumentReadingBuiltins::Pointer PEArgumentReadingBuiltins::plain(Pointer function) {
@@ -52,4 +59,10 @@ PEArgumentReadingBuiltins::Pointer PEArgumentReadingBuiltins::findHanding(Pointe
   if (fusable == nullptr) return nullptr;
   const auto entry = noted().find(fusable);
   return entry != noted().end() ? entry->second.handing : nullptr;
+}
+
+PEArgumentReadingBuiltins::Operands PEArgumentReadingBuiltins::findOperands(Pointer fusable) {
+  if (fusable == nullptr) return nullptr;
+  const auto entry = noted().find(fusable);
+  return entry != noted().end() ? entry->second.operands : nullptr;
 }

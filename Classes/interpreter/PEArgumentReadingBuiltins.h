@@ -26,6 +26,11 @@
 // from at once. Only a plan calls it, and only while the table's entry holds
 // the first function; everything else calls the first, whose results stay
 // autoreleased.
+//
+// An operator of two operands may come with a third function besides, which
+// computes what the second hands over from the two operands as they lie,
+// without a list of arguments: a plan of such operators over literals and
+// locals reads its leaves where they are and keeps no records.
 #pragma once
 
 #include <string>
@@ -33,15 +38,21 @@
 
 #include "interpreter/PEBuiltinFunction.h"
 
+class PEValue;
+
 class PEArgumentReadingBuiltins {
  public:
   using Pointer = PEBuiltinFunction::Pointer;
+  // Two operands, both there, to the result handed over (or null for none).
+  using Operands = PEValue* (*)(const PEValue*, const PEValue*);
 
   // Notes the function as one that only reads its arguments and gives it back,
   // for the registration of its name.
   static Pointer reader(Pointer function);
   // The same, with the function that hands its result over.
   static Pointer reader(Pointer function, Pointer handing);
+  // The same, with the function of two operands.
+  static Pointer reader(Pointer function, Pointer handing, Operands operands);
   // Notes the function as a plain one and gives it back.
   static Pointer plain(Pointer function);
   // The noted reader the table's entry holds, or null.
@@ -51,6 +62,8 @@ class PEArgumentReadingBuiltins {
   // The function that hands its result over, noted with `fusable` (one found
   // by `findFusable`), or null.
   static Pointer findHanding(Pointer fusable);
+  // The function of two operands noted with `fusable`, or null.
+  static Operands findOperands(Pointer fusable);
   // Whether the entry still holds `reader`, one found by `find` (or
   // `findFusable`) earlier; false for null.
   static bool stillHolds(const PEBuiltinFunction& function, Pointer reader) {

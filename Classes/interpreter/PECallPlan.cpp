@@ -7,6 +7,7 @@
 #include "interpreter/PECallSite.h"
 #include "interpreter/PEPlanValidity.h"
 #include "interpreter/PEProcessor.h"
+#include "script/PEVariable.h"
 #include "stage/PECharacter.h"
 
 PECallPlan::Key PECallPlan::Key::current(const PECharacter* character) {
@@ -16,11 +17,13 @@ PECallPlan::Key PECallPlan::Key::current(const PECharacter* character) {
 
 void PECallPlan::make(PEBlock* call, const Key& key) {
   _entries.clear();
+  _operandSteps.clear();
   _steps = 0;
   _executedBlocks = 0;
   _depth = 0;
   _flat = false;
   _statement = false;
+  _computed = false;
   bool settled = true;
   const int32_t steps = addCall(call, key, 0, settled);
   if (steps > 0 && _entries.size() <= kMaxEntries) {
@@ -37,6 +40,8 @@ void PECallPlan::make(PEBlock* call, const Key& key) {
     }
     _flat = calls == 1;
     _statement = _entries.back().statement;
+    findOperandSteps();
+    _computed = !_operandSteps.empty();
   } else {
     _entries.clear();
   }
@@ -120,4 +125,47 @@ int32_t PECallPlan::addCall(PEBlock* call, const Key& key, int depth, bool& sett
                            &site.builtinName, Op::CALL, outermost, false, action, handing != nullptr,
                            PEFrameKind::PROGRAM});
   return steps;
+}
+
+void PECallPlan::findOperandSteps() {
+  // How many operands each call pushed and not made yet has been given.
+  std::vector<int> given;
+  size_t pending = 0;
+  for (const Entry& entry : _entries) {
+    bool fits = true;
+    switch (entry.op) {
+      case Op::PUSH:
+        given.push_back(0);
+        break;
+      case Op::VALUE:
+        _operandSteps.push_back(OperandStep{entry.block, nullptr, Op::VALUE});
+        break;
+      case Op::VARIABLE: {
+        // Only a local is read where it lies; an instance's variable is read
+        // through the instance, which may copy it.
+        const PEVariable* variable = entry.block->getVariable();
+        fits = variable != nullptr && variable->getScope() == static_cast<int>(PEVariableScope::LOCAL);
+        _operandSteps.push_back(OperandStep{entry.block, nullptr, Op::VARIABLE});
+        break;
+      }
+      case Op::CALL: {
+        const PEArgumentReadingBuiltins::Operands operands =
+            entry.handsOver ? PEArgumentReadingBuiltins::findOperands(entry.block->getCallSite().fusable) : nullptr;
+        fits = operands != nullptr && given.back() == 2;
+        given.pop_back();
+        pending -= 2;
+        _operandSteps.push_back(OperandStep{nullptr, operands, Op::CALL});
+        break;
+      }
+    }
+    if (entry.op != Op::PUSH) {
+      // The leaf or the result is an operand of the call around it.
+      if (!given.empty()) ++given.back();
+      ++pending;
+    }
+    if (!fits || pending > kMaxPendingOperands) {
+      _operandSteps.clear();
+      return;
+    }
+  }
 }

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "interpreter/PEArgumentReadingBuiltins.h"
 #include "interpreter/PEBuiltinFunction.h"
 #include "interpreter/PEFrameKind.h"
 
@@ -70,6 +71,19 @@ class PECallPlan {
     // For PUSH: the kind of the argument frame.
     PEFrameKind kind;
   };
+  // A plan of operators only, each over two operands that are literals,
+  // variable reads or again such operators, in the order the steps meet
+  // them, pushes left out: the leaves can be read where they lie and the
+  // operators computed from what was read (`PEArgumentReadingBuiltins::
+  // findOperands`), which is what the records would collect and the calls
+  // give, without the records.
+  struct OperandStep {
+    // For VALUE and VARIABLE: the leaf.
+    PEBlock* leaf;
+    // For CALL: the operator of the two operands before it.
+    PEArgumentReadingBuiltins::Operands operands;
+    Op op;
+  };
   // What a plan is worked out under: the count it holds while, the
   // definitions and table size the call sites it takes in must have been
   // found at, and the character running it.
@@ -87,6 +101,9 @@ class PECallPlan {
   // small, and working one out never recurses far.
   static constexpr int kMaxDepth = 32;
   static constexpr size_t kMaxEntries = 256;
+  // Operands read or computed and not used yet, at the most, for a plan of
+  // operators to be computed from its leaves: a small stack in place.
+  static constexpr size_t kMaxPendingOperands = 8;
 
   // Whether the plan was worked out (fusable or not) at the count of now, for
   // the character: what a call asks every time.
@@ -112,11 +129,19 @@ class PECallPlan {
   bool isFlat() const { return _flat; }
   // Whether the outermost call is a statement, which delivers no value.
   bool deliversNothing() const { return _statement; }
+  // Whether the plan is one of operators over their leaves (`getOperandSteps`):
+  // a flag beside the others a plan asks, for the plans that are not.
+  bool isComputed() const { return _computed; }
+  // The plan as operators over their leaves, or none when it is not one.
+  const std::vector<OperandStep>& getOperandSteps() const { return _operandSteps; }
 
  private:
   // Adds the entries of the call and answers its steps, or 0 when the tree
   // is not pure (`settled` false when it might be once its calls are made).
   int32_t addCall(PEBlock* call, const Key& key, int depth, bool& settled);
+  // The operand steps of the entries, when every call is an operator of two
+  // operands and every variable read a local.
+  void findOperandSteps();
 
   // The count the plan was made at and holds while, else 0, and the
   // character it was made for.
@@ -127,5 +152,7 @@ class PECallPlan {
   size_t _depth = 0;
   bool _flat = false;
   bool _statement = false;
+  bool _computed = false;
   std::vector<Entry> _entries;
+  std::vector<OperandStep> _operandSteps;
 };

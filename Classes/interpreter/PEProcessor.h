@@ -264,6 +264,18 @@ class PEProcessor : public PEObject {
   // back instead of going into the top frame.
   template <bool kValueBack>
   PEValue* takePlan(const PECallPlan& plan);
+  // A plan of operators computed from its leaves as they lie (the plan's
+  // operand steps): answers the outermost result, handed over, or null when
+  // a leaf is not where it lies (a local not made yet, a variable no longer
+  // local) or an operator gives no value, having changed nothing.
+  PEValue* computeOperands(const PECallPlan& plan);
+  // The same for a plan of more than one operator.
+  PEValue* computeOperandTree(const std::vector<PECallPlan::OperandStep>& steps);
+  // The leaf as it lies, or null when it is to be read the usual way.
+  const PEValue* operandOf(const PECallPlan::OperandStep& step) const;
+  // The outermost call's end with the value computed, into the top frame, as
+  // `endPlannedCall` ends a call that delivers a value.
+  void deliverComputed(const PECallPlan::Entry& call, PEValue* value);
   // The call of the record's values; answers what the built-in gave.
   PEValue* makePlannedCall(const PECallPlan::Entry& entry, PEProcessorStackState* record);
   // The outermost call's end, with what its built-in gave: the record lets

@@ -423,6 +423,89 @@ int PEProcessor::runAlone(int maxRounds, int& made, bool& alone, bool toEdge, bo
   return runnable;
 }
 
+__attribute__((always_inline)) inline const PEValue* PEProcessor::operandOf(
+    const PECallPlan::OperandStep& step) const {
+  if (step.op == PECallPlan::Op::VALUE) return step.leaf->getValue();
+  const PEVariable* variable = step.leaf->getVariable();
+  if (variable == nullptr || variable->getScope() != kLocalScope) [[unlikely]] return nullptr;
+  return PELocalLookupCache::find(step.leaf, innermostScope(), variable);
+}
+
+// The operators only read what they are given and make no call that could
+// look at the processor, so nothing can tell their operands read where they
+// lie from the records' copies, nor the scopes' marks left where they are.
+__attribute__((always_inline)) inline PEValue* PEProcessor::computeOperands(const PECallPlan& plan) {
+  const std::vector<PECallPlan::OperandStep>& steps = plan.getOperandSteps();
+  if (steps.size() != 3) return computeOperandTree(steps);
+  // One operator over two leaves, what a condition or an argument is most.
+  const PEValue* first = operandOf(steps[0]);
+  if (first == nullptr) return nullptr;
+  const PEValue* second = operandOf(steps[1]);
+  if (second == nullptr) return nullptr;
+  return steps[2].operands(first, second);
+}
+
+PEValue* PEProcessor::computeOperandTree(const std::vector<PECallPlan::OperandStep>& steps) {
+  // An operator over an operator of two leaves and a leaf (a remainder
+  // compared, a difference added to), without the stack. The leaves are read
+  // before anything is computed: nothing computed changes them.
+  if (steps.size() == 5 && steps[2].op == PECallPlan::Op::CALL) {
+    const PEValue* first = operandOf(steps[0]);
+    const PEValue* second = first != nullptr ? operandOf(steps[1]) : nullptr;
+    const PEValue* third = second != nullptr ? operandOf(steps[3]) : nullptr;
+    if (third == nullptr) return nullptr;
+    PEValue* inner = steps[2].operands(first, second);
+    if (inner == nullptr) return nullptr;
+    PEValue* result = steps[4].operands(inner, third);
+    inner->release();
+    return result;
+  }
+  // Each operand read or computed and not used yet; a computed one is held
+  // here until its operator is computed, as the record of the operator's
+  // call would hold it.
+  struct Operand {
+    const PEValue* value;
+    PEValue* held;
+  };
+  std::array<Operand, PECallPlan::kMaxPendingOperands> pending;
+  size_t count = 0;
+  bool computed = true;
+  for (const PECallPlan::OperandStep& step : steps) {
+    if (step.op != PECallPlan::Op::CALL) {
+      const PEValue* value = operandOf(step);
+      if (value == nullptr) {
+        computed = false;
+        break;
+      }
+      pending[count++] = Operand{value, nullptr};
+      continue;
+    }
+    const Operand second = pending[--count];
+    const Operand first = pending[--count];
+    PEValue* result = step.operands(first.value, second.value);
+    if (first.held != nullptr) first.held->release();
+    if (second.held != nullptr) second.held->release();
+    if (result == nullptr) {
+      computed = false;
+      break;
+    }
+    pending[count++] = Operand{result, result};
+  }
+  if (computed) return pending[0].held;
+  // Taken the usual way instead: what was computed is let go of.
+  for (size_t place = 0; place < count; ++place) {
+    if (pending[place].held != nullptr) pending[place].held->release();
+  }
+  return nullptr;
+}
+
+__attribute__((always_inline)) inline void PEProcessor::deliverComputed(const PECallPlan::Entry& call,
+                                                                          PEValue* value) {
+  deliverValue(_top, value);
+  _top->moveTo(call.next);
+  _lastResult = STEP_VALUE;
+}
+
 // The plan of a call taken at once (by runFusedCall, or as a condition's
 // call), worked out again first when anything it was worked out from moved
 // the count on.
@@ -465,6 +548,12 @@ __attribute__((always_inline)) inline int PEProcessor::runFusedCall(PEBlock* cal
   _stepCount += steps;
   s_fusedSteps += static_cast<uint64_t>(steps);
   executedBlocks += plan->getExecutedBlocks();
+  if (plan->isComputed()) {
+    if (PEValue* value = computeOperands(*plan)) [[likely]] {
+      deliverComputed(plan->getEntries().back(), value);
+      return steps;
+    }
+  }
   runPlan(*plan);
   return steps;
 }
@@ -532,7 +621,8 @@ __attribute__((always_inline)) inline int PEProcessor::runFusedCondition(PEBlock
       executedBlocks += 1 + plan->getExecutedBlocks();
       s_fusedSteps += static_cast<uint64_t>(steps);
       s_shortSteps += 2;
-      PEValue* value = runConditionPlan(*plan);
+      PEValue* value = plan->isComputed() ? computeOperands(*plan) : nullptr;
+      if (value == nullptr) value = runConditionPlan(*plan);
       continueAfterCondition(_top, block, value);
       value->release();
       _lastResult = STEP_STATEMENT;

@@ -73,14 +73,23 @@ PEValue* handed(PEValue* result) {
 template <double (*onNumbers)(double, double), BinaryOperation operation>
 struct Arithmetic {
   template <bool kHanded>
+  static PEValue* ofNumbers(double a, double b) {
+    const double x = onNumbers(a, b);
+    return std::isfinite(x) ? finite<kHanded>(x) : nullptr;
+  }
+  template <bool kHanded>
   static PEValue* call(PEProcessor*, Name, Args& args, Frame*) {
     double a = 0;
     double b = 0;
-    if (A::twoNumbers(args, a, b)) [[likely]] {
-      const double x = onNumbers(a, b);
-      return std::isfinite(x) ? finite<kHanded>(x) : nullptr;
-    }
+    if (A::twoNumbers(args, a, b)) [[likely]] return ofNumbers<kHanded>(a, b);
     return handed<kHanded>(binaryOfValues<operation>(args));
+  }
+  // What `call<true>` gives for two arguments, both there.
+  static PEValue* operands(const PEValue* first, const PEValue* second) {
+    double a = 0;
+    double b = 0;
+    if (PEValue::readNumber(first, a) && PEValue::readNumber(second, b)) [[likely]] return ofNumbers<true>(a, b);
+    return handed<true>(operation(first, second));
   }
 };
 
@@ -128,16 +137,19 @@ PEValue* cat(PEProcessor*, Name, Args& args, Frame*) {
   return A::text(std::move(joined));
 }
 
+// The operators of two operands below compute from the two as they lie, for
+// the arguments of a call (the shared empty value for a missing one) and for
+// a plan that reads its leaves where they are (`operands`).
 struct LogicalAnd {
   template <bool kHanded>
-  static PEValue* call(PEProcessor*, Name, Args& args, Frame*) {
-    return truth<kHanded>(A::read(args, 1)->toBool() && A::read(args, 2)->toBool());
+  static PEValue* of(const PEValue* a, const PEValue* b) {
+    return truth<kHanded>(a->toBool() && b->toBool());
   }
 };
 struct LogicalOr {
   template <bool kHanded>
-  static PEValue* call(PEProcessor*, Name, Args& args, Frame*) {
-    return truth<kHanded>(A::read(args, 1)->toBool() || A::read(args, 2)->toBool());
+  static PEValue* of(const PEValue* a, const PEValue* b) {
+    return truth<kHanded>(a->toBool() || b->toBool());
   }
 };
 struct LogicalNot {
@@ -150,8 +162,8 @@ struct LogicalNot {
 template <bool kEqual>
 struct Equality {
   template <bool kHanded>
-  static PEValue* call(PEProcessor*, Name, Args& args, Frame*) {
-    return truth<kHanded>(PEValue::equals(A::read(args, 1), A::read(args, 2)) == kEqual);
+  static PEValue* of(const PEValue* a, const PEValue* b) {
+    return truth<kHanded>(PEValue::equals(a, b) == kEqual);
   }
 };
 
@@ -163,17 +175,35 @@ struct Comparison {
   static PEValue* call(PEProcessor*, Name, Args& args, Frame*) {
     return truth<kHanded>(compare(A::numberAt(args, 1), A::numberAt(args, 2)));
   }
+  static PEValue* operands(const PEValue* a, const PEValue* b) {
+    return truth<true>(compare(a->getNumber(), b->getNumber()));
+  }
 };
 bool greater(double a, double b) { return a > b; }
 bool less(double a, double b) { return a < b; }
 bool greaterOrEqual(double a, double b) { return a >= b; }
 bool lessOrEqual(double a, double b) { return a <= b; }
 
+// An operator of two operands computed by `of`, called with its arguments.
+template <class Operator>
+struct OfTwo {
+  template <bool kHanded>
+  static PEValue* call(PEProcessor*, Name, Args& args, Frame*) {
+    return Operator::template of<kHanded>(A::read(args, 1), A::read(args, 2));
+  }
+  static PEValue* operands(const PEValue* a, const PEValue* b) { return Operator::template of<true>(a, b); }
+};
+
 // An operator noted as a reader together with the function a fused plan
-// calls instead, which hands its result over.
+// calls instead, which hands its result over, and for one of two operands the
+// function of the two as they lie.
 template <class Operator>
 R::Pointer handingReader() {
-  return R::reader(Operator::template call<false>, Operator::template call<true>);
+  if constexpr (requires { &Operator::operands; }) {
+    return R::reader(Operator::template call<false>, Operator::template call<true>, Operator::operands);
+  } else {
+    return R::reader(Operator::template call<false>, Operator::template call<true>);
+  }
 }
 
 // NaN passes through as the first argument does: the result then stays empty.
@@ -243,10 +273,10 @@ void PEOperatorBuiltins::registerAll(PEBuiltinTable& table) {
   table.emplace("@mult", handingReader<Arithmetic<PENumberArithmetic::multiply, PEValue::multiply>>());
   table.emplace("@div", handingReader<Arithmetic<PENumberArithmetic::divide, PEValue::divide>>());
   table.emplace("@mod", handingReader<Arithmetic<PENumberArithmetic::modulo, PEValue::modulo>>());
-  table.emplace("@and", handingReader<LogicalAnd>());
-  table.emplace("@or", handingReader<LogicalOr>());
-  table.emplace("@eq", handingReader<Equality<true>>());
-  table.emplace("@ne", handingReader<Equality<false>>());
+  table.emplace("@and", handingReader<OfTwo<LogicalAnd>>());
+  table.emplace("@or", handingReader<OfTwo<LogicalOr>>());
+  table.emplace("@eq", handingReader<OfTwo<Equality<true>>>());
+  table.emplace("@ne", handingReader<OfTwo<Equality<false>>>());
   table.emplace("@gt", handingReader<Comparison<greater>>());
   table.emplace("@lt", handingReader<Comparison<less>>());
   table.emplace("@gte", handingReader<Comparison<greaterOrEqual>>());

@@ -98,6 +98,39 @@ std::string looped(int passes, const std::string& body) {
          R"("],"children":[)" + body + "]}";
 }
 
+std::string ifThen(const std::string& condition, const std::string& children) {
+  return R"({"call":"@if","callArgs":[)" + condition + R"(],"children":[)" + children + "]}";
+}
+
+std::string whileDo(const std::string& condition, const std::string& children) {
+  return R"({"call":"@while","callArgs":[)" + condition + R"(],"children":[)" + children + "]}";
+}
+
+// The function "fib" of the character: its condition and the arguments of its
+// calls are operators over its parameter and literals.
+std::string fibonacci() {
+  return R"({"attributes":{"blockType":"defineFunction","definitionId":"fib","x":0,"y":400},)"
+         R"("input":[{"type":"inLabel","value":"fib"},{"type":"inValue","value":"$_n","picker":"number"}],)"
+         R"("program":[)" +
+         ifThen(call("@lt", R"("$_n","2")"), call("@return", R"("$_n")")) + "," +
+         call("@return", call("@add", call("fib", call("@sub", R"("$_n","1")")) + "," +
+                                          call("fib", call("@sub", R"("$_n","2")")))) +
+         "]}";
+}
+
+// Whether a call of the program or of the functions has a plan computed from
+// its leaves.
+bool anyPlanComputed(const std::vector<PEBlock*>& programs) {
+  bool computed = false;
+  for (PEBlock* program : programs) {
+    program->visit([&computed](PEBlock* block) {
+      computed = computed || (block->is(PEBlockKind::FUNCTION) && block->getCallSite().plan.isComputed());
+      return false;
+    });
+  }
+  return computed;
+}
+
 struct Shape {
   const char* what;
   std::string statements;
@@ -245,6 +278,8 @@ class PEFusedCallsTest : public InterpreterTest {
   // changed outside the program once the run ended.
   std::function<void()> later;
   std::function<void()> undo;
+  // What looks at the program after every batch of rounds, in both runs.
+  std::function<void()> afterEachBatch;
 
   static PEBlock* firstOfKind(PEBlock* chain, PEBlockKind kind) {
     for (PEBlock* block = chain; block; block = block->getNext()) {
@@ -329,6 +364,7 @@ class PEFusedCallsTest : public InterpreterTest {
       int made = 0;
       const int answer = PEProcessor::updateRounds(1 + static_cast<int>((seed >> 16) % 13), made);
       looks.push_back(look(processor, numbers, executedFrom, made, answer));
+      if (afterEachBatch) afterEachBatch();
       PEObject::drainAutoreleasePool();
     }
     EXPECT_TRUE(processor->isEnded());
@@ -536,6 +572,167 @@ TEST_F(PEFusedCallsTest, ACallOfTheCharactersOwnFunctionIsNotTakenAtOnce) {
     // are taken at once, never the call of the function.
     EXPECT_GT(fusedSteps, 0u);
     if (c.builtin != nullptr) table.erase(std::string("@") + c.name);
+  }
+}
+
+// Operators over locals and literals are computed from their leaves as they
+// lie, without the records: what the rounds leave stays what the steps one by
+// one leave, for every kind of operand, for what gives no value, and for trees
+// that can only be taken the usual way.
+TEST_F(PEFusedCallsTest, OperatorsOverLocalsAndLiteralsLeaveWhatTheirStepsOneByOneLeave) {
+  const std::string count = call("@addToVariable", R"("$n","1")");
+  const std::string texts = call("@setVariable", R"("$_t","12")") + "," + call("@setVariable", R"("$_u","abc")");
+  const auto note = [](const std::string& operand) { return call("@note", operand); };
+  // $_l + ($_l + (... + 1)): more operands wait at once than a plan computes
+  // from its leaves.
+  const auto nestedSums = [](int depth) {
+    std::string sum = R"("1")";
+    for (int level = 0; level < depth; ++level) sum = call("@add", R"("$_l",)" + sum);
+    return sum;
+  };
+  struct Case {
+    const char* what;
+    std::string programs;
+  };
+  const Case cases[] = {
+      {"a condition of an if and of a while, one operator over a local and a literal",
+       listener("~onStart",
+                looped(6, count + "," + ifThen(call("@lt", R"("$_l","4")"), call("@addToVariable", R"("$k","1")")) +
+                              "," + whileDo(call("@lte", R"("$_l","3")"), call("@addToVariable", R"("$_l","1")"))))},
+      {"a recursive function whose condition and arguments are operators over its parameter",
+       fibonacci() + "," +
+           listener("~onStart", looped(3, call("@setVariable", R"("$y",)" + call("fib", call("@add", R"("$_l","4")"))) +
+                                              "," + call("@addToVariable", R"("$_l","1")")))},
+      {"operators over texts, texts that read as numbers, numbers and truth values",
+       listener("~onStart",
+                texts + "," +
+                    looped(5, count + "," + ifThen(call("@lt", R"("$_t","3")"), call("@addToVariable", R"("$k","1")")) +
+                                  "," + ifThen(call("@eq", R"("$_u","abc")"), call("@addToVariable", R"("$k","2")")) +
+                                  "," + ifThen(call("@and", R"("$_t","$_u")"), call("@addToVariable", R"("$k","4")")) +
+                                  "," + call("@add", R"("$_u","$_l")") + "," + call("@sub", R"("$_t","0.5")") + "," +
+                                  note(call("@add", R"("$_t","$_l")")) + "," + note(call("@ne", R"("$_u","$_t")")) +
+                                  "," + note(call("@or", R"("$_l","0")")) + "," + note(call("@gt", R"("$_u","$_l")")) +
+                                  "," + note(call("@mult", R"("$_u","2")")) + "," +
+                                  call("@addToVariable", R"("$_l","1")")))},
+      {"a division by zero and a remainder of zero, alone and inside trees",
+       listener("~onStart",
+                looped(5, count + "," + note(call("@div", R"("$_l","0")")) + "," + note(call("@mod", R"("$_l","0")")) +
+                              "," + ifThen(call("@eq", call("@div", R"("$_l","0")") + R"(,"")"),
+                                           call("@addToVariable", R"("$k","1")")) +
+                              "," + note(call("@add", call("@mod", R"("$_l","0")") + R"(,"1")")) + "," +
+                              note(call("@sub", R"("$_l",)" + call("@div", R"("1","$_l")"))) + "," +
+                              note(call("@div", call("@sub", R"("$_l","1")") + R"(,"0")"))))},
+      {"trees of operators over locals, and trees that are taken the usual way",
+       listener("~onStart",
+                looped(7, count + "," +
+                              ifThen(call("@eq", call("@mod", R"("$_l","3")") + R"(,"0")"),
+                                     call("@addToVariable", R"("$k","1")")) +
+                              "," +
+                              ifThen(call("@and", call("@lt", R"("$_l","9")") + "," +
+                                                      call("@gt", call("@sub", R"("$_l","1")") + R"(,"0")")),
+                                     call("@addToVariable", R"("$k","2")")) +
+                              "," + note(call("@mult", call("@add", R"("$_l","1")") + "," + call("@sub", R"("$_l","2")"))) +
+                              "," + note(call("@add", call("@sub", R"("$_l","1")") + R"(,"$n")")) + "," +
+                              note(call("@add", call("@echo", R"("$_l")") + R"(,"1")")) + "," +
+                              note(call("@add", call("@not", R"("$_l")") + R"(,"1")")) + "," +
+                              note(nestedSums(9)) +
+                              "," + call("@addToVariable", R"("$_l","1")")))},
+      {"a local read before it is first set, which the read makes",
+       listener("~onStart", looped(4, count + "," + ifThen(call("@lt", R"("$_new","1")"),
+                                                           call("@addToVariable", R"("$k","1")")) +
+                                          "," + note(call("@add", R"("$_other","1")")) + "," +
+                                          note(call("@add", call("@sub", R"("$_l","1")") + R"(,"$_third")")) + "," +
+                                          note(call("@sub", R"("1",)" + call("@add", R"("$_fourth","1")")))))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    bool computed = false;
+    const auto look = [this, &computed] {
+      std::vector<PEBlock*> programs = {program("~onStart")};
+      if (PEBlock* function = character->findFunction("fib")) programs.push_back(function);
+      computed = computed || anyPlanComputed(programs);
+    };
+    afterEachBatch = look;
+    EXPECT_GT(compareBothWays(c.programs), 0u);
+    afterEachBatch = nullptr;
+    EXPECT_TRUE(computed);
+  }
+}
+
+// A plan computed from its leaves is checked again as the table, a local's
+// name or its scope change under it, and what the rounds leave stays what the
+// steps one by one leave.
+TEST_F(PEFusedCallsTest, AComputedPlanFollowsTheTableAndItsLocalsAsTheyChange) {
+  const std::string statements =
+      looped(30, call("@addToVariable", R"("$n","1")") + "," +
+                     ifThen(call("@lt", R"("$_l","20")"), call("@addToVariable", R"("$_l","1")")) + "," +
+                     call("@note", call("@sub", R"("$_l","1")")));
+  const auto body = [this] { return program("~onStart")->getNext()->getNext()->getNext()->getNext()->getChildren(); };
+  const auto comparison = [body] { return firstOfKind(body()->getNext()->getArgumentLine(), PEBlockKind::FUNCTION); };
+  const auto difference = [body] {
+    return firstOfKind(body()->getNext()->getNext()->getArgumentLine(), PEBlockKind::FUNCTION);
+  };
+  const auto local = [comparison] { return firstOfKind(comparison()->getChildren(), PEBlockKind::VARIABLE); };
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    // Whether the comparison's plan is computed once the change was made.
+    bool computedAfter;
+  };
+  const Case cases[] = {
+      {"the comparison's entry replaced in place by a reader that hands nothing over",
+       [this] {
+         PEBuiltinTable& table = PEProcessor::getBuiltinTable();
+         undo = [former = table["@lt"]] { PEProcessor::getBuiltinTable()["@lt"] = former; };
+         table["@lt"] = PEArgumentReadingBuiltins::reader(peek);
+       },
+       false},
+      {"the comparison's entry replaced in place by a function noted as nothing",
+       [this] {
+         PEBuiltinTable& table = PEProcessor::getBuiltinTable();
+         undo = [former = table["@lt"]] { PEProcessor::getBuiltinTable()["@lt"] = former; };
+         table["@lt"] = [](PEProcessor*, const std::string&, std::vector<PEValue*>&, PEProcessorStackState*) {
+           return PEValue::createNumber(1);
+         };
+       },
+       false},
+      {"the comparison's entry replaced in place by another operator's",
+       [this] {
+         PEBuiltinTable& table = PEProcessor::getBuiltinTable();
+         undo = [former = table["@lt"]] { PEProcessor::getBuiltinTable()["@lt"] = former; };
+         table["@lt"] = table["@gt"];
+       },
+       // The call site keeps the function it found, which the entry no
+       // longer holds: the call is made one step at a time.
+       false},
+      {"the comparison renamed", [comparison] { comparison()->setName("@gte"); }, true},
+      {"the local read by the comparison renamed",
+       [local] { local()->getVariable()->set("other", static_cast<int>(PEVariableScope::LOCAL)); }, true},
+      {"the local read by the comparison made an instance's variable",
+       [local] { local()->getVariable()->setScope(static_cast<int>(PEVariableScope::INSTANCE)); }, true},
+      {"the difference's literal made a text",
+       [difference] {
+         PEValue* text = PEValue::create();
+         text->setText("x");
+         firstOfKind(difference()->getChildren(), PEBlockKind::VALUE)->setValue(text);
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Looked at some batches after the change; the run that takes plans
+    // comes last.
+    std::vector<bool> computed;
+    const auto change = [this, &c, &computed, comparison] {
+      c.change();
+      later = [&computed, comparison] { computed.push_back(comparison()->getCallSite().plan.isComputed()); };
+    };
+    uint64_t fusedAfter = 0;
+    const uint64_t fusedSteps = compareBothWays(listener("~onStart", statements), nullptr, change, &fusedAfter);
+    EXPECT_GT(fusedSteps, fusedAfter);
+    EXPECT_GT(fusedAfter, 0u);
+    ASSERT_FALSE(computed.empty());
+    EXPECT_EQ(computed.back(), c.computedAfter);
   }
 }
 

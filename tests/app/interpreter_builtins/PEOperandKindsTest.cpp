@@ -2,6 +2,7 @@
 // may be given: numbers, texts that read as numbers, other texts, truth
 // values, lists and dictionaries, the empty value and a missing slot. The
 // shortcuts must give exactly what the general operations give.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -262,6 +263,33 @@ class PEOperandKindsTest : public BuiltinTest {
     reference->setReference(target);
     return reference;
   }
+
+  // What `compute` gives over every pair of operands, as given and as stood
+  // for, is the operation's result, held by the caller alone and owed nothing
+  // by the autorelease set. A pair with a missing operand is left out when
+  // `everyOperandThere`.
+  void expectHandedOver(const OperatorTable& operation,
+                        const std::function<PEValue*(std::vector<PEValue*>&)>& compute, bool everyOperandThere) {
+    for (size_t row = 0; row < kOperands.size(); ++row) {
+      for (size_t column = 0; column < kOperands.size(); ++column) {
+        for (const bool stoodFor : {false, true}) {
+          SCOPED_TRACE(std::string(operation.name) + "(" + (stoodFor ? "&" : "") + kOperands[row] + ", " +
+                       (stoodFor ? "&" : "") + kOperands[column] + ")");
+          std::vector<PEValue*> args =
+              stoodFor ? std::vector<PEValue*>{standingFor(kOperands[row]), standingFor(kOperands[column])}
+                       : makeAll({kOperands[row], kOperands[column]});
+          if (everyOperandThere && (args[0] == nullptr || args[1] == nullptr)) continue;
+          PEValue* result = compute(args);
+          EXPECT_EQ(describe(result), operation.results[row][column]);
+          if (result == nullptr) continue;
+          EXPECT_EQ(result->getRefCount(), 1);
+          EXPECT_FALSE(PEObject::isAutoreleasePending(result));
+          result->release();
+        }
+      }
+    }
+    PEObject::drainAutoreleasePool();
+  }
 };
 
 TEST_F(PEOperandKindsTest, EveryOperatorOverEveryKindOfOperand) {
@@ -327,24 +355,24 @@ TEST_F(PEOperandKindsTest, TheFunctionAPlanCallsGivesTheSameResultHandedOver) {
     const PEBuiltinFunction::Pointer handing =
         PEArgumentReadingBuiltins::findHanding(PEArgumentReadingBuiltins::findFusable(table[operation.name]));
     ASSERT_NE(handing, nullptr) << operation.name;
-    for (size_t row = 0; row < kOperands.size(); ++row) {
-      for (size_t column = 0; column < kOperands.size(); ++column) {
-        for (const bool stoodFor : {false, true}) {
-          SCOPED_TRACE(std::string(operation.name) + "(" + (stoodFor ? "&" : "") + kOperands[row] + ", " +
-                       (stoodFor ? "&" : "") + kOperands[column] + ")");
-          std::vector<PEValue*> args =
-              stoodFor ? std::vector<PEValue*>{standingFor(kOperands[row]), standingFor(kOperands[column])}
-                       : makeAll({kOperands[row], kOperands[column]});
-          PEValue* result = handing(nullptr, operation.name, args, nullptr);
-          EXPECT_EQ(describe(result), operation.results[row][column]);
-          if (result == nullptr) continue;
-          EXPECT_EQ(result->getRefCount(), 1);
-          EXPECT_FALSE(PEObject::isAutoreleasePending(result));
-          result->release();
-        }
-      }
-    }
-    PEObject::drainAutoreleasePool();
+    expectHandedOver(
+        operation,
+        [&](std::vector<PEValue*>& args) { return handing(nullptr, operation.name, args, nullptr); }, false);
+  }
+}
+
+// An operator of two operands has a third function, which a plan of
+// operators computes with from its leaves as they lie: the same result as the
+// handing one, over every operand there as given and as stood for, held by
+// the caller alone and owed nothing by the autorelease set.
+TEST_F(PEOperandKindsTest, TheFunctionOfTwoOperandsGivesTheSameResultHandedOver) {
+  for (const OperatorTable& operation : kTables) {
+    const PEArgumentReadingBuiltins::Operands operands =
+        PEArgumentReadingBuiltins::findOperands(PEArgumentReadingBuiltins::findFusable(table[operation.name]));
+    ASSERT_NE(operands, nullptr) << operation.name;
+    // A plan's leaves always give a value.
+    expectHandedOver(
+        operation, [operands](std::vector<PEValue*>& args) { return operands(args[0], args[1]); }, true);
   }
 }
 
@@ -356,10 +384,15 @@ TEST_F(PEOperandKindsTest, OnlyNotedOperatorsHandTheirResultsOver) {
     const PEBuiltinFunction::Pointer fusable = PEArgumentReadingBuiltins::findFusable(table[name]);
     EXPECT_NE(fusable, nullptr);
     EXPECT_EQ(PEArgumentReadingBuiltins::findHanding(fusable), nullptr);
+    EXPECT_EQ(PEArgumentReadingBuiltins::findOperands(fusable), nullptr);
   }
+  // An operator of one operand hands its result over but has no function of
+  // two.
+  EXPECT_EQ(PEArgumentReadingBuiltins::findOperands(PEArgumentReadingBuiltins::findFusable(table["@not"])), nullptr);
   const PEBuiltinFunction probe = [](PEProcessor*, const std::string&, std::vector<PEValue*>&,
                                      PEProcessorStackState*) -> PEValue* { return nullptr; };
   EXPECT_EQ(PEArgumentReadingBuiltins::findHanding(PEArgumentReadingBuiltins::findFusable(probe)), nullptr);
+  EXPECT_EQ(PEArgumentReadingBuiltins::findOperands(PEArgumentReadingBuiltins::findFusable(probe)), nullptr);
 }
 
 }  // namespace

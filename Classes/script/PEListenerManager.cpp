@@ -1,5 +1,7 @@
 #include "script/PEListenerManager.h"
 
+#include <iterator>
+
 #include "stage/PEInstance.h"
 #include "script/PEMessageQueueItem.h"
 #include "script/PEValue.h"
@@ -58,6 +60,20 @@ void PEListenerManager::removeListener(PEBlock* listener) {
     }
   }
   _listenerIndex.erase(indexed);
+}
+
+void PEListenerManager::forgetCharacter(PECharacter* character) {
+  if (instance == nullptr) return;
+  auto& listeners = instance->_listeners;
+  for (auto event = listeners.begin(); event != listeners.end();) {
+    event->second.erase(character);
+    event = event->second.empty() ? listeners.erase(event) : std::next(event);
+  }
+  auto& index = instance->_listenerIndex;
+  for (auto indexed = index.begin(); indexed != index.end();) {
+    indexed->second.erase(character);
+    indexed = indexed->second.empty() ? index.erase(indexed) : std::next(indexed);
+  }
 }
 
 const PEListenerManager::BlockSet& PEListenerManager::getCharacterListeners(PECharacter* character,

@@ -42,6 +42,11 @@ class PEListenerManager : public PEObject {
   void addKeyReleasedListener(PECharacter* character, const std::string& key, PEBlock* listener);
   // Takes the block out of every set it was added to. The emptied sets stay.
   void removeListener(PEBlock* listener);
+  // Forgets the character under every event, emptied sets and all, in the
+  // registry if there is one (none is made for it): a character going away
+  // calls it, so that no later look at an event's listeners meets the
+  // character after it is gone.
+  static void forgetCharacter(PECharacter* character);
 
   // The character's blocks for the event, or a shared empty set.
   const BlockSet& getCharacterListeners(PECharacter* character, const std::string& event) const;

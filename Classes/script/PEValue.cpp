@@ -201,6 +201,13 @@ bool PEValue::copyFrom(const PEValue* source) {
   if (!source) return false;
   // Copying a value onto itself would count its reference and message name twice.
   if (source->_reference == this || source == this) return true;
+  // The message name this value counted is let go of once the copy's own is
+  // counted: a name both hold is never forgotten in between.
+  std::string formerName;
+  if (isMessage(_inputType)) {
+    const std::string& name = getText();
+    if (!name.empty() && name[0] == '@') formerName = name;
+  }
   copyValueFrom(source);
   _inputType = source->_inputType;
   if (_inputType == PEInputType::SELECT) _options = source->_options;
@@ -208,6 +215,7 @@ bool PEValue::copyFrom(const PEValue* source) {
     const std::string& name = getText();
     if (!name.empty() && name[0] == '@') PEListenerManager::getInstance()->retainMessageName(name);
   }
+  if (!formerName.empty()) PEListenerManager::getInstance()->releaseMessageName(formerName);
   return true;
 }
 

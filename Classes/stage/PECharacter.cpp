@@ -4,6 +4,7 @@
 
 #include "blocks/PEBlock.h"
 #include "engine/2d/Sprite.h"
+#include "script/PEListenerManager.h"
 #include "script/PEVariable.h"
 #include "sound/PENoteRequest.h"
 #include "sound/PESound.h"
@@ -61,6 +62,9 @@ PECharacter::PECharacter(int32_t id, const std::string& name) : _id(id) {
 PECharacter::~PECharacter() {
   _editorState.reset();
   clearDefinitionsAndPrograms(true);
+  // Its programs' removal leaves emptied sets under its name, which a look at
+  // an event's listeners (Play, a broadcast) would follow into freed memory.
+  PEListenerManager::forgetCharacter(this);
   removeAllPoseImages();
   removeAllSounds();
   leaveAllInstances();

@@ -130,6 +130,37 @@ TEST_F(PECharacterTest, ListenersAreRegisteredByEventMessageAndKey) {
   EXPECT_TRUE(listeners()->getCharacterListeners(character, "~onHitStay").empty());
 }
 
+// Play and broadcasts look at every character filed under an event, emptied
+// sets too: a character that goes must take its entries with it, or the next
+// look follows its pointer into freed memory.
+TEST_F(PECharacterTest, ACharacterThatGoesLeavesNoEntryUnderItsEvents) {
+  character->addProgram(program(R"([{"call":"~onStart","callArgs":[]}])"));
+  PECharacter* gone = PECharacter::create(10000002, "Dog");
+  gone->retain();
+  gone->loadProgramsFromJson(parseJson(blocktest::kLibrary), true);
+  for (const char* entry : {R"({"attributes":{},"program":[{"call":"~onStart","callArgs":[]}]})",
+                            R"({"attributes":{},"program":[{"call":"~onMessage","callArgs":["jump"]}]})"}) {
+    PEBlock* made = gone->readProgram(parseJson(entry));
+    ASSERT_NE(made, nullptr) << entry;
+    gone->addProgram(made);
+  }
+  const auto filed = [this](const std::string& event) {
+    std::vector<const PECharacter*> characters;
+    for (const auto& [filedCharacter, blocks] : listeners()->getListeners(event)) characters.push_back(filedCharacter);
+    return characters;
+  };
+  ASSERT_EQ(filed("~onStart").size(), 2u);
+  ASSERT_EQ(filed("jump").size(), 1u);
+  // Its programs go first, as an editor's clearing leaves it: emptied sets.
+  gone->clearDefinitionsAndPrograms(false);
+  ASSERT_EQ(filed("~onStart").size(), 2u);
+  gone->release();
+  PEObject::drainAutoreleasePool();
+  EXPECT_EQ(filed("~onStart"), std::vector<const PECharacter*>{character});
+  EXPECT_TRUE(filed("jump").empty());
+  EXPECT_EQ(listeners()->getCharacterListeners(character, "~onStart").size(), 1u);
+}
+
 TEST_F(PECharacterTest, FunctionsKeepTheFirstPlace) {
   auto define = [&](const std::string& name) {
     PEBlock* header = PEBlock::create(PEBlockKind::DEFINE, PEBlock::NEW);

@@ -35,6 +35,7 @@
 #include "online/PEUser.h"
 #include "platform/Platform.h"
 #include "projects/PEProjectRef.h"
+#include "script/PEListenerManager.h"
 #include "script/PEObject.h"
 #include "script/PETimerManager.h"
 #include "shell/AppDelegate.h"
@@ -225,6 +226,9 @@ class EditorProjectTest : public ::testing::Test, protected testsupport::Headles
     engine::FontAtlasCache::purgeCachedData();
     EXPECT_TRUE(PEInstance::getLiveInstances().empty());
     PETimerManager::destroyInstance();
+    // The editors made here are not the scene's, which clears the listeners
+    // when it goes: the next test starts with none, as the next visit would.
+    PEListenerManager::destroyInstance();
     AppDelegate::getInstance()->clearUsers();
     AppDelegate::getInstance()->setLanguage(engine::LanguageType::ENGLISH);
     PELog_SetEnabled(false);

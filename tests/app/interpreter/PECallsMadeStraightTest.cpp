@@ -5,6 +5,7 @@
 // each program runs both ways, in rounds of changing sizes, alone and beside
 // another processor, with something changed between two batches, and
 // everything a test can see is compared after every batch.
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -224,6 +225,101 @@ TEST_F(PECallsMadeStraightTest, AChangeBetweenTwoCallsIsMetAtTheNextCall) {
   const auto half = stops.begin() + static_cast<std::ptrdiff_t>(stops.size() / 2);
   EXPECT_EQ(std::vector<int>(stops.begin(), half), std::vector<int>(half, stops.end()));
   for (PEBlock* block : kept) block->release();
+}
+
+// A break point on any block of a recursive function is met at the steps
+// that stand at that block when the steps are taken one by one, set before
+// the run or after plans were made and calls found straight. A block right
+// after labels (the sum after the return's label, the comparison after the
+// if's) is executed by the step standing at the first of those labels: it is
+// met there, at the label's own break point, never at its own.
+TEST_F(PECallsMadeStraightTest, ABreakPointOnAnyBlockOfAFunctionIsMetWhereTheStepsOneByOneStandAtIt) {
+  const std::string statements = control("@for", R"("2")", call("@note", call("fib", R"("4")")));
+  const auto blocksOfFib = [this] {
+    std::vector<PEBlock*> blocks;
+    character->findFunction("fib")->visit([&blocks](PEBlock* block) {
+      blocks.push_back(block);
+      return false;
+    });
+    return blocks;
+  };
+  // The steps one by one: the blocks of fib, in visit order, each with the
+  // steps standing at it.
+  PEProcessor::setDirectCalls(false);
+  PEProcessor::setShortControlSteps(false);
+  load(functions() + "," + listener("~onStart", statements));
+  std::vector<std::string> names;
+  std::vector<std::vector<int>> standing;
+  int totalSteps = 0;
+  {
+    const std::vector<PEBlock*> blocks = blocksOfFib();
+    std::map<const PEBlock*, size_t> place;
+    for (PEBlock* block : blocks) {
+      place.emplace(block, names.size());
+      names.push_back(block->getName() + "#" + std::to_string(block->getKind()));
+    }
+    standing.resize(blocks.size());
+    PEProcessor* processor = start();
+    processor->retain();
+    while (!processor->isEnded() && processor->getTopFrame() != nullptr) {
+      const auto found = place.find(processor->getTopFrame()->getCurrentBlock());
+      if (found != place.end()) standing[found->second].push_back(processor->getStepCount() + 1);
+      processor->step();
+    }
+    totalSteps = processor->getStepCount();
+    processor->release();
+    EXPECT_EQ(notes, (std::vector<std::string>{"3", "3"}));
+  }
+  unload();
+  PEProcessor::setShortControlSteps(true);
+  for (const bool direct : {false, true}) {
+    for (const bool afterPlans : {false, true}) {
+      for (size_t index = 0; index < names.size(); ++index) {
+        SCOPED_TRACE(std::string(direct ? "straight" : "the general way") + (afterPlans ? ", set halfway" : "") +
+                     ", block " + std::to_string(index) + " " + names[index]);
+        PEProcessor::setDirectCalls(direct);
+        load(functions() + "," + listener("~onStart", statements));
+        PEBlock* block = blocksOfFib()[index];
+        std::vector<int> met;
+        PEProcessor* processor = start();
+        processor->retain();
+        int before = 0;
+        if (afterPlans) {
+          // About half the run in rounds that take plans and make calls
+          // straight, which the break point set then must stop.
+          int made = 0;
+          PEProcessor::updateRounds(totalSteps / 2, made);
+          before = processor->getStepCount();
+          ASSERT_GT(before, 0);
+          ASSERT_LT(before, totalSteps);
+        }
+        block->setBreakPointHandler([&met](PEProcessor* processor, PEBlock*) {
+          met.push_back(processor->getStepCount());
+          return false;
+        });
+        // The rest in rounds enough for all of it, so that every plan fits.
+        int rest = 0;
+        PEProcessor::updateRounds(totalSteps, rest);
+        std::vector<int> expected;
+        for (const int step : standing[index]) {
+          if (step > before) expected.push_back(step);
+        }
+        EXPECT_EQ(met, expected);
+        EXPECT_EQ(notes, (std::vector<std::string>{"3", "3"}));
+        processor->release();
+        unload();
+      }
+    }
+  }
+  // The sum, the first block after the return's label, is never stood at;
+  // the label before it is.
+  const auto sum =
+      std::find(names.begin(), names.end(), "@add#" + std::to_string(static_cast<int>(PEBlockKind::FUNCTION)));
+  ASSERT_NE(sum, names.end());
+  const size_t at = static_cast<size_t>(sum - names.begin());
+  EXPECT_TRUE(standing[at].empty());
+  EXPECT_FALSE(standing[at - 1].empty());
+  EXPECT_EQ(names[at - 1], "#" + std::to_string(static_cast<int>(PEBlockKind::LABEL)));
 }
 
 }  // namespace

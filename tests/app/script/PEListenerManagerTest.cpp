@@ -112,6 +112,42 @@ TEST_F(PEListenerManagerTest, RemovingTheOnlyListenerLeavesAnEmptySet) {
   EXPECT_EQ(registry->getListeners("~onTap").size(), 1u);
 }
 
+TEST_F(PEListenerManagerTest, AForgottenCharacterIsGoneUnderEveryEventAndTheOthersStay) {
+  const struct {
+    PECharacter* character;
+    const char* event;
+    PEBlock* block;
+  } filed[] = {{cat, "~onTap", blocks[0]},
+               {cat, "hello", blocks[1]},
+               {cat, "~onKeyPressed:@keycode:a", blocks[1]},
+               {dog, "~onTap", blocks[2]},
+               {dog, "hello", blocks[1]}};
+  for (const auto& entry : filed) registry->addListener(entry.character, entry.event, entry.block);
+  // An emptied set is forgotten as a full one is.
+  registry->removeListener(blocks[0]);
+  PEListenerManager::forgetCharacter(cat);
+  const PEListenerManager::CharacterListeners& tapListeners = registry->getListeners("~onTap");
+  ASSERT_EQ(tapListeners.size(), 1u);
+  EXPECT_EQ(tapListeners.count(dog), 1u);
+  EXPECT_EQ(registry->getListeners("hello").size(), 1u);
+  EXPECT_TRUE(registry->getListeners("~onKeyPressed:@keycode:a").empty());
+  EXPECT_EQ(registry->getCharacterListeners(dog, "hello"), (BlockSet{blocks[1]}));
+  // The block the two shared is still the other character's to remove.
+  registry->removeListener(blocks[1]);
+  EXPECT_TRUE(registry->getCharacterListeners(dog, "hello").empty());
+  EXPECT_EQ(registry->getListeners("hello").count(cat), 0u);
+  // A character never filed, or forgotten already, changes nothing; with no
+  // registry, none is made.
+  PEListenerManager::forgetCharacter(cat);
+  PEListenerManager::forgetCharacter(nullptr);
+  EXPECT_EQ(registry->getCharacterListeners(dog, "~onTap"), (BlockSet{blocks[2]}));
+  PEListenerManager::destroyInstance();
+  PEObject::setLeakTracking(true);
+  PEListenerManager::forgetCharacter(dog);
+  EXPECT_FALSE(PEObject::reportLeaks());
+  PEObject::setLeakTracking(false);
+}
+
 TEST_F(PEListenerManagerTest, RemovingAListenerLeavesTheOthers) {
   registry->addListener(cat, "~onTap", blocks[0]);
   registry->addListener(cat, "~onTap", blocks[1]);

@@ -465,6 +465,46 @@ TEST_F(PEValueTest, MessageNamesAreCountedWhileValuesHoldThem) {
   PEListenerManager::destroyInstance();
 }
 
+// A copy over a value that counted a message name lets go of that name: the
+// names offered are those values hold, whatever the copy's source holds.
+TEST_F(PEValueTest, ACopyOverAMessageLetsGoOfTheNameItHeld) {
+  using Names = std::vector<std::string>;
+  const struct {
+    const char* what;
+    std::function<void(PEValue*)> make;
+    Names afterCopy;
+  } sources[] = {
+      {"another message", [](PEValue* v) {
+         v->setInputType(PEInputType::MESSAGE);
+         v->setText("@b");
+       }, Names{"@b"}},
+      {"the same message", [](PEValue* v) {
+         v->setInputType(PEInputType::MESSAGE);
+         v->setText("@a");
+       }, Names{"@a"}},
+      {"a text naming a message", [](PEValue* v) { v->setText("@b"); }, Names{}},
+      {"a number", [](PEValue* v) { v->setNumber(3); }, Names{}},
+  };
+  PEListenerManager* registry = PEListenerManager::getInstance();
+  for (const auto& source : sources) {
+    SCOPED_TRACE(source.what);
+    PEValue* target = PEValue::create();
+    target->setInputType(PEInputType::MESSAGE);
+    target->setText("@a");
+    PEValue* from = PEValue::create();
+    source.make(from);
+    ASSERT_TRUE(target->copyFrom(from));
+    EXPECT_EQ(registry->getMessageNames(), source.afterCopy);
+    // Each holder lets go once: nothing is counted after both.
+    from->clearContent();
+    EXPECT_EQ(registry->getMessageNames(), source.afterCopy);
+    target->clearContent();
+    EXPECT_EQ(registry->getMessageNames(), Names{});
+    PEObject::drainAutoreleasePool();
+  }
+  PEListenerManager::destroyInstance();
+}
+
 TEST_F(PEValueTest, OtherInputTypesCountNoMessageNames) {
   PEValue* value = make("t:@go");
   value->setText("x");

@@ -85,8 +85,10 @@ struct PECallSite {
   // arguments in their order), or none of them (the call goes the general
   // way), as found while the plans' count stood at `validity` for the
   // character (0: not found). The definitions, links, table entries and
-  // argument orders it comes from all move the count on.
-  enum class Direct : uint8_t { NONE, USER_FUNCTION, RETURN, READER };
+  // argument orders it comes from all move the count on. A return whose
+  // line is one literal or variable block, labels aside, is told apart, as
+  // the lane may take it with the step that pushes its frame.
+  enum class Direct : uint8_t { NONE, USER_FUNCTION, RETURN, RETURN_OF_ONE_READ, READER };
   struct DirectCall {
     uint64_t validity = 0;
     const PECharacter* character = nullptr;

@@ -97,6 +97,9 @@ class PEProcessor : public PEObject {
   static bool getDirectCalls() { return s_directCalls; }
   // Calls made that way since the process began.
   static uint64_t getDirectCallCount() { return s_directCallCount; }
+  // Returns of one read taken with the step that pushes their frame, without
+  // it, since the process began (counted among the calls made straight).
+  static uint64_t getReturnOfOneReadCount() { return s_returnsOfOneRead; }
   // The program editor's Step while paused at a breakpoint.
   void resetFrameCountdown();
   // Debugging aids: one log line per frame or scope, innermost first.
@@ -436,11 +439,20 @@ class PEProcessor : public PEObject {
   // What completeCall does for the project's own return at its due frame:
   // what was lent to it is copied, and the scope ends with what it is given.
   void returnAtOnce(PEProcessorStackState* frame);
+  // What the return does with one value read straight for it, which no frame
+  // collected: given back as it is where the frame's would have been, else
+  // copied, and the scope ended with it.
+  void returnRead(PEValue* given);
+  // A return whose line is one read of a local or a literal, taken in the
+  // lane with the step that pushes its frame, where nothing could see the
+  // frame: answers the steps taken (2), or 0 with nothing done.
+  int runReturnOfOneRead(PEBlock* call, bool afterLabels, int left);
   // What completeCall does for a built-in that only reads and computes, once
   // the scopes' marks are in place: answers whether the call is a statement.
   bool callReaderAtOnce(PEProcessorStackState* frame, PEBlock* call, const PECallSite& site);
   static inline bool s_directCalls = true;
   static inline uint64_t s_directCallCount = 0;
+  static inline uint64_t s_returnsOfOneRead = 0;
   // The call block is the one whose argument frame it is.
   bool callInternalFunction(PEProcessorStackState* frame, PEBlock* call, const PECallSite& site);
   // Whether the frame's call is made by a built-in's name, so that a scalar

@@ -5,6 +5,7 @@
 
 #include "blocks/PEBlock.h"
 #include "interpreter/PEArgumentReadingBuiltins.h"
+#include "interpreter/PECallArguments.h"
 #include "interpreter/PECallSite.h"
 #include "interpreter/PEPlanValidity.h"
 #include "interpreter/PEProcessor.h"
@@ -108,18 +109,34 @@ bool isEndingLocal(PEProcessor* processor, const PEValue* value) {
   return false;
 }
 
-// The scope gives back a copy of what it is given, so that a variable
-// returned is not the variable itself. A value only the call's frame holds (a
-// reporter's fresh result, a copy read for the call), and a local of the
+// Whether the value given to "@return" is given back as it is: a value held
+// by nothing but the call's frame (`framesHold` references: 1 when the value
+// was collected, 0 when it was read straight for the return), as a
+// reporter's fresh result or a copy read for the call, or a local of the
 // ending scope that nothing else holds, is no one else's once the scope has
-// ended and is given back as it is: a copy could not be told from it.
+// ended: a copy could not be told from it.
+bool givesBackItself(PEProcessor* processor, const PEValue* given, int32_t framesHold) {
+  if (given->getAutoreleaseCount() != 0) return false;
+  const int32_t references = given->getRefCount();
+  return (framesHold > 0 && references == framesHold) ||
+         (references == framesHold + 1 && isEndingLocal(processor, given));
+}
+
+// The scope gives back a copy of anything else, so that a variable returned
+// is not the variable itself. Held here rather than by the autorelease set:
+// the scope takes its own reference.
+void returnCopyOf(PEProcessor* processor, PEValue* given) {
+  PEValue* copy = given->isVariable() ? static_cast<PEVariable*>(given)->copyHeld() : given->clone();
+  processor->returnFromScope(copy);
+  if (given->isVariable()) copy->release();
+}
+
 PEValue* returnBuiltin(PEProcessor* processor, const std::string&, std::vector<PEValue*>& args,
                        PEProcessorStackState*) {
   PEValue* given = args.empty() ? nullptr : args[0];
   if (given == nullptr) {
     processor->returnFromScope(PEValue::create());
-  } else if (given->getAutoreleaseCount() == 0 &&
-             (given->getRefCount() == 1 || (given->getRefCount() == 2 && isEndingLocal(processor, given)))) {
+  } else if (givesBackItself(processor, given, 1)) {
     if (args.size() == 1) {
       // The frame's reference goes to the scope, which the frame's pop would
       // otherwise let go of right after the scope took its own.
@@ -129,13 +146,20 @@ PEValue* returnBuiltin(PEProcessor* processor, const std::string&, std::vector<P
       processor->returnFromScope(given);
     }
   } else {
-    // Held here rather than by the autorelease set: the scope takes its own
-    // reference.
-    PEValue* copy = given->isVariable() ? static_cast<PEVariable*>(given)->copyHeld() : given->clone();
-    processor->returnFromScope(copy);
-    if (given->isVariable()) copy->release();
+    returnCopyOf(processor, given);
   }
   return nullptr;
+}
+
+// Whether the call's line is one literal or variable block, labels aside.
+bool linesOneRead(const PEBlock* call) {
+  const PEBlock* read = nullptr;
+  for (const PEBlock* block = PECallArguments::line(call); block != nullptr; block = block->getNext()) {
+    if (block->is(PEBlockKind::LABEL) || block->is(PEBlockKind::LABEL_IMG)) continue;
+    if (read != nullptr) return false;
+    read = block;
+  }
+  return read != nullptr && (read->is(PEBlockKind::VALUE) || read->is(PEBlockKind::VARIABLE));
 }
 
 }  // namespace
@@ -286,7 +310,7 @@ void PEProcessor::findDirectCall(PEBlock* call, PECharacter* character) {
   }
   if (builtin && site.builtin != nullptr && call->getArgumentOrder().empty()) {
     if (site.builtin->pointer() == returnBuiltin) {
-      kind = PECallSite::Direct::RETURN;
+      kind = linesOneRead(call) ? PECallSite::Direct::RETURN_OF_ONE_READ : PECallSite::Direct::RETURN;
     } else if (site.fusable != nullptr && PEArgumentReadingBuiltins::stillHolds(*site.builtin, site.fusable)) {
       // What a plan takes in: it starts and ends no processor, takes no
       // sprite off the stage and lets go of no program. The site is not
@@ -300,7 +324,27 @@ void PEProcessor::findDirectCall(PEBlock* call, PECharacter* character) {
 
 void PEProcessor::returnAtOnce(PEProcessorStackState* frame) {
   if (frame->hasBorrowedReads()) frame->settleBorrowedReads(false);
-  returnBuiltin(this, frame->getOwnerBlock()->getCallSite().builtinName, frame->getValues(), frame);
+  std::vector<PEValue*>& values = frame->getValues();
+  // The usual one, of a value only the frame holds (a reporter's fresh
+  // result), as returnBuiltin gives it back.
+  if (values.size() == 1 && givesBackItself(this, values[0], 1)) {
+    PEValue* given = values[0];
+    values.clear();
+    returnFromScopeTaking(given);
+    return;
+  }
+  returnBuiltin(this, frame->getOwnerBlock()->getCallSite().builtinName, values, frame);
+}
+
+void PEProcessor::returnRead(PEValue* given) {
+  if (givesBackItself(this, given, 0)) {
+    // The scope's reference as its result, besides the one it holds it by
+    // as a local, which its end lets go of.
+    given->retain();
+    returnFromScopeTaking(given);
+  } else {
+    returnCopyOf(this, given);
+  }
 }
 
 bool PEProcessor::callReaderAtOnce(PEProcessorStackState* frame, PEBlock* call, const PECallSite& site) {

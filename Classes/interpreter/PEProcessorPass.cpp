@@ -342,7 +342,14 @@ int PEProcessor::runAlone(int maxRounds, int& made, bool& alone, bool toEdge, bo
       if (call != nullptr) {
         if (isCallBlock(call)) {
           fused = runFusedCall(call, call != at, maxRounds - count);
-          if (call == at) statement = call;
+          if (fused == 0) {
+            // Neither a plan nor a statement a counted body repeats.
+            if (call->getCallSite().direct.kind == PECallSite::Direct::RETURN_OF_ONE_READ) {
+              fused = runReturnOfOneRead(call, call != at, maxRounds - count);
+            }
+          } else if (call == at) {
+            statement = call;
+          }
           // A plan too long for the rounds left, where a caller that reads
           // its clock takes it in the next group.
           if (fused == 0 && toEdge && count > from && overEdge(call, maxRounds - count)) {
@@ -556,6 +563,56 @@ __attribute__((always_inline)) inline int PEProcessor::runFusedCall(PEBlock* cal
   }
   runPlan(*plan);
   return steps;
+}
+
+// The two steps of a return whose line is one read, as the steps one by one
+// take them: the push's, which executes the return, and the read's, which
+// executes the read, makes the return and ends the function's scope into the
+// frame of its call. The frame that would hold the one value from the read
+// to the return is left out where nothing could see it: no break point
+// anywhere, no block of the line shown, calls made straight and none counted
+// (as directCallOf tells), a function's scope (the program's own ends the
+// processor) and no synchronized body left on the way (its lock lets a
+// waiter go on). A local read is the ending scope's own, found where it
+// already is: a first read that would make it goes one step at a time.
+__attribute__((always_inline)) inline int PEProcessor::runReturnOfOneRead(PEBlock* call, bool afterLabels, int left) {
+  if (!s_directCalls || left < 2) return 0;
+  if (PEBlock::getBreakPointCount() != 0 || directCallOf(call) != PECallSite::Direct::RETURN_OF_ONE_READ) return 0;
+  // The read and labels: the read's step skips those before it, and the one
+  // value collected makes the call due whatever follows. The frame would
+  // stand on them, marking a shown one.
+  PEBlock* read = nullptr;
+  for (PEBlock* block = PECallArguments::line(call); block != nullptr; block = block->getNext()) {
+    if (block->getSprite(PEBlock::FRAME_SPRITE) != nullptr) return 0;
+    if (!isSlot(block)) continue;
+    if (read != nullptr) return 0;
+    read = block;
+  }
+  if (read == nullptr) return 0;
+  PEProcessorStackState* scope = _scopeStack.back();
+  if (scope->_kind != PEFrameKind::FUNCTION_CALL && scope->_kind != PEFrameKind::ACTION_CALL) return 0;
+  for (size_t place = scope->_place + 1; place < _depth; ++place) {
+    if (_frames[place]->_kind == PEFrameKind::SYNCHRONIZED) return 0;
+  }
+  PEValue* given = nullptr;
+  if (read->is(PEBlockKind::VALUE)) {
+    given = read->getValue();
+  } else if (read->is(PEBlockKind::VARIABLE)) {
+    const PEVariable* variable = read->getVariable();
+    if (variable != nullptr && variable->getScope() == kLocalScope) {
+      given = PELocalLookupCache::find(read, scope, variable);
+    }
+  }
+  if (given == nullptr) return 0;
+  if (afterLabels) _top->moveTo(call);
+  _stepCount += 2;
+  executedBlocks += 2;
+  ++s_directCallCount;
+  ++s_returnsOfOneRead;
+  returnRead(given);
+  // The scope stands at no block now: its end is the rest of the read's step.
+  _lastResult = endFrame(_top, STEP_STATEMENT);
+  return 2;
 }
 
 // What completeCall does for the end of such a frame, found the same way:

@@ -4,7 +4,9 @@
 // its count. Whatever the rounds leave must be what the general way leaves:
 // each program runs both ways, in rounds of changing sizes, alone and beside
 // another processor, with something changed between two batches, and
-// everything a test can see is compared after every batch.
+// everything a test can see is compared after every batch. A return whose
+// line is one read is taken, running alone, with the step that pushes its
+// frame, without that frame.
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -25,6 +27,20 @@ std::string function(const char* kind, const char* name, const std::string& inpu
 
 const char* const kNumber = R"({"type":"inValue","value":"$_n","picker":"number"})";
 const char* const kByReference = R"({"type":"inValue","value":"$_v","picker":"variable"})";
+
+// The built-ins the programs call besides the conditions' operators.
+const char* const kBuiltins = R"json(
+{"attributes":{"blockType":"defineFunction","definitionId":"@mult","group":"Operator"},"input":[{"type":"inValue","value":"a"},{"type":"inLabel","value":"*"},{"type":"inValue","value":"b"}]},
+{"attributes":{"blockType":"defineAction","definitionId":"@pushBackArray","group":"Variable"},"input":[{"type":"inLabel","value":"add"},{"type":"inValue","value":"x"},{"type":"inLabel","value":"to"},{"type":"inValue","value":"l","picker":"variable"}]},
+{"attributes":{"blockType":"defineAction","definitionId":"@setValueForKey","group":"Variable"},"input":[{"type":"inLabel","value":"in"},{"type":"inValue","value":"l","picker":"variable"},{"type":"inLabel","value":"set"},{"type":"inValue","value":"k"},{"type":"inLabel","value":"to"},{"type":"inValue","value":"x"}]},
+{"attributes":{"blockType":"defineFunction","definitionId":"@countItems","group":"Variable"},"input":[{"type":"inLabel","value":"length of"},{"type":"inValue","value":"l"}]}
+)json";
+
+// The functions whose returns are of one read: of the parameter as it was
+// bound (by value, or by reference for a container or a variable input), of
+// the parameter written first, of a literal from an action, and from inside
+// a synchronized body.
+const char* const kReturnsOfOneRead[] = {"give", "giveRef", "twice", "act", "locked"};
 
 // The functions the programs call: a recursive reporter whose leaves return
 // their parameter, an action that writes its parameter, one that writes the
@@ -53,31 +69,71 @@ std::string functions() {
          "," +
          function("defineFunction", "deep", kNumber,
                   control("@if", call("@lt", R"("$_n","1")"), call("@return", R"("0")")) + "," +
-                      call("@return", call("@add", call("deep", call("@sub", R"("$_n","1")")) + R"(,"1")")));
+                      call("@return", call("@add", call("deep", call("@sub", R"("$_n","1")")) + R"(,"1")"))) +
+         "," + kBuiltins + "," + function("defineFunction", "give", kNumber, call("@return", R"("$_n")")) + "," +
+         function("defineFunction", "giveRef", kByReference, call("@return", R"("$_v")")) + "," +
+         function("defineFunction", "twice", kNumber,
+                  call("@setVariable", R"("$_n",)" + call("@mult", R"("$_n","2")")) + "," +
+                      call("@return", R"("$_n")")) +
+         "," +
+         function("defineAction", "act", kNumber,
+                  call("@note", R"("$_n")") + "," + call("@return", R"("done")") + "," + call("@note", R"("never")")) +
+         "," + function("defineFunction", "locked", kNumber, control("@synchronized", "", call("@return", R"("$_n")")));
 }
 
 struct Program {
   const char* what;
   std::string statements;
+  // Whether some return of one read is taken with its push, running alone:
+  // only one whose call site was found to be a return, which the first
+  // return through it finds.
+  bool returnsOfOneRead;
 };
 
 std::vector<Program> programs() {
   return {
       {"a recursive reporter into a variable and into a condition",
        call("@setVariable", R"("$r",)" + call("fib", R"("9")")) + "," +
-           control("@if", call("@lt", call("fib", R"("5")") + R"(,"6")"), call("@note", R"("small")"))},
+           control("@if", call("@lt", call("fib", R"("5")") + R"(,"6")"), call("@note", R"("small")")),
+       true},
       {"a parameter written inside the function, by value and by reference",
        call("@setVariable", R"("$k","4")") + "," + call("down", R"("$k")") + "," + call("@note", R"("$k")") + "," +
-           control("@for", R"("3")", call("bump", R"("$k")")) + "," + call("@note", R"("$k")")},
+           control("@for", R"("3")", call("bump", R"("$k")")) + "," + call("@note", R"("$k")"),
+       false},
       {"every kind of value returned, from a loop and a condition",
        call("@setVariable", R"("$g","global")") + "," +
            control("@for", R"("2")",
                    call("@note", call("pick", R"("1")")) + "," + call("@note", call("pick", R"("2")")) + "," +
                        call("@note", call("pick", R"("3")")) + "," + call("@note", call("pick", R"("4")")) + "," +
-                       call("@note", call("pick", R"("5")")))},
+                       call("@note", call("pick", R"("5")"))),
+       true},
       {"a deep recursion, and a return of the program's own",
        call("@setVariable", R"("$d",)" + call("deep", R"("120")")) + "," + call("@return", R"("$d")") + "," +
-           call("@note", R"("never")")},
+           call("@note", R"("never")"),
+       false},
+      {"a number a function returned, used twice and changed after",
+       call("@setVariable", R"("$a",)" + call("give", R"("5")")) + "," +
+           call("@note", call("@add", R"("$a",)" + call("give", R"("5")"))) + "," +
+           call("@addToVariable", R"("$a","1")") + "," + call("@note", R"("$a")") + "," +
+           call("@note", call("give", R"("$a")")) + "," + call("@note", R"("$a")"),
+       true},
+      {"a parameter written inside the function, then returned",
+       call("@note", call("twice", R"("4")")) + "," +
+           call("@setVariable", R"("$b",)" + call("twice", call("twice", R"("1")"))) + "," +
+           call("@note", call("twice", R"("$b")")) + "," + call("@note", R"("$b")"),
+       true},
+      {"a text, a list and a dictionary returned as their parameters were bound",
+       call("@setVariable", R"("$t","abc")") + "," + call("@note", call("give", R"("$t")")) + "," +
+           call("@evalVariable", R"("$l","[1,2]")") + "," +
+           call("@pushBackArray", R"("3",)" + call("give", R"("$l")")) + "," +
+           call("@note", call("@countItems", R"("$l")")) + "," + call("@evalVariable", R"("$m","{\"k\":1}")") +
+           "," + call("@setValueForKey", call("giveRef", R"("$m")") + R"(,"j","2")") + "," +
+           call("@note", call("@countItems", R"("$m")")) + "," + call("@setVariable", R"("$k","4")") + "," +
+           call("@setVariable", call("giveRef", R"("$k")") + R"(,"9")") + "," + call("@note", R"("$k")") + "," +
+           call("@note", call("@add", call("giveRef", R"("$k")") + R"(,"1")")),
+       true},
+      {"a return from an action and from inside a synchronized body",
+       control("@for", R"("2")", call("act", R"("3")") + "," + call("@note", call("locked", R"("7")"))), true},
   };
 }
 
@@ -103,6 +159,7 @@ class PECallsMadeStraightTest : public InterpreterTest {
     numberBlocks(program("~onStart"), numbers);
     if (beside) numberBlocks(program("~onTap"), numbers);
     for (const char* name : {"fib", "down", "bump", "pick", "deep"}) numberBlocks(character->findFunction(name), numbers);
+    for (const char* name : kReturnsOfOneRead) numberBlocks(character->findFunction(name), numbers);
     const uint64_t executedFrom = PEProcessor::getExecutedBlockCount();
     std::vector<std::string> looks;
     std::vector<PEProcessor*> processors{start()};
@@ -117,9 +174,12 @@ class PECallsMadeStraightTest : public InterpreterTest {
   }
 
   // Runs the program the general way and straight, compares every look, and
-  // answers how many calls were made straight.
+  // answers how many calls were made straight; `returnsOfOneRead` tells how
+  // many of them were returns of one read taken with their push.
+  uint64_t returnsOfOneRead = 0;
   uint64_t compareBothWays(const std::string& statements, bool beside = false,
                            const std::function<void()>& change = nullptr) {
+    const uint64_t returnsFrom = PEProcessor::getReturnOfOneReadCount();
     // A change may put a probe into the table: each run starts from the
     // table as it was.
     PEBuiltinTable& table = PEProcessor::getBuiltinTable();
@@ -128,6 +188,7 @@ class PECallsMadeStraightTest : public InterpreterTest {
     const std::vector<std::string> general = runBatches(statements, false, beside, change);
     table = before;
     EXPECT_EQ(PEProcessor::getDirectCallCount(), from);
+    EXPECT_EQ(PEProcessor::getReturnOfOneReadCount(), returnsFrom);
     from = PEProcessor::getDirectCallCount();
     const std::vector<std::string> straight = runBatches(statements, true, beside, change);
     table = before;
@@ -139,6 +200,7 @@ class PECallsMadeStraightTest : public InterpreterTest {
         break;
       }
     }
+    returnsOfOneRead = PEProcessor::getReturnOfOneReadCount() - returnsFrom;
     return PEProcessor::getDirectCallCount() - from;
   }
 };
@@ -148,6 +210,10 @@ TEST_F(PECallsMadeStraightTest, EveryProgramLeavesWhatTheGeneralWayLeavesAloneAn
     for (const bool beside : {false, true}) {
       SCOPED_TRACE(std::string(program.what) + (beside ? ", beside another" : ", alone"));
       EXPECT_GT(compareBothWays(program.statements, beside), 0u);
+      // Beside another, the other may run until the program ends.
+      if (!beside) {
+        EXPECT_EQ(returnsOfOneRead > 0, program.returnsOfOneRead);
+      }
     }
   }
 }
@@ -320,6 +386,98 @@ TEST_F(PECallsMadeStraightTest, ABreakPointOnAnyBlockOfAFunctionIsMetWhereTheSte
   EXPECT_TRUE(standing[at].empty());
   EXPECT_FALSE(standing[at - 1].empty());
   EXPECT_EQ(names[at - 1], "#" + std::to_string(static_cast<int>(PEBlockKind::LABEL)));
+}
+
+// A return of one read is taken with the step that pushes its frame only
+// while nothing could see that frame or the steps between: from the change
+// on, a break point anywhere, counted calls, a shown block of the return's
+// line or a probe in the table's entry send every return one step at a time,
+// and what the rounds leave stays what the general way leaves.
+TEST_F(PECallsMadeStraightTest, AReturnOfOneReadIsTakenAtOnceOnlyWhereNothingCouldSeeItsFrame) {
+  const std::string statements =
+      control("@for", R"("30")", call("@note", call("fib", R"("3")")) + "," + call("act", R"("1")"));
+  // Every block of each return's line in the functions the program calls.
+  const auto showReturnLines = [this](bool labelsOnly) {
+    for (const char* name : {"fib", "act"}) {
+      character->findFunction(name)->visit([labelsOnly](PEBlock* block) {
+        if (block->getName() != "@return") return false;
+        for (PEBlock* part = block->getArgumentLine(); part != nullptr; part = part->getNext()) {
+          if (!labelsOnly || part->is(PEBlockKind::LABEL)) part->setSprite(PEBlock::FRAME_SPRITE, engine::Node::create());
+        }
+        return false;
+      });
+    }
+  };
+  uint64_t atChange = 0;
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool takenAfter;
+  };
+  const Case cases[] = {
+      {"nothing", [] {}, true},
+      {"a break point that never stops, on the program's first block",
+       [this] { program("~onStart")->setBreakPointHandler([](PEProcessor*, PEBlock*) { return false; }); }, false},
+      {"calls counted", [this] { character->enableCallCounts = true; }, false},
+      {"every block of the returns' lines shown", [showReturnLines] { showReturnLines(false); }, false},
+      {"the labels of the returns' lines shown", [showReturnLines] { showReturnLines(true); }, false},
+      {"the return replaced by a probe",
+       [] {
+         PEProcessor::getBuiltinTable()["@return"] = [](PEProcessor* processor, const std::string&,
+                                                       std::vector<PEValue*>& args, PEProcessorStackState*) {
+           processor->returnFromScope(args.empty() ? nullptr : args[0]->clone());
+           return static_cast<PEValue*>(nullptr);
+         };
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    compareBothWays(statements, false, [&] {
+      c.change();
+      atChange = PEProcessor::getReturnOfOneReadCount();
+    });
+    EXPECT_GT(returnsOfOneRead, 0u);
+    EXPECT_EQ(PEProcessor::getReturnOfOneReadCount() > atChange, c.takenAfter);
+  }
+}
+
+// Calls nested as deep as they may be, the innermost returning its
+// parameter, and one level deeper, which stops the processor: both ways take
+// the same steps and leave the same result and notes. A second, shallow
+// call's innermost return is taken at once.
+TEST_F(PECallsMadeStraightTest, ARecursionToTheDepthLimitEndsAsTheGeneralWayEndsIt) {
+  const std::string nest =
+      function("defineFunction", "nest", kNumber,
+               control("@if", call("@lt", R"("$_n","1")"), call("@return", R"("$_n")")) + "," +
+                   call("@return", call("nest", call("@sub", R"("$_n","1")"))));
+  for (const int depth : {PEProcessor::kMaxCallDepth - 1, PEProcessor::kMaxCallDepth}) {
+    SCOPED_TRACE(depth);
+    std::vector<std::string> ends;
+    for (const bool direct : {false, true}) {
+      PEProcessor::setDirectCalls(direct);
+      load(kConditionOperators + "," + nest + "," +
+           listener("~onStart", call("@setVariable", R"("$d",)" + call("nest", "\"" + std::to_string(depth) + "\"")) +
+                                    "," + call("@note", R"("$d")") + "," + call("@note", call("nest", R"("2")"))));
+      const uint64_t returnsFrom = PEProcessor::getReturnOfOneReadCount();
+      PEProcessor* processor = start();
+      processor->retain();
+      for (int batch = 0; batch < 1000 && !processor->isEnded(); ++batch) {
+        int made = 0;
+        PEProcessor::updateRounds(997, made);
+        PEObject::drainAutoreleasePool();
+      }
+      EXPECT_TRUE(processor->isEnded());
+      std::ostringstream end;
+      end << "steps " << processor->getStepCount() << " scopes " << processor->getScopeStack().size() << " notes";
+      for (const std::string& note : notes) end << " " << note;
+      ends.push_back(end.str());
+      EXPECT_EQ(PEProcessor::getReturnOfOneReadCount() > returnsFrom, direct && depth < PEProcessor::kMaxCallDepth);
+      processor->release();
+      unload();
+    }
+    EXPECT_EQ(ends[0], ends[1]);
+  }
 }
 
 }  // namespace

@@ -291,9 +291,10 @@ __attribute__((always_inline)) inline int PEProcessor::completeDirectCall(PEProc
   if (kind == PECallSite::Direct::READER) {
     // What completeCall does for any built-in but the round's look after
     // it: such a built-in changes nothing the round looks at.
+    // Nor does it look at a mark or let go of a block, so the scopes' marks
+    // may follow later, when something that can see them runs.
     ++s_directCallCount;
     frame->setCallDone(true);
-    if (_scopeStack.back()->_place >= _syncedBelow) syncScopeMarks();
     const int result = callReaderAtOnce(frame, call, site);
     if (isOnStack(frame)) frame->setCurrentBlock(nullptr);
     return result;
@@ -626,9 +627,9 @@ void PEProcessor::dropPlanRecords() {
 template <bool kValueBack>
 __attribute__((always_inline)) inline PEValue* PEProcessor::takePlan(const PECallPlan& plan) {
   PEProcessorStackState* const* records = planRecords(plan.getDepth());
-  // What each one-by-one call does before its built-in runs, once: between
-  // the plan's calls no frame moves.
-  syncScopeMarks();
+  // A plan's built-ins look at no mark and let go of no block: the scopes'
+  // marks, which a one-by-one call brings along for a built-in that might,
+  // follow when the lane ends or before a call that might.
   const std::vector<PECallPlan::Entry>& entries = plan.getEntries();
   if (plan.isFlat()) {
     // The push, the leaves, the call: nothing to tell apart but the leaves.

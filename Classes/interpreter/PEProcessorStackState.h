@@ -11,8 +11,8 @@
 // follows the frame at the points where anything could look at it: a frame
 // moves on with a plain store, and its processor brings the marks along before
 // a breakpoint handler and when its steps end, those of the scope frames
-// before a call; a frame moving onto a block the editor shows marks it at
-// once.
+// before a call of a built-in that could look at them or let go of blocks; a
+// frame moving onto a block the editor shows marks it at once.
 #pragma once
 
 #include <cassert>

@@ -150,6 +150,76 @@ TEST_F(PEProcessorFramesTest, MarksStandWhereTheFramesStandAfterEveryRound) {
   }
 }
 
+// "@look" may look at anything, so each scope frame's block is marked by the
+// time it runs, even where the statements before it were reading calls taken
+// at once, which move the scope frames without marking; the block a scope
+// left is let go of. The clock stands still, so that the lane takes those
+// calls whole.
+TEST_F(PEProcessorFramesTest, AScopeFrameMovedByCallsTakenAtOnceIsMarkedForTheNextCallThatMayLook) {
+  std::vector<std::string> seen;
+  std::vector<PEBlock*> left;
+  PEProcessor::getBuiltinTable()["@look"] = [&seen, &left](PEProcessor* processor, const std::string&,
+                                                           std::vector<PEValue*>&, PEProcessorStackState*) {
+    std::string marks;
+    for (const PEProcessorStackState* scope : processor->getScopeStack()) {
+      const PEBlock* block = scope->getCurrentBlock();
+      marks += (block ? block->getName() : std::string("-")) + "x" +
+               std::to_string(block ? block->getExecutingCount() : 0) + " ";
+    }
+    for (const PEBlock* block : left) marks += "left " + block->getName() + "x" + std::to_string(block->getExecutingCount()) + " ";
+    seen.push_back(marks);
+    return static_cast<PEValue*>(nullptr);
+  };
+  const struct {
+    const char* name;
+    std::string entries;
+    // Blocks the frames left before the look, by name: none stays marked.
+    std::vector<const char*> left;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"in the program's own scope",
+       listener("~onStart", R"({"call":"@setVariable","callArgs":["$_a",{"call":"@add","callArgs":["1","2"]}]},
+         {"call":"@look"})"),
+       {"@setVariable", "@add"},
+       {"@lookx1 left @setVariablex0 left @addx0 "}},
+      {"in a user action's scope",
+       function("defineAction", "work", R"({"call":"@setVariable","callArgs":["$_b",{"call":"@sub","callArgs":["5","1"]}]},
+         {"call":"@look"})") +
+           "," + listener("~onStart", R"({"call":"work"})"),
+       {"@setVariable", "@sub"},
+       {"workx1 @lookx1 left @setVariablex0 left @subx0 "}},
+      {"in a counted loop's branch of a user action, after a condition taken at once",
+       function("defineAction", "work", R"({"call":"@for","callArgs":["2"],"children":[
+         {"call":"@if","callArgs":[{"call":"@lt","callArgs":["1","2"]}],"children":[
+           {"call":"@addToVariable","callArgs":["$_c","1"]},{"call":"@look"}]}]})") +
+           "," + listener("~onStart", R"({"call":"work"})"),
+       {"@lt"},
+       {"workx1 @forx1 left @ltx0 ", "workx1 @forx1 left @ltx0 "}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    seen.clear();
+    load(c.entries);
+    PEProcessor* processor = start();
+    processor->retain();
+    left.clear();
+    for (PEBlock* program : {program("~onStart"), character->findFunction("work")}) {
+      if (program == nullptr) continue;
+      program->visit([&left, &c](PEBlock* block) {
+        for (const char* name : c.left) {
+          if (block->getName() == name) left.push_back(block);
+        }
+        return false;
+      });
+    }
+    PEInterpreterPass::run([] { return int64_t{0}; });
+    EXPECT_EQ(seen, c.expected);
+    EXPECT_TRUE(processor->isEnded());
+    processor->release();
+    unload();
+  }
+}
+
 // "@dropDefinition" deletes the definition whose body runs, as the editor
 // deletes one: its blocks lose their ids, it leaves the character, and the
 // drain runs. The body's frame keeps what it stands in until it has run

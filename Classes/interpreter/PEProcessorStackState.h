@@ -47,8 +47,12 @@ class PEProcessorStackState {
   }
   PEFrameKind getKind() const { return _kind; }
   bool opensScope() const { return opensScope(_kind); }
+  // One test of a bit: every push and pop asks it.
   static bool opensScope(PEFrameKind kind) {
-    return kind == PEFrameKind::PROGRAM || kind == PEFrameKind::ACTION_CALL || kind == PEFrameKind::FUNCTION_CALL;
+    constexpr uint32_t kScopes = (1u << static_cast<int>(PEFrameKind::PROGRAM)) |
+                                 (1u << static_cast<int>(PEFrameKind::ACTION_CALL)) |
+                                 (1u << static_cast<int>(PEFrameKind::FUNCTION_CALL));
+    return ((kScopes >> (static_cast<uint32_t>(kind) & 31u)) & 1u) != 0;
   }
 
   PEBlock* getCurrentBlock() const { return _currentBlock; }

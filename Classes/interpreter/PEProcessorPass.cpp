@@ -27,22 +27,25 @@ namespace {
 constexpr int kLocalScope = static_cast<int>(PEVariableScope::LOCAL);
 constexpr int kInstanceScope = static_cast<int>(PEVariableScope::INSTANCE);
 
-// Labels and the "add an argument" part of a header: one test of a bit, as
-// every step asks it of the block it stands at.
-bool isSkipped(const PEBlock* block) {
-  constexpr uint32_t kSkipped = (1u << static_cast<int>(PEBlockKind::LABEL)) |
-                                (1u << static_cast<int>(PEBlockKind::LABEL_IMG)) |
-                                (1u << static_cast<int>(PEBlockKind::ADD_VALUE));
+// A block's kind as one bit, none for a kind past the bits: the sets of kinds
+// below are tested with one `and` each, and a lane's step that asks two of
+// them of a block loads its kind once.
+uint32_t kindBit(const PEBlock* block) {
   const auto kind = static_cast<uint32_t>(block->getKind());
-  return kind < 32 && ((kSkipped >> kind) & 1u) != 0;
+  return kind < 32 ? 1u << kind : 0u;
 }
 
-bool isCallBlock(const PEBlock* block) {
-  constexpr uint32_t kCalls =
-      (1u << static_cast<int>(PEBlockKind::ACTION)) | (1u << static_cast<int>(PEBlockKind::FUNCTION));
-  const auto kind = static_cast<uint32_t>(block->getKind());
-  return kind < 32 && ((kCalls >> kind) & 1u) != 0;
-}
+// Labels and the "add an argument" part of a header, which every step asks of
+// the block it stands at.
+constexpr uint32_t kSkippedKinds = (1u << static_cast<int>(PEBlockKind::LABEL)) |
+                                   (1u << static_cast<int>(PEBlockKind::LABEL_IMG)) |
+                                   (1u << static_cast<int>(PEBlockKind::ADD_VALUE));
+constexpr uint32_t kCallKinds =
+    (1u << static_cast<int>(PEBlockKind::ACTION)) | (1u << static_cast<int>(PEBlockKind::FUNCTION));
+
+bool isSkipped(const PEBlock* block) { return (kindBit(block) & kSkippedKinds) != 0; }
+
+bool isCallBlock(const PEBlock* block) { return (kindBit(block) & kCallKinds) != 0; }
 
 bool isLoop(const PEBlock* block, PELoopType type) {
   return block->is(PEBlockKind::LOOP) && block->getSubtype() == static_cast<int>(type);
@@ -291,9 +294,10 @@ __attribute__((always_inline)) inline int PEProcessor::completeDirectCall(PEProc
   if (kind == PECallSite::Direct::READER) {
     // What completeCall does for any built-in but the round's look after
     // it: such a built-in changes nothing the round looks at.
+    // Nor does it look at a mark or let go of a block, so the scopes' marks
+    // may follow later, when something that can see them runs.
     ++s_directCallCount;
     frame->setCallDone(true);
-    if (_scopeStack.back()->_place >= _syncedBelow) syncScopeMarks();
     const int result = callReaderAtOnce(frame, call, site);
     if (isOnStack(frame)) frame->setCurrentBlock(nullptr);
     return result;
@@ -338,9 +342,14 @@ int PEProcessor::runAlone(int maxRounds, int& made, bool& alone, bool toEdge, bo
     PEBlock* statement = nullptr;
     if (PEBlock* at = _top->_currentBlock; s_fusedCalls && at != nullptr) {
       PEBlock* call = at;
-      while (call != nullptr && isSkipped(call)) call = call->getNext();
+      uint32_t kind = kindBit(call);
+      while ((kind & kSkippedKinds) != 0) {
+        call = call->getNext();
+        if (call == nullptr) break;
+        kind = kindBit(call);
+      }
       if (call != nullptr) {
-        if (isCallBlock(call)) {
+        if ((kind & kCallKinds) != 0) {
           fused = runFusedCall(call, call != at, maxRounds - count);
           if (fused == 0) {
             // Neither a plan nor a statement a counted body repeats.
@@ -773,9 +782,9 @@ void PEProcessor::dropPlanRecords() {
 template <bool kValueBack>
 __attribute__((always_inline)) inline PEValue* PEProcessor::takePlan(const PECallPlan& plan) {
   PEProcessorStackState* const* records = planRecords(plan.getDepth());
-  // What each one-by-one call does before its built-in runs, once: between
-  // the plan's calls no frame moves.
-  syncScopeMarks();
+  // A plan's built-ins look at no mark and let go of no block: the scopes'
+  // marks, which a one-by-one call brings along for a built-in that might,
+  // follow when the lane ends or before a call that might.
   const std::vector<PECallPlan::Entry>& entries = plan.getEntries();
   if (plan.isFlat()) {
     // The push, the leaves, the call: nothing to tell apart but the leaves.
@@ -1200,10 +1209,15 @@ __attribute__((always_inline)) inline void PEProcessor::popTopFrame() {
     // The scope below is the innermost now, which may come to move.
     if (_syncedScopes >= _scopeStack.size()) _syncedScopes = _scopeStack.empty() ? 0 : _scopeStack.size() - 1;
   }
-  --_depth;
-  _top = _depth > 0 ? _frames[_depth - 1] : nullptr;
-  // The new top frame moves on with plain stores.
-  if (_syncedBelow >= _depth) _syncedBelow = _depth > 0 ? _depth - 1 : 0;
+  const size_t depth = --_depth;
+  if (depth != 0) [[likely]] {
+    _top = _frames[depth - 1];
+    // The new top frame moves on with plain stores.
+    if (_syncedBelow >= depth) _syncedBelow = depth - 1;
+  } else {
+    _top = nullptr;
+    _syncedBelow = 0;
+  }
   // Off the stack before anything is let go of.
   frame->end(scope);
 }

@@ -11,8 +11,8 @@
 // follows the frame at the points where anything could look at it: a frame
 // moves on with a plain store, and its processor brings the marks along before
 // a breakpoint handler and when its steps end, those of the scope frames
-// before a call; a frame moving onto a block the editor shows marks it at
-// once.
+// before a call of a built-in that could look at them or let go of blocks; a
+// frame moving onto a block the editor shows marks it at once.
 #pragma once
 
 #include <cassert>
@@ -47,8 +47,12 @@ class PEProcessorStackState {
   }
   PEFrameKind getKind() const { return _kind; }
   bool opensScope() const { return opensScope(_kind); }
+  // One test of a bit: every push and pop asks it.
   static bool opensScope(PEFrameKind kind) {
-    return kind == PEFrameKind::PROGRAM || kind == PEFrameKind::ACTION_CALL || kind == PEFrameKind::FUNCTION_CALL;
+    constexpr uint32_t kScopes = (1u << static_cast<int>(PEFrameKind::PROGRAM)) |
+                                 (1u << static_cast<int>(PEFrameKind::ACTION_CALL)) |
+                                 (1u << static_cast<int>(PEFrameKind::FUNCTION_CALL));
+    return ((kScopes >> (static_cast<uint32_t>(kind) & 31u)) & 1u) != 0;
   }
 
   PEBlock* getCurrentBlock() const { return _currentBlock; }

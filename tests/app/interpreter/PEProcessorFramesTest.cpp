@@ -3,6 +3,7 @@
 // more, the executing marks stand where the frames stand whenever anyone can
 // look, also through user functions and "@return", and they keep the blocks
 // the frames stand in while a call deletes the program.
+#include <functional>
 #include <map>
 
 #include "app/interpreter/InterpreterFixture.h"
@@ -11,7 +12,54 @@
 namespace interpretertest {
 namespace {
 
-using PEProcessorFramesTest = InterpreterTest;
+// Every block of the character's programs.
+std::vector<PEBlock*> blocksOf(PECharacter* character) {
+  std::vector<PEBlock*> blocks;
+  for (PEBlock* program : character->getPrograms()) {
+    program->visit([&blocks](PEBlock* block) {
+      blocks.push_back(block);
+      return false;
+    });
+  }
+  return blocks;
+}
+
+// Each block is marked executing exactly as often as frames stand on it.
+void expectMarksWhereFramesStand(const PEProcessor* processor, const std::vector<PEBlock*>& blocks, int round) {
+  std::map<PEBlock*, int> standing;
+  for (PEProcessorStackState* frame : processor->getFrameStack()) {
+    if (frame->getCurrentBlock()) ++standing[frame->getCurrentBlock()];
+  }
+  for (PEBlock* block : blocks) {
+    ASSERT_EQ(block->getExecutingCount(), standing[block]) << "round " << round << ", block " << block->getName();
+  }
+}
+
+class PEProcessorFramesTest : public InterpreterTest {
+ protected:
+  // Starts the loaded program and runs it `advance` at a time until it ends
+  // (at most `limit` times), the marks standing where the frames stand after
+  // each; once it has ended, no mark and no hold is left.
+  void runLookingAtMarks(int limit, const std::function<void()>& advance) {
+    const std::vector<PEBlock*> blocks = blocksOf(character);
+    std::map<PEBlock*, int32_t> references;
+    for (PEBlock* block : blocks) references[block] = block->getRefCount();
+    PEProcessor* processor = start();
+    processor->retain();
+    for (int round = 1; round <= limit && !processor->isEnded(); ++round) {
+      advance();
+      expectMarksWhereFramesStand(processor, blocks, round);
+      if (HasFatalFailure()) break;
+    }
+    EXPECT_TRUE(processor->isEnded());
+    processor->release();
+    PEObject::drainAutoreleasePool();
+    for (PEBlock* block : blocks) {
+      EXPECT_EQ(block->getExecutingCount(), 0) << block->getName();
+      EXPECT_EQ(block->getRefCount(), references[block]) << block->getName();
+    }
+  }
+};
 
 // A user function entry of the kind ("defineFunction" or "defineAction").
 std::string function(const char* kind, const char* name, const std::string& body) {
@@ -115,37 +163,138 @@ TEST_F(PEProcessorFramesTest, MarksStandWhereTheFramesStandAfterEveryRound) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     load(c.entries);
-    std::vector<PEBlock*> blocks;
-    for (PEBlock* program : character->getPrograms()) {
-      program->visit([&blocks](PEBlock* block) {
-        blocks.push_back(block);
+    runLookingAtMarks(200, [] { rounds(1); });
+    unload();
+  }
+}
+
+// The same after batches of several rounds, where a lane takes calls and
+// conditions at once and its frames move with plain stores until it ends:
+// frames popped and pushed again at the same place after they held locals,
+// values, a lock or a counted loop's passes, and a pass that pops a whole
+// recursion at once at its end.
+TEST_F(PEProcessorFramesTest, MarksStandWhereTheFramesStandAfterEveryBatchOfRounds) {
+  const char* const number = R"({"type":"inValue","value":"$_n","picker":"number"})";
+  const auto withInput = [](const char* kind, const char* name, const char* input, const std::string& body) {
+    return std::string(R"({"attributes":{"blockType":")") + kind + R"(","definitionId":")" + name +
+           R"(","x":"0","y":"0"},"input":[{"type":"inLabel","value":")" + name + "\"}," + input +
+           R"(],"program":[)" + body + "]}";
+  };
+  const struct {
+    const char* name;
+    std::string entries;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"a recursive reporter whose frames hold a parameter and a local, deeper and shallower in turn",
+       withInput("defineFunction", "walk", number,
+                 R"({"call":"@if","callArgs":[{"call":"@lt","callArgs":["$_n","2"]}],"children":[
+                      {"call":"@return","callArgs":["1"]}]},
+                    {"call":"@setVariable","callArgs":["$_m",{"call":"walk","callArgs":[
+                      {"call":"@sub","callArgs":["$_n","1"]}]}]},
+                    {"call":"@return","callArgs":[{"call":"@add","callArgs":["$_m",
+                      {"call":"walk","callArgs":[{"call":"@sub","callArgs":["$_n","2"]}]}]}]})") +
+           "," +
+           listener("~onStart", R"({"call":"@note","callArgs":[{"call":"walk","callArgs":["7"]}]},
+             {"call":"@note","callArgs":[{"call":"walk","callArgs":["3"]}]})"),
+       {"21", "3"}},
+      {"a locked body, then calls whose frames stand where its frame stood",
+       listener("~onStart", R"({"call":"@for","callArgs":["3"],"children":[
+         {"call":"@synchronized","children":[{"call":"@addToVariable","callArgs":["$_c","1"]}]},
+         {"call":"@note","callArgs":[{"call":"@add","callArgs":["$_c",{"call":"@echo","callArgs":["1"]}]}]}]})"),
+       {"2", "3", "4"}},
+      {"a return from inside counted loops of a user reporter, called again",
+       function("defineFunction", "first",
+                R"({"call":"@for","callArgs":["4"],"children":[{"call":"@for","callArgs":["3"],"children":[
+                     {"call":"@addToVariable","callArgs":["$_k","1"]},
+                     {"call":"@if","callArgs":[{"call":"@lt","callArgs":["2","$_k"]}],"children":[
+                       {"call":"@return","callArgs":["$_k"]}]}]}]})") +
+           "," +
+           listener("~onStart", R"({"call":"@for","callArgs":["2"],"children":[
+             {"call":"@note","callArgs":[{"call":"first"}]}]})"),
+       {"3", "3"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    load(c.entries);
+    uint32_t seed = 5;
+    runLookingAtMarks(2000, [&seed] {
+      seed = seed * 1103515245u + 12345u;
+      int made = 0;
+      PEProcessor::updateRounds(1 + static_cast<int>((seed >> 16) % 13), made);
+      // As a frame drains it.
+      PEObject::drainAutoreleasePool();
+    });
+    EXPECT_EQ(notes, c.expected);
+    unload();
+  }
+}
+
+// "@look" may look at anything, so each scope frame's block is marked by the
+// time it runs, even where the statements before it were reading calls taken
+// at once, which move the scope frames without marking; the block a scope
+// left is let go of. The clock stands still, so that the lane takes those
+// calls whole.
+TEST_F(PEProcessorFramesTest, AScopeFrameMovedByCallsTakenAtOnceIsMarkedForTheNextCallThatMayLook) {
+  std::vector<std::string> seen;
+  std::vector<PEBlock*> left;
+  PEProcessor::getBuiltinTable()["@look"] = [&seen, &left](PEProcessor* processor, const std::string&,
+                                                           std::vector<PEValue*>&, PEProcessorStackState*) {
+    std::string marks;
+    for (const PEProcessorStackState* scope : processor->getScopeStack()) {
+      const PEBlock* block = scope->getCurrentBlock();
+      marks += (block ? block->getName() : std::string("-")) + "x" +
+               std::to_string(block ? block->getExecutingCount() : 0) + " ";
+    }
+    for (const PEBlock* block : left) marks += "left " + block->getName() + "x" + std::to_string(block->getExecutingCount()) + " ";
+    seen.push_back(marks);
+    return static_cast<PEValue*>(nullptr);
+  };
+  const struct {
+    const char* name;
+    std::string entries;
+    // Blocks the frames left before the look, by name: none stays marked.
+    std::vector<const char*> left;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"in the program's own scope",
+       listener("~onStart", R"({"call":"@setVariable","callArgs":["$_a",{"call":"@add","callArgs":["1","2"]}]},
+         {"call":"@look"})"),
+       {"@setVariable", "@add"},
+       {"@lookx1 left @setVariablex0 left @addx0 "}},
+      {"in a user action's scope",
+       function("defineAction", "work", R"({"call":"@setVariable","callArgs":["$_b",{"call":"@sub","callArgs":["5","1"]}]},
+         {"call":"@look"})") +
+           "," + listener("~onStart", R"({"call":"work"})"),
+       {"@setVariable", "@sub"},
+       {"workx1 @lookx1 left @setVariablex0 left @subx0 "}},
+      {"in a counted loop's branch of a user action, after a condition taken at once",
+       function("defineAction", "work", R"({"call":"@for","callArgs":["2"],"children":[
+         {"call":"@if","callArgs":[{"call":"@lt","callArgs":["1","2"]}],"children":[
+           {"call":"@addToVariable","callArgs":["$_c","1"]},{"call":"@look"}]}]})") +
+           "," + listener("~onStart", R"({"call":"work"})"),
+       {"@lt"},
+       {"workx1 @forx1 left @ltx0 ", "workx1 @forx1 left @ltx0 "}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    seen.clear();
+    load(c.entries);
+    PEProcessor* processor = start();
+    processor->retain();
+    left.clear();
+    for (PEBlock* program : {program("~onStart"), character->findFunction("work")}) {
+      if (program == nullptr) continue;
+      program->visit([&left, &c](PEBlock* block) {
+        for (const char* name : c.left) {
+          if (block->getName() == name) left.push_back(block);
+        }
         return false;
       });
     }
-    std::map<PEBlock*, int32_t> references;
-    for (PEBlock* block : blocks) references[block] = block->getRefCount();
-    PEProcessor* processor = start();
-    processor->retain();
-    int round = 0;
-    while (!processor->isEnded() && round < 200) {
-      rounds(1);
-      ++round;
-      std::map<PEBlock*, int> standing;
-      for (PEProcessorStackState* frame : processor->getFrameStack()) {
-        if (frame->getCurrentBlock()) ++standing[frame->getCurrentBlock()];
-      }
-      for (PEBlock* block : blocks) {
-        ASSERT_EQ(block->getExecutingCount(), standing[block])
-            << "round " << round << ", block " << block->getName();
-      }
-    }
+    PEInterpreterPass::run([] { return int64_t{0}; });
+    EXPECT_EQ(seen, c.expected);
     EXPECT_TRUE(processor->isEnded());
     processor->release();
-    PEObject::drainAutoreleasePool();
-    for (PEBlock* block : blocks) {
-      EXPECT_EQ(block->getExecutingCount(), 0) << block->getName();
-      EXPECT_EQ(block->getRefCount(), references[block]) << block->getName();
-    }
     unload();
   }
 }

@@ -155,10 +155,10 @@ void PESound::applyResourceName(const std::string& name) {
     return;
   } else {
     text = "{}";
-    const std::string bundleSide = sideFileResourceOf(_resource);
-    if (engine::FileUtils::getInstance()->isFileExist(bundleSide)) {
-      platform::createDirectories(_folder);
-      platform::copyResourceFile(bundleSide, _metadataPath, false);
+    // The bundle's side file is looked up in the bundle it is copied from, as
+    // the sound itself is: the engine's search paths may name other folders.
+    platform::createDirectories(_folder);
+    if (platform::copyResourceFile(sideFileResourceOf(_resource), _metadataPath, false)) {
       text = engine::FileUtils::getInstance()->getStringFromFile(_metadataPath);
     }
   }

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include "engine/platform/FileUtilsApple.h"
+#include "platform/Bundle.h"
 #include "support/TestEnvironment.h"
 
 namespace blocktest {
@@ -22,8 +24,12 @@ class BundleFolder {
     const char* saved = std::getenv("HALCY_RESOURCES");
     saved_ = saved != nullptr ? saved : "";
     ::setenv("HALCY_RESOURCES", path_.c_str(), 1);
+    pointEngineAtResourceFolder();
   }
-  ~BundleFolder() { ::setenv("HALCY_RESOURCES", saved_.c_str(), 1); }
+  ~BundleFolder() {
+    ::setenv("HALCY_RESOURCES", saved_.c_str(), 1);
+    pointEngineAtResourceFolder();
+  }
   BundleFolder(const BundleFolder&) = delete;
   BundleFolder& operator=(const BundleFolder&) = delete;
 
@@ -31,6 +37,15 @@ class BundleFolder {
   const std::string& path() const { return path_; }
 
  private:
+  // The engine's file lookup keeps the bundle it was made with: made while a
+  // test's folder stands in, it would go on looking there for later tests.
+  static void pointEngineAtResourceFolder() {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    if (auto* bundled = dynamic_cast<engine::FileUtilsApple*>(files))
+      bundled->setBundle(platform::Bundle::mainBundle());
+    files->clearPathCaches();
+  }
+
   std::string path_;
   std::string saved_;
 };

@@ -25,6 +25,9 @@ class PESoundTest : public blocktest::CharacterTest {
  protected:
   void SetUp() override {
     CharacterTest::SetUp();
+    // The caches folder is the whole process's: a bundle sound an earlier test
+    // copied there would pass for this test's copy, or for one made too soon.
+    platform::removeFile(platform::getCachesPath("custom"));
     bundle_ = bundleFolder_.path();
     writeText(bundle_ + "custom/sounds/meow.m4a", "meow");
     writeText(bundle_ + "secret.m4a", "secret");

@@ -9,8 +9,8 @@
 #include "app/editor/EditorSceneFixture.h"
 #include "engine/2d/Label.h"
 #include "engine/2d/MenuItem.h"
+#include "platform/Platform.h"
 #include "projects/PEKpiManager.h"
-#include "settings/Settings.h"
 #include "support/SettingsFixtures.h"
 #include "ui/PEDialogBox.h"
 
@@ -21,12 +21,24 @@ class ProgrammingSceneStarsTest : public EditorSceneTest {
  protected:
   void SetUp() override {
     EditorSceneTest::SetUp();
-    // Usage-log entries are queued only while the server is in use.
+    // Usage-log entries are queued only while the server is in use. A choice
+    // an earlier test saved in the user's own file would override it.
+    forgetSettingsFiles();
     halcytest::startSettingsWith(R"({"apiBaseUrl":"http://127.0.0.1:9","useCloud":1})");
   }
   void TearDown() override {
     EditorSceneTest::TearDown();
-    Settings::getInstance()->setUseCloud(0);
+    // The next test starts from the bundle's settings, as a fresh installation
+    // would; saving "no server" instead would outlast the next start's own file.
+    forgetSettingsFiles();
+    halcytest::restartSettings();
+  }
+
+  // The installation's settings this fixture writes and the user's saved choices.
+  static void forgetSettingsFiles() {
+    for (const char* name : {"settings.json", "settings.json.lock", "my-settings.json"}) {
+      platform::removeFile(platform::getApplicationSupportPath(name));
+    }
   }
 
   // The usage-log entries of star awards, as "stars" texts.
@@ -72,7 +84,7 @@ TEST_F(ProgrammingSceneStarsTest, AStudentsStarsOnlyGrowAndEachAwardIsLoggedAndS
   EXPECT_EQ(editor->getStarDialog()->getTag(), PEProgramEditor::kStarDialogTag);
   EXPECT_EQ(captions(), std::vector<std::string>{"Excellent!!"});
   EXPECT_TRUE(editor->getStarDialog()->modal);
-  EXPECT_EQ(starEntries().size(), before + 1);
+  ASSERT_EQ(starEntries().size(), before + 1) << "the award is logged once";
   EXPECT_EQ(starEntries().back(), "3");
   frames(90);
   screenshot("star-dialog");

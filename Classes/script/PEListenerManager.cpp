@@ -64,16 +64,15 @@ void PEListenerManager::removeListener(PEBlock* listener) {
 
 void PEListenerManager::forgetCharacter(PECharacter* character) {
   if (instance == nullptr) return;
-  auto& listeners = instance->_listeners;
-  for (auto event = listeners.begin(); event != listeners.end();) {
-    event->second.erase(character);
-    event = event->second.empty() ? listeners.erase(event) : std::next(event);
-  }
-  auto& index = instance->_listenerIndex;
-  for (auto indexed = index.begin(); indexed != index.end();) {
-    indexed->second.erase(character);
-    indexed = indexed->second.empty() ? index.erase(indexed) : std::next(indexed);
-  }
+  // Out of each entry's characters, and the entries it leaves empty gone.
+  const auto forgetIn = [character](auto& entries) {
+    for (auto entry = entries.begin(); entry != entries.end();) {
+      entry->second.erase(character);
+      entry = entry->second.empty() ? entries.erase(entry) : std::next(entry);
+    }
+  };
+  forgetIn(instance->_listeners);
+  forgetIn(instance->_listenerIndex);
 }
 
 const PEListenerManager::BlockSet& PEListenerManager::getCharacterListeners(PECharacter* character,

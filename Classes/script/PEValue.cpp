@@ -46,6 +46,14 @@ constexpr std::array<bool, 256> kMayBeginNumber = [] {
 
 bool mayBeginNumber(char c) { return kMayBeginNumber[static_cast<unsigned char>(c)]; }
 
+// The message name the value counts in the listener registry, or null: a
+// message's text that names one ("@...").
+const std::string* countedMessageName(const PEValue* value) {
+  if (!isMessage(value->getInputType())) return nullptr;
+  const std::string& name = value->getText();
+  return !name.empty() && name[0] == '@' ? &name : nullptr;
+}
+
 // Whether one holder has the value to itself: its one reference, or two while
 // the autorelease set owes it the other, so that what it holds may be taken.
 bool heldByOneHolderOnly(const PEValue* value) {
@@ -140,10 +148,7 @@ void PEValue::clearDescription() {
 }
 
 void PEValue::clearContent() {
-  if (isMessage(_inputType)) {
-    const std::string& name = getText();
-    if (!name.empty() && name[0] == '@') PEListenerManager::getInstance()->releaseMessageName(name);
-  }
+  if (const std::string* name = countedMessageName(this)) PEListenerManager::getInstance()->releaseMessageName(*name);
   if (_reference) {
     PEObject* held = _reference;
     _reference = nullptr;
@@ -203,18 +208,12 @@ bool PEValue::copyFrom(const PEValue* source) {
   if (source->_reference == this || source == this) return true;
   // The message name this value counted is let go of once the copy's own is
   // counted: a name both hold is never forgotten in between.
-  std::string formerName;
-  if (isMessage(_inputType)) {
-    const std::string& name = getText();
-    if (!name.empty() && name[0] == '@') formerName = name;
-  }
+  const std::string* counted = countedMessageName(this);
+  const std::string formerName = counted != nullptr ? *counted : std::string();
   copyValueFrom(source);
   _inputType = source->_inputType;
   if (_inputType == PEInputType::SELECT) _options = source->_options;
-  if (isMessage(_inputType)) {
-    const std::string& name = getText();
-    if (!name.empty() && name[0] == '@') PEListenerManager::getInstance()->retainMessageName(name);
-  }
+  if (const std::string* name = countedMessageName(this)) PEListenerManager::getInstance()->retainMessageName(*name);
   if (!formerName.empty()) PEListenerManager::getInstance()->releaseMessageName(formerName);
   return true;
 }

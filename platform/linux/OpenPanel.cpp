@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/MainQueue.h"
+#include "platform/ModalWindow.h"
 #include "platform/linux/PanelProcess.h"
 
 namespace platform {
@@ -30,6 +31,11 @@ void showOpenPanel(const std::vector<std::string>& extensions,
     for (const std::string& extension : extensions) filter += "*." + extension + " ";
     filter.pop_back();
     arguments.push_back(filter);
+  }
+  // A child of the application's window, so it stays above it; not modal, as
+  // the window goes on taking input while the user chooses.
+  if (const unsigned long parent = modalParentWindowId(); parent != 0) {
+    arguments.push_back("--attach=" + std::to_string(parent));
   }
   // The panel is not modal: the frame loop goes on while the user chooses.
   std::thread([arguments = std::move(arguments), extensions, completion = std::move(completion)]() mutable {

@@ -26,7 +26,7 @@ std::string panelProgram(const char* variable) {
 }
 
 bool runPanelProgram(std::vector<std::string> arguments, std::string* chosen,
-                     const std::function<void()>& whileWaiting) {
+                     const std::function<void(pid_t)>& whileWaiting) {
   if (arguments.empty()) return false;
   int output[2];
   if (::pipe2(output, O_CLOEXEC) != 0) return false;
@@ -49,7 +49,7 @@ bool runPanelProgram(std::vector<std::string> arguments, std::string* chosen,
     if (whileWaiting) {
       pollfd answer{output[0], POLLIN, 0};
       const int ready = ::poll(&answer, 1, kServeIntervalMs);
-      whileWaiting();
+      whileWaiting(child);
       if (ready == 0 || (ready < 0 && errno == EINTR)) continue;
     }
     ssize_t count = ::read(output[0], buffer, sizeof(buffer));

@@ -8,6 +8,7 @@
 #include "platform/FileServices.h"
 #include "platform/ModalWindow.h"
 #include "platform/Platform.h"
+#include "platform/linux/DialogAttachment.h"
 #include "platform/linux/PanelProcess.h"
 
 namespace platform {
@@ -37,13 +38,16 @@ bool runPanel(const std::string& proposedName, std::string* chosen) {
   std::vector<std::string> arguments = {panelProgram("HALCY_SAVE_PANEL"), "--file-selection", "--save",
                                         "--confirm-overwrite", "--filename=" + startFolder() + "/" + proposedName,
                                         "--modal"};
-  if (const unsigned long parent = modalParentWindowId(); parent != 0) {
-    arguments.push_back("--attach=" + std::to_string(parent));
-  }
+  const unsigned long parent = modalParentWindowId();
+  if (parent != 0) arguments.push_back("--attach=" + std::to_string(parent));
   ModalWindow* window = modalWindow();
   if (window == nullptr) return runPanelProgram(std::move(arguments), chosen);
+  DialogAttachment attachment(parent);
   window->beginModalWait();
-  const bool answered = runPanelProgram(std::move(arguments), chosen, [window] { window->serveModalWait(); });
+  const bool answered = runPanelProgram(std::move(arguments), chosen, [window, &attachment](pid_t dialog) {
+    window->serveModalWait();
+    attachment.attach(dialog);
+  });
   window->endModalWait();
   return answered;
 }

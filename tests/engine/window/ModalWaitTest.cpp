@@ -3,9 +3,10 @@
 //
 // A stand-in for zenity waits until the script thread has done what a user
 // and the window manager do to the window meanwhile: a ping, a click, a key,
-// the close button, and a window over part of it for a moment. The window
-// answers the ping, draws its picture again where it was covered, and after
-// the dialog has answered nothing of that input arrives and the loop goes on.
+// the close button, a window over part of it for a moment and a new size. The
+// window answers the ping, draws its picture again where it was covered, and
+// after the dialog has answered nothing of that input arrives, the new size is
+// laid out and the loop goes on.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -98,6 +99,11 @@ class SavingApplication : public engine::Application {
     keys->onKeyPressed = [this](engine::EventKeyboard::KeyCode, engine::Event*) { _record.add("key pressed"); };
     dispatcher->addEventListenerWithFixedPriority(keys, 1);
 
+    dispatcher->addCustomEventListener("glview_window_resized", [this](engine::EventCustom*) {
+      const engine::Size frame = view->getFrameSize();
+      _record.add("resized " + std::to_string(static_cast<int>(frame.width)) + " x " +
+                  std::to_string(static_cast<int>(frame.height)));
+    });
     dispatcher->addCustomEventListener("director_after_update", [this](engine::EventCustom*) {
       if (frames < 10 || saving) return;
       saving = true;
@@ -140,6 +146,7 @@ TEST(ModalWaitTest, TheWindowIsServedWhileTheSaveDialogWaitsAndDropsWhatItWasGiv
   bool answeredThePing = false;
   std::string coveredPixels;
   int framesWhileWaiting = -1;
+  int resizesWhileWaiting = -1;
   auto steps = [&] {
     auto check = [&](bool ok, const std::string& what) { return checks.check(ok, what); };
     if (!check(halcytest::waitForFrames(application.frames), "window never drew")) return;
@@ -162,6 +169,10 @@ TEST(ModalWaitTest, TheWindowIsServedWhileTheSaveDialogWaitsAndDropsWhatItWasGiv
     coveredPixels = pixelAt(screenshot, 650, 410) + " " + pixelAt(screenshot, 682, 410) + " " +
                     pixelAt(screenshot, 790, 360);
     framesWhileWaiting = application.frames;
+    // A new size is laid out once the call has returned, not in its middle.
+    check(runProgram({"xdotool", "windowsize", windowText, "1000", "600"}) == 0, "xdotool resize failed");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    resizesWhileWaiting = record.count("resized 1000 x 600");
 
     std::ofstream(folder + "answer.part") << folder << "out.halcyproj\n";
     std::filesystem::rename(folder + "answer.part", folder + "answer");
@@ -191,6 +202,8 @@ TEST(ModalWaitTest, TheWindowIsServedWhileTheSaveDialogWaitsAndDropsWhatItWasGiv
   EXPECT_EQ(record.count("touch began"), 0);
   EXPECT_EQ(record.count("mouse down"), 0);
   EXPECT_EQ(record.count("key pressed"), 0);
+  EXPECT_EQ(resizesWhileWaiting, 0);
+  EXPECT_EQ(record.count("resized 1000 x 600"), 1);
   ::unsetenv("HALCY_SAVE_PANEL");
   ::unsetenv("XDG_DOCUMENTS_DIR");
 }

@@ -254,6 +254,8 @@ class PEProcessor : public PEObject {
   // The call's plan when it holds and its steps fit in the `left` rounds,
   // else null (working it out anew when something changed).
   const PECallPlan* heldPlan(PEBlock* call, int left);
+  // Counts a call the lane took no plan for, as missed or given back.
+  static void countPlanNotTaken(PEBlock* call, int left);
   // The plan's reads and calls; the caller counts the steps. The argument
   // frames the steps one by one push and pop only live inside the plan, where
   // nothing can look at them: the plan's calls collect their values in plan
@@ -317,9 +319,9 @@ class PEProcessor : public PEObject {
   // ---- Short loop and condition steps ----
   // Whether ending the condition frame of that block (an if, or a loop that
   // asks a condition) would make a call that runs nothing: its site was
-  // found for what runs now, names a built-in that the table does not hold,
-  // and no call is counted. The end then needs no call, nor what a call may
-  // change.
+  // found for what runs now, names a built-in that the table does not hold
+  // or, without "@", no function of the character with a body, and no call
+  // is counted. The end then needs no call, nor what a call may change.
   bool conditionCallsNothing(PEBlock* owner) const;
   // At an if or a loop asking a condition whose line is one call that only
   // reads and computes (labels around it aside), all of whose steps fit in
@@ -447,6 +449,7 @@ class PEProcessor : public PEObject {
   // lane with the step that pushes its frame, where nothing could see the
   // frame: answers the steps taken (2), or 0 with nothing done.
   int runReturnOfOneRead(PEBlock* call, bool afterLabels, int left);
+  int takeReturnOfOneRead(PEBlock* call, bool afterLabels);
   // What completeCall does for a built-in that only reads and computes, once
   // the scopes' marks are in place: answers whether the call is a statement.
   bool callReaderAtOnce(PEProcessorStackState* frame, PEBlock* call, const PECallSite& site);

@@ -123,7 +123,12 @@ class PEFastPaths {
   static void miss(Path path) { ++s_counts[index(path)].misses; }
   static void fallback(Path path) { ++s_counts[index(path)].fallbacks; }
 
-  static const Counts& counts(Path path) { return s_counts[index(path)]; }
+  // The path's counts since the last reset. A few hits are not counted
+  // where they are taken but worked out from what is counted there anyway:
+  // a plan taken once is computed, falls back or is not computed, and the
+  // calls made straight and the returns of one read are counted by the
+  // processor already.
+  static Counts counts(Path path);
   // The path's name as this header writes it.
   static const char* name(Path path) {
     static constexpr std::array<const char*, kPathCount> kNames = {
@@ -131,9 +136,12 @@ class PEFastPaths {
         "CONDITION_END"};
     return kNames[index(path)];
   }
-  static void reset() { s_counts = {}; }
+  static void reset();
 
  private:
   static constexpr size_t index(Path path) { return static_cast<size_t>(path); }
   static inline std::array<Counts, kPathCount> s_counts{};
+  // The processor's own counts at the last reset.
+  static inline uint64_t s_directCallsAtReset = 0;
+  static inline uint64_t s_returnsOfOneReadAtReset = 0;
 };

@@ -254,8 +254,6 @@ class PEProcessor : public PEObject {
   // The call's plan when it holds and its steps fit in the `left` rounds,
   // else null (working it out anew when something changed).
   const PECallPlan* heldPlan(PEBlock* call, int left);
-  // Counts a call the lane took no plan for, as missed or given back.
-  static void countPlanNotTaken(PEBlock* call, int left);
   // The plan's reads and calls; the caller counts the steps. The argument
   // frames the steps one by one push and pop only live inside the plan, where
   // nothing can look at them: the plan's calls collect their values in plan
@@ -278,6 +276,9 @@ class PEProcessor : public PEObject {
   PEValue* computeOperandTree(const std::vector<PECallPlan::OperandStep>& steps);
   // The leaf as it lies, or null when it is to be read the usual way.
   const PEValue* operandOf(const PECallPlan::OperandStep& step) const;
+  // The same for a leaf that is no local: an instance's variable as read,
+  // or null for any other.
+  __attribute__((noinline)) const PEValue* instanceOperandOf(PEBlock* leaf) const;
   // The outermost call's end with the value computed, into the top frame, as
   // `endPlannedCall` ends a call that delivers a value.
   void deliverComputed(const PECallPlan::Entry& call, PEValue* value);

@@ -300,7 +300,6 @@ __attribute__((always_inline)) inline int PEProcessor::completeDirectCall(PEProc
     PEFastPaths::miss(PEFastPaths::Path::DIRECT_CALL);
     return -1;
   }
-  PEFastPaths::hit(PEFastPaths::Path::DIRECT_CALL);
   if (kind == PECallSite::Direct::READER) {
     // What completeCall does for any built-in but the round's look after
     // it: such a built-in changes nothing the round looks at.
@@ -455,16 +454,20 @@ int PEProcessor::runAlone(int maxRounds, int& made, bool& alone, bool toEdge, bo
 __attribute__((always_inline)) inline const PEValue* PEProcessor::operandOf(
     const PECallPlan::OperandStep& step) const {
   if (step.op == PECallPlan::Op::VALUE) return step.leaf->getValue();
-  PEVariable* variable = step.leaf->getVariable();
-  if (variable == nullptr) [[unlikely]] return nullptr;
-  if (variable->getScope() == kLocalScope) return PELocalLookupCache::find(step.leaf, innermostScope(), variable);
-  if (variable->getScope() != kInstanceScope) [[unlikely]] return nullptr;
+  const PEVariable* variable = step.leaf->getVariable();
+  if (variable == nullptr || variable->getScope() != kLocalScope) [[unlikely]] return instanceOperandOf(step.leaf);
+  return PELocalLookupCache::find(step.leaf, innermostScope(), variable);
+}
+
+// Out of the way of the locals' reads, which the computed plans make most.
+const PEValue* PEProcessor::instanceOperandOf(PEBlock* leaf) const {
+  PEVariable* variable = leaf->getVariable();
+  if (variable == nullptr || variable->getScope() != kInstanceScope) return nullptr;
   // The instance's variable as a read gives it, its getter run: an operator
   // only reads it, and nothing changes it before the operator is computed,
   // so the copy a read would hand over could not be told from it.
   bool shared = false;
-  return _instance->readVariable(PEVariableLookupCache::find(step.leaf, _instance, variable), variable->getName(),
-                                 &shared);
+  return _instance->readVariable(PEVariableLookupCache::find(leaf, _instance, variable), variable->getName(), &shared);
 }
 
 // The operators only read what they are given and make no call that could
@@ -551,32 +554,32 @@ __attribute__((always_inline)) inline const PECallPlan* PEProcessor::heldPlan(PE
   // says so in one load. A site not found yet, or found before something
   // changed, only sends the call one step at a time once, which finds it.
   PECallSite& site = call->getCallSite();
-  if (site.fusable == nullptr) return nullptr;
+  if (site.fusable == nullptr) {
+    PEFastPaths::miss(PEFastPaths::Path::PLAN);
+    return nullptr;
+  }
   PECallPlan& plan = site.plan;
   const PECharacter* character = _instance->getCharacter();
   // Every change the plan was worked out from moves one count on, a break
   // point set where there was none too: while it stays, the plan holds.
   if (!plan.holdsFor(PEPlanValidity::current(), character)) [[unlikely]] {
-    if (PEBlock::getBreakPointCount() != 0) return nullptr;
+    if (PEBlock::getBreakPointCount() != 0) {
+      PEFastPaths::miss(PEFastPaths::Path::PLAN);
+      return nullptr;
+    }
     plan.make(call, PECallPlan::Key::current(character));
   }
-  // Not folded into the count: a plain field of the character.
-  if (character != nullptr && character->enableCallCounts) return nullptr;
   const int steps = plan.getSteps();
-  if (steps == 0 || steps > left) return nullptr;
-  return &plan;
-}
-
-// A call the lane stood at and took no plan for: one without a plan (its
-// tree does more than read and compute, or it has none yet), or one whose
-// plan did not fit in the rounds left.
-void PEProcessor::countPlanNotTaken(PEBlock* call, int left) {
-  const PECallPlan& plan = call->getCallSite().plan;
-  if (call->getCallSite().fusable != nullptr && plan.getSteps() > left) {
-    PEFastPaths::fallback(PEFastPaths::Path::PLAN);
-  } else {
+  // Not folded into the count: a plain field of the character.
+  if (steps == 0 || (character != nullptr && character->enableCallCounts)) {
     PEFastPaths::miss(PEFastPaths::Path::PLAN);
+    return nullptr;
   }
+  if (steps > left) {
+    PEFastPaths::fallback(PEFastPaths::Path::PLAN);
+    return nullptr;
+  }
+  return &plan;
 }
 
 // Only a processor running alone, plainly runnable, comes here: nothing else
@@ -589,11 +592,7 @@ void PEProcessor::countPlanNotTaken(PEBlock* call, int left) {
 // replaced.
 __attribute__((always_inline)) inline int PEProcessor::runFusedCall(PEBlock* call, bool afterLabels, int left) {
   const PECallPlan* plan = heldPlan(call, left);
-  if (plan == nullptr) {
-    countPlanNotTaken(call, left);
-    return 0;
-  }
-  PEFastPaths::hit(PEFastPaths::Path::PLAN);
+  if (plan == nullptr) return 0;
   // Onto the call past the labels, as the push's step moves.
   if (afterLabels) _top->moveTo(call);
   const int steps = plan->getSteps();
@@ -631,11 +630,7 @@ __attribute__((always_inline)) inline int PEProcessor::runReturnOfOneRead(PEBloc
     return 0;
   }
   const int taken = takeReturnOfOneRead(call, afterLabels);
-  if (taken == 0) {
-    PEFastPaths::fallback(PEFastPaths::Path::RETURN_OF_ONE_READ);
-  } else {
-    PEFastPaths::hit(PEFastPaths::Path::RETURN_OF_ONE_READ);
-  }
+  if (taken == 0) PEFastPaths::fallback(PEFastPaths::Path::RETURN_OF_ONE_READ);
   return taken;
 }
 
@@ -760,7 +755,6 @@ __attribute__((always_inline)) inline int PEProcessor::runFusedCondition(PEBlock
       s_fusedSteps += static_cast<uint64_t>(steps);
       s_shortSteps += 2;
       PEFastPaths::hit(PEFastPaths::Path::CONDITION);
-      PEFastPaths::hit(PEFastPaths::Path::PLAN);
       PEValue* value = plan->isComputed() ? computeOperands(*plan) : nullptr;
       if (plan->isComputed()) {
         if (value != nullptr) {

@@ -61,7 +61,7 @@ void printFastPaths(const char* folder, uint64_t runs) {
                "fallbacks");
   for (size_t index = 0; index < PEFastPaths::kPathCount; ++index) {
     const auto path = static_cast<PEFastPaths::Path>(index);
-    const PEFastPaths::Counts& counts = PEFastPaths::counts(path);
+    const PEFastPaths::Counts counts = PEFastPaths::counts(path);
     std::fprintf(stderr, "  %-20s %12llu %12llu %12llu\n", PEFastPaths::name(path),
                  static_cast<unsigned long long>(counts.hits / runs),
                  static_cast<unsigned long long>(counts.misses / runs),

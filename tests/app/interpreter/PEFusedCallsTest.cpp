@@ -243,6 +243,11 @@ std::vector<Shape> shapes() {
                      call("@setVariable", R"("$v",)" + call("@array", "")) + "," +
                      call("@setVariable", R"("$u",)" + call("@cat", R"("$s",)" + call("@max", R"("1","2")")))),
        true},
+      {"loop bodies ending in a condition: a counted one's, and a plain one's left by a return",
+       looped(3, count + "," + ifThen(call("@lt", R"("$n","2")"), call("@addToVariable", R"("$k","1")"))) + "," +
+           R"({"call":"@forever","children":[)" + count + "," +
+           ifThen(call("@gt", R"("$n","25")"), call("@return", R"("$n")")) + "]}",
+       true},
       {"the palette's if, if/else, while and counted loop, named without the mark, over instance variables",
        looped(4, count + "," + R"({"call":"~if","callArgs":[)" + call("@lt", R"("$n","3")") + R"(],"children":[)" +
                      call("@addToVariable", R"("$k","1")") + "]}," + R"({"call":"~ifElse","callArgs":[)" +
@@ -945,7 +950,7 @@ TEST_F(PEFusedCallsTest, EachFastPathCountsItsHitsMissesAndFallbacks) {
     processor->release();
     for (const Expect& e : c.expected) {
       SCOPED_TRACE(PEFastPaths::name(e.path));
-      const PEFastPaths::Counts& counts = PEFastPaths::counts(e.path);
+      const PEFastPaths::Counts counts = PEFastPaths::counts(e.path);
       check("hits", counts.hits, e.hits);
       check("misses", counts.misses, e.misses);
       check("fallbacks", counts.fallbacks, e.fallbacks);

@@ -42,17 +42,14 @@ class StudentNewWorkTest : public ShippedLibrarySceneTest, public ::testing::Wit
  protected:
   void SetUp() override {
     ShippedLibrarySceneTest::SetUp();
-    AppDelegate* app = AppDelegate::getInstance();
-    app->setCurrentUser(std::string("student-") + std::to_string(GetParam().shippedId) + "-" +
-                        std::to_string(GetParam().lessonNo));
-    platform::removeFile(app->getUserDataFolder(""));
+    useFreshPlayer(std::string("student-") + std::to_string(GetParam().shippedId) + "-" +
+                   std::to_string(GetParam().lessonNo));
     Settings::destroyInstance();
     setRole(0);
-    app->getCurrentUser()->setLessonNo(GetParam().lessonNo);
+    AppDelegate::getInstance()->getCurrentUser()->setLessonNo(GetParam().lessonNo);
   }
 
   void TearDown() override {
-    AppDelegate::getInstance()->getCurrentUser()->setLessonNo(1);
     ShippedLibrarySceneTest::TearDown();
     Settings::destroyInstance();
   }

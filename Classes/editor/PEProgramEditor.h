@@ -546,6 +546,9 @@ class PEProgramEditor : public engine::Layer,
   engine::Vec2 touchMax;
   engine::Vec2 touchMin;
   PEBlock* pickedPaletteBlock = nullptr;
+  // Where the finger pressed the palette block, from the block's top left in
+  // the block's own units: the copy taken out keeps that point under the finger.
+  engine::Vec2 pickedPaletteOffset;
   // Retained.
   PEBlock* tappedValueBlock = nullptr;
   // Retained.
@@ -601,7 +604,9 @@ class PEProgramEditor : public engine::Layer,
   // Lays the program out in front of every other (from topDepth, which
   // refreshBlocks keeps for the shown character).
   void bringToFront(PEBlock* root);
-  void takeOutOfPalette(engine::Touch* touch, const engine::Vec2& p);
+  void takeOutOfPalette(const engine::Vec2& p);
+  // The drag layer takes the scale of the canvas's inner node.
+  void syncDragLayerScale();
   void findDropTargetAt(const engine::Vec2& p);
   void blinkSlot(PEBlock* slot);
   void endTappedValue();

@@ -133,6 +133,11 @@ void PEProgramEditor::showCanvasView(const engine::Vec2& scroll, float scale, co
   _scriptsCanvas->setScrollRect(canvas);
   _scriptsCanvas->innerNode->setScale(scale);
   _scriptsCanvas->innerNode->setPosition(scroll);
+  syncDragLayerScale();
+}
+
+void PEProgramEditor::syncDragLayerScale() {
+  if (_dragLayer != nullptr && _scriptsCanvas != nullptr) _dragLayer->setScale(_scriptsCanvas->innerNode->getScale());
 }
 
 engine::Rect PEProgramEditor::fitScrollRect(const engine::Rect& current, const std::vector<engine::Rect>& boxes,
@@ -269,7 +274,7 @@ void PEProgramEditor::onScroll(PEScrollingLayer* layer) {
   if (layer == nullptr || layer != _scriptsCanvas) return;
   drawProgramLattice();
   drawProgramNavigator();
-  if (_dragLayer != nullptr) _dragLayer->setScale(_scriptsCanvas->innerNode->getScale());
+  syncDragLayerScale();
 }
 
 void PEProgramEditor::putAwayCharacterScripts() {

@@ -52,6 +52,8 @@ bool PEProgramEditor::onTouchBegan(PEScrollingLayer* layer, engine::Touch* touch
   if (lock || closing || draggedChain != nullptr || getEditingState() != 1 || touch == nullptr || _dragLayer == nullptr) {
     return false;
   }
+  // A chain is drawn in the drag layer at the canvas's scale.
+  syncDragLayerScale();
   const engine::Vec2 p = _dragLayer->convertToNodeSpace(touch->getLocation());
   touchStart = touchPrev = touchMax = touchMin = p;
   isTap = false;
@@ -68,6 +70,10 @@ bool PEProgramEditor::onTouchBegan(PEScrollingLayer* layer, engine::Touch* touch
       return false;
     }
     pickedPaletteBlock = block;
+    if (block != nullptr) {
+      pickedPaletteOffset = layer->innerNode->convertToNodeSpace(touch->getLocation()) -
+                            engine::Vec2(block->getX(), block->getY());
+    }
     return false;
   }
   if (layer != _scriptsCanvas || isChooserVisible() || getCurrentCharacter() == nullptr) return false;
@@ -116,13 +122,14 @@ bool PEProgramEditor::onSecondTouchBegan(PEScrollingLayer* layer, engine::Touch*
   return true;
 }
 
-void PEProgramEditor::takeOutOfPalette(engine::Touch* /*touch*/, const engine::Vec2& p) {
+void PEProgramEditor::takeOutOfPalette(const engine::Vec2& p) {
   PECharacter* character = getCurrentCharacter();
   PEBlock* source = pickedPaletteBlock;
   pickedPaletteBlock = nullptr;
   if (character == nullptr || source == nullptr) return;
-  // The finger holds the copy near its lower right.
-  const engine::Vec2 pos(p.x - 0.7f * source->getWidth(), p.y + 0.7f * source->getHeight());
+  // The point of the block the finger pressed stays under the finger; the
+  // copy is drawn at the canvas's scale, which the drag layer has taken.
+  const engine::Vec2 pos = p - pickedPaletteOffset;
   PEBlock* copy = source->cloneChain();
   copy->retain();
   draggedChain = copy;
@@ -156,7 +163,7 @@ bool PEProgramEditor::onTouchMoved(PEScrollingLayer* layer, engine::Touch* touch
     if (pickedPaletteBlock != nullptr && draggedChain == nullptr &&
         ((std::fabs(s.y - p.y) < 16 && std::fabs(s.x - p.x) > 16) || std::fabs(s.x - p.x) > w / 2 ||
          p.x > w + kColumnWidth)) {
-      takeOutOfPalette(touch, p);
+      takeOutOfPalette(p);
     }
     if (draggedChain != nullptr && touch != nullptr && isChooserVisible() && _blockChooser->containsTouch(touch)) {
       _blockChooser->makeRoomAt(draggedChain, touch);

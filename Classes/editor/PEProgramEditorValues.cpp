@@ -40,7 +40,9 @@ void PEProgramEditor::relayValueBlock(PEBlock* block) {
   if (block->areSpritesCreated()) {
     engine::Node* layer = block->getSpriteParent();
     if (layer == nullptr && _scriptsCanvas != nullptr) layer = _scriptsCanvas->innerNode;
-    block->removeSpritesRecursive();
+    // Only the block's own sprites: the labels and values after it in its
+    // line keep theirs.
+    block->removeSprites();
     if (layer != nullptr) block->addToLayer(layer, false);
   }
   block->measureSelf();

@@ -14,6 +14,8 @@ opens and runs with the palette a child sees.
 
 from collections import namedtuple
 
+from content_levels import level_names
+
 # A character: its name per language, the drawing of its one pose and the
 # pose's size in points, where its instance stands on the 800 × 431 stage
 # (origin bottom left) and its programs (functions of the language code that
@@ -22,7 +24,9 @@ Sprite = namedtuple("Sprite", "id name art size at programs")
 
 # One project: id, names per language, lesson number, description per
 # language, the backdrop's drawing, the characters, the palette's blocks
-# (None: the whole library) and more project options.
+# (a lesson names its own; other projects the names the table offers a
+# student at a level, which a copy of a template trades for its player's
+# level when it is first opened) and more project options.
 Project = namedtuple("Project", "id name lesson description backdrop sprites showblocks options")
 Project.__new__.__defaults__ = (None, {})
 
@@ -37,8 +41,16 @@ def call(name, *args, children=None):
     return block
 
 
-def program(event, *blocks, x=10, y=10):
-    return {"attributes": {"type": "program", "x": x, "y": y}, "program": [call(event)] + list(blocks)}
+# The first view of a character's scripts (the canvas of an 800 × 500 window
+# beside the open palette, at scale 1.3) shows block x from about -492 to -141
+# and y from about -738 down to -1123; programs are placed from its top left,
+# below the canvas title, x and y counting right and down from there.
+VIEW_LEFT, VIEW_TOP = -470, -790
+
+
+def program(event, *blocks, x=0, y=0):
+    return {"attributes": {"type": "program", "x": VIEW_LEFT + x, "y": VIEW_TOP - y},
+            "program": [call(event)] + list(blocks)}
 
 
 def bouncing(angle, step, *more):
@@ -101,7 +113,7 @@ TUTORIAL = [
         "sky",
         [Sprite(10000032, words("Ball", "ボール"), "ball", (80, 80), (400, 215),
                 lambda c: [bouncing("30", "6"),
-                           program("~onTap", say(GOT_ME[c], "1"), call("@setStar", "3"), x=10, y=200)])],
+                           program("~onTap", say(GOT_ME[c], "1"), call("@setStar", "3"), y=215)])],
         ["~onStart", "~onTap", "~loop", "@forwardN", "@bounceAtEdge", "setAngle", "@say"]),
 ]
 
@@ -110,7 +122,8 @@ TEMPLATES = [
         10000300, words("New work", "あたらしい さくひん"), 0,
         words("", ""),
         "meadow",
-        [Sprite(10000304, words("Cat", "ねこ"), "cat", (120, 120), (400, 180), lambda c: [])]),
+        [Sprite(10000304, words("Cat", "ねこ"), "cat", (120, 120), (400, 180), lambda c: [])],
+        level_names(1)),
     Project(
         10000301, words("Story", "おはなし"), 0,
         words("Two friends talk. Give them more to say!", "ふたりが おはなしするよ。もっと しゃべらせよう!"),
@@ -118,14 +131,16 @@ TEMPLATES = [
         [Sprite(10000302, words("Cat", "ねこ"), "cat", (120, 120), (250, 180),
                 lambda c: [program("~onStart", say(STORY[0][c]))]),
          Sprite(10000303, words("Dog", "いぬ"), "dog", (120, 120), (550, 180),
-                lambda c: [program("~onStart", call("@sleep", "2"), say(STORY[1][c]))])]),
+                lambda c: [program("~onStart", call("@sleep", "2"), say(STORY[1][c]))])],
+        level_names(9)),
     Project(
         10000302, words("Game", "ゲーム"), 0,
         words("A ball bounces around. Make a game with it!", "ボールが はねまわるよ。ゲームを つくろう!"),
         "sky",
         [Sprite(10000305, words("Ball", "ボール"), "ball", (80, 80), (400, 215),
                 lambda c: [bouncing("45", "5"),
-                           program("~onTap", say(BOING[c], "1"), x=10, y=200)])]),
+                           program("~onTap", say(BOING[c], "1"), y=215)])],
+        level_names(9)),
 ]
 
 RULES_LESSON = [
@@ -135,7 +150,7 @@ RULES_LESSON = [
         "classroom",
         [Sprite(10000003, words("Owl", "ふくろう"), "owl", (140, 140), (400, 190),
                 lambda c: [program("~onStart", *[say(line[c], "3") for line in RULES]),
-                           program("~onTap", say(PROMISED[c], "3"), call("@setStar", "3"), x=10, y=330)])],
+                           program("~onTap", say(PROMISED[c], "3"), call("@setStar", "3"), y=280)])],
         ["~onStart", "~onTap", "@say"]),
 ]
 
@@ -147,14 +162,16 @@ SAMPLES = [
         [Sprite(10000202, words("Ball", "ボール"), "ball", (80, 80), (250, 200),
                 lambda c: [bouncing("30", "6", call("@bounceAtHit"))]),
          Sprite(10000203, words("Big ball", "おおきな ボール"), "ball", (120, 120), (550, 200),
-                lambda c: [bouncing("200", "4", call("@bounceAtHit"))])]),
+                lambda c: [bouncing("200", "4", call("@bounceAtHit"))])],
+        level_names(7)),
     Project(
         10000211, words("Drum beat", "ドラムの リズム"), 0,
         words("Tap the drum to play a beat.", "ドラムを タップすると リズムが なるよ。"),
         "classroom",
         [Sprite(10000212, words("Drum", "ドラム"), "drum", (140, 120), (400, 180),
                 lambda c: [program("~onTap", call("~for", "2", children=[
-                    call("@playDrum", "2", "80"), call("@rest", "1"), call("@playDrum", "1", "80"), call("@rest", "1")]))])]),
+                    call("@playDrum", "2", "80"), call("@rest", "1"), call("@playDrum", "1", "80"), call("@rest", "1")]))])],
+        level_names(4)),
 ]
 
 # The lists: name, kind, title and description per language, colour, and the

@@ -101,6 +101,17 @@ class EditorSceneTest : public uitest::AppWindowTest {
     if (PEProjectDatabase* store = AppDelegate::getInstance()->getProjectDatabase()) {
       store->deleteProjectsInRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     }
+    if (!previousUser.empty()) AppDelegate::getInstance()->setCurrentUser(previousUser);
+  }
+
+  // The test plays a player of its own, with no data yet: what earlier tests
+  // left in their player's folders (project folders, include copies) is not
+  // read. The earlier player comes back at the end.
+  void useFreshPlayer(const std::string& name) {
+    AppDelegate* app = AppDelegate::getInstance();
+    if (previousUser.empty()) previousUser = app->getCurrentUserName();
+    app->setCurrentUser(name);
+    platform::removeFile(app->getUserDataFolder(""));
   }
 
   // Writes the fixture project and opens it in a new running programming scene.
@@ -162,6 +173,30 @@ class EditorSceneTest : public uitest::AppWindowTest {
     ended(toWindow(to));
     frame();
   }
+  // The mouse through the window's own entry points, at points of the design
+  // resolution: window pixels have y from the top.
+  engine::Vec2 toPixels(const engine::Vec2& world) const {
+    const engine::Rect& port = view->getViewPortRect();
+    return engine::Vec2(port.origin.x + world.x * view->getScaleX(),
+                        port.origin.y + port.size.height - world.y * view->getScaleY());
+  }
+  void mouseTo(const engine::Vec2& world) {
+    const engine::Vec2 at = toPixels(world);
+    view->onGLFWMouseMoveCallBack(view->getWindow(), at.x, at.y);
+  }
+  // GLFW's numbering: action 1 press, 0 release; button 0 the left one.
+  void leftButton(int action) { view->onGLFWMouseCallBack(view->getWindow(), 0, action, 0); }
+  void clickAt(const engine::Vec2& world) {
+    mouseTo(world);
+    leftButton(1);
+    frame();
+    leftButton(0);
+    frames(2);
+  }
+  void clickOn(engine::Node* node) {
+    const engine::Rect box = worldBox(node);
+    clickAt(engine::Vec2(box.getMidX(), box.getMidY()));
+  }
   // A finger held still at a point for that many frames, then lifted.
   void press(const engine::Vec2& design, int heldFrames) {
     began(toWindow(design));
@@ -219,6 +254,7 @@ class EditorSceneTest : public uitest::AppWindowTest {
   int64_t clockStep = 1;
   bool holdWorkers = false;
   std::vector<std::function<void()>> heldWorkers;
+  std::string previousUser;
 };
 
 // The programming scene over the bundle as the application ships it, include

@@ -399,6 +399,11 @@ TEST_F(DragTest, ADefinitionDroppedOnThePaletteComesBackOnTheNextFrame) {
 
 TEST_F(DragTest, PaletteAndTappedValueThresholds) {
   openScripts();
+  // The thresholds are distances in the drag layer, which draws at the
+  // canvas's scale: at scale 1 they are points of the window.
+  editor->getScriptsCanvas()->innerNode->setScale(1);
+  editor->onScroll(editor->getScriptsCanvas());
+  frame();
   PEBlock* drum = paletteBlock("@playDrum");
   ASSERT_NE(drum, nullptr);
   const float w = editor->getBlockPicker()->tabBar->getContentSize().width +

@@ -100,11 +100,6 @@ class ProgrammingSceneMonkeyTest : public EditorSceneTest {
   }
 
   // ---- Where events land ---------------------------------------------------
-  Vec2 toPixels(const Vec2& world) const {
-    const engine::Rect& port = view->getViewPortRect();
-    return Vec2(port.origin.x + world.x * view->getScaleX(),
-                port.origin.y + port.size.height - world.y * view->getScaleY());
-  }
   Vec2 anywhere() {
     const engine::Size frameSize = view->getFrameSize();
     return Vec2(uniform(0, frameSize.width), uniform(0, frameSize.height));

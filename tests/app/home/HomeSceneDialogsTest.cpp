@@ -120,11 +120,18 @@ TEST_F(HomeSceneDialogsTest, RecommendedOffersToStayClosedOnlyWhileItOpensByItse
     for (PEButton* button : buttons) {
       if (showsText(button, "Do not show next time")) never = button;
     }
+    HomeProjectSelector* list = home->getDialogList();
+    ASSERT_NE(list, nullptr);
     if (!popup) {
       EXPECT_EQ(never, nullptr);
+      EXPECT_EQ(list->getContentSize(), box->contentLayer->getContentSize());
       continue;
     }
     ASSERT_NE(never, nullptr);
+    // The cards' list (which clips them) ends above the button's band.
+    EXPECT_GE(worldBox(list).getMinY(), worldBox(never).getMaxY());
+    EXPECT_FLOAT_EQ(list->getContentSize().width, box->contentLayer->getContentSize().width);
+    for (PEButton* card : list->getItems()) EXPECT_FALSE(worldBox(card).intersectsRect(worldBox(never)));
     screenshot("home_recommended");
     tapNode(never);
     frames(2);

@@ -166,7 +166,7 @@ class HomeScene : public PEBaseScene {
   void placeCornerButton(PEButton* button);
   // The New work and Recommended dialogs' common start: the box, made the
   // current dialog, holding the list that its dismissal cancels.
-  // The list leaves a band of that height free at the bottom of the box.
+  // The box grows by a band of that height at its bottom, which the list leaves free.
   PEDialogBox* openListDialog(const std::string& title, bool newWork, float bottomBand = 0);
   // Brings the box's frame down from above the root layer.
   void slideIn(PEDialogBox* box);

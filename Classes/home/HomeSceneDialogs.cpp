@@ -31,8 +31,8 @@ constexpr float kNeverBand = 50.0f;
 
 PEDialogBox* HomeScene::openListDialog(const std::string& title, bool newWork, float bottomBand) {
   endDialog();
-  PEDialogBox* box =
-      PEDialogBox::create(rootLayer, this, engine::Size(kDialogWidth, kDialogHeight), title, "", 25, 14, 16);
+  PEDialogBox* box = PEDialogBox::create(rootLayer, this, engine::Size(kDialogWidth, kDialogHeight + bottomBand),
+                                         title, "", 25, 14, 16);
   if (box == nullptr) return nullptr;
   dialogBox = box;
   box->modal = true;
@@ -85,8 +85,8 @@ void HomeScene::showNewWorkDialog() {
 }
 
 void HomeScene::showRecommendDialog() {
-  // "Do not show next time" sits in a band of its own under the cards: with
-  // the list over the whole box its button covered the cards' titles.
+  // "Do not show next time" sits in a band of its own under the cards, by
+  // which the box grows: over the list its button covered the cards' titles.
   PEUser* user = AppDelegate::getInstance()->getCurrentUser();
   const bool offerNever = user->isAutoPopupRecommend();
   PEDialogBox* box = openListDialog(tr("Recommended"), false, offerNever ? kNeverBand : 0);

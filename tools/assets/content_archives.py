@@ -78,6 +78,21 @@ def pose(pose_id, width, height):
             "updatedAt": UPDATED_AT}
 
 
+# A character without a saved canvas view opens its canvas 1.3 times enlarged
+# on a view whose top-left corner shows about this point of the canvas (its
+# y axis points up). The table places its programs from that corner, x to the
+# right and y downwards, so that they are in sight when the canvas opens.
+VIEW_CORNER = (-450, -800)
+
+
+def placed(program):
+    """The program with its table position turned into canvas coordinates."""
+    attributes = dict(program["attributes"])
+    attributes["x"] = VIEW_CORNER[0] + attributes["x"]
+    attributes["y"] = VIEW_CORNER[1] - attributes["y"]
+    return dict(program, attributes=attributes)
+
+
 def project_file(project, code, selector_type):
     attributes = {"include": ["default"], "name": dict(project.name)}
     if project.description[code]:
@@ -97,7 +112,7 @@ def project_file(project, code, selector_type):
             "attributes": own,
             "images": [pose(sprite.id + 100, sprite.size[0], sprite.size[1])],
             "sounds": [],
-            "programs": sprite.programs(code),
+            "programs": [placed(each) for each in sprite.programs(code)],
             "showblocks": [],
             "instances": [{"x": sprite.at[0], "y": sprite.at[1], "z": 1, "scale": 1}],
         })

@@ -45,7 +45,8 @@ def call(name, *args, children=None):
 
 
 def program(event, *blocks, x=10, y=10, hidden=False):
-    """A program under its event's hat; hidden ones are seen by teachers only."""
+    """A program under its event's hat, x to the right and y down from the
+    corner of the canvas' first view; hidden ones are seen by teachers only."""
     attributes = {"type": "program", "x": x, "y": y}
     if hidden:
         attributes["hideLevel"] = 1

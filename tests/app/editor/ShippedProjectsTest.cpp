@@ -324,6 +324,22 @@ TEST_P(ShippedProjectsTest, TheFirstLessonOffersItsBlocksFromTheShippedLibrary) 
   std::vector<std::string> offered;
   for (PEBlock* block : palette->getShownList()) offered.push_back(block->getName());
   EXPECT_EQ(offered, (std::vector<std::string>{"~onStart", "@say", "@forwardN"}));
+  // The program the lesson asks to change is in sight when the canvas opens.
+  const engine::Rect canvas = worldBox(editor->getScriptsCanvas());
+  size_t shown = 0;
+  for (PEBlock* program : character->getPrograms()) {
+    if (program->getHideLevel() != 0) continue;
+    ++shown;
+    for (PEBlock* block = program; block != nullptr; block = block->getNext()) {
+      engine::Node* frame = block->getSprite(PEBlock::FRAME_SPRITE);
+      ASSERT_NE(frame, nullptr);
+      const engine::Rect box = worldBox(frame);
+      EXPECT_TRUE(canvas.containsPoint(engine::Vec2(box.getMinX(), box.getMaxY())) &&
+                  canvas.containsPoint(engine::Vec2(box.getMaxX(), box.getMinY())))
+          << block->getName() << " lies outside the canvas";
+    }
+  }
+  EXPECT_EQ(shown, 1u);
   screenshot(GetParam().japanese ? "tutorial-first-lesson-ja" : "tutorial-first-lesson-en");
 }
 

@@ -110,10 +110,12 @@ TEST_F(HomeSceneDialogsTest, RecommendedOffersToStayClosedOnlyWhileItOpensByItse
     PEDialogBox* box = home->dialogBox;
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->isVisible());
-    EXPECT_EQ(box->frameLayer->getContentSize(), Size(640, 360));
+    // The button's band comes under the 640 × 360 box's list.
+    const Size size(640, popup ? 410 : 360);
+    EXPECT_EQ(box->frameLayer->getContentSize(), size);
     EXPECT_TRUE(showsText(box, "Recommended"));
     ASSERT_TRUE(settled(home));
-    EXPECT_EQ(box->frameLayer->getContentSize(), Size(640, 360));
+    EXPECT_EQ(box->frameLayer->getContentSize(), size);
     std::vector<PEButton*> buttons;
     collect(box->contentLayer, buttons);
     PEButton* never = nullptr;
@@ -130,7 +132,8 @@ TEST_F(HomeSceneDialogsTest, RecommendedOffersToStayClosedOnlyWhileItOpensByItse
     ASSERT_NE(never, nullptr);
     // The cards' list (which clips them) ends above the button's band.
     EXPECT_GE(worldBox(list).getMinY(), worldBox(never).getMaxY());
-    EXPECT_FLOAT_EQ(list->getContentSize().width, box->contentLayer->getContentSize().width);
+    EXPECT_EQ(list->getContentSize(), Size(box->contentLayer->getContentSize().width,
+                                           box->contentLayer->getContentSize().height - 50));
     for (PEButton* card : list->getItems()) EXPECT_FALSE(worldBox(card).intersectsRect(worldBox(never)));
     screenshot("home_recommended");
     tapNode(never);

@@ -141,12 +141,21 @@ bool HomeScene::init() {
   return initTolva();
 }
 
+void HomeScene::showStarCount() {
+  PEProjectDatabase* projects = AppDelegate::getInstance()->getProjectDatabase();
+  setStatusNumber(projects != nullptr ? projects->countStarsInRange(0, kLastShippedProjectId) : 0);
+}
+
+void HomeScene::onEnter() {
+  PEBaseScene::onEnter();
+  showStarCount();
+}
+
 bool HomeScene::initTolva() {
   unlockGestureEnabled = true;
   PEUser* user = AppDelegate::getInstance()->getCurrentUser();
   setStatusTitle(user->getNickname());
-  PEProjectDatabase* projects = AppDelegate::getInstance()->getProjectDatabase();
-  setStatusNumber(projects != nullptr ? projects->countStarsInRange(0, kLastShippedProjectId) : 0);
+  showStarCount();
 
   if (user->hasClassroom()) {
     initAssignmentButton();
@@ -215,6 +224,17 @@ void HomeScene::addTiles() {
   if (PEButton* shared = tiles_[SHARED_WORKS]) {
     shared->setEnabled(AppDelegate::getInstance()->mayCurrentUserShare());
     shared->onTap = [this](PEButton*) { openSharedWorks(); };
+    // A dimmed tile takes no touches; a clear button over it answers the
+    // child's tap with the reason, so that the tap is never met with nothing.
+    if (!shared->isEnabled()) {
+      auto* area = engine::Node::create();
+      area->setContentSize(shared->getContentSize());
+      sharedWorksRefusal_ = PEButton::create(area, engine::Vec2(0.5f, 0.5f));
+      sharedWorksRefusal_->pressScale = 1.0f;
+      sharedWorksRefusal_->setPosition(shared->getPosition());
+      sharedWorksRefusal_->onTap = [this](PEButton*) { explainSharedWorksRefusal(); };
+      menuLayer->addChild(sharedWorksRefusal_, shared->getLocalZOrder() + 1);
+    }
   }
 
   titleLabel_ = PELabel::create(tr("Menu"), 18, engine::Size::ZERO, 0, 0);

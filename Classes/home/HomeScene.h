@@ -6,7 +6,10 @@
 // classroom) sits top right, the back button that signs the child out bottom
 // left and the Parents/Teachers button bottom right; seven mascots stand
 // around the tiles. The status area shows the nickname and the stars of the
-// shipped content. Counts and badges are read once when the menu is built.
+// shipped content; the stars are counted again each time the menu comes on
+// screen, since a menu may be built ahead, as the next scene of a lesson
+// that is still to give its stars. The other counts and badges are read once
+// when the menu is built.
 // The hidden unlock gesture opens the role menu. Split over HomeScene*.cpp by
 // topic: the menu, the buttons around it, the actions, what happens on entry
 // and the opened URLs. Main thread only.
@@ -81,6 +84,8 @@ class HomeScene : public PEBaseScene {
 
   // Builds the menu; always true.
   bool initTolva();
+  // The stars the user holds in the shipped content, shown in the status area.
+  void showStarCount();
   void initRecommendButton();
   void initAssignmentButton();
   void initBackButton();
@@ -105,12 +110,17 @@ class HomeScene : public PEBaseScene {
   bool clearOldCacheAndOpenSharedWorks();
   // Starts emptying the whole cache.
   void clearAllCacheAndOpenSharedWorks();
+  // A tap on the dimmed "Shared works" tile says why it is dimmed: no
+  // network, not signed in, or sharing not allowed for this child.
+  void explainSharedWorksRefusal();
   // The list of the open New work or Recommended dialog, else null.
   HomeProjectSelector* getDialogList() const { return dialogList_; }
 
   // ---- Entry: the oldest opened URL, else the first-visit tutorial, the
   // automatic recommendations or the special-content question. ----
   void onEnterTransitionDidFinish() override;
+  // Counts the stars again for the status area.
+  void onEnter() override;
   // Opens the first project of the first configured selector; the menu stays
   // when there is none or its list cannot be read. Always true.
   bool startTutorial();
@@ -132,6 +142,8 @@ class HomeScene : public PEBaseScene {
   // What tests read of the menu.
   engine::Layer* getMenuLayer() const { return menuLayer; }
   PEButton* getTile(Tile tile) const { return tiles_[tile]; }
+  // Over the dimmed "Shared works" tile, taking its taps; null while the tile is enabled.
+  PEButton* getSharedWorksRefusal() const { return sharedWorksRefusal_; }
   PEButton* getMascot(int index) const { return mascots_[index]; }
   PEButton* getRecommendButton() const { return recommendButton; }
   PEButton* getAssignmentButton() const { return assignmentButton; }
@@ -154,7 +166,8 @@ class HomeScene : public PEBaseScene {
   void placeCornerButton(PEButton* button);
   // The New work and Recommended dialogs' common start: the box, made the
   // current dialog, holding the list that its dismissal cancels.
-  PEDialogBox* openListDialog(const std::string& title, bool newWork);
+  // The box grows by a band of that height at its bottom, which the list leaves free.
+  PEDialogBox* openListDialog(const std::string& title, bool newWork, float bottomBand = 0);
   // Brings the box's frame down from above the root layer.
   void slideIn(PEDialogBox* box);
   // Runs the clearing on a worker; its end opens the shared works on the
@@ -177,6 +190,7 @@ class HomeScene : public PEBaseScene {
 
   std::array<PEButton*, TILE_COUNT> tiles_{};
   std::array<PEButton*, kMascotCount> mascots_{};
+  PEButton* sharedWorksRefusal_ = nullptr;
   engine::Label* titleLabel_ = nullptr;
   HomeProjectSelector* dialogList_ = nullptr;
 };

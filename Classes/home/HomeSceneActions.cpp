@@ -8,6 +8,7 @@
 #include "engine/2d/TransitionFade.h"
 #include "engine/base/Director.h"
 #include "home/HomeScene.h"
+#include "online/PEHttpClient.h"
 #include "online/PEUsageManager.h"
 #include "online/PEUser.h"
 #include "shell/AppDelegate.h"
@@ -63,6 +64,17 @@ void HomeScene::tellMinutesLeft(PEButton* mascot) {
   const int32_t remaining = std::max(0, limit - played);
   const std::string text = I18N::format(tr("%d1 minutes left").c_str(), remaining / 60);
   showSpeechLayer(mascot, text, 20);
+}
+
+void HomeScene::explainSharedWorksRefusal() {
+  PEUser* user = AppDelegate::getInstance()->getCurrentUser();
+  if (!PEHttpClient::isNetworkAvailable()) {
+    showDoneDialog(tr("Error"), tr("No network"));
+  } else if (!user->isSignedIn()) {
+    showDoneDialog(tr("Error"), tr("Not signed in"));
+  } else {
+    showDoneDialog(tr("Shared works"), tr("Check with your parents/teacher!"));
+  }
 }
 
 void HomeScene::onUnlock() {

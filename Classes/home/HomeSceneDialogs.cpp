@@ -24,21 +24,25 @@ const engine::Color3B kRestoreRed(255, 0, 0);
 constexpr float kSlideSeconds = 0.3f;
 // The New work list grows the box once it holds more than this many works.
 constexpr size_t kItemsInSmallBox = 3;
+// The band under the recommended cards that holds "Do not show next time".
+constexpr float kNeverBand = 50.0f;
 
 }  // namespace
 
-PEDialogBox* HomeScene::openListDialog(const std::string& title, bool newWork) {
+PEDialogBox* HomeScene::openListDialog(const std::string& title, bool newWork, float bottomBand) {
   endDialog();
-  PEDialogBox* box =
-      PEDialogBox::create(rootLayer, this, engine::Size(kDialogWidth, kDialogHeight), title, "", 25, 14, 16);
+  PEDialogBox* box = PEDialogBox::create(rootLayer, this, engine::Size(kDialogWidth, kDialogHeight + bottomBand),
+                                         title, "", 25, 14, 16);
   if (box == nullptr) return nullptr;
   dialogBox = box;
   box->modal = true;
   box->setCloseButton(30);
-  const engine::Size size = box->contentLayer->getContentSize();
+  engine::Size size = box->contentLayer->getContentSize();
+  size.height -= bottomBand;
   HomeProjectSelector* list = newWork
                                   ? HomeProjectSelectorMine::create(rootLayer, box->contentLayer, 1, size)
                                   : HomeProjectSelectorRecommend::create(rootLayer, box->contentLayer, size);
+  if (list != nullptr) list->setPositionY(bottomBand);
   dialogList_ = list;
   box->onDismiss = [this, list, newWork] {
     if (list != nullptr) {
@@ -81,17 +85,20 @@ void HomeScene::showNewWorkDialog() {
 }
 
 void HomeScene::showRecommendDialog() {
-  PEDialogBox* box = openListDialog(tr("Recommended"), false);
+  // "Do not show next time" sits in a band of its own under the cards, by
+  // which the box grows: over the list its button covered the cards' titles.
+  PEUser* user = AppDelegate::getInstance()->getCurrentUser();
+  const bool offerNever = user->isAutoPopupRecommend();
+  PEDialogBox* box = openListDialog(tr("Recommended"), false, offerNever ? kNeverBand : 0);
   if (box == nullptr) return;
   if (HomeProjectSelector* list = dialogList_) {
     list->setBackgroundLayer(nullptr);
     list->reload(false);
   }
-  PEUser* user = AppDelegate::getInstance()->getCurrentUser();
-  if (user->isAutoPopupRecommend()) {
+  if (offerNever) {
     PEButton* never = PEButton::createWithText(engine::Size(300, 40), "", 20, tr("Do not show next time"),
                                                kMenuGreen, engine::Color3B::WHITE);
-    never->setPosition(box->contentLayer->getContentSize().width / 2, 30);
+    never->setPosition(box->contentLayer->getContentSize().width / 2, kNeverBand / 2);
     never->consumesTouch = true;
     never->onTap = [this](PEButton*) {
       AppDelegate::getInstance()->getCurrentUser()->setAutoPopupRecommend(false);

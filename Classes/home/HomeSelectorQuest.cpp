@@ -13,6 +13,7 @@
 #include "online/PEUser.h"
 #include "settings/Settings.h"
 #include "shell/AppDelegate.h"
+#include "translation/Tr.h"
 #include "ui/PEButton.h"
 #include "ui/PELabel.h"
 #include "ui/PEScrollingLayer.h"
@@ -22,6 +23,10 @@ namespace {
 
 const engine::Color3B kGreen(2, 182, 135);
 constexpr float kLockedBrightness = 0.5f;
+const engine::Color3B kDarkText(30, 40, 34);
+constexpr int kNoteFontSize = 20;
+// Above the grid's background.
+constexpr int kNoteZOrder = 10;
 
 }  // namespace
 
@@ -81,6 +86,26 @@ void HomeSelectorQuest::load() {
   // The extra room counts the card being placed only from the next one on,
   // so the last card is placed again to reach the whole height.
   if (!itemsByIndex.empty()) layoutItem(itemsByIndex.rbegin()->second, itemsByIndex.rbegin()->first);
+  if (quests.empty() && emptyNote_ == nullptr) {
+    emptyNote_ = PELabel::create(tr("There are no puzzles yet."), kNoteFontSize, engine::Size::ZERO, 1, 1);
+    if (emptyNote_ != nullptr) {
+      emptyNote_->setColor(kDarkText);
+      emptyNote_->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+      addChild(emptyNote_, kNoteZOrder);
+    }
+  }
+  placeEmptyNote();
+}
+
+void HomeSelectorQuest::resize(const engine::Size& size) {
+  HomeSelector::resize(size);
+  placeEmptyNote();
+}
+
+void HomeSelectorQuest::placeEmptyNote() {
+  if (emptyNote_ == nullptr) return;
+  const engine::Size size = getContentSize();
+  emptyNote_->setPosition(size.width / 2, size.height / 2);
 }
 
 PEButton* HomeSelectorQuest::createButton(const SelectorInfo& quest, int number, bool locked) {

@@ -1,7 +1,8 @@
 // The quests grid: numbered star cards in the order of the catalogue. A quest
 // whose required lists lack their stars is locked for a student: its card is
 // dimmed, shows a padlock instead of its number and opens nothing. The grid
-// remembers where it was scrolled when a quest was opened.
+// remembers where it was scrolled when a quest was opened. Without any quest
+// in the catalogue a note in its middle says so, instead of an empty grid.
 #pragma once
 
 #include <vector>
@@ -10,6 +11,9 @@
 #include "settings/SelectorInfo.h"
 
 class PEUser;
+namespace engine {
+class Label;
+}  // namespace engine
 
 class HomeSelectorQuest : public HomeSelector {
  public:
@@ -28,6 +32,7 @@ class HomeSelectorQuest : public HomeSelector {
   bool init(const engine::Size& size, PEProjectSelectorType type, const std::string& name);
   using HomeSelector::init;
   float getItemOffset() override;
+  void resize(const engine::Size& size) override;
   // Stores the container's position for the user and the grid's kind.
   virtual void saveScrollOffset();
   // Builds every card again from the quests.
@@ -40,10 +45,14 @@ class HomeSelectorQuest : public HomeSelector {
 
   PEProjectSelectorType getSelectorType() const { return selectorType; }
   const std::vector<SelectorInfo>& getQuests() const { return quests; }
+  // The note shown while there is no quest; null otherwise.
+  engine::Label* getEmptyNote() const { return emptyNote_; }
 
  private:
   PEButton* createButton(const SelectorInfo& quest, int number, bool locked);
+  void placeEmptyNote();
 
   PEProjectSelectorType selectorType = QUEST;
   std::vector<SelectorInfo> quests;
+  engine::Label* emptyNote_ = nullptr;
 };

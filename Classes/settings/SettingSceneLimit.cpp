@@ -16,6 +16,7 @@
 #include "ui/PEInputBox.h"
 #include "ui/PEKeyboard.h"
 #include "ui/PEScrollingLayer.h"
+#include "ui/PELabel.h"
 #include "ui/PESettingsForm.h"
 #include "utils/PENumberUtils.h"
 
@@ -34,6 +35,8 @@ constexpr int kAppIdLength = 255;
 // The application id row stands apart from the rows above it.
 constexpr float kAppIdGap = 90.0f;
 constexpr int kLowestLevel = 1;
+const engine::Color3B kUnitColor(30, 40, 34);
+constexpr float kUnitGap = 4.0f;
 constexpr int kHighestLevel = 999;
 
 std::string yesOrNo(bool yes) { return yes ? tr("Yes") : tr("No"); }
@@ -44,6 +47,29 @@ void makeNormalizedNumberBox(PEInputBox* box, std::string (*normalize)(const std
   box->keyboardKind = PEKeyboard::NUMBER;
   box->maxLength = kNumberLength;
   box->onKeyboardDismissed = [box, normalize] { box->setText(normalize(box->getText())); };
+}
+
+// The time limit box takes minutes: its unit follows the row's label, and
+// while the box shows "Unlimited" the keyboard opens on an empty text (the
+// word stays as the placeholder), so typed digits become the new limit
+// instead of being added to the word. The unit is the box's own node, so the
+// form's rows stay one label and one box each.
+void makeMinutesBox(PEInputBox* box, const engine::Label* rowLabel) {
+  const std::string unlimited = tr("Unlimited");
+  box->setPlaceholder(unlimited);
+  box->onTap = [box, unlimited] {
+    if (box->getText() == unlimited) box->setText("");
+    box->openKeyboard();
+  };
+  engine::Label* unit = PELabel::create(tr("(minutes)"), PESettingsForm::kFontSize);
+  if (unit == nullptr) return;
+  unit->setColor(kUnitColor);
+  unit->setAnchorPoint(engine::Vec2(0, 0.5f));
+  const float labelEnd = rowLabel->getBoundingBox().getMaxX();
+  const float boxStart = box->getBoundingBox().getMinX();
+  unit->setPosition(labelEnd + kUnitGap - boxStart, box->getContentSize().height / 2);
+  unit->setName(SettingSceneLimit::kMinutesLabelName);
+  box->addChild(unit);
 }
 
 }  // namespace
@@ -75,13 +101,16 @@ bool SettingSceneLimit::init() {
 
   int row = 0;
   // A row's box, dimmed and deaf to taps while the server imposes its value.
+  engine::Label* lastLabel = nullptr;
   auto addRow = [&](const char* label, const std::string& text, bool locked) {
-    PEInputBox* box = form.addRow(row++, label, kValueWidth, text);
+    lastLabel = form.addLabel(row, label);
+    PEInputBox* box = form.addValueBox(row++, kValueWidth, text);
     box->setEnabled(!locked, kLockedOpacity);
     return box;
   };
   timeLimitBox_ = addRow(N_("Time limit"), user->getTimeOverText(), imposed.timeOverInSec >= 0);
   makeNormalizedNumberBox(timeLimitBox_, normalizedTimeLimit);
+  makeMinutesBox(timeLimitBox_, lastLabel);
   const std::vector<std::string> choices = {tr("Yes"), tr("No")};
   if (online) {
     sharingBox_ = addRow(N_("Allow sharing"), yesOrNo(user->isAllowSharing()), imposed.allowSharing >= 0);

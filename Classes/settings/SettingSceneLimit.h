@@ -26,6 +26,8 @@ class SettingSceneLimit : public SettingPageScene {
  public:
   // What an imposed row's box is drawn at.
   static constexpr uint8_t kLockedOpacity = 60;
+  // The name of the time limit's unit, after the row's label (a node of the box).
+  static constexpr const char* kMinutesLabelName = "minutes";
 
   // The Scene holding a new page; without the page when it cannot be built
   // (no current user); null only when no Scene can be made. The caller shows it.

@@ -1,5 +1,7 @@
 #include "settings/TextDocumentRows.h"
 
+#include <algorithm>
+
 #include "engine/2d/Label.h"
 #include "engine/2d/Layer.h"
 #include "engine/2d/Sprite.h"
@@ -131,6 +133,25 @@ void addLink(const std::string& label, const std::string& address, int fontSize,
   };
 }
 
+namespace {
+
+// Space between an untitled page's close button and its text.
+constexpr float kBelowCloseButton = 6.0f;
+
+// The part of the box's content area clear of its close button. Without a
+// title the button stands over the top right of the content area, so the
+// column starts below it and no text runs under the button.
+engine::Size columnArea(const PEDialogBox* box) {
+  engine::Size area = box->contentLayer->getContentSize();
+  if (box->titleLabel != nullptr || box->closeButton == nullptr) return area;
+  const float top = box->contentLayer->getPositionY() + area.height;
+  const float below = box->closeButton->getBoundingBox().getMinY() - kBelowCloseButton;
+  if (below < top) area.height = std::max(0.0f, area.height - (top - below));
+  return area;
+}
+
+}  // namespace
+
 PEDialogBox* openDocumentBox(PEBaseScene* page, const engine::Size& margins, const std::string& title,
                              PEScrollingLayer*& column) {
   engine::Layer* root = page->getRootLayer();
@@ -141,7 +162,7 @@ PEDialogBox* openDocumentBox(PEBaseScene* page, const engine::Size& margins, con
   page->dialogBox = box;
   box->onDismiss = [] { engine::Director::getInstance()->popScene(); };
   box->setCloseButton(30);
-  const engine::Size area = box->contentLayer->getContentSize();
+  const engine::Size area = columnArea(box);
   column = PEScrollingLayer::create(0, area.width, area.height);
   if (column != nullptr) box->contentLayer->addChild(column);
   return box;
@@ -166,7 +187,7 @@ void fitDocumentBox(engine::Layer* root, PEDialogBox* box, PEScrollingLayer* col
   const engine::Size size = root->getContentSize();
   box->setBoxSize(engine::Size(size.width - margin, size.height - margin));
   if (column == nullptr) return;
-  const engine::Size area = box->contentLayer->getContentSize();
+  const engine::Size area = columnArea(box);
   column->setContentSize(area);
   column->innerNode->setPosition(0, area.height);
 }

@@ -15,6 +15,11 @@
 #include "platform/Crypto.h"
 #include "platform/Platform.h"
 
+// The commit of this build, unless the build defines it itself.
+#ifndef HALCY_BUILD_COMMIT
+#include "BuildCommit.h"
+#endif
+
 namespace platform {
 namespace {
 

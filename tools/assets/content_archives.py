@@ -90,9 +90,11 @@ def project_file(project, code, selector_type):
     attributes.update(project.options)
     characters = []
     for sprite in project.sprites:
+        own = {"id": sprite.id, "name": sprite.name[code], "manualScale": "1", "updatedAt": UPDATED_AT}
+        if sprite.counting:
+            own["enableCallCounts"] = 1
         characters.append({
-            "attributes": {"id": sprite.id, "name": sprite.name[code], "manualScale": "1",
-                           "updatedAt": UPDATED_AT},
+            "attributes": own,
             "images": [pose(sprite.id + 100, sprite.size[0], sprite.size[1])],
             "sounds": [],
             "programs": sprite.programs(code),

@@ -10,6 +10,11 @@ folders and zips each list's projects with the list file of its entries.
 
 Programs use only blocks of the shipped include library, so every project
 opens and runs with the palette a child sees.
+
+A lesson gives its stars for what its description asks the child to do, never
+for pressing play alone: a tap on a character, or a check program hidden from
+students that watches how often the child's own blocks are called (the
+character counts its calls) and gives the stars once the asked-for blocks ran.
 """
 
 from collections import namedtuple
@@ -18,9 +23,11 @@ from content_levels import level_names
 
 # A character: its name per language, the drawing of its one pose and the
 # pose's size in points, where its instance stands on the 800 × 431 stage
-# (origin bottom left) and its programs (functions of the language code that
-# give the program list, so the texts follow the language of the file).
-Sprite = namedtuple("Sprite", "id name art size at programs")
+# (origin bottom left), its programs (functions of the language code that
+# give the program list, so the texts follow the language of the file) and
+# whether it counts the calls of the child's blocks for a hidden check.
+Sprite = namedtuple("Sprite", "id name art size at programs counting")
+Sprite.__new__.__defaults__ = (False,)
 
 # One project: id, names per language, lesson number, description per
 # language, the backdrop's drawing, the characters, the palette's blocks
@@ -48,9 +55,24 @@ def call(name, *args, children=None):
 VIEW_LEFT, VIEW_TOP = -470, -790
 
 
-def program(event, *blocks, x=0, y=0):
-    return {"attributes": {"type": "program", "x": VIEW_LEFT + x, "y": VIEW_TOP - y},
-            "program": [call(event)] + list(blocks)}
+def program(event, *blocks, x=0, y=0, hidden=False):
+    """A program under its event's hat, x to the right and y down from the
+    corner of the canvas' first view; hidden ones are seen by teachers only."""
+    attributes = {"type": "program", "x": VIEW_LEFT + x, "y": VIEW_TOP - y}
+    if hidden:
+        attributes["hideLevel"] = 1
+    return {"attributes": attributes, "program": [call(event)] + list(blocks)}
+
+
+def calls(name):
+    return call("@callCounts", name)
+
+
+def stars_once(condition, *praise):
+    """A hidden check: waits while the condition is false, then praises and
+    gives three stars."""
+    return program("~onStart", call("~until", condition, children=[call("@sleep", "0.1")]),
+                   *praise, call("@setStar", "3"), x=400, y=0, hidden=True)
 
 
 def bouncing(angle, step, *more):
@@ -70,7 +92,6 @@ def words(en, ja):
 # Texts of the programs, per language -------------------------------------------
 
 HELLO = words("Hello!", "こんにちは!")
-CHANGE_ME = words("Change my words!", "ことばを かえてみてね!")
 WELL_DONE = words("Well done!", "よくできました!")
 GOT_ME = words("You got me!", "つかまった!")
 BOING = words("Boing!", "ぽよん!")
@@ -88,25 +109,34 @@ STORY = [words("Hi, dog!", "やあ、いぬくん!"), words("Hi, cat! Let's play
 # The projects ------------------------------------------------------------------
 
 TUTORIAL = [
+    # The cat only greets; the stars come once the child's program also moves it.
     Project(
         10000011, words("Hello, cat", "こんにちは ねこさん"), 1,
-        words("Press the play button. Then change what the cat says.",
-              "プレイボタンを おそう。それから ねこの ことばを かえてみよう。"),
+        words("Press play. Then put \"move 10 steps\" under \"say\" and play again!",
+              "プレイを おそう。「すすむ」を「いう」の したに つけて、もういちど プレイ!"),
         "meadow",
         [Sprite(10000012, words("Cat", "ねこ"), "cat", (120, 120), (250, 180),
-                lambda c: [program("~onStart", say(HELLO[c]), call("@forwardN", "100"), say(CHANGE_ME[c]),
-                                   call("@setStar", "3"))])],
+                lambda c: [program("~onStart", say(HELLO[c])),
+                           stars_once(call("@gt", calls("@forwardN"), "0"), call("@sleep", "2"))],
+                counting=True)],
         ["~onStart", "@say", "@forwardN"]),
+    # The cat walks a straight line; the stars come once it has walked four
+    # sides and turned back to where it started facing.
     Project(
         10000021, words("Walk and turn", "あるいて まがろう"), 2,
-        words("Make the cat walk around a square. Try other numbers!",
-              "ねこを しかくく あるかせよう。ほかの かずも ためしてね!"),
+        words("Put \"turn left\" into the loop to walk a square. Try other numbers!",
+              "くりかえしに「ひだりに まわる」を いれて、しかくく あるこう!"),
         "meadow",
         [Sprite(10000022, words("Cat", "ねこ"), "cat", (120, 120), (300, 140),
                 lambda c: [program("~onStart",
-                                   call("~for", "4", children=[call("@forwardN", "120"), call("turnLeftN", "90")]),
-                                   say(WELL_DONE[c]), call("@setStar", "3"))])],
-        ["~onStart", "@forwardN", "turnLeftN", "turnRightN", "~for", "@say"]),
+                                   call("~for", "4", children=[call("@forwardN", "120"), call("@sleep", "0.5")])),
+                           stars_once(call("@and",
+                                           call("@gte", call("@add", calls("turnLeftN"), calls("turnRightN")), "4"),
+                                           call("@and", call("@gte", calls("@forwardN"), "4"),
+                                                call("@eq", "$angle", "0"))),
+                                      say(WELL_DONE[c]))],
+                counting=True)],
+        ["~onStart", "@forwardN", "turnLeftN", "turnRightN", "~for", "@sleep", "@say"]),
     Project(
         10000031, words("Catch the ball", "ボールを つかまえよう"), 3,
         words("Press play and tap the bouncing ball.", "プレイを おして、はねる ボールを タップしよう。"),

@@ -3,12 +3,16 @@
 // installs them, then opened in the programming scene in English and in
 // Japanese: each opens with its language's file, writes back exactly the
 // bytes it came with, calls only blocks its characters have, and plays for a
-// few seconds without stopping a program; the lessons that reward playing
-// give their stars. The tutorial course's first lesson is kept as a
-// screenshot with its palette, which offers the blocks the lesson names.
+// few seconds without stopping a program and without giving a star. Every
+// lesson gives its stars only when the child does what its description asks:
+// played as shipped it gives none, done as asked it gives three, and a change
+// beside the point gives none either. The tutorial course's first lesson is
+// kept as a screenshot with its palette, which offers the blocks the lesson
+// names.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <set>
@@ -173,15 +177,129 @@ TEST_P(ShippedProjectsTest, EveryProjectOpensWritesBackUnchangedAndPlays) {
     const size_t stopsBefore = log.count(" stopped: ");
     const size_t unhandledBefore = log.count("unhandled type");
     ASSERT_TRUE(editor->onButtonTappedStartProgram());
-    // Long enough for the lessons that reward watching to end.
-    auto stars = starsForWatching.find(each.id);
-    frames((stars == starsForWatching.end() ? 3 : 6) * 60);
+    frames(3 * 60);
     EXPECT_EQ(log.count(" stopped: "), stopsBefore);
     EXPECT_EQ(log.count("unhandled type"), unhandledBefore);
-    EXPECT_EQ(editor->getStar(), stars == starsForWatching.end() ? 0 : stars->second);
+    EXPECT_EQ(editor->getStar(), 0);
     editor->onButtonTappedStopProgram();
     frames(2);
     closeScene();
+  }
+}
+
+// What a child does to a lesson, as the lesson's description asks or beside
+// the point: a change to the first program a student sees (its blocks as the
+// project file holds them), or a tap on the lesson's character while it plays.
+struct LessonTry {
+  int id;
+  const char* what;
+  std::function<void(picojson::array& program)> change;
+  bool tapCharacter;
+  int stars;
+};
+
+picojson::value callBlock(const std::string& name, const std::vector<std::string>& args) {
+  picojson::object call;
+  call["call"] = picojson::value(name);
+  picojson::array values;
+  for (const std::string& arg : args) values.emplace_back(arg);
+  call["callArgs"] = picojson::value(values);
+  return picojson::value(call);
+}
+
+// The children of the program's first block of that name.
+picojson::array& childrenOf(picojson::array& program, const std::string& name) {
+  for (picojson::value& each : program) {
+    if (each.get("call").to_str() == name) return each.get<picojson::object>()["children"].get<picojson::array>();
+  }
+  ADD_FAILURE() << "no " << name;
+  static picojson::array none;
+  return none;
+}
+
+TEST_P(ShippedProjectsTest, EveryLessonGivesItsStarsForWhatItsDescriptionAsks) {
+  const auto asShipped = [](picojson::array&) {};
+  const LessonTry tries[] = {
+      // "Press play. Then put "move 10 steps" under "say" and play again!"
+      {10000011, "as shipped", asShipped, false, 0},
+      {10000011, "a move put under the greeting",
+       [](picojson::array& program) { program.push_back(callBlock("@forwardN", {"10"})); }, false, 3},
+      {10000011, "another greeting instead",
+       [](picojson::array& program) { program.push_back(callBlock("@say", {"Hi!", "2"})); }, false, 0},
+      // "Put "turn left" into the loop to walk a square."
+      {10000021, "as shipped", asShipped, false, 0},
+      {10000021, "a left turn in the loop",
+       [](picojson::array& program) { childrenOf(program, "~for").push_back(callBlock("turnLeftN", {"90"})); }, false, 3},
+      {10000021, "a right turn in the loop",
+       [](picojson::array& program) { childrenOf(program, "~for").push_back(callBlock("turnRightN", {"90"})); }, false,
+       3},
+      {10000021, "half turns: no square",
+       [](picojson::array& program) { childrenOf(program, "~for").push_back(callBlock("turnLeftN", {"45"})); }, false, 0},
+      {10000021, "one turn after the loop",
+       [](picojson::array& program) { program.push_back(callBlock("turnLeftN", {"90"})); }, false, 0},
+      // "Press play and tap the bouncing ball."
+      {10000031, "as shipped", asShipped, false, 0},
+      {10000031, "the ball tapped", asShipped, true, 3},
+      // The rules: "Tap me to promise!"
+      {10000002, "as shipped", asShipped, false, 0},
+      {10000002, "the owl tapped", asShipped, true, 3},
+  };
+  const std::vector<Shipped> shipped = installEverything();
+  std::set<int> tried;
+  for (const LessonTry& each : tries) tried.insert(each.id);
+  // Every shipped lesson is tried; nothing else gives stars.
+  std::set<int> lessons;
+  for (const Shipped& each : shipped) {
+    const std::string folder = AppDelegate::getInstance()->getProjectFolder(each.id, each.selector.name);
+    if (EditorProject::readText(folder + "/project.json").find("\"@setStar\"") != std::string::npos)
+      lessons.insert(each.id);
+  }
+  EXPECT_EQ(lessons, tried);
+
+  const std::string fileName = GetParam().japanese ? "/project-ja.json" : "/project.json";
+  for (const LessonTry& each : tries) {
+    SCOPED_TRACE(std::to_string(each.id) + ": " + each.what);
+    auto found = std::find_if(shipped.begin(), shipped.end(), [&](const Shipped& s) { return s.id == each.id; });
+    ASSERT_NE(found, shipped.end());
+    // The project as the child leaves it: the shipped file, changed.
+    const std::string path = AppDelegate::getInstance()->getProjectFolder(each.id, found->selector.name) + fileName;
+    const std::string original = EditorProject::readText(path);
+    picojson::value document;
+    ASSERT_TRUE(picojson::parse(document, original).empty());
+    picojson::object& character = document.get<picojson::object>()["characters"].get<picojson::array>()[0]
+                                      .get<picojson::object>();
+    picojson::array& programs = character["programs"].get<picojson::array>();
+    ASSERT_FALSE(programs.empty());
+    // Checks a lesson keeps out of a student's sight come after the programs the child changes.
+    ASSERT_FALSE(programs[0].get("attributes").contains("hideLevel"));
+    each.change(programs[0].get<picojson::object>()["program"].get<picojson::array>());
+    EditorProject::writeText(path, document.serialize());
+
+    openShipped(*found);
+    ASSERT_NE(editor, nullptr);
+    PECharacter* lessonCharacter = editor->findCharacter(std::stoi(character["attributes"].get("id").to_str()));
+    ASSERT_NE(lessonCharacter, nullptr);
+    // A student sees only the programs meant for changing.
+    const auto forStudents = [](const picojson::value& p) { return !p.get("attributes").contains("hideLevel"); };
+    const auto shown = [](PEBlock* program) { return program->getHideLevel() == 0; };
+    EXPECT_EQ(std::count_if(lessonCharacter->getPrograms().begin(), lessonCharacter->getPrograms().end(), shown),
+              std::count_if(programs.begin(), programs.end(), forStudents));
+    ASSERT_TRUE(editor->onButtonTappedStartProgram());
+    frames(30);
+    if (each.tapCharacter) {
+      PEInstance* instance = onlyInstance(lessonCharacter);
+      ASSERT_NE(instance, nullptr);
+      ASSERT_NE(instance->getSprite(), nullptr);
+      engine::Sprite* sprite = instance->getSprite();
+      tap(sprite->getParent()->convertToWorldSpace(sprite->getPosition()));
+    }
+    // Past the lessons' own waits (two seconds at most) before they praise.
+    frames(3 * 60);
+    EXPECT_EQ(editor->getStar(), each.stars);
+    editor->onButtonTappedStopProgram();
+    frames(2);
+    closeScene();
+    EditorProject::writeText(path, original);
   }
 }
 
@@ -206,6 +324,22 @@ TEST_P(ShippedProjectsTest, TheFirstLessonOffersItsBlocksFromTheShippedLibrary) 
   std::vector<std::string> offered;
   for (PEBlock* block : palette->getShownList()) offered.push_back(block->getName());
   EXPECT_EQ(offered, (std::vector<std::string>{"~onStart", "@say", "@forwardN"}));
+  // The program the lesson asks to change is in sight when the canvas opens.
+  const engine::Rect canvas = worldBox(editor->getScriptsCanvas());
+  size_t shown = 0;
+  for (PEBlock* program : character->getPrograms()) {
+    if (program->getHideLevel() != 0) continue;
+    ++shown;
+    for (PEBlock* block = program; block != nullptr; block = block->getNext()) {
+      engine::Node* frame = block->getSprite(PEBlock::FRAME_SPRITE);
+      ASSERT_NE(frame, nullptr);
+      const engine::Rect box = worldBox(frame);
+      EXPECT_TRUE(canvas.containsPoint(engine::Vec2(box.getMinX(), box.getMaxY())) &&
+                  canvas.containsPoint(engine::Vec2(box.getMaxX(), box.getMinY())))
+          << block->getName() << " lies outside the canvas";
+    }
+  }
+  EXPECT_EQ(shown, 1u);
   screenshot(GetParam().japanese ? "tutorial-first-lesson-ja" : "tutorial-first-lesson-en");
 }
 

@@ -110,21 +110,31 @@ TEST_F(HomeSceneDialogsTest, RecommendedOffersToStayClosedOnlyWhileItOpensByItse
     PEDialogBox* box = home->dialogBox;
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->isVisible());
-    EXPECT_EQ(box->frameLayer->getContentSize(), Size(640, 360));
+    // The button's band comes under the 640 × 360 box's list.
+    const Size size(640, popup ? 410 : 360);
+    EXPECT_EQ(box->frameLayer->getContentSize(), size);
     EXPECT_TRUE(showsText(box, "Recommended"));
     ASSERT_TRUE(settled(home));
-    EXPECT_EQ(box->frameLayer->getContentSize(), Size(640, 360));
+    EXPECT_EQ(box->frameLayer->getContentSize(), size);
     std::vector<PEButton*> buttons;
     collect(box->contentLayer, buttons);
     PEButton* never = nullptr;
     for (PEButton* button : buttons) {
       if (showsText(button, "Do not show next time")) never = button;
     }
+    HomeProjectSelector* list = home->getDialogList();
+    ASSERT_NE(list, nullptr);
     if (!popup) {
       EXPECT_EQ(never, nullptr);
+      EXPECT_EQ(list->getContentSize(), box->contentLayer->getContentSize());
       continue;
     }
     ASSERT_NE(never, nullptr);
+    // The cards' list (which clips them) ends above the button's band.
+    EXPECT_GE(worldBox(list).getMinY(), worldBox(never).getMaxY());
+    EXPECT_EQ(list->getContentSize(), Size(box->contentLayer->getContentSize().width,
+                                           box->contentLayer->getContentSize().height - 50));
+    for (PEButton* card : list->getItems()) EXPECT_FALSE(worldBox(card).intersectsRect(worldBox(never)));
     screenshot("home_recommended");
     tapNode(never);
     frames(2);

@@ -1,4 +1,5 @@
 #include "app/home/HomeGridFixture.h"
+#include "engine/2d/Label.h"
 #include "engine/base/EventKeyboard.h"
 #include "home/HomeScene.h"
 #include "home/HomeSceneQuest.h"
@@ -44,6 +45,37 @@ class HomeSceneQuestTest : public HomeGridFixture {
     return info;
   }
 };
+
+// A catalogue without quests gives a grid without cards: a note in its
+// middle says so, also after a resize; quests take its place.
+TEST_F(HomeSceneQuestTest, WithoutQuestsTheGridSaysThereAreNone) {
+  for (engine::LanguageType language : {engine::LanguageType::ENGLISH, engine::LanguageType::JAPANESE}) {
+    AppDelegate::getInstance()->setLanguage(language);
+    useLists({{"basic1", "QUEST_BASIC", "Basic 1", "", 1, {}, ""}});
+    HomeSceneQuest* scene = openQuests();
+    HomeSelectorQuest* grid = gridOf(scene);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_TRUE(grid->getItems().empty());
+    engine::Label* note = grid->getEmptyNote();
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->getString(), language == engine::LanguageType::JAPANESE ? "パズルは まだ ないよ。"
+                                                                            : "There are no puzzles yet.");
+    EXPECT_TRUE(note->isVisible());
+    const engine::Rect area = worldBox(grid);
+    EXPECT_NEAR(worldBox(note).getMidX(), area.getMidX(), 1);
+    EXPECT_NEAR(worldBox(note).getMidY(), area.getMidY(), 1);
+    EXPECT_LT(worldBox(note).size.width, area.size.width);
+    screenshot(language == engine::LanguageType::JAPANESE ? "home_quests_none_ja" : "home_quests_none");
+    grid->resize(Size(area.size.width - 100, area.size.height));
+    EXPECT_NEAR(note->getPositionX(), (area.size.width - 100) / 2, 1);
+  }
+  AppDelegate::getInstance()->setLanguage(engine::LanguageType::ENGLISH);
+  useLists(quests(2));
+  HomeSelectorQuest* grid = gridOf(openQuests());
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->getItems().size(), 2u);
+  EXPECT_EQ(grid->getEmptyNote(), nullptr);
+}
 
 TEST_F(HomeSceneQuestTest, AStudentIsLockedOutUntilEachRequiredListHasItsStars) {
   useLists(quests(3));

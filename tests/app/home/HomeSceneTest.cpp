@@ -178,6 +178,38 @@ TEST_F(HomeSceneTest, TheStatusCountsTheStarsOfTheShippedContentOnly) {
   EXPECT_EQ(home->getStatusNumberLabel()->getString(), "5");
 }
 
+// A lesson opened from the menu is given a new menu as its next scene when it
+// opens, before it gives its stars; the menu shows the stars once it is on
+// screen, and again after a page pushed over it gave more.
+TEST_F(HomeSceneTest, TheStatusShowsTheStarsHeldWhenTheMenuComesOnScreen) {
+  PEProjectDatabase* projects = AppDelegate::getInstance()->getProjectDatabase();
+  ASSERT_NE(projects, nullptr);
+  PEProjectDatabase::Project lesson;
+  lesson.id = 10000011;
+  ASSERT_TRUE(projects->insertProject(lesson));
+  const int before = projects->countStarsInRange(0, HomeScene::kLastShippedProjectId);
+  engine::Scene* ahead = HomeScene::createScene();
+  ahead->retain();
+  ASSERT_TRUE(projects->updateProjectStar(lesson.id, 3));
+  director->replaceScene(ahead);
+  ahead->release();
+  frames(3);
+  HomeScene* home = running();
+  ASSERT_NE(home, nullptr);
+  EXPECT_EQ(home->getStatusNumberLabel()->getString(), std::to_string(before + 3));
+
+  director->pushScene(engine::Scene::create());
+  frames(2);
+  PEProjectDatabase::Project next;
+  next.id = 10000021;
+  next.star = 2;
+  ASSERT_TRUE(projects->insertProject(next));
+  director->popScene();
+  frames(3);
+  EXPECT_EQ(running(), home);
+  EXPECT_EQ(home->getStatusNumberLabel()->getString(), std::to_string(before + 5));
+}
+
 TEST_F(HomeSceneTest, TheCornerButtonFollowsTheClassroomAndCountsOpenAssignments) {
   struct Case {
     const char* name;
@@ -240,6 +272,59 @@ TEST_F(HomeSceneTest, SharedWorksTakesTouchesOnlyWhenSignedInAndAllowedToShare) 
     EXPECT_TRUE(home->getTile(HomeScene::MY_STUFF)->isEnabled());
   }
   user()->setSignedIn(false);
+}
+
+// A child who taps the dimmed tile is told why it takes them nowhere.
+TEST_F(HomeSceneTest, ADimmedSharedWorksTileSaysWhyWhenTapped) {
+  struct Case {
+    const char* name;
+    bool network;
+    bool signedIn;
+    bool allowed;
+    const char* title;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"offline", false, false, true, "Error", "No network"},
+      {"online, signed out", true, false, true, "Error", "Not signed in"},
+      {"sharing not allowed", true, true, false, "Shared works", "Check with your parents/teacher!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.network) {
+      halcytest::startSettingsWith(R"({"useCloud":1,"apiBaseUrl":"http://127.0.0.1:9"})", contentsWith("", false));
+    } else {
+      halcytest::startSettingsWith(R"({"useCloud":0})", contentsWith("", false));
+    }
+    ::setenv("HALCY_NETWORK", c.network ? "online" : "offline", 1);
+    user()->setSignedIn(c.signedIn);
+    user()->setAllowSharing(c.allowed);
+    HomeScene* home = openHome();
+    ASSERT_NE(home, nullptr);
+    PEButton* shared = home->getTile(HomeScene::SHARED_WORKS);
+    ASSERT_FALSE(shared->isEnabled());
+    ASSERT_NE(home->getSharedWorksRefusal(), nullptr);
+    tapNode(shared);
+    ASSERT_NE(home->dialogBox, nullptr);
+    ASSERT_NE(home->dialogBox->titleLabel, nullptr);
+    ASSERT_NE(home->dialogBox->messageLabel, nullptr);
+    EXPECT_EQ(home->dialogBox->titleLabel->getString(), c.title);
+    EXPECT_EQ(home->dialogBox->messageLabel->getString(), c.message);
+    EXPECT_EQ(running(), home) << "the menu stays";
+    if (!c.network && !c.signedIn) screenshot("home_shared_works_offline");
+    home->endDialog();
+    frames(2);
+  }
+  // An enabled tile has nothing over it.
+  halcytest::startSettingsWith(R"({"useCloud":1,"apiBaseUrl":"http://127.0.0.1:9"})", contentsWith("", false));
+  user()->setSignedIn(true);
+  user()->setAllowSharing(true);
+  HomeScene* home = openHome();
+  ASSERT_NE(home, nullptr);
+  EXPECT_TRUE(home->getTile(HomeScene::SHARED_WORKS)->isEnabled());
+  EXPECT_EQ(home->getSharedWorksRefusal(), nullptr);
+  user()->setSignedIn(false);
+  ::unsetenv("HALCY_NETWORK");
 }
 
 TEST_F(HomeSceneTest, SpecialContentBadgesNeedTheUsersChoiceTheListAndACurrentLesson) {

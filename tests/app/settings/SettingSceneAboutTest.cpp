@@ -52,8 +52,8 @@ class SettingSceneAboutTest : public BaseSceneTest {
     BaseSceneTest::TearDown();
   }
 
-  SettingSceneAbout* openPage(const std::string& document, bool logo = false) {
-    engine::Scene* made = SettingSceneAbout::createScene("About", document, logo);
+  SettingSceneAbout* openPage(const std::string& document, bool logo = false, const std::string& title = "About") {
+    engine::Scene* made = SettingSceneAbout::createScene(title, document, logo);
     director->pushScene(made);
     frames(3);
     for (engine::Node* child : made->getChildren()) {
@@ -230,6 +230,46 @@ TEST_F(SettingSceneAboutTest, AResizeLeavesAThirtyPointMarginAndShowsTheTop) {
   EXPECT_EQ(page->getScrollingLayer()->innerNode->getPosition(),
             Vec2(0, box->contentLayer->getContentSize().height));
   screenshot("settings_text_page_resized");
+}
+
+// The pages opened without a title (the limits page's help among them) have
+// their close button over the top of the content: the text starts below it,
+// as shown first and after a resize.
+TEST_F(SettingSceneAboutTest, AnUntitledPageKeepsItsTextClearOfTheCloseButton) {
+  struct Case {
+    engine::LanguageType language;
+    const char* document;
+  };
+  for (const Case& each : {Case{engine::LanguageType::ENGLISH, "fixture"},
+                           Case{engine::LanguageType::ENGLISH, "about-settings"},
+                           Case{engine::LanguageType::JAPANESE, "about-settings"}}) {
+    SCOPED_TRACE(each.document);
+    AppDelegate::getInstance()->setLanguage(each.language);
+    SettingSceneAbout* page = openPage(each.document, false, "");
+    ASSERT_NE(page, nullptr);
+    PEDialogBox* box = page->dialogBox;
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->titleLabel, nullptr);
+    ASSERT_NE(box->closeButton, nullptr);
+    ASSERT_FALSE(rows(page).empty());
+    for (int layout = 0; layout < 2; ++layout) {
+      const engine::Rect button = worldBox(box->closeButton);
+      for (engine::Node* row : rows(page)) {
+        EXPECT_FALSE(worldBox(row).intersectsRect(button)) << "layout " << layout;
+      }
+      // The text still uses the whole width below the button.
+      EXPECT_FLOAT_EQ(page->getScrollingLayer()->getContentSize().width, box->contentLayer->getContentSize().width);
+      if (layout == 0) {
+        screenshot(std::string("settings_untitled_page_") + each.document +
+                   (each.language == engine::LanguageType::JAPANESE ? "_ja" : ""));
+        resizeWindow(1000, kHeight);
+      }
+    }
+    resizeWindow(kWidth, kHeight);
+    director->popScene();
+    frames(2);
+  }
+  AppDelegate::getInstance()->setLanguage(engine::LanguageType::ENGLISH);
 }
 
 TEST_F(SettingSceneAboutTest, AMissingDocumentGivesATitledPageWithoutScrollRectangle) {

@@ -10,6 +10,8 @@
 #include "settings/SettingPageScene.h"
 #include "settings/SettingScannedCodes.h"
 #include "support/ApiTestServer.h"
+#include "translation/Tr.h"
+#include "ui/PEKeyboardButton.h"
 
 namespace settingstest {
 namespace {
@@ -152,6 +154,91 @@ TEST_F(SettingSceneLimitTest, ClosingTheKeyboardPutsTheNumbersRight) {
   // Nothing is stored before OK.
   EXPECT_EQ(user->getTimeOverInSec(), 0);
   EXPECT_EQ(user->getLessonNo(), 1);
+}
+
+// A parent sets the daily limit as the page is used: a tap on the box, the
+// digits on the on-screen keyboard, its OK key, the page's OK. The box shows
+// its unit, and "Unlimited" makes way for the digits instead of taking them
+// on its end.
+TEST_F(SettingSceneLimitTest, AParentTypesMinutesStraightIntoTheTimeLimitBox) {
+  struct Case {
+    engine::LanguageType language;
+    const char* unlimited;
+    const char* unit;
+  };
+  for (const Case& each : {Case{engine::LanguageType::ENGLISH, "Unlimited", "(minutes)"},
+                           Case{engine::LanguageType::JAPANESE, "むせいげん", "（ふん）"}}) {
+    SCOPED_TRACE(each.unit);
+    AppDelegate::getInstance()->setLanguage(each.language);
+    user->setTimeOverInMinutes("0");
+    runScreen();
+    SettingSceneLimit* page = openLimits();
+    ASSERT_NE(page, nullptr);
+    PEInputBox* box = page->getTimeLimitBox();
+    ASSERT_EQ(box->getText(), tr("Unlimited"));
+    EXPECT_EQ(tr("Unlimited"), each.unlimited);
+    // The unit follows the row's label, before the box.
+    auto* unit = dynamic_cast<engine::Label*>(box->getChildByName(SettingSceneLimit::kMinutesLabelName));
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(unit->getString(), each.unit);
+    EXPECT_TRUE(unit->isVisible());
+    const std::vector<engine::Label*> labels = uitest::rowsOf<engine::Label>(page->dialogBox);
+    ASSERT_FALSE(labels.empty());
+    EXPECT_EQ(labels.front()->getString(), tr("Time limit"));
+    EXPECT_GT(worldBox(unit).getMinX(), worldBox(labels.front()).getMaxX());
+    EXPECT_LT(worldBox(unit).getMaxX(), worldBox(box).getMinX());
+    EXPECT_NEAR(worldBox(unit).getMidY(), worldBox(labels.front()).getMidY(), 2);
+    screenshot(each.language == engine::LanguageType::JAPANESE ? "settings_limits_minutes_ja"
+                                                                : "settings_limits_minutes");
+
+    tapNode(box);
+    frames(10);
+    PEKeyboard* keyboard = PEKeyboard::getCurrent();
+    ASSERT_NE(keyboard, nullptr);
+    // Typing starts from nothing; the word stays in sight as the placeholder.
+    EXPECT_EQ(box->getText(), "");
+    EXPECT_TRUE(box->getPlaceholderLabel()->isVisible());
+    EXPECT_EQ(box->getPlaceholderLabel()->getString(), tr("Unlimited"));
+    const size_t dialogsBefore = PEDialogBox::openDialogBoxes.size();
+    const auto key = [keyboard](int kind, const std::string& text) -> PEKeyboardButton* {
+      for (engine::Node* child : keyboard->getPanel()->getChildren()) {
+        auto* button = dynamic_cast<PEKeyboardButton*>(child);
+        if (button != nullptr && button->m_kind == kind && (text.empty() || button->m_text == text)) return button;
+      }
+      return nullptr;
+    };
+    for (const char* digit : {"6", "0"}) {
+      PEKeyboardButton* pressed = key(PEKeyboardButton::CHARACTER, digit);
+      ASSERT_NE(pressed, nullptr) << digit;
+      tapAt(pressed->getParent()->convertToWorldSpace(pressed->getPosition() +
+                                                        Vec2(pressed->m_size.width / 2, pressed->m_size.height / 2)));
+    }
+    EXPECT_EQ(box->getText(), "60");
+    PEKeyboardButton* done = key(PEKeyboardButton::CLOSE, "");
+    ASSERT_NE(done, nullptr);
+    tapAt(done->getParent()->convertToWorldSpace(done->getPosition() +
+                                                 Vec2(done->m_size.width / 2, done->m_size.height / 2)));
+    frames(30);
+    EXPECT_EQ(PEKeyboard::getCurrent(), nullptr);
+    // No "Too long" on the way.
+    EXPECT_EQ(PEDialogBox::openDialogBoxes.size(), dialogsBefore);
+    EXPECT_EQ(box->getText(), "60");
+    tapNode(page->getOkButton());
+    frames(3);
+    EXPECT_EQ(user->getTimeOverInSec(), 3600);
+    EXPECT_EQ(runningScreen(), "TestScreen");
+  }
+  // The keyboard opened and closed on "Unlimited" without a digit leaves it so.
+  AppDelegate::getInstance()->setLanguage(engine::LanguageType::ENGLISH);
+  user->setTimeOverInMinutes("0");
+  SettingSceneLimit* page = openLimits();
+  ASSERT_NE(page, nullptr);
+  tapNode(page->getTimeLimitBox());
+  frames(10);
+  ASSERT_NE(PEKeyboard::getCurrent(), nullptr);
+  PEKeyboard::dismissCurrent(0);
+  frames(30);
+  EXPECT_EQ(page->getTimeLimitBox()->getText(), "Unlimited");
 }
 
 TEST_F(SettingSceneLimitTest, OkStoresEveryRowAndPopsThePage) {

@@ -1,6 +1,7 @@
 #include <elf.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -243,6 +244,23 @@ TEST_F(LicensesSceneTest, TheColumnStacksLogoHeaderAndEveryEntryWithItsPiecesWit
   EXPECT_EQ(at, children.size());
   EXPECT_TRUE(column->getScrollRect().equals(engine::Rect(0, 0, 0, -y)))
       << column->getScrollRect().size.height;
+}
+
+// The header's build names the commit the application is built from: in a
+// checkout (the build folder lies in it), its current commit.
+TEST_F(LicensesSceneTest, TheBuildVersionIsTheCommitOfTheCheckout) {
+  const std::filesystem::path checkout = std::filesystem::path(HALCY_EXECUTABLE).parent_path().parent_path();
+  const std::string command = "git -C '" + checkout.string() + "' rev-parse --short=12 HEAD 2>/dev/null";
+  std::string commit;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char line[128] = {};
+    if (std::fgets(line, sizeof line, pipe) != nullptr) commit = line;
+    ::pclose(pipe);
+  }
+  trimRight(commit);
+  if (commit.empty()) GTEST_SKIP() << "not built in a checkout";
+  EXPECT_EQ(platform::getBuildVersion(), commit);
+  EXPECT_NE(LicensesScene::makeHeader().find(", " + commit + ")"), std::string::npos);
 }
 
 TEST_F(LicensesSceneTest, TheHeaderShowsTrimmedValuesAndTheDeviceLineOnlyToDevelopers) {

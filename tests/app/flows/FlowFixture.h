@@ -43,6 +43,7 @@
 #include "shell/ScriptedRunReport.h"
 #include "sound/PEAudio.h"
 #include "support/BuildPaths.h"
+#include "support/HomeVisits.h"
 #include "support/WindowInput.h"
 #include "translation/Tr.h"
 #include "ui/PEBaseScene.h"
@@ -169,6 +170,26 @@ class FlowTest : public ::testing::TestWithParam<std::string> {
     return true;
   }
 
+  // A machine where the terms were agreed to and the player exists, been to
+  // the home menu before and asked the recommendations to stay closed: the
+  // launch, the title screen and the player list lead to the home menu.
+  void launchToHome(const std::string& player) {
+    AppDelegate* delegate = AppDelegate::getInstance();
+    delegate->setAgreed(true);
+    ASSERT_TRUE(platform::createDirectories(delegate->getUserFolder(player) + "/userdata"));
+    halcytest::markHomeVisited(delegate->getUser(player));
+    ASSERT_TRUE(launch());
+    ASSERT_TRUE(arrive("WelcomeStartScene")) << screenName();
+    const Shown start = find("label", tr("Touch the screen to start!"));
+    ASSERT_TRUE(start) << report();
+    click(start);
+    ASSERT_TRUE(arrive("WelcomeExistingPlayerScene")) << screenName();
+    ASSERT_TRUE(until([&] { return static_cast<bool>(find("button", player)); }, 10)) << report();
+    click("button", player);
+    ASSERT_TRUE(arrive("HomeScene")) << screenName();
+    ASSERT_TRUE(until([&] { return dialogs().empty(); }, 10)) << report();
+  }
+
   // ---- Frames ---------------------------------------------------------------
 
   // One frame of the run loop: the director's frame, then the window's events.
@@ -220,10 +241,24 @@ class FlowTest : public ::testing::TestWithParam<std::string> {
     if (engine::Scene* scene = director->getRunningScene()) collect(scene, found);
     return found;
   }
+  // A file's whole text, "" when it cannot be read.
+  static std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  // Everything shown below the node.
+  std::vector<Shown> shownIn(engine::Node* node) const {
+    std::vector<Shown> found;
+    if (node != nullptr && shownInHierarchy(node)) collect(node, found);
+    return found;
+  }
   // The first shown thing of the kind whose text is `text` (exactly), or an
-  // empty one.
-  Shown find(const std::string& kind, const std::string& text) const {
-    for (const Shown& s : shown()) {
+  // empty one; in the latest dialog box when `inDialog`.
+  Shown find(const std::string& kind, const std::string& text, bool inDialog = false) const {
+    const std::vector<Shown> all = inDialog ? shownIn(dialogs().empty() ? nullptr : dialogs().back()) : shown();
+    for (const Shown& s : all) {
       if (s.kind == kind && s.text == text) return s;
     }
     return {};
@@ -284,8 +319,8 @@ class FlowTest : public ::testing::TestWithParam<std::string> {
   void click(const Shown& shown) { clickAt(shown.centre()); }
   // Clicks the shown thing of the kind and text; fails the test when the
   // screen does not show it, enabled, inside the window.
-  void click(const std::string& kind, const std::string& text) {
-    const Shown s = find(kind, text);
+  void click(const std::string& kind, const std::string& text, bool inDialog = false) {
+    const Shown s = find(kind, text, inDialog);
     ASSERT_TRUE(s) << "no " << kind << " \"" << text << "\" on " << screenName() << "\n" << report();
     ASSERT_TRUE(s.enabled) << kind << " \"" << text << "\" is disabled";
     ASSERT_TRUE(inWindow(s.centre())) << kind << " \"" << text << "\" lies outside the window";

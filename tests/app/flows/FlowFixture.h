@@ -54,6 +54,13 @@
 
 // Ends the flow here, skipped, when the fault numbered `item` is one still
 // open (FlowTest::isKnownFault).
+// Ends a flow that met known faults on its way (FlowTest::meetFault) skipped,
+// naming them.
+#define FLOW_END()                                                          \
+  if (!metFaults().empty()) {                                               \
+    GTEST_SKIP() << metFaults();                                            \
+  }
+
 #define FLOW_SKIP_KNOWN_FAULT(item, what)                                  \
   if (::flowtest::FlowTest::isKnownFault(item)) {                          \
     GTEST_SKIP() << "known fault " << (item) << ": " << (what);            \
@@ -271,6 +278,13 @@ class FlowTest : public ::testing::TestWithParam<std::string> {
     }
     return found;
   }
+  // The on-screen key of that kind (PEKeyboardButton::Kind), or an empty one.
+  Shown keyOfKind(int kind) const {
+    for (const Shown& s : keys()) {
+      if (static_cast<PEKeyboardButton*>(s.node)->m_kind == kind) return s;
+    }
+    return {};
+  }
   // The texts of every label shown.
   std::set<std::string> labelTexts() const {
     std::set<std::string> texts;
@@ -404,6 +418,18 @@ class FlowTest : public ::testing::TestWithParam<std::string> {
     return open.count(item) > 0;
   }
 
+  // A fault met where the flow can go on the way a child or parent gets
+  // round it: noted when it is a known one (the flow ends skipped, naming
+  // it, once everything after it is checked), a failure otherwise.
+  void meetFault(int item, const std::string& what) {
+    if (isKnownFault(item)) {
+      metFaults_ += "known fault " + std::to_string(item) + ": " + what + "\n";
+    } else {
+      ADD_FAILURE() << what;
+    }
+  }
+  const std::string& metFaults() const { return metFaults_; }
+
   void setFlowName(const std::string& name) {
     flowName_ = name;
     shotCount_ = 0;
@@ -455,6 +481,7 @@ class FlowTest : public ::testing::TestWithParam<std::string> {
   }
 
   std::string shots_;
+  std::string metFaults_;
   std::string flowName_ = "flow";
   int shotCount_ = 0;
   bool readNextFrame_ = false;

@@ -232,16 +232,12 @@ TEST_P(NewWorkFlowTest, PaletteDragSnapEditUndoRedoPlaySaveListAndReopen) {
     clickButton(scene->getBackButton(), "Back");
     frames(20);
   }
-  ASSERT_TRUE(arrive("HomeScene")) << screenName();
+  // Leaving a work shows the child's works, My stuff: the work is listed
+  // there and opens with the same script.
+  ASSERT_TRUE(arrive("HomeSceneMine")) << screenName();
   const std::string saved = readFile(app->getProjectJsonPath(folder));
   for (const std::string& name : dragged) EXPECT_NE(saved.find("\"" + name + "\""), std::string::npos) << name;
   EXPECT_NE(saved.find("25"), std::string::npos) << "the changed number is not in the file";
-
-  // My stuff lists it; it opens with the same script.
-  click("button", tr("My stuff"));
-  ASSERT_TRUE(arrive("HomeSceneMine")) << screenName();
-  const std::string listed = readFile(app->getSelectorJsonPath("projects"));
-  EXPECT_NE(listed.find(std::to_string(projectId)), std::string::npos) << "the work is not in the list file";
   screenshot("my-stuff");
   ASSERT_TRUE(until([&] { return static_cast<bool>(find("button", "project1")); }, 10)) << report();
   click("button", "project1");

@@ -63,7 +63,7 @@
 
 #define FLOW_SKIP_KNOWN_FAULT(item, what)                                  \
   if (::flowtest::FlowTest::isKnownFault(item)) {                          \
-    GTEST_SKIP() << "known fault " << (item) << ": " << (what);            \
+    GTEST_SKIP() << metFaults() << "known fault " << (item) << ": " << (what); \
   }
 
 namespace flowtest {
@@ -269,6 +269,31 @@ class FlowTest : public ::testing::TestWithParam<std::string> {
       if (s.kind == kind && s.text == text) return s;
     }
     return {};
+  }
+  // The first node of the class in the running scene, or null.
+  template <typename T>
+  T* findNode() const {
+    std::vector<engine::Node*> open;
+    if (engine::Scene* scene = director->getRunningScene()) open.push_back(scene);
+    while (!open.empty()) {
+      engine::Node* node = open.back();
+      open.pop_back();
+      if (auto* found = dynamic_cast<T*>(node)) return found;
+      for (engine::Node* child : node->getChildren()) open.push_back(child);
+    }
+    return nullptr;
+  }
+  // How many pixels of the last screenshot inside the box (a few pixels in
+  // from its edges) are not close to white.
+  int colouredPixels(const Shown& box) const {
+    int count = 0;
+    for (int y = static_cast<int>(box.top) + 6; y < static_cast<int>(box.top + box.height) - 6; ++y) {
+      for (int x = static_cast<int>(box.left) + 6; x < static_cast<int>(box.left + box.width) - 6; ++x) {
+        const Rgb c = pixelAt(x, y);
+        if (c.r >= 0 && (c.r < 200 || c.g < 200 || c.b < 200)) ++count;
+      }
+    }
+    return count;
   }
   // The keys of the on-screen keyboard now shown.
   std::vector<Shown> keys() const {

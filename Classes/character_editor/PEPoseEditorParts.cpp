@@ -122,7 +122,10 @@ PEButton* PEPoseEditorParts::makeToolButton(const std::string& imageName, int32_
   holder->setContentSize(engine::Size(s, s));
   holder->setTag(kIconHolderTag);
   holder->setCascadeColorEnabled(false);
+  // The icons are white glyphs: drawn dark, they show on the white face of
+  // a tool and on the yellow one of the selected tool alike.
   engine::Sprite* icon = createSprite(imageName);
+  icon->setColor(kDark);
   icon->setScale(1 / rs);
   icon->setPosition(engine::Vec2(s / 2, s / 2 - 1));
   holder->addChild(icon);

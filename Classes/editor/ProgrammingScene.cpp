@@ -385,7 +385,10 @@ void ProgrammingScene::reload() {
 
 void ProgrammingScene::relayout() {
   const bool playing = getPlayButton()->getPositionY() == kParkedY;
-  PEBaseScene::relayout();
+  // The content keeps the window's whole height, as the scene was built: the
+  // editor, its stage and its palettes fill it again after a resize and when
+  // the scene comes back from a screen pushed over it.
+  layoutForRootSize();
   setPlaying(playing);
   if (editor) editor->onResized(getContentLayer()->getContentSize());
 }

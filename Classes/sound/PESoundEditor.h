@@ -182,6 +182,7 @@ class PESoundEditor : public SoundEditorLayer,
   void hideLevelSegments();
   void resetMarks();
   void takeFile(const std::string& path);
+  void showAsBeforeRecording();
   // Runs the function on the main thread with the editor held until then;
   // it is skipped when the editor has left its parent.
   void post(std::function<void()> function);
@@ -224,6 +225,18 @@ class PESoundEditor : public SoundEditorLayer,
   engine::DrawNode* waveformDrawing = nullptr;
   std::vector<engine::Rect> bars;
   float playbackOffset = 0;
+  // What the editor showed when a recording started: shown again when the
+  // recorder brings no file back, so a failed recording leaves nothing to save.
+  struct Shown {
+    PESoundWaveform waveform;
+    float duration = 0;
+    float startHandleX = 0;
+    float endHandleX = 0;
+    bool edited = false;
+  };
+  Shown beforeRecording;
+  // The child stopped the recording (the recorder was not refused at its start).
+  bool stopRequested = false;
   std::map<int32_t, PEButton*> buttons;
   std::map<int32_t, engine::MenuItemToggle*> toggles;
 };

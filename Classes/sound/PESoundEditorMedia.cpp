@@ -226,6 +226,8 @@ void PESoundEditor::hideLevelSegments() {
 
 void PESoundEditor::startRecording() {
   if (recording) return;
+  beforeRecording = {waveform, duration, startHandle->getPositionX(), endHandle->getPositionX(), edited};
+  stopRequested = false;
   duration = 0;
   durationLabel->setString(PESound::formatDuration(0));
   resetMarks();
@@ -251,6 +253,7 @@ void PESoundEditor::onRecordInterval(float levelDB, float level) {
 
 void PESoundEditor::stopRecording() {
   if (!beginLoadingDialog(tr("Loading"))) return;
+  stopRequested = true;
   // The recorder writes the file away from the main thread and answers in
   // onRecordComplete, which closes the dialog.
   stopVoiceRecording();
@@ -262,12 +265,30 @@ void PESoundEditor::onRecordComplete(const std::string& path) {
     recording = false;
   } else if (!isFile(path)) {
     hideLevelSegments();
+    showAsBeforeRecording();
     setRecording(false);
+    // Refused at its start: there is no input to record from.
+    if (!stopRequested) {
+      beginDialog(400, "", 24, tr("There is no microphone."), 20, 0, [this](int) { endDialog(); }, {"OK"});
+    }
   } else {
     takeFile(path);
   }
   endLoadingDialog();
   releaseRequest();
+}
+
+void PESoundEditor::showAsBeforeRecording() {
+  waveform = beforeRecording.waveform;
+  duration = beforeRecording.duration;
+  durationLabel->setString(PESound::formatDuration(duration));
+  startHandle->setPositionX(beforeRecording.startHandleX);
+  endHandle->setPositionX(beforeRecording.endHandleX);
+  updateShades();
+  showSelection();
+  setPlaybackCursor(getStartTime());
+  drawWaveform(waveform.samples, waveform.minimum, waveform.maximum);
+  setEdited(beforeRecording.edited);
 }
 
 void PESoundEditor::takeFile(const std::string& path) {

@@ -145,7 +145,8 @@ void SoundEditorScene::reload() {
 }
 
 void SoundEditorScene::relayout() {
-  PEBaseScene::relayout();
+  // Laid out again as it was built: the whole root layer, not the design size.
+  layoutForRootSize();
   tabLayer_->layout(getRootLayer()->getContentSize());
   placeHeader();
 }

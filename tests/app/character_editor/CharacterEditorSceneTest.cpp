@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -375,6 +376,83 @@ TEST_F(CharacterEditorSceneTest, TheBackdropOpensInTheBackdropEditorAndSavesBefo
   frames(3);
   EXPECT_EQ(shownPose(), poses[1]);
   EXPECT_EQ(poses[1]->editorRotation, 90.0f);
+}
+
+TEST_F(CharacterEditorSceneTest, EveryToolShowsItsPictureSelectedOrNot) {
+  // How many pixels of the middle of a tool button, as last drawn, stand out
+  // from the button's face beside them: the icon's.
+  auto iconPixels = [this](PEButton* button, uitest::Rgb* face) {
+    engine::Node* node = button->getNode();
+    const engine::Size s = node->getContentSize();
+    const Vec2 low = node->convertToWorldSpace(Vec2(0, 0));
+    const Vec2 high = node->convertToWorldSpace(Vec2(s.width, s.height));
+    // The face between the icon and the rounded border, halfway up the left side.
+    *face = pixel(static_cast<int>(low.x + 0.1f * (high.x - low.x)), static_cast<int>((low.y + high.y) / 2));
+    int count = 0;
+    for (int y = static_cast<int>(low.y + 0.25f * (high.y - low.y)); y < low.y + 0.75f * (high.y - low.y); ++y) {
+      for (int x = static_cast<int>(low.x + 0.25f * (high.x - low.x)); x < low.x + 0.75f * (high.x - low.x);
+           ++x) {
+        const uitest::Rgb c = pixel(x, y);
+        if (std::abs(c.r - face->r) + std::abs(c.g - face->g) + std::abs(c.b - face->b) > 150) ++count;
+      }
+    }
+    return count;
+  };
+  struct Case {
+    const char* name;
+    bool backdrop;
+    std::vector<int> tools;
+  };
+  const std::vector<Case> cases = {
+      {"pose", false,
+       {PECharacterEditor::MOVE_TAG, PECharacterEditor::FLIP_TAG, PECharacterEditor::ROTATE_TAG,
+        PECharacterEditor::ERASER_TAG, PECharacterEditor::MAGIC_ERASER_TAG, PECharacterEditor::MAGIC_PEN_TAG,
+        PECharacterEditor::PICTURE_TAG}},
+      {"backdrop", true,
+       {PEStageEditor::MOVE_TAG, PEStageEditor::FLIP_TAG, PEStageEditor::ROTATE_TAG, PEStageEditor::ALBUM_TAG}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    character->setBackdrop(c.backdrop);
+    PEPoseImage* pose = c.backdrop ? PEPoseImage::createBackdropWithNextId(folder + "backdrop/")
+                                   : PEPoseImage::createWithNextId(folder);
+    std::vector<uint8_t> rgba(80 * 60 * 4, 200);
+    ASSERT_TRUE(platform::createDirectories(pose->getDirectory()));
+    ASSERT_TRUE(halcytest::writeRgbaPng(pose->getImagePathField(), 80, 60, rgba));
+    pose->setImageExists(true);
+    character->setPoseImage(pose);
+    open();
+    ASSERT_NE(layer(), nullptr);
+    frames(2);
+    screenshot(std::string("pose_editor_tools_") + c.name);
+    // Move starts selected, on the yellow face; every other tool on the white one.
+    for (int tag : c.tools) {
+      SCOPED_TRACE(tag);
+      PEButton* button = layer()->getButton(tag);
+      ASSERT_NE(button, nullptr);
+      ASSERT_TRUE(button->isEnabled());
+      uitest::Rgb face{};
+      EXPECT_GT(iconPixels(button, &face), 40) << "the icon stands out from its face " << face;
+      EXPECT_EQ(button->isSelected(), tag == c.tools.front());
+      if (!button->isSelected()) {
+        EXPECT_GT(face.r + face.g + face.b, 3 * 235) << "a white face " << face;
+      }
+    }
+    if (!c.backdrop) {
+      // The eraser selected: now it is on yellow and move on white, both still shown.
+      tap(layer()->getButton(PECharacterEditor::ERASER_TAG));
+      frames(2);
+      for (int tag : {PECharacterEditor::ERASER_TAG, PECharacterEditor::MOVE_TAG}) {
+        SCOPED_TRACE(tag);
+        uitest::Rgb face{};
+        EXPECT_GT(iconPixels(layer()->getButton(tag), &face), 40) << face;
+      }
+      EXPECT_TRUE(layer()->getButton(PECharacterEditor::ERASER_TAG)->isSelected());
+    }
+    director->popScene();
+    frames(2);
+    character->removeAllPoseImages();
+  }
 }
 
 TEST_F(CharacterEditorSceneTest, ASaveThatOutlivesTheSceneContinuesNowhere) {

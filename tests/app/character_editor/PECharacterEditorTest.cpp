@@ -185,6 +185,45 @@ TEST_F(PECharacterEditorTest, SavingWritesTheFilesAtZoomTimesQuality) {
   }
 }
 
+TEST_F(PECharacterEditorTest, AReopenedPoseShowsAsItWasSaved) {
+  for (int rotateTaps : {0, 1}) {
+    SCOPED_TRACE(rotateTaps);
+    open();
+    for (int i = 0; i < rotateTaps; ++i) editor->onButtonTapped(editor->getButton(PECharacterEditor::ROTATE_TAG));
+    touchFinished();
+    ASSERT_TRUE(editor->saveAsync());
+    ASSERT_TRUE(framesUntil([this] { return editor->canClose(); }));
+    engine::Node* inner = editor->getScrollingLayer()->innerNode;
+    const Vec2 position = inner->getPosition();
+    const float scale = inner->getScale();
+    const Vec2 centre = editor->getCanvasSprite()->convertToWorldSpace(
+        Vec2(editor->getCanvasSprite()->getContentSize().width / 2, editor->getCanvasSprite()->getContentSize().height / 2));
+    const engine::Vec2 anchor = pose->anchor;
+    editor->removeFromParent();
+    editor->release();
+    editor = nullptr;
+
+    open();
+    inner = editor->getScrollingLayer()->innerNode;
+    EXPECT_FLOAT_EQ(editor->getCanvasSprite()->getRotation(), 90.0f * rotateTaps);
+    EXPECT_EQ(inner->getPosition(), position);
+    EXPECT_FLOAT_EQ(inner->getScale(), scale);
+    const Vec2 again = editor->getCanvasSprite()->convertToWorldSpace(
+        Vec2(editor->getCanvasSprite()->getContentSize().width / 2, editor->getCanvasSprite()->getContentSize().height / 2));
+    EXPECT_NEAR(again.x, centre.x, 0.01);
+    EXPECT_NEAR(again.y, centre.y, 0.01);
+    // Saved again untouched, the anchor stays where it was.
+    touchFinished();
+    ASSERT_TRUE(editor->saveAsync());
+    ASSERT_TRUE(framesUntil([this] { return editor->canClose(); }));
+    EXPECT_NEAR(pose->anchor.x, anchor.x, 0.001);
+    EXPECT_NEAR(pose->anchor.y, anchor.y, 0.001);
+    editor->removeFromParent();
+    editor->release();
+    editor = nullptr;
+  }
+}
+
 TEST_F(PECharacterEditorTest, AFailedWriteKeepsTheOldPicture) {
   open();
   zoomTwoCentred();

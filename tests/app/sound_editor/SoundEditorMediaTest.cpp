@@ -9,14 +9,18 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "SoundEditorFixture.h"
+#include "engine/2d/MenuItem.h"
 #include "engine/audio/VoiceTestSupport.h"
 #include "engine/platform/FileUtils.h"
+#include "shell/AppDelegate.h"
 #include "support/StandInCamera.h"
+#include "translation/Tr.h"
 #include "ui/PEInputBox.h"
 
 namespace soundeditortest {
@@ -142,15 +146,79 @@ TEST_F(SoundEditorMediaTest, ARecordingNotSavedLeavesTheSoundAloneAndTheScratchF
   EXPECT_EQ(reportedChanges(), 0u);
 }
 
-TEST_F(SoundEditorMediaTest, ARecorderThatCannotStartReturnsToIdle) {
-  open();
-  feed = std::make_shared<audiotest::CaptureFeed>(std::vector<int16_t>(), false);
-  capture = std::make_unique<audiotest::ScopedCaptureFeed>(feed);
-  tapButton(Tag::kRecordTag);
-  ASSERT_TRUE(framesUntil([this] { return !editor->isRecording(); }));
-  EXPECT_EQ(editor->getPendingSourcePath(), "");
-  EXPECT_FALSE(exists(sound->getRecordingPath()));
-  EXPECT_TRUE(editor->getButton(Tag::kRecordTag)->isEnabled());
+TEST_F(SoundEditorMediaTest, WithoutAMicrophoneRecordingSaysSoAndLeavesTheSoundAsItWas) {
+  // A new sound in English, and in Japanese one with a voice that the child
+  // agrees to overwrite.
+  struct Case {
+    bool voiced;
+    engine::LanguageType language;
+    const char* message;
+  };
+  for (const Case& c : std::vector<Case>{{false, engine::LanguageType::ENGLISH, "There is no microphone."},
+                                          {true, engine::LanguageType::JAPANESE, "マイクがありません。"}}) {
+    const bool voiced = c.voiced;
+    SCOPED_TRACE(voiced ? "voiced" : "new");
+    AppDelegate::getInstance()->setLanguage(c.language);
+    if (voiced) giveVoice(2.0);
+    open();
+    const float duration = editor->getDuration();
+    const std::string durationText = editor->getDurationLabel()->getString();
+    const std::vector<engine::Rect> bars = editor->getBars();
+    const float start = editor->getStartHandle()->getPositionX();
+    const float end = editor->getEndHandle()->getPositionX();
+    EXPECT_EQ(bars.empty(), !voiced);
+
+    // The input refuses to open, as with no input device at all.
+    feed = std::make_shared<audiotest::CaptureFeed>(std::vector<int16_t>(), false);
+    capture = std::make_unique<audiotest::ScopedCaptureFeed>(feed);
+    tapButton(Tag::kRecordTag);
+    if (voiced) {
+      ASSERT_EQ(latestMessage(), tr("Are you sure you want to overwrite this sound?"));
+      engine::MenuItem* yes = nullptr;
+      std::function<void(engine::Node*)> find = [&](engine::Node* node) {
+        if (auto* item = dynamic_cast<engine::MenuItem*>(node); item != nullptr && item->getTag() == Tag::kYesTag) {
+          yes = item;
+        }
+        for (engine::Node* child : node->getChildren()) find(child);
+      };
+      find(PEDialogBox::openDialogBoxes.back());
+      ASSERT_NE(yes, nullptr);
+      yes->activate();
+      frame();
+    }
+    ASSERT_TRUE(editor->isRecording());
+    ASSERT_TRUE(framesUntil([this] { return !editor->isRecording(); }));
+    frames(2);
+    screenshot(std::string("sound-editor-no-microphone-") + (voiced ? "voiced" : "new"));
+    EXPECT_EQ(latestMessage(), c.message);
+    EXPECT_EQ(editor->getPendingSourcePath(), "");
+    EXPECT_FALSE(editor->isEdited());
+    EXPECT_FALSE(editor->getButton(Tag::kOkTag)->isEnabled()) << "nothing to save";
+    EXPECT_TRUE(editor->getButton(Tag::kRecordTag)->isEnabled());
+    EXPECT_EQ(editor->getButton(Tag::kPlayTag)->isEnabled(), voiced);
+    EXPECT_FLOAT_EQ(editor->getDuration(), duration);
+    EXPECT_EQ(editor->getDurationLabel()->getString(), durationText);
+    EXPECT_EQ(editor->getBars().size(), bars.size()) << "the waveform shown before";
+    EXPECT_FLOAT_EQ(editor->getStartHandle()->getPositionX(), start);
+    EXPECT_FLOAT_EQ(editor->getEndHandle()->getPositionX(), end);
+
+    // The dialog's one button closes it; the sound is left as it was.
+    ASSERT_EQ(editor->dialogBox, PEDialogBox::openDialogBoxes.back());
+    PEButton* ok = nullptr;
+    for (engine::Node* child : editor->dialogBox->contentLayer->getChildren()) {
+      if (auto* button = dynamic_cast<PEButton*>(child)) ok = button;
+    }
+    ASSERT_NE(ok, nullptr);
+    tap(worldOf(ok));
+    frames(2);
+    EXPECT_EQ(editor->dialogBox, nullptr);
+    EXPECT_FALSE(editor->save()) << "no empty recording is saved as the sound";
+    close();
+    EXPECT_EQ(exists(sound->getRecordingPath()), voiced);
+    EXPECT_EQ(reportedChanges(), 0u);
+    capture.reset();
+  }
+  AppDelegate::getInstance()->setLanguage(engine::LanguageType::ENGLISH);
 }
 
 TEST_F(SoundEditorMediaTest, ANarrowerSelectionIsTrimmedIntoTheEditedFileAndTheFullOneRemovesIt) {

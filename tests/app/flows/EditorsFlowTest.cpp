@@ -19,19 +19,8 @@ class EditorsFlowTest : public FlowTest {
  protected:
   // Opens a new work and its cat's scripts; the editor, or null.
   PEProgramEditor* openNewWork() {
-    click("button", tr("New work"));
-    std::vector<Shown> starts;
-    const auto listStarts = [&] {
-      starts.clear();
-      for (const Shown& s : shownIn(dialogs().empty() ? nullptr : dialogs().back())) {
-        if (s.kind == "button" && !s.text.empty()) starts.push_back(s);
-      }
-      return starts.size() >= 3;
-    };
-    if (!until(listStarts, 10)) return nullptr;
-    frames(40);
-    listStarts();
-    click(starts[0]);
+    startNewWork("");
+    if (HasFatalFailure()) return nullptr;
     if (!arrive("ProgrammingScene")) return nullptr;
     auto* scene = dynamic_cast<ProgrammingScene*>(screen());
     PEProgramEditor* editor = scene->editor;
@@ -49,7 +38,8 @@ class EditorsFlowTest : public FlowTest {
   std::map<std::string, Vec2> layout() const {
     std::map<std::string, Vec2> places;
     for (const Shown& s : shown()) {
-      if (!s.text.empty() && (s.kind == "button" || s.kind == "label")) places.emplace(s.kind + " " + s.text, Vec2(s.left, s.top));
+      // What the window shows: the run buttons parked below it do not count.
+      if (!s.text.empty() && (s.kind == "button" || s.kind == "label") && inWindow(s.centre())) places.emplace(s.kind + " " + s.text, Vec2(s.left, s.top));
     }
     return places;
   }

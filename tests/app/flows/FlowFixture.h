@@ -197,6 +197,27 @@ class FlowTest : public ::testing::TestWithParam<std::string> {
     ASSERT_TRUE(until([&] { return dialogs().empty(); }, 10)) << report();
   }
 
+  // From the home menu: "New work", and the first work of the list it opens
+  // (the plain new work; the works' names come with the shipped works, in the
+  // language of the desktop). Photographed as `shot` once the list has slid in.
+  void startNewWork(const std::string& shot) {
+    click("button", tr("New work"));
+    std::vector<Shown> starts;
+    const auto listStarts = [&] {
+      starts.clear();
+      for (const Shown& s : shownIn(dialogs().empty() ? nullptr : dialogs().back())) {
+        if (s.kind == "button" && !s.text.empty()) starts.push_back(s);
+      }
+      return starts.size() >= 3;
+    };
+    ASSERT_TRUE(until(listStarts, 10)) << report();
+    frames(40);
+    listStarts();
+    if (!shot.empty()) screenshot(shot);
+    EXPECT_EQ(starts[0].text, language() == "ja" ? "あたらしい さくひん" : "New work");
+    click(starts[0]);
+  }
+
   // ---- Frames ---------------------------------------------------------------
 
   // One frame of the run loop: the director's frame, then the window's events.
@@ -439,7 +460,7 @@ class FlowTest : public ::testing::TestWithParam<std::string> {
   // there, skipped, naming it; once the fault is mended its number leaves the
   // list and the flow goes on to check what follows.
   static bool isKnownFault(int item) {
-    static const std::set<int> open = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    static const std::set<int> open = {1, 2, 3, 6, 7, 8, 10};
     return open.count(item) > 0;
   }
 

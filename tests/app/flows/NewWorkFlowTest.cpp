@@ -72,24 +72,8 @@ TEST_P(NewWorkFlowTest, PaletteDragSnapEditUndoRedoPlaySaveListAndReopen) {
   launchToHome(japanese() ? "はると" : "haruto");
   if (HasFatalFailure()) return;
   screenshot("home");
-  click("button", tr("New work"));
-  // The works to start from, the plain new work first (their names come
-  // with the shipped works, in the language of the desktop).
-  std::vector<Shown> starts;
-  const auto listStarts = [&] {
-    starts.clear();
-    for (const Shown& s : shownIn(dialogs().empty() ? nullptr : dialogs().back())) {
-      if (s.kind == "button" && !s.text.empty()) starts.push_back(s);
-    }
-    return starts.size() >= 3;
-  };
-  ASSERT_TRUE(until(listStarts, 10)) << report();
-  // Once the box has slid in.
-  frames(40);
-  listStarts();
-  screenshot("new-work-dialog");
-  EXPECT_EQ(starts[0].text, japanese() ? "あたらしい さくひん" : "New work");
-  click(starts[0]);
+  startNewWork("new-work-dialog");
+  if (HasFatalFailure()) return;
   ASSERT_TRUE(arrive("ProgrammingScene")) << screenName();
   screenshot("editor");
   auto* scene = dynamic_cast<ProgrammingScene*>(screen());

@@ -1,6 +1,7 @@
 // The editors beside the program editor in a student's new work: the pose
 // editor drawn in with each of its tools (each showing its picture) and
-// closed with OK; the programming scene comes back as it was left.
+// closed with OK, then the backdrop editor the same and the sound editor;
+// the programming scene comes back each time as it was left.
 #include "app/flows/FlowFixture.h"
 
 #include <map>
@@ -111,7 +112,7 @@ class EditorsFlowTest : public FlowTest {
   PECharacter* cat = nullptr;
 };
 
-TEST_P(EditorsFlowTest, ThePoseEditorDrawsWithEveryToolAndLeavesTheProgrammingSceneAsItWas) {
+TEST_P(EditorsFlowTest, PoseAndBackdropEditorsDrawWithEveryToolAndLeaveTheProgrammingSceneAsItWas) {
   setFlowName("editors");
   launchToHome("aoi");
   if (HasFatalFailure()) return;
@@ -130,6 +131,52 @@ TEST_P(EditorsFlowTest, ThePoseEditorDrawsWithEveryToolAndLeavesTheProgrammingSc
   ASSERT_TRUE(arrive("ProgrammingScene")) << screenName();
   screenshot("back-from-pose-editor");
   expectLayout(before, "after the pose editor");
+
+  // The backdrop: its scripts (the cat's closed first), its picture in the
+  // backdrop editor.
+  PEProgramEditor* again = scene()->editor;
+  clickButton(again->getCloseButton(), "close");
+  if (!until([&] { return again->getEditingState() == 0; }, 5)) {
+    screenshot("close-does-nothing");
+    FLOW_SKIP_KNOWN_FAULT(11, "the code view's close button does nothing");
+  }
+  ASSERT_EQ(again->getEditingState(), 0) << "the code view does not close";
+  PECharacter* backdrop = nullptr;
+  for (PECharacter* character : again->getCharacters()) {
+    if (character->isBackdrop()) backdrop = character;
+  }
+  ASSERT_NE(backdrop, nullptr);
+  tapInList(again, backdrop);
+  ASSERT_TRUE(until([&] { return again->getEditingState() == 1; }, 5)) << "the backdrop's scripts do not open";
+  frames(20);
+  ASSERT_EQ(again->getCurrentCharacter(), backdrop);
+  screenshot("backdrop-code-view");
+  const std::map<std::string, Vec2> beforeBackdrop = layout();
+  click("button", tr("Picture"));
+  ASSERT_TRUE(until([&] { return screenName() != "ProgrammingScene" && !inTransition(); }, 10)) << screenName();
+  frames(30);
+  screenshot("backdrop-editor");
+  paintWithEveryTool("backdrop");
+  if (HasFatalFailure()) return;
+  click("button", tr("OK"));
+  ASSERT_TRUE(arrive("ProgrammingScene")) << screenName();
+  screenshot("back-from-backdrop-editor");
+  expectLayout(beforeBackdrop, "after the backdrop editor");
+
+  // The sound editor, from the cat's scripts.
+  PEProgramEditor* third = scene()->editor;
+  clickButton(third->getCloseButton(), "close");
+  ASSERT_TRUE(until([&] { return third->getEditingState() == 0; }, 5)) << "the code view does not close";
+  tapInList(third, cat);
+  ASSERT_TRUE(until([&] { return third->getEditingState() == 1; }, 5)) << "the cat's scripts do not open";
+  frames(20);
+  const Shown sound = find("button", tr("Sound"));
+  ASSERT_TRUE(sound) << report();
+  if (!sound.enabled) FLOW_SKIP_KNOWN_FAULT(1, "a student's Sound button stays disabled");
+  click(sound);
+  ASSERT_TRUE(until([&] { return screenName() != "ProgrammingScene" && !inTransition(); }, 10)) << screenName();
+  frames(30);
+  screenshot("sound-editor");
 
   FLOW_END();
 }

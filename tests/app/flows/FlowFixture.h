@@ -456,11 +456,13 @@ class FlowTest : public ::testing::TestWithParam<std::string> {
     return {pixels_[at], pixels_[at + 1], pixels_[at + 2]};
   }
 
+  // The faults are the numbered items of the child's-experience report, and
+  // 11: the code view's close button does nothing.
   // A flow that meets a fault of the screens still open on this branch stops
   // there, skipped, naming it; once the fault is mended its number leaves the
   // list and the flow goes on to check what follows.
   static bool isKnownFault(int item) {
-    static const std::set<int> open = {1, 2, 3, 6, 7, 8, 10};
+    static const std::set<int> open = {1, 2, 3, 6, 7, 8, 10, 11};
     return open.count(item) > 0;
   }
 

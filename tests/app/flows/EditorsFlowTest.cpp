@@ -27,6 +27,7 @@ class EditorsFlowTest : public FlowTest {
     PEProgramEditor* editor = scene->editor;
     for (PECharacter* character : editor->getCharacters()) {
       if (!character->isBackdrop()) cat = character;
+      if (character->isBackdrop()) backdrop = character;
     }
     if (cat == nullptr) return nullptr;
     tapInList(editor, cat);
@@ -107,9 +108,41 @@ class EditorsFlowTest : public FlowTest {
                              : input->toPixels(editor->getCharacterPicker()->getCharacterWorldPosition(character)));
   }
 
+  // Picture: the painting editor drawn in with every tool, OK; back in the
+  // programming scene, everything is where it was.
+  void paintInEditor(const std::string& which) {
+    const std::map<std::string, Vec2> before = layout();
+    click("button", tr("Picture"));
+    ASSERT_TRUE(until([&] { return screenName() != "ProgrammingScene" && !inTransition(); }, 10)) << screenName();
+    frames(30);
+    ASSERT_EQ(screenName(), "CharacterEditorScene");
+    screenshot(which + "-editor");
+    paintWithEveryTool(which);
+    if (HasFatalFailure()) return;
+    click("button", tr("OK"));
+    ASSERT_TRUE(arrive("ProgrammingScene")) << screenName();
+    screenshot("back-from-" + which + "-editor");
+    expectLayout(before, "after the " + which + " editor");
+  }
+  // The close button of the open code view; whether it closed.
+  bool closeScripts() {
+    PEProgramEditor* editor = scene()->editor;
+    clickButton(editor->getCloseButton(), "close");
+    return until([&] { return editor->getEditingState() == 0; }, 5);
+  }
+  // The character's scripts, from its entry in the list.
+  void openScripts(PECharacter* character) {
+    PEProgramEditor* editor = scene()->editor;
+    tapInList(editor, character);
+    ASSERT_TRUE(until([&] { return editor->getEditingState() == 1; }, 5)) << "the scripts do not open";
+    frames(20);
+    ASSERT_EQ(editor->getCurrentCharacter(), character);
+  }
+
   ProgrammingScene* scene() const { return dynamic_cast<ProgrammingScene*>(screen()); }
 
   PECharacter* cat = nullptr;
+  PECharacter* backdrop = nullptr;
 };
 
 TEST_P(EditorsFlowTest, PoseAndBackdropEditorsDrawWithEveryToolAndLeaveTheProgrammingSceneAsItWas) {
@@ -119,57 +152,20 @@ TEST_P(EditorsFlowTest, PoseAndBackdropEditorsDrawWithEveryToolAndLeaveTheProgra
   PEProgramEditor* editor = openNewWork();
   ASSERT_NE(editor, nullptr) << screenName() << "\n" << report();
   screenshot("code-view");
-  const std::map<std::string, Vec2> before = layout();
-  click("button", tr("Picture"));
-  ASSERT_TRUE(until([&] { return screenName() != "ProgrammingScene" && !inTransition(); }, 10)) << screenName();
-  frames(30);
-  ASSERT_EQ(screenName(), "CharacterEditorScene");
-  screenshot("pose-editor");
-  paintWithEveryTool("pose");
+  paintInEditor("pose");
   if (HasFatalFailure()) return;
-  click("button", tr("OK"));
-  ASSERT_TRUE(arrive("ProgrammingScene")) << screenName();
-  screenshot("back-from-pose-editor");
-  expectLayout(before, "after the pose editor");
 
-  // The backdrop: its scripts (the cat's closed first), its picture in the
-  // backdrop editor.
-  PEProgramEditor* again = scene()->editor;
-  clickButton(again->getCloseButton(), "close");
-  if (!until([&] { return again->getEditingState() == 0; }, 5)) {
-    screenshot("close-does-nothing");
-    FLOW_SKIP_KNOWN_FAULT(11, "the code view's close button does nothing");
-  }
-  ASSERT_EQ(again->getEditingState(), 0) << "the code view does not close";
-  PECharacter* backdrop = nullptr;
-  for (PECharacter* character : again->getCharacters()) {
-    if (character->isBackdrop()) backdrop = character;
-  }
-  ASSERT_NE(backdrop, nullptr);
-  tapInList(again, backdrop);
-  ASSERT_TRUE(until([&] { return again->getEditingState() == 1; }, 5)) << "the backdrop's scripts do not open";
-  frames(20);
-  ASSERT_EQ(again->getCurrentCharacter(), backdrop);
+  // The backdrop's scripts (the cat's closed first), its picture in the
+  // backdrop editor; then the cat's scripts again for its sounds.
+  if (!closeScripts()) FLOW_SKIP_KNOWN_FAULT(11, "the code view's close button does nothing");
+  openScripts(backdrop);
+  if (HasFatalFailure()) return;
   screenshot("backdrop-code-view");
-  const std::map<std::string, Vec2> beforeBackdrop = layout();
-  click("button", tr("Picture"));
-  ASSERT_TRUE(until([&] { return screenName() != "ProgrammingScene" && !inTransition(); }, 10)) << screenName();
-  frames(30);
-  screenshot("backdrop-editor");
-  paintWithEveryTool("backdrop");
+  paintInEditor("backdrop");
   if (HasFatalFailure()) return;
-  click("button", tr("OK"));
-  ASSERT_TRUE(arrive("ProgrammingScene")) << screenName();
-  screenshot("back-from-backdrop-editor");
-  expectLayout(beforeBackdrop, "after the backdrop editor");
-
-  // The sound editor, from the cat's scripts.
-  PEProgramEditor* third = scene()->editor;
-  clickButton(third->getCloseButton(), "close");
-  ASSERT_TRUE(until([&] { return third->getEditingState() == 0; }, 5)) << "the code view does not close";
-  tapInList(third, cat);
-  ASSERT_TRUE(until([&] { return third->getEditingState() == 1; }, 5)) << "the cat's scripts do not open";
-  frames(20);
+  ASSERT_TRUE(closeScripts());
+  openScripts(cat);
+  if (HasFatalFailure()) return;
   const Shown sound = find("button", tr("Sound"));
   ASSERT_TRUE(sound) << report();
   if (!sound.enabled) FLOW_SKIP_KNOWN_FAULT(1, "a student's Sound button stays disabled");

@@ -18,9 +18,18 @@ class SampleCourseFlowTest : public FlowTest {
     }
     return {};
   }
+  // Once the grid or list `screen` shows its titles, its first is opened.
+  void openFirstOf(const std::string& screen, const std::string& shot) {
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(arrive(screen)) << screenName();
+    ASSERT_TRUE(until([&] { return static_cast<bool>(firstTitled()); }, 10)) << report();
+    screenshot(shot);
+    click(firstTitled());
+  }
   // The open work plays: its run starts, it stops; back leaves it for the
   // list it came from.
   void playStopAndLeave(const std::string& what, const std::string& list) {
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(arrive("ProgrammingScene")) << screenName();
     auto* scene = dynamic_cast<ProgrammingScene*>(screen());
     ASSERT_NE(scene, nullptr);
@@ -44,18 +53,10 @@ TEST_P(SampleCourseFlowTest, ASampleAndACourseOpenPlayAndAreLeft) {
   setFlowName("sample-course");
   launchToHome("ren");
   if (HasFatalFailure()) return;
+  // A sample: its group in the grid, the group's first work.
   click("button", tr("Put together"));
-  ASSERT_TRUE(arrive("HomeSceneSample")) << screenName();
-  frames(30);
-  screenshot("samples");
-  ASSERT_TRUE(until([&] { return static_cast<bool>(firstTitled()); }, 10)) << report();
-  click(firstTitled());
-  ASSERT_TRUE(arrive("HomeSceneSampleProject")) << screenName();
-  screenshot("sample-list");
-  ASSERT_TRUE(until([&] { return static_cast<bool>(firstTitled()); }, 10)) << report();
-  const Shown sample = firstTitled();
-  ASSERT_TRUE(sample) << report();
-  click(sample);
+  openFirstOf("HomeSceneSample", "samples");
+  openFirstOf("HomeSceneSampleProject", "sample-list");
   playStopAndLeave("sample", "HomeSceneSampleProject");
   if (HasFatalFailure()) return;
 
@@ -67,18 +68,8 @@ TEST_P(SampleCourseFlowTest, ASampleAndACourseOpenPlayAndAreLeft) {
   }
   ASSERT_TRUE(arrive("HomeScene")) << screenName();
   click("button", tr("Rewards"));
-  ASSERT_TRUE(arrive("HomeSceneCourse")) << screenName();
-  screenshot("courses");
-  ASSERT_TRUE(until([&] { return static_cast<bool>(firstTitled()); }, 10)) << report();
-  const Shown course = firstTitled();
-  ASSERT_TRUE(course) << report();
-  click(course);
-  ASSERT_TRUE(arrive("HomeSceneCourseProject")) << screenName();
-  screenshot("lessons");
-  ASSERT_TRUE(until([&] { return static_cast<bool>(firstTitled()); }, 10)) << report();
-  const Shown lesson = firstTitled();
-  ASSERT_TRUE(lesson) << report();
-  click(lesson);
+  openFirstOf("HomeSceneCourse", "courses");
+  openFirstOf("HomeSceneCourseProject", "lessons");
   playStopAndLeave("lesson", "HomeSceneCourseProject");
 }
 

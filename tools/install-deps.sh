@@ -9,6 +9,8 @@ packages=(
   # Tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick gettext libx11-dev libxext-dev libxcomposite-dev
+  # The window tests of what a window manager does to a window start one
+  openbox
   # The side-by-side sprite benchmark runs SDL2's testsprite2
   libsdl2-tests
   # Engine: windowing and GPU

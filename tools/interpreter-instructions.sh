@@ -7,7 +7,7 @@
 #
 # usage: tools/interpreter-instructions.sh BENCH [PROGRAM...]
 #   BENCH: a bench_interpreter executable; PROGRAM: benchmark names (default:
-#   all five).
+#   all ten).
 set -euo pipefail
 
 bench=${1:?usage: $0 BENCH [PROGRAM...]}
@@ -15,12 +15,14 @@ shift
 programs=("$@")
 if [ ${#programs[@]} -eq 0 ]; then
   programs=(BM_Counter BM_RecursiveFibonacci BM_FizzBuzzIntoAList BM_RandomNumbersIntoAListThenTheirSum
-    BM_JoinALetterThenTheLength)
+    BM_JoinALetterThenTheLength
+    BM_PaletteCounter BM_PaletteRecursiveFibonacci BM_PaletteFizzBuzzIntoAList
+    BM_PaletteRandomNumbersIntoAListThenTheirSum BM_PaletteJoinALetterThenTheLength)
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-printf '%-40s %14s %12s %12s\n' program instructions steps per_step
+printf '%-45s %14s %12s %12s\n' program instructions steps per_step
 for program in "${programs[@]}"; do
   # One iteration: the shortest time lets the first run end the measurement.
   valgrind --tool=callgrind --toggle-collect='ProgrammingScene::executionPass*' \
@@ -41,6 +43,6 @@ else:
     # An older benchmark reports only the rate, over its processor time.
     scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[bench["time_unit"]]
     steps = round(bench["steps_per_s"] * bench["cpu_time"] * scale * bench["iterations"])
-print(f"{program:<40} {total:>14} {int(steps):>12} {total / steps:>12.1f}")
+print(f"{program:<45} {total:>14} {int(steps):>12} {total / steps:>12.1f}")
 PY
 done

@@ -3,8 +3,16 @@
 // by one and for a fused plan's, which notes both when it is worked out.
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 #include "blocks/PEBlock.h"
 #include "interpreter/PEFrameKind.h"
+#include "script/PEValue.h"
 
 class PECallArguments {
  public:
@@ -13,5 +21,51 @@ class PECallArguments {
   }
   static PEBlock* line(const PEBlock* call) {
     return call->is(PEBlockKind::ACTION) ? call->getArgumentLine() : call->getChildren();
+  }
+
+  // The collected values in the order the call block names (its argument
+  // order), as a built-in receives them: place i takes the value at order[i]
+  // for the places the order covers, the rest stay. The order comes from
+  // project files: an entry that is no index into the values leaves that
+  // place as it was, and every entry is counted afresh, so a repeated index
+  // cannot unbalance the references. Nothing is reordered for fewer than two
+  // values. Made in place for the usual short lines, without an allocation.
+  static void reorder(std::vector<PEValue*>& values, const std::vector<int32_t>& order) {
+    const size_t count = values.size();
+    if (order.empty() || count < 2) return;
+    // The usual order, of two values shown the other way round: a swap, which
+    // changes no reference.
+    if (count == 2 && order.size() >= 2 && order[0] == 1 && order[1] == 0) {
+      std::swap(values[0], values[1]);
+      return;
+    }
+    const size_t limit = std::min(order.size(), count);
+    constexpr size_t kShort = 16;
+    if (count > kShort) {
+      std::vector<PEValue*> reordered(values);
+      place(values.data(), reordered.data(), count, order, limit);
+      values.swap(reordered);
+      return;
+    }
+    std::array<PEValue*, kShort> reordered;
+    std::copy(values.begin(), values.end(), reordered.begin());
+    place(values.data(), reordered.data(), count, order, limit);
+    std::copy(reordered.begin(), reordered.begin() + static_cast<std::ptrdiff_t>(count), values.begin());
+  }
+
+ private:
+  static void place(PEValue* const* values, PEValue** reordered, size_t count, const std::vector<int32_t>& order,
+                    size_t limit) {
+    bool moved = false;
+    for (size_t i = 0; i < limit; ++i) {
+      const int32_t from = order[i];
+      if (from >= 0 && static_cast<size_t>(from) < count && reordered[i] != values[from]) {
+        reordered[i] = values[from];
+        moved = true;
+      }
+    }
+    if (!moved) return;
+    for (size_t i = 0; i < count; ++i) reordered[i]->retain();
+    for (size_t i = 0; i < count; ++i) values[i]->release();
   }
 };

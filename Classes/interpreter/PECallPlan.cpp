@@ -54,9 +54,8 @@ int32_t PECallPlan::addCall(PEBlock* call, const Key& key, int depth, bool& sett
   const bool outermost = depth == 0;
   const bool action = call->is(PEBlockKind::ACTION);
   if (!call->is(PEBlockKind::FUNCTION) && !(outermost && action)) return 0;
-  // A shown block changes its tint as a frame moves onto it; a call that
-  // reorders its arguments takes the general path.
-  if (call->getSprite(PEBlock::FRAME_SPRITE) != nullptr || !call->getArgumentOrder().empty()) return 0;
+  // A shown block changes its tint as a frame moves onto it.
+  if (call->getSprite(PEBlock::FRAME_SPRITE) != nullptr) return 0;
   const PECallSite& site = call->getCallSite();
   if (!site.isFoundFor(key.definitions, key.character, key.tableSize)) {
     // Not found under this key yet: the next call made finds it.
@@ -74,27 +73,38 @@ int32_t PECallPlan::addCall(PEBlock* call, const Key& key, int depth, bool& sett
   // Only a reader is lent variables; a plain built-in may keep or change
   // what it is given, so it gets copies.
   _entries.push_back(Entry{call, first, nullptr, nullptr, Op::PUSH, false, site.namesBuiltin && site.reader != nullptr,
-                           false, false, PECallArguments::kind(call)});
+                           false, false, PECallArguments::kind(call), nullptr});
   // The push is a step; each leaf is one (the labels before it are skipped in
   // that step), and the step that collects the last value also makes the
   // call and ends the frame.
   int32_t steps = 1;
   bool lastNested = false;
+  // The "add an argument" part counts as a slot but gives no value, so a
+  // frame with one never holds all its values: it ends by running out of
+  // blocks, one step after its last value when a label or that part follows.
+  bool adds = false;
+  bool skippedLast = false;
+  size_t values = 0;
   for (PEBlock* block = first; block != nullptr; block = block->getNext()) {
     if (block->getSprite(PEBlock::FRAME_SPRITE) != nullptr) return 0;
     switch (static_cast<PEBlockKind>(block->getKind())) {
       case PEBlockKind::LABEL:
       case PEBlockKind::LABEL_IMG:
+        skippedLast = true;
+        continue;
+      case PEBlockKind::ADD_VALUE:
+        adds = true;
+        skippedLast = true;
         continue;
       case PEBlockKind::VALUE:
         _entries.push_back(Entry{block, nullptr, nullptr, nullptr, Op::VALUE, false, false, false, false,
-                                 PEFrameKind::PROGRAM});
+                                 PEFrameKind::PROGRAM, nullptr});
         ++steps;
         lastNested = false;
         break;
       case PEBlockKind::VARIABLE:
         _entries.push_back(Entry{block, nullptr, nullptr, nullptr, Op::VARIABLE, false, false, false, false,
-                                 PEFrameKind::PROGRAM});
+                                 PEFrameKind::PROGRAM, nullptr});
         ++steps;
         lastNested = false;
         break;
@@ -106,15 +116,17 @@ int32_t PECallPlan::addCall(PEBlock* call, const Key& key, int depth, bool& sett
         break;
       }
       default:
-        // The "add an argument" part counts as a slot but gives no value:
-        // such a frame ends by running out of blocks.
         return 0;
     }
+    ++values;
+    skippedLast = false;
     if (_entries.size() > kMaxEntries) return 0;
   }
   // A nested call delivered as the last value leaves the frame standing at
-  // no block: its call is made at one more step.
-  if (lastNested) ++steps;
+  // no block: its call is made at one more step. So is the call of a frame
+  // that runs out of blocks on labels after its last value.
+  if (lastNested || (adds && skippedLast)) ++steps;
+  const std::vector<int32_t>& order = call->getArgumentOrder();
   // Where the frame below moves on to, as the end of the argument frame moves
   // it: past the call, or off its chain after a "@return" action.
   const bool leaves = action && call->getSubtype() == static_cast<int>(PELoopType::RETURN);
@@ -123,7 +135,7 @@ int32_t PECallPlan::addCall(PEBlock* call, const Key& key, int depth, bool& sett
   const PEBuiltinFunction::Pointer handing = action ? nullptr : PEArgumentReadingBuiltins::findHanding(site.fusable);
   _entries.push_back(Entry{call, leaves ? nullptr : call->getNext(), handing != nullptr ? handing : site.fusable,
                            &site.builtinName, Op::CALL, outermost, false, action, handing != nullptr,
-                           PEFrameKind::PROGRAM});
+                           PEFrameKind::PROGRAM, order.empty() || values < 2 ? nullptr : &order});
   return steps;
 }
 
@@ -141,17 +153,20 @@ void PECallPlan::findOperandSteps() {
         _operandSteps.push_back(OperandStep{entry.block, nullptr, Op::VALUE});
         break;
       case Op::VARIABLE: {
-        // Only a local is read where it lies; an instance's variable is read
-        // through the instance, which may copy it.
+        // A local is read where it lies, an instance's variable as the
+        // instance reads it; an operator only reads either.
         const PEVariable* variable = entry.block->getVariable();
-        fits = variable != nullptr && variable->getScope() == static_cast<int>(PEVariableScope::LOCAL);
+        fits = variable != nullptr && (variable->getScope() == static_cast<int>(PEVariableScope::LOCAL) ||
+                                       variable->getScope() == static_cast<int>(PEVariableScope::INSTANCE));
         _operandSteps.push_back(OperandStep{entry.block, nullptr, Op::VARIABLE});
         break;
       }
       case Op::CALL: {
         const PEArgumentReadingBuiltins::Operands operands =
             entry.handsOver ? PEArgumentReadingBuiltins::findOperands(entry.block->getCallSite().fusable) : nullptr;
-        fits = operands != nullptr && given.back() == 2;
+        // Operands are taken in the order they lie: a call that reorders
+        // them is made with its record.
+        fits = operands != nullptr && given.back() == 2 && entry.order == nullptr;
         given.pop_back();
         pending -= 2;
         _operandSteps.push_back(OperandStep{nullptr, operands, Op::CALL});

@@ -70,6 +70,9 @@ class PECallPlan {
     bool handsOver;
     // For PUSH: the kind of the argument frame.
     PEFrameKind kind;
+    // For CALL: the call block's argument order when it reorders the values
+    // the record collects (two or more), else null.
+    const std::vector<int32_t>* order;
   };
   // A plan of operators only, each over two operands that are literals,
   // variable reads or again such operators, in the order the steps meet

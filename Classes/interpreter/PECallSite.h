@@ -81,8 +81,9 @@ struct PECallSite {
   Condition condition;
   // What the call is when it is made straight as its line is collected: the
   // character's function with a body, the project's own return as the table
-  // holds it, a built-in that only reads and computes (both with the
-  // arguments in their order), or none of them (the call goes the general
+  // holds it (with the arguments in their order), a built-in that only reads
+  // and computes (its arguments reordered as for any built-in), or none of
+  // them (the call goes the general
   // way), as found while the plans' count stood at `validity` for the
   // character (0: not found). The definitions, links, table entries and
   // argument orders it comes from all move the count on. A return whose

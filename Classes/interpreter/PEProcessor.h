@@ -276,6 +276,9 @@ class PEProcessor : public PEObject {
   PEValue* computeOperandTree(const std::vector<PECallPlan::OperandStep>& steps);
   // The leaf as it lies, or null when it is to be read the usual way.
   const PEValue* operandOf(const PECallPlan::OperandStep& step) const;
+  // The same for a leaf that is no local: an instance's variable as read,
+  // or null for any other.
+  __attribute__((noinline)) const PEValue* instanceOperandOf(PEBlock* leaf) const;
   // The outermost call's end with the value computed, into the top frame, as
   // `endPlannedCall` ends a call that delivers a value.
   void deliverComputed(const PECallPlan::Entry& call, PEValue* value);
@@ -317,9 +320,9 @@ class PEProcessor : public PEObject {
   // ---- Short loop and condition steps ----
   // Whether ending the condition frame of that block (an if, or a loop that
   // asks a condition) would make a call that runs nothing: its site was
-  // found for what runs now, names a built-in that the table does not hold,
-  // and no call is counted. The end then needs no call, nor what a call may
-  // change.
+  // found for what runs now, names a built-in that the table does not hold
+  // or, without "@", no function of the character with a body, and no call
+  // is counted. The end then needs no call, nor what a call may change.
   bool conditionCallsNothing(PEBlock* owner) const;
   // At an if or a loop asking a condition whose line is one call that only
   // reads and computes (labels around it aside), all of whose steps fit in
@@ -447,6 +450,7 @@ class PEProcessor : public PEObject {
   // lane with the step that pushes its frame, where nothing could see the
   // frame: answers the steps taken (2), or 0 with nothing done.
   int runReturnOfOneRead(PEBlock* call, bool afterLabels, int left);
+  int takeReturnOfOneRead(PEBlock* call, bool afterLabels);
   // What completeCall does for a built-in that only reads and computes, once
   // the scopes' marks are in place: answers whether the call is a statement.
   bool callReaderAtOnce(PEProcessorStackState* frame, PEBlock* call, const PECallSite& site);

@@ -213,22 +213,7 @@ __attribute__((always_inline)) inline bool PEProcessor::callInternalFunction(PEP
   const bool direct = PEArgumentReadingBuiltins::stillHolds(*function, site.reader);
   if (frame->hasBorrowedReads()) frame->settleBorrowedReads(direct);
   std::vector<PEValue*>& values = frame->getValues();
-  const std::vector<int32_t>& order = call->getArgumentOrder();
-  const size_t count = values.size();
-  if (!order.empty() && count >= 2) {
-    // The order comes from project files: an entry that is no index into the
-    // values leaves that place as it was. Every entry is counted afresh, so a
-    // repeated index cannot unbalance the references.
-    std::vector<PEValue*> reordered(values);
-    const size_t limit = std::min(order.size(), count);
-    for (size_t i = 0; i < limit; ++i) {
-      const int32_t from = order[i];
-      if (from >= 0 && static_cast<size_t>(from) < count) reordered[i] = values[from];
-    }
-    for (PEValue* value : reordered) value->retain();
-    for (PEValue* value : values) value->release();
-    values.swap(reordered);
-  }
+  PECallArguments::reorder(values, call->getArgumentOrder());
   const bool action = frame->getKind() == PEFrameKind::ACTION_ARGS;
   PEValue* result = direct ? site.reader(this, site.builtinName, values, frame)
                            : (*function)(this, site.builtinName, values, frame);
@@ -308,12 +293,16 @@ void PEProcessor::findDirectCall(PEBlock* call, PECharacter* character) {
       builtin = call->is(PEBlockKind::ACTION) || call->is(PEBlockKind::FUNCTION);
     }
   }
-  if (builtin && site.builtin != nullptr && call->getArgumentOrder().empty()) {
+  if (builtin && site.builtin != nullptr) {
     if (site.builtin->pointer() == returnBuiltin) {
-      kind = linesOneRead(call) ? PECallSite::Direct::RETURN_OF_ONE_READ : PECallSite::Direct::RETURN;
+      // A return that reorders its one value goes the general way.
+      if (call->getArgumentOrder().empty()) {
+        kind = linesOneRead(call) ? PECallSite::Direct::RETURN_OF_ONE_READ : PECallSite::Direct::RETURN;
+      }
     } else if (site.fusable != nullptr && PEArgumentReadingBuiltins::stillHolds(*site.builtin, site.fusable)) {
       // What a plan takes in: it starts and ends no processor, takes no
-      // sprite off the stage and lets go of no program. The site is not
+      // sprite off the stage and lets go of no program. Its arguments are
+      // reordered as for any built-in. The site is not
       // found again when an entry is replaced in a table of the same size,
       // so what it noted is asked whether the entry still holds it.
       kind = PECallSite::Direct::READER;

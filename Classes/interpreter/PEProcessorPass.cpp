@@ -10,6 +10,7 @@
 #include "interpreter/PECallArguments.h"
 #include "interpreter/PECallPlan.h"
 #include "interpreter/PECallSite.h"
+#include "interpreter/PEFastPaths.h"
 #include "interpreter/PELiveProcessors.h"
 #include "interpreter/PELocalLookupCache.h"
 #include "interpreter/PEPlanValidity.h"
@@ -191,11 +192,13 @@ int PEProcessor::updateGroup(int maxRounds, int& made, bool toEdge) {
     if (live.size() == 1 && live.front()->isPlainRunnable()) {
       bool alone = true;
       bool atEdge = false;
+      PEFastPaths::hit(PEFastPaths::Path::LANE);
       runnable = live.front()->runAlone(maxRounds, made, alone, toEdge, atEdge);
       if (!alone) runnable = countRunnable();
       // The rounds left are the next group's.
       if (atEdge) break;
     } else {
+      PEFastPaths::miss(PEFastPaths::Path::LANE);
       runnable = walkRound();
       ++made;
     }
@@ -218,6 +221,7 @@ __attribute__((always_inline)) inline bool PEProcessor::restartCountedBody() {
   ++_stepCount;
   ++s_fusedSteps;
   ++s_shortSteps;
+  PEFastPaths::hit(PEFastPaths::Path::COUNTED_BODY);
   below->_loopCounter -= 1;
   top->restart(loop->getChildren());
   _lastResult = STEP_STATEMENT;
@@ -261,6 +265,8 @@ int PEProcessor::repeatCountedBody(PEBlock* statement, int count, int maxRounds)
   s_fusedSteps += static_cast<uint64_t>(taken);
   s_shortSteps += static_cast<uint64_t>(restarts);
   executedBlocks += static_cast<uint64_t>(passes) * plan.getExecutedBlocks();
+  PEFastPaths::hit(PEFastPaths::Path::PLAN, static_cast<uint64_t>(passes));
+  PEFastPaths::hit(PEFastPaths::Path::COUNTED_BODY, static_cast<uint64_t>(restarts));
   return count;
 }
 
@@ -290,7 +296,10 @@ __attribute__((always_inline)) inline int PEProcessor::completeDirectCall(PEProc
   if (call == nullptr) return -1;
   PECallSite& site = call->getCallSite();
   const PECallSite::Direct kind = directCallOf(call);
-  if (kind == PECallSite::Direct::NONE) return -1;
+  if (kind == PECallSite::Direct::NONE) {
+    PEFastPaths::miss(PEFastPaths::Path::DIRECT_CALL);
+    return -1;
+  }
   if (kind == PECallSite::Direct::READER) {
     // What completeCall does for any built-in but the round's look after
     // it: such a built-in changes nothing the round looks at.
@@ -304,7 +313,10 @@ __attribute__((always_inline)) inline int PEProcessor::completeDirectCall(PEProc
   }
   if (kind == PECallSite::Direct::USER_FUNCTION) {
     // The general way stops the processor.
-    if (static_cast<int>(_scopeStack.size()) > kMaxCallDepth) return -1;
+    if (static_cast<int>(_scopeStack.size()) > kMaxCallDepth) {
+      PEFastPaths::fallback(PEFastPaths::Path::DIRECT_CALL);
+      return -1;
+    }
     ++s_directCallCount;
     frame->setCallDone(true);
     callUserFunction(frame, site);
@@ -443,8 +455,19 @@ __attribute__((always_inline)) inline const PEValue* PEProcessor::operandOf(
     const PECallPlan::OperandStep& step) const {
   if (step.op == PECallPlan::Op::VALUE) return step.leaf->getValue();
   const PEVariable* variable = step.leaf->getVariable();
-  if (variable == nullptr || variable->getScope() != kLocalScope) [[unlikely]] return nullptr;
+  if (variable == nullptr || variable->getScope() != kLocalScope) [[unlikely]] return instanceOperandOf(step.leaf);
   return PELocalLookupCache::find(step.leaf, innermostScope(), variable);
+}
+
+// Out of the way of the locals' reads, which the computed plans make most.
+const PEValue* PEProcessor::instanceOperandOf(PEBlock* leaf) const {
+  PEVariable* variable = leaf->getVariable();
+  if (variable == nullptr || variable->getScope() != kInstanceScope) return nullptr;
+  // The instance's variable as a read gives it, its getter run: an operator
+  // only reads it, and nothing changes it before the operator is computed,
+  // so the copy a read would hand over could not be told from it.
+  bool shared = false;
+  return _instance->readVariable(PEVariableLookupCache::find(leaf, _instance, variable), variable->getName(), &shared);
 }
 
 // The operators only read what they are given and make no call that could
@@ -531,19 +554,31 @@ __attribute__((always_inline)) inline const PECallPlan* PEProcessor::heldPlan(PE
   // says so in one load. A site not found yet, or found before something
   // changed, only sends the call one step at a time once, which finds it.
   PECallSite& site = call->getCallSite();
-  if (site.fusable == nullptr) return nullptr;
+  if (site.fusable == nullptr) {
+    PEFastPaths::miss(PEFastPaths::Path::PLAN);
+    return nullptr;
+  }
   PECallPlan& plan = site.plan;
   const PECharacter* character = _instance->getCharacter();
   // Every change the plan was worked out from moves one count on, a break
   // point set where there was none too: while it stays, the plan holds.
   if (!plan.holdsFor(PEPlanValidity::current(), character)) [[unlikely]] {
-    if (PEBlock::getBreakPointCount() != 0) return nullptr;
+    if (PEBlock::getBreakPointCount() != 0) {
+      PEFastPaths::miss(PEFastPaths::Path::PLAN);
+      return nullptr;
+    }
     plan.make(call, PECallPlan::Key::current(character));
   }
-  // Not folded into the count: a plain field of the character.
-  if (character != nullptr && character->enableCallCounts) return nullptr;
   const int steps = plan.getSteps();
-  if (steps == 0 || steps > left) return nullptr;
+  // Not folded into the count: a plain field of the character.
+  if (steps == 0 || (character != nullptr && character->enableCallCounts)) {
+    PEFastPaths::miss(PEFastPaths::Path::PLAN);
+    return nullptr;
+  }
+  if (steps > left) {
+    PEFastPaths::fallback(PEFastPaths::Path::PLAN);
+    return nullptr;
+  }
   return &plan;
 }
 
@@ -554,7 +589,7 @@ __attribute__((always_inline)) inline const PECallPlan* PEProcessor::heldPlan(PE
 // below can be taken at once, each move of a frame that nothing can see
 // left out, as long as nothing the one-by-one steps ask differs: no break
 // point anywhere, no block of the tree shown, no call counted, no built-in
-// replaced or reordering its arguments.
+// replaced.
 __attribute__((always_inline)) inline int PEProcessor::runFusedCall(PEBlock* call, bool afterLabels, int left) {
   const PECallPlan* plan = heldPlan(call, left);
   if (plan == nullptr) return 0;
@@ -566,9 +601,13 @@ __attribute__((always_inline)) inline int PEProcessor::runFusedCall(PEBlock* cal
   executedBlocks += plan->getExecutedBlocks();
   if (plan->isComputed()) {
     if (PEValue* value = computeOperands(*plan)) [[likely]] {
+      PEFastPaths::hit(PEFastPaths::Path::COMPUTED);
       deliverComputed(plan->getEntries().back(), value);
       return steps;
     }
+    PEFastPaths::fallback(PEFastPaths::Path::COMPUTED);
+  } else {
+    PEFastPaths::miss(PEFastPaths::Path::COMPUTED);
   }
   runPlan(*plan);
   return steps;
@@ -585,8 +624,20 @@ __attribute__((always_inline)) inline int PEProcessor::runFusedCall(PEBlock* cal
 // waiter go on). A local read is the ending scope's own, found where it
 // already is: a first read that would make it goes one step at a time.
 __attribute__((always_inline)) inline int PEProcessor::runReturnOfOneRead(PEBlock* call, bool afterLabels, int left) {
-  if (!s_directCalls || left < 2) return 0;
-  if (PEBlock::getBreakPointCount() != 0 || directCallOf(call) != PECallSite::Direct::RETURN_OF_ONE_READ) return 0;
+  if (!s_directCalls || left < 2 || PEBlock::getBreakPointCount() != 0 ||
+      directCallOf(call) != PECallSite::Direct::RETURN_OF_ONE_READ) {
+    PEFastPaths::fallback(PEFastPaths::Path::RETURN_OF_ONE_READ);
+    return 0;
+  }
+  const int taken = takeReturnOfOneRead(call, afterLabels);
+  if (taken == 0) PEFastPaths::fallback(PEFastPaths::Path::RETURN_OF_ONE_READ);
+  return taken;
+}
+
+// The two steps themselves, once the call is known to be such a return
+// made straight, with rounds for both: 0 with nothing done when the frame
+// would be seen on the way or the read is not where it lies.
+__attribute__((always_inline)) inline int PEProcessor::takeReturnOfOneRead(PEBlock* call, bool afterLabels) {
   // The read and labels: the read's step skips those before it, and the one
   // value collected makes the call due whatever follows. The frame would
   // stand on them, marking a shown one.
@@ -625,15 +676,19 @@ __attribute__((always_inline)) inline int PEProcessor::runReturnOfOneRead(PEBloc
 }
 
 // What completeCall does for the end of such a frame, found the same way:
-// with the site found for this character and table, no built-in to call and
-// nothing counted, the call changes nothing but the frame's own state.
+// with the site found for this character and table, nothing to call and
+// nothing counted, the call changes nothing but the frame's own state. A
+// name with "@" calls the built-in of that name; one without (the palette's
+// "~if", "~while", "~for") calls the character's function of that name when
+// it has a body, and never a built-in, as the if or loop is no call block.
 inline bool PEProcessor::conditionCallsNothing(PEBlock* owner) const {
   if (owner == nullptr) return false;
   const PECallSite& site = owner->getCallSite();
   const PECharacter* character = _instance->getCharacter();
-  return site.builtin == nullptr && site.namesBuiltin &&
-         site.isFoundFor(PECharacter::getDefinitionGeneration(), character, getMadeBuiltinTableSize()) &&
-         (character == nullptr || !character->enableCallCounts);
+  if (!site.isFoundFor(PECharacter::getDefinitionGeneration(), character, getMadeBuiltinTableSize())) return false;
+  if (character != nullptr && character->enableCallCounts) return false;
+  if (site.namesBuiltin) return site.builtin == nullptr;
+  return !isCallBlock(owner) && (site.function == nullptr || site.function->getNext() == nullptr);
 }
 
 bool PEProcessor::findConditionCall(PEBlock* block, const PECharacter* character) {
@@ -657,20 +712,32 @@ bool PEProcessor::findConditionCall(PEBlock* block, const PECharacter* character
 // break point is set anywhere, so no step of them stops for one.
 __attribute__((always_inline)) inline int PEProcessor::runFusedCondition(PEBlock* block, bool afterLabels, int left,
                                                                            bool toEdge) {
-  if (PEBlock::getBreakPointCount() != 0) return 0;
+  if (PEBlock::getBreakPointCount() != 0) {
+    PEFastPaths::miss(PEFastPaths::Path::CONDITION);
+    return 0;
+  }
   const PECallSite::Condition& found = block->getCallSite().condition;
   const PECharacter* character = _instance->getCharacter();
   if (found.validity != PEPlanValidity::current() || found.character != character) [[unlikely]] {
-    if (!findConditionCall(block, character)) return 0;
+    if (!findConditionCall(block, character)) {
+      PEFastPaths::miss(PEFastPaths::Path::CONDITION);
+      return 0;
+    }
   }
   // Not folded into the count: a plain field of the character.
-  if (character != nullptr && character->enableCallCounts) return 0;
+  if (character != nullptr && character->enableCallCounts) {
+    PEFastPaths::miss(PEFastPaths::Path::CONDITION);
+    return 0;
+  }
   PEBlock* line = block->getArgumentLine();
   PEBlock* call = found.call;
   const bool labelShown = found.labelShown;
   // The push, the call's steps (at least one) and the end.
   if (toEdge && overEdge(call, left - 2)) return -1;
-  if (left < 3) return 0;
+  if (left < 3) {
+    PEFastPaths::fallback(PEFastPaths::Path::CONDITION);
+    return 0;
+  }
   // The push's step, past the labels before the block as executeBlock goes.
   if (afterLabels) _top->moveTo(block);
   if (!labelShown) {
@@ -687,7 +754,17 @@ __attribute__((always_inline)) inline int PEProcessor::runFusedCondition(PEBlock
       executedBlocks += 1 + plan->getExecutedBlocks();
       s_fusedSteps += static_cast<uint64_t>(steps);
       s_shortSteps += 2;
+      PEFastPaths::hit(PEFastPaths::Path::CONDITION);
       PEValue* value = plan->isComputed() ? computeOperands(*plan) : nullptr;
+      if (plan->isComputed()) {
+        if (value != nullptr) {
+          PEFastPaths::hit(PEFastPaths::Path::COMPUTED);
+        } else {
+          PEFastPaths::fallback(PEFastPaths::Path::COMPUTED);
+        }
+      } else {
+        PEFastPaths::miss(PEFastPaths::Path::COMPUTED);
+      }
       if (value == nullptr) value = runConditionPlan(*plan);
       continueAfterCondition(_top, block, value);
       value->release();
@@ -701,7 +778,11 @@ __attribute__((always_inline)) inline int PEProcessor::runFusedCondition(PEBlock
   condition->awaitCall(1);
   _lastResult = STEP_VALUE;
   const int steps = runFusedCall(call, call != line, left - 2);
-  if (steps == 0) return 1;
+  if (steps == 0) {
+    PEFastPaths::fallback(PEFastPaths::Path::CONDITION);
+    return 1;
+  }
+  PEFastPaths::hit(PEFastPaths::Path::CONDITION);
   // The end's step, unless a value after the call is still to be read.
   if (_top != condition || !onlyLabelsFrom(condition->_currentBlock)) return 1 + steps;
   ++_stepCount;
@@ -723,6 +804,7 @@ __attribute__((always_inline)) inline PEValue* PEProcessor::makePlannedCall(cons
   // marks were brought along before the plan's first call, and nothing moves
   // a frame between its calls.
   if (record->hasBorrowedReads()) record->settleBorrowedReads(true);
+  if (entry.order != nullptr) [[unlikely]] PECallArguments::reorder(record->getValues(), *entry.order);
   return entry.function(this, *entry.name, record->getValues(), record);
 }
 
@@ -959,8 +1041,10 @@ __attribute__((always_inline)) inline int PEProcessor::runStep() {
       // all the step does, as it is after such a call.
       top->setCallDone(true);
       ++s_shortSteps;
+      PEFastPaths::hit(PEFastPaths::Path::CONDITION_END);
       result = STEP_VALUE;
     } else {
+      if (top->_kind == PEFrameKind::CONDITION) PEFastPaths::miss(PEFastPaths::Path::CONDITION_END);
       // A built-in's call brings the scopes' marks along itself.
       const int direct = s_directCalls ? completeDirectCall(top) : -1;
       result = direct >= 0 ? direct : completeCall(pausedNow);
@@ -1028,6 +1112,7 @@ __attribute__((always_inline)) inline int PEProcessor::endFrame(PEProcessorStack
         // Another pass of the body: the frame stands up again where it is,
         // as a pop and a push would leave it.
         if (count >= 2 && top->holdsOnlyItsMark()) {
+          PEFastPaths::fallback(PEFastPaths::Path::COUNTED_BODY);
           top->restart(block->getChildren());
           return STEP_STATEMENT;
         }

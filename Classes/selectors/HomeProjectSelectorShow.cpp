@@ -151,8 +151,10 @@ void HomeProjectSelector::sendProject(PEProjectRef* project) {
           if (endOperation()) showDoneDialog(tr("Error"), tr("Save: failed") + "\n" + nameOf(held.get()), nullptr);
           return;
         }
-        platform::exportFileWithSavePanel(path);
-        endLoadingDialog();
+        const bool sent = platform::exportFileWithSavePanel(path);
+        // The child is told the work was written where they chose; a
+        // cancelled dialog says nothing.
+        if (endOperation() && sent) showDoneDialog(tr("Send"), tr("Send: done") + "\n" + nameOf(held.get()), nullptr);
       }));
 }
 

@@ -26,6 +26,7 @@ void Layer::setDevice(std::shared_ptr<Device> device) {
   device_ = std::move(device);
   textures_ = {};
   drawables_ = {};
+  lastPresented_.reset();
 }
 
 void Layer::setPixelFormat(PixelFormat format) {
@@ -60,8 +61,21 @@ std::shared_ptr<Drawable> Layer::nextDrawable() {
 
 void Layer::present(const Drawable& drawable) {
   if (!device_ || !drawable.texture()) return;
-  if (presenter_ && presenter_->present(drawable.texture())) return;
-  const Texture& texture = *drawable.texture();
+  lastPresented_ = drawable.texture();
+  presentTexture(lastPresented_);
+}
+
+// The last texture is one of the layer's three, into which nothing is drawn
+// again before the frames of the other two were presented, by when the window
+// presenter has shown it (it holds at most two frames); or it is one the layer
+// already let go of for a new size.
+void Layer::presentAgain() {
+  if (device_ && lastPresented_) presentTexture(lastPresented_);
+}
+
+void Layer::presentTexture(const std::shared_ptr<Texture>& shown) {
+  if (presenter_ && presenter_->present(shown)) return;
+  const Texture& texture = *shown;
   GlResources& resources = *device_->glResources();
   GLuint read = resources.framebuffer({texture.glTexture(), GL_TEXTURE_2D, 0}, {}, 0, {});
   resources.claimForOtherWork();

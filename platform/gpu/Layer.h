@@ -52,9 +52,14 @@ class Layer {
   // A drawable must not outlive its layer.
   std::shared_ptr<Drawable> nextDrawable();
   void present(const Drawable& drawable);
+  // Shows the last presented drawable again, for a window whose picture was
+  // damaged while nothing new is drawn; nothing before the first present.
+  void presentAgain();
 
  private:
   static constexpr size_t kDrawableCount = 3;
+
+  void presentTexture(const std::shared_ptr<Texture>& texture);
 
   std::shared_ptr<Device> device_;
   PixelFormat pixelFormat_ = PixelFormat::BGRA8Unorm;
@@ -66,6 +71,7 @@ class Layer {
   // The drawable of each texture, handed out again when nobody else holds it.
   std::array<std::shared_ptr<Drawable>, kDrawableCount> drawables_;
   size_t next_ = 0;
+  std::shared_ptr<Texture> lastPresented_;
 };
 
 }  // namespace mtl

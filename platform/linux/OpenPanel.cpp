@@ -6,6 +6,8 @@
 #include <thread>
 
 #include "platform/MainQueue.h"
+#include "platform/ModalWindow.h"
+#include "platform/linux/DialogAttachment.h"
 #include "platform/linux/PanelProcess.h"
 
 namespace platform {
@@ -31,10 +33,17 @@ void showOpenPanel(const std::vector<std::string>& extensions,
     filter.pop_back();
     arguments.push_back(filter);
   }
+  // A child of the application's window, so it stays above it; not modal, as
+  // the window goes on taking input while the user chooses.
+  const unsigned long parent = modalParentWindowId();
+  if (parent != 0) arguments.push_back("--attach=" + std::to_string(parent));
   // The panel is not modal: the frame loop goes on while the user chooses.
-  std::thread([arguments = std::move(arguments), extensions, completion = std::move(completion)]() mutable {
+  std::thread([arguments = std::move(arguments), parent, extensions, completion = std::move(completion)]() mutable {
     std::string chosen;
-    if (!runPanelProgram(std::move(arguments), &chosen)) chosen.clear();
+    DialogAttachment attachment(parent);
+    if (!runPanelProgram(std::move(arguments), &chosen, [&attachment](pid_t dialog) { attachment.attach(dialog); })) {
+      chosen.clear();
+    }
     struct stat info {};
     if (!chosen.empty() && (chosen.front() != '/' || !hasAllowedExtension(chosen, extensions) ||
                             ::stat(chosen.c_str(), &info) != 0 || !S_ISREG(info.st_mode))) {

@@ -1,6 +1,7 @@
 #include "platform/linux/PanelProcess.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,13 +12,21 @@
 extern char** environ;
 
 namespace platform {
+namespace {
+
+// How long a wait for the dialog's answer lasts before the caller is called
+// again: about a frame, so the window manager's pings are answered at once.
+constexpr int kServeIntervalMs = 15;
+
+}  // namespace
 
 std::string panelProgram(const char* variable) {
   const char* stand_in = std::getenv(variable);
   return stand_in != nullptr && *stand_in != '\0' ? stand_in : "zenity";
 }
 
-bool runPanelProgram(std::vector<std::string> arguments, std::string* chosen) {
+bool runPanelProgram(std::vector<std::string> arguments, std::string* chosen,
+                     const std::function<void(pid_t)>& whileWaiting) {
   if (arguments.empty()) return false;
   int output[2];
   if (::pipe2(output, O_CLOEXEC) != 0) return false;
@@ -37,6 +46,12 @@ bool runPanelProgram(std::vector<std::string> arguments, std::string* chosen) {
   }
   char buffer[4096];
   for (;;) {
+    if (whileWaiting) {
+      pollfd answer{output[0], POLLIN, 0};
+      const int ready = ::poll(&answer, 1, kServeIntervalMs);
+      whileWaiting(child);
+      if (ready == 0 || (ready < 0 && errno == EINTR)) continue;
+    }
     ssize_t count = ::read(output[0], buffer, sizeof(buffer));
     if (count < 0 && errno == EINTR) continue;
     if (count <= 0) break;

@@ -80,13 +80,22 @@ class SavePanelTest : public ::testing::Test {
   std::string _source;
 };
 
-TEST_F(SavePanelTest, CopiesToTheChosenPlaceAndProposesTheSourceName) {
+TEST_F(SavePanelTest, CopiesToTheChosenPlaceAndProposesTheSourceNameInTheDocuments) {
   standIn("echo \"$4\" > \"" + _folder + "asked\"; echo \"" + _folder + "out/chosen.halcyproj\"");
   std::filesystem::create_directory(_folder + "out");
   std::ofstream(_folder + "out/chosen.halcyproj") << "older copy";
+  // The dialog starts in the user's documents, or at home while there are none.
+  const std::string documents = _folder + "documents";
+  ::setenv("XDG_DOCUMENTS_DIR", documents.c_str(), 1);
   EXPECT_TRUE(exportFileWithSavePanel(_source));
   EXPECT_EQ(readFile(_folder + "out/chosen.halcyproj"), "archive");
-  EXPECT_EQ(readFile(_folder + "asked"), "--filename=My Project.halcyproj\n");
+  std::string home = std::getenv("HOME");
+  while (home.back() == '/') home.pop_back();
+  EXPECT_EQ(readFile(_folder + "asked"), "--filename=" + home + "/My Project.halcyproj\n");
+  std::filesystem::create_directory(documents);
+  EXPECT_TRUE(exportFileWithSavePanel(_source));
+  EXPECT_EQ(readFile(_folder + "asked"), "--filename=" + documents + "/My Project.halcyproj\n");
+  ::unsetenv("XDG_DOCUMENTS_DIR");
 }
 
 TEST_F(SavePanelTest, CancelIsReportedAndWritesNothing) {

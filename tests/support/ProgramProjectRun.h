@@ -108,6 +108,14 @@ class ProgramProjectRun : public testsupport::HeadlessStage {
     return "<none>";
   }
 
+  // The same for the backdrop's instance: a variable of the stage.
+  std::string stageVariable(const std::string& name) const {
+    PECharacter* backdrop = editor->background.get();
+    if (backdrop == nullptr || backdrop->getInstances().empty()) return "<none>";
+    PEValue* value = (*backdrop->getInstances().begin())->getVariableValue(name);
+    return value ? value->getText() : "<none>";
+  }
+
   std::unique_ptr<PEProgramEditor> editor;
   bool loaded = false;
 };

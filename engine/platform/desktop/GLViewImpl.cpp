@@ -53,6 +53,7 @@ GLViewImpl::GLViewImpl(bool initGlfw) {
 
 GLViewImpl::~GLViewImpl() {
   GLFWEventHandler::setGLViewImpl(nullptr);
+  if (platform::modalWindow() == this) platform::setModalWindow(nullptr);
   // Every GPU object goes while its GL context still exists: the backend's
   // device with its program and shader caches first, then the layer's
   // drawables, then the GPU device.
@@ -147,6 +148,14 @@ bool GLViewImpl::initWithRect(const std::string& viewName, const Rect& rect, flo
   if (windowWidth != width) frame.size.width = static_cast<float>(windowWidth) / _frameZoomFactor;
   if (windowHeight != height) frame.size.height = static_cast<float>(windowHeight) / _frameZoomFactor;
 
+  registerCallbacks();
+  platform::setModalWindow(this);
+
+  setFrameSize(frame.size.width, frame.size.height);
+  return true;
+}
+
+void GLViewImpl::registerCallbacks() {
   glfwSetMouseButtonCallback(_mainWindow, GLFWEventHandler::onGLFWMouseCallBack);
   glfwSetCursorPosCallback(_mainWindow, GLFWEventHandler::onGLFWMouseMoveCallBack);
   glfwSetScrollCallback(_mainWindow, GLFWEventHandler::onGLFWMouseScrollCallback);
@@ -158,9 +167,6 @@ bool GLViewImpl::initWithRect(const std::string& viewName, const Rect& rect, flo
   glfwSetWindowFocusCallback(_mainWindow, GLFWEventHandler::onGLFWWindowFocusCallback);
   glfwSetDropCallback(_mainWindow, GLFWEventHandler::onGLFWWindowDropCallback);
   glfwSetWindowCloseCallback(_mainWindow, GLFWEventHandler::onGLFWWindowCloseCallback);
-
-  setFrameSize(frame.size.width, frame.size.height);
-  return true;
 }
 
 void GLViewImpl::setWindowHints(bool resizable) {
@@ -262,7 +268,14 @@ void GLViewImpl::enableRetina(bool enabled) {
 }
 
 void GLViewImpl::updateFrameSize() {
-  if (_screenSize.width <= 0.0f || _screenSize.height <= 0.0f || _mainWindow == nullptr) return;
+  const float factor = followScreenDensity();
+  if (factor <= 0.0f) return;
+  glfwSetWindowSize(_mainWindow, static_cast<int>(_screenSize.width * factor * _frameZoomFactor),
+                    static_cast<int>(_screenSize.height * factor * _frameZoomFactor));
+}
+
+float GLViewImpl::followScreenDensity() {
+  if (_screenSize.width <= 0.0f || _screenSize.height <= 0.0f || _mainWindow == nullptr) return 0.0f;
   int windowWidth = 0, windowHeight = 0, framebufferWidth = 0, framebufferHeight = 0;
   glfwGetWindowSize(_mainWindow, &windowWidth, &windowHeight);
   glfwGetFramebufferSize(_mainWindow, &framebufferWidth, &framebufferHeight);
@@ -278,8 +291,7 @@ void GLViewImpl::updateFrameSize() {
     factor = static_cast<float>(_retinaFactor);
     _isInRetinaMonitor = false;
   }
-  glfwSetWindowSize(_mainWindow, static_cast<int>(_screenSize.width * factor * _frameZoomFactor),
-                    static_cast<int>(_screenSize.height * factor * _frameZoomFactor));
+  return factor;
 }
 
 // ---- Full screen ----

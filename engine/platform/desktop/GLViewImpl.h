@@ -8,7 +8,9 @@
 // events, keys go through the key-code map, typed characters and editing keys
 // go to the text-input dispatcher, and moves, resizes, focus, minimising,
 // dropped files and the close button reach the director, the listeners and
-// the application object. Main thread only.
+// the application object. While a modal call of the platform layer waits (the
+// save dialog), the view serves the window for it (platform::ModalWindow).
+// Main thread only.
 #pragma once
 
 #include <memory>
@@ -16,6 +18,7 @@
 
 #include "engine/base/EventMouse.h"
 #include "engine/platform/GLView.h"
+#include "platform/ModalWindow.h"
 
 struct GLFWwindow;
 struct GLFWmonitor;
@@ -28,7 +31,7 @@ class Layer;
 
 namespace engine {
 
-class GLViewImpl : public GLView {
+class GLViewImpl : public GLView, public platform::ModalWindow {
  public:
   // A 960 x 640 window. Each creation returns an autoreleased view, or null
   // when the window could not be made.
@@ -93,6 +96,12 @@ class GLViewImpl : public GLView {
   void onGLFWWindowDropCallback(GLFWwindow* window, int count, const char* paths[]);
   void onGLFWWindowCloseCallback(GLFWwindow* window);
 
+  // ---- While a modal call waits (GLViewImplModal.cpp) ----
+  GLFWwindow* modalParent() const override { return _mainWindow; }
+  void beginModalWait() override;
+  void serveModalWait() override;
+  void endModalWait() override;
+
   bool isMouseCaptured() const { return _captured; }
   const std::string& getGLFWError() const { return _glfwError; }
 
@@ -108,6 +117,12 @@ class GLViewImpl : public GLView {
  private:
   // Sizes the window for the frame size, zoom and screen density.
   void updateFrameSize();
+  // Takes the screen density from the window and framebuffer sizes; answers
+  // the window points per frame unit without the zoom, 0 while there is no
+  // frame size or window.
+  float followScreenDensity();
+  // Registers the window-library callbacks on the window.
+  void registerCallbacks();
   // The bits of the context attributes and a GL 3.3 core context.
   void setWindowHints(bool resizable);
   // Makes the GL context, the GPU device and the layer; false leaves none.
@@ -136,6 +151,15 @@ class GLViewImpl : public GLView {
   bool _glfwStarted = false;
   std::shared_ptr<mtl::Device> _device;
   std::unique_ptr<mtl::Layer> _layer;
+
+  // The state of a modal wait: how deep, the window's size and close flag at
+  // its beginning, and whether the window's picture was damaged since the
+  // last serve.
+  int _modalWaits = 0;
+  int _modalWidth = 0;
+  int _modalHeight = 0;
+  bool _modalCloseAsked = false;
+  bool _pictureDamaged = false;
 };
 
 }  // namespace engine

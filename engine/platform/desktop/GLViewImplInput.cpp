@@ -176,8 +176,12 @@ void GLViewImpl::onGLFWWindowSizeFunCallback(GLFWwindow* /*window*/, int width, 
   if (width == 0 || height == 0 || _resolutionPolicy == ResolutionPolicy::UNKNOWN) return;
   const Size designSize = _designResolutionSize;
   const ResolutionPolicy policy = _resolutionPolicy;
-  setFrameSize(static_cast<float>(static_cast<int>(static_cast<float>(width) / _frameZoomFactor)),
-               static_cast<float>(static_cast<int>(static_cast<float>(height) / _frameZoomFactor)));
+  // The size the window system reports is taken as it is, never asked back:
+  // during a drag of the window's corner the sizes arrive late, and asking for
+  // each again would set the window back to an older one, over and over.
+  GLView::setFrameSize(static_cast<float>(static_cast<int>(static_cast<float>(width) / _frameZoomFactor)),
+                       static_cast<float>(static_cast<int>(static_cast<float>(height) / _frameZoomFactor)));
+  followScreenDensity();
   setDesignResolutionSize(designSize.width, designSize.height, policy);
   Director::getInstance()->setViewport();
   dispatcher()->dispatchCustomEvent("glview_window_resized", nullptr);

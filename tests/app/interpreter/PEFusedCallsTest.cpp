@@ -10,6 +10,7 @@
 #include "app/interpreter/InterpreterFixture.h"
 #include "app/interpreter/ProcessorLook.h"
 #include "interpreter/PEArgumentReadingBuiltins.h"
+#include "interpreter/PEFastPaths.h"
 
 namespace interpretertest {
 namespace {
@@ -27,7 +28,15 @@ const std::string kOperators = R"json(
 {"attributes":{"blockType":"defineFunction","definitionId":"@peek","group":"Operator"},"input":[{"type":"inLabel","value":"peek"},{"type":"inValue","value":"a"},{"type":"inValue","value":"b"},{"type":"inValue","value":"c"}]},
 {"attributes":{"blockType":"defineFunction","definitionId":"@pass","group":"Operator"},"input":[{"type":"inLabel","value":"pass"},{"type":"inValue","value":"a"}]},
 {"attributes":{"blockType":"defineFunction","definitionId":"@hold","group":"Operator"},"input":[{"type":"inLabel","value":"hold"},{"type":"inValue","value":"a"}]},
-{"attributes":{"blockType":"defineFunction","definitionId":"@swap","group":"Operator"},"input":[{"type":"inLabel","value":"swap"},{"type":"inValue","value":"a"}]}
+{"attributes":{"blockType":"defineFunction","definitionId":"@swap","group":"Operator"},"input":[{"type":"inLabel","value":"swap"},{"type":"inValue","value":"a"}]},
+{"attributes":{"blockType":"defineFunction","definitionId":"@array","group":"Operator"},"input":[{"type":"inLabel","value":"list"},{"scale":"2.0","type":"addValue","value":""}]},
+{"attributes":{"blockType":"defineFunction","definitionId":"@min","group":"Operator"},"input":[{"type":"inLabel","value":"least of"},{"type":"inValue","value":"a"},{"type":"inValue","value":"b"},{"scale":"2.0","type":"addValue","value":""}]},
+{"attributes":{"blockType":"defineFunction","definitionId":"@max","group":"Operator"},"input":[{"type":"inValue","value":"a"},{"scale":"2.0","type":"addValue","value":""},{"type":"inValue","value":"b"},{"type":"inLabel","value":"most"}]},
+{"attributes":{"blockType":"defineFunction","definitionId":"@getValueForKey","group":"Operator","argumentOrder":["1","0"]},"input":[{"type":"inValue","value":"k"},{"type":"inLabel","value":"of"},{"type":"inValue","value":"c","picker":"variable"}]},
+{"attributes":{"blockType":"defineIf","definitionId":"~if","group":"Flow"},"input":[{"type":"inLabel","value":"if"},{"type":"inValue","value":"c"}]},
+{"attributes":{"blockType":"defineIfElse","definitionId":"~ifElse","group":"Flow"},"input":[{"type":"inLabel","value":"if"},{"type":"inValue","value":"c"},{"type":"inLabelElse","value":"else"}]},
+{"attributes":{"blockType":"defineWhile","definitionId":"~while","group":"Flow"},"input":[{"type":"inLabel","value":"repeat while"},{"type":"inValue","value":"c"}]},
+{"attributes":{"blockType":"defineFor","definitionId":"~for","group":"Flow"},"input":[{"type":"inLabel","value":"repeat"},{"type":"inValue","value":"n"},{"type":"inLabel","value":"times"}]}
 )json";
 
 // The notes of the running test, for the probes below, which are plain
@@ -219,7 +228,36 @@ std::vector<Shape> shapes() {
                          "," + call("@pushBackArray", R"("$_m","$list")")),
        true},
       {"a probe inside an assignment", looped(5, call("@setVariable", R"("$y",)" + call("@echo", R"("$n")"))), false},
-      {"an assignment whose arguments are reordered", looped(5, call("@putVariable", R"("3","$n")")), false},
+      {"an assignment whose arguments are reordered, alone in its loop and nested in a list's",
+       looped(5, call("@putVariable", R"("3","$n")")) + "," + call("@evalVariable", R"("$list","[]")") + "," +
+           looped(4, count + "," + call("@pushBackArray", call("@add", R"("$n","1")") + R"(,"$list")") + "," +
+                         call("@putVariable", call("@countItems", R"("$list")") + R"(,"$_l")") + "," +
+                         call("@setVariable", R"("$y",)" + call("@getValueForKey", R"("$list",)" +
+                                                                                call("@sub", R"("$n","1")")))),
+       true},
+      {"lines with the part that adds an argument: at the end after values, after a nested call, before a value "
+       "and a label, and alone",
+       looped(5, count + "," + call("@setVariable", R"("$y",)" + call("@min", R"("$n","3")")) + "," +
+                     call("@setVariable", R"("$z",)" + call("@min", R"("4",)" + call("@add", R"("$n","1")"))) + "," +
+                     call("@setVariable", R"("$w",)" + call("@max", R"("$_l","$n")")) + "," +
+                     call("@setVariable", R"("$v",)" + call("@array", "")) + "," +
+                     call("@setVariable", R"("$u",)" + call("@cat", R"("$s",)" + call("@max", R"("1","2")")))),
+       true},
+      {"loop bodies ending in a condition: a counted one's, and a plain one's left by a return",
+       looped(3, count + "," + ifThen(call("@lt", R"("$n","2")"), call("@addToVariable", R"("$k","1")"))) + "," +
+           R"({"call":"@forever","children":[)" + count + "," +
+           ifThen(call("@gt", R"("$n","25")"), call("@return", R"("$n")")) + "]}",
+       true},
+      {"the palette's if, if/else, while and counted loop, named without the mark, over instance variables",
+       looped(4, count + "," + R"({"call":"~if","callArgs":[)" + call("@lt", R"("$n","3")") + R"(],"children":[)" +
+                     call("@addToVariable", R"("$k","1")") + "]}," + R"({"call":"~ifElse","callArgs":[)" +
+                     call("@eq", call("@mod", R"("$n","2")") + R"(,"0")") + R"(],"children":[)" +
+                     call("@addToVariable", R"("$k","10")") + R"(],"else":[)" +
+                     call("@addToVariable", R"("$k","100")") + "]}," + R"({"call":"~while","callArgs":[)" +
+                     call("@lt", R"("$_l",)" + call("@add", R"("$n","2")")) + R"(],"children":[)" +
+                     call("@addToVariable", R"("$_l","1")") + "]}," + R"({"call":"~for","callArgs":["3"],"children":[)" +
+                     call("@addToVariable", R"("$k","1000")") + "]}"),
+       true},
   };
 }
 
@@ -831,6 +869,93 @@ TEST_F(PEFusedCallsTest, APlanRunAgainAfterAChangeLeavesWhatTheStepsOneByOneLeav
     } else {
       EXPECT_GT(fusedAfter, 0u);
     }
+  }
+}
+
+}  // namespace
+}  // namespace interpretertest
+
+namespace interpretertest {
+namespace {
+
+// Each fast path counts what it took, what it passed over and what it gave
+// back to the general step: a program that takes a path raises its hits,
+// and one that keeps it off raises its misses or fallbacks instead, with no
+// hit. Counted over one whole run of the program, alone or beside another
+// processor.
+TEST_F(PEFusedCallsTest, EachFastPathCountsItsHitsMissesAndFallbacks) {
+  using Path = PEFastPaths::Path;
+  // What a count must be; the program's other statements may raise the
+  // counts left at ANY.
+  enum class Count { ANY, NONE, SOME };
+  constexpr Count kAny = Count::ANY;
+  constexpr Count kNone = Count::NONE;
+  constexpr Count kSome = Count::SOME;
+  struct Expect {
+    Path path;
+    Count hits;
+    Count misses;
+    Count fallbacks;
+  };
+  struct Case {
+    const char* what;
+    std::string statements;
+    // Run before the program starts.
+    std::function<void()> prepare;
+    std::vector<Expect> expected;
+  };
+  const std::string count = call("@addToVariable", R"("$n","1")");
+  const std::string condition = R"({"call":"@if","callArgs":[)" + call("@lt", R"("$n","3")") +
+                                R"(],"children":[)" + call("@addToVariable", R"("$k","1")") + "]}";
+  const Case cases[] = {
+      {"a counted body of one statement, alone", looped(20, count), nullptr,
+       {{Path::LANE, kSome, kNone, kNone}, {Path::PLAN, kSome, kAny, kAny}, {Path::COUNTED_BODY, kSome, kAny, kAny}}},
+      {"an if over an operator of an instance variable, alone", looped(5, count + "," + condition), nullptr,
+       {{Path::CONDITION, kSome, kAny, kAny}, {Path::COMPUTED, kSome, kAny, kNone}}},
+      {"a call of a built-in that does more than read, alone", looped(3, call("@note", R"("$n")")), nullptr,
+       {{Path::PLAN, kAny, kSome, kAny}, {Path::DIRECT_CALL, kAny, kSome, kAny}}},
+      {"a break point that never stops", looped(4, count + "," + condition),
+       [this] { program("~onStart")->setBreakPointHandler([](PEProcessor*, PEBlock*) { return false; }); },
+       {{Path::PLAN, kNone, kSome, kAny},
+        {Path::CONDITION, kNone, kSome, kNone},
+        {Path::CONDITION_END, kSome, kAny, kAny},
+        {Path::COUNTED_BODY, kNone, kNone, kSome}}},
+      {"beside another processor", looped(6, count + "," + condition),
+       [this] { PEProcessor::create(instance, program("~onTap"), {}); },
+       {{Path::LANE, kNone, kSome, kNone},
+        {Path::PLAN, kNone, kNone, kNone},
+        {Path::CONDITION, kNone, kNone, kNone},
+        {Path::DIRECT_CALL, kSome, kAny, kAny},
+        {Path::CONDITION_END, kSome, kAny, kAny}}},
+  };
+  const auto check = [](const char* what, uint64_t counted, Count expected) {
+    if (expected == kAny) return;
+    EXPECT_EQ(counted > 0, expected == kSome) << what << " " << counted;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    load(kOperators + "," + listener("~onStart", c.statements) + "," +
+         listener("~onTap", R"({"call":"@forever","children":[)" + call("@wait", "") + "]}"));
+    if (c.prepare) c.prepare();
+    PEFastPaths::reset();
+    PEProcessor* processor = start();
+    ASSERT_NE(processor, nullptr);
+    processor->retain();
+    for (int pass = 0; pass < 200 && !processor->isEnded(); ++pass) {
+      int made = 0;
+      PEProcessor::updateRounds(64, made);
+      PEObject::drainAutoreleasePool();
+    }
+    EXPECT_TRUE(processor->isEnded());
+    processor->release();
+    for (const Expect& e : c.expected) {
+      SCOPED_TRACE(PEFastPaths::name(e.path));
+      const PEFastPaths::Counts counts = PEFastPaths::counts(e.path);
+      check("hits", counts.hits, e.hits);
+      check("misses", counts.misses, e.misses);
+      check("fallbacks", counts.fallbacks, e.fallbacks);
+    }
+    unload();
   }
 }
 

@@ -126,16 +126,26 @@ TEST_F(SelectorCompletionTest, AFailedExportShowsAnErrorAndNoSizeNorPanel) {
   ::unsetenv("PANEL_ARGUMENTS");
 }
 
-TEST_F(SelectorCompletionTest, SendingOffersTheArchiveToTheSavePanelAndShowsNoDoneDialog) {
+TEST_F(SelectorCompletionTest, SendingOffersTheArchiveToTheSavePanelAndTellsOnlyASentOne) {
   const std::string folder = halcytest::makeTemporaryFolder("panel");
   ::setenv("SAVE_TO", (folder + "sent.halcyproj").c_str(), 1);
   ::setenv("HALCY_SAVE_PANEL", halcytest::writeStandInPanel(folder, "SAVE_TO", "SAVE_STATUS").c_str(), 1);
   list->sendProject(project);
   ASSERT_TRUE(finished(list));
   frames(2);
-  EXPECT_EQ(list->dialogBox, nullptr);
   const std::string sent = readFile(folder + "sent.halcyproj");
   EXPECT_EQ(sent.substr(0, 2), "PK");
+  const Done done = takeDone(list);
+  EXPECT_EQ(done.title, "Send");
+  EXPECT_EQ(done.message, "Send: done\nRocket");
+  // Cancelled: nothing is said.
+  ::setenv("SAVE_STATUS", "1", 1);
+  list->sendProject(project);
+  ASSERT_TRUE(finished(list));
+  frames(2);
+  EXPECT_EQ(list->dialogBox, nullptr);
+  EXPECT_EQ(list->loadingDialogBox, nullptr);
+  ::unsetenv("SAVE_STATUS");
   ::unsetenv("SAVE_TO");
 }
 

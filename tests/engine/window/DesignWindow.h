@@ -9,8 +9,10 @@
 
 #include <atomic>
 
+#include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
 #include "engine/platform/desktop/GLViewImpl.h"
+#include "samples/demo/CheckerSprite.h"
 
 namespace halcytest {
 
@@ -24,6 +26,22 @@ inline engine::GLViewImpl* openDesignWindow(const char* title, std::atomic<unsig
   engine::Director::getInstance()->setOpenGLView(view);
   view->setDesignResolutionSize(1280, 800, engine::ResolutionPolicy::SHOW_ALL);
   return view;
+}
+
+// Runs, at 60 frames a second, a scene cleared in dark blue (31, 41, 61) with
+// an orange and white checker board of 256 points in the middle of the design
+// area. False when the board could not be made.
+inline bool runCheckerScene() {
+  auto* director = engine::Director::getInstance();
+  director->setAnimationInterval(1.0f / 60);
+  director->setClearColor(engine::Color4F(0.12f, 0.16f, 0.24f, 1.0f));
+  auto* scene = engine::Scene::create();
+  auto* sprite = demo::createCheckerSprite(256.0f);
+  if (sprite == nullptr) return false;
+  sprite->setPosition(640.0f - 128.0f, 400.0f - 128.0f);
+  scene->addChild(sprite);
+  director->runWithScene(scene);
+  return true;
 }
 
 }  // namespace halcytest

@@ -26,7 +26,6 @@
 #include "DesignWindow.h"
 #include "WindowManagerClose.h"
 #include "WindowScript.h"
-#include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventDispatcher.h"
@@ -39,7 +38,6 @@
 #include "engine/base/Touch.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/desktop/GLViewImpl.h"
-#include "samples/demo/CheckerSprite.h"
 #include "support/BuildPaths.h"
 
 namespace {
@@ -84,15 +82,7 @@ class WindowApplication : public engine::Application {
     listen(director->getEventDispatcher());
     _imeCounter = std::make_unique<ControlKeyCounter>(_record);
     _imeCounter->attachWithIME();
-    director->setAnimationInterval(1.0f / 60);
-    director->setClearColor(engine::Color4F(0.12f, 0.16f, 0.24f, 1.0f));
-    auto* scene = engine::Scene::create();
-    auto* sprite = demo::createCheckerSprite(256.0f);
-    if (sprite == nullptr) return false;
-    sprite->setPosition(640.0f - 128.0f, 400.0f - 128.0f);
-    scene->addChild(sprite);
-    director->runWithScene(scene);
-    return true;
+    return halcytest::runCheckerScene();
   }
   void applicationDidEnterBackground() override {}
   void applicationWillEnterForeground() override {}
@@ -207,16 +197,7 @@ TEST(DesktopWindowTest, ClicksKeysResizeAndCloseArriveAsEngineEventsAndTheLoopEn
 
     check(halcytest::sendDeleteWindow(std::stoul(window)), "no display for the close");
   };
-  // A failed step may leave the window open: the loop is then ended from inside,
-  // so the test reports its failures instead of running into the time-out.
-  std::thread script([&] {
-    steps();
-    if (!checks.failures().empty()) application.abandon = true;
-  });
-
-  const int status = application.run();
-  script.join();
-  for (const std::string& failure : checks.failures()) ADD_FAILURE() << failure;
+  const int status = halcytest::runWithScript(application, checks, steps);
 
   EXPECT_EQ(status, 0);
   EXPECT_EQ(record.count("window 1280 x 800"), 1);

@@ -3,6 +3,7 @@
 // engine's listeners saw that the script thread polls, in bounded waits.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -83,6 +84,24 @@ class ScriptChecks {
  private:
   std::vector<std::string> _failures;
 };
+
+// Runs the application's loop on this thread and the script's steps on a
+// thread of their own, then reports the script's failures. A failed step may
+// leave the window open: the loop is then ended from inside (through the
+// application's `abandon` flag, which its frames check), so the test reports
+// its failures instead of running into the time-out; with `abandonAtEnd` the
+// loop is ended so after the steps in every case. Answers the loop's status.
+template <class App, class Steps>
+int runWithScript(App& application, ScriptChecks& checks, Steps steps, bool abandonAtEnd = false) {
+  std::thread script([&] {
+    steps();
+    if (abandonAtEnd || !checks.failures().empty()) application.abandon = true;
+  });
+  const int status = application.run();
+  script.join();
+  for (const std::string& failure : checks.failures()) ADD_FAILURE() << failure;
+  return status;
+}
 
 // Waits, at most about twenty seconds, until the window has drawn a few
 // frames: the software renderer of the test display draws its first frames

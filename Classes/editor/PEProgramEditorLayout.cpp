@@ -207,6 +207,7 @@ void PEProgramEditor::initEditor() {
   _closeButton->consumesTouch = true;
   _closeButton->setEnabled(false);
   _closeButton->setPosition(14, h - 24);
+  _closeButton->onTap = [this](PEButton*) { closeEditor(0.2f); };
   _scriptsCanvas->addChild(_closeButton);
 
   _pullTab = imageScaled("program_pull_tab.png", 20, 0);

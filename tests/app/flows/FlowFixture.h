@@ -462,7 +462,7 @@ class FlowTest : public ::testing::TestWithParam<std::string> {
   // there, skipped, naming it; once the fault is mended its number leaves the
   // list and the flow goes on to check what follows.
   static bool isKnownFault(int item) {
-    static const std::set<int> open = {1, 2, 3, 6, 7, 8, 10, 11};
+    static const std::set<int> open = {10};
     return open.count(item) > 0;
   }
 

@@ -141,16 +141,25 @@ TEST_F(ProgrammingSceneLifeTest, AVisitOpenedBeforeTheLastHasGoneKeepsWhatItMade
 }
 
 // The scene goes while its "Loading" box is open (a Play waiting for its
-// sounds): the box goes with the scene's layer, and the editor's end does not
-// reach it afterwards.
+// sounds), the box going first by another's hand (every box closed as the
+// scene changes) or with the scene's layer: the editor's end reaches no
+// freed box.
 TEST_F(ProgrammingSceneLifeTest, TheSceneGoesWithItsLoadingBoxOpen) {
-  open();
-  ASSERT_TRUE(editor->beginLoadingDialog(tr("Loading")));
-  const PEDialogBox* box = editor->loadingDialogBox;
-  ASSERT_NE(box, nullptr);
-  closeScene();
-  EXPECT_EQ(ProgrammingScene::sharedObject(), nullptr);
-  EXPECT_EQ(std::count(PEDialogBox::openDialogBoxes.begin(), PEDialogBox::openDialogBoxes.end(), box), 0);
+  for (bool closedFirst : {false, true}) {
+    SCOPED_TRACE(closedFirst ? "closed by another first" : "freed with the scene");
+    open();
+    ASSERT_TRUE(editor->beginLoadingDialog(tr("Loading")));
+    const PEDialogBox* box = editor->loadingDialogBox;
+    ASSERT_NE(box, nullptr);
+    if (closedFirst) {
+      while (!PEDialogBox::openDialogBoxes.empty()) PEDialogBox::dismissLatest(0);
+      frames(2);
+      EXPECT_EQ(editor->loadingDialogBox, nullptr);
+    }
+    closeScene();
+    EXPECT_EQ(ProgrammingScene::sharedObject(), nullptr);
+    EXPECT_EQ(std::count(PEDialogBox::openDialogBoxes.begin(), PEDialogBox::openDialogBoxes.end(), box), 0);
+  }
 }
 
 TEST_F(ProgrammingSceneLifeTest, TheTitleNamesTheCharacterWhoseCodeIsOpen) {

@@ -77,6 +77,8 @@ PECharacterEditor::PECharacterEditor(PECharacter* character, PEPoseImage* pose)
   canFlipX = pose->canFlipX;
   autoRotate = pose->autoRotate;
   hitShape = pose->hitShape;
+  // The settings dialog may go with its layer undismissed; its boxes go with it.
+  PEDialogBox::watchPointer(&settingsDialog.box, [this] { settingsDialog = SettingsDialog{}; });
 }
 
 PECharacterEditor* PECharacterEditor::create(PECharacter* character, PEPoseImage* pose) {
@@ -91,6 +93,9 @@ PECharacterEditor* PECharacterEditor::create(PECharacter* character, PEPoseImage
 
 PECharacterEditor::~PECharacterEditor() {
   endLoadingDialog();
+  // A settings dialog still open leads nowhere once the editor has gone.
+  if (settingsDialog.box != nullptr) settingsDialog.box->onDismiss = nullptr;
+  PEDialogBox::unwatchPointer(&settingsDialog.box);
   if (workingImage != nullptr) workingImage->release();
   if (referenceImage != nullptr) referenceImage->release();
   if (canvasSprite != nullptr) canvasSprite->removeFromParent();

@@ -14,7 +14,9 @@
 #include "engine/2d/MenuItem.h"
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
+#include "online/PEUser.h"
 #include "platform/Platform.h"
+#include "shell/AppDelegate.h"
 #include "sound/PEAudio.h"
 #include "sound/PESound.h"
 #include "stage/PECharacter.h"
@@ -73,8 +75,9 @@ std::vector<DialogMenuItem> PECharacterPickerLayer::menuItemsFor(PECharacter* ch
     items.push_back({tr("Sprite Settings"), kInk, SPRITE_SETTINGS, 0});
     items.push_back({tr("Edit show blocks"), kRed, EDIT_SHOW_BLOCKS, 0});
   }
-  // Stand-in for the highest role the user may take: the role itself.
-  if (role > 0) items.push_back({tr("Change editor color"), kInk, CHANGE_EDITOR_COLOR, 0});
+  // Offered by the highest role the user may take, also while a lower one is in use.
+  const PEUser* user = AppDelegate::getInstance()->getCurrentUser();
+  if (user != nullptr && user->getMaxRole() > PEUser::RoleStudent) items.push_back({tr("Change editor color"), kInk, CHANGE_EDITOR_COLOR, 0});
   if (role == 2) {
     items.push_back({tr("Edit tag"), kInk, EDIT_TAG, 0});
     items.push_back({tr("Export programs"), kInk, EXPORT_PROGRAMS, 0});

@@ -50,6 +50,8 @@ PEProgramEditor* PEProgramEditor::getInstance() { return instance; }
 
 PEProgramEditor::PEProgramEditor() : _liveToken(std::make_shared<PEProgramEditor*>(this)) {
   instance = this;
+  // However these boxes go, the editor never points at a freed one.
+  for (PEDialogBox** box : {&blockMenu, &blockDialog, &maxInstancesDialog}) PEDialogBox::watchPointer(box);
   PEPoseImage::setLastId(PEPoseImage::kFirstProjectId);
 }
 
@@ -87,10 +89,16 @@ PEProgramEditor::~PEProgramEditor() {
   // their sprites before that, as the characters may outlive it.
   clearEditing();
   if (_madeByCreate) {
-    PEInstance::leaveAll();
+    if (instance == this) {
+      PEInstance::leaveAll();
+      PEListenerManager::getInstance()->clear();
+      PETimerManager::getInstance()->clear();
+    } else {
+      // A newer visit opened before this one went and shares the registries:
+      // only what this visit made goes.
+      forgetOwnRegistrations();
+    }
     instanceSnapshots.clear();
-    PEListenerManager::getInstance()->clear();
-    PETimerManager::getInstance()->clear();
     if (PEKpiManager* kpi = AppDelegate::getInstance()->getKpiManager()) {
       const int64_t elapsed = static_cast<int64_t>(getCurrentTime()) - _openTime;
       kpi->enqueueLog(std::map<std::string, std::string>{
@@ -108,6 +116,8 @@ PEProgramEditor::~PEProgramEditor() {
   _dialogDefinition = nullptr;
   closeWithoutCallback(blockMenu);
   blockMenu = nullptr;
+  closeWithoutCallback(maxInstancesDialog);
+  for (PEDialogBox** box : {&blockMenu, &blockDialog, &maxInstancesDialog}) PEDialogBox::unwatchPointer(box);
   if (blockMenuBlock != nullptr) blockMenuBlock->release();
   blockMenuBlock = nullptr;
   if (_addingCharacter) _addingCharacter->release();
@@ -124,6 +134,23 @@ PEProgramEditor::~PEProgramEditor() {
   PEBlock::clearSizeCaches();
   if (_project) _project->release();
   if (instance == this) instance = nullptr;
+}
+
+void PEProgramEditor::forgetOwnRegistrations() {
+  const std::set<const PECharacter*> own(_characters.begin(), _characters.end());
+  const auto ownInstance = [&own](const PEInstance* instance) {
+    return instance != nullptr && own.count(instance->getCharacter()) > 0;
+  };
+  std::vector<PEInstance*> leaving;
+  for (PEInstance* live : PEInstance::getLiveInstances()) {
+    if (ownInstance(live)) leaving.push_back(live);
+  }
+  for (PEInstance* live : leaving) live->leave();
+  PETimerManager::getInstance()->forgetProcessors(
+      [&ownInstance](const PEProcessor* processor) { return ownInstance(processor->getInstance()); });
+  PEListenerManager* listeners = PEListenerManager::getInstance();
+  listeners->forgetEventsFor(ownInstance);
+  for (PECharacter* character : _characters) PEListenerManager::forgetCharacter(character);
 }
 
 void PEProgramEditor::onButtonTapped(PEButton* button) {

@@ -160,6 +160,9 @@ class PEProgramEditor : public engine::Layer,
 
  private:
   void onResume();
+  // Takes this visit's instances off the stage and its timers, queued events
+  // and listeners out of the shared registries, leaving a newer visit's alone.
+  void forgetOwnRegistrations();
 
   std::vector<PECharacter*> _characters;
   PECharacter* _currentCharacter = nullptr;

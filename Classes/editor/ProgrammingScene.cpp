@@ -78,14 +78,18 @@ ProgrammingScene::~ProgrammingScene() {
     platform::stopScreenRecording(nullptr);
     setScreenRecording(false);
   }
+  // A newer visit opened before this one went: the role it was opened with,
+  // its synthesizer and the managers are its own now.
+  if (liveScene != nullptr) return;
   // A role lowered inside the editor lasts only for the visit.
   if (PEUser* user = AppDelegate::getInstance()->getCurrentUser()) {
     if (user->getRole() != user->getMaxRole()) user->setRole(user->getMaxRole());
   }
   PESynthesizer::destroyInstance();
   // The managers live for one visit; they go once everything of this visit
-  // has been released.
+  // has been released, unless the next visit has started meanwhile.
   engine::Director::getInstance()->getScheduler()->performFunctionInEngineThread([] {
+    if (liveScene != nullptr) return;
     PETimerManager::destroyInstance();
     PEListenerManager::destroyInstance();
   });

@@ -146,6 +146,20 @@ bool PEListenerManager::hasMessageName(const std::string& name) const {
   return _messageNameCounts.count(name) > 0;
 }
 
+void PEListenerManager::forgetEventsFor(const std::function<bool(const PEInstance*)>& picks) {
+  std::deque<PEMessageQueueItem*> kept;
+  std::vector<PEMessageQueueItem*> forgotten;
+  for (PEMessageQueueItem* item : _queue) {
+    if (item->getTarget() != nullptr && picks(item->getTarget())) {
+      forgotten.push_back(item);
+    } else {
+      kept.push_back(item);
+    }
+  }
+  _queue.swap(kept);
+  for (PEMessageQueueItem* item : forgotten) delete item;
+}
+
 void PEListenerManager::clear() {
   while (PEMessageQueueItem* item = popEvent()) delete item;
   _listeners.clear();

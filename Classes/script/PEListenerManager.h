@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -71,6 +72,9 @@ class PEListenerManager : public PEObject {
   // The names in use, in ascending byte order.
   std::vector<std::string> getMessageNames() const;
   bool hasMessageName(const std::string& name) const;
+
+  // Deletes the queued items aimed at an instance the test picks.
+  void forgetEventsFor(const std::function<bool(const PEInstance*)>& picks);
 
   // Deletes the queued items and forgets every listener and message name.
   void clear();

@@ -107,6 +107,20 @@ void PETimerManager::resetFps() {
   _measureUntilFrame = _frameCount + static_cast<uint32_t>(1.0 / static_cast<double>(_savedInterval));
 }
 
+void PETimerManager::forgetProcessors(const std::function<bool(const PEProcessor*)>& picks) {
+  std::vector<PEProcessor*> forgotten;
+  for (auto due = _timers.begin(); due != _timers.end();) {
+    std::vector<PEProcessor*>& processors = due->second;
+    const auto kept = std::stable_partition(processors.begin(), processors.end(),
+                                            [&picks](const PEProcessor* processor) { return !picks(processor); });
+    forgotten.insert(forgotten.end(), kept, processors.end());
+    processors.erase(kept, processors.end());
+    due = processors.empty() ? _timers.erase(due) : std::next(due);
+  }
+  // Released once the map is consistent: a release may free the processor.
+  for (PEProcessor* processor : forgotten) processor->release();
+}
+
 void PETimerManager::clear() {
   resetFps();
   std::map<uint32_t, std::vector<PEProcessor*>> timers;

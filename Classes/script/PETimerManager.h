@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -40,6 +41,9 @@ class PETimerManager : public PEObject {
   // Gives up a fixed rate and lets go of every waiting processor, leaving it
   // marked waiting.
   void clear();
+  // Lets go of the waiting processors the test picks, leaving them marked
+  // waiting; the others keep their frames.
+  void forgetProcessors(const std::function<bool(const PEProcessor*)>& picks);
 
   float getFps() const { return _fps; }
   float getFrameTime() const { return _frameTime; }

@@ -16,6 +16,7 @@
 #include "translation/Tr.h"
 #include "ui/PEButton.h"
 #include "ui/PEDialogBox.h"
+#include "ui/PEInputBox.h"
 #include "ui/PELabel.h"
 #include "utils/PELog.h"
 #include "utils/PESpriteUtils.h"
@@ -220,10 +221,13 @@ void HomeProjectSelector::peelProject(PEProjectRef* project) {
 void HomeProjectSelector::showAdjustProjectDialog(PEProjectRef* project) {
   if (project == nullptr) return;
   const std::string level = std::to_string(AppDelegate::getInstance()->getCurrentUser()->getLessonNo());
-  editTextFieldDialog(
+  const bool opened = editTextFieldDialog(
       tr("Adjust level"), "", level, level,
       whileAlive([this, held = keep(project)](const std::string& text) { adjustProject(held.get(), levelFromText(text)); }),
       3);
+  // The dialog is sized for three digits, but any entry reads as a level
+  // (1000 as 999): a longer one must reach OK, not stop at "Too long".
+  if (opened && inputBox != nullptr) inputBox->maxLength = 0;
 }
 
 void HomeProjectSelector::adjustProject(PEProjectRef* project, int level) {

@@ -35,7 +35,7 @@ constexpr float kOutlineLineWidth = 1.0f;
 
 // ---- Creation -------------------------------------------------------------------------
 
-PEInstance* PEInstance::create(PECharacter* character, PEStage* stage) {
+PEInstance* PEInstance::create(PECharacter* character, PEStage* stage, int z) {
   PEProgramEditor* editor = PEProgramEditor::getInstance();
   const size_t cap = static_cast<size_t>(std::max(0, editor ? editor->maxInstances : kDefaultMaxInstances));
   if (liveInstances().size() >= cap) {
@@ -52,6 +52,7 @@ PEInstance* PEInstance::create(PECharacter* character, PEStage* stage) {
     return nullptr;
   }
   auto* instance = new PEInstance(character, stage);
+  if (z > 0) instance->_z = z;
   instance->enterStage();
   instance->autorelease();
   return instance;

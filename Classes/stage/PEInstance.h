@@ -67,8 +67,10 @@ class PEInstance : public PEObject, public PEKeyboardDelegate {
 
   // ---- Lifecycle ----------------------------------------------------------------------
   // A new instance on the stage, autoreleased; null (and the too-many alert on
-  // the next frame) when the live instances already reach the cap.
-  static PEInstance* create(PECharacter* character, PEStage* stage = nullptr);
+  // the next frame) when the live instances already reach the cap. It enters
+  // in front of every other (the editor's next z order) unless given a z
+  // order above 0, which it keeps (an instance read from a project file).
+  static PEInstance* create(PECharacter* character, PEStage* stage = nullptr, int z = 0);
   // True when the pointer is a live instance; the pointer is never dereferenced.
   static bool isAlive(const PEInstance* instance);
   // The live instance with that serial number, or null.

@@ -2,6 +2,7 @@
 // images: the reader takes every value from its text, applies no limits to the
 // position and the label size, ignores the backdrop's position and scale, and
 // passes every saved variable through its setter, built-in names included.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -52,13 +53,15 @@ PEInstance* PEInstance::readJson(PECharacter* character, PEStage* stage, const p
   const std::string* z = projectJsonText(entry, "z");
   if (x == nullptr || y == nullptr || z == nullptr) return nullptr;
 
-  PEInstance* instance = create(character, stage);
+  // The file's z order is the instance's as it enters: it takes no step of
+  // the editor's counter first (a z of 0 or less reads as 1).
+  const bool backdrop = character != nullptr && character->isBackdrop();
+  PEInstance* instance = create(character, stage, backdrop ? 0 : std::max(toInt(*z), 1));
   if (instance == nullptr) return nullptr;
 
-  if (character == nullptr || !character->isBackdrop()) {
+  if (!backdrop) {
     instance->setPositionX(projectJsonReal(*x));
     instance->setPositionY(projectJsonReal(*y));
-    instance->setZ(toInt(*z));
     if (const std::string* scaleY = projectJsonText(entry, "scaleY")) {
       const float sy = projectJsonReal(*scaleY);
       const std::string* scaleX = projectJsonText(entry, "scaleX");

@@ -108,9 +108,19 @@ PEStageEditor* PEStageEditor::create(PECharacter* character, PEPoseImage* pose) 
   return editor;
 }
 
+PEStageEditor::PEStageEditor(PECharacter* character, PEPoseImage* pose) : character(character), pose(pose) {
+  // The settings dialog may go with its layer undismissed; its boxes go with it.
+  PEDialogBox::watchPointer(&settingsDialog, [this] {
+    qualityBox = nullptr;
+    resourceBox = nullptr;
+    settingsOkButton = nullptr;
+  });
+}
+
 PEStageEditor::~PEStageEditor() {
   if (canvasSprite != nullptr) canvasSprite->removeFromParent();
   if (settingsDialog != nullptr) settingsDialog->onDismiss = nullptr;
+  PEDialogBox::unwatchPointer(&settingsDialog);
   if (image != nullptr) image->release();
   onDelete = nullptr;
   onSaved = nullptr;

@@ -106,7 +106,7 @@ class PEStageEditor : public CharacterEditorLayer,
   static void setWriteStartFailsForTesting(bool fails);
 
  protected:
-  PEStageEditor(PECharacter* character, PEPoseImage* pose) : character(character), pose(pose) {}
+  PEStageEditor(PECharacter* character, PEPoseImage* pose);
 
  private:
   void initCanvas();

@@ -31,6 +31,16 @@ std::mutex PEDialogBox::openDialogBoxesMutex;
 
 namespace {
 
+struct WatchedPointer {
+  PEDialogBox** pointer;
+  std::function<void()> forgotten;
+};
+
+std::vector<WatchedPointer>& watchedPointers() {
+  static std::vector<WatchedPointer> pointers;
+  return pointers;
+}
+
 const engine::Color3B kTitleColor(2, 182, 135);
 const engine::Color3B kTextColor(30, 40, 34);
 const engine::Color3B kStopColor(250, 126, 104);
@@ -85,6 +95,29 @@ PEDialogBox::~PEDialogBox() {
     _eventDispatcher->removeEventListener(keyboardListener);
   }
   removeFromList();
+  forgetPointers();
+}
+
+void PEDialogBox::watchPointer(PEDialogBox** pointer, std::function<void()> forgotten) {
+  if (pointer != nullptr) watchedPointers().push_back({pointer, std::move(forgotten)});
+}
+
+void PEDialogBox::unwatchPointer(PEDialogBox** pointer) {
+  std::vector<WatchedPointer>& pointers = watchedPointers();
+  const auto found = std::find_if(pointers.begin(), pointers.end(),
+                                  [pointer](const WatchedPointer& watched) { return watched.pointer == pointer; });
+  if (found != pointers.end()) pointers.erase(found);
+}
+
+void PEDialogBox::forgetPointers() {
+  // Gathered first: a forgotten callback may watch or unwatch meanwhile.
+  std::vector<std::function<void()>> forgotten;
+  for (WatchedPointer& watched : watchedPointers()) {
+    if (*watched.pointer != this) continue;
+    *watched.pointer = nullptr;
+    if (watched.forgotten) forgotten.push_back(watched.forgotten);
+  }
+  for (const std::function<void()>& callback : forgotten) callback();
 }
 
 void PEDialogBox::removeFromList() {
@@ -312,6 +345,9 @@ void PEDialogBox::dismiss(float duration) {
     onDismiss = nullptr;
     callback();
   }
+  // After the callback, which may still read its holder's pointer; a box the
+  // callback opened in the same place is not this one and stays.
+  forgetPointers();
   if (getParent() == nullptr) return;
   if (duration > 0) {
     enableCascadeOpacity(this);

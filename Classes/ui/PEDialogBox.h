@@ -46,6 +46,13 @@ class PEDialogBox : public engine::Layer {
   static void resizeAll(const engine::Size& viewSize);
   // Dismisses the most recently opened box still open, if any.
   static void dismissLatest(float duration);
+  // Keeps a pointer to a box from outliving the box: when the box it points
+  // at is dismissed (by anyone) or freed (with its parent, undismissed), the
+  // pointer becomes null and then forgotten runs (it forgets what belonged to
+  // the box, and opens or dismisses nothing). The holder unwatches the
+  // pointer before it goes. Main thread only.
+  static void watchPointer(PEDialogBox** pointer, std::function<void()> forgotten = nullptr);
+  static void unwatchPointer(PEDialogBox** pointer);
 
   ~PEDialogBox() override;
 
@@ -102,6 +109,8 @@ class PEDialogBox : public engine::Layer {
  private:
   bool onTouchBegan_(engine::Touch* touch, engine::Event* event);
   void removeFromList();
+  // Nulls every watched pointer to this box.
+  void forgetPointers();
   // The y of the buttons in the title row, or near the top without a title.
   float buttonRowY(float buttonHeight) const;
 };

@@ -95,10 +95,22 @@ PEDialogBox* createDialog(engine::Layer* layer, float width, const std::string& 
 
 }  // namespace
 
+PEDialogHelper::PEDialogHelper() {
+  PEDialogBox::watchPointer(&dialogBox, [this] {
+    dialogCallback = nullptr;
+    inputBox = nullptr;
+  });
+  PEDialogBox::watchPointer(&loadingDialogBox);
+  PEDialogBox::watchPointer(&errorDialogBox, [this] { errorDialogCallback = nullptr; });
+}
+
 PEDialogHelper::~PEDialogHelper() {
   endDialog();
   endLoadingDialog();
   endErrorDialog();
+  PEDialogBox::unwatchPointer(&dialogBox);
+  PEDialogBox::unwatchPointer(&loadingDialogBox);
+  PEDialogBox::unwatchPointer(&errorDialogBox);
 }
 
 bool PEDialogHelper::beginInSlot(PEDialogBox*& slot, Callback& slotCallback, float width, const std::string& title,
@@ -158,6 +170,12 @@ bool PEDialogHelper::editTextFieldDialog(const std::string& title, const std::st
     if (dialogBox != nullptr) dialogBox->dismiss(0);
   }, {"OK"});
   if (!opened) return false;
+  // The field goes with its box, however the box goes.
+  std::function<void()> freeSlot = std::move(dialogBox->onDismiss);
+  dialogBox->onDismiss = [this, freeSlot] {
+    inputBox = nullptr;
+    if (freeSlot) freeSlot();
+  };
   dialogBox->setCloseButton(30);
   input->init(getRootLayer(), dialogBox->frameLayer, engine::Size(inputWidth, 60), 20, text, nullptr);
   input->setPlaceholder(placeholder);

@@ -25,7 +25,9 @@ class PEDialogHelper : public PEBaseLayerDelegate {
   // The tag of the scrolling layer holding a message too long for the box.
   static constexpr int kMessageScrollingLayerTag = 1000;
 
-  PEDialogHelper() = default;
+  // However a box goes (ended here, dismissed by anyone, or freed with its
+  // layer), its slot forgets it.
+  PEDialogHelper();
   PEDialogHelper(const PEDialogHelper&) = delete;
   PEDialogHelper& operator=(const PEDialogHelper&) = delete;
   ~PEDialogHelper() override;

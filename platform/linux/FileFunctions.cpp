@@ -2,8 +2,11 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "platform/AtomicFile.h"
 #include "platform/Bundle.h"
@@ -35,6 +38,34 @@ off_t sizeOf(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 ? info.st_size : -1;
 }
 
+// Copies what the source holds, never a link: a link is copied as the file
+// or folder it leads to, so that a copy out of the installation is the
+// user's own and a write to it never reaches the installed file. Dangling
+// links and other special files are left out; a folder already on the way
+// down (a link back to a parent) is not entered again.
+bool copyContent(const fs::path& source, const fs::path& destination, std::vector<std::pair<dev_t, ino_t>>& path) {
+  struct stat info {};
+  if (::stat(source.c_str(), &info) != 0) return true;
+  std::error_code error;
+  if (S_ISREG(info.st_mode)) return fs::copy_file(source, destination, fs::copy_options::overwrite_existing, error);
+  if (!S_ISDIR(info.st_mode)) return true;
+  const std::pair<dev_t, ino_t> folder(info.st_dev, info.st_ino);
+  if (std::find(path.begin(), path.end(), folder) != path.end()) return true;
+  if (!fs::create_directory(destination, error) && error) return false;
+  path.push_back(folder);
+  bool copied = true;
+  for (const fs::directory_entry& entry : fs::directory_iterator(source, error)) {
+    copied = copyContent(entry.path(), destination / entry.path().filename(), path) && copied;
+  }
+  path.pop_back();
+  return copied && !error;
+}
+
+bool copyContent(const std::string& source, const std::string& destination) {
+  std::vector<std::pair<dev_t, ino_t>> path;
+  return copyContent(fs::path(source), fs::path(destination), path);
+}
+
 }  // namespace
 
 std::string getApplicationSupportPath(const std::string& subPath) {
@@ -57,18 +88,20 @@ void moveFile(const std::string& source, const std::string& destination) {
   if (!somethingAt(source)) return;
   removeFile(destination);
   std::error_code error;
-  fs::rename(source, destination, error);
-  if (!error) return;
+  // A link moved as it is would leave the destination leading where the
+  // link led (into the installation, say): it moves as its content.
+  if (!fs::is_symlink(fs::symlink_status(source, error))) {
+    fs::rename(source, destination, error);
+    if (!error) return;
+  }
   // Across file systems a move is a copy followed by a removal.
-  fs::copy(source, destination, fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
-  if (!error) removeFile(source);
+  if (copyContent(source, destination)) removeFile(source);
 }
 
 void copyFile(const std::string& source, const std::string& destination) {
   if (!somethingAt(source)) return;
   removeFile(destination);
-  std::error_code ignored;
-  fs::copy(source, destination, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ignored);
+  copyContent(source, destination);
 }
 
 bool isDirectory(const std::string& path) { return directoryExistsAtPath(path); }

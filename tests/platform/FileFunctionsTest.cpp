@@ -135,6 +135,52 @@ TEST(FileFunctionsTest, MoveCopyAndRemove) {
   EXPECT_FALSE(isDirectory(folder + "never-there"));
 }
 
+// A copy or move of a link (alone or inside a folder) is of what it leads
+// to: a write to the result leaves the linked original as it was.
+TEST(FileFunctionsTest, CopiesAndMovesOfLinksAreOfTheirContent) {
+  namespace fs = std::filesystem;
+  const std::string folder = halcytest::makeTemporaryFolder("links");
+  const std::string installed = folder + "installed/";
+  fs::create_directories(installed + "fonts");
+  putFile(installed + "font.ttf", "original");
+  putFile(installed + "fonts/inner.ttf", "inner original");
+  fs::create_directories(folder + "pack");
+  fs::create_symlink(installed + "font.ttf", folder + "link.ttf");
+  fs::create_symlink(installed + "font.ttf", folder + "pack/font.ttf");
+  fs::create_symlink(installed + "fonts", folder + "pack/fonts");
+  fs::create_symlink(folder + "nowhere", folder + "pack/dangling");
+  fs::create_symlink(folder + "pack", folder + "pack/loop");
+  putFile(folder + "pack/own.txt", "own");
+
+  const struct {
+    const char* name;
+    void (*helper)(const std::string&, const std::string&);
+    const char* source;
+    const char* destination;
+    const char* written;  // inside the destination; empty: the destination itself
+  } cases[] = {{"copy of a link", copyFile, "link.ttf", "copied.ttf", ""},
+               {"copy of a folder with links", copyFile, "pack", "copied", "font.ttf"},
+               {"folder link inside a copy", copyFile, "pack", "copied2", "fonts/inner.ttf"},
+               {"move of a link", moveFile, "link.ttf", "moved.ttf", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string destination = folder + c.destination;
+    c.helper(folder + c.source, destination);
+    const std::string written = *c.written ? destination + "/" + c.written : destination;
+    EXPECT_FALSE(fs::is_symlink(fs::symlink_status(written)));
+    putFile(written, "changed");
+    EXPECT_EQ(readFile(written), "changed");
+    EXPECT_EQ(readFile(installed + "font.ttf"), "original");
+    EXPECT_EQ(readFile(installed + "fonts/inner.ttf"), "inner original");
+  }
+  // The folder's own file came along; the dangling link and the loop did not.
+  EXPECT_EQ(readFile(folder + "copied/own.txt"), "own");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(folder + "copied/dangling")));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(folder + "copied/loop")));
+  // The moved link is gone from its place; what it led to stays.
+  EXPECT_FALSE(fs::exists(fs::symlink_status(folder + "link.ttf")));
+}
+
 TEST(FileFunctionsTest, ListDirectoryComposesNamesAndKeepsHiddenOnes) {
   std::string folder = halcytest::makeTemporaryFolder("list");
   putFile(folder + "ka\xE3\x82\xAB\xE3\x82\x99", "");  // カ followed by the combining voiced mark

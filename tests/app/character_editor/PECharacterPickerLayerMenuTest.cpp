@@ -3,6 +3,7 @@
 // backup file do; the backup file's reader on missing, empty, cut and whole files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -116,6 +117,27 @@ TEST_F(CharacterMenuTest, EntriesFollowTheRoleAndTheCharactersFlags) {
                      item.tag == Tag::CLEAR_PROGRAMS || item.tag == Tag::RESTORE_PROGRAMS;
     EXPECT_EQ(item.color, red ? engine::Color3B(255, 0, 0) : engine::Color3B(30, 40, 34)) << item.label;
   }
+}
+
+// "Change editor color" follows the highest role the user may take, not the
+// role in use: a teacher working as a student still has it.
+TEST_F(CharacterMenuTest, TheEditorColourEntryFollowsTheHighestAllowedRole) {
+  loadFixture();
+  const struct {
+    int maxRole;
+    int role;
+    bool offered;
+  } cases[] = {{0, 0, false}, {1, 0, true}, {1, 1, true}, {2, 0, true}, {2, 1, true}};
+  PEUser* user = AppDelegate::getInstance()->getCurrentUser();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.maxRole) + " as " + std::to_string(c.role));
+    user->forceRole(c.maxRole);
+    user->setRole(c.role);
+    ASSERT_EQ(user->getRole(), c.role);
+    const std::vector<int> tags = tagsOf(list->menuItemsFor(cat));
+    EXPECT_EQ(std::count(tags.begin(), tags.end(), Tag::CHANGE_EDITOR_COLOR), c.offered ? 1 : 0);
+  }
+  setRole(0);
 }
 
 TEST_F(CharacterMenuTest, FiveEntriesTakeOneColumnAndSixTakeTwo) {

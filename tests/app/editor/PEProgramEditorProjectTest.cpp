@@ -412,10 +412,10 @@ TEST_F(ProjectFileTest, TheTopZOrderEndsAboveTheLoadedInstancesSoARaisedOneLands
     int32_t top;                  // the counter after loading; 0: only checked against the instances
     bool followed;                // the counter ends above every loaded z
   };
-  // Every instance takes one counter step as it enters the stage, before the
-  // file's z is given to it; the loaded z then lifts the counter to z + 1.
+  // A loaded instance enters with the file's z and takes no counter step; the
+  // loaded z lifts the counter to z + 1 unless it lies near the top of the range.
   const Case cases[] = {{"z 5 lifts the counter from 1 to 6", {"5"}, 6, true},
-                        {"z 2,100,000,000 is not followed", {"2100000000"}, 2, false},
+                        {"z 2,100,000,000 leaves the counter at 1", {"2100000000"}, 1, false},
                         {"z 2,000,000,000 is still followed", {"2000000000"}, 2000000001, true},
                         {"equal z orders", {"5", "5"}, 0, true},
                         {"mixed z orders", {"3", "7", "5"}, 0, true},

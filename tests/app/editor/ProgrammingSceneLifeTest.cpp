@@ -4,6 +4,8 @@
 // update, unless another dialog is in the way.
 #include <picojson.h>
 
+#include <algorithm>
+
 #include "app/editor/EditorSceneFixture.h"
 #include "home/HomeScene.h"
 #include "projects/PEKpiManager.h"
@@ -11,6 +13,7 @@
 #include "projects/PEProjectRef.h"
 #include "settings/Settings.h"
 #include "support/SettingsFixtures.h"
+#include "translation/Tr.h"
 #include "ui/PEButton.h"
 
 namespace editortest {
@@ -82,6 +85,81 @@ TEST_F(ProgrammingSceneLifeTest, TheBackButtonStopsARunFirstAndLeavesOnTheNextTa
   scene->getBackButton()->tap();
   frames(12);
   EXPECT_EQ(ProgrammingScene::sharedObject(), nullptr);
+}
+
+// The next visit opened right after back, while the last one is still
+// going (0, 1 or 2 frames later): the last one's end takes nothing of the new
+// visit (instances, listeners, managers), and the new visit's save keeps
+// every character's instances.
+TEST_F(ProgrammingSceneLifeTest, AVisitOpenedBeforeTheLastHasGoneKeepsWhatItMade) {
+  for (int between : {0, 1, 2}) {
+    SCOPED_TRACE(std::to_string(between) + " frames between back and the next visit");
+    open();
+    ProgrammingScene* last = scene;
+    last->editor->escape();  // what the back button does
+    frames(between);
+    engine::Scene* next = ProgrammingScene::createScene(project);
+    director->replaceScene(next);
+    ProgrammingScene* visit = ProgrammingScene::sharedObject();
+    ASSERT_NE(visit, last);
+    PEListenerManager* listeners = PEListenerManager::getInstance();
+    PETimerManager* timers = PETimerManager::getInstance();
+    frames(4);
+    ASSERT_EQ(director->getRunningScene(), next) << "the new visit runs";
+    ASSERT_EQ(ProgrammingScene::sharedObject(), visit);
+    EXPECT_EQ(PEListenerManager::getInstance(), listeners);
+    EXPECT_EQ(PETimerManager::getInstance(), timers);
+    editor = visit->editor;
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(PEProgramEditor::getInstance(), editor);
+    for (int id : {kCatId, kDogId}) {
+      PECharacter* character = editor->findCharacter(id);
+      ASSERT_NE(character, nullptr);
+      EXPECT_EQ(character->getInstances().size(), 1u) << id;
+      EXPECT_EQ(PEListenerManager::getInstance()->getCharacterListeners(character, "~onStart").size(), 1u) << id;
+    }
+    // Play still starts every character's program.
+    ASSERT_TRUE(editor->onButtonTappedStartProgram());
+    frames(3);
+    EXPECT_EQ(PEProcessor::getLiveProcessors().size(), 2u);
+    editor->onButtonTappedStopProgram(true);
+    frames(2);
+    // What the visit saves keeps every instance (one moved, so that it saves).
+    PEInstance* moved = *editor->findCharacter(kCatId)->getInstances().begin();
+    moved->setPositionX(moved->getX() + 7);
+    ASSERT_TRUE(editor->saveProject());
+    picojson::value saved;
+    ASSERT_TRUE(picojson::parse(saved, EditorProject::readText(EditorProject::folder() + "/project.json")).empty());
+    const picojson::array& characters = saved.get("characters").get<picojson::array>();
+    ASSERT_EQ(characters.size(), 2u);
+    for (const picojson::value& character : characters) {
+      ASSERT_TRUE(character.get("instances").is<picojson::array>());
+      EXPECT_EQ(character.get("instances").get<picojson::array>().size(), 1u) << character.serialize();
+    }
+    closeScene();
+  }
+}
+
+// The scene goes while its "Loading" box is open (a Play waiting for its
+// sounds), the box going first by another's hand (every box closed as the
+// scene changes) or with the scene's layer: the editor's end reaches no
+// freed box.
+TEST_F(ProgrammingSceneLifeTest, TheSceneGoesWithItsLoadingBoxOpen) {
+  for (bool closedFirst : {false, true}) {
+    SCOPED_TRACE(closedFirst ? "closed by another first" : "freed with the scene");
+    open();
+    ASSERT_TRUE(editor->beginLoadingDialog(tr("Loading")));
+    const PEDialogBox* box = editor->loadingDialogBox;
+    ASSERT_NE(box, nullptr);
+    if (closedFirst) {
+      while (!PEDialogBox::openDialogBoxes.empty()) PEDialogBox::dismissLatest(0);
+      frames(2);
+      EXPECT_EQ(editor->loadingDialogBox, nullptr);
+    }
+    closeScene();
+    EXPECT_EQ(ProgrammingScene::sharedObject(), nullptr);
+    EXPECT_EQ(std::count(PEDialogBox::openDialogBoxes.begin(), PEDialogBox::openDialogBoxes.end(), box), 0);
+  }
 }
 
 TEST_F(ProgrammingSceneLifeTest, TheTitleNamesTheCharacterWhoseCodeIsOpen) {

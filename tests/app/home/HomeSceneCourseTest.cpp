@@ -335,6 +335,29 @@ TEST_F(HomeSceneCourseTest, RestoreRebuildsTheScreenWhateverTheResult) {
   }
 }
 
+// The restore's "Restoring" box closed by someone else (every box being
+// closed as the scene changes, say) is forgotten by the grid: the restore's
+// end neither reaches the freed box nor misses its rebuild.
+TEST_F(HomeSceneCourseTest, ARestoringBoxClosedByAnotherIsForgottenByTheGrid) {
+  std::vector<std::function<void()>> held;
+  PEProjectManager::setWorkerStarter([&held](std::function<void()> body) { held.push_back(std::move(body)); });
+  HomeSceneCourse* courses = openCourses();
+  ASSERT_NE(courses, nullptr);
+  PEButton* card = cardTitled(courses->getContent(), "Gray course");
+  ASSERT_NE(card, nullptr);
+  rightClick(card);
+  chooseEntry(HomeSelectorCard::kRestoreTag);
+  ASSERT_NE(courses->getContent()->loadingDialogBox, nullptr);
+  while (!PEDialogBox::openDialogBoxes.empty()) PEDialogBox::dismissLatest(0);
+  frames(2);
+  EXPECT_EQ(courses->getContent()->loadingDialogBox, nullptr);
+  ASSERT_EQ(held.size(), 1u);
+  held.front()();
+  ASSERT_TRUE(frameUntil([courses] { return running() != courses && running() != nullptr; }));
+  EXPECT_EQ(runningClass(), "HomeSceneCourse");
+  PEProjectManager::setWorkerStarter(nullptr);
+}
+
 TEST_F(HomeSceneCourseTest, TheRewardsTileOpensTheCoursesAndBackLeadsHome) {
   director->replaceScene(HomeScene::createScene());
   frames(3);

@@ -204,6 +204,23 @@ TEST_F(PEListenerManagerTest, EventsArePoppedInPostingOrderWithTheirTargetsAndAr
   EXPECT_EQ(argument->getRefCount(), 1);
 }
 
+TEST_F(PEListenerManagerTest, ForgettingEventsForPickedTargetsKeepsTheRestInOrder) {
+  registry->addListener(cat, "~onTap", blocks[0]);
+  registry->addListener(dog, "~onTap", blocks[1]);
+  PEInstance* forgotten = PEInstance::create(cat);
+  PEInstance* kept = PEInstance::create(dog);
+  EXPECT_TRUE(registry->postEvent("~onTap", forgotten, {}));
+  EXPECT_TRUE(registry->postEvent("~onTapStage", nullptr, {}));
+  EXPECT_TRUE(registry->postEvent("~onTap", kept, {}));
+  EXPECT_TRUE(registry->postEvent("~onTap", forgotten, {}));
+  registry->forgetEventsFor([forgotten](const PEInstance* target) { return target == forgotten; });
+  EXPECT_EQ(forgotten->getRefCount(), 2) << "the queue holds it no more";
+  std::vector<Item> items = popAll();
+  ASSERT_EQ(namesOf(items), (std::vector<std::string>{"~onTapStage", "~onTap"}));
+  EXPECT_EQ(items[0]->getTarget(), nullptr);
+  EXPECT_EQ(items[1]->getTarget(), kept);
+}
+
 TEST_F(PEListenerManagerTest, TargetedPostsWithoutAListenerLeaveNoTrace) {
   registry->addListener(cat, "~onDrag", blocks[0]);
   registry->addListener(dog, "~onTap", blocks[1]);

@@ -164,6 +164,23 @@ TEST_F(PETimerManagerTest, ClearLetsGoOfWaitingProcessorsWithoutWakingThem) {
   EXPECT_EQ(second->getRefCount(), 2);
 }
 
+TEST_F(PETimerManagerTest, ForgettingPickedProcessorsKeepsTheOthersWaitingForTheirFrames) {
+  PETimerManager* timers = PETimerManager::getInstance();
+  PEProcessor* picked = heldProcessor();
+  PEProcessor* kept = heldProcessor();
+  timers->schedule(picked, 2);
+  timers->schedule(kept, 2);
+  timers->schedule(picked, 3);
+  timers->forgetProcessors([picked](const PEProcessor* processor) { return processor == picked; });
+  EXPECT_EQ(picked->getRefCount(), 2) << "both filings let go";
+  EXPECT_EQ(kept->getRefCount(), 3);
+  countFrames(timers, 3);
+  timers->update();
+  EXPECT_TRUE(picked->isWaiting()) << "never woken";
+  EXPECT_FALSE(kept->isWaiting());
+  EXPECT_EQ(kept->getRefCount(), 2);
+}
+
 TEST_F(PETimerManagerTest, DestroyingTheManagerLetsGoOfWaitingProcessors) {
   PETimerManager* timers = PETimerManager::getInstance();
   PEProcessor* processor = heldProcessor();

@@ -3,9 +3,12 @@
 // the truth when the project service failed.
 #include "app/selectors/SelectorFixture.h"
 #include "engine/2d/Sprite.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/EventKeyboard.h"
 #include "engine/renderer/Image.h"
 #include "online/PEUser.h"
 #include "ui/PEInputBox.h"
+#include "ui/PEKeyboard.h"
 
 namespace uitest {
 namespace {
@@ -29,6 +32,15 @@ class SelectorRemoveTest : public SelectorTest {
   }
   std::string projectFile() const { return readFile(AppDelegate::getInstance()->getProjectJsonPath(folderOf(kId))); }
   PEButton* yesOf(PEDialogBox* box) { return buttonOf(box, "Yes"); }
+  using Key = engine::EventKeyboard::KeyCode;
+  void press(Key code) {
+    engine::EventKeyboard pressed(code, true);
+    director->getEventDispatcher()->dispatchEvent(&pressed);
+  }
+  static Key keyFor(char typed) {
+    if (typed == '-') return Key::KEY_MINUS;
+    return static_cast<Key>(static_cast<int>(Key::KEY_0) + (typed - '0'));
+  }
 };
 
 TEST_F(SelectorRemoveTest, TheRemoveConfirmationShowsTheThumbnailOrAWhiteCard) {
@@ -205,9 +217,66 @@ TEST_F(SelectorRemoveTest, TheLevelEntryIsReadAsALevelFrom0To999) {
   list->showAdjustProjectDialog(project);
   ASSERT_NE(list->inputBox, nullptr);
   EXPECT_EQ(list->inputBox->getText(), "3");
-  EXPECT_EQ(list->inputBox->maxLength, 3);
+  // Sized for three digits; a longer entry still reads as a level.
+  EXPECT_EQ(list->dialogBox->frameLayer->getContentSize().width, 300);
+  EXPECT_EQ(list->inputBox->maxLength, 0);
   EXPECT_EQ(list->dialogBox->titleLabel->getString(), "Adjust level");
   list->endDialog();
+}
+
+// Typed into the dialog's field on the keyboard and confirmed with its OK:
+// an entry above 999 stores level 999, one that is below 1 or no number none.
+TEST_F(SelectorRemoveTest, TheLevelTypedInTheDialogIsTheLevelStored) {
+  const struct {
+    const char* typed;
+    bool keys;           // typed key by key
+    const char* lesson;  // null: the file keeps no "lesson" (level 0)
+  } cases[] = {{"1000", true, "999"}, {"-3", true, nullptr}, {"abc", false, nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    platform::writeFile(AppDelegate::getInstance()->getProjectJsonPath(folderOf(kId)),
+                        R"({"attributes":{"name":"Rocket","lesson":"5","showblocks":["say"]},"objects":[]})");
+    list->showAdjustProjectDialog(project);
+    ASSERT_NE(list->inputBox, nullptr);
+    PEButton* ok = buttonOf(list->dialogBox, "OK");
+    ASSERT_NE(ok, nullptr);
+    frames(2);
+    tapNode(list->inputBox);
+    frames(2);
+    ASSERT_NE(PEKeyboard::getCurrent(), nullptr);
+    for (int i = 0; i < 3; ++i) press(Key::KEY_BACKSPACE);
+    if (c.keys) {
+      for (const char* typed = c.typed; *typed != '\0'; ++typed) press(keyFor(*typed));
+    } else {
+      // Letters reach the field as text from the system's entry, not as keys.
+      list->inputBox->setText(c.typed);
+    }
+    EXPECT_EQ(list->inputBox->getText(), c.typed);
+    frames(2);
+    // The first tap above the keyboard closes it; the entry stands, with no
+    // "Too long" in the way, and the next tap is OK's.
+    tapNode(ok);
+    frames(30);
+    EXPECT_EQ(PEKeyboard::getCurrent(), nullptr);
+    EXPECT_EQ(PEDialogBox::openDialogBoxes.size(), 1u);
+    EXPECT_EQ(list->inputBox->getText(), c.typed);
+    tapNode(ok);
+    ASSERT_TRUE(finished(list));
+    frames(2);
+    const Done done = takeDone(list);
+    EXPECT_EQ(done.message, "Adjust level: done\nRocket");
+    picojson::value file;
+    ASSERT_TRUE(picojson::parse(file, projectFile()).empty()) << projectFile();
+    const picojson::value& attributes = file.get("attributes");
+    if (c.lesson == nullptr) {
+      EXPECT_FALSE(attributes.contains("lesson")) << projectFile();
+    } else {
+      ASSERT_TRUE(attributes.contains("lesson")) << projectFile();
+      EXPECT_EQ(attributes.get("lesson").to_str(), c.lesson);
+    }
+    while (!PEDialogBox::openDialogBoxes.empty()) PEDialogBox::dismissLatest(0);
+    frames(2);
+  }
 }
 
 TEST_F(SelectorRemoveTest, AdjustingBacksUpFirstSoARestoreUndoesIt) {

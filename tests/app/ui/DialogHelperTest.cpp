@@ -1,6 +1,8 @@
 // The dialog helper's three slots in the window: the button row, long
 // messages, busy slots, the callback contract and the loading dialog.
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "ScreenFixture.h"
 #include "engine/2d/Label.h"
@@ -141,6 +143,59 @@ TEST_F(DialogHelperTest, CallbackContractAndBusySlot) {
   PEDialogBox::openDialogBoxes.back()->dismiss(0);
   EXPECT_EQ(screen->dialogBox, nullptr);
   EXPECT_TRUE(screen->beginDialog("Free", "", record, {"OK"}));
+}
+
+// Each slot forgets its box however the box goes: dismissed by someone other
+// than the helper, or freed with the layer it sits on without a dismissal.
+// Ending the slot afterwards touches nothing, and the slot takes a new box.
+TEST_F(DialogHelperTest, EverySlotForgetsABoxThatGoesWithoutTheHelper) {
+  using Slot = PEDialogBox* PEDialogHelper::*;
+  const struct {
+    const char* name;
+    Slot slot;
+    std::function<bool(PEDialogHelper&)> begin;
+    std::function<void(PEDialogHelper&)> end;
+  } slots[] = {
+      {"normal", &PEDialogHelper::dialogBox,
+       [](PEDialogHelper& helper) { return helper.beginDialog("Normal", "", [](int) {}, {"OK"}); },
+       [](PEDialogHelper& helper) { helper.endDialog(); }},
+      {"text entry", &PEDialogHelper::dialogBox,
+       [](PEDialogHelper& helper) { return helper.editTextFieldDialog("Entry", "", "1", "", nullptr, 3); },
+       [](PEDialogHelper& helper) { helper.endDialog(); }},
+      {"error", &PEDialogHelper::errorDialogBox,
+       [](PEDialogHelper& helper) { return helper.beginErrorDialog("Error", "", [](int) {}, {"OK"}); },
+       [](PEDialogHelper& helper) { helper.endErrorDialog(); }},
+      {"loading", &PEDialogHelper::loadingDialogBox,
+       [](PEDialogHelper& helper) { return helper.beginLoadingDialog("Loading"); },
+       [](PEDialogHelper& helper) { helper.endLoadingDialog(); }},
+  };
+  for (const auto& s : slots) {
+    for (bool freed : {false, true}) {
+      SCOPED_TRACE(std::string(s.name) + (freed ? ", freed with its layer" : ", dismissed by another"));
+      engine::Layer* layer = engine::Layer::create();
+      layer->setContentSize(Size(kWidth, kHeight));
+      root->addChild(layer);
+      Screen helper(layer);
+      ASSERT_TRUE(s.begin(helper));
+      ASSERT_NE(helper.*s.slot, nullptr);
+      if (freed) {
+        layer->removeFromParent();
+      } else {
+        PEDialogBox::dismissLatest(0);
+      }
+      frame();
+      EXPECT_EQ(helper.*s.slot, nullptr);
+      EXPECT_EQ(helper.inputBox, nullptr);
+      s.end(helper);
+      if (!freed) {
+        EXPECT_TRUE(s.begin(helper)) << "the slot is free again";
+        s.end(helper);
+        layer->removeFromParent();
+      }
+      frame();
+    }
+  }
+  EXPECT_TRUE(PEDialogBox::openDialogBoxes.empty());
 }
 
 TEST_F(DialogHelperTest, ErrorDialogOverANormalOneAndLongMessagesScroll) {

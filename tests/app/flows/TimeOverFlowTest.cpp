@@ -1,0 +1,169 @@
+// The daily limit reached: a student with a limit of 60 minutes (as the
+// parents' page sets it), the language switched to Japanese in the parents'
+// menu, a work made; the developer page (the title screen's mascot gesture)
+// sets the clock; the child's works give way to the time-over screen, whose
+// Quit ends the run.
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <ctime>
+
+#include "app/flows/FlowFixture.h"
+#include "editor/ProgrammingScene.h"
+#include "online/PEUsageManager.h"
+#include "online/PEUser.h"
+#include "utils/PETimeUtils.h"
+#include "shell/WelcomeStartScene.h"
+#include "projects/PEProjectRef.h"
+#include "support/TestEnvironment.h"
+
+extern char** environ;
+
+namespace flowtest {
+namespace {
+
+constexpr const char* kPlayer = "sora";
+constexpr int kMascotTag = WelcomeStartScene::kMascotTag;
+
+constexpr const char* kFoldersVariable = "HALCY_FLOW_FOLDERS";
+
+using TimeOverFlowTest = FlowTest;
+
+// The test process's own executable run again for the tests the filter
+// names, on the folders below `root`; its exit status, -1 when it did not
+// exit.
+int runAgain(const std::string& filter, const std::string& root) {
+  std::vector<std::string> arguments = {"/proc/self/exe", "--gtest_also_run_disabled_tests",
+                                        "--gtest_filter=" + filter};
+  std::vector<std::string> variables;
+  for (char** e = environ; *e != nullptr; ++e) variables.emplace_back(*e);
+  variables.push_back(std::string(kFoldersVariable) + "=" + root);
+  std::vector<char*> argv, envp;
+  for (std::string& a : arguments) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  for (std::string& v : variables) envp.push_back(v.data());
+  envp.push_back(nullptr);
+  pid_t child = 0;
+  if (posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+TEST_P(TimeOverFlowTest, TheLimitReachedShowsTimeOverWhoseQuitEndsTheRun) {
+  setFlowName("time-over");
+  // The developer page's clock: noon of today.
+  const std::time_t now = std::time(nullptr);
+  std::tm today{};
+  gmtime_r(&now, &today);
+  char mock[32];
+  std::strftime(mock, sizeof mock, "%Y%m%d-120000", &today);
+  const std::time_t noon = parseDateTime(mock);
+  ASSERT_GT(noon, 0);
+
+  // A student with a limit of 60 minutes (as the parents' page sets it) who
+  // has played 61 minutes this morning.
+  AppDelegate* delegate = AppDelegate::getInstance();
+  delegate->setAgreed(true);
+  ASSERT_TRUE(platform::createDirectories(delegate->getUserFolder(kPlayer) + "/userdata"));
+  PEUser* user = delegate->getUser(kPlayer);
+  halcytest::markHomeVisited(user);
+  user->setTimeOverInSec(60 * 60);
+  ASSERT_TRUE(launch());
+  PEUsageManager* ledger = user->getUsageManager();
+  ASSERT_NE(ledger, nullptr);
+  ledger->beginTime(noon - 2 * 60 * 60);
+  ledger->endTime(noon - 2 * 60 * 60 + 61 * 60);
+  ASSERT_EQ(ledger->loadTodaysUsedSeconds(noon), 61 * 60);
+  // Quit ends the run as the process entry has it end: the director ends.
+  platform::setQuitHandler([] {
+    if (engine::Director* running = engine::Director::existingInstance()) running->end();
+  });
+  ASSERT_TRUE(arrive("WelcomeStartScene")) << screenName();
+  screenshot("title");
+
+  // The developer page: the mascots tapped in its order, the clock set.
+  for (int mascot : {6, 0, 6, 0, 3, 3, 6, 0}) {
+    clickButton(dynamic_cast<PEButton*>(screen()->getContentLayer()->getChildByTag(kMascotTag + mascot)), "mascot");
+    if (HasFatalFailure()) return;
+  }
+  ASSERT_TRUE(arrive("SettingSceneDevelop")) << screenName();
+  screenshot("developer-page");
+  const Shown clock = find("input", "20191231-235959");
+  ASSERT_TRUE(clock) << report();
+  click(clock);
+  ASSERT_TRUE(until([&] { return !keys().empty(); }, 5)) << report();
+  for (const char* c = mock; *c != '\0'; ++c) {
+    click("key", std::string(1, *c));
+    if (HasFatalFailure()) return;
+  }
+  click("key", tr("OK"));
+  frames(10);
+  EXPECT_TRUE(find("input", mock)) << report();
+  screenshot("developer-clock");
+  click("button", tr("OK"));
+
+  // The title again, the player, and the time-over screen over the home menu.
+  ASSERT_TRUE(arrive("WelcomeStartScene")) << screenName();
+  click(find("label", tr("Touch the screen to start!")));
+  ASSERT_TRUE(arrive("WelcomeExistingPlayerScene")) << screenName();
+  ASSERT_TRUE(until([&] { return static_cast<bool>(find("button", kPlayer)); }, 10)) << report();
+  click("button", kPlayer);
+  // The home menu asks nothing; the child's works are a screen of play.
+  ASSERT_TRUE(arrive("HomeScene")) << screenName();
+  ASSERT_TRUE(until([&] { return dialogs().empty(); }, 10)) << report();
+  // The language, from the parents' menu.
+  click("button", tr("Parents") + " " + tr("Teachers"));
+  ASSERT_TRUE(arrive("SettingScene")) << screenName();
+  click("item", tr("Language"));
+  frames(30);
+  click("item", "日本語");
+  ASSERT_TRUE(until([&] { return app->getLanguage() == engine::LanguageType::JAPANESE; }, 5));
+  frames(20);
+  clickButton(screen()->getBackButton(), "Back");
+  ASSERT_TRUE(arrive("HomeScene")) << screenName();
+  click("button", tr("My stuff"));
+  ASSERT_TRUE(arrive("TimeOverScene")) << screenName() << " begin " << ledger->getBeginAt() << " role "
+                                       << user->getRole() << " limit " << user->getTimeOverInSec();
+  EXPECT_TRUE(showsText(oneLine(tr("That's all for today.\nQuit the app and go outside!")))) << report();
+  screenshot("time-over");
+
+  // Quit ends the run.
+  click("button", tr("Quit"));
+  for (int i = 0; i < 5 && engine::Director::existingInstance() != nullptr; ++i) frame();
+  EXPECT_EQ(engine::Director::existingInstance(), nullptr) << "the run goes on after Quit";
+  platform::setQuitHandler(nullptr);
+
+  // The application started again on the same folders, in a process of its
+  // own.
+  EXPECT_EQ(runAgain("*TimeOverFlowTest.DISABLED_ARestartKeepsThePlayerTheLanguageAndTheLimit/" + language(),
+                     halcytest::temporaryRoot()),
+            0)
+      << "the restart did not find what the first run left";
+}
+
+// Run by the flow above in a process of its own, on the folders it names.
+TEST_P(TimeOverFlowTest, DISABLED_ARestartKeepsThePlayerTheLanguageAndTheLimit) {
+  setFlowName("restart");
+  const char* folders = std::getenv(kFoldersVariable);
+  ASSERT_NE(folders, nullptr) << "run by the time-over flow only";
+  ::setenv("XDG_DATA_HOME", (std::string(folders) + "data").c_str(), 1);
+  ::setenv("XDG_CACHE_HOME", (std::string(folders) + "cache").c_str(), 1);
+  ::setenv("XDG_CONFIG_HOME", (std::string(folders) + "config").c_str(), 1);
+  ASSERT_TRUE(launch());
+  EXPECT_EQ(app->getLanguage(), engine::LanguageType::JAPANESE) << "the language chosen in the parents' menu";
+  // The title screen: the terms were agreed to.
+  ASSERT_TRUE(arrive("WelcomeStartScene")) << screenName();
+  screenshot("title");
+  click(find("label", tr("Touch the screen to start!")));
+  ASSERT_TRUE(arrive("WelcomeExistingPlayerScene")) << screenName();
+  ASSERT_TRUE(until([&] { return static_cast<bool>(find("button", kPlayer)); }, 10)) << "the player\n" << report();
+  screenshot("players");
+  EXPECT_EQ(app->getUser(kPlayer)->getTimeOverInSec(), 60 * 60) << "the limit";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TimeOverFlowTest, ::testing::Values("en"),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+}  // namespace
+}  // namespace flowtest

@@ -77,7 +77,7 @@ monkey() {
     HALCY_MONKEY_SEED="$seed" HALCY_MONKEY_EVENTS="$events" \
       run "$build/tests/test_editor" --gtest_filter='ProgrammingSceneMonkeyTest.*'
   else
-    HALCY_MONKEY_SEED="$seed" HALCY_MONKEY_EVENTS="$events" \
+    HALCY_MONKEY_SEED="$seed" HALCY_MONKEY_EVENTS="$events" HALCY_MONKEY_RESTARTS=40 \
       run "$build/tests/test_monkey" --gtest_filter='*ApplicationMonkeyTest.RandomInput*'
   fi
 }

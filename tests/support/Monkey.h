@@ -194,6 +194,10 @@ class MonkeyHand {
   MonkeyHand(engine::GLViewImpl* view, std::function<void()> frame, std::function<void()> step = nullptr)
       : view_(view), frame_(std::move(frame)), step_(step ? std::move(step) : frame_) {}
 
+  // Input goes to the window only while `alive` holds: after a Quit the
+  // director is gone, and input would make a new one.
+  void setAlive(std::function<bool()> alive) { alive_ = std::move(alive); }
+
   // Makes one of the common kinds at p (q for a drag's end), or leaves the
   // event's kind as it is for a roll of 80 and over, where a monkey's own
   // kinds go. Escape is rarer than the other keys: it leaves a screen.
@@ -242,6 +246,7 @@ class MonkeyHand {
   // `still` says whether a drag or long press goes on (its screen is there).
   bool send(const MonkeyEvent& e, const std::function<bool()>& still) {
     GLFWwindow* window = view_->getWindow();
+    if (!isAlive()) return true;
     switch (e.kind) {
       case 'D': touchDown(e.n, e.x, e.y); break;
       case 'M': touchMove(e.n, e.x, e.y); break;
@@ -300,6 +305,7 @@ class MonkeyHand {
     for (int id : {0, 1}) touchUp(id, 0, 0);
   }
   void keyStroke(int code) {
+    if (!isAlive()) return;
     GLFWwindow* window = view_->getWindow();
     view_->onGLFWKeyCallback(window, code, 0, GLFW_PRESS, 0);
     if (code >= GLFW_KEY_A && code <= GLFW_KEY_Z) {
@@ -314,13 +320,17 @@ class MonkeyHand {
  private:
   void touch(void (engine::GLView::*phase)(int, const intptr_t[], const float[], const float[]), int id, float x,
              float y) {
+    if (!isAlive()) return;
     const intptr_t ids[] = {id};
     const float xs[] = {x};
     const float ys[] = {y};
     (view_->*phase)(1, ids, xs, ys);
   }
 
+  bool isAlive() const { return !alive_ || alive_(); }
+
   engine::GLViewImpl* view_;
+  std::function<bool()> alive_;
   std::function<void()> frame_;
   std::function<void()> step_;
 };

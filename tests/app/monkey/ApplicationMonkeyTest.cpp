@@ -9,7 +9,7 @@
 // under its folders reads back with its characters. A Quit ends the run; the
 // application is then started again from the same folders in a process of its
 // own, which goes on with the events left (HALCY_MONKEY_RESTARTS times at
-// most, 2 by default; a Quit after that ends the run).
+// most, 10 by default; a Quit after that ends the run).
 //
 // The events sent on each screen (the running scene's class) are counted and
 // printed, and resident memory and threads every HALCY_MONKEY_FIGURES_EVERY
@@ -47,7 +47,8 @@ class ApplicationMonkeyTest : public FlowTest {
     FlowTest::SetUp();
   }
   void TearDown() override {
-    if (hand_) hand_->liftAll();
+    // After a Quit the director is gone: a touch now would make a new one.
+    if (hand_ && alive()) hand_->liftAll();
     platform::setQuitHandler(nullptr);
     FlowTest::TearDown();
   }
@@ -58,12 +59,16 @@ class ApplicationMonkeyTest : public FlowTest {
     return Vec2(dice.uniform(0, size.width), dice.uniform(0, size.height));
   }
   // A point inside something the screen draws that takes a press, or
-  // anywhere when it draws none.
+  // anywhere when it draws none. The close button, which quits, is left out
+  // nine times in ten: on a screen of few buttons it would end most runs.
   Vec2 onSomethingShown() {
     std::vector<Shown> pressable;
     const engine::Size size = view->getFrameSize();
+    PEBaseScene* running = screen();
+    const engine::Node* close = running != nullptr ? running->getCloseButton() : nullptr;
+    const bool withClose = dice.between(0, 9) == 0;
     for (const Shown& s : shown()) {
-      if (s.kind == "label" || !s.enabled) continue;
+      if (s.kind == "label" || !s.enabled || (s.node == close && !withClose)) continue;
       const Vec2 c = s.centre();
       if (c.x < 0 || c.y < 0 || c.x >= size.width || c.y >= size.height) continue;
       pressable.push_back(s);
@@ -152,6 +157,7 @@ class ApplicationMonkeyTest : public FlowTest {
     hand_ = std::make_unique<halcytest::MonkeyHand>(view, [this] {
       if (alive()) frame();
     });
+    hand_->setAlive([this] { return alive(); });
     const std::string everyText = halcytest::monkeyEnv("HALCY_MONKEY_FIGURES_EVERY");
     const int figuresEvery = everyText.empty() ? 500 : std::max(1, std::stoi(everyText));
     std::cout << "figures at the start: " << halcytest::ProcessFigures::now().line() << " ("
@@ -191,31 +197,41 @@ class ApplicationMonkeyTest : public FlowTest {
   }
 
   // The test process's own executable run again for the restart case on the
-  // folders of this one, with the events left; its exit status, -1 when it
-  // did not exit.
-  static int runAgain(unsigned seed, int events, int restarts) {
-    return halcytest::runTestsAgain("*ApplicationMonkeyTest.DISABLED_GoesOnAfterARestart*",
-                                    {std::string(kFoldersVariable) + "=" + folders(),
-                                     "HALCY_MONKEY_SEED=" + std::to_string(seed),
-                                     "HALCY_MONKEY_EVENTS=" + std::to_string(events),
-                                     "HALCY_MONKEY_RESTARTS=" + std::to_string(restarts)},
-                                    "HALCY_MONKEY_");
+  // folders of this one, for at most `events` events; its exit status, -1
+  // when it did not exit. `sent` becomes the count of events it sent.
+  static int runAgain(unsigned seed, int events, int& sent) {
+    const std::string sentFile = folders() + "monkey-sent";
+    std::remove(sentFile.c_str());
+    const int status = halcytest::runTestsAgain("*ApplicationMonkeyTest.DISABLED_GoesOnAfterARestart*",
+                                                {std::string(kFoldersVariable) + "=" + folders(),
+                                                 "HALCY_MONKEY_SEED=" + std::to_string(seed),
+                                                 "HALCY_MONKEY_EVENTS=" + std::to_string(events)},
+                                                "HALCY_MONKEY_");
+    std::ifstream in(sentFile);
+    sent = 0;
+    in >> sent;
+    return status;
   }
 
-  // Runs the monkey from the seed; a Quit starts the application again in a
-  // process of its own for the events left.
+  // Runs the monkey from the seed; each Quit starts the application again
+  // from its folders, in a process of its own, for the events left (at most
+  // HALCY_MONKEY_RESTARTS times, 10 by default; a Quit after that ends it).
   void runAndRestart(unsigned seed, int count) {
     quitEndsTheRun();
     int sent = 0;
     if (run(seed, count, sent) || HasFailure()) return;
     const std::string restartsText = halcytest::monkeyEnv("HALCY_MONKEY_RESTARTS");
-    const int restarts = restartsText.empty() ? 2 : std::stoi(restartsText);
-    if (restarts <= 0) {
-      std::cout << "Quit after " << sent << " events; no restarts left" << std::endl;
-      return;
+    const int restarts = restartsText.empty() ? 10 : std::stoi(restartsText);
+    int left = count - sent;
+    for (int restart = 1; restart <= restarts && left > 0 && !HasFailure(); ++restart) {
+      std::cout << "Quit with " << left << " events left; the application starts again from its folders"
+                << std::endl;
+      int more = 0;
+      EXPECT_EQ(runAgain(seed + static_cast<unsigned>(restart), left, more), 0)
+          << "the restarted application failed (seed " << seed + static_cast<unsigned>(restart) << ")";
+      if (more <= 0) break;
+      left -= more;
     }
-    std::cout << "Quit after " << sent << " events; the application starts again from its folders" << std::endl;
-    EXPECT_EQ(runAgain(seed + 1, count - sent, restarts - 1), 0) << "the restarted application failed";
   }
 
   // The folders the application keeps its data in.
@@ -236,7 +252,7 @@ class ApplicationMonkeyTest : public FlowTest {
 TEST_P(ApplicationMonkeyTest, RandomInputOnEveryScreenNeitherCrashesNorLosesAWork) {
   setFlowName("monkey");
   const unsigned seed = halcytest::monkeySeed(20261228u);
-  const int count = halcytest::monkeyEventCount(300);
+  const int count = halcytest::monkeyEventCount(240);
   if (seed % 2 == 0) {
     ASSERT_TRUE(launch());
   } else {
@@ -250,16 +266,20 @@ TEST_P(ApplicationMonkeyTest, RandomInputOnEveryScreenNeitherCrashesNorLosesAWor
 // it names.
 TEST_P(ApplicationMonkeyTest, DISABLED_GoesOnAfterARestart) {
   setFlowName("monkey-restart");
-  const char* folders = std::getenv(kFoldersVariable);
-  ASSERT_NE(folders, nullptr) << "run by the monkey after a Quit only";
-  ::setenv("XDG_DATA_HOME", (std::string(folders) + "data").c_str(), 1);
-  ::setenv("XDG_CACHE_HOME", (std::string(folders) + "cache").c_str(), 1);
-  ::setenv("XDG_CONFIG_HOME", (std::string(folders) + "config").c_str(), 1);
+  const char* given = std::getenv(kFoldersVariable);
+  ASSERT_NE(given, nullptr) << "run by the monkey after a Quit only";
+  ::setenv("XDG_DATA_HOME", (std::string(given) + "data").c_str(), 1);
+  ::setenv("XDG_CACHE_HOME", (std::string(given) + "cache").c_str(), 1);
+  ::setenv("XDG_CONFIG_HOME", (std::string(given) + "config").c_str(), 1);
   ASSERT_TRUE(launch());
   // What the first run saved reads back here too.
   check();
   const int count = halcytest::monkeyEventCount(0);
-  if (count > 0) runAndRestart(halcytest::monkeySeed(1), count);
+  int sent = 0;
+  quitEndsTheRun();
+  if (count > 0) run(halcytest::monkeySeed(1), count, sent);
+  // Told to the first process, which starts the next run.
+  std::ofstream(folders() + "monkey-sent") << sent;
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ApplicationMonkeyTest, ::testing::Values("en"),

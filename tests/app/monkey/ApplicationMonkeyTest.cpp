@@ -22,6 +22,7 @@
 #include <map>
 
 #include "app/flows/FlowFixture.h"
+#include "engine/renderer/TextureCache.h"
 #include "support/Monkey.h"
 #include "support/RunAgain.h"
 #include "support/TestEnvironment.h"
@@ -105,6 +106,15 @@ class ApplicationMonkeyTest : public FlowTest {
     return e;
   }
 
+  // The texture cache's count and size, the largest share of what a screen
+  // keeps after it goes.
+  std::string cachedTextures() const {
+    if (!alive()) return "no textures";
+    const std::string info = director->getTextureCache()->getCachedTextureInfo();
+    const size_t last = info.rfind(": ");
+    return last == std::string::npos ? info : oneLine(info.substr(last + 2));
+  }
+
   // ---- Sending events -------------------------------------------------------
   bool alive() const { return engine::Director::existingInstance() != nullptr; }
 
@@ -171,8 +181,8 @@ class ApplicationMonkeyTest : public FlowTest {
       for (int f = 0; f < e.frames && alive(); ++f) frame();
       ++sent;
       if (sent % figuresEvery == 0) {
-        std::cout << "after " << sent << " events: " << halcytest::ProcessFigures::now().line() << " on " << name
-                  << std::endl;
+        std::cout << "after " << sent << " events: " << halcytest::ProcessFigures::now().line() << ", "
+                  << cachedTextures() << " on " << name << std::endl;
       }
     }
     if (alive()) {
@@ -202,10 +212,12 @@ class ApplicationMonkeyTest : public FlowTest {
   static int runAgain(unsigned seed, int events, int& sent) {
     const std::string sentFile = folders() + "monkey-sent";
     std::remove(sentFile.c_str());
-    const int status = halcytest::runTestsAgain("*ApplicationMonkeyTest.DISABLED_GoesOnAfterARestart*",
-                                                {std::string(kFoldersVariable) + "=" + folders(),
-                                                 "HALCY_MONKEY_SEED=" + std::to_string(seed),
-                                                 "HALCY_MONKEY_EVENTS=" + std::to_string(events)},
+    std::vector<std::string> variables = {std::string(kFoldersVariable) + "=" + folders(),
+                                          "HALCY_MONKEY_SEED=" + std::to_string(seed),
+                                          "HALCY_MONKEY_EVENTS=" + std::to_string(events)};
+    const std::string figuresEvery = halcytest::monkeyEnv("HALCY_MONKEY_FIGURES_EVERY");
+    if (!figuresEvery.empty()) variables.push_back("HALCY_MONKEY_FIGURES_EVERY=" + figuresEvery);
+    const int status = halcytest::runTestsAgain("*ApplicationMonkeyTest.DISABLED_GoesOnAfterARestart*", variables,
                                                 "HALCY_MONKEY_");
     std::ifstream in(sentFile);
     sent = 0;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the whole project and every test suite with AddressSanitizer and
 # UndefinedBehaviorSanitizer in a Debug build under build-asan-all/, runs the
-# suite there, then runs the programming scene's monkey for several long seeds.
+# suite there, then runs the programming scene's monkey and the whole
+# application's monkey for several long seeds each.
 # Run it after any change to object lifetimes; the regular build keeps its
 # speed. Leaks of the GL driver, X and fontconfig are theirs and suppressed by
 # module (tools/lsan.supp); a leak with a frame of ours is a failure.
@@ -12,7 +13,7 @@
 # lock and run one at a time within a run, and under the sanitizers they are
 # most of its length, so on a machine with room more streams shorten it.
 # HALCY_ASAN_BUILD_DIR moves the build folder, HALCY_ASAN_SEEDS lists the
-# monkey's seeds, HALCY_ASAN_EVENTS their length, and any arguments go to ctest
+# monkeys' seeds, HALCY_ASAN_EVENTS their length, and any arguments go to ctest
 # (e.g. -R Monkey). HALCY_ASAN_SKIP_SUITE=1 runs the monkey alone;
 # HALCY_ASAN_SKIP_MONKEY=1 runs the suite alone.
 set -euo pipefail
@@ -63,33 +64,45 @@ if [ "${HALCY_ASAN_SKIP_SUITE:-0}" != 1 ]; then
   fi
 fi
 
-# The monkey's long runs, one process per seed; a failing seed keeps its events
-# in build-asan-all/artifacts/ for a replay.
+# The monkeys' long runs, one process per monkey and seed; a failing seed keeps
+# its events in build-asan-all/artifacts/ for a replay. Each run prints its
+# events per screen and its resident memory and threads as it goes.
 [ "${HALCY_ASAN_SKIP_MONKEY:-0}" = 1 ] && seeds=""
 # With more than one stream the seeds run side by side, each on its display.
+# A run is "<monkey>:<seed>"; the application's monkey starts even seeds on a
+# fresh machine and odd ones with a player.
 monkey() {
-  HALCY_MONKEY_SEED="$1" HALCY_MONKEY_EVENTS="$events" \
-    run "$build/tests/test_editor" --gtest_filter='ProgrammingSceneMonkeyTest.*'
+  local which="${1%%:*}" seed="${1#*:}"
+  if [ "$which" = editor ]; then
+    HALCY_MONKEY_SEED="$seed" HALCY_MONKEY_EVENTS="$events" \
+      run "$build/tests/test_editor" --gtest_filter='ProgrammingSceneMonkeyTest.*'
+  else
+    HALCY_MONKEY_SEED="$seed" HALCY_MONKEY_EVENTS="$events" HALCY_MONKEY_RESTARTS=40 \
+      run "$build/tests/test_monkey" --gtest_filter='*ApplicationMonkeyTest.RandomInput*'
+  fi
 }
+runs=""
+for seed in $seeds; do runs="$runs editor:$seed application:$seed"; done
 if [ "$streams" -le 1 ]; then
-  for seed in $seeds; do
-    echo "monkey seed $seed, $events events"
-    monkey "$seed" || status=1
+  for entry in $runs; do
+    echo "monkey ${entry%%:*} seed ${entry#*:}, $events events"
+    monkey "$entry" || status=1
   done
 else
   mkdir -p "$build/streams"
   pids=()
-  for seed in $seeds; do
-    monkey "$seed" >"$build/streams/monkey-$seed.log" 2>&1 &
-    pids+=("$!:$seed")
+  for entry in $runs; do
+    monkey "$entry" >"$build/streams/monkey-${entry/:/-}.log" 2>&1 &
+    pids+=("$!=$entry")
     sleep 2
   done
-  for entry in "${pids[@]}"; do
-    if wait "${entry%%:*}"; then
-      echo "monkey seed ${entry#*:}, $events events: passed"
+  for job in "${pids[@]}"; do
+    entry="${job#*=}"
+    if wait "${job%%=*}"; then
+      echo "monkey ${entry%%:*} seed ${entry#*:}, $events events: passed"
     else
       status=1
-      echo "monkey seed ${entry#*:}, $events events: failed (see $build/streams/monkey-${entry#*:}.log)"
+      echo "monkey ${entry%%:*} seed ${entry#*:}, $events events: failed (see $build/streams/monkey-${entry/:/-}.log)"
     fi
   done
 fi

@@ -1,0 +1,301 @@
+// A seeded monkey of the whole application: the application launched as the
+// process entry launches it (from a first start, or a player who has been to
+// the home menu before), then random input through the window's entry points
+// on whatever screen it reaches, most of it on what the screen draws (buttons,
+// menu items, input boxes, keys of the on-screen keyboard, found in the scene
+// graph), the rest anywhere, with 1 to 5 frames between events. Every few
+// hundred events it checks that the application is alive and answers (the
+// director runs, frames go on, a screen is shown) and that every project file
+// under its folders reads back with its characters. A Quit ends the run; the
+// application is then started again from the same folders in a process of its
+// own, which goes on with the events left (HALCY_MONKEY_RESTARTS times at
+// most, 10 by default; a Quit after that ends the run).
+//
+// The events sent on each screen (the running scene's class) are counted and
+// printed, and resident memory and threads every HALCY_MONKEY_FIGURES_EVERY
+// events (500 by default). The seed, the events file
+// (artifacts/application-monkey-<seed>.events) and the replay are chosen as
+// for every monkey (support/Monkey.h).
+#include <picojson.h>
+
+#include <filesystem>
+#include <map>
+
+#include "app/flows/FlowFixture.h"
+#include "engine/renderer/TextureCache.h"
+#include "support/Monkey.h"
+#include "support/RunAgain.h"
+#include "support/TestEnvironment.h"
+
+namespace flowtest {
+namespace {
+
+using halcytest::MonkeyEvent;
+
+constexpr const char* kPlayer = "mika";
+constexpr const char* kFoldersVariable = "HALCY_MONKEY_FOLDERS";
+constexpr int kCheckEvery = 200;
+
+class ApplicationMonkeyTest : public FlowTest {
+ protected:
+  // The dialogs that wait for a person answer "cancelled" at once, web pages
+  // open nowhere and the network is down: the monkey stays on this machine.
+  void SetUp() override {
+    ::setenv("HALCY_OPEN_PANEL", "false", 1);
+    ::setenv("HALCY_SAVE_PANEL", "false", 1);
+    ::setenv("HALCY_URL_OPENER", "true", 1);
+    ::setenv("HALCY_NETWORK", "offline", 1);
+    FlowTest::SetUp();
+  }
+  void TearDown() override {
+    // After a Quit the director is gone: a touch now would make a new one.
+    if (hand_ && alive()) hand_->liftAll();
+    platform::setQuitHandler(nullptr);
+    FlowTest::TearDown();
+  }
+
+  // ---- Where events land ---------------------------------------------------
+  Vec2 anywhere() {
+    const engine::Size size = view->getFrameSize();
+    return Vec2(dice.uniform(0, size.width), dice.uniform(0, size.height));
+  }
+  // A point inside something the screen draws that takes a press, or
+  // anywhere when it draws none. The close button, which quits, is left out
+  // nine times in ten: on a screen of few buttons it would end most runs.
+  Vec2 onSomethingShown() {
+    std::vector<Shown> pressable;
+    const engine::Size size = view->getFrameSize();
+    PEBaseScene* running = screen();
+    const engine::Node* close = running != nullptr ? running->getCloseButton() : nullptr;
+    const bool withClose = dice.between(0, 9) == 0;
+    for (const Shown& s : shown()) {
+      if (s.kind == "label" || !s.enabled || (s.node == close && !withClose)) continue;
+      const Vec2 c = s.centre();
+      if (c.x < 0 || c.y < 0 || c.x >= size.width || c.y >= size.height) continue;
+      pressable.push_back(s);
+    }
+    if (pressable.empty()) return anywhere();
+    const Shown& s = pressable[dice.pick(pressable.size())];
+    return Vec2(s.left + s.width * dice.uniform(0.2f, 0.8f), s.top + s.height * dice.uniform(0.2f, 0.8f));
+  }
+  Vec2 somewhere() { return dice.between(0, 99) < 70 ? onSomethingShown() : anywhere(); }
+
+  MonkeyEvent next(int index) {
+    MonkeyEvent e;
+    e.frames = dice.between(1, 5);
+    if (index > 0 && index % kCheckEvery == 0) {
+      e.kind = 'S';
+      return e;
+    }
+    const int roll = dice.between(0, 99);
+    if (roll < 45) {
+      // Most of all, a tap on what is drawn.
+      const Vec2 p = onSomethingShown();
+      e.kind = 'T';
+      e.x = p.x;
+      e.y = p.y;
+      return e;
+    }
+    if (roll < 48) {
+      // The screen's back button, where it shows one.
+      e.kind = 'B';
+      return e;
+    }
+    const Vec2 p = somewhere();
+    halcytest::MonkeyHand::roll(dice, dice.between(0, 79), e, p, [this] { return somewhere(); });
+    return e;
+  }
+
+  // The texture cache's count and size, the largest share of what a screen
+  // keeps after it goes.
+  std::string cachedTextures() const {
+    if (!alive()) return "no textures";
+    const std::string info = director->getTextureCache()->getCachedTextureInfo();
+    const size_t last = info.rfind(": ");
+    return last == std::string::npos ? info : oneLine(info.substr(last + 2));
+  }
+
+  // ---- Sending events -------------------------------------------------------
+  bool alive() const { return engine::Director::existingInstance() != nullptr; }
+
+  void send(const MonkeyEvent& e) {
+    if (e.kind == 'S') return check();
+    if (e.kind == 'B') {
+      PEBaseScene* running = screen();
+      PEButton* back = running != nullptr ? running->getBackButton() : nullptr;
+      if (back != nullptr && shownInHierarchy(back) && back->isEnabled()) {
+        const Vec2 c = describe(back, "button").centre();
+        hand_->tap(c.x, c.y);
+      }
+      return;
+    }
+    hand_->send(e, [this] { return alive(); });
+  }
+
+  // The application runs and answers, and every project file below its
+  // folders reads back with its characters.
+  void check() {
+    ASSERT_TRUE(alive());
+    const int before = static_cast<int>(director->getTotalFrames());
+    frames(2);
+    if (!alive()) return;
+    EXPECT_GE(static_cast<int>(director->getTotalFrames()), before + 2) << "frames stopped";
+    EXPECT_NE(director->getRunningScene(), nullptr) << "no scene runs";
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(folders(), error);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+      if (error) break;
+      if (it->path().filename() != "project.json") continue;
+      const std::string text = readFile(it->path().string());
+      // A save under way writes the file anew; it is read at the next check.
+      if (text.empty()) continue;
+      picojson::value document;
+      EXPECT_EQ(picojson::parse(document, text), "") << "a saved project does not read back: " << it->path();
+      EXPECT_TRUE(document.get("characters").is<picojson::array>()) << "a saved project without characters: "
+                                                                    << it->path();
+      ++projectsRead;
+    }
+    ++checks;
+  }
+
+  // Runs `count` events from the seed; false when a Quit ended the run first
+  // (`sent` says how many went).
+  bool run(unsigned seed, int count, int& sent) {
+    halcytest::MonkeyRecording recording;
+    EXPECT_TRUE(recording.open("application-monkey", seed, count));
+    dice.seed(seed);
+    hand_ = std::make_unique<halcytest::MonkeyHand>(view, [this] {
+      if (alive()) frame();
+    });
+    hand_->setAlive([this] { return alive(); });
+    const std::string everyText = halcytest::monkeyEnv("HALCY_MONKEY_FIGURES_EVERY");
+    const int figuresEvery = everyText.empty() ? 500 : std::max(1, std::stoi(everyText));
+    std::cout << "figures at the start: " << halcytest::ProcessFigures::now().line() << " ("
+              << halcytest::ProcessFigures::threadNames() << ")" << std::endl;
+    sent = 0;
+    for (int i = 0; i < count && !HasFatalFailure() && alive(); ++i) {
+      const std::string name = inTransition() ? "(transition)" : screenName();
+      const MonkeyEvent& e = recording.next(i, [&] { return next(i); });
+      ++perScreen[name];
+      send(e);
+      for (int f = 0; f < e.frames && alive(); ++f) frame();
+      ++sent;
+      if (sent % figuresEvery == 0) {
+        std::cout << "after " << sent << " events: " << halcytest::ProcessFigures::now().line() << ", "
+                  << cachedTextures() << " on " << name << std::endl;
+      }
+    }
+    if (alive()) {
+      hand_->liftAll();
+      frame();
+      check();
+    }
+    recording.close(HasFailure());
+    std::cout << "monkey sent " << sent << " events; " << checks << " checks read " << projectsRead
+              << " project files; events per screen:" << std::endl;
+    for (const auto& [name, events] : perScreen) std::cout << "  " << name << " " << events << std::endl;
+    std::cout << "figures at the end: " << halcytest::ProcessFigures::now().line() << " ("
+              << halcytest::ProcessFigures::threadNames() << ")" << std::endl;
+    return alive();
+  }
+
+  // Quit ends the run as the process entry has it end: the director ends.
+  void quitEndsTheRun() {
+    platform::setQuitHandler([] {
+      if (engine::Director* running = engine::Director::existingInstance()) running->end();
+    });
+  }
+
+  // The test process's own executable run again for the restart case on the
+  // folders of this one, for at most `events` events; its exit status, -1
+  // when it did not exit. `sent` becomes the count of events it sent.
+  static int runAgain(unsigned seed, int events, int& sent) {
+    const std::string sentFile = folders() + "monkey-sent";
+    std::remove(sentFile.c_str());
+    std::vector<std::string> variables = {std::string(kFoldersVariable) + "=" + folders(),
+                                          "HALCY_MONKEY_SEED=" + std::to_string(seed),
+                                          "HALCY_MONKEY_EVENTS=" + std::to_string(events)};
+    const std::string figuresEvery = halcytest::monkeyEnv("HALCY_MONKEY_FIGURES_EVERY");
+    if (!figuresEvery.empty()) variables.push_back("HALCY_MONKEY_FIGURES_EVERY=" + figuresEvery);
+    const int status = halcytest::runTestsAgain("*ApplicationMonkeyTest.DISABLED_GoesOnAfterARestart*", variables,
+                                                "HALCY_MONKEY_");
+    std::ifstream in(sentFile);
+    sent = 0;
+    in >> sent;
+    return status;
+  }
+
+  // Runs the monkey from the seed; each Quit starts the application again
+  // from its folders, in a process of its own, for the events left (at most
+  // HALCY_MONKEY_RESTARTS times, 10 by default; a Quit after that ends it).
+  void runAndRestart(unsigned seed, int count) {
+    quitEndsTheRun();
+    int sent = 0;
+    if (run(seed, count, sent) || HasFailure()) return;
+    const std::string restartsText = halcytest::monkeyEnv("HALCY_MONKEY_RESTARTS");
+    const int restarts = restartsText.empty() ? 10 : std::stoi(restartsText);
+    int left = count - sent;
+    for (int restart = 1; restart <= restarts && left > 0 && !HasFailure(); ++restart) {
+      std::cout << "Quit with " << left << " events left; the application starts again from its folders"
+                << std::endl;
+      int more = 0;
+      EXPECT_EQ(runAgain(seed + static_cast<unsigned>(restart), left, more), 0)
+          << "the restarted application failed (seed " << seed + static_cast<unsigned>(restart) << ")";
+      if (more <= 0) break;
+      left -= more;
+    }
+  }
+
+  // The folders the application keeps its data in.
+  static std::string folders() {
+    const char* restarted = std::getenv(kFoldersVariable);
+    return restarted != nullptr ? restarted : halcytest::temporaryRoot();
+  }
+
+  halcytest::MonkeyDice dice;
+  std::unique_ptr<halcytest::MonkeyHand> hand_;
+  std::map<std::string, int> perScreen;
+  int checks = 0;
+  int projectsRead = 0;
+};
+
+// Even seeds start on a fresh machine (the consent page first), odd ones with
+// a player who has been to the home menu.
+TEST_P(ApplicationMonkeyTest, RandomInputOnEveryScreenNeitherCrashesNorLosesAWork) {
+  setFlowName("monkey");
+  const unsigned seed = halcytest::monkeySeed(20261228u);
+  const int count = halcytest::monkeyEventCount(240);
+  if (seed % 2 == 0) {
+    ASSERT_TRUE(launch());
+  } else {
+    launchToHome(kPlayer);
+    if (HasFatalFailure()) return;
+  }
+  runAndRestart(seed, count);
+}
+
+// Run by the monkey above in a process of its own after a Quit, on the folders
+// it names.
+TEST_P(ApplicationMonkeyTest, DISABLED_GoesOnAfterARestart) {
+  setFlowName("monkey-restart");
+  const char* given = std::getenv(kFoldersVariable);
+  ASSERT_NE(given, nullptr) << "run by the monkey after a Quit only";
+  ::setenv("XDG_DATA_HOME", (std::string(given) + "data").c_str(), 1);
+  ::setenv("XDG_CACHE_HOME", (std::string(given) + "cache").c_str(), 1);
+  ::setenv("XDG_CONFIG_HOME", (std::string(given) + "config").c_str(), 1);
+  ASSERT_TRUE(launch());
+  // What the first run saved reads back here too.
+  check();
+  const int count = halcytest::monkeyEventCount(0);
+  int sent = 0;
+  quitEndsTheRun();
+  if (count > 0) run(halcytest::monkeySeed(1), count, sent);
+  // Told to the first process, which starts the next run.
+  std::ofstream(folders() + "monkey-sent") << sent;
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ApplicationMonkeyTest, ::testing::Values("en"),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+}  // namespace
+}  // namespace flowtest

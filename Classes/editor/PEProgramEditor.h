@@ -449,6 +449,8 @@ class PEProgramEditor : public engine::Layer,
   std::array<float, 4> blockBounds{FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX};
   engine::Node* codeIcon = nullptr;
   engine::Label* codeTitle = nullptr;
+  // The title's whole text; the label may show it cut short.
+  std::string codeTitleText;
   // One more than the highest drawing depth the current character's programs
   // use; a chain brought to the front is laid out from here.
   int32_t topDepth = 1;
@@ -508,6 +510,9 @@ class PEProgramEditor : public engine::Layer,
   // close button in the canvas's top left corner.
   static constexpr float kCodeIconSize = 28;
   static constexpr float kCodeTitleLeftMargin = 44;
+  // The smallest scale of the 24-point code title: 12 points, the size of the
+  // palette's tab labels.
+  static constexpr float kCodeTitleMinScale = 0.5f;
 
  private:
   // The deletion the delete button posted: the block of that id, when it

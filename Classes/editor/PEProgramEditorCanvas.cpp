@@ -90,6 +90,7 @@ void PEProgramEditor::refreshSelectedSpriteLabel() {
   if (codeTitle != nullptr) codeTitle->removeFromParent();
   codeIcon = character->createIconSprite(kCodeIconSize, kCodeIconSize);
   const std::string text = I18N::format(tr("The Code of \"%s1\"").c_str(), character->getName().c_str());
+  codeTitleText = text;
   codeTitle = PELabel::create(text, 24);
   if (codeTitle != nullptr) codeTitle->setColor(kInk);
   for (engine::Node* node : {static_cast<engine::Node*>(codeIcon), static_cast<engine::Node*>(codeTitle)}) {
@@ -250,16 +251,25 @@ void PEProgramEditor::onScrollingLayerResized(PEScrollingLayer* layer) {
     if (_undoButton != nullptr) _undoButton->setPosition(w - 80 - m, h - 30);
     if (_redoButton != nullptr) _redoButton->setPosition(w - 30 - m, h - 30);
     // The title ends left of the undo button and shrinks when a long name
-    // would push it, or the icon before it, under the close button.
+    // would push it, or the icon before it, under the close button; never
+    // below a readable size, however narrow a widened palette leaves the
+    // canvas: what does not fit then is cut off.
     const float titleRight = w - 120 - m;
     const float titleLeftLimit = kCodeTitleLeftMargin + (codeIcon != nullptr ? kCodeIconSize + 4 : 0.0f);
     float titleWidth = 0;
     if (codeTitle != nullptr) {
-      const float natural = codeTitle->getContentSize().width;
+      if (codeTitle->getString() != codeTitleText) codeTitle->setString(codeTitleText);
       const float room = std::max(0.0f, titleRight - titleLeftLimit);
-      codeTitle->setScale(natural > room && natural > 0 ? room / natural : 1.0f);
+      const float natural = codeTitle->getContentSize().width;
+      codeTitle->setScale(natural > room && natural > 0 ? std::max(kCodeTitleMinScale, room / natural) : 1.0f);
+      std::string shown = codeTitleText;
+      while (!shown.empty() && codeTitle->getContentSize().width * kCodeTitleMinScale > room) {
+        do shown.pop_back();
+        while (!shown.empty() && (static_cast<unsigned char>(shown.back()) & 0xC0) == 0x80);
+        codeTitle->setString(shown + "\u2026");
+      }
       codeTitle->setPosition(titleRight, h - 30);
-      titleWidth = natural * codeTitle->getScaleX();
+      titleWidth = codeTitle->getContentSize().width * codeTitle->getScaleX();
     }
     if (codeIcon != nullptr) codeIcon->setPosition(titleRight - titleWidth - 4, h - 30);
   }

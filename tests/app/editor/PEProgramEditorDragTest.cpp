@@ -587,6 +587,25 @@ TEST_F(DragTest, ThePullTabWidensThePalette) {
   EXPECT_EQ(editor->grabbedPullTab, nullptr);
 }
 
+TEST_F(DragTest, TheCodeTitleStaysReadableWhenThePullTabWidensThePalette) {
+  openScripts();
+  engine::Node* tab = editor->getPullTab();
+  ASSERT_NE(tab, nullptr);
+  ASSERT_NE(editor->codeTitle, nullptr);
+  // The palette is pulled out until little more than the undo and redo
+  // buttons are left of the canvas.
+  const engine::Vec2 from = canvas->convertToWorldSpace(tab->getPosition());
+  const engine::Vec2 to =
+      canvas->convertToWorldSpace(engine::Vec2(canvas->getContentSize().width - 200, tab->getPositionY()));
+  hold(from, line(from, to, 6));
+  ASSERT_EQ(editor->grabbedPullTab, tab);
+  ASSERT_LT(canvas->getContentSize().width, 300);
+  // 12 points of the title's 24 at the least, the size of the tab labels.
+  EXPECT_GE(editor->codeTitle->getScaleX(), 0.5f);
+  EXPECT_EQ(editor->codeTitle->getScaleX(), editor->codeTitle->getScaleY());
+  release(to);
+}
+
 TEST_F(DragTest, ASecondFingerDropsTheChainAndTakesTheBlockItTouches) {
   openScripts();
   PEBlock* start = programNamed("~onStart");

@@ -158,6 +158,7 @@ bool GLViewImpl::initWithRect(const std::string& viewName, const Rect& rect, flo
   glfwSetWindowFocusCallback(_mainWindow, GLFWEventHandler::onGLFWWindowFocusCallback);
   glfwSetDropCallback(_mainWindow, GLFWEventHandler::onGLFWWindowDropCallback);
   glfwSetWindowCloseCallback(_mainWindow, GLFWEventHandler::onGLFWWindowCloseCallback);
+  glfwSetWindowRefreshCallback(_mainWindow, GLFWEventHandler::onGLFWWindowRefreshCallback);
 
   setFrameSize(frame.size.width, frame.size.height);
   return true;

@@ -122,16 +122,34 @@ std::string pngOf(int width, int height, const std::function<uint32_t(int, int)>
   return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
-// The running project: one character, a disc, with 100 instances on a grid;
-// every instance moves and turns for ever, bouncing off the edges and off the
-// others it hits; the first ten draw with the pen and the last four speak.
-std::string runningProjectJson() {
+// The running project: three characters, each a disc, with 100 instances on
+// a grid between them, all moving and turning for ever across the stage and
+// bouncing off each other: 86 balls, 10 pens drawing their ways, 4 speakers.
+std::string characterJson(int id, int image, const std::string& name, int first, int count,
+                          const std::string& extra) {
   std::string instances;
-  for (int i = 0; i < 100; ++i) {
+  for (int i = first; i < first + count; ++i) {
     if (!instances.empty()) instances += ",";
     instances += "{\"x\": " + std::to_string(60 + (i % 10) * 70) + ", \"y\": " + std::to_string(40 + (i / 10) * 38) +
                  ", \"z\": " + std::to_string(i + 1) + "}";
   }
+  return R"({"attributes": {"id": ")" + std::to_string(id) + R"(", "name": ")" + name + R"("},
+    "images": [{"id": )" + std::to_string(image) +
+         R"(, "name": "", "sizeX": 24, "sizeY": 24, "anchorX": 0.5, "anchorY": 0.5, "scale": 1}],
+    "sounds": [],
+    "programs": [{"attributes": {"type": "program", "x": 20, "y": 20}, "program": [
+      {"call": "~onStart", "callArgs": []},)" +
+         extra + R"(
+      {"call": "@forever", "callArgs": [], "children": [
+        {"call": "@addToVariable", "callArgs": ["$x", "3"]},
+        {"call": "@addToVariable", "callArgs": ["$y", "1"]},
+        {"call": "@addToVariable", "callArgs": ["$rotation", "4"]},
+        {"call": "@warpStage", "callArgs": []}]}]}],
+    "instances": [)" +
+         instances + "]}";
+}
+
+std::string runningProjectJson() {
   return R"({
   "attributes": {"name": "Crowd", "include": ["default"]},
   "background": {
@@ -139,26 +157,12 @@ std::string runningProjectJson() {
     "images": [{"id": 10000001, "name": "", "sizeX": 160, "sizeY": 86, "anchorX": 0.5, "anchorY": 0.5, "scale": 1}],
     "sounds": [], "programs": [], "instances": [{"x": 0, "y": 0, "z": 0}]
   },
-  "characters": [{
-    "attributes": {"id": "10000001", "name": "Ball"},
-    "images": [{"id": 10000101, "name": "", "sizeX": 24, "sizeY": 24, "anchorX": 0.5, "anchorY": 0.5, "scale": 1}],
-    "sounds": [],
-    "programs": [{"attributes": {"type": "program", "x": 20, "y": 20}, "program": [
-      {"call": "~onStart", "callArgs": []},
-      {"call": "@setVariable", "callArgs": ["$angle", {"call": "@mult", "callArgs": [{"call": "@instanceNumber", "callArgs": []}, "37"]}]},
-      {"call": "@ifelse", "callArgs": [{"call": "@lte", "callArgs": [{"call": "@instanceNumber", "callArgs": []}, "10"]}],
-       "children": [{"call": "@startPen", "callArgs": []}], "else": []},
-      {"call": "@ifelse", "callArgs": [{"call": "@gt", "callArgs": [{"call": "@instanceNumber", "callArgs": []}, "96"]}],
-       "children": [{"call": "@say", "callArgs": ["Hello!", "0"]}], "else": []},
-      {"call": "@forever", "callArgs": [], "children": [
-        {"call": "@forwardN", "callArgs": ["3"]},
-        {"call": "@addToVariable", "callArgs": ["$angle", "2"]},
-        {"call": "@bounceAtHit", "callArgs": []},
-        {"call": "@bounceAtEdge", "callArgs": []}]}]}],
-    "instances": [)" +
-         instances + R"(]
-  }]
-})";
+  "characters": [)" +
+         characterJson(10000001, 10000101, "Ball", 0, 86, "") + "," +
+         characterJson(10000002, 10000201, "Pen", 86, 10, R"({"call": "@startPen", "callArgs": []},)") + "," +
+         characterJson(10000003, 10000301, "Speaker", 96, 4,
+                       R"({"call": "@say", "callArgs": ["Hello!", "0"]},)") +
+         "]}";
 }
 
 bool writeRunningProject(const std::string& path) {
@@ -169,9 +173,10 @@ bool writeRunningProject(const std::string& path) {
   });
   if (backdrop.empty() || disc.empty()) return false;
   halcytest::ZipArchiveWriter archive(path);
-  archive.file("project.json", runningProjectJson())
-      .file("backgrounds/10000001.png", backdrop)
-      .file("characters/10000101/image.png", disc);
+  archive.file("project.json", runningProjectJson()).file("backgrounds/10000001.png", backdrop);
+  for (const char* image : {"10000101", "10000201", "10000301"}) {
+    archive.file(std::string("characters/") + image + "/image.png", disc);
+  }
   return archive.isOpen();
 }
 
@@ -436,6 +441,7 @@ void BM_RunningProject(benchmark::State& state) {
     // Running, the stage moves: frames are drawn again (a build without the
     // frame report is taken at its word).
     if (drawnBefore >= 0 && run.drawnFrames() < drawnBefore + 10) {
+      run.shoot("not_running");
       state.SkipWithError(("the project did not start: " + run.reportText()).c_str());
       return;
     }

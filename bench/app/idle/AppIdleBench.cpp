@@ -140,10 +140,11 @@ std::string characterJson(int id, int image, const std::string& name, int first,
     "programs": [{"attributes": {"type": "program", "x": 20, "y": 20}, "program": [
       {"call": "~onStart", "callArgs": []},)" +
          extra + R"(
-      {"call": "@forever", "callArgs": [], "children": [
+      {"call": "~loop", "callArgs": [], "children": [
         {"call": "@addToVariable", "callArgs": ["$x", "3"]},
         {"call": "@addToVariable", "callArgs": ["$y", "1"]},
         {"call": "@addToVariable", "callArgs": ["$rotation", "4"]},
+        {"call": "@bounceAtHit", "callArgs": []},
         {"call": "@warpStage", "callArgs": []}]}]}],
     "instances": [)" +
          instances + "]}";

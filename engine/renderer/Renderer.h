@@ -296,6 +296,7 @@ class Renderer : public CallProbe {
   bool _recording = false;
   bool _redrawRequested = true;
   bool _recordingHasCapture = false;
+  bool _recordingHasOutsideWork = false;
   uint64_t _recordedFingerprint = 0;
   uint64_t _drawnFingerprint = 0;
   uint64_t _drawnContentGeneration = 0;

@@ -133,6 +133,13 @@ void Renderer::beginRecording() {
   _recording = true;
   _recordedCount = 0;
   _recordingHasCapture = false;
+  // Work queued before the frame's own drawing began, other than its clears
+  // (a picture drawn into a render texture and read back, say), is drawn
+  // whatever the rest of the frame holds: what comes of it is not seen on
+  // the screen, and dropped it would never run.
+  std::size_t queued = 0;
+  for (const RenderQueue& queue : _renderGroups) queued += queue.size();
+  _recordingHasOutsideWork = queued > _clearCommandsUsed;
 }
 
 void Renderer::keepQueuesForRecording() {
@@ -211,7 +218,8 @@ bool Renderer::endRecording() {
       }
     }
   }
-  return _redrawRequested || _recordingHasCapture || _recordedFingerprint != _drawnFingerprint ||
+  return _redrawRequested || _recordingHasCapture || _recordingHasOutsideWork ||
+         _recordedFingerprint != _drawnFingerprint ||
          backend::contentGeneration() != _drawnContentGeneration;
 }
 

@@ -1,8 +1,6 @@
 #include "shell/ScriptedRunReport.h"
 
 #include <algorithm>
-#include <chrono>
-#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -23,10 +21,6 @@
 #include "ui/PEKeyboardButton.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-// Often enough for a benchmark reading it before and after ten seconds.
-constexpr std::chrono::milliseconds kFrameReportInterval(250);
 
 bool shownInHierarchy(const engine::Node* node) {
   for (; node != nullptr; node = node->getParent()) {
@@ -105,29 +99,11 @@ std::string ScriptedRunReport::describeRunningScene() {
 }
 
 bool ScriptedRunReport::installFromEnvironment() {
-  engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-  const char* frames = std::getenv("HALCY_FRAME_REPORT");
-  if (frames != nullptr && *frames != '\0') {
-    dispatcher->addCustomEventListener(
-        "director_after_draw", [path = std::string(frames), last = Clock::time_point()](engine::EventCustom*) mutable {
-          const Clock::time_point now = Clock::now();
-          if (now - last < kFrameReportInterval) return;
-          last = now;
-          const engine::Director* director = engine::Director::getInstance();
-          platform::writeFileAtomically(path, "frames " + std::to_string(director->getTotalFrames()) + " " +
-                                                  std::to_string(director->getDrawnFrames()) + "\n");
-        });
-  }
   const char* variable = std::getenv("HALCY_SCENE_REPORT");
-  if (variable == nullptr || *variable == '\0') return frames != nullptr && *frames != '\0';
+  if (variable == nullptr || *variable == '\0') return false;
   const std::string path = variable;
-  dispatcher->addCustomEventListener(
-      "director_after_draw", [path, last = std::string(), drawn = uint32_t{0}](engine::EventCustom*) mutable {
-        // A frame that was not drawn changed nothing on the screen, so
-        // nothing the report tells either.
-        const uint32_t nowDrawn = engine::Director::getInstance()->getDrawnFrames();
-        if (nowDrawn == drawn && !last.empty()) return;
-        drawn = nowDrawn;
+  engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
+      "director_after_draw", [path, last = std::string()](engine::EventCustom*) mutable {
         std::string report = describeRunningScene();
         if (report == last) return;
         if (platform::writeFileAtomically(path, report)) last = std::move(report);

@@ -114,14 +114,6 @@ int Renderer::createRenderQueue() {
 
 void Renderer::render() {
   noteCall("render");
-  if (_recording) {
-    keepQueuesForRecording();
-    return;
-  }
-  renderQueues();
-}
-
-void Renderer::renderQueues() {
   _isRendering = true;
   for (auto& queue : _renderGroups) {
     queue.sort();

@@ -131,8 +131,13 @@ TEST_F(SelectorTemplatePickerTest, ANamedTemplatesCopyKeepsItsNameAndALateCopyIs
     if (closed) picker->finish();
     const size_t before = ownEntries().size();
     ASSERT_TRUE(frameUntil([before] { return ownEntries().size() > before || runningClass() != "TestScreen"; }));
-    frames(5);
-    EXPECT_EQ(runningClass() == "TestScreen", closed);
+    if (closed) {
+      frames(5);
+      EXPECT_EQ(runningClass(), "TestScreen");
+    } else {
+      // The copy opens once its files are written, which takes its own time.
+      EXPECT_TRUE(frameUntil([] { return runningClass() != "TestScreen"; }));
+    }
     EXPECT_EQ(ownEntries().front().second, "Maze");
     EXPECT_TRUE(PEProjectManager::isMyProjectId(ownEntries().front().first));
   }

@@ -38,7 +38,8 @@ TEST_P(ParentsFlowTest, LanguageThenADailyLimitOfSixtyMinutes) {
   ASSERT_TRUE(limit) << report();
   click(limit);
   ASSERT_TRUE(until([&] { return !keys().empty(); }, 5)) << "no keyboard\n" << report();
-  input->characters(U"60");
+  click("key", "6");
+  click("key", "0");
   frames(5);
   screenshot("limit-typed");
   click("key", tr("OK"));

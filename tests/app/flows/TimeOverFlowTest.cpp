@@ -3,8 +3,6 @@
 // menu, a work made; the developer page (the title screen's mascot gesture)
 // sets the clock; the child's works give way to the time-over screen, whose
 // Quit ends the run.
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <ctime>
 
@@ -15,9 +13,8 @@
 #include "utils/PETimeUtils.h"
 #include "shell/WelcomeStartScene.h"
 #include "projects/PEProjectRef.h"
+#include "support/RunAgain.h"
 #include "support/TestEnvironment.h"
-
-extern char** environ;
 
 namespace flowtest {
 namespace {
@@ -33,21 +30,7 @@ using TimeOverFlowTest = FlowTest;
 // names, on the folders below `root`; its exit status, -1 when it did not
 // exit.
 int runAgain(const std::string& filter, const std::string& root) {
-  std::vector<std::string> arguments = {"/proc/self/exe", "--gtest_also_run_disabled_tests",
-                                        "--gtest_filter=" + filter};
-  std::vector<std::string> variables;
-  for (char** e = environ; *e != nullptr; ++e) variables.emplace_back(*e);
-  variables.push_back(std::string(kFoldersVariable) + "=" + root);
-  std::vector<char*> argv, envp;
-  for (std::string& a : arguments) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  for (std::string& v : variables) envp.push_back(v.data());
-  envp.push_back(nullptr);
-  pid_t child = 0;
-  if (posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
-  int status = 0;
-  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
+  return halcytest::runTestsAgain(filter, {std::string(kFoldersVariable) + "=" + root});
 }
 
 TEST_P(TimeOverFlowTest, TheLimitReachedShowsTimeOverWhoseQuitEndsTheRun) {

@@ -100,8 +100,11 @@ TEST_F(ProgrammingSceneLifeTest, AVisitOpenedBeforeTheLastHasGoneKeepsWhatItMade
     frames(between);
     engine::Scene* next = ProgrammingScene::createScene(project);
     director->replaceScene(next);
+    // The last visit may be gone by now and its memory taken by the new one,
+    // so the new visit is known by the scene that holds it, not its address.
     ProgrammingScene* visit = ProgrammingScene::sharedObject();
-    ASSERT_NE(visit, last);
+    ASSERT_NE(visit, nullptr);
+    ASSERT_EQ(visit->getParent(), next);
     PEListenerManager* listeners = PEListenerManager::getInstance();
     PETimerManager* timers = PETimerManager::getInstance();
     frames(4);

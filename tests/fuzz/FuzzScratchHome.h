@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "FuzzSupport.h"
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
 #include "platform/Platform.h"
@@ -18,18 +19,12 @@
 
 namespace halcyfuzz {
 
-inline std::string scratchHome(const std::string& name) {
-  const char* shm = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
-  return std::string(shm) + "/halcy-fuzz-" + name + "-" + std::to_string(::getpid());
-}
-
 // Once per process; `name` tells the targets' folders apart.
 inline bool useScratchHome(const std::string& name) {
   static std::string home;
   if (!home.empty()) return true;
-  home = scratchHome(name);
+  home = scratchPath(name);
   std::filesystem::create_directories(home);
-  std::atexit([] { std::filesystem::remove_all(home); });
   ::setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
   ::setenv("XDG_CACHE_HOME", (home + "/cache").c_str(), 1);
   ::setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);

@@ -2,13 +2,32 @@
 // and a read of every byte a parser hands out, so the sanitizer checks them.
 #pragma once
 
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "engine/renderer/ContainerImage.h"
 #include "engine/renderer/TextureCapabilities.h"
 
 namespace halcyfuzz {
+
+// A path of this process's own in memory-backed scratch space (a file or a
+// folder the caller makes), removed when the process ends.
+inline std::string scratchPath(const std::string& name) {
+  static std::vector<std::string> paths;
+  if (paths.empty()) std::atexit([] {
+      std::error_code ignored;
+      for (const std::string& path : paths) std::filesystem::remove_all(path, ignored);
+    });
+  const char* shm = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
+  paths.push_back(std::string(shm) + "/halcy-fuzz-" + name + "-" + std::to_string(::getpid()));
+  return paths.back();
+}
 
 inline engine::TextureCapabilities capabilitiesFrom(uint8_t bits) {
   engine::TextureCapabilities caps;

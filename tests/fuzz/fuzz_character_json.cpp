@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "FuzzSupport.h"
 #include "app/blocks/BlockLibrary.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/PoolManager.h"
@@ -32,11 +33,11 @@ struct Project {
 
 Project& project() {
   static Project made = [] {
-    const char* shm = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
-    const std::string home = std::string(shm) + "/halcy-fuzz-characters-" + std::to_string(::getpid());
+    const std::string home = halcyfuzz::scratchPath("characters");
     std::filesystem::create_directories(home);
     ::setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
     ::setenv("XDG_CACHE_HOME", (home + "/cache").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
     platform::initPlatform();
     // The application's one object, kept to the end of the process: readers
     // ask it for the language.

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "FuzzSupport.h"
 #include "character_editor/PECharacterPickerLayer.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/PoolManager.h"
@@ -18,10 +19,7 @@ namespace {
 
 // One scratch file per process; targets run side by side.
 const std::string& scratchPath() {
-  static const std::string path = [] {
-    const char* shm = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
-    return std::string(shm) + "/halcy-fuzz-backup-" + std::to_string(::getpid()) + ".json";
-  }();
+  static const std::string path = halcyfuzz::scratchPath("backup") + ".json";
   return path;
 }
 

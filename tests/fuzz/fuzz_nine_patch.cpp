@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "FuzzSupport.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Configuration.h"
@@ -42,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                                             static_cast<size_t>(data[3]) << 24);
   // Files of this process's own; the sheet names its texture "sheet.png".
   static const std::filesystem::path folder = [] {
-    const auto made = std::filesystem::temp_directory_path() / ("halcy-fuzz-nine-patch-" + std::to_string(::getpid()));
+    const std::filesystem::path made = halcyfuzz::scratchPath("nine-patch");
     std::filesystem::create_directories(made);
     return made;
   }();

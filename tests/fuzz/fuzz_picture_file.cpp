@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "FuzzSupport.h"
 #include "character_editor/PEImage.h"
 #include "engine/math/Size.h"
 
@@ -15,10 +16,7 @@ namespace {
 
 // One scratch file per process; targets run side by side.
 const std::string& scratchPath() {
-  static const std::string path = [] {
-    const char* shm = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
-    return std::string(shm) + "/halcy-fuzz-picture-" + std::to_string(::getpid());
-  }();
+  static const std::string path = halcyfuzz::scratchPath("picture");
   return path;
 }
 

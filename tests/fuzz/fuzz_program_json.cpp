@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "FuzzScratchHome.h"
 #include "app/blocks/BlockLibrary.h"
 #include "blocks/PEBlock.h"
 #include "engine/base/AutoreleasePool.h"
@@ -16,10 +17,10 @@
 #include "utils/PEJsonUtils.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // The application's one object, kept to the end of the process: readers
-  // ask it for the language.
-  static AppDelegate* app = new AppDelegate();
-  (void)app;
+  // The application's one object, in scratch folders: readers ask it for
+  // the language.
+  static const bool ready = halcyfuzz::useScratchHome("programs");
+  (void)ready;
   const picojson::value input = parseJson(std::string(reinterpret_cast<const char*>(data), size));
   PECharacter* character = PECharacter::create(10000001, "Cat");
   character->retain();

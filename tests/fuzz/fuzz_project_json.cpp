@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "FuzzSupport.h"
 #include "app/blocks/BlockLibrary.h"
 #include "editor/PEProgramEditor.h"
 #include "engine/base/AutoreleasePool.h"
@@ -30,8 +31,7 @@ constexpr int kProjectId = 20000001;
 // of its projects.
 PEProjectRef* project() {
   static PEProjectRef* made = [] {
-    const char* shm = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
-    const std::string home = std::string(shm) + "/halcy-fuzz-projects-" + std::to_string(::getpid());
+    const std::string home = halcyfuzz::scratchPath("projects");
     std::filesystem::create_directories(home);
     ::setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
     ::setenv("XDG_CACHE_HOME", (home + "/cache").c_str(), 1);

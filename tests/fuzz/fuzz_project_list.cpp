@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "FuzzSupport.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/PoolManager.h"
 #include "platform/Platform.h"
@@ -44,11 +45,11 @@ void makeFolders() {
 // a few projects so entries pass the readers' folder test.
 PEProjectManager* service() {
   static PEProjectManager* manager = [] {
-    const char* shm = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
-    const std::string home = std::string(shm) + "/halcy-fuzz-projects-" + std::to_string(::getpid());
+    const std::string home = halcyfuzz::scratchPath("projects");
     std::filesystem::create_directories(home);
     ::setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
     ::setenv("XDG_CACHE_HOME", (home + "/cache").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
     platform::initPlatform();
     halcytest::writeLockedConfiguration("contents.json",
                                         halcytest::catalogue({halcytest::catalogueList("projects", "MINE"),

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "FuzzSupport.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
@@ -34,11 +35,11 @@ void writeFile(const std::string& path, const uint8_t* data, size_t size) {
 // A user whose data lives in memory-backed scratch folders.
 PEProjectManager* service() {
   static PEProjectManager* manager = [] {
-    const char* shm = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
-    const std::string home = std::string(shm) + "/halcy-fuzz-measures-" + std::to_string(::getpid());
+    const std::string home = halcyfuzz::scratchPath("measures");
     std::filesystem::create_directories(home);
     ::setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
     ::setenv("XDG_CACHE_HOME", (home + "/cache").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
     platform::initPlatform();
     halcytest::writeLockedConfiguration("contents.json",
                                         halcytest::catalogue({halcytest::catalogueList("projects", "MINE")}));

@@ -1,10 +1,12 @@
-// The editors beside the program editor in a student's new work: the pose
-// editor drawn in with each of its tools (each showing its picture) and
-// closed with OK, the programming scene coming back as it was left; the
-// list keeping the backdrop out of a student's reach; the sound editor
-// recording with no microphone and importing a sound file.
+// The editors beside the program editor in a new work: the pose editor drawn
+// in with each of its tools (each showing its picture) and closed with OK, the
+// programming scene coming back as it was left; a student's list keeping the
+// backdrop out of reach and a teacher's offering it, its backdrop editor used
+// with each tool the same way; the sound editor recording with no microphone
+// and importing a sound file.
 #include "app/flows/FlowFixture.h"
 
+#include <algorithm>
 #include <map>
 
 #include "character_editor/PECharacterEditor.h"
@@ -68,7 +70,8 @@ class EditorsFlowTest : public FlowTest {
         tools.push_back(s);
       }
     }
-    ASSERT_GE(tools.size(), 6u) << "the tools beside the canvas\n" << report();
+    // The pose editor paints; the backdrop editor moves, flips and turns.
+    ASSERT_GE(tools.size(), painting != nullptr ? 6u : 3u) << "the tools beside the canvas\n" << report();
     std::vector<int> empty;
     for (size_t i = 0; i < tools.size(); ++i) {
       if (colouredPixels(tools[i]) < 20) empty.push_back(static_cast<int>(i));
@@ -136,14 +139,6 @@ class EditorsFlowTest : public FlowTest {
     clickButton(editor->getCloseButton(), "close");
     return until([&] { return editor->getEditingState() == 0; }, 5);
   }
-  // The character's scripts, from its entry in the list; whether they opened.
-  bool tryOpenScripts(PECharacter* character) {
-    PEProgramEditor* editor = scene()->editor;
-    tapInList(editor, character);
-    if (!until([&] { return editor->getEditingState() == 1; }, 5)) return false;
-    frames(20);
-    return editor->getCurrentCharacter() == character;
-  }
   // The character's scripts, from its entry in the list.
   void openScripts(PECharacter* character) {
     PEProgramEditor* editor = scene()->editor;
@@ -191,6 +186,35 @@ class EditorsFlowTest : public FlowTest {
     ASSERT_TRUE(arrive("ProgrammingScene")) << screenName();
   }
 
+  // The grown-ups' hidden gesture on the home menu: sixteen taps on the
+  // screen's quarters in their order, each where nothing pressable lies;
+  // then the role from the menu it opens.
+  void becomeByGesture(const std::string& role) {
+    const auto clearPoint = [&](int quarter) {
+      const bool left = quarter == 1 || quarter == 3;
+      const bool top = quarter == 1 || quarter == 2;
+      const std::vector<Shown> all = shown();
+      for (float y = 0.05f; y < 0.5f; y += 0.05f) {
+        for (float x = 0.05f; x < 0.5f; x += 0.05f) {
+          const Vec2 p(kWidth * (left ? x : 1 - x), kHeight * (top ? y : 1 - y));
+          const bool onSomething = std::any_of(all.begin(), all.end(), [&](const Shown& s) {
+            return s.kind != "label" && p.x >= s.left && p.x <= s.left + s.width && p.y >= s.top &&
+                   p.y <= s.top + s.height;
+          });
+          if (!onSomething) return p;
+        }
+      }
+      ADD_FAILURE() << "no clear place in quarter " << quarter << "\n" << report();
+      return Vec2(kWidth / 2.0f, kHeight / 2.0f);
+    };
+    for (int quarter : PEBaseScene::kUnlockSequence) clickAt(clearPoint(quarter));
+    ASSERT_TRUE(until([&] { return static_cast<bool>(find("item", role)) || static_cast<bool>(find("button", role)); }, 5))
+        << "the gesture opens no role menu\n" << report();
+    frames(20);
+    screenshot("role-menu");
+    click(find("item", role) ? "item" : "button", role);
+  }
+
   ProgrammingScene* scene() const { return dynamic_cast<ProgrammingScene*>(screen()); }
 
   PECharacter* cat = nullptr;
@@ -208,8 +232,8 @@ TEST_P(EditorsFlowTest, PoseEditorDrawsWithEveryToolAndSoundEditorRecordsAndImpo
   if (HasFatalFailure()) return;
 
   // A student's new work lists its sprites only: a student's list keeps the
-  // backdrop out unless the work offers the camera, so the backdrop's scripts
-  // and its editor are not a student's to open here.
+  // backdrop out unless the work offers the camera (a teacher's reaches it,
+  // below).
   ASSERT_TRUE(closeScripts()) << "the code view's close button does nothing";
   EXPECT_EQ(editor->getCharacterPicker()->getCharacterNode(backdrop), nullptr)
       << "a student's new work lists its backdrop";
@@ -240,6 +264,37 @@ TEST_P(EditorsFlowTest, PoseEditorDrawsWithEveryToolAndSoundEditorRecordsAndImpo
   clickButton(screen()->getBackButton(), "Back");
   ASSERT_TRUE(arrive("ProgrammingScene")) << screenName();
 
+  FLOW_END();
+}
+
+// A teacher's new work lists its backdrop: its scripts open from the list and
+// its picture in the backdrop editor, drawn in with every tool; OK brings the
+// programming scene back as it was left.
+TEST_P(EditorsFlowTest, TheBackdropEditorOfATeachersNewWorkDrawsWithEveryTool) {
+  setFlowName("backdrop-editor");
+  launchToHome("ren");
+  if (HasFatalFailure()) return;
+  becomeByGesture(tr("Teacher"));
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(until([&] { return dialogs().empty(); }, 5)) << report();
+  frames(20);
+  startNewWork("");
+  if (HasFatalFailure()) return;
+  // A grown-up opens a work in the role they choose.
+  if (until([&] { return static_cast<bool>(find("item", tr("Teacher"))); }, 3)) click("item", tr("Teacher"));
+  ASSERT_TRUE(arrive("ProgrammingScene")) << screenName() << "\n" << report();
+  PEProgramEditor* editor = scene()->editor;
+  for (PECharacter* character : editor->getCharacters()) {
+    if (character->isBackdrop()) backdrop = character;
+  }
+  ASSERT_NE(backdrop, nullptr);
+  ASSERT_NE(editor->getCharacterPicker()->getCharacterNode(backdrop), nullptr) << "a teacher's list without the backdrop";
+  screenshot("teachers-work");
+  openScripts(backdrop);
+  if (HasFatalFailure()) return;
+  screenshot("backdrop-code-view");
+  paintInEditor("backdrop");
+  if (HasFatalFailure()) return;
   FLOW_END();
 }
 

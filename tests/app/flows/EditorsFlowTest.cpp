@@ -1,17 +1,25 @@
-// The editors beside the program editor in a student's new work: the pose
-// editor drawn in with each of its tools (each showing its picture) and
-// closed with OK, then the backdrop editor the same and the sound editor;
-// the programming scene comes back each time as it was left.
+// The editors beside the program editor in a new work: the pose editor drawn
+// in with each of its tools (each showing its picture) and closed with OK, the
+// programming scene coming back as it was left; a student's list keeping the
+// backdrop out of reach and a teacher's offering it, its backdrop editor used
+// with each tool the same way; the sound editor recording with no microphone
+// and importing a sound file.
 #include "app/flows/FlowFixture.h"
 
+#include <algorithm>
 #include <map>
 
 #include "character_editor/PECharacterEditor.h"
 #include "character_editor/PECharacterPickerLayer.h"
 #include "editor/PEProgramEditor.h"
 #include "editor/ProgrammingScene.h"
+#include "engine/audio/AudioTestFiles.h"
+#include "sound/PESound.h"
+#include "sound/PESoundEditor.h"
 #include "stage/PECharacter.h"
 #include "stage/PEStageEditor.h"
+#include "support/StandInCamera.h"
+#include "support/TestEnvironment.h"
 
 namespace flowtest {
 namespace {
@@ -62,7 +70,8 @@ class EditorsFlowTest : public FlowTest {
         tools.push_back(s);
       }
     }
-    ASSERT_GE(tools.size(), 6u) << "the tools beside the canvas\n" << report();
+    // The pose editor paints; the backdrop editor moves, flips and turns.
+    ASSERT_GE(tools.size(), painting != nullptr ? 6u : 3u) << "the tools beside the canvas\n" << report();
     std::vector<int> empty;
     for (size_t i = 0; i < tools.size(); ++i) {
       if (colouredPixels(tools[i]) < 20) empty.push_back(static_cast<int>(i));
@@ -130,14 +139,6 @@ class EditorsFlowTest : public FlowTest {
     clickButton(editor->getCloseButton(), "close");
     return until([&] { return editor->getEditingState() == 0; }, 5);
   }
-  // The character's scripts, from its entry in the list; whether they opened.
-  bool tryOpenScripts(PECharacter* character) {
-    PEProgramEditor* editor = scene()->editor;
-    tapInList(editor, character);
-    if (!until([&] { return editor->getEditingState() == 1; }, 5)) return false;
-    frames(20);
-    return editor->getCurrentCharacter() == character;
-  }
   // The character's scripts, from its entry in the list.
   void openScripts(PECharacter* character) {
     PEProgramEditor* editor = scene()->editor;
@@ -147,13 +148,80 @@ class EditorsFlowTest : public FlowTest {
     ASSERT_EQ(editor->getCurrentCharacter(), character);
   }
 
+  // Record with no capture device: the editor says there is no microphone,
+  // the length stays nought and OK has nothing to keep.
+  void recordWithoutMicrophone() {
+    auto* sounds = findNode<PESoundEditor>();
+    ASSERT_NE(sounds, nullptr) << report();
+    clickButton(sounds->getButton(PESoundEditor::kRecordTag), "Record");
+    ASSERT_TRUE(until([&] { return showsText(tr("There is no microphone.")); }, 10))
+        << "recording with no microphone says nothing\n" << report();
+    frames(20);
+    screenshot("no-microphone");
+    click("button", "OK", true);
+    ASSERT_TRUE(until([&] { return dialogs().empty(); }, 5)) << report();
+    frames(10);
+    EXPECT_FALSE(sounds->isRecording());
+    EXPECT_FALSE(sounds->getButton(PESoundEditor::kOkTag)->isEnabled()) << "OK keeps an empty recording";
+  }
+  // Import: the file panel (a stand-in that answers with a sound file the
+  // flow wrote) hands the editor the file; OK keeps it.
+  void importSoundFile() {
+    const std::string folder = halcytest::makeTemporaryFolder("flow-sounds");
+    const std::string drum = audiotest::writeWav(folder + "drum.wav", 22050);
+    ::setenv("HALCY_OPEN_PANEL", halcytest::writeStandInPanel(folder, "FLOW_PANEL_ANSWER", "FLOW_PANEL_STATUS").c_str(),
+             1);
+    ::setenv("FLOW_PANEL_ANSWER", drum.c_str(), 1);
+    auto* sounds = findNode<PESoundEditor>();
+    ASSERT_NE(sounds, nullptr) << report();
+    clickButton(sounds->getButton(PESoundEditor::kImportTag), "Import");
+    const bool picked = until([&] { return !sounds->getPendingSourcePath().empty(); }, 10);
+    ::unsetenv("HALCY_OPEN_PANEL");
+    ASSERT_TRUE(picked) << "the picked file does not reach the sound editor\n" << report();
+    frames(30);
+    screenshot("sound-picked");
+    ASSERT_TRUE(sounds->getButton(PESoundEditor::kOkTag)->isEnabled()) << "OK after the import";
+    clickButton(sounds->getButton(PESoundEditor::kOkTag), "OK");
+    // OK keeps the sound and goes back to the programming scene.
+    ASSERT_TRUE(arrive("ProgrammingScene")) << screenName();
+  }
+
+  // The grown-ups' hidden gesture on the home menu: sixteen taps on the
+  // screen's quarters in their order, each where nothing pressable lies;
+  // then the role from the menu it opens.
+  void becomeByGesture(const std::string& role) {
+    const auto clearPoint = [&](int quarter) {
+      const bool left = quarter == 1 || quarter == 3;
+      const bool top = quarter == 1 || quarter == 2;
+      const std::vector<Shown> all = shown();
+      for (float y = 0.05f; y < 0.5f; y += 0.05f) {
+        for (float x = 0.05f; x < 0.5f; x += 0.05f) {
+          const Vec2 p(kWidth * (left ? x : 1 - x), kHeight * (top ? y : 1 - y));
+          const bool onSomething = std::any_of(all.begin(), all.end(), [&](const Shown& s) {
+            return s.kind != "label" && p.x >= s.left && p.x <= s.left + s.width && p.y >= s.top &&
+                   p.y <= s.top + s.height;
+          });
+          if (!onSomething) return p;
+        }
+      }
+      ADD_FAILURE() << "no clear place in quarter " << quarter << "\n" << report();
+      return Vec2(kWidth / 2.0f, kHeight / 2.0f);
+    };
+    for (int quarter : PEBaseScene::kUnlockSequence) clickAt(clearPoint(quarter));
+    ASSERT_TRUE(until([&] { return static_cast<bool>(find("item", role)) || static_cast<bool>(find("button", role)); }, 5))
+        << "the gesture opens no role menu\n" << report();
+    frames(20);
+    screenshot("role-menu");
+    click(find("item", role) ? "item" : "button", role);
+  }
+
   ProgrammingScene* scene() const { return dynamic_cast<ProgrammingScene*>(screen()); }
 
   PECharacter* cat = nullptr;
   PECharacter* backdrop = nullptr;
 };
 
-TEST_P(EditorsFlowTest, PoseAndBackdropEditorsDrawWithEveryToolAndLeaveTheProgrammingSceneAsItWas) {
+TEST_P(EditorsFlowTest, PoseEditorDrawsWithEveryToolAndSoundEditorRecordsAndImports) {
   setFlowName("editors");
   launchToHome("aoi");
   if (HasFatalFailure()) return;
@@ -163,30 +231,74 @@ TEST_P(EditorsFlowTest, PoseAndBackdropEditorsDrawWithEveryToolAndLeaveTheProgra
   paintInEditor("pose");
   if (HasFatalFailure()) return;
 
-  // The backdrop's scripts (the cat's closed first), its picture in the
-  // backdrop editor; then the cat's scripts again for its sounds.
+  // A student's new work lists its sprites only: a student's list keeps the
+  // backdrop out unless the work offers the camera (a teacher's reaches it,
+  // below).
   ASSERT_TRUE(closeScripts()) << "the code view's close button does nothing";
-  // The backdrop's entry in the list does not yet open its scripts from the
-  // flow's tap after the cat's view closed; the rest waits for that.
-  if (!tryOpenScripts(backdrop)) GTEST_SKIP() << metFaults() << "the backdrop's scripts do not open from the list";
-  screenshot("backdrop-code-view");
-  paintInEditor("backdrop");
-  if (HasFatalFailure()) return;
-  ASSERT_TRUE(closeScripts());
+  EXPECT_EQ(editor->getCharacterPicker()->getCharacterNode(backdrop), nullptr)
+      << "a student's new work lists its backdrop";
+
+  // The cat's sounds: recording with no microphone says so and keeps
+  // nothing; a sound file imported through the file panel is kept.
   openScripts(cat);
   if (HasFatalFailure()) return;
   const Shown sound = find("button", tr("Sound"));
   ASSERT_TRUE(sound) << report();
   if (!sound.enabled) FLOW_SKIP_KNOWN_FAULT(1, "a student's Sound button stays disabled");
+  const size_t soundsBefore = cat->getSounds().size();
   click(sound);
-  ASSERT_TRUE(until([&] { return screenName() != "ProgrammingScene" && !inTransition(); }, 10)) << screenName();
-  frames(30);
+  ASSERT_TRUE(arrive("SoundEditorScene")) << screenName();
   screenshot("sound-editor");
+  recordWithoutMicrophone();
+  if (HasFatalFailure()) return;
+  importSoundFile();
+  if (HasFatalFailure()) return;
+  screenshot("back-from-sound-editor");
+  ASSERT_EQ(cat->getSounds().size(), soundsBefore + 1) << "the imported sound is not the cat's";
+  EXPECT_EQ(cat->getSounds().back()->getName(), "drum.wav");
+  // The sound editor lists it when it opens again.
+  click("button", tr("Sound"));
+  ASSERT_TRUE(arrive("SoundEditorScene")) << screenName();
+  EXPECT_TRUE(showsText("drum.wav")) << "the sound editor does not list the imported sound\n" << report();
+  screenshot("sound-listed");
+  clickButton(screen()->getBackButton(), "Back");
+  ASSERT_TRUE(arrive("ProgrammingScene")) << screenName();
 
   FLOW_END();
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, EditorsFlowTest, ::testing::Values("en"),
+// A teacher's new work lists its backdrop: its scripts open from the list and
+// its picture in the backdrop editor, drawn in with every tool; OK brings the
+// programming scene back as it was left.
+TEST_P(EditorsFlowTest, TheBackdropEditorOfATeachersNewWorkDrawsWithEveryTool) {
+  setFlowName("backdrop-editor");
+  launchToHome("ren");
+  if (HasFatalFailure()) return;
+  becomeByGesture(tr("Teacher"));
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(until([&] { return dialogs().empty(); }, 5)) << report();
+  frames(20);
+  startNewWork("");
+  if (HasFatalFailure()) return;
+  // A grown-up opens a work in the role they choose.
+  if (until([&] { return static_cast<bool>(find("item", tr("Teacher"))); }, 3)) click("item", tr("Teacher"));
+  ASSERT_TRUE(arrive("ProgrammingScene")) << screenName() << "\n" << report();
+  PEProgramEditor* editor = scene()->editor;
+  for (PECharacter* character : editor->getCharacters()) {
+    if (character->isBackdrop()) backdrop = character;
+  }
+  ASSERT_NE(backdrop, nullptr);
+  ASSERT_NE(editor->getCharacterPicker()->getCharacterNode(backdrop), nullptr) << "a teacher's list without the backdrop";
+  screenshot("teachers-work");
+  openScripts(backdrop);
+  if (HasFatalFailure()) return;
+  screenshot("backdrop-code-view");
+  paintInEditor("backdrop");
+  if (HasFatalFailure()) return;
+  FLOW_END();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, EditorsFlowTest, ::testing::Values("en", "ja"),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace

@@ -48,6 +48,51 @@ PEBlock* shownBlock(PEBlockPickerLayer* palette, int kind, const std::vector<std
 
 class NewWorkFlowTest : public FlowTest {
  protected:
+  // Where the block's frame is drawn, in window pixels, in whichever layer
+  // holds its sprites now: the palette, the drag layer while it is carried,
+  // or the canvas.
+  Shown drawnFrame(PEBlock* block) const {
+    engine::Node* frame = block->getSprite(PEBlock::FRAME_SPRITE);
+    if (frame == nullptr || frame->getParent() == nullptr) return {};
+    const engine::Rect box = frame->getBoundingBox();
+    const Vec2 a = input->nodePixels(frame->getParent(), box.origin);
+    const Vec2 b = input->nodePixels(frame->getParent(), Vec2(box.getMaxX(), box.getMaxY()));
+    Shown s;
+    s.node = frame;
+    s.kind = "block";
+    s.left = std::min(a.x, b.x);
+    s.top = std::min(a.y, b.y);
+    s.width = std::abs(b.x - a.x);
+    s.height = std::abs(b.y - a.y);
+    return s;
+  }
+  // The point pressed on a palette block, as a share of its drawn frame: the
+  // copy is drawn at the canvas's scale, which need not be the palette's.
+  Vec2 pressedShare(PEBlock* block, const Vec2& pressed) const {
+    const Shown frame = drawnFrame(block);
+    EXPECT_TRUE(frame) << block->getName() << " is not drawn in the palette";
+    if (!frame) return Vec2::ZERO;
+    return Vec2((pressed.x - frame.left) / frame.width, (pressed.y - frame.top) / frame.height);
+  }
+  // The same share of another drawn frame, in window pixels.
+  static Vec2 pressedOn(const Shown& frame, const Vec2& share) {
+    return Vec2(frame.left + share.x * frame.width, frame.top + share.y * frame.height);
+  }
+  // The card of My stuff that shows the work's name: the largest button
+  // round the name's label.
+  Shown cardOf(const std::string& name) const {
+    const Shown label = find("label", name);
+    Shown card;
+    if (!label) return card;
+    const Vec2 c = label.centre();
+    for (const Shown& s : shown()) {
+      if (s.kind == "button" && s.enabled && c.x > s.left && c.x < s.left + s.width && c.y > s.top &&
+          c.y < s.top + s.height && s.width * s.height > card.width * card.height) {
+        card = s;
+      }
+    }
+    return card;
+  }
   // The texts of the labels drawn on the block, left to right.
   std::vector<std::string> textsOn(PEBlock* block) const {
     const Vec2 topLeft = input->toPixels(blockPoint(block, Vec2::ZERO));
@@ -103,8 +148,10 @@ TEST_P(NewWorkFlowTest, PaletteDragSnapEditUndoRedoPlaySaveListAndReopen) {
   PEBlock* hatInPalette = shownBlock(palette, static_cast<int>(PEBlockKind::LISTENER), {}, *input);
   ASSERT_NE(hatInPalette, nullptr) << "the palette offers no hat";
   const Shown canvas = describe(editor->getScriptsCanvas(), "canvas");
-  dragPixels(input->toPixels(blockPoint(hatInPalette, Vec2(9, -hatInPalette->getHeight() / 2))),
-             Vec2(canvas.left + canvas.width * 0.3f, canvas.top + canvas.height * 0.3f), 16);
+  const Vec2 hatStart = input->toPixels(blockPoint(hatInPalette, Vec2(9, -hatInPalette->getHeight() / 2)));
+  const Vec2 hatShare = pressedShare(hatInPalette, hatStart);
+  const Vec2 hatDrop(canvas.left + canvas.width * 0.3f, canvas.top + canvas.height * 0.3f);
+  dragPixels(hatStart, hatDrop, 16);
   frames(10);
   ASSERT_EQ(cat->getPrograms().size(), programsBefore + 1) << "the hat did not land on the canvas";
   PEBlock* hat = nullptr;
@@ -112,6 +159,8 @@ TEST_P(NewWorkFlowTest, PaletteDragSnapEditUndoRedoPlaySaveListAndReopen) {
     if (program->getName() == hatInPalette->getName()) hat = program;
   }
   ASSERT_NE(hat, nullptr);
+  // Dropped on the open canvas, the hat lies where it was let go.
+  EXPECT_LE(pressedOn(drawnFrame(hat), hatShare).distance(hatDrop), 3.0f) << "the hat lands away from the pointer";
   screenshot("hat");
 
   // Three commands out of the palette, each pressed near its left edge and
@@ -131,26 +180,50 @@ TEST_P(NewWorkFlowTest, PaletteDragSnapEditUndoRedoPlaySaveListAndReopen) {
     const Vec2 grip(9, -from->getHeight() / 2);
     const Vec2 start = input->toPixels(blockPoint(from, grip));
     const Vec2 target = input->toPixels(blockPoint(last, Vec2(grip.x, -last->getHeight() + grip.y)));
+    const Vec2 share = pressedShare(from, start);
+    // Carried in the drag layer, the pressed point stays under the pointer;
+    // near enough to snap, the copy is shown in place under the script,
+    // level with its blocks' left edge.
     float worst = 0;
+    float previewOff = 0;
+    int carried = 0;
     dragPixels(start, target, 16, [&](int step) {
-      if (step < 4 || editor->draggedChain == nullptr) return;
-      const Vec2 under = input->toPixels(blockPoint(editor->draggedChain, grip));
+      if (editor->draggedChain == nullptr) return;
+      const bool previewed = editor->previewChain != nullptr;
+      const Shown copy = drawnFrame(previewed ? editor->previewChain : editor->draggedChain);
+      ASSERT_TRUE(copy) << "the dragged copy is not drawn";
+      if (previewed) {
+        const Shown above = drawnFrame(last);
+        previewOff = std::max(previewOff, std::abs(copy.left - above.left));
+        EXPECT_GT(copy.top, above.top) << "the copy is shown in place above the script's last block";
+        EXPECT_LT(copy.top, above.top + above.height) << "the copy is shown in place apart from the script";
+        return;
+      }
+      ++carried;
       const Vec2 pointer = start + (target - start) * (static_cast<float>(step) / 16.0f);
-      worst = std::max(worst, under.distance(pointer));
+      worst = std::max(worst, pressedOn(copy, share).distance(pointer));
     });
     frames(10);
     screenshot("dragged-" + std::to_string(n + 1));
-    // PaletteDragWindowTest finds the pressed point under the pointer; this
-    // flow's reading of the dragged copy does not agree with it yet.
-    if (worst > 6) GTEST_SKIP() << metFaults() << "the flow's measure of the dragged copy strays " << worst << " pixels";
-    EXPECT_LE(worst, 6.0f) << from->getName() << ": the pressed point strays that many pixels from the pointer";
+    EXPECT_GE(carried, 8) << from->getName() << ": the copy was carried for too few moves";
+    EXPECT_LE(worst, 3.0f) << from->getName() << ": the pressed point strays that many pixels from the pointer";
+    EXPECT_LE(previewOff, 2.0f) << from->getName() << ": the copy shown in place is not level with the script";
     PEBlock* dropped = last->getNext();
     ASSERT_NE(dropped, nullptr) << from->getName() << " did not snap under the script";
     EXPECT_EQ(dropped->getName(), from->getName());
+    // Let go where it lands, the point pressed is still under the pointer.
+    const Shown landed = drawnFrame(dropped);
+    ASSERT_TRUE(landed) << from->getName() << " is not drawn where it landed";
+    EXPECT_LE(pressedOn(landed, share).distance(target), 3.0f) << from->getName() << " lands away from the pointer";
     dragged.push_back(from->getName());
   }
   std::vector<std::string> script;
-  for (PEBlock* b = hat->getNext(); b != nullptr; b = b->getNext()) script.push_back(b->getName());
+  // What the project file names each block by.
+  std::vector<std::string> calls;
+  for (PEBlock* b = hat->getNext(); b != nullptr; b = b->getNext()) {
+    script.push_back(b->getName());
+    calls.push_back(b->getCallName().empty() ? b->getName() : b->getCallName());
+  }
   EXPECT_EQ(script, dragged);
   EXPECT_EQ(cat->getPrograms().size(), programsBefore + 1) << "the blocks are one script";
 
@@ -158,7 +231,7 @@ TEST_P(NewWorkFlowTest, PaletteDragSnapEditUndoRedoPlaySaveListAndReopen) {
   PEBlock* command = nullptr;
   PEBlock* number = nullptr;
   for (PEBlock* b = hat->getNext(); b != nullptr && number == nullptr; b = b->getNext()) {
-    for (PEBlock* argument = b->getChildren(); argument != nullptr; argument = argument->getNext()) {
+    for (PEBlock* argument = b->getArgumentLine(); argument != nullptr; argument = argument->getNext()) {
       if (argument->getKind() == static_cast<int>(PEBlockKind::VALUE) && argument->getValue() != nullptr &&
           argument->getValue()->isNumber()) {
         command = b;
@@ -174,9 +247,12 @@ TEST_P(NewWorkFlowTest, PaletteDragSnapEditUndoRedoPlaySaveListAndReopen) {
   ASSERT_TRUE(until([&] { return !keys().empty(); }, 5)) << "no keyboard for the number\n" << report();
   frames(10);
   screenshot("number-keyboard");
+  // The old number rubbed out on the window's keyboard, the new one tapped
+  // on the on-screen keys.
   for (size_t i = 0; i < oldNumber.size() + 2; ++i) input->key(GLFW_KEY_BACKSPACE);
-  input->characters(U"25");
   frame();
+  click("key", "2");
+  click("key", "5");
   click("key", tr("OK"));
   ASSERT_TRUE(until([&] { return keys().empty(); }, 5)) << report();
   frames(10);
@@ -222,11 +298,13 @@ TEST_P(NewWorkFlowTest, PaletteDragSnapEditUndoRedoPlaySaveListAndReopen) {
   // there and opens with the same script.
   ASSERT_TRUE(arrive("HomeSceneMine")) << screenName();
   const std::string saved = readFile(app->getProjectJsonPath(folder));
-  for (const std::string& name : dragged) EXPECT_NE(saved.find("\"" + name + "\""), std::string::npos) << name;
+  for (const std::string& call : calls) EXPECT_NE(saved.find("\"call\":\"" + call + "\""), std::string::npos) << call;
   EXPECT_NE(saved.find("25"), std::string::npos) << "the changed number is not in the file";
   screenshot("my-stuff");
-  ASSERT_TRUE(until([&] { return static_cast<bool>(find("button", "project1")); }, 10)) << report();
-  click("button", "project1");
+  // The work's card: the picture above its name.
+  Shown card;
+  ASSERT_TRUE(until([&] { return static_cast<bool>(card = cardOf(japanese() ? "プロジェクト1" : "project1")); }, 10)) << report();
+  click(card);
   ASSERT_TRUE(arrive("ProgrammingScene")) << screenName();
   auto* again = dynamic_cast<ProgrammingScene*>(screen());
   ASSERT_NE(again, nullptr);

@@ -111,11 +111,24 @@ TEST_P(FirstStartFlowTest, ConsentTitleNicknameConfirmationLimitsHomeAndTheFirst
   ASSERT_TRUE(until([&] { return screenName() == "HomeScene"; })) << screenName();
   screenshot("home");
   ASSERT_TRUE(arrive("ProgrammingScene")) << screenName();
-  screenshot("first-lesson");
   auto* lesson = dynamic_cast<ProgrammingScene*>(screen());
   ASSERT_NE(lesson, nullptr);
   ASSERT_NE(lesson->project, nullptr);
   EXPECT_EQ(lesson->project->id, kFirstTutorialLesson);
+  // The lesson's hint opens by itself and stays readable beside Play.
+  ASSERT_FALSE(lesson->editor->description.empty());
+  const Shown hint = find("label", oneLine(lesson->editor->description));
+  ASSERT_TRUE(hint) << report();
+  frames(40);
+  screenshot("first-lesson");
+  const Shown hintNow = describe(hint.node, "label");
+  const Shown play = describe(lesson->getPlayButton(), "button");
+  EXPECT_TRUE(inWindow(Vec2(hintNow.left, hintNow.top)) &&
+              inWindow(Vec2(hintNow.left + hintNow.width - 1, hintNow.top + hintNow.height - 1)))
+      << "the hint runs out of the window";
+  const bool apart = hintNow.left + hintNow.width <= play.left || hintNow.top + hintNow.height <= play.top;
+  EXPECT_TRUE(apart) << "Play covers the hint: hint right " << hintNow.left + hintNow.width << ", Play left "
+                     << play.left;
 
   // Play: the cat speaks on the stage, and the lesson gives no stars before
   // the child has done what its hint asks.

@@ -25,6 +25,7 @@
 #include "ui/PEButton.h"
 #include "ui/PEClippingLayer.h"
 #include "ui/PELabel.h"
+#include "ui/PEMenu.h"
 #include "ui/PEScrollingLayer.h"
 #include "utils/PESpriteUtils.h"
 
@@ -285,7 +286,8 @@ void PEProgramEditor::initProgramLattice() {
 }
 
 void PEProgramEditor::initProgramNavigator() {
-  float rotation = 0;
+  // Right, down, left and up, whichever way the image itself points.
+  float rotation = PEMenu::kArrowImageTurn;
   for (int tag : kArrowTags) {
     engine::Node* arrow = imageScaled("program_icon_arrow.png", 16, 0);
     arrow->setTag(tag);
@@ -350,6 +352,9 @@ void PEProgramEditor::refreshRunLayout() {
 void PEProgramEditor::onEditorOpened_() {
   setEditingState(1);
   layoutMode = 1;
+  // The arrows were last laid out while the view slid in, when they hide:
+  // they show now for the blocks that lie outside the first view.
+  if (_scriptsCanvas) onScroll(_scriptsCanvas);
   if (runMode == RUN_PLAY && tapBlockToPlay == 0) {
     fillStage();
   } else if (runMode != RUN_STOPPED) {
@@ -358,6 +363,7 @@ void PEProgramEditor::onEditorOpened_() {
     fitStage(_scriptsCanvas->getContentSize());
   }
   _editorPanel->setPosition(0, 0);
+  if (_blockPicker) onScrollingLayerResized(_blockPicker->blocksArea);
   endLoadingDialog();
 }
 

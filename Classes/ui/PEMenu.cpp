@@ -24,9 +24,6 @@ namespace {
 constexpr uint8_t kDisabledOpacity = 60;
 constexpr int kFirstArrowTag = 1129;
 const engine::Vec2 kParked(-1000, -1000);
-// The arrow image points down; turned by this much it points right, so the
-// arrows' rotations of 0, 90, 180 and 270 degrees point right, down, left and up.
-constexpr float kArrowImageTurn = -90.0f;
 
 }  // namespace
 

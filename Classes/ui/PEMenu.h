@@ -24,6 +24,10 @@ class PEMenu : public engine::Menu, public PEScrollingLayerDelegate {
   // made but never shown.
   static constexpr int kArrowDownTag = 1130;
   static constexpr int kArrowUpTag = 1132;
+  // The arrow image points down; turned by this much it points right, so
+  // arrows turned by 0, 90, 180 and 270 degrees more point right, down, left
+  // and up.
+  static constexpr float kArrowImageTurn = -90.0f;
 
   // Null for an empty list. An item size of (0, 0) means 20 × 2 font sizes.
   static PEMenu* create(const std::vector<DialogMenuItem>& items, const engine::MenuItem::Callback& callback,

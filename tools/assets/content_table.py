@@ -218,7 +218,7 @@ LISTS = [
      words("What to know before you share", "シェアする まえに しっておくこと"), "orange",
      Archive("rules.zip", "rules-list.json", RULES_LESSON, "1")),
     ("samples", "SAMPLE", words("Samples", "サンプル"), words("Works to look at and change", "みて、かえて みよう"),
-     None, Archive("samples.zip", "samples-list.json", SAMPLES, "1")),
+     "blue", Archive("samples.zip", "samples-list.json", SAMPLES, "1")),
 ]
 
 
@@ -234,8 +234,10 @@ def catalogue():
             "unzip": [{"id": archive.projects[0].id, "zip": archive.zip, "json": archive.list,
                        "version": archive.version}],
         }
+        # The colour picks the list's card icon; only a course counts stars.
         if colour:
             entry["color"] = colour
+        if colour and kind == "COURSE":
             entry["stars"] = 3 * len(archive.projects)
         lists.append(entry)
     return lists

@@ -273,10 +273,24 @@ TEST_F(PEProgramEditorCanvasTest, ScrollingScalesTheDragLayerAndPlacesTheArrows)
   EXPECT_TRUE(left->isVisible());
   EXPECT_EQ(left->getPosition(), engine::Vec2(48, size.height / 2));
   EXPECT_FALSE(canvas()->getChildByTag(1129)->isVisible());
+  // The arrow image points down: each arrow is turned to point its own way,
+  // right, down, left and up.
+  const float turns[] = {270, 0, 90, 180};
+  for (int i = 0; i < 4; ++i) {
+    const float rotation = std::fmod(canvas()->getChildByTag(1129 + i)->getRotation() + 360.0f, 360.0f);
+    EXPECT_FLOAT_EQ(rotation, turns[i]) << 1129 + i;
+  }
 
   editor->onEditorClosed_();
   editor->drawProgramNavigator();
   for (int tag : {1129, 1130, 1131, 1132}) EXPECT_FALSE(canvas()->getChildByTag(tag)->isVisible()) << tag;
+
+  // Opened again on the view it kept, the arrow shows from the start, before
+  // any scroll.
+  openCodeView(cat);
+  EXPECT_EQ(canvas()->innerNode->getPositionX(), -100000);
+  EXPECT_TRUE(canvas()->getChildByTag(1131)->isVisible()) << "no arrow toward the blocks on opening";
+  EXPECT_FALSE(canvas()->getChildByTag(1129)->isVisible());
 }
 
 }  // namespace

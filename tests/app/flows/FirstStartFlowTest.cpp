@@ -10,6 +10,7 @@
 #include "editor/PEProgramEditor.h"
 #include "editor/ProgrammingScene.h"
 #include "projects/PEProjectRef.h"
+#include "ui/PEKeyboard.h"
 
 namespace flowtest {
 namespace {
@@ -66,6 +67,19 @@ TEST_P(FirstStartFlowTest, ConsentTitleNicknameConfirmationLimitsHomeAndTheFirst
   ASSERT_TRUE(until([&] { return !keys().empty(); }, 5)) << "no keyboard\n" << report();
   frames(30);
   screenshot("keyboard");
+  // With the keyboard up the screen rises just enough: the box rests on the
+  // keyboard and the heading stays inside the window.
+  {
+    const PEKeyboard* keyboard = PEKeyboard::getCurrent();
+    ASSERT_TRUE(keyboard != nullptr && keyboard->getPanel() != nullptr);
+    const Shown panel = describe(keyboard->getPanel(), "panel");
+    const Shown heading = find("label", tr("Choose a nickname"));
+    const Shown field = find("input", tr("Nickname"));
+    ASSERT_TRUE(heading && field) << report();
+    EXPECT_GE(heading.top, 0) << "the heading is pushed out of the window";
+    EXPECT_LE(field.top + field.height, panel.top + 2) << "the box is under the keyboard";
+    EXPECT_GE(field.top + field.height, panel.top - 8) << "the screen rose further than the box needs";
+  }
   // The keyboard of the language: letters in English, kana in Japanese.
   const std::vector<std::string> letters =
       japanese() ? std::vector<std::string>{"き", "た"} : std::vector<std::string>{"k", "i", "t", "a"};
@@ -97,11 +111,24 @@ TEST_P(FirstStartFlowTest, ConsentTitleNicknameConfirmationLimitsHomeAndTheFirst
   ASSERT_TRUE(until([&] { return screenName() == "HomeScene"; })) << screenName();
   screenshot("home");
   ASSERT_TRUE(arrive("ProgrammingScene")) << screenName();
-  screenshot("first-lesson");
   auto* lesson = dynamic_cast<ProgrammingScene*>(screen());
   ASSERT_NE(lesson, nullptr);
   ASSERT_NE(lesson->project, nullptr);
   EXPECT_EQ(lesson->project->id, kFirstTutorialLesson);
+  // The lesson's hint opens by itself and stays readable beside Play.
+  ASSERT_FALSE(lesson->editor->description.empty());
+  const Shown hint = find("label", oneLine(lesson->editor->description));
+  ASSERT_TRUE(hint) << report();
+  frames(40);
+  screenshot("first-lesson");
+  const Shown hintNow = describe(hint.node, "label");
+  const Shown play = describe(lesson->getPlayButton(), "button");
+  EXPECT_TRUE(inWindow(Vec2(hintNow.left, hintNow.top)) &&
+              inWindow(Vec2(hintNow.left + hintNow.width - 1, hintNow.top + hintNow.height - 1)))
+      << "the hint runs out of the window";
+  const bool apart = hintNow.left + hintNow.width <= play.left || hintNow.top + hintNow.height <= play.top;
+  EXPECT_TRUE(apart) << "Play covers the hint: hint right " << hintNow.left + hintNow.width << ", Play left "
+                     << play.left;
 
   // Play: the cat speaks on the stage, and the lesson gives no stars before
   // the child has done what its hint asks.

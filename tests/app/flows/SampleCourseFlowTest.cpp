@@ -5,6 +5,7 @@
 
 #include "editor/PEProgramEditor.h"
 #include "editor/ProgrammingScene.h"
+#include "settings/Settings.h"
 
 namespace flowtest {
 namespace {
@@ -19,12 +20,28 @@ class SampleCourseFlowTest : public FlowTest {
     return {};
   }
   // Once the grid or list `screen` shows its titles, its first is opened.
-  void openFirstOf(const std::string& screen, const std::string& shot) {
+  // `look` checks the screenshot before the tap.
+  void openFirstOf(const std::string& screen, const std::string& shot, const std::function<void()>& look = {}) {
     if (HasFatalFailure()) return;
     ASSERT_TRUE(arrive(screen)) << screenName();
     ASSERT_TRUE(until([&] { return static_cast<bool>(firstTitled()); }, 10)) << report();
+    frames(5);
     screenshot(shot);
+    if (look) look();
+    if (HasFatalFailure()) return;
     click(firstTitled());
+  }
+  // Every card of the lists of `type` shows its picture under its title band.
+  void expectListCardsPictured(int type) {
+    for (const SelectorInfo& list : Settings::getInstance()->getSelectors()) {
+      if (list.type != type) continue;
+      const Shown card = find("button", list.title);
+      ASSERT_TRUE(card) << list.name << "\n" << report();
+      Shown body = card;
+      body.top = card.top + card.height * 0.3f;
+      body.height = card.height * 0.65f;
+      EXPECT_GT(colouredPixels(body), 200) << "the card of " << list.name << " shows no picture";
+    }
   }
   // The open work plays: its run starts, it stops; back leaves it for the
   // list it came from.
@@ -55,7 +72,7 @@ TEST_P(SampleCourseFlowTest, ASampleAndACourseOpenPlayAndAreLeft) {
   if (HasFatalFailure()) return;
   // A sample: its group in the grid, the group's first work.
   click("button", tr("Put together"));
-  openFirstOf("HomeSceneSample", "samples");
+  openFirstOf("HomeSceneSample", "samples", [&] { expectListCardsPictured(SAMPLE); });
   openFirstOf("HomeSceneSampleProject", "sample-list");
   playStopAndLeave("sample", "HomeSceneSampleProject");
   if (HasFatalFailure()) return;
@@ -68,7 +85,7 @@ TEST_P(SampleCourseFlowTest, ASampleAndACourseOpenPlayAndAreLeft) {
   }
   ASSERT_TRUE(arrive("HomeScene")) << screenName();
   click("button", tr("Rewards"));
-  openFirstOf("HomeSceneCourse", "courses");
+  openFirstOf("HomeSceneCourse", "courses", [&] { expectListCardsPictured(COURSE); });
   openFirstOf("HomeSceneCourseProject", "lessons");
   playStopAndLeave("lesson", "HomeSceneCourseProject");
 }

@@ -3,20 +3,19 @@
 // remix, the work sent to a file the save panel names, the remix deleted, and
 // a backup of the work brought back over a later change. Each step is checked
 // on the list's tiles and in the files of the works.
-#include "app/flows/FlowFixture.h"
-
 #include <algorithm>
 
+#include "app/flows/FlowFixture.h"
 #include "editor/PEProgramEditor.h"
-#include "engine/2d/Sprite.h"
 #include "editor/ProgrammingScene.h"
+#include "engine/2d/Sprite.h"
 #include "projects/PEProjectRef.h"
-#include "translation/I18nFormat.h"
 #include "selectors/HomeProjectSelectorMine.h"
 #include "stage/PECharacter.h"
 #include "stage/PEInstance.h"
 #include "support/StandInCamera.h"
 #include "support/TestEnvironment.h"
+#include "translation/I18nFormat.h"
 
 namespace flowtest {
 namespace {
@@ -67,8 +66,8 @@ class MyStuffFlowTest : public FlowTest {
     Shown gear;
     if (!tile) return gear;
     for (const Shown& s : shownIn(tile.node)) {
-      if (s.kind == "button" && s.node != tile.node && s.node->getUserObject() == tile.node->getUserObject() &&
-          (!gear || s.left > gear.left)) {
+      if (s.kind == "button" && s.node != tile.node &&
+          s.node->getUserObject() == tile.node->getUserObject() && (!gear || s.left > gear.left)) {
         gear = s;
       }
     }
@@ -113,7 +112,8 @@ class MyStuffFlowTest : public FlowTest {
           PEDialogBox* box = dialogs().back();
           if (box->titleLabel == nullptr || box->titleLabel->getString() != title) return false;
           for (const Shown& s : shownIn(box)) {
-            if (s.kind == "label" && s.node != box->titleLabel && s.text != "OK" && message.empty()) message = s.text;
+            if (s.kind == "label" && s.node != box->titleLabel && s.text != "OK" && message.empty())
+              message = s.text;
           }
           return !message.empty();
         },
@@ -159,7 +159,9 @@ class MyStuffFlowTest : public FlowTest {
   }
 
   std::string listFile() const { return readFile(app->getSelectorJsonPath(kOwnWorks)); }
-  std::string projectFile(int id) const { return readFile(app->getProjectJsonPath(app->getProjectFolder(id, kOwnWorks))); }
+  std::string projectFile(int id) const {
+    return readFile(app->getProjectJsonPath(app->getProjectFolder(id, kOwnWorks)));
+  }
 };
 
 TEST_P(MyStuffFlowTest, RenameCopyExportRemoveAndRestoreFromTheWorksMenu) {
@@ -182,7 +184,8 @@ TEST_P(MyStuffFlowTest, RenameCopyExportRemoveAndRestoreFromTheWorksMenu) {
   // The cat moved on the stage: a work left untouched is not kept.
   PEInstance* cat = nullptr;
   for (PECharacter* character : scene->editor->getCharacters()) {
-    if (!character->isBackdrop() && !character->getInstances().empty()) cat = *character->getInstances().begin();
+    if (!character->isBackdrop() && !character->getInstances().empty())
+      cat = *character->getInstances().begin();
   }
   ASSERT_NE(cat, nullptr) << "a new work without its cat";
   ASSERT_NE(cat->getSprite(), nullptr);
@@ -217,7 +220,8 @@ TEST_P(MyStuffFlowTest, RenameCopyExportRemoveAndRestoreFromTheWorksMenu) {
   EXPECT_EQ(done(tr("Save"), "title-done"), oneLine(tr("Update: done") + "\n" + title));
   EXPECT_TRUE(tileOf(title)) << "the tile does not show the new title\n" << report();
   EXPECT_FALSE(tileOf(first)) << "the tile still shows the old title";
-  EXPECT_NE(projectFile(id).find("\"" + title + "\""), std::string::npos) << "the title is not in the work's file";
+  EXPECT_NE(projectFile(id).find("\"" + title + "\""), std::string::npos)
+      << "the title is not in the work's file";
   EXPECT_NE(listFile().find("\"" + title + "\""), std::string::npos) << "the title is not in the list's file";
   screenshot("renamed");
 
@@ -228,25 +232,29 @@ TEST_P(MyStuffFlowTest, RenameCopyExportRemoveAndRestoreFromTheWorksMenu) {
   frames(20);
   screenshot("remix-dialog");
   const std::string remix = I18N::format(tr("Remix of %s1").c_str(), title.c_str());
-  EXPECT_TRUE(find("input", remix, true)) << "the remix dialog does not offer \"" << remix << "\"\n" << report();
+  EXPECT_TRUE(find("input", remix, true)) << "the remix dialog does not offer \"" << remix << "\"\n"
+                                          << report();
   press(tr("OK"));
   if (HasFatalFailure()) return;
   const std::string remixed = done(tr("Remix"), "remix-done");
   EXPECT_NE(remixed.find(remix), std::string::npos) << remixed;
-  ASSERT_TRUE(until([&] { return static_cast<bool>(tileOf(remix)); }, 10)) << "the remix is not listed\n" << report();
+  ASSERT_TRUE(until([&] { return static_cast<bool>(tileOf(remix)); }, 10)) << "the remix is not listed\n"
+                                                                           << report();
   EXPECT_TRUE(tileOf(title)) << "the work is gone from the list";
   PEProjectRef* copy = workNamed(remix);
   ASSERT_NE(copy, nullptr);
   const int copyId = copy->id;
   EXPECT_NE(copyId, id);
-  EXPECT_NE(projectFile(copyId).find("\"" + remix + "\""), std::string::npos) << "the remix's file has not its name";
+  EXPECT_NE(projectFile(copyId).find("\"" + remix + "\""), std::string::npos)
+      << "the remix's file has not its name";
   EXPECT_NE(listFile().find("\"" + remix + "\""), std::string::npos) << "the remix is not in the list's file";
   screenshot("remixed");
 
   // Sent: the save panel names the file, the archive lands there.
   choose(title, tr("Send"));
   if (HasFatalFailure()) return;
-  ASSERT_TRUE(until([&] { return std::filesystem::exists(exported); }, 20)) << "nothing was sent\n" << report();
+  ASSERT_TRUE(until([&] { return std::filesystem::exists(exported); }, 20)) << "nothing was sent\n"
+                                                                            << report();
   EXPECT_EQ(done(tr("Send"), "sent"), oneLine(tr("Send: done") + "\n" + title));
   EXPECT_EQ(readFile(exported).substr(0, 2), "PK") << "the sent file is no archive";
 
@@ -258,8 +266,10 @@ TEST_P(MyStuffFlowTest, RenameCopyExportRemoveAndRestoreFromTheWorksMenu) {
   EXPECT_EQ(done(tr("Delete"), "deleted"), oneLine(tr("Delete: done") + "\n" + remix));
   ASSERT_TRUE(until([&] { return !tileOf(remix); }, 10)) << "the remix is still listed\n" << report();
   EXPECT_TRUE(tileOf(title)) << "the work went with its remix";
-  EXPECT_FALSE(std::filesystem::exists(app->getProjectFolder(copyId, kOwnWorks))) << "the remix's folder is left";
-  EXPECT_EQ(listFile().find("\"" + remix + "\""), std::string::npos) << "the remix is still in the list's file";
+  EXPECT_FALSE(std::filesystem::exists(app->getProjectFolder(copyId, kOwnWorks)))
+      << "the remix's folder is left";
+  EXPECT_EQ(listFile().find("\"" + remix + "\""), std::string::npos)
+      << "the remix is still in the list's file";
   screenshot("after-delete");
 
   // A backup, a description written after it, and the backup brought back:
@@ -278,7 +288,8 @@ TEST_P(MyStuffFlowTest, RenameCopyExportRemoveAndRestoreFromTheWorksMenu) {
   press(tr("OK"));
   if (HasFatalFailure()) return;
   EXPECT_EQ(done(tr("Save"), "description-done"), tr("Update: done"));
-  EXPECT_NE(projectFile(id).find(description), std::string::npos) << "the description is not in the work's file";
+  EXPECT_NE(projectFile(id).find(description), std::string::npos)
+      << "the description is not in the work's file";
   choose(title, tr("Restore last backup"), "restore-menu");
   if (HasFatalFailure()) return;
   press(tr("Yes"), "restore-question");
@@ -290,7 +301,8 @@ TEST_P(MyStuffFlowTest, RenameCopyExportRemoveAndRestoreFromTheWorksMenu) {
   EXPECT_EQ(projectFile(id).find(description), std::string::npos) << "the restore left the later description";
   choose(title, tr("Edit description"));
   if (HasFatalFailure()) return;
-  ASSERT_TRUE(until([&] { return !dialogs().empty() && static_cast<bool>(find("input", tr("Description"), true)); }, 5))
+  ASSERT_TRUE(until(
+      [&] { return !dialogs().empty() && static_cast<bool>(find("input", tr("Description"), true)); }, 5))
       << "the description shows after the restore\n"
       << report();
   screenshot("description-after-restore");

@@ -9,6 +9,7 @@
 #include "editor/PEProgramEditor.h"
 #include "editor/ProgrammingScene.h"
 #include "engine/2d/Sprite.h"
+#include "platform/FileServices.h"
 #include "projects/PEProjectRef.h"
 #include "selectors/HomeProjectSelectorMine.h"
 #include "stage/PECharacter.h"
@@ -27,6 +28,7 @@ class MyStuffFlowTest : public FlowTest {
   void TearDown() override {
     ::unsetenv("HALCY_SAVE_PANEL");
     ::unsetenv("SAVE_TO");
+    ::unsetenv("PANEL_ARGUMENTS");
     FlowTest::TearDown();
   }
 
@@ -169,6 +171,8 @@ TEST_P(MyStuffFlowTest, RenameCopyExportRemoveAndRestoreFromTheWorksMenu) {
   const std::string panel = halcytest::makeTemporaryFolder("panel");
   const std::string exported = panel + "sent.halcyproj";
   ::setenv("SAVE_TO", exported.c_str(), 1);
+  ::setenv("PANEL_ARGUMENTS", (panel + "asked").c_str(), 1);
+  std::filesystem::create_directories(platform::documentsDirectory());
   ::setenv("HALCY_SAVE_PANEL", halcytest::writeStandInPanel(panel, "SAVE_TO", "SAVE_STATUS").c_str(), 1);
 
   // A new work, made and left: My stuff lists it.
@@ -257,6 +261,17 @@ TEST_P(MyStuffFlowTest, RenameCopyExportRemoveAndRestoreFromTheWorksMenu) {
                                                                             << report();
   EXPECT_EQ(done(tr("Send"), "sent"), oneLine(tr("Send: done") + "\n" + title));
   EXPECT_EQ(readFile(exported).substr(0, 2), "PK") << "the sent file is no archive";
+  // The panel opened on the user's documents, not where the process runs,
+  // with the work's title in the name it proposes.
+  const std::string asked = readFile(panel + "asked");
+  const size_t proposed = asked.find("--filename=");
+  ASSERT_NE(proposed, std::string::npos) << asked;
+  const std::string proposedPath = asked.substr(proposed + 11, asked.find('\n', proposed) - proposed - 11);
+  EXPECT_EQ(std::filesystem::path(proposedPath).parent_path(),
+            std::filesystem::path(platform::documentsDirectory()))
+      << proposedPath;
+  EXPECT_NE(std::filesystem::path(proposedPath).filename().string().find(title), std::string::npos)
+      << proposedPath;
 
   // The remix deleted, after the question.
   choose(remix, tr("Delete"));

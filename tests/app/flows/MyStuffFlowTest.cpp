@@ -240,8 +240,9 @@ TEST_P(MyStuffFlowTest, RenameCopyExportRemoveAndRestoreFromTheWorksMenu) {
                                           << report();
   press(tr("OK"));
   if (HasFatalFailure()) return;
-  const std::string remixed = done(tr("Remix"), "remix-done");
-  EXPECT_NE(remixed.find(remix), std::string::npos) << remixed;
+  // The done message names the list as the home menu and the list's tab do.
+  EXPECT_EQ(done(tr("Remix"), "remix-done"),
+            oneLine(tr("Remix: done") + "\n" + tr("My stuff") + " > " + remix));
   ASSERT_TRUE(until([&] { return static_cast<bool>(tileOf(remix)); }, 10)) << "the remix is not listed\n"
                                                                            << report();
   EXPECT_TRUE(tileOf(title)) << "the work is gone from the list";

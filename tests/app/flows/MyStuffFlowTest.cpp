@@ -160,6 +160,15 @@ class MyStuffFlowTest : public FlowTest {
     frames(10);
   }
 
+  // The work left by the editor's back button, for the list named.
+  void leaveFor(ProgrammingScene* scene, const std::string& list) {
+    for (int i = 0; i < 3 && screenName() == "ProgrammingScene"; ++i) {
+      clickButton(scene->getBackButton(), "Back");
+      frames(20);
+    }
+    ASSERT_TRUE(arrive(list)) << screenName();
+  }
+
   std::string listFile() const { return readFile(app->getSelectorJsonPath(kOwnWorks)); }
   std::string projectFile(int id) const {
     return readFile(app->getProjectJsonPath(app->getProjectFolder(id, kOwnWorks)));
@@ -201,11 +210,8 @@ TEST_P(MyStuffFlowTest, RenameCopyExportRemoveAndRestoreFromTheWorksMenu) {
   EXPECT_NE(cat->getSprite()->getParent()->convertToWorldSpace(cat->getSprite()->getPosition()), before)
       << "the cat does not move on the stage";
   screenshot("cat-moved");
-  for (int i = 0; i < 3 && screenName() == "ProgrammingScene"; ++i) {
-    clickButton(scene->getBackButton(), "Back");
-    frames(20);
-  }
-  ASSERT_TRUE(arrive("HomeSceneMine")) << screenName();
+  leaveFor(scene, "HomeSceneMine");
+  if (HasFatalFailure()) return;
   const bool listed = until([&] { return static_cast<bool>(tileOf(first)); }, 10);
   screenshot("my-stuff");
   ASSERT_TRUE(listed) << first << "\n" << report();
@@ -228,6 +234,17 @@ TEST_P(MyStuffFlowTest, RenameCopyExportRemoveAndRestoreFromTheWorksMenu) {
       << "the title is not in the work's file";
   EXPECT_NE(listFile().find("\"" + title + "\""), std::string::npos) << "the title is not in the list's file";
   screenshot("renamed");
+  // The work opens under its new title, and back leads to the list again.
+  click(tileOf(title));
+  ASSERT_TRUE(arrive("ProgrammingScene")) << screenName();
+  auto* renamed = dynamic_cast<ProgrammingScene*>(screen());
+  ASSERT_NE(renamed, nullptr);
+  EXPECT_EQ(renamed->project->id, id);
+  EXPECT_TRUE(showsText(title)) << "the editor does not show the new title\n" << report();
+  screenshot("renamed-opened");
+  leaveFor(renamed, "HomeSceneMine");
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(until([&] { return static_cast<bool>(tileOf(title)); }, 10)) << report();
 
   // A remix, under the name the dialog offers.
   choose(title, tr("Remix"));

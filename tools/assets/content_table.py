@@ -212,7 +212,7 @@ LISTS = [
     ("tutorial", "COURSE", words("First steps", "はじめの いっぽ"),
      words("Make the cat say hello, walk and play.", "ねこを しゃべらせて、あるかせて、あそぼう。"), "green",
      Archive("tutorial.zip", "tutorial-list.json", TUTORIAL, "1")),
-    ("projects", "MINE", words("My Works", "マイ作品"), words("Works you made", "自分でつくった作品"), None,
+    ("projects", "MINE", words("My stuff", "じぶんの作品"), words("Works you made", "自分でつくった作品"), None,
      Archive("templates.zip", "templates-list.json", TEMPLATES, "1")),
     ("projects1", "COURSE", words("Sharing rules", "シェアの やくそく"),
      words("What to know before you share", "シェアする まえに しっておくこと"), "orange",

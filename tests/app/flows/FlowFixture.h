@@ -199,7 +199,8 @@ class FlowTest : public ::testing::TestWithParam<std::string> {
 
   // From the home menu: "New work", and the first work of the list it opens
   // (the plain new work; the works' names come with the shipped works, in the
-  // language of the desktop). Photographed as `shot` once the list has slid in.
+  // language the application speaks). Photographed as `shot` once the list
+  // has slid in.
   void startNewWork(const std::string& shot) {
     click("button", tr("New work"));
     std::vector<Shown> starts;
@@ -214,7 +215,8 @@ class FlowTest : public ::testing::TestWithParam<std::string> {
     frames(40);
     listStarts();
     if (!shot.empty()) screenshot(shot);
-    EXPECT_EQ(starts[0].text, language() == "ja" ? "あたらしい さくひん" : "New work");
+    const bool japaneseNow = app->getLanguage() == engine::LanguageType::JAPANESE;
+    EXPECT_EQ(starts[0].text, japaneseNow ? "あたらしい さくひん" : "New work");
     click(starts[0]);
   }
 

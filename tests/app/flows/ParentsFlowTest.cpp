@@ -1,36 +1,28 @@
-// A parent's flow from the home menu: the parents' menu, the language
-// switched to Japanese (the menu speaks it at once), and the limits page with
-// a daily limit of 60 minutes typed in.
+// A parent's flow from the home menu: the parents' menu, the limits page with
+// a daily limit of 60 minutes typed on its own keys, then the language
+// switched to the other one (Japanese from an English desktop, English from a
+// Japanese one): the menu speaks it at once, and so do the home menu, its New
+// work list and the work made from it.
 #include "app/flows/FlowFixture.h"
-
+#include "editor/ProgrammingScene.h"
 #include "online/PEUser.h"
+#include "projects/PEProjectRef.h"
 
 namespace flowtest {
 namespace {
 
 using ParentsFlowTest = FlowTest;
 
-TEST_P(ParentsFlowTest, LanguageThenADailyLimitOfSixtyMinutes) {
+TEST_P(ParentsFlowTest, ADailyLimitOfSixtyMinutesThenTheOtherLanguageEverywhere) {
   setFlowName("parents");
-  launchToHome("mio");
+  launchToHome(japanese() ? "みお" : "mio");
   if (HasFatalFailure()) return;
   click("button", tr("Parents") + " " + tr("Teachers"));
   ASSERT_TRUE(arrive("SettingScene")) << screenName();
   screenshot("parents-menu");
 
-  // The language first: Japanese, and the menu speaks it at once.
-  click("item", tr("Language"));
-  frames(30);
-  screenshot("language-menu");
-  click("item", "日本語");
-  until([&] { return app->getLanguage() == engine::LanguageType::JAPANESE; }, 5);
-  frames(40);
-  EXPECT_EQ(app->getLanguage(), engine::LanguageType::JAPANESE);
-  EXPECT_TRUE(find("item", tr("Settings"))) << "the menu does not speak Japanese\n" << report();
-  EXPECT_NE(tr("Settings"), "Settings") << "no Japanese catalogue";
-  screenshot("japanese-menu");
-
-  // The limits page: minutes typed into the daily limit box.
+  // The limits page, in the desktop's language: minutes typed into the daily
+  // limit box on the keys the page shows.
   click("item", tr("Settings"));
   ASSERT_TRUE(arrive("SettingSceneLimit")) << screenName();
   screenshot("limits");
@@ -55,9 +47,43 @@ TEST_P(ParentsFlowTest, LanguageThenADailyLimitOfSixtyMinutes) {
   ASSERT_TRUE(arrive("SettingScene")) << screenName();
   EXPECT_EQ(app->getCurrentUser()->getTimeOverInSec(), 60 * 60);
   EXPECT_EQ(app->getCurrentUser()->getTimeOverText(), "60");
+
+  // The other language, and the menu speaks it at once.
+  const std::string settingsBefore = tr("Settings");
+  const engine::LanguageType other =
+      japanese() ? engine::LanguageType::ENGLISH : engine::LanguageType::JAPANESE;
+  click("item", tr("Language"));
+  frames(30);
+  screenshot("language-menu");
+  click("item", japanese() ? "English" : "日本語");
+  until([&] { return app->getLanguage() == other; }, 5);
+  frames(40);
+  ASSERT_EQ(app->getLanguage(), other);
+  EXPECT_NE(tr("Settings"), settingsBefore) << "the catalogue did not change";
+  EXPECT_TRUE(find("item", tr("Settings"))) << "the menu does not speak the new language\n" << report();
+  EXPECT_FALSE(find("item", settingsBefore)) << "the menu still speaks the old language\n" << report();
+  screenshot("menu-in-the-other-language");
+
+  // The home menu, its New work list and the work made from it speak it too.
+  clickButton(screen()->getBackButton(), "Back");
+  ASSERT_TRUE(arrive("HomeScene")) << screenName();
+  ASSERT_TRUE(until([&] { return dialogs().empty(); }, 10)) << report();
+  for (const char* tile : {"New work", "My stuff", "Put together", "Rewards"}) {
+    EXPECT_TRUE(find("button", tr(tile))) << "the home menu has no \"" << tr(tile) << "\"\n" << report();
+  }
+  screenshot("home-in-the-other-language");
+  startNewWork("new-work-in-the-other-language");
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(arrive("ProgrammingScene")) << screenName();
+  auto* scene = dynamic_cast<ProgrammingScene*>(screen());
+  ASSERT_NE(scene, nullptr);
+  const std::string name = scene->project->getName("");
+  EXPECT_EQ(name, japanese() ? "project1" : "プロジェクト1");
+  EXPECT_TRUE(showsText(name)) << "the editor does not show the work's name\n" << report();
+  screenshot("editor-in-the-other-language");
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, ParentsFlowTest, ::testing::Values("en"),
+INSTANTIATE_TEST_SUITE_P(Languages, ParentsFlowTest, ::testing::Values("en", "ja"),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace

@@ -1,8 +1,9 @@
 // The daily limit reached: a student with a limit of 60 minutes (as the
-// parents' page sets it), the language switched to Japanese in the parents'
-// menu, a work made; the developer page (the title screen's mascot gesture)
-// sets the clock; the child's works give way to the time-over screen, whose
-// Quit ends the run.
+// parents' page sets it), the language switched to the other one in the
+// parents' menu (Japanese from an English desktop, English from a Japanese
+// one); the developer page (the title screen's mascot gesture) sets the
+// clock; the child's works give way to the time-over screen, whose Quit ends
+// the run; a restart keeps the player, the language and the limit.
 
 #include <ctime>
 
@@ -10,11 +11,11 @@
 #include "editor/ProgrammingScene.h"
 #include "online/PEUsageManager.h"
 #include "online/PEUser.h"
-#include "utils/PETimeUtils.h"
-#include "shell/WelcomeStartScene.h"
 #include "projects/PEProjectRef.h"
+#include "shell/WelcomeStartScene.h"
 #include "support/RunAgain.h"
 #include "support/TestEnvironment.h"
+#include "utils/PETimeUtils.h"
 
 namespace flowtest {
 namespace {
@@ -24,7 +25,14 @@ constexpr int kMascotTag = WelcomeStartScene::kMascotTag;
 
 constexpr const char* kFoldersVariable = "HALCY_FLOW_FOLDERS";
 
-using TimeOverFlowTest = FlowTest;
+class TimeOverFlowTest : public FlowTest {
+ protected:
+  // The language the flow chooses in the parents' menu: the other one than
+  // the desktop's.
+  engine::LanguageType chosenLanguage() const {
+    return japanese() ? engine::LanguageType::ENGLISH : engine::LanguageType::JAPANESE;
+  }
+};
 
 // The test process's own executable run again for the tests the filter
 // names, on the folders below `root`; its exit status, -1 when it did not
@@ -67,7 +75,8 @@ TEST_P(TimeOverFlowTest, TheLimitReachedShowsTimeOverWhoseQuitEndsTheRun) {
 
   // The developer page: the mascots tapped in its order, the clock set.
   for (int mascot : {6, 0, 6, 0, 3, 3, 6, 0}) {
-    clickButton(dynamic_cast<PEButton*>(screen()->getContentLayer()->getChildByTag(kMascotTag + mascot)), "mascot");
+    clickButton(dynamic_cast<PEButton*>(screen()->getContentLayer()->getChildByTag(kMascotTag + mascot)),
+                "mascot");
     if (HasFatalFailure()) return;
   }
   ASSERT_TRUE(arrive("SettingSceneDevelop")) << screenName();
@@ -76,6 +85,13 @@ TEST_P(TimeOverFlowTest, TheLimitReachedShowsTimeOverWhoseQuitEndsTheRun) {
   ASSERT_TRUE(clock) << report();
   click(clock);
   ASSERT_TRUE(until([&] { return !keys().empty(); }, 5)) << report();
+  frames(20);
+  screenshot("developer-keyboard");
+  // The digits are on the number keys where the keyboard opens on letters.
+  if (!find("key", "2")) {
+    click(keyOfKind(PEKeyboardButton::NUMBER));
+    frames(10);
+  }
   for (const char* c = mock; *c != '\0'; ++c) {
     click("key", std::string(1, *c));
     if (HasFatalFailure()) return;
@@ -95,13 +111,13 @@ TEST_P(TimeOverFlowTest, TheLimitReachedShowsTimeOverWhoseQuitEndsTheRun) {
   // The home menu asks nothing; the child's works are a screen of play.
   ASSERT_TRUE(arrive("HomeScene")) << screenName();
   ASSERT_TRUE(until([&] { return dialogs().empty(); }, 10)) << report();
-  // The language, from the parents' menu.
+  // The other language, from the parents' menu.
   click("button", tr("Parents") + " " + tr("Teachers"));
   ASSERT_TRUE(arrive("SettingScene")) << screenName();
   click("item", tr("Language"));
   frames(30);
-  click("item", "日本語");
-  ASSERT_TRUE(until([&] { return app->getLanguage() == engine::LanguageType::JAPANESE; }, 5));
+  click("item", japanese() ? "English" : "日本語");
+  ASSERT_TRUE(until([&] { return app->getLanguage() == chosenLanguage(); }, 5));
   frames(20);
   clickButton(screen()->getBackButton(), "Back");
   ASSERT_TRUE(arrive("HomeScene")) << screenName();
@@ -134,18 +150,19 @@ TEST_P(TimeOverFlowTest, DISABLED_ARestartKeepsThePlayerTheLanguageAndTheLimit) 
   ::setenv("XDG_CACHE_HOME", (std::string(folders) + "cache").c_str(), 1);
   ::setenv("XDG_CONFIG_HOME", (std::string(folders) + "config").c_str(), 1);
   ASSERT_TRUE(launch());
-  EXPECT_EQ(app->getLanguage(), engine::LanguageType::JAPANESE) << "the language chosen in the parents' menu";
+  EXPECT_EQ(app->getLanguage(), chosenLanguage()) << "the language chosen in the parents' menu";
   // The title screen: the terms were agreed to.
   ASSERT_TRUE(arrive("WelcomeStartScene")) << screenName();
   screenshot("title");
   click(find("label", tr("Touch the screen to start!")));
   ASSERT_TRUE(arrive("WelcomeExistingPlayerScene")) << screenName();
-  ASSERT_TRUE(until([&] { return static_cast<bool>(find("button", kPlayer)); }, 10)) << "the player\n" << report();
+  ASSERT_TRUE(until([&] { return static_cast<bool>(find("button", kPlayer)); }, 10)) << "the player\n"
+                                                                                     << report();
   screenshot("players");
   EXPECT_EQ(app->getUser(kPlayer)->getTimeOverInSec(), 60 * 60) << "the limit";
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, TimeOverFlowTest, ::testing::Values("en"),
+INSTANTIATE_TEST_SUITE_P(Languages, TimeOverFlowTest, ::testing::Values("en", "ja"),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace

@@ -8,7 +8,7 @@ namespace {
 using Pointer = PEArgumentReadingBuiltins::Pointer;
 using Operands = PEArgumentReadingBuiltins::Operands;
 
-enum class Kind : uint8_t { READER, PLAIN };
+enum class Kind : uint8_t { READER, ASSIGNMENT, PLAIN };
 
 struct Noted {
   Kind kind;
@@ -41,13 +41,23 @@ PEArgumentReadingBuiltins::Pointer PEArgumentReadingBuiltins::reader(Pointer fun
   return note(function, Kind::READER, handing, operands);
 }
 
+PEArgumentReadingBuiltins::Pointer PEArgumentReadingBuiltins::assignment(Pointer function) {
+  return note(function, Kind::ASSIGNMENT);
+}
+
 PEArgumentReadingBuiltins::Pointer PEArgumentReadingBuiltins::plain(Pointer function) {
   return note(function, Kind::PLAIN);
 }
 
+bool PEArgumentReadingBuiltins::changesNothing(Pointer fusable) {
+  if (fusable == nullptr) return false;
+  const auto entry = noted().find(fusable);
+  return entry != noted().end() && entry->second.kind == Kind::READER;
+}
+
 PEArgumentReadingBuiltins::Pointer PEArgumentReadingBuiltins::find(const PEBuiltinFunction& function) {
   const auto entry = noted().find(function.pointer());
-  return entry != noted().end() && entry->second.kind == Kind::READER ? entry->first : nullptr;
+  return entry != noted().end() && entry->second.kind != Kind::PLAIN ? entry->first : nullptr;
 }
 
 PEArgumentReadingBuiltins::Pointer PEArgumentReadingBuiltins::findFusable(const PEBuiltinFunction& function) {

@@ -2,8 +2,8 @@
 // registration, in two kinds.
 //
 // Readers only read their arguments while they run and keep none of them:
-// the operators and the assignments, which write their target through the
-// instance. A scalar variable read into the argument list of one of these is
+// the operators, which change nothing, and the assignments, which write
+// their target through the instance. A scalar variable read into the argument list of one of these is
 // handed over as the variable itself, with no copy, since nothing can tell
 // the two apart (the frame still makes the copy should the variable change
 // before the call). Any other built-in gets copies.
@@ -53,8 +53,15 @@ class PEArgumentReadingBuiltins {
   static Pointer reader(Pointer function, Pointer handing);
   // The same, with the function of two operands.
   static Pointer reader(Pointer function, Pointer handing, Operands operands);
+  // Notes the function as a reader that writes a variable through the
+  // instance or in place (an assignment) and gives it back.
+  static Pointer assignment(Pointer function);
   // Notes the function as a plain one and gives it back.
   static Pointer plain(Pointer function);
+  // Whether the noted function is a reader that changes no variable (an
+  // operator): a variable read before its call still holds what was read
+  // after it. False for null.
+  static bool changesNothing(Pointer fusable);
   // The noted reader the table's entry holds, or null.
   static Pointer find(const PEBuiltinFunction& function);
   // The noted function of either kind the table's entry holds, or null.

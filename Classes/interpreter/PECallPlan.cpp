@@ -24,6 +24,7 @@ void PECallPlan::make(PEBlock* call, const Key& key) {
   _flat = false;
   _statement = false;
   _computed = false;
+  _readsChange = false;
   bool settled = true;
   const int32_t steps = addCall(call, key, 0, settled);
   if (steps > 0 && _entries.size() <= kMaxEntries) {
@@ -67,6 +68,9 @@ int32_t PECallPlan::addCall(PEBlock* call, const Key& key, int depth, bool& sett
   if (site.builtin == nullptr || !PEArgumentReadingBuiltins::stillHolds(*site.builtin, site.fusable)) return 0;
   // A name without "@" runs the character's function when it has a body.
   if (!site.namesBuiltin && site.function != nullptr && site.function->getNext() != nullptr) return 0;
+  // A nested call runs between the reads of the calls around it and their
+  // calls: one that may change a variable makes the plan note its reads.
+  if (!outermost && !PEArgumentReadingBuiltins::changesNothing(site.fusable)) _readsChange = true;
   PEBlock* first = PECallArguments::line(call);
   // An empty line ends its frame without a call.
   if (first == nullptr) return 0;

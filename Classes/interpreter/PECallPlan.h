@@ -132,6 +132,11 @@ class PECallPlan {
   bool isFlat() const { return _flat; }
   // Whether the outermost call is a statement, which delivers no value.
   bool deliversNothing() const { return _statement; }
+  // Whether a nested call may change a variable (an assignment, a plain
+  // built-in): a variable lent to a call around it is then noted at its read
+  // and settled before the call. Without one, a variable read into any call
+  // of the plan still holds what was read when that call is made.
+  bool mayChangeReads() const { return _readsChange; }
   // Whether the plan is one of operators over their leaves (`getOperandSteps`):
   // a flag beside the others a plan asks, for the plans that are not.
   bool isComputed() const { return _computed; }
@@ -156,6 +161,7 @@ class PECallPlan {
   bool _flat = false;
   bool _statement = false;
   bool _computed = false;
+  bool _readsChange = false;
   std::vector<Entry> _entries;
   std::vector<OperandStep> _operandSteps;
 };

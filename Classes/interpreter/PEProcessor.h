@@ -400,7 +400,13 @@ class PEProcessor : public PEObject {
   // it in between (`kNotesBorrowed` false). Taken into the step and the
   // plans: for a template the compiler heeds the attribute on the declaration.
   template <bool kNotesBorrowed>
-  __attribute__((always_inline)) void readVariable(PEProcessorStackState* frame, PEBlock* block);
+  // A text is noted only while `notes` holds too: false when nothing can
+  // change the variable before the call either.
+  __attribute__((always_inline)) void readVariable(PEProcessorStackState* frame, PEBlock* block,
+                                                   bool notes = true);
+  // Lends the read of an instance's text to a frame that lends reads; false
+  // for a value that must be copied.
+  bool lendText(PEProcessorStackState* frame, PEVariable* read, bool notes);
   // The value a literal block hands to a frame.
   static PEValue* literalOf(PEBlock* block);
   void executeLoop(PEProcessorStackState* frame, PEBlock* block);

@@ -901,8 +901,9 @@ __attribute__((always_inline)) inline PEValue* PEProcessor::takePlan(const PECal
         break;
       case PECallPlan::Op::VARIABLE:
         // A nested call may be anything that only reads its arguments, an
-        // assignment too: what is lent is settled as the steps settle it.
-        readVariable<true>(record, block);
+        // assignment too: what is lent is settled as the steps settle it,
+        // unless no nested call can change a variable.
+        readVariable<true>(record, block, plan.mayChangeReads());
         break;
       case PECallPlan::Op::CALL: {
         PEValue* result = makePlannedCall(entry, record);
@@ -1340,8 +1341,26 @@ inline bool PEProcessor::findLendsReads(PEProcessorStackState* frame) {
   return frame->getLendsReads() > 0;
 }
 
+// A text kept in shared storage is lent as a number is, its copy being one
+// that would share the storage. Out of the way of the numbers' reads, which
+// the counting loops make most: asked where the read would copy otherwise.
+bool PEProcessor::lendText(PEProcessorStackState* frame, PEVariable* read, bool notes) {
+  if (frame->getKind() == PEFrameKind::CONDITION) return false;
+  if (frame->getLendsReads() < 0 ? !findLendsReads(frame) : frame->getLendsReads() == 0) return false;
+  if (!notes) {
+    if (!read->holdsSharedText()) return false;
+    frame->appendValue(read);
+    return true;
+  }
+  PEValue::TextStamp text;
+  if (!read->stampText(text)) return false;
+  frame->appendBorrowed(read, text);
+  return true;
+}
+
 template <bool kNotesBorrowed>
-__attribute__((always_inline)) inline void PEProcessor::readVariable(PEProcessorStackState* frame, PEBlock* block) {
+__attribute__((always_inline)) inline void PEProcessor::readVariable(PEProcessorStackState* frame, PEBlock* block,
+                                                                     bool notes) {
   PEVariable* variable = block->getVariable();
   PEValue* found = nullptr;
   bool fresh = false;
@@ -1367,6 +1386,8 @@ __attribute__((always_inline)) inline void PEProcessor::readVariable(PEProcessor
       } else {
         frame->appendValue(read);
       }
+      return;
+    } else if (lendText(frame, read, kNotesBorrowed && notes)) {
       return;
     } else {
       found = read->copyHeld();

@@ -113,10 +113,29 @@ void PEProcessorStackState::bindParameterAnywhere(const PEVariable* parameter, P
   putLocal(place, name, parameter->getNameStamp(), local);
 }
 
-void PEProcessorStackState::settleRead(const BorrowedRead& read) {
-  const bool unchanged = read.variable->holdsNumber(read.stamp);
+void PEProcessorStackState::settleRead(const BorrowedRead& read, bool keepUnchanged) {
+  const bool textHeld = read.text.shared != nullptr && read.variable->holdsText(read.text);
+  if (textHeld && keepUnchanged) {
+    PEValue::releaseStamp(read.text);
+    return;
+  }
   PEVariable* copy = read.variable->copyHeld();
-  if (!unchanged) copy->setNumber(read.stamp.number, read.stamp.precise);
+  if (read.text.shared != nullptr) {
+    if (textHeld) {
+      PEValue::releaseStamp(read.text);
+    } else {
+      copy->takeStampedText(read.text);
+    }
+  } else if (!read.variable->holdsNumber(read.number)) {
+    copy->setNumber(read.number.number, read.number.precise);
+  }
   _values[read.slot] = copy;
   read.variable->release();
+}
+
+void PEProcessorStackState::dropBorrowedReads() {
+  for (const BorrowedRead& read : _borrowed) {
+    if (read.text.shared != nullptr) PEValue::releaseStamp(read.text);
+  }
+  _borrowed.clear();
 }

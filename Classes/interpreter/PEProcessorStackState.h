@@ -116,21 +116,31 @@ class PEProcessorStackState {
   // one sees the collected values before the call, where
   // `settleBorrowedReads` makes the copies that are needed.
   void appendBorrowed(PEVariable* variable, const PEValue::NumberStamp& stamp) {
-    _borrowed.push_back(BorrowedRead{_values.size(), variable, stamp});
+    _borrowed.push_back(BorrowedRead{_values.size(), variable, stamp, {}});
+    appendValue(variable);
+  }
+  // The same for a text kept in shared storage, whose hold the frame takes
+  // over from the stamp: the text read stays while the frame holds it.
+  void appendBorrowed(PEVariable* variable, const PEValue::TextStamp& stamp) {
+    _borrowed.push_back(BorrowedRead{_values.size(), variable, {}, stamp});
     appendValue(variable);
   }
   bool hasBorrowedReads() const { return !_borrowed.empty(); }
   // Just before the call, so that the call sees what it would have seen in
   // copies taken at the reads: a borrowed variable is replaced by a copy
-  // holding the number it held when read, unless the call only reads its
-  // arguments (`keepUnchanged`) and the variable still holds that number.
-  // Inline for the usual case, a variable that still holds what was read
-  // into a call that only reads it: nothing to do.
+  // holding the number or text it held when read, unless the call only reads
+  // its arguments (`keepUnchanged`) and the variable still holds that number
+  // or text. Inline for the usual case, a variable that still holds what was
+  // read into a call that only reads it: nothing to do but let go of a
+  // text's hold.
   void settleBorrowedReads(bool keepUnchanged) {
     for (const BorrowedRead& read : _borrowed) {
-      if (read.slot >= _values.size() || _values[read.slot] != read.variable) continue;
-      if (keepUnchanged && read.variable->holdsNumber(read.stamp)) continue;
-      settleRead(read);
+      if (read.slot >= _values.size() || _values[read.slot] != read.variable) {
+        if (read.text.shared != nullptr) [[unlikely]] PEValue::releaseStamp(read.text);
+        continue;
+      }
+      if (keepUnchanged && read.text.shared == nullptr && read.variable->holdsNumber(read.number)) continue;
+      settleRead(read, keepUnchanged);
     }
     _borrowed.clear();
   }
@@ -208,8 +218,12 @@ class PEProcessorStackState {
   // usual frame, which holds its values at most.
   void end(bool scope) {
     if (_markedBlock) unmark();
-    if (!_values.empty()) releaseValues();
-    _borrowed.clear();
+    if (!_values.empty()) {
+      // A borrowed read is one of the values: a frame ending before its call
+      // forgets its reads.
+      if (!_borrowed.empty()) [[unlikely]] dropBorrowedReads();
+      releaseValues();
+    }
     if (_result) releaseResult();
     if (scope && _localCount != 0) releaseLocals();
   }
@@ -302,8 +316,13 @@ class PEProcessorStackState {
   // Gives the variables the places kept back to their free list.
   void dropSpares();
   struct BorrowedRead;
-  // Puts a copy holding what was read in place of the borrowed variable.
-  void settleRead(const BorrowedRead& read);
+  // Puts a copy holding what was read in place of the borrowed variable,
+  // unless the call only reads (`keepUnchanged`) and the variable still
+  // holds the text read.
+  void settleRead(const BorrowedRead& read, bool keepUnchanged);
+  // Forgets the borrowed reads of a frame that ends before its call, letting
+  // go of the texts' holds.
+  [[gnu::cold]] void dropBorrowedReads();
 
   // What the step reads and sets at nearly every step comes first.
   PEBlock* _currentBlock = nullptr;
@@ -330,7 +349,9 @@ class PEProcessorStackState {
   struct BorrowedRead {
     size_t slot;
     PEVariable* variable;
-    PEValue::NumberStamp stamp;
+    PEValue::NumberStamp number;
+    // A text's stamp when it holds storage, else the number's.
+    PEValue::TextStamp text;
   };
   std::vector<BorrowedRead> _borrowed;
   // The first `_localCount` are the scope's locals; those after them keep

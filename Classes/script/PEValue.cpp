@@ -321,6 +321,23 @@ bool PEValue::acceptsSharedText() const {
   return !isMessage(_inputType) && !(_inputType == PEInputType::SELECT && !_options.empty());
 }
 
+void PEValue::takeStampedText(const TextStamp& stamp) {
+  if (!acceptsSharedText()) {
+    // A message name is counted and a select input shows its option's label.
+    setText(stamp.shared->text.substr(0, stamp.length));
+    releaseStamp(stamp);
+    return;
+  }
+  clearContent();
+  _kind = PEValueKind::TEXT;
+  _literalKind = stamp.literalKind;
+  _sharedText = stamp.shared;
+  _sharedLength = stamp.length;
+  _jsonPending = true;
+  _number = stamp.number;
+  _numberValid = stamp.numberValid;
+}
+
 void PEValue::holdSharedText(const PEValue* source, PESharedText* shared, size_t length) {
   clearContent();
   _kind = PEValueKind::TEXT;

@@ -20,13 +20,13 @@
 #include "script/PENumberArithmetic.h"
 #include "script/PEObjectPool.h"
 #include "script/PEReusableObject.h"
+#include "script/PESharedText.h"
 #include "script/PEValueKind.h"
 
 class PEImage;
 class PEInstance;
 class PEProjectRef;
 class PESelectBoxItem;
-struct PESharedText;
 namespace engine {
 struct Color3B;
 struct Color4B;
@@ -275,6 +275,43 @@ class PEValue : public PEReusableObject {
            std::bit_cast<uint64_t>(_number) == std::bit_cast<uint64_t>(stamp.number) &&
            _pendingPrecise == stamp.precise;
   }
+  // The same for a text kept in shared storage, whose copy would share the
+  // storage: the stamp holds the storage once (its first `length` bytes stay
+  // as they are while anyone holds it) until it is let go of or handed to a
+  // copy.
+  struct TextStamp {
+    PESharedText* shared = nullptr;
+    size_t length = 0;
+    double number = 0;
+    bool numberValid = false;
+    PELiteralKind literalKind = PELiteralKind::NONE;
+  };
+  // False, leaving the stamp alone, unless the value itself is a text kept in
+  // shared storage. Inline, as a program reads such a text at every pass.
+  bool stampText(TextStamp& stamp) const {
+    if (!holdsSharedText()) return false;
+    stamp = TextStamp{_sharedText, _sharedLength, _number, _numberValid, _literalKind};
+    ++_sharedText->holders;
+    return true;
+  }
+  // Whether the value itself is a text kept in shared storage, what
+  // `stampText` stamps.
+  bool holdsSharedText() const {
+    return _kind == PEValueKind::TEXT && _sharedText != nullptr && _reference == nullptr;
+  }
+  // Whether the value still holds the text stamped: the same bytes of the same
+  // storage.
+  bool holdsText(const TextStamp& stamp) const {
+    return _kind == PEValueKind::TEXT && _sharedText == stamp.shared && _sharedLength == stamp.length &&
+           _reference == nullptr;
+  }
+  // Lets go of the stamp's hold on the storage.
+  static void releaseStamp(const TextStamp& stamp) {
+    if (--stamp.shared->holders == 0) delete stamp.shared;
+  }
+  // Makes this value hold the text stamped, as a copy taken at the stamp
+  // would, taking the stamp's hold over.
+  void takeStampedText(const TextStamp& stamp);
 
   // The value's own fields, references not followed.
   PEValueKind getKind() const { return _kind; }

@@ -68,8 +68,17 @@ void setOnInstance(PEProcessor* processor, PEVariable* variable, PEValue* value,
   PEVariable* own = ownVariable(instance, variable, frame);
   const std::string& name = own->getName();
   double number = 0;
-  PEVariable* stored = plainNumber(value, number) ? instance->setVariableNumber(own, name, number)
-                                                  : instance->setVariableValue(own, name, value);
+  PEVariable* stored = nullptr;
+  if (plainNumber(value, number)) {
+    stored = instance->setVariableNumber(own, name, number);
+  } else if (PEInstance::knowsNoAccessors(own) && own->takeTextFrom(value)) {
+    // A text only the argument list holds (a join's fresh result) moves over,
+    // as into a local: a text joined onto and stored back round after round
+    // only takes the longer length of the storage it shares.
+    stored = own;
+  } else {
+    stored = instance->setVariableValue(own, name, value);
+  }
   agreeWith(variable, stored);
 }
 
@@ -158,8 +167,8 @@ PEValue* evalVariable(PEProcessor* processor, const std::string&, std::vector<PE
 }  // namespace
 
 void PEVariableBuiltins::registerAll(PEBuiltinTable& table) {
-  table["@setVariable"] = PEArgumentReadingBuiltins::reader(setVariable);
-  table["@addToVariable"] = PEArgumentReadingBuiltins::reader(addToVariable);
+  table["@setVariable"] = PEArgumentReadingBuiltins::assignment(setVariable);
+  table["@addToVariable"] = PEArgumentReadingBuiltins::assignment(addToVariable);
   // Writes a copy of the text it is given into the variable: plain.
   table["@evalVariable"] = PEArgumentReadingBuiltins::plain(evalVariable);
 }

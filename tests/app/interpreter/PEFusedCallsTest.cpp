@@ -25,6 +25,7 @@ const std::string kOperators = R"json(
 {"attributes":{"blockType":"defineFunction","definitionId":"@not","group":"Operator"},"input":[{"type":"inLabel","value":"not"},{"type":"inValue","value":"a"}]},
 {"attributes":{"blockType":"defineFunction","definitionId":"@pi","group":"Operator"},"input":[{"type":"inLabel","value":"pi"}]},
 {"attributes":{"blockType":"defineFunction","definitionId":"@bump","group":"Variable"},"input":[{"type":"inLabel","value":"bump"},{"type":"inValue","value":"v","picker":"variable"},{"type":"inValue","value":"x","default":"1"}]},
+{"attributes":{"blockType":"defineFunction","definitionId":"@put","group":"Variable"},"input":[{"type":"inLabel","value":"put"},{"type":"inValue","value":"v","picker":"variable"},{"type":"inValue","value":"x","default":"1"}]},
 {"attributes":{"blockType":"defineFunction","definitionId":"@peek","group":"Operator"},"input":[{"type":"inLabel","value":"peek"},{"type":"inValue","value":"a"},{"type":"inValue","value":"b"},{"type":"inValue","value":"c"}]},
 {"attributes":{"blockType":"defineFunction","definitionId":"@pass","group":"Operator"},"input":[{"type":"inLabel","value":"pass"},{"type":"inValue","value":"a"}]},
 {"attributes":{"blockType":"defineFunction","definitionId":"@hold","group":"Operator"},"input":[{"type":"inLabel","value":"hold"},{"type":"inValue","value":"a"}]},
@@ -183,6 +184,12 @@ std::vector<Shape> shapes() {
                      "," + call("@setVariable", R"("$z",)" + call("@cat", call("@bump", R"("$n","1")") +
                                                                          R"(,"$n")"))),
        true},
+      {"a long text lent to joins, changed by an assignment nested in one before it is made",
+       call("@setVariable", R"("$s",)" + call("@cat", R"("abcdefghijklmnopqrst","u")")) + "," +
+           looped(4, call("@setVariable", R"("$y",)" + call("@cat", R"("$s",)" + call("@put", R"("$s","xyz")"))) +
+                         "," + call("@setVariable", R"("$s",)" + call("@cat", R"("$y","$s")")) + "," +
+                         call("@setVariable", R"("$z",)" + call("@cat", R"("$s","!")"))),
+       true},
       {"texts made by nested joins, kept by an instance variable and by a local",
        looped(7, call("@setVariable", R"("$s",)" + call("@cat", R"("$s","a")")) + "," +
                      call("@setVariable", R"("$t",)" + call("@cat", call("@cat", R"("$s","b")") + R"(,"$s")")) +
@@ -265,11 +272,12 @@ class PEFusedCallsTest : public InterpreterTest {
  protected:
   void SetUp() override {
     InterpreterTest::SetUp();
-    // The table goes back as it was when the test ends. "@bump" is the
-    // assignment's own function under a reporter's name, so that a call
-    // inside a tree can change a variable read before it.
+    // The table goes back as it was when the test ends. "@bump" and "@put"
+    // are the assignments' own functions under reporters' names, so that a
+    // call inside a tree can change a variable read before it.
     PEBuiltinTable& table = PEProcessor::getBuiltinTable();
     table["@bump"] = table["@addToVariable"];
+    table["@put"] = table["@setVariable"];
     table["@peek"] = PEArgumentReadingBuiltins::reader(peek);
     table["@pass"] = PEArgumentReadingBuiltins::reader(pass);
     table["@hold"] = PEArgumentReadingBuiltins::reader(hold);
@@ -453,6 +461,36 @@ TEST_F(PEFusedCallsTest, EveryTreeShapeLeavesWhatItsStepsOneByOneLeave) {
     } else {
       EXPECT_EQ(fusedSteps, 0u);
     }
+  }
+}
+
+// An instance's long text is lent to the join that reads it rather than
+// copied: the join still sees the text as it was read when an assignment
+// nested in it changes the variable first, and a text joined onto and stored
+// back keeps growing in its storage while earlier texts keep theirs.
+TEST_F(PEFusedCallsTest, ALongTextLentToAJoinIsJoinedAsItWasRead) {
+  const std::string statements =
+      call("@setVariable", R"("$long",)" + call("@cat", R"("abcdefghijklmnopqrst","u")")) + "," +
+      call("@setVariable", R"("$joined",)" + call("@cat", R"("$long",)" + call("@put", R"("$long","xyz")"))) + "," +
+      call("@setVariable", R"("$after",)" + call("@cat", R"("$long","!")")) + "," +
+      call("@setVariable", R"("$more",)" + call("@cat", R"("$joined","v")")) + "," +
+      call("@setVariable", R"("$joined",)" + call("@cat", R"("$joined","w")"));
+  for (const bool fused : {false, true}) {
+    SCOPED_TRACE(fused ? "at once" : "one by one");
+    PEProcessor::setFusedCalls(fused);
+    load(kOperators + "," + listener("~onStart", statements));
+    PEProcessor* processor = start();
+    ASSERT_NE(processor, nullptr);
+    processor->retain();
+    int made = 0;
+    PEProcessor::updateRounds(100, made);
+    EXPECT_TRUE(processor->isEnded());
+    processor->release();
+    EXPECT_EQ(instance->getVariableValue("joined")->getText(), "abcdefghijklmnopqrstuw");
+    EXPECT_EQ(instance->getVariableValue("long")->getText(), "xyz");
+    EXPECT_EQ(instance->getVariableValue("after")->getText(), "xyz!");
+    EXPECT_EQ(instance->getVariableValue("more")->getText(), "abcdefghijklmnopqrstuv");
+    unload();
   }
 }
 

@@ -399,6 +399,14 @@ TEST_F(PEValueTest, AValueBackFromItsFreeListKeepsNothingOfItsFormerUse) {
   target->release();
 }
 
+// A change made to a stamped value, and whether the value still holds what
+// was stamped after it.
+struct StampChange {
+  const char* change;
+  void (*apply)(PEValue*);
+  bool holds;
+};
+
 TEST_F(PEValueTest, ANumberStampTellsWhetherTheValueStillHoldsTheSameNumber) {
   PEValue* value = PEValue::create();
   PEValue::NumberStamp stamp;
@@ -406,11 +414,7 @@ TEST_F(PEValueTest, ANumberStampTellsWhetherTheValueStillHoldsTheSameNumber) {
   EXPECT_FALSE(value->stampNumber(stamp)) << "a text that reads as a number is no number value";
   value->setNumber(0.1234567, false);
   ASSERT_TRUE(value->stampNumber(stamp));
-  const struct {
-    const char* change;
-    void (*apply)(PEValue*);
-    bool holds;
-  } cases[] = {
+  const StampChange cases[] = {
       {"nothing", [](PEValue*) {}, true},
       {"the same number again", [](PEValue* v) { v->setNumber(0.1234567, false); }, true},
       {"its text read", [](PEValue* v) { (void)v->getText(); }, true},
@@ -430,6 +434,49 @@ TEST_F(PEValueTest, ANumberStampTellsWhetherTheValueStillHoldsTheSameNumber) {
   ASSERT_TRUE(value->stampNumber(stamp));
   value->setNumber(-0.0, false);
   EXPECT_FALSE(value->holdsNumber(stamp));
+}
+
+TEST_F(PEValueTest, ATextStampHoldsTheTextReadWhateverTheValueBecomes) {
+  const std::string read = "abcdefghijklmnopqrstuvwxyz";
+  PEValue* value = PEValue::create();
+  PEValue::TextStamp stamp;
+  value->setText(read);
+  EXPECT_FALSE(value->stampText(stamp)) << "a text of its own is not in shared storage";
+  value->setNumber(3, false);
+  EXPECT_FALSE(value->stampText(stamp));
+  const StampChange cases[] = {
+      {"nothing", [](PEValue*) {}, true},
+      {"its text read", [](PEValue* v) { (void)v->getText(); }, true},
+      {"a longer text joined from it", [](PEValue* v) { (void)v->joinText("!"); }, true},
+      {"another text", [](PEValue* v) { v->setText("other"); }, false},
+      {"a number", [](PEValue* v) { v->setNumber(1, false); }, false},
+      {"emptied", [](PEValue* v) { v->clearContent(); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.change);
+    value->setText(read);
+    ASSERT_TRUE(value->isLongPlainText());
+    ASSERT_TRUE(value->stampText(stamp));
+    c.apply(value);
+    EXPECT_EQ(value->holdsText(stamp), c.holds);
+    // A copy taken from the stamp holds the text as it was read, also once
+    // the value no longer holds the storage.
+    PEValue* copy = PEValue::create();
+    copy->setNumber(5, false);
+    copy->takeStampedText(stamp);
+    EXPECT_EQ(copy->getKind(), PEValueKind::TEXT);
+    EXPECT_EQ(copy->getText(), read);
+    EXPECT_FALSE(copy->isNumber());
+    value->setText("x");
+    EXPECT_EQ(copy->getText(), read) << "the copy holds the storage on its own";
+  }
+  // A stamp let go of leaves the value's text as it is.
+  value->setText(read);
+  ASSERT_TRUE(value->isLongPlainText());
+  ASSERT_TRUE(value->stampText(stamp));
+  PEValue::releaseStamp(stamp);
+  EXPECT_TRUE(value->holdsText(stamp));
+  EXPECT_EQ(value->getText(), read);
 }
 
 TEST_F(PEValueTest, CopyFromNullOrFromOwnReferrerChangesNothing) {

@@ -1,6 +1,8 @@
 #include "shell/ScriptedRunReport.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -21,6 +23,10 @@
 #include "ui/PEKeyboardButton.h"
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+// Often enough for a benchmark reading it before and after ten seconds.
+constexpr std::chrono::milliseconds kFrameReportInterval(250);
 
 bool shownInHierarchy(const engine::Node* node) {
   for (; node != nullptr; node = node->getParent()) {
@@ -99,11 +105,29 @@ std::string ScriptedRunReport::describeRunningScene() {
 }
 
 bool ScriptedRunReport::installFromEnvironment() {
+  engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+  const char* frames = std::getenv("HALCY_FRAME_REPORT");
+  if (frames != nullptr && *frames != '\0') {
+    dispatcher->addCustomEventListener(
+        "director_after_draw", [path = std::string(frames), last = Clock::time_point()](engine::EventCustom*) mutable {
+          const Clock::time_point now = Clock::now();
+          if (now - last < kFrameReportInterval) return;
+          last = now;
+          const engine::Director* director = engine::Director::getInstance();
+          platform::writeFileAtomically(path, "frames " + std::to_string(director->getTotalFrames()) + " " +
+                                                  std::to_string(director->getDrawnFrames()) + "\n");
+        });
+  }
   const char* variable = std::getenv("HALCY_SCENE_REPORT");
-  if (variable == nullptr || *variable == '\0') return false;
+  if (variable == nullptr || *variable == '\0') return frames != nullptr && *frames != '\0';
   const std::string path = variable;
-  engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
-      "director_after_draw", [path, last = std::string()](engine::EventCustom*) mutable {
+  dispatcher->addCustomEventListener(
+      "director_after_draw", [path, last = std::string(), drawn = uint32_t{0}](engine::EventCustom*) mutable {
+        // A frame that was not drawn changed nothing on the screen, so
+        // nothing the report tells either.
+        const uint32_t nowDrawn = engine::Director::getInstance()->getDrawnFrames();
+        if (nowDrawn == drawn && !last.empty()) return;
+        drawn = nowDrawn;
         std::string report = describeRunningScene();
         if (report == last) return;
         if (platform::writeFileAtomically(path, report)) last = std::move(report);

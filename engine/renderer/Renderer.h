@@ -205,7 +205,10 @@ class Renderer : public CallProbe {
   // The drawing half of render(): sorts, draws queue 0, empties every queue.
   void renderQueues();
   void keepQueuesForRecording();
-  uint64_t fingerprintRecording() const;
+  // Writes the open recording's record into _recordedBytes.
+  void writeRecord();
+  // Whether the open recording's record is the last drawn frame's.
+  bool sameAsDrawn() const;
   void visitRenderQueue(RenderQueue& queue);
   void processCommands(std::vector<RenderCommand*>& commands);
   void processRenderCommand(RenderCommand* command);
@@ -297,8 +300,12 @@ class Renderer : public CallProbe {
   bool _redrawRequested = true;
   bool _recordingHasCapture = false;
   bool _recordingHasOutsideWork = false;
-  uint64_t _recordedFingerprint = 0;
-  uint64_t _drawnFingerprint = 0;
+  // What decides the pixels of the recording and of the last frame drawn:
+  // the first _recordedSize and _drawnSize bytes of their storage.
+  std::vector<unsigned char> _recordedBytes;
+  std::vector<unsigned char> _drawnBytes;
+  std::size_t _recordedSize = 0;
+  std::size_t _drawnSize = 0;
   uint64_t _drawnContentGeneration = 0;
 };
 

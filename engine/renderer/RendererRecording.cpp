@@ -1,8 +1,8 @@
 // Frames that change nothing: the renderer keeps a frame's work instead of
-// drawing it, sums up everything that decides its pixels in one fingerprint
-// and compares that with the fingerprint of the last frame it drew.
+// drawing it, writes down everything that decides its pixels as one record of
+// bytes and compares that with the record of the last frame it drew.
 //
-// What the fingerprint reads, per queued command: its kind, order, depth and
+// What the record holds, per queued command: its kind, order, depth and
 // flags; its pipeline (program state with the bytes of both uniform buffers
 // and its bound textures, blending); for triangles the texture, blending,
 // transform and every vertex and index; for custom draws their buffers, ranges,
@@ -10,10 +10,10 @@
 // their address and order, and the frame's clears by what they clear to.
 // Buffer and texture bytes of custom draws are not read: any upload at all
 // since the last drawn frame counts as a change (backend::contentGeneration).
-// The state of a running hash lives on the stack.
-#define XXH_STATIC_LINKING_ONLY
-#include <xxhash.h>
-
+// Records are compared byte for byte, so no two different frames can pass for
+// the same; both keep their storage from frame to frame.
+#include <algorithm>
+#include <cstring>
 #include <type_traits>
 #include <unordered_map>
 
@@ -29,29 +29,29 @@
 namespace engine {
 namespace {
 
-// Feeds plain values and byte ranges to one running 64-bit hash.
-class Fingerprint {
+// Appends plain values and byte ranges to a frame's record. The storage
+// only grows: its first `size()` bytes are the record.
+class FrameRecord {
  public:
-  Fingerprint() {
-    XXH3_INITSTATE(&_state);
-    XXH3_64bits_reset(&_state);
-  }
+  explicit FrameRecord(std::vector<unsigned char>& storage) : _storage(storage) {}
 
   void bytes(const void* data, std::size_t size) {
-    if (data != nullptr && size > 0) XXH3_64bits_update(&_state, data, size);
+    if (data == nullptr || size == 0) return;
+    if (_size + size > _storage.size()) _storage.resize(std::max(_storage.size() * 2, _size + size + 4096));
+    std::memcpy(_storage.data() + _size, data, size);
+    _size += size;
   }
   template <class Value>
   requires std::is_trivially_copyable_v<Value>
-  void value(const Value& v) {
-    bytes(&v, sizeof(v));
-  }
-  uint64_t digest() const { return XXH3_64bits_digest(&_state); }
+  void value(const Value& v) { bytes(&v, sizeof(v)); }
+  std::size_t size() const { return _size; }
 
  private:
-  XXH3_state_t _state{};
+  std::vector<unsigned char>& _storage;
+  std::size_t _size = 0;
 };
 
-void addTextures(Fingerprint& print, const std::unordered_map<int, backend::TextureInfo>& textures) {
+void addTextures(FrameRecord& print, const std::unordered_map<int, backend::TextureInfo>& textures) {
   print.value(textures.size());
   // Maps keep no order of their own: the slots are walked by location, and a
   // program has few of them.
@@ -73,7 +73,7 @@ void addTextures(Fingerprint& print, const std::unordered_map<int, backend::Text
   }
 }
 
-void addPipeline(Fingerprint& print, const backend::PipelineDescriptor& pipeline) {
+void addPipeline(FrameRecord& print, const backend::PipelineDescriptor& pipeline) {
   const backend::BlendDescriptor& blend = pipeline.blendDescriptor;
   print.value(blend.writeMask);
   print.value(blend.blendEnabled);
@@ -99,7 +99,7 @@ void addPipeline(Fingerprint& print, const backend::PipelineDescriptor& pipeline
   addTextures(print, state->getFragmentTextureInfos());
 }
 
-void addTriangles(Fingerprint& print, const TrianglesCommand& command) {
+void addTriangles(FrameRecord& print, const TrianglesCommand& command) {
   print.value(command.getTexture());
   print.value(command.getBlendType().src);
   print.value(command.getBlendType().dst);
@@ -107,11 +107,13 @@ void addTriangles(Fingerprint& print, const TrianglesCommand& command) {
   print.bytes(command.getModelView().m, sizeof(command.getModelView().m));
   print.value(command.getVertexCount());
   print.value(command.getIndexCount());
-  print.bytes(command.getVertices(), sizeof(V3F_C4B_T2F) * static_cast<std::size_t>(command.getVertexCount()));
-  print.bytes(command.getIndices(), sizeof(unsigned short) * static_cast<std::size_t>(command.getIndexCount()));
+  print.bytes(command.getVertices(),
+              sizeof(V3F_C4B_T2F) * static_cast<std::size_t>(command.getVertexCount()));
+  print.bytes(command.getIndices(),
+              sizeof(unsigned short) * static_cast<std::size_t>(command.getIndexCount()));
 }
 
-void addCustom(Fingerprint& print, const CustomCommand& command) {
+void addCustom(FrameRecord& print, const CustomCommand& command) {
   print.value(command.getVertexBuffer());
   print.value(command.getIndexBuffer());
   print.value(command.getDrawType());
@@ -157,8 +159,8 @@ void Renderer::keepQueuesForRecording() {
   if (const SceneView* view = SceneView::getInstance()) kept.projection = view->getLoadedProjection();
 }
 
-uint64_t Renderer::fingerprintRecording() const {
-  Fingerprint print;
+void Renderer::writeRecord() {
+  FrameRecord print(_recordedBytes);
   print.value(_recordedCount);
   for (std::size_t r = 0; r < _recordedCount; ++r) {
     const RecordedRender& kept = _recorded[r];
@@ -204,12 +206,17 @@ uint64_t Renderer::fingerprintRecording() const {
     print.value(request.depth);
     print.value(request.stencil);
   }
-  return print.digest();
+  _recordedSize = print.size();
+}
+
+bool Renderer::sameAsDrawn() const {
+  return _recordedSize == _drawnSize &&
+         (_recordedSize == 0 || std::memcmp(_recordedBytes.data(), _drawnBytes.data(), _recordedSize) == 0);
 }
 
 bool Renderer::endRecording() {
   _recording = false;
-  _recordedFingerprint = fingerprintRecording();
+  writeRecord();
   // A screen read-back needs the frame on the screen it reads.
   for (std::size_t r = 0; r < _recordedCount && !_recordingHasCapture; ++r) {
     for (const RenderQueue& queue : _recorded[r].queues) {
@@ -218,8 +225,7 @@ bool Renderer::endRecording() {
       }
     }
   }
-  return _redrawRequested || _recordingHasCapture || _recordingHasOutsideWork ||
-         _recordedFingerprint != _drawnFingerprint ||
+  return _redrawRequested || _recordingHasCapture || _recordingHasOutsideWork || !sameAsDrawn() ||
          backend::contentGeneration() != _drawnContentGeneration;
 }
 
@@ -240,7 +246,8 @@ void Renderer::drawRecording() {
   if (view != nullptr) view->loadProjection(projection);
   _recordedCount = 0;
   // The uploads this drawing made itself (the batched vertices) are part of it.
-  _drawnFingerprint = _recordedFingerprint;
+  std::swap(_drawnBytes, _recordedBytes);
+  _drawnSize = _recordedSize;
   _drawnContentGeneration = backend::contentGeneration();
   _redrawRequested = false;
 }

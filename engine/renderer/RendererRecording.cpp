@@ -51,25 +51,31 @@ class FrameRecord {
   std::size_t _size = 0;
 };
 
+void addTexture(FrameRecord& print, int location, const backend::TextureInfo& info) {
+  print.value(location);
+  print.value(info.getSlots().size());
+  print.bytes(info.getSlots().data(), info.getSlots().size() * sizeof(int));
+  print.value(info.getTextures().size());
+  print.bytes(info.getTextures().data(), info.getTextures().size() * sizeof(backend::TextureBackend*));
+}
+
 void addTextures(FrameRecord& print, const std::unordered_map<int, backend::TextureInfo>& textures) {
   print.value(textures.size());
-  // Maps keep no order of their own: the slots are walked by location, and a
-  // program has few of them.
+  // Maps keep no order of their own: several slots are walked by location,
+  // and a program has few of them; most have one.
+  if (textures.size() == 1) {
+    addTexture(print, textures.begin()->first, textures.begin()->second);
+    return;
+  }
   int previous = -1;
   for (std::size_t found = 0; found < textures.size(); ++found) {
-    int next = 0;
-    bool any = false;
-    for (const auto& [location, info] : textures) {
-      if (location > previous && (!any || location < next)) {
-        next = location;
-        any = true;
-      }
+    const std::pair<const int, backend::TextureInfo>* next = nullptr;
+    for (const auto& entry : textures) {
+      if (entry.first > previous && (next == nullptr || entry.first < next->first)) next = &entry;
     }
-    const backend::TextureInfo& info = textures.at(next);
-    print.value(next);
-    print.bytes(info.getSlots().data(), info.getSlots().size() * sizeof(int));
-    print.bytes(info.getTextures().data(), info.getTextures().size() * sizeof(backend::TextureBackend*));
-    previous = next;
+    if (next == nullptr) break;
+    addTexture(print, next->first, next->second);
+    previous = next->first;
   }
 }
 

@@ -1,10 +1,15 @@
 #include "shell/ScriptedRunReport.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 
+#include "editor/ProgrammingScene.h"
 #include "engine/2d/Label.h"
 #include "engine/2d/Menu.h"
 #include "engine/2d/MenuItem.h"
@@ -12,7 +17,6 @@
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/platform/GLView.h"
-#include "editor/ProgrammingScene.h"
 #include "platform/AtomicFile.h"
 #include "projects/PEProjectRef.h"
 #include "ui/PEBaseScene.h"
@@ -21,6 +25,23 @@
 #include "ui/PEKeyboardButton.h"
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+// Often enough for a benchmark reading it before and after ten seconds.
+constexpr std::chrono::milliseconds kFrameReportInterval(250);
+
+// The frame report is renamed into place, so it is never read half written,
+// but not flushed to the disk: four flushes a second would cost the process
+// more than its frames at rest, and a driver reads the file while it runs.
+void writeFrameReport(const std::string& path, const std::string& text) {
+  const std::string temporary = path + ".tmp";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out) return;
+  }
+  std::rename(temporary.c_str(), path.c_str());
+}
 
 bool shownInHierarchy(const engine::Node* node) {
   for (; node != nullptr; node = node->getParent()) {
@@ -89,7 +110,8 @@ std::string ScriptedRunReport::describeRunningScene() {
   std::ostringstream out;
   out << "scene " << (screen != nullptr ? screen->getClassName() : std::string("(none)")) << '\n';
   // Which project an editor shows cannot be told from its buttons.
-  if (const auto* editor = dynamic_cast<const ProgrammingScene*>(screen); editor != nullptr && editor->project) {
+  if (const auto* editor = dynamic_cast<const ProgrammingScene*>(screen);
+      editor != nullptr && editor->project) {
     out << "project " << editor->project->id << '\n';
   }
   engine::Scene* scene = director->getRunningScene();
@@ -99,11 +121,30 @@ std::string ScriptedRunReport::describeRunningScene() {
 }
 
 bool ScriptedRunReport::installFromEnvironment() {
+  engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+  const char* frames = std::getenv("HALCY_FRAME_REPORT");
+  if (frames != nullptr && *frames != '\0') {
+    dispatcher->addCustomEventListener(
+        "director_after_draw",
+        [path = std::string(frames), last = Clock::time_point()](engine::EventCustom*) mutable {
+          const Clock::time_point now = Clock::now();
+          if (now - last < kFrameReportInterval) return;
+          last = now;
+          const engine::Director* director = engine::Director::getInstance();
+          writeFrameReport(path, "frames " + std::to_string(director->getTotalFrames()) + " " +
+                                     std::to_string(director->getDrawnFrames()) + "\n");
+        });
+  }
   const char* variable = std::getenv("HALCY_SCENE_REPORT");
-  if (variable == nullptr || *variable == '\0') return false;
+  if (variable == nullptr || *variable == '\0') return frames != nullptr && *frames != '\0';
   const std::string path = variable;
-  engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
-      "director_after_draw", [path, last = std::string()](engine::EventCustom*) mutable {
+  dispatcher->addCustomEventListener(
+      "director_after_draw", [path, last = std::string(), drawn = uint32_t{0}](engine::EventCustom*) mutable {
+        // A frame that was not drawn changed nothing on the screen, so
+        // nothing the report tells either.
+        const uint32_t nowDrawn = engine::Director::getInstance()->getDrawnFrames();
+        if (nowDrawn == drawn && !last.empty()) return;
+        drawn = nowDrawn;
         std::string report = describeRunningScene();
         if (report == last) return;
         if (platform::writeFileAtomically(path, report)) last = std::move(report);

@@ -6,7 +6,11 @@
 // at them with the window system's synthetic input and knows when a screen
 // has changed. Without the variable nothing is installed. Main thread only.
 //
-// The file's lines:
+// When HALCY_FRAME_REPORT names a file, it is rewritten at most four times a
+// second with one line, "frames <frames run> <frames drawn>", so a driver can
+// tell the frame rate and how many frames were drawn.
+//
+// The scene report's lines:
 //   scene <class name of the running screen, "(none)" between screens>
 //   project <id of the project a programming scene shows>, only there
 //   node <kind> <left> <top> <width> <height> <enabled 0|1> <text>
@@ -18,7 +22,7 @@
 
 class ScriptedRunReport {
  public:
-  // Installs the report when the variable is set; true when installed.
+  // Installs the reports whose variables are set; true when any is.
   static bool installFromEnvironment();
 
   // The report of the running scene now.

@@ -21,6 +21,12 @@ void PEClippingLayer::visit(engine::Renderer* renderer, const engine::Mat4& pare
     Layer::visit(renderer, parentTransform, parentFlags);
     return;
   }
+  const engine::Rect box(getPosition(), engine::Size(getContentSize().width * getScaleX(),
+                                                     getContentSize().height * getScaleY()));
+  if (!box.equals(visitedBox_)) {
+    visitedBox_ = box;
+    renderer->requestRedraw();
+  }
   groupCommand_.init(_globalZOrder);
   renderer->addCommand(&groupCommand_);
   renderer->pushGroup(groupCommand_.getRenderQueueID());

@@ -39,6 +39,9 @@ class PEClippingLayer : public engine::Layer {
   engine::GroupCommand groupCommand_;
   engine::CallbackCommand beforeCommand_;
   engine::CallbackCommand afterCommand_;
+  // The box the last visit clipped to, in the parent's space: the scissor is
+  // worked out when the frame is drawn, so a frame whose box changed is drawn.
+  engine::Rect visitedBox_;
 };
 
 // Whether every clipping layer above the node contains the world point: a

@@ -32,4 +32,12 @@ Rect SceneGraphView::getVisibleRect() const {
   return {director->getVisibleOrigin(), director->getVisibleSize()};
 }
 
+Mat4 SceneGraphView::getLoadedProjection() const {
+  return Director::getInstance()->getMatrix(MATRIX_STACK_TYPE::PROJECTION);
+}
+
+void SceneGraphView::loadProjection(const Mat4& projection) {
+  Director::getInstance()->loadMatrix(MATRIX_STACK_TYPE::PROJECTION, projection);
+}
+
 }  // namespace engine

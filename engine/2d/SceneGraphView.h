@@ -17,6 +17,8 @@ class SceneGraphView : public SceneView {
   // Bottom-left origin, like the visible rectangle it is tested against.
   Vec2 projectToScreen(const Vec3& worldPoint) const override;
   Rect getVisibleRect() const override;
+  Mat4 getLoadedProjection() const override;
+  void loadProjection(const Mat4& projection) override;
 };
 
 }  // namespace engine

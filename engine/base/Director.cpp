@@ -313,6 +313,19 @@ void Director::drawScene() {
   if (_nextScene != nullptr) setNextScene();
 
   pushMatrix(MATRIX_STACK_TYPE::MODELVIEW);
+  // The scene and the notification node are visited as always, but what they
+  // queue is kept until it is known whether it would change the screen: a
+  // frame that would draw the same pixels as the last one drawn is neither
+  // drawn nor presented. Everything else of the frame happens either way.
+  // A node seen by two cameras fills its commands once for each: only what
+  // one camera sees can be kept for later.
+  const bool keepsFrame = _runningScene == nullptr || _runningScene->getCameras().size() <= 1;
+  if (keepsFrame) {
+    _renderer->beginRecording();
+  } else {
+    // Drawn as always; the next kept frame has nothing to compare with.
+    _renderer->requestRedraw();
+  }
   if (_runningScene != nullptr) {
     _runningScene->stepPhysicsAndNavigation(_deltaTime);
     _renderer->clearDrawStats();
@@ -322,18 +335,40 @@ void Director::drawScene() {
 
   // Queued after the scene, so it is drawn above it.
   if (_notificationNode != nullptr) _notificationNode->visit(_renderer, Mat4::IDENTITY, 0);
-
-  if (_displayStats) showStats();
-  calculateFrameRate();
   _renderer->render();
+  bool draws = true;
+  if (keepsFrame) {
+    draws = _renderer->endRecording();
+    if (draws) {
+      _renderer->drawRecording();
+    } else {
+      _renderer->dropRecording();
+    }
+  }
+
+  // The statistics count the frames drawn, over all the time that passes.
+  if (_displayStats) {
+    if (draws) {
+      showStats();
+      _renderer->render();
+    } else {
+      _accumDt += _deltaTime;
+    }
+  }
+  calculateFrameRate();
   dispatch(_eventAfterDraw);
   popMatrix(MATRIX_STACK_TYPE::MODELVIEW);
 
   ++_totalFrames;
-  if (_openGLView != nullptr) _openGLView->swapBuffers();
+  if (draws) {
+    ++_drawnFrames;
+    if (_openGLView != nullptr) _openGLView->swapBuffers();
+  }
   _renderer->endFrame();
   if (_displayStats) calculateSecondsPerFrame();
 }
+
+void Director::requestRedraw() { _renderer->requestRedraw(); }
 
 void Director::calculateDeltaTime() {
   if (_nextDeltaTimeZero) {
@@ -359,6 +394,8 @@ void Director::calculateFrameRate() { _frameRate = 1.0f / _deltaTime; }
 // ---- Animation ----
 
 void Director::startAnimation(SetIntervalReason /*reason*/) {
+  // Coming back (from an iconified window, say), the screen is drawn anew.
+  if (_renderer != nullptr) _renderer->requestRedraw();
   _lastUpdate = _clock();
   _invalid = false;
   _mainThreadId = std::this_thread::get_id();

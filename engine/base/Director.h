@@ -90,6 +90,10 @@ class Director : public Ref {
   float getDeltaTime() const { return _deltaTime; }
   float getFrameRate() const { return _frameRate; }
   uint32_t getTotalFrames() const { return _totalFrames; }
+  // The frames drawn and presented: a frame that would show nothing new is not.
+  uint32_t getDrawnFrames() const { return _drawnFrames; }
+  // The next frame is drawn whatever it holds (the window was exposed, say).
+  void requestRedraw();
   Scene* getRunningScene() const { return _runningScene; }
   bool isPaused() const { return _paused; }
   bool isValid() const { return !_invalid; }
@@ -268,6 +272,7 @@ class Director : public Ref {
   float _frameRate = 0.0f;
   bool _paused = false;
   uint32_t _totalFrames = 0;
+  uint32_t _drawnFrames = 0;
 
   Scene* _runningScene = nullptr;  // retained
   Scene* _nextScene = nullptr;     // kept alive by the stack

@@ -41,6 +41,8 @@ void captureScreen(const std::function<void(bool, const std::string&)>& afterCap
   };
 
   Director* director = Director::getInstance();
+  // The capture reads the frame back from the screen: that frame is drawn.
+  director->requestRedraw();
   s_captureListener =
       director->getEventDispatcher()->addCustomEventListener("director_after_draw", [](EventCustom*) {
         Director* current = Director::getInstance();

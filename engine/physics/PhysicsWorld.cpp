@@ -353,6 +353,7 @@ void PhysicsWorld::update(float delta, bool userCall) {
   flushDelayedBodies();
 
   const Mat4 sceneTransform = _scene->getNodeToParentTransform();
+  markBodyPaths();
   beforeSimulation(_scene, sceneTransform, 1.0f, 1.0f, 0.0f);
 
   if (!_delayAddJoints.empty() || !_delayRemoveJoints.empty()) updateJoints();
@@ -385,6 +386,7 @@ void PhysicsWorld::update(float delta, bool userCall) {
   }
 
   if (_debugDrawMask != DEBUGDRAW_NONE) debugDraw();
+  markBodyPaths();
   afterSimulation(_scene, sceneTransform, 0.0f);
   if (_postUpdateCallback) _postUpdateCallback();
 }
@@ -398,7 +400,19 @@ void PhysicsWorld::beforeSimulation(Node* node, const Mat4& parentToWorld, float
   if (PhysicsBody* body = node->getPhysicsBody()) {
     body->beforeSimulation(parentToWorld, nodeToWorld, scaleX, scaleY, rotation);
   }
-  for (Node* child : node->getChildren()) beforeSimulation(child, nodeToWorld, scaleX, scaleY, rotation);
+  for (Node* child : node->getChildren()) {
+    if (_bodyPaths.count(child) != 0) beforeSimulation(child, nodeToWorld, scaleX, scaleY, rotation);
+  }
+}
+
+void PhysicsWorld::markBodyPaths() {
+  _bodyPaths.clear();
+  for (const PhysicsBody* body : _bodies) {
+    // A node marked before has its whole way up marked already.
+    for (const Node* node = body->getOwner(); node != nullptr && _bodyPaths.insert(node).second;
+         node = node->getParent()) {
+    }
+  }
 }
 
 void PhysicsWorld::afterSimulation(Node* node, const Mat4& parentToWorld, float parentRotation) {
@@ -406,7 +420,9 @@ void PhysicsWorld::afterSimulation(Node* node, const Mat4& parentToWorld, float 
   const Mat4 nodeToWorld = parentToWorld * node->getNodeToParentTransform();
   const float nodeRotation = node->getRotation();
   if (PhysicsBody* body = node->getPhysicsBody()) body->afterSimulation(parentToWorld, parentRotation);
-  for (Node* child : node->getChildren()) afterSimulation(child, nodeToWorld, parentRotation + nodeRotation);
+  for (Node* child : node->getChildren()) {
+    if (_bodyPaths.count(child) != 0) afterSimulation(child, nodeToWorld, parentRotation + nodeRotation);
+  }
 }
 
 }  // namespace engine

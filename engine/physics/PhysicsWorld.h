@@ -13,6 +13,7 @@
 #pragma once
 
 #include <functional>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/math/Mat4.h"
@@ -141,6 +142,7 @@ class PhysicsWorld {
   void beforeSimulation(Node* node, const Mat4& parentToWorld, float parentScaleX, float parentScaleY,
                         float parentRotation);
   void afterSimulation(Node* node, const Mat4& parentToWorld, float parentRotation);
+  void markBodyPaths();
   void flushDelayedBodies();
   void delayShape(PhysicsShape* shape);
   void flushDelayedShapes();
@@ -157,6 +159,10 @@ class PhysicsWorld {
   int _fixedRate = 0;
   cpSpace* _space = nullptr;
   std::vector<PhysicsBody*> _bodies;  // retained
+  // The nodes from the scene down to every node with a body: the walks
+  // between the nodes and the bodies go down these alone, not through every
+  // node of the scene.
+  std::unordered_set<const Node*> _bodyPaths;
   std::vector<PhysicsJoint*> _joints;
   Scene* _scene = nullptr;  // not retained: the scene owns the world
   bool _autoStep = true;

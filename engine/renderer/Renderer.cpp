@@ -114,6 +114,14 @@ int Renderer::createRenderQueue() {
 
 void Renderer::render() {
   noteCall("render");
+  if (_recording) {
+    keepQueuesForRecording();
+    return;
+  }
+  renderQueues();
+}
+
+void Renderer::renderQueues() {
   _isRendering = true;
   for (auto& queue : _renderGroups) {
     queue.sort();

@@ -71,8 +71,24 @@ class Renderer : public CallProbe {
   int createRenderQueue();
 
   // Sorts every queue, draws queue 0 (and the groups it reaches) and empties
-  // every queue.
+  // every queue; while a recording is open, keeps them for it instead.
   void render();
+
+  // A frame that would draw the same pixels as the last one drawn need not be
+  // drawn. Between beginRecording and endRecording every render() keeps its
+  // queues instead of drawing them; endRecording tells whether what was kept
+  // differs from the last drawn recording: other commands, vertices,
+  // transforms, textures, uniforms or viewport, any upload into a buffer or a
+  // texture since, or a redraw asked for. Then either drawRecording draws the
+  // kept work in order, or dropRecording forgets it.
+  void beginRecording();
+  bool endRecording();
+  void drawRecording();
+  void dropRecording();
+  bool isRecording() const { return _recording; }
+  // The next recording is drawn whatever it holds: the window was exposed,
+  // resized or refocused, or something is about to read the screen back.
+  void requestRedraw() { _redrawRequested = true; }
   // Empties every queue and frees the commands queued by clear.
   void clean();
   // Draws the queued triangles now.
@@ -186,6 +202,13 @@ class Renderer : public CallProbe {
     bool isEnabled = false;
   };
 
+  // The drawing half of render(): sorts, draws queue 0, empties every queue.
+  void renderQueues();
+  void keepQueuesForRecording();
+  // Writes the open recording's record into _recordedBytes.
+  void writeRecord();
+  // Whether the open recording's record is the last drawn frame's.
+  bool sameAsDrawn() const;
   void visitRenderQueue(RenderQueue& queue);
   void processCommands(std::vector<RenderCommand*>& commands);
   void processRenderCommand(RenderCommand* command);
@@ -262,6 +285,28 @@ class Renderer : public CallProbe {
 
   ScissorState _scissorState;
   std::vector<StateBlock> _stateBlockStack;
+
+  // One render() of an open recording: every queue as it stood, and the
+  // viewport and projection it was to be drawn with. Kept from frame to frame
+  // for their storage.
+  struct RecordedRender {
+    std::vector<RenderQueue> queues;
+    ViewPort viewport;
+    Mat4 projection;
+  };
+  std::vector<RecordedRender> _recorded;
+  std::size_t _recordedCount = 0;
+  bool _recording = false;
+  bool _redrawRequested = true;
+  bool _recordingHasCapture = false;
+  bool _recordingHasOutsideWork = false;
+  // What decides the pixels of the recording and of the last frame drawn:
+  // the first _recordedSize and _drawnSize bytes of their storage.
+  std::vector<unsigned char> _recordedBytes;
+  std::vector<unsigned char> _drawnBytes;
+  std::size_t _recordedSize = 0;
+  std::size_t _drawnSize = 0;
+  uint64_t _drawnContentGeneration = 0;
 };
 
 }  // namespace engine

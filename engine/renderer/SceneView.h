@@ -30,6 +30,10 @@ class SceneView {
   virtual Vec2 projectToScreen(const Vec3& worldPoint) const = 0;
   // The visible area of the window, in points.
   virtual Rect getVisibleRect() const = 0;
+  // The projection loaded while the graph is drawn: work drawn later than it
+  // was queued is drawn with the projection it was queued under.
+  virtual Mat4 getLoadedProjection() const { return Mat4::IDENTITY; }
+  virtual void loadProjection(const Mat4& /*projection*/) {}
 };
 
 }  // namespace engine

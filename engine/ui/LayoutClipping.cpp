@@ -65,6 +65,9 @@ void Layout::scissorClippingVisit(Renderer* renderer, const Mat4& parentTransfor
   // rectangle never lags behind the layout.
   const uint32_t flags = processParentFlags(parentTransform, parentFlags);
   if ((flags & FLAGS_DIRTY_MASK) != 0) _clippingRectDirty = true;
+  // The rectangle is worked out when the frame is drawn, out of sight of
+  // the comparison of frames: a frame with a rectangle to work out is drawn.
+  if (_clippingRectDirty) renderer->requestRedraw();
   beginClippedVisit(renderer);
   queueCallback(renderer, _beforeVisitCmdScissor, [this] { onBeforeVisitScissor(); });
   visitBothLists(renderer, flags);

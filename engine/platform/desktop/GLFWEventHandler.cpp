@@ -1,5 +1,6 @@
 #include "engine/platform/desktop/GLFWEventHandler.h"
 
+#include "engine/base/Director.h"
 #include "engine/platform/desktop/GLViewImpl.h"
 
 namespace engine {
@@ -36,14 +37,17 @@ void GLFWEventHandler::onGLFWWindowPosCallback(GLFWwindow* window, int x, int y)
 }
 
 void GLFWEventHandler::onGLFWWindowSizeFunCallback(GLFWwindow* window, int width, int height) {
+  requestRedraw();
   if (_view != nullptr) _view->onGLFWWindowSizeFunCallback(window, width, height);
 }
 
 void GLFWEventHandler::onGLFWWindowIconifyCallback(GLFWwindow* window, int iconified) {
+  requestRedraw();
   if (_view != nullptr) _view->onGLFWWindowIconifyCallback(window, iconified);
 }
 
 void GLFWEventHandler::onGLFWWindowFocusCallback(GLFWwindow* window, int focused) {
+  requestRedraw();
   if (_view != nullptr) _view->onGLFWWindowFocusCallback(window, focused);
 }
 
@@ -53,6 +57,15 @@ void GLFWEventHandler::onGLFWWindowDropCallback(GLFWwindow* window, int count, c
 
 void GLFWEventHandler::onGLFWWindowCloseCallback(GLFWwindow* window) {
   if (_view != nullptr) _view->onGLFWWindowCloseCallback(window);
+}
+
+void GLFWEventHandler::onGLFWWindowRefreshCallback(GLFWwindow* /*window*/) { requestRedraw(); }
+
+void GLFWEventHandler::requestRedraw() {
+  // The window system lost (or may have lost) what the window showed: the
+  // next frame is drawn even when nothing in it changed.
+  if (_view == nullptr) return;
+  if (Director* director = Director::existingInstance()) director->requestRedraw();
 }
 
 }  // namespace engine

@@ -26,8 +26,11 @@ class GLFWEventHandler {
   static void onGLFWWindowFocusCallback(GLFWwindow* window, int focused);
   static void onGLFWWindowDropCallback(GLFWwindow* window, int count, const char* paths[]);
   static void onGLFWWindowCloseCallback(GLFWwindow* window);
+  // Exposed, damaged or refocused: the next frame is drawn whatever it holds.
+  static void onGLFWWindowRefreshCallback(GLFWwindow* window);
 
  private:
+  static void requestRedraw();
   static GLViewImpl* _view;
 };
 

@@ -167,6 +167,7 @@ void GLViewImpl::registerCallbacks() {
   glfwSetWindowFocusCallback(_mainWindow, GLFWEventHandler::onGLFWWindowFocusCallback);
   glfwSetDropCallback(_mainWindow, GLFWEventHandler::onGLFWWindowDropCallback);
   glfwSetWindowCloseCallback(_mainWindow, GLFWEventHandler::onGLFWWindowCloseCallback);
+  glfwSetWindowRefreshCallback(_mainWindow, GLFWEventHandler::onGLFWWindowRefreshCallback);
 }
 
 void GLViewImpl::setWindowHints(bool resizable) {

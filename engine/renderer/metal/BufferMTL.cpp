@@ -1,8 +1,11 @@
 #include "engine/renderer/metal/BufferMTL.h"
 
+#include <xxhash.h>
+
 #include <algorithm>
 #include <cstring>
 
+#include "engine/renderer/backend/ContentGeneration.h"
 #include "platform/gpu/Buffer.h"
 #include "platform/gpu/Device.h"
 
@@ -44,11 +47,23 @@ BufferMTL::~BufferMTL() {
 void BufferMTL::updateData(const void* data, std::size_t size) { updateSubData(data, 0, size); }
 
 void BufferMTL::updateSubData(const void* data, std::size_t offset, std::size_t size) {
+  // Bytes the buffer already holds from its start need not be written again:
+  // an upload would only count as a change of what the next frame shows.
+  const uint64_t hash = offset == 0 && data != nullptr ? XXH3_64bits(data, size) : 0;
+  if (offset == 0 && data != nullptr && _mtlBuffer && size == _wholeWriteSize && hash == _wholeWriteHash) {
+    // Later writes of this frame go on into the copy that holds these bytes.
+    if (_usage == BufferUsage::DYNAMIC) _advancedThisFrame = true;
+    return;
+  }
   advanceFrameBuffer();
   if (!_mtlBuffer || !data) {
+    _wholeWriteSize = kNoWholeWrite;
     return;
   }
   std::memcpy(static_cast<char*>(_mtlBuffer->contents()) + offset, data, size);
+  _wholeWriteSize = offset == 0 ? size : kNoWholeWrite;
+  _wholeWriteHash = hash;
+  noteContentChanged();
   // Our GPU layer keeps a CPU copy behind contents; only the announced range
   // reaches the GPU.
   _mtlBuffer->didModifyRange(offset, size);

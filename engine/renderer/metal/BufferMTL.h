@@ -55,6 +55,11 @@ class BufferMTL : public Buffer {
   // The first write moves on to the buffer made first (index 0).
   int _currentIndex = kFrameBufferCount - 1;
   bool _advancedThisFrame = false;
+  // What the last write from the start put there, so the same bytes written
+  // again (a label re-sending its unchanged glyphs each frame) are not.
+  std::size_t _wholeWriteSize = kNoWholeWrite;
+  uint64_t _wholeWriteHash = 0;
+  static constexpr std::size_t kNoWholeWrite = ~std::size_t{0};
 };
 
 }  // namespace engine::backend

@@ -243,7 +243,9 @@ void CommandBufferMTL::endFrame() {
   if (!_frameCommandBuffer) {
     return;
   }
-  const auto& drawable = DeviceMTL::currentDrawable();
+  // Only a frame that drew on the screen shows a drawable: one fetched now
+  // would show whatever an earlier frame left in it.
+  const auto& drawable = DeviceMTL::fetchedDrawable();
   _frameCommandBuffer->presentDrawable(drawable);
   _presentedTexture = drawable ? drawable->texture() : nullptr;
   // The handler keeps this object alive until the GPU has finished the frame.

@@ -44,6 +44,8 @@ const std::shared_ptr<mtl::Drawable>& DeviceMTL::currentDrawable() {
   return gCurrentDrawable;
 }
 
+const std::shared_ptr<mtl::Drawable>& DeviceMTL::fetchedDrawable() { return gCurrentDrawable; }
+
 void DeviceMTL::clearCurrentDrawable() { gCurrentDrawable.reset(); }
 
 DeviceMTL::DeviceMTL() {

@@ -28,6 +28,8 @@ class DeviceMTL : public Device {
   // The drawable of the frame, fetched from the layer on first use in a frame;
   // null without a layer or while the layer has no size.
   static const std::shared_ptr<mtl::Drawable>& currentDrawable();
+  // The drawable of the frame if the frame fetched one, without fetching it.
+  static const std::shared_ptr<mtl::Drawable>& fetchedDrawable();
   // Called at the end of every frame, so the next frame draws into a new drawable.
   static void clearCurrentDrawable();
 

@@ -1,5 +1,6 @@
 #include "engine/renderer/metal/TextureCubeMTL.h"
 
+#include "engine/renderer/backend/ContentGeneration.h"
 #include "engine/renderer/metal/Utils.h"
 #include "platform/gpu/Device.h"
 #include "platform/gpu/Texture.h"
@@ -44,6 +45,7 @@ void TextureCubeMTL::updateSamplerDescriptor(const SamplerDescriptor& sampler) {
 void TextureCubeMTL::updateFaceData(TextureCubeFace side, void* data) {
   if (const auto& texture = _storage.getTexture()) {
     texture->replaceRegion(_region, 0, static_cast<std::size_t>(side), data, _bytesPerRow, _bytesPerImage);
+    noteContentChanged();
   }
 }
 

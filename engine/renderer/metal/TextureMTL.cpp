@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/renderer/backend/ContentGeneration.h"
 #include "engine/renderer/metal/Utils.h"
 #include "platform/gpu/Device.h"
 #include "platform/gpu/Texture.h"
@@ -55,6 +56,7 @@ void TextureMTL::createTexture(const TextureDescriptor& descriptor) {
   _storage.replaceTexture(
       mtl::TextureDescriptor::texture2DDescriptor(format, descriptor.width, descriptor.height, true),
       renderTarget, renderTarget && descriptor.textureFormat == PixelFormat::D24S8);
+  noteContentChanged();
 }
 
 void TextureMTL::updateSamplerDescriptor(const SamplerDescriptor& sampler) {
@@ -112,6 +114,7 @@ void TextureMTL::updateSubData(std::size_t xoffset, std::size_t yoffset, std::si
   texture->replaceRegion(mtl::regionMake2D(xoffset, yoffset, width, height), level, upload,
                          getUploadBytesPerRow(_textureFormat, width, _bitsPerElement));
   std::free(widened);
+  noteContentChanged();
   if (level != 0 && !_hasMipmaps) {
     _hasMipmaps = true;
   }
@@ -119,6 +122,7 @@ void TextureMTL::updateSubData(std::size_t xoffset, std::size_t yoffset, std::si
 
 void TextureMTL::generateMipmaps() {
   _hasMipmaps = _storage.generateMipmaps(_textureFormat, _textureUsage, _hasMipmaps);
+  noteContentChanged();
 }
 
 void TextureMTL::getBytes(std::size_t x, std::size_t y, std::size_t width, std::size_t height, bool flipImage,

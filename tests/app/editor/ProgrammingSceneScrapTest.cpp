@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/editor/EditorSceneFixture.h"
+#include "support/FrameStepping.h"
 #include "engine/2d/Label.h"
 #include "projects/PEProjectDatabase.h"
 #include "projects/PEProjectManager.h"
@@ -122,7 +123,10 @@ TEST_F(ProgrammingSceneScrapTest, AnUntouchedNewProjectIsRemovedOnLeavingAndItsI
   project->isNew = true;
   open();
   scene->getBackButton()->tap();
-  for (int i = 0; i < 180 && ProgrammingScene::sharedObject() != nullptr; ++i) frame();
+  // The removal runs on a worker thread: frames that draw nothing new pass
+  // quickly, so the wait is one of time, not of a number of frames.
+  halcytest::runFramesUntil([] { return ProgrammingScene::sharedObject() == nullptr; }, [this] { frame(); },
+                            std::chrono::seconds(20));
   EXPECT_EQ(ProgrammingScene::sharedObject(), nullptr);
   EXPECT_FALSE(std::filesystem::exists(EditorProject::folder()));
   EXPECT_EQ(database->incrementNewProjectId(0), kProjectId - 1);

@@ -134,6 +134,7 @@ TEST_P(FirstStartFlowTest, ConsentTitleNicknameConfirmationLimitsHomeAndTheFirst
   // the child has done what its hint asks.
   const std::set<std::string> before = labelTexts();
   clickButton(lesson->getPlayButton(), "Play");
+  ASSERT_TRUE(loaded()) << report();
   frames(20);
   screenshot("first-lesson-playing");
   EXPECT_EQ(lesson->editor->runMode, PEProgramEditor::RUN_PLAY);

@@ -222,10 +222,17 @@ class FlowTest : public ::testing::TestWithParam<std::string> {
 
   // ---- Frames ---------------------------------------------------------------
 
-  // One frame of the run loop: the director's frame, then the window's events.
+  // One frame of the run loop: the director's frame, then the window's
+  // events, then the rest of the frame's sixtieth of a second, as the run
+  // loop waits it out. Work on other threads (the sounds prepared behind the
+  // Loading box when Play is pressed, the copy of a work) takes real time,
+  // and a frame with nothing new to draw is over in a millisecond: counted
+  // without the wait, twenty frames would be gone before such work is done.
   void frame() {
+    const auto start = std::chrono::steady_clock::now();
     director->mainLoop(1.0f / 60.0f);
     if (engine::Director::existingInstance() != nullptr) view->pollEvents();
+    std::this_thread::sleep_until(start + std::chrono::microseconds(1000000 / 60));
   }
   void frames(int count) {
     for (int i = 0; i < count && engine::Director::existingInstance() != nullptr; ++i) frame();
@@ -240,6 +247,13 @@ class FlowTest : public ::testing::TestWithParam<std::string> {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
+  }
+
+  // Frames until no "Loading" box shows; whether it went. Pressing Play
+  // prepares a work's sounds behind one, and the box takes every touch while
+  // it is up.
+  bool loaded(double seconds = 20) {
+    return until([&] { return !showsTextPart(tr("Loading")); }, seconds);
   }
 
   // ---- The running screen ---------------------------------------------------
@@ -425,6 +439,11 @@ class FlowTest : public ::testing::TestWithParam<std::string> {
   // The next presented frame, written as flows/<language>-<flow>-<NN>-<name>.png.
   void screenshot(const std::string& name) {
     readNextFrame_ = true;
+    pixels_.clear();
+    // A frame that would show nothing new is not presented, and what the
+    // window shows cannot be read back from it then: as for the engine's own
+    // screen capture, the frame read is drawn whatever it holds.
+    director->requestRedraw();
     frame();
     if (pixels_.empty()) {
       ADD_FAILURE() << "no frame was presented for " << name;

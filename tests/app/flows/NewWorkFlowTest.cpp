@@ -280,6 +280,7 @@ TEST_P(NewWorkFlowTest, PaletteDragSnapEditUndoRedoPlaySaveListAndReopen) {
 
   // Play and Stop.
   clickButton(scene->getPlayButton(), "Play");
+  ASSERT_TRUE(loaded()) << report();
   frames(30);
   EXPECT_EQ(editor->runMode, PEProgramEditor::RUN_PLAY);
   screenshot("playing");

@@ -52,6 +52,7 @@ class SampleCourseFlowTest : public FlowTest {
     ASSERT_NE(scene, nullptr);
     screenshot(what);
     clickButton(scene->getPlayButton(), "Play");
+    ASSERT_TRUE(loaded()) << what << "\n" << report();
     frames(40);
     EXPECT_EQ(scene->editor->runMode, PEProgramEditor::RUN_PLAY) << what;
     screenshot(what + "-playing");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "MetalFixture.h"
@@ -52,6 +53,8 @@ TEST_F(DirectorStatsTest, FrameRateShowsOnceHalfASecondHasPassed) {
   int frames = 0;
   for (int i = 0; i < 40; ++i) {
     const float smoothed = director->getSecondsPerFrame();
+    // The empty scene would be drawn once; here every frame is drawn.
+    director->requestRedraw();
     director->mainLoop(1.0f / 60);
     ASSERT_NE(Access::fps(director), nullptr);
     ++frames;
@@ -71,6 +74,22 @@ TEST_F(DirectorStatsTest, FrameRateShowsOnceHalfASecondHasPassed) {
   // An empty scene draws nothing: the counts stay at their start texts.
   EXPECT_EQ(Access::vertices(director)->getString(), "00000");
   EXPECT_EQ(Access::batches(director)->getString(), "000");
+}
+
+TEST_F(DirectorStatsTest, FrameRateCountsTheFramesDrawnOverAllTheTimePassed) {
+  // Sixty frames a second, of which every third is drawn: the others show
+  // nothing new.
+  for (int i = 0; i < 40; ++i) {
+    if (i % 3 == 0) director->requestRedraw();
+    director->mainLoop(1.0f / 60);
+    if (Access::fps(director)->getString() != "00.0") break;
+  }
+  const std::string shown = Access::fps(director)->getString();
+  ASSERT_NE(shown, "00.0");
+  // About 20, a little more for the frames the start draws (the scene's
+  // first, the labels' upload); 60 if every frame run were counted.
+  EXPECT_GT(std::atof(shown.c_str()), 18.0) << shown;
+  EXPECT_LT(std::atof(shown.c_str()), 30.0) << shown;
 }
 
 TEST_F(DirectorStatsTest, SecondsPerFrameIsSmoothedOverFrames) {

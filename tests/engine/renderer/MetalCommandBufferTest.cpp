@@ -127,13 +127,20 @@ TEST_F(MetalCommandBufferTest, ClearedFrameIsPresentedAndReadsBack) {
   EXPECT_EQ(windowPixels.front(), (Rgba{51, 102, 153, 255}));
 }
 
-TEST_F(MetalCommandBufferTest, FrameThatDrewNothingStillPresentsADrawable) {
+TEST_F(MetalCommandBufferTest, FrameThatDrewNothingPresentsNoDrawable) {
+  // A frame the director leaves undrawn draws nothing on the command buffer:
+  // the window keeps showing the last frame drawn, not a drawable an older
+  // frame left behind.
   auto* commands = newCommandBuffer();
   commands->beginFrame();
+  commands->beginRenderPass(clearingPass(nullptr, {51, 102, 153, 255}));
+  commands->endRenderPass();
   commands->endFrame();
   commands->beginFrame();
   commands->endFrame();
-  EXPECT_EQ(presents, 2);
+  commands->beginFrame();
+  commands->endFrame();
+  EXPECT_EQ(presents, 1);
   EXPECT_EQ(commands->getFrameSemaphore().getCount(), be::CommandBufferMTL::kMaxFramesInFlight);
 }
 

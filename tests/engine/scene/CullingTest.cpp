@@ -8,9 +8,6 @@
 #include "SceneFrameFixture.h"
 #include "engine/2d/Label.h"
 #include "engine/2d/Sprite.h"
-#include "engine/renderer/Texture2D.h"
-#include "engine/renderer/backend/Device.h"
-#include "engine/renderer/backend/TextureDescriptor.h"
 
 namespace scenetest {
 namespace {
@@ -19,18 +16,7 @@ namespace {
 constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 // A 32-point square sprite over a texture of the recording device.
-engine::Node* squareSprite() {
-  engine::backend::TextureDescriptor descriptor;
-  descriptor.width = 32;
-  descriptor.height = 32;
-  auto* backendTexture = engine::backend::Device::getInstance()->newTexture(descriptor);
-  auto* texture = new engine::Texture2D();
-  texture->initWithBackendTexture(backendTexture, false);
-  backendTexture->release();
-  engine::Sprite* sprite = engine::Sprite::createWithTexture(texture);
-  texture->release();
-  return sprite;
-}
+engine::Node* squareSprite() { return engine::Sprite::createWithTexture(squareTexture()); }
 
 struct CulledKind {
   const char* name;

@@ -8,11 +8,27 @@
 
 #include "SceneGraphFixture.h"
 #include "engine/2d/Scene.h"
+#include "engine/renderer/Texture2D.h"
+#include "engine/renderer/backend/Device.h"
+#include "engine/renderer/backend/TextureDescriptor.h"
 #include "support/RecordingDevice.h"
 
 namespace scenetest {
 
 using namespace std::chrono_literals;
+
+// A 32 x 32 texture of the recording device, held by the autorelease pool.
+inline engine::Texture2D* squareTexture() {
+  engine::backend::TextureDescriptor descriptor;
+  descriptor.width = 32;
+  descriptor.height = 32;
+  auto* backendTexture = engine::backend::Device::getInstance()->newTexture(descriptor);
+  auto* texture = new engine::Texture2D();
+  texture->initWithBackendTexture(backendTexture, false);
+  backendTexture->release();
+  texture->autorelease();
+  return texture;
+}
 
 // Writes "name.call" for each life-cycle call and for its destruction.
 class TracedScene : public engine::Scene {

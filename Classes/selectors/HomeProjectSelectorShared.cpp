@@ -94,7 +94,8 @@ void HomeProjectSelectorShared::loadFromTop() {
 
 void HomeProjectSelectorShared::initPaginator(float offset) {
   const engine::Size size = getContentSize();
-  prevPageButton = createArrowButton(kPageButtonSize, true);
+  // The arrow image points back: the next page's arrow is the mirrored one.
+  prevPageButton = createArrowButton(kPageButtonSize, false);
   prevPageButton->setPosition(20 + offset, size.height - 20 - offset);
   prevPageButton->onTap = [this](PEButton*) {
     if (projectManager == nullptr) return;
@@ -102,7 +103,7 @@ void HomeProjectSelectorShared::initPaginator(float offset) {
     loadFromTop();
   };
   addChild(prevPageButton, kBandZOrder);
-  nextPageButton = createArrowButton(kPageButtonSize, false);
+  nextPageButton = createArrowButton(kPageButtonSize, true);
   nextPageButton->setPosition(size.width - 20 - offset, size.height - 20 - offset);
   nextPageButton->onTap = [this](PEButton*) {
     if (projectManager == nullptr) return;

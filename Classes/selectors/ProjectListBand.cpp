@@ -161,8 +161,9 @@ PEInputBox* ProjectListBand::createSearchBox(HomeProjectSelector* list, float ma
 void ProjectListBand::createPageButtons(HomeProjectSelector* list, float margin, const Reload& reload,
                                         PEButton*& previous, PEButton*& next) {
   const engine::Size size(kControlHeight, kControlHeight);
-  previous = HomeProjectSelector::createArrowButton(size, true);
-  next = HomeProjectSelector::createArrowButton(size, false);
+  // The arrow image points back: the next page's arrow is the mirrored one.
+  previous = HomeProjectSelector::createArrowButton(size, false);
+  next = HomeProjectSelector::createArrowButton(size, true);
   if (previous != nullptr) {
     previous->setPosition(margin + size.width / 2, centreY(list));
     previous->onTap = [list, reload](PEButton*) {

@@ -499,7 +499,8 @@ def icon_frames():
         # The hint button writes its caption over the lower part of this frame.
         "tolva_icon_movie.png": (32, 32, glyph("movie", fill=0.5, centre_y=0.28)),
         # Home screens.
-        "home_button_arrow.png": (24, 24, glyph("chevron_right")),
+        # Points back: the back buttons show it as drawn, the next page arrows mirrored.
+        "home_button_arrow.png": (24, 24, glyph("chevron_left")),
         "home_frame_star.png": (170, 40, star_band),
         "welcome_button_new.png": (48, 48, glyph("person_add", fill=1.0)),
         # The grids' cards have white bodies: the padlock is dark, the medal gold.

@@ -1,7 +1,13 @@
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "app/ui/FullWindowSceneFixture.h"
 #include "engine/2d/LayerColor.h"
 #include "engine/2d/Sprite.h"
 #include "home/HomeSelector.h"
+#include "selectors/HomeProjectSelectorShared.h"
+#include "selectors/ProjectListBand.h"
 #include "ui/PEButton.h"
 #include "ui/PEClippingLayer.h"
 #include "ui/PEScrollingLayer.h"
@@ -38,6 +44,48 @@ class HomeSelectorTest : public FullWindowSceneTest {
     auto* node = engine::Node::create();
     node->setContentSize(Size(width, height));
     return PEButton::create(node, Vec2(0.5f, 0.5f));
+  }
+
+  // Which way the white chevron drawn over the node points, read from the
+  // last frame: "<" when the lit pixels at its mid-height lie further left
+  // than those at its top and bottom, ">" when further right, "?" otherwise.
+  std::string chevronOf(const engine::Node* node) const {
+    const engine::Rect box = worldBox(node);
+    const Vec2 low = toWindow(Vec2(box.getMinX(), box.getMinY()));
+    const Vec2 high = toWindow(Vec2(box.getMaxX(), box.getMaxY()));
+    std::vector<std::vector<int>> rows;  // the lit columns of each row, from the bottom
+    int first = -1, last = -1;
+    for (int y = static_cast<int>(low.y); y < static_cast<int>(high.y); ++y) {
+      std::vector<int> lit;
+      for (int x = static_cast<int>(low.x); x < static_cast<int>(high.x); ++x) {
+        const Rgb c = pixel(x, y);
+        if (c.r > 200 && c.g > 200 && c.b > 200) lit.push_back(x);
+      }
+      if (!lit.empty()) {
+        if (first < 0) first = static_cast<int>(rows.size());
+        last = static_cast<int>(rows.size());
+      }
+      rows.push_back(std::move(lit));
+    }
+    if (first < 0 || last - first < 8) return "?";
+    const float middle = (first + last) / 2.0f;
+    const float band = (last - first) * 0.15f;
+    double midSum = 0, edgeSum = 0;
+    int midCount = 0, edgeCount = 0;
+    for (int row = first; row <= last; ++row) {
+      for (int x : rows[static_cast<size_t>(row)]) {
+        if (std::fabs(row - middle) <= band) {
+          midSum += x;
+          ++midCount;
+        } else if (row <= first + band || row >= last - band) {
+          edgeSum += x;
+          ++edgeCount;
+        }
+      }
+    }
+    if (midCount == 0 || edgeCount == 0) return "?";
+    const double shift = midSum / midCount - edgeSum / edgeCount;
+    return shift < -2 ? "<" : shift > 2 ? ">" : "?";
   }
 
   TestScreen* screen = nullptr;
@@ -199,6 +247,51 @@ TEST_F(HomeSelectorTest, TheArrowButtonIsAGreenSquareWithAHalfWidthArrowAboveThe
     EXPECT_EQ(sprite->isFlippedX(), flipped);
     EXPECT_NEAR(sprite->getBoundingBox().size.width, 20, 0.01f);
     EXPECT_EQ(sprite->getPosition(), Vec2(20, 22));
+  }
+}
+
+TEST_F(HomeSelectorTest, TheBackArrowPointsBackAndThePageArrowsPointToTheirPages) {
+  // The lists' two kinds of page buttons: the shared lists' own and the band's
+  // of My stuff, drawn with the screen's standard back button.
+  auto* shared = HomeProjectSelectorShared::create(screen->getRootLayer(), screen->getContentLayer(),
+                                                   Size(760, 200), {"favorites"});
+  ASSERT_NE(shared, nullptr);
+  shared->setPosition(20, 280);
+  screen->getContentLayer()->addChild(shared);
+  auto* banded = HomeProjectSelectorShared::create(screen->getRootLayer(), screen->getContentLayer(),
+                                                   Size(760, 200), {"favorites"});
+  ASSERT_NE(banded, nullptr);
+  banded->setPosition(20, 70);
+  screen->getContentLayer()->addChild(banded);
+  PEButton* previous = nullptr;
+  PEButton* next = nullptr;
+  // Away from the list's own page buttons in its top corners.
+  ProjectListBand::createPageButtons(banded, 120, [] {}, previous, next);
+  ASSERT_NE(previous, nullptr);
+  ASSERT_NE(next, nullptr);
+  struct Case {
+    const char* name;
+    PEButton* button;
+    const char* points;
+  };
+  const Case cases[] = {
+      {"back", screen->getBackButton(), "<"},
+      {"shared previous", shared->getPrevPageButton(), "<"},
+      {"shared next", shared->getNextPageButton(), ">"},
+      {"band previous", previous, "<"},
+      {"band next", next, ">"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_NE(c.button, nullptr) << c.name;
+    c.button->setEnabled(true);
+  }
+  frames(2);
+  screenshot("home-arrow-directions");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The arrow is the button face's last child.
+    engine::Node* arrow = c.button->getNode()->getChildren().back();
+    EXPECT_EQ(chevronOf(arrow), c.points);
   }
 }
 

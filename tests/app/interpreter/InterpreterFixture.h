@@ -62,6 +62,12 @@ class InterpreterTest : public enginetest::DirectorTest {
     // The table lives for the whole process, with the values its built-ins
     // share: filled before the leak registry starts counting.
     PEProcessor::initInternalFunctions();
+    // The instance's own variables ("x", "y", "z", "angle" and the rest) are
+    // known as the application knows them from its launch: the table is
+    // process-wide and, once filled, stays filled, so a fixture that left it
+    // empty would give a name like "y" one meaning alone and another after any
+    // test on a stage.
+    PEInstance::initVariableAccessors();
     PEObject::setLeakTracking(true);
     DirectorTest::SetUp();
     PEBuiltinTable& table = PEProcessor::getBuiltinTable();

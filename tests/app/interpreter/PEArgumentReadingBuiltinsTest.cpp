@@ -23,9 +23,9 @@ std::string reporter(const char* name, const std::string& statement, const char*
          statement + R"(,{"call":"@return","callArgs":[")" + gives + R"("]}]})";
 }
 
-// $x becomes the number 5 (a sum), not the text "5".
+// $p becomes the number 5 (a sum), not the text "5".
 const char* kFiveAsNumber =
-    R"({"call":"@setVariable","callArgs":["$x","5"]},{"call":"@addToVariable","callArgs":["$x","0"]})";
+    R"({"call":"@setVariable","callArgs":["$p","5"]},{"call":"@addToVariable","callArgs":["$p","0"]})";
 
 // A probe that keeps its first argument, held, in `given`.
 PEBuiltinFunction keepingFirstArgument(PEValue*& given) {
@@ -36,11 +36,11 @@ PEBuiltinFunction keepingFirstArgument(PEValue*& given) {
   };
 }
 
-// The probe was given a copy of $x holding 5, not the variable itself; lets go
+// The probe was given a copy of $p holding 5, not the variable itself; lets go
 // of it.
 void expectACopyOfFive(PEValue* given, PEInstance* instance) {
   ASSERT_NE(given, nullptr);
-  EXPECT_NE(given, instance->findOrCreateVariable("x")) << "the probe may keep or change what it is given";
+  EXPECT_NE(given, instance->findOrCreateVariable("p")) << "the probe may keep or change what it is given";
   EXPECT_EQ(given->getText(), "5");
   given->release();
 }
@@ -50,45 +50,45 @@ TEST_F(PEArgumentReadingBuiltinsTest, ACallSeesTheValueReadBeforeALaterArgumentC
     const char* name;
     const char* first;
     const char* statement;
-    const char* x;
-    const char* y;
+    const char* p;
+    const char* q;
   } cases[] = {
       {"an operator", kFiveAsNumber,
-       R"({"call":"@setVariable","callArgs":["$y",{"call":"@add","callArgs":["$x",{"call":"change"}]}]})", "100", "5"},
-      {"change by", kFiveAsNumber, R"({"call":"@addToVariable","callArgs":["$x",{"call":"bump"}]})", "6", ""},
-      {"change by a number", kFiveAsNumber, R"({"call":"@addToVariable","callArgs":["$x",{"call":"bumpByNumber"}]})",
+       R"({"call":"@setVariable","callArgs":["$q",{"call":"@add","callArgs":["$p",{"call":"change"}]}]})", "100", "5"},
+      {"change by", kFiveAsNumber, R"({"call":"@addToVariable","callArgs":["$p",{"call":"bump"}]})", "6", ""},
+      {"change by a number", kFiveAsNumber, R"({"call":"@addToVariable","callArgs":["$p",{"call":"bumpByNumber"}]})",
        "6", ""},
       {"a change to the same number", kFiveAsNumber,
-       R"({"call":"@setVariable","callArgs":["$y",{"call":"@add","callArgs":["$x",{"call":"same"}]}]})", "5", "6"},
-      {"a text", R"({"call":"@setVariable","callArgs":["$x","a"]})",
-       R"({"call":"@setVariable","callArgs":["$y",{"call":"@cat","callArgs":["$x",{"call":"toText"}]}]})", "b", "ac"},
-      {"set to", kFiveAsNumber, R"({"call":"@setVariable","callArgs":["$x",{"call":"change"}]},
-         {"call":"@setVariable","callArgs":["$y","$x"]})", "0", "0"},
+       R"({"call":"@setVariable","callArgs":["$q",{"call":"@add","callArgs":["$p",{"call":"same"}]}]})", "5", "6"},
+      {"a text", R"({"call":"@setVariable","callArgs":["$p","a"]})",
+       R"({"call":"@setVariable","callArgs":["$q",{"call":"@cat","callArgs":["$p",{"call":"toText"}]}]})", "b", "ac"},
+      {"set to", kFiveAsNumber, R"({"call":"@setVariable","callArgs":["$p",{"call":"change"}]},
+         {"call":"@setVariable","callArgs":["$q","$p"]})", "0", "0"},
   };
   const std::string reporters =
-      reporter("change", R"({"call":"@setVariable","callArgs":["$x","100"]})", "0") + "," +
-      reporter("bump", R"({"call":"@setVariable","callArgs":["$x","100"]})", "1") + "," +
-      reporter("bumpByNumber", R"({"call":"@addToVariable","callArgs":["$x","95"]})", "1") + "," +
-      reporter("same", R"({"call":"@addToVariable","callArgs":["$x","0"]})", "1") + "," +
-      reporter("toText", R"({"call":"@setVariable","callArgs":["$x","b"]})", "c");
+      reporter("change", R"({"call":"@setVariable","callArgs":["$p","100"]})", "0") + "," +
+      reporter("bump", R"({"call":"@setVariable","callArgs":["$p","100"]})", "1") + "," +
+      reporter("bumpByNumber", R"({"call":"@addToVariable","callArgs":["$p","95"]})", "1") + "," +
+      reporter("same", R"({"call":"@addToVariable","callArgs":["$p","0"]})", "1") + "," +
+      reporter("toText", R"({"call":"@setVariable","callArgs":["$p","b"]})", "c");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     load(std::string(kOperators) + "," + reporters + "," +
          listener("~onStart", std::string(c.first) + "," + c.statement));
     ASSERT_NE(start(), nullptr);
     runPasses();
-    EXPECT_EQ(text("x"), c.x);
-    EXPECT_EQ(text("y"), c.y);
+    EXPECT_EQ(text("p"), c.p);
+    EXPECT_EQ(text("q"), c.q);
     unload();
   }
 }
 
 TEST_F(PEArgumentReadingBuiltinsTest, AChangeFromOutsideWhileTheProcessorWaitsBetweenReadAndCallIsNotSeen) {
-  // "@wait" in the second slot stops the processor after the read of $x.
+  // "@wait" in the second slot stops the processor after the read of $p.
   load(std::string(kOperators) + "," +
        listener("~onStart", std::string(kFiveAsNumber) + R"(,
-         {"call":"@setVariable","callArgs":["$y",{"call":"@add","callArgs":["$x",{"call":"@wait"}]}]},
-         {"call":"@note","callArgs":["$y"]})"));
+         {"call":"@setVariable","callArgs":["$q",{"call":"@add","callArgs":["$p",{"call":"@wait"}]}]},
+         {"call":"@note","callArgs":["$q"]})"));
   PEProcessor* processor = start();
   ASSERT_NE(processor, nullptr);
   processor->retain();
@@ -96,11 +96,11 @@ TEST_F(PEArgumentReadingBuiltinsTest, AChangeFromOutsideWhileTheProcessorWaitsBe
   ASSERT_TRUE(processor->isWaiting());
   PEValue* changed = PEValue::create();
   changed->setNumber(100);
-  instance->setVariableValue("x", changed);
+  instance->setVariableValue("p", changed);
   processor->setWaiting(false);
   runPasses();
   EXPECT_EQ(notes, std::vector<std::string>{"5"});
-  EXPECT_EQ(text("x"), "100");
+  EXPECT_EQ(text("p"), "100");
   processor->release();
 }
 
@@ -115,10 +115,10 @@ TEST_F(PEArgumentReadingBuiltinsTest, ABuiltInThatChangesOrKeepsItsArgumentGetsA
   };
   load(R"({"attributes":{"blockType":"defineAction","definitionId":"@scribble","group":"Pen"},
            "input":[{"type":"inLabel","value":"scribble"},{"type":"inValue","value":"x","default":""}]},)" +
-       listener("~onStart", std::string(kFiveAsNumber) + R"(,{"call":"@scribble","callArgs":["$x"]})"));
+       listener("~onStart", std::string(kFiveAsNumber) + R"(,{"call":"@scribble","callArgs":["$p"]})"));
   ASSERT_NE(start(), nullptr);
   runPasses();
-  EXPECT_EQ(text("x"), "5");
+  EXPECT_EQ(text("p"), "5");
   ASSERT_NE(kept, nullptr);
   EXPECT_EQ(kept->getText(), "999");
   EXPECT_EQ(kept->getRefCount(), 1) << "the copy is the built-in's alone";
@@ -133,7 +133,7 @@ TEST_F(PEArgumentReadingBuiltinsTest, AProbeRegisteredUnderAnOperatorsNameGetsAC
   table["@add"] = keepingFirstArgument(given);
   load(std::string(kOperators) + "," +
        listener("~onStart", std::string(kFiveAsNumber) +
-                                R"(,{"call":"@setVariable","callArgs":["$y",{"call":"@add","callArgs":["$x","1"]}]})"));
+                                R"(,{"call":"@setVariable","callArgs":["$q",{"call":"@add","callArgs":["$p","1"]}]})"));
   ASSERT_NE(start(), nullptr);
   runPasses();
   table["@add"] = operation;
@@ -166,13 +166,13 @@ TEST_F(PEArgumentReadingBuiltinsTest, AProbeReplacingAnOperatorAfterItsCallWasMa
     SCOPED_TRACE(probe.name);
     load(std::string(kOperators) + "," +
          listener("~onStart", std::string(kFiveAsNumber) + R"(,{"call":"@for","callArgs":["2"],"children":[
-           {"call":"@setVariable","callArgs":["$y",{"call":"@add","callArgs":["$x","1"]}]},{"call":"@wait"}]})"));
+           {"call":"@setVariable","callArgs":["$q",{"call":"@add","callArgs":["$p","1"]}]},{"call":"@wait"}]})"));
     PEProcessor* processor = start();
     ASSERT_NE(processor, nullptr);
     processor->retain();
     runPasses();
     ASSERT_TRUE(processor->isWaiting());
-    EXPECT_EQ(text("y"), "6");
+    EXPECT_EQ(text("q"), "6");
     probeGiven = nullptr;
     table["@add"] = probe.probe;
     processor->setWaiting(false);

@@ -159,7 +159,7 @@ std::vector<Shape> shapes() {
       {"a tree nested three deep with trailing labels",
        looped(6, count + "," +
                      call("@setVariable",
-                          R"("$y",)" + call("@add", call("@sub", R"("$n",)" + call("@sub", R"("$n","1")")) + "," +
+                          R"("$m",)" + call("@add", call("@sub", R"("$n",)" + call("@sub", R"("$n","1")")) + "," +
                                                         call("@add", R"("$_l",)" + call("@cat", R"("$n","$s")"))))),
        true},
       {"a condition of an if and of a while",
@@ -174,21 +174,21 @@ std::vector<Shape> shapes() {
                      call("@addToVariable", R"("$n",)" + call("@not", R"("0")"))),
        true},
       {"a built-in named without its mark",
-       looped(5, call("@setVariable", R"("$y",)" + call("add", R"("$n","4")")) + "," + count), true},
+       looped(5, call("@setVariable", R"("$m",)" + call("add", R"("$n","4")")) + "," + count), true},
       {"a pure reporter inside a call that is not",
        looped(5, count + "," + call("@note", call("@add", R"("$n","1")"))), true},
       {"a variable lent to a sum, changed by the assignment nested in it before the sum is made",
        looped(6, count + "," +
                      call("@setVariable",
-                          R"("$y",)" + call("@add", R"("$n",)" + call("@bump", R"("$n","10")"))) +
-                     "," + call("@setVariable", R"("$z",)" + call("@cat", call("@bump", R"("$n","1")") +
+                          R"("$m",)" + call("@add", R"("$n",)" + call("@bump", R"("$n","10")"))) +
+                     "," + call("@setVariable", R"("$r",)" + call("@cat", call("@bump", R"("$n","1")") +
                                                                          R"(,"$n")"))),
        true},
       {"a long text lent to joins, changed by an assignment nested in one before it is made",
        call("@setVariable", R"("$s",)" + call("@cat", R"("abcdefghijklmnopqrst","u")")) + "," +
-           looped(4, call("@setVariable", R"("$y",)" + call("@cat", R"("$s",)" + call("@put", R"("$s","xyz")"))) +
-                         "," + call("@setVariable", R"("$s",)" + call("@cat", R"("$y","$s")")) + "," +
-                         call("@setVariable", R"("$z",)" + call("@cat", R"("$s","!")"))),
+           looped(4, call("@setVariable", R"("$m",)" + call("@cat", R"("$s",)" + call("@put", R"("$s","xyz")"))) +
+                         "," + call("@setVariable", R"("$s",)" + call("@cat", R"("$m","$s")")) + "," +
+                         call("@setVariable", R"("$r",)" + call("@cat", R"("$s","!")"))),
        true},
       {"texts made by nested joins, kept by an instance variable and by a local",
        looped(7, call("@setVariable", R"("$s",)" + call("@cat", R"("$s","a")")) + "," +
@@ -198,14 +198,14 @@ std::vector<Shape> shapes() {
        true},
       {"what a built-in that only reads is handed, and a result that is its own argument",
        looped(6, count + "," +
-                     call("@setVariable", R"("$y",)" + call("@peek", R"("$n","x",)" + call("@add", R"("$_l",)" + call("@pass", R"("$n")")))) +
+                     call("@setVariable", R"("$m",)" + call("@peek", R"("$n","x",)" + call("@add", R"("$_l",)" + call("@pass", R"("$n")")))) +
                      "," + call("@peek", R"("$s","$_l",)" + call("@pass", R"("z")")) + "," +
                      call("@setVariable", R"("$w",)" + call("@pass", call("@cat", R"("$s","$n")"))) + "," +
-                     call("@peek", R"("$w",)" + call("@peek", R"("$y")") + "," + call("@bump", R"("$y","2")"))),
+                     call("@peek", R"("$w",)" + call("@peek", R"("$m")") + "," + call("@bump", R"("$m","2")"))),
        true},
       {"results a built-in leaves in its frame, with or without giving another, nested and outermost",
        looped(6, count + "," +
-                     call("@setVariable", R"("$y",)" + call("@add", call("@hold", R"("$n")") + "," +
+                     call("@setVariable", R"("$m",)" + call("@add", call("@hold", R"("$n")") + "," +
                                                                         call("@swap", R"("$s")"))) +
                      "," + call("@peek", call("@hold", call("@cat", R"("$s","x")")) + "," + call("@swap", R"("$n")")) +
                      "," + call("@setVariable", R"("$w",)" + call("@hold", R"("$_l")")) + "," +
@@ -213,9 +213,9 @@ std::vector<Shape> shapes() {
        true},
       {"operators handing their results over, nested, over numbers, texts, a missing result and truth values",
        looped(6, count + "," +
-                     call("@setVariable", R"("$y",)" + call("@mult", call("@mod", R"("$n","4")") + "," +
+                     call("@setVariable", R"("$m",)" + call("@mult", call("@mod", R"("$n","4")") + "," +
                                                                          call("@add", R"("$s","x")"))) +
-                     "," + call("@setVariable", R"("$z",)" + call("@div", R"("$n","0")")) + "," +
+                     "," + call("@setVariable", R"("$r",)" + call("@div", R"("$n","0")")) + "," +
                      call("@setVariable", R"("$s",)" + call("@add", R"("$s",)" + call("@sub", R"("$n","0.5")"))) +
                      "," + R"({"call":"@if","callArgs":[)" +
                      call("@and", call("@eq", call("@sub", R"("$n","1")") + R"(,"$_l")") + "," +
@@ -225,7 +225,7 @@ std::vector<Shape> shapes() {
                      call("@or", call("@not", call("@gte", R"("$_l",)" + call("@add", R"("$n","2")"))) + "," +
                                      call("@gt", R"("abc","$_l")")) +
                      R"(],"children":[)" + call("@addToVariable", R"("$_l","1")") + "]}," +
-                     call("@setVariable", R"("$w",)" + call("@gt", R"("$y","$z")"))),
+                     call("@setVariable", R"("$w",)" + call("@gt", R"("$m","$r")"))),
        true},
       {"operators' results kept by a list and by a local",
        call("@evalVariable", R"("$list","[]")") + "," +
@@ -234,18 +234,18 @@ std::vector<Shape> shapes() {
                          call("@setVariable", R"("$_m",)" + call("@sub", R"("$n",)" + call("@add", R"("$_l","1")"))) +
                          "," + call("@pushBackArray", R"("$_m","$list")")),
        true},
-      {"a probe inside an assignment", looped(5, call("@setVariable", R"("$y",)" + call("@echo", R"("$n")"))), false},
+      {"a probe inside an assignment", looped(5, call("@setVariable", R"("$m",)" + call("@echo", R"("$n")"))), false},
       {"an assignment whose arguments are reordered, alone in its loop and nested in a list's",
        looped(5, call("@putVariable", R"("3","$n")")) + "," + call("@evalVariable", R"("$list","[]")") + "," +
            looped(4, count + "," + call("@pushBackArray", call("@add", R"("$n","1")") + R"(,"$list")") + "," +
                          call("@putVariable", call("@countItems", R"("$list")") + R"(,"$_l")") + "," +
-                         call("@setVariable", R"("$y",)" + call("@getValueForKey", R"("$list",)" +
+                         call("@setVariable", R"("$m",)" + call("@getValueForKey", R"("$list",)" +
                                                                                 call("@sub", R"("$n","1")")))),
        true},
       {"lines with the part that adds an argument: at the end after values, after a nested call, before a value "
        "and a label, and alone",
-       looped(5, count + "," + call("@setVariable", R"("$y",)" + call("@min", R"("$n","3")")) + "," +
-                     call("@setVariable", R"("$z",)" + call("@min", R"("4",)" + call("@add", R"("$n","1")"))) + "," +
+       looped(5, count + "," + call("@setVariable", R"("$m",)" + call("@min", R"("$n","3")")) + "," +
+                     call("@setVariable", R"("$r",)" + call("@min", R"("4",)" + call("@add", R"("$n","1")"))) + "," +
                      call("@setVariable", R"("$w",)" + call("@max", R"("$_l","$n")")) + "," +
                      call("@setVariable", R"("$v",)" + call("@array", "")) + "," +
                      call("@setVariable", R"("$u",)" + call("@cat", R"("$s",)" + call("@max", R"("1","2")")))),
@@ -614,7 +614,7 @@ TEST_F(PEFusedCallsTest, APlanIsMadeAgainOnceItsTreeIsShownOrRelinked) {
 
 TEST_F(PEFusedCallsTest, ACallOfTheCharactersOwnFunctionIsNotTakenAtOnce) {
   // The function gives the difference of its two numbers, so that a sum made
-  // in its place would show in "y". A name that a definition of the
+  // in its place would show in "m". A name that a definition of the
   // operators already answers, as "add" does "@add", reads as that built-in
   // and never reaches the function.
   struct Case {
@@ -634,16 +634,16 @@ TEST_F(PEFusedCallsTest, ACallOfTheCharactersOwnFunctionIsNotTakenAtOnce) {
     if (c.builtin != nullptr) table[std::string("@") + c.name] = table[c.builtin];
     const std::string programs =
         subtracting(c.name) + "," +
-        listener("~onStart", looped(4, call("@setVariable", R"("$y",)" + call(c.name, R"("$n","2")")) + "," +
+        listener("~onStart", looped(4, call("@setVariable", R"("$m",)" + call(c.name, R"("$n","2")")) + "," +
                                            call("@addToVariable", R"("$n","1")")));
     uint64_t none = 0;
     uint64_t fusedSteps = 0;
     const std::vector<std::string> single = runBatches(programs, false, none);
     const std::vector<std::string> fused = runBatches(programs, true, fusedSteps);
     EXPECT_EQ(fused, single);
-    // The last pass set "y" to 3 - 2.
+    // The last pass set "m" to 3 - 2.
     ASSERT_FALSE(single.empty());
-    EXPECT_NE(single.back().find(" y=1/"), std::string::npos) << single.back();
+    EXPECT_NE(single.back().find(" m=1/"), std::string::npos) << single.back();
     // Only the counting assignment and the subtraction inside the function
     // are taken at once, never the call of the function.
     EXPECT_GT(fusedSteps, 0u);
@@ -677,7 +677,7 @@ TEST_F(PEFusedCallsTest, OperatorsOverLocalsAndLiteralsLeaveWhatTheirStepsOneByO
                               "," + whileDo(call("@lte", R"("$_l","3")"), call("@addToVariable", R"("$_l","1")"))))},
       {"a recursive function whose condition and arguments are operators over its parameter",
        fibonacci() + "," +
-           listener("~onStart", looped(3, call("@setVariable", R"("$y",)" + call("fib", call("@add", R"("$_l","4")"))) +
+           listener("~onStart", looped(3, call("@setVariable", R"("$m",)" + call("fib", call("@add", R"("$_l","4")"))) +
                                               "," + call("@addToVariable", R"("$_l","1")")))},
       {"operators over texts, texts that read as numbers, numbers and truth values",
        listener("~onStart",
@@ -824,8 +824,8 @@ TEST_F(PEFusedCallsTest, APlanRunAgainAfterAChangeLeavesWhatTheStepsOneByOneLeav
   PEProcessor::getBuiltinTable()["@plus"] = PEProcessor::getBuiltinTable()["@add"];
   const std::string statements =
       looped(30, call("@addToVariable", R"("$n","1")") + "," +
-                     call("@setVariable", R"("$y",)" + call("plus", R"("$n","2")")) + "," +
-                     call("@setVariable", R"("$z",)" + call("@sub", R"("$n",)" + call("@add", R"("$y","1")"))));
+                     call("@setVariable", R"("$m",)" + call("plus", R"("$n","2")")) + "," +
+                     call("@setVariable", R"("$r",)" + call("@sub", R"("$n",)" + call("@add", R"("$m","1")"))));
   const std::string function = subtracting("plus");
   // The loop's statements, and the calls of the second and third.
   const auto body = [this] { return program("~onStart")->getNext()->getNext()->getNext()->getNext()->getChildren(); };

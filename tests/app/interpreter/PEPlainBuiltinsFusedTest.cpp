@@ -233,13 +233,13 @@ TEST_F(PEPlainBuiltinsFusedTest, AReplacementUnderAPlainNameIsCalledOneStepAtATi
 TEST_F(PEPlainBuiltinsFusedTest, APlanLendsReadsOnlyToACallThatOnlyReads) {
   load(kBuiltins + "," +
        listener("~onStart", call("@setVariable", R"("$n","4")") + "," +
-                                call("@setVariable", R"("$y",)" + call("@add", R"("$n",)" +
+                                call("@setVariable", R"("$m",)" + call("@add", R"("$n",)" +
                                                                        call("@strlen", R"("$n")"))) +
                                 "," + call("@pushBackArray", R"("$n","$list")")));
   PEProcessor* processor = start();
   ASSERT_NE(processor, nullptr);
   runPasses();
-  EXPECT_EQ(text("y"), "5");
+  EXPECT_EQ(text("m"), "5");
   PEBlock* assignment = program("~onStart")->getNext()->getNext();
   PEBlock* append = assignment->getNext();
   const PECallPlan::Key key = PECallPlan::Key::current(character);

@@ -216,7 +216,8 @@ class ApplicationMonkeyTest : public FlowTest {
     if (e.kind == 'S') return check();
     if (e.kind == 'B') {
       PEBaseScene* running = screen();
-      PEButton* back = running != nullptr ? running->getBackButton() : nullptr;
+      // Only a back button the screen shows: asking for one would add it.
+      PEButton* back = running != nullptr ? running->existingBackButton() : nullptr;
       if (back != nullptr && shownInHierarchy(back) && back->isEnabled()) {
         const Vec2 c = describe(back, "button").centre();
         hand_->tap(c.x, c.y);

@@ -163,6 +163,8 @@ class PEBaseScene : public engine::Layer, public PEDialogHelper {
   bool createStatusPanel(const std::string& iconName);
 
   PEButton* getBackButton();
+  // The back button, or null on a screen that has none (getBackButton makes one).
+  PEButton* existingBackButton() const { return backButton; }
   PEButton* getCloseButton() const { return closeButton; }
   PEButton* getHintButton();
   PEButton* getPlayButton();

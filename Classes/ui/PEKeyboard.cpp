@@ -1,6 +1,7 @@
 #include "ui/PEKeyboard.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/2d/CallFunc.h"
 #include "engine/2d/DelayTime.h"
@@ -587,11 +588,15 @@ void PEKeyboard::onDismiss(float delay) {
     showLabelAgain();
     delay = 0;
   }
-  // Kept alive until the slide back has run its last step.
+  // Kept alive until the slide back has run its last step, or until the slide
+  // is dropped unrun (its scene cleaned up as the application ends): the hold
+  // goes with the slide's last copy either way. Left held, the keyboard would
+  // keep the director's scheduler, action manager and event dispatcher, which
+  // keep it in turn.
   retain();
-  slideBack(delay, [this] {
+  const std::shared_ptr<PEKeyboard> hold(this, [](PEKeyboard* keyboard) { keyboard->autorelease(); });
+  slideBack(delay, [this, hold] {
     if (m_delegate != nullptr) m_delegate->onDismissKeyboard(m_userData, m_label);
     removeFromParent();
-    autorelease();
   });
 }

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <memory>
 #include <new>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/AtomicFile.h"
@@ -104,7 +106,9 @@ void autoLevelImage(uint8_t* pixels, int width, int height) {
   }
 }
 
-void quantizePng(const std::string& path) {
+namespace {
+
+void quantizeOnThisThread(const std::string& path) {
   png_image image;
   std::vector<png_byte> rgba;
   // Without libimagequant the picture keeps its colours; the loader has told why.
@@ -149,4 +153,20 @@ void quantizePng(const std::string& path) {
     return;
   // The old file stays whole until the new one is complete on disk.
   platform::writeFileAtomically(path, encoded.data(), size);
+}
+
+}  // namespace
+
+void quantizePng(const std::string& path) {
+  // libimagequant works on OpenMP, whose pool of worker threads belongs to the
+  // thread that asks and lives as long as that thread does: asked from the
+  // main thread, a pool of one thread per core would stay for the rest of the
+  // session. The work goes to a thread of its own, and its pool ends with it.
+  try {
+    std::thread worker([&path] { quantizeOnThisThread(path); });
+    worker.join();
+  } catch (const std::system_error&) {
+    // No thread to be had: the work is done here, keeping its pool.
+    quantizeOnThisThread(path);
+  }
 }

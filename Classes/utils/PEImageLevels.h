@@ -13,5 +13,6 @@ void autoLevelImage(uint8_t* pixels, int width, int height);
 
 // Replaces the PNG file at the path with a palette image (colour type 3) of at
 // most 256 colours, without dithering. On any failure the file stays as it was.
-// Safe to call from several threads at once.
+// Safe to call from several threads at once; the threads the reduction starts
+// have ended when it returns.
 void quantizePng(const std::string& path);

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <GLFW/glfw3.h>
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include <cstdint>
@@ -145,9 +146,11 @@ class MonkeyRecording {
 };
 
 // The process's resident memory in kB and its thread count, from
-// /proc/self/status.
+// /proc/self/status, and the part of it the heap holds in use: what is
+// resident beside that is code, the GL driver's mappings and thread stacks.
 struct ProcessFigures {
   long residentKb = 0;
+  long heapKb = 0;
   int threads = 0;
 
   static ProcessFigures now() {
@@ -158,11 +161,14 @@ struct ProcessFigures {
       if (line.rfind("VmRSS:", 0) == 0) figures.residentKb = std::atol(line.c_str() + 6);
       if (line.rfind("Threads:", 0) == 0) figures.threads = std::atoi(line.c_str() + 8);
     }
+    const struct mallinfo2 heap = ::mallinfo2();
+    figures.heapKb = static_cast<long>((heap.uordblks + heap.hblkhd) / 1024);
     return figures;
   }
   std::string line() const {
     std::ostringstream out;
-    out << "resident " << residentKb / 1024 << " MB, " << threads << " threads";
+    out << "resident " << residentKb / 1024 << " MB (heap in use " << heapKb / 1024 << " MB), " << threads
+        << " threads";
     return out.str();
   }
   // The process's threads by name, with their counts ("name x3, ...").

@@ -3,17 +3,22 @@
 // the home menu before), then random input through the window's entry points
 // on whatever screen it reaches, most of it on what the screen draws (buttons,
 // menu items, input boxes, keys of the on-screen keyboard, found in the scene
-// graph), the rest anywhere, with 1 to 5 frames between events. Every few
-// hundred events it checks that the application is alive and answers (the
-// director runs, frames go on, a screen is shown) and that every project file
-// under its folders reads back with its characters. A Quit ends the run; the
+// graph), the rest anywhere, with 1 to 5 frames between events; on the
+// programming scene it now and then takes the way to the pose, backdrop and
+// sound editors, and after a long stay on one screen it presses back far more
+// often. Every few hundred events it checks that the application is alive and
+// answers (the director runs, frames go on, a screen is shown) and that every
+// project file under its folders reads back with its characters. A Quit ends the run; the
 // application is then started again from the same folders in a process of its
 // own, which goes on with the events left (HALCY_MONKEY_RESTARTS times at
-// most, 10 by default; a Quit after that ends the run).
+// most, 10 by default; a Quit after that ends the run). With
+// HALCY_MONKEY_QUITS=0 a Quit does nothing and the whole run stays in one
+// process, as a long session's memory is watched in.
 //
 // The events sent on each screen (the running scene's class) are counted and
 // printed, and resident memory and threads every HALCY_MONKEY_FIGURES_EVERY
-// events (500 by default). The seed, the events file
+// events (500 by default), watched against a bound after a warm-up when one is
+// given (MemoryWatch). The seed, the events file
 // (artifacts/application-monkey-<seed>.events) and the replay are chosen as
 // for every monkey (support/Monkey.h).
 #include <picojson.h>
@@ -22,7 +27,13 @@
 #include <map>
 
 #include "app/flows/FlowFixture.h"
+#include "character_editor/CharacterEditorScene.h"
+#include "character_editor/PECharacterPickerLayer.h"
+#include "editor/PEProgramEditor.h"
+#include "editor/ProgrammingScene.h"
 #include "engine/renderer/TextureCache.h"
+#include "stage/PECharacter.h"
+#include "ui/PETouchConsumer.h"
 #include "support/Monkey.h"
 #include "support/RunAgain.h"
 #include "support/TestEnvironment.h"
@@ -35,6 +46,8 @@ using halcytest::MonkeyEvent;
 constexpr const char* kPlayer = "mika";
 constexpr const char* kFoldersVariable = "HALCY_MONKEY_FOLDERS";
 constexpr int kCheckEvery = 200;
+// Events on one screen in a row after which the monkey looks for its way out.
+constexpr int kLongStay = 150;
 
 class ApplicationMonkeyTest : public FlowTest {
  protected:
@@ -62,29 +75,96 @@ class ApplicationMonkeyTest : public FlowTest {
   // A point inside something the screen draws that takes a press, or
   // anywhere when it draws none. The close button, which quits, is left out
   // nine times in ten: on a screen of few buttons it would end most runs.
+  // While a dialog box is open, four taps in five go to what it shows, as
+  // the screen below takes none.
   Vec2 onSomethingShown() {
     std::vector<Shown> pressable;
     const engine::Size size = view->getFrameSize();
     PEBaseScene* running = screen();
     const engine::Node* close = running != nullptr ? running->getCloseButton() : nullptr;
     const bool withClose = dice.between(0, 9) == 0;
-    for (const Shown& s : shown()) {
-      if (s.kind == "label" || !s.enabled || (s.node == close && !withClose)) continue;
-      const Vec2 c = s.centre();
-      if (c.x < 0 || c.y < 0 || c.x >= size.width || c.y >= size.height) continue;
-      pressable.push_back(s);
-    }
+    const std::vector<PEDialogBox*> open = dialogs();
+    const bool inDialog = !open.empty() && dice.between(0, 4) != 0;
+    const auto gather = [&](const std::vector<Shown>& all) {
+      for (const Shown& s : all) {
+        if (s.kind == "label" || !s.enabled || (s.node == close && !withClose)) continue;
+        const Vec2 c = s.centre();
+        if (c.x < 0 || c.y < 0 || c.x >= size.width || c.y >= size.height) continue;
+        pressable.push_back(s);
+      }
+    };
+    if (inDialog) gather(shownIn(open.back()));
+    if (pressable.empty()) gather(shown());
     if (pressable.empty()) return anywhere();
     const Shown& s = pressable[dice.pick(pressable.size())];
     return Vec2(s.left + s.width * dice.uniform(0.2f, 0.8f), s.top + s.height * dice.uniform(0.2f, 0.8f));
   }
   Vec2 somewhere() { return dice.between(0, 99) < 70 ? onSomethingShown() : anywhere(); }
 
+  // The first node of the class with the tag in the running scene, or null.
+  template <typename T>
+  T* tagged(int tag) const {
+    std::vector<engine::Node*> open;
+    if (engine::Scene* scene = director->getRunningScene()) open.push_back(scene);
+    while (!open.empty()) {
+      engine::Node* node = open.back();
+      open.pop_back();
+      if (auto* found = dynamic_cast<T*>(node); found != nullptr && node->getTag() == tag) return found;
+      for (engine::Node* child : node->getChildren()) open.push_back(child);
+    }
+    return nullptr;
+  }
+
+  // On the programming scene, the way to the editors beside the program
+  // editor, which few random taps find: Stop while a program runs; with no
+  // scripts open, a character's entry in the list beside the stage (the
+  // backdrop's among them); with a character's scripts open, its Picture or
+  // Sound button, or the close button that leads back to the list. False when
+  // none is shown.
+  bool towardAnEditor(Vec2& p) {
+    auto* programming = dynamic_cast<ProgrammingScene*>(screen());
+    if (programming == nullptr || programming->editor == nullptr || inTransition()) return false;
+    PEProgramEditor* editor = programming->editor;
+    if (editor->runMode != PEProgramEditor::RUN_STOPPED) {
+      // The editors open only while no program runs: Stop first.
+      PEButton* stop = tagged<PEButton>(ProgrammingScene::kStopButtonTag);
+      if (stop == nullptr || !shownInHierarchy(stop) || !stop->isEnabled()) return false;
+      p = describe(stop, "button").centre();
+    } else if (PECharacterPickerLayer* picker = editor->getCharacterPicker(); picker == nullptr) {
+      return false;
+    } else if (editor->getEditingState() == 0 || picker->getSelectedCharacter() != editor->getCurrentCharacter()) {
+      // The editors open for the list's selection, which a tap elsewhere can
+      // take from the character whose scripts are open: its entry again.
+      const std::vector<PECharacter*>& characters = editor->getCharacters();
+      PECharacter* character = editor->getEditingState() == 0 ? nullptr : editor->getCurrentCharacter();
+      if (character == nullptr && !characters.empty()) character = characters[dice.pick(characters.size())];
+      if (character == nullptr) return false;
+      engine::Node* entry = picker->getCharacterNode(character);
+      if (entry != nullptr && !shownInHierarchy(entry)) return false;
+      p = entry != nullptr ? input->centreOf(entry) : input->toPixels(picker->getCharacterWorldPosition(character));
+    } else {
+      const int which = dice.between(0, 4);
+      PEButton* button = which < 2 ? editor->getPictureButton() : which < 4 ? editor->getSoundButton()
+                                                                            : editor->getCloseButton();
+      if (button == nullptr || !shownInHierarchy(button) || !button->isEnabled()) return false;
+      p = describe(button, "button").centre();
+    }
+    const engine::Size size = view->getFrameSize();
+    return p.x >= 0 && p.y >= 0 && p.x < size.width && p.y < size.height;
+  }
+
   MonkeyEvent next(int index) {
     MonkeyEvent e;
     e.frames = dice.between(1, 5);
     if (index > 0 && index % kCheckEvery == 0) {
       e.kind = 'S';
+      return e;
+    }
+    if (Vec2 p; dynamic_cast<ProgrammingScene*>(screen()) != nullptr && dice.between(0, 99) < 12 &&
+                towardAnEditor(p)) {
+      e.kind = 'T';
+      e.x = p.x;
+      e.y = p.y;
       return e;
     }
     const int roll = dice.between(0, 99);
@@ -96,8 +176,10 @@ class ApplicationMonkeyTest : public FlowTest {
       e.y = p.y;
       return e;
     }
-    if (roll < 48) {
-      // The screen's back button, where it shows one.
+    // The screen's back button, where it shows one; far more often after a
+    // long stay, as a screen of many buttons (the pose editor's tools and
+    // colours) would otherwise keep the monkey for most of a run.
+    if (roll < (stay_ > kLongStay ? 70 : 48)) {
       e.kind = 'B';
       return e;
     }
@@ -115,6 +197,18 @@ class ApplicationMonkeyTest : public FlowTest {
     return last == std::string::npos ? info : oneLine(info.substr(last + 2));
   }
 
+  // The screen an event is counted on: the running scene's class; the pose
+  // editor of the backdrop is told apart from a character's.
+  std::string countedScreen() const {
+    if (inTransition()) return "(transition)";
+    if (auto* poses = dynamic_cast<CharacterEditorScene*>(screen())) {
+      if (poses->getCharacter() != nullptr && poses->getCharacter()->isBackdrop()) {
+        return "CharacterEditorScene (backdrop)";
+      }
+    }
+    return screenName();
+  }
+
   // ---- Sending events -------------------------------------------------------
   bool alive() const { return engine::Director::existingInstance() != nullptr; }
 
@@ -122,7 +216,8 @@ class ApplicationMonkeyTest : public FlowTest {
     if (e.kind == 'S') return check();
     if (e.kind == 'B') {
       PEBaseScene* running = screen();
-      PEButton* back = running != nullptr ? running->getBackButton() : nullptr;
+      // Only a back button the screen shows: asking for one would add it.
+      PEButton* back = running != nullptr ? running->existingBackButton() : nullptr;
       if (back != nullptr && shownInHierarchy(back) && back->isEnabled()) {
         const Vec2 c = describe(back, "button").centre();
         hand_->tap(c.x, c.y);
@@ -172,17 +267,22 @@ class ApplicationMonkeyTest : public FlowTest {
     const int figuresEvery = everyText.empty() ? 500 : std::max(1, std::stoi(everyText));
     std::cout << "figures at the start: " << halcytest::ProcessFigures::now().line() << " ("
               << halcytest::ProcessFigures::threadNames() << ")" << std::endl;
+    MemoryWatch memory;
     sent = 0;
     for (int i = 0; i < count && !HasFatalFailure() && alive(); ++i) {
-      const std::string name = inTransition() ? "(transition)" : screenName();
+      const std::string name = countedScreen();
+      stay_ = name == lastScreen_ ? stay_ + 1 : 0;
+      lastScreen_ = name;
       const MonkeyEvent& e = recording.next(i, [&] { return next(i); });
       ++perScreen[name];
       send(e);
       for (int f = 0; f < e.frames && alive(); ++f) frame();
       ++sent;
       if (sent % figuresEvery == 0) {
-        std::cout << "after " << sent << " events: " << halcytest::ProcessFigures::now().line() << ", "
-                  << cachedTextures() << " on " << name << std::endl;
+        const halcytest::ProcessFigures figures = halcytest::ProcessFigures::now();
+        std::cout << "after " << sent << " events: " << figures.line() << ", " << cachedTextures() << " on "
+                  << name << std::endl;
+        memory.watch(sent, figures);
       }
     }
     if (alive()) {
@@ -199,8 +299,37 @@ class ApplicationMonkeyTest : public FlowTest {
     return alive();
   }
 
-  // Quit ends the run as the process entry has it end: the director ends.
+  // The memory of a long run: once HALCY_MONKEY_WARM_UP events (2000 by
+  // default) have gone, resident memory then is the base, and at every
+  // figures line after it stays within HALCY_MONKEY_MEMORY_BOUND_MB of it
+  // (nothing is watched when that is not set).
+  struct MemoryWatch {
+    long boundKb = std::atol(halcytest::monkeyEnv("HALCY_MONKEY_MEMORY_BOUND_MB").c_str()) * 1024;
+    int warmUp = halcytest::monkeyEnv("HALCY_MONKEY_WARM_UP").empty()
+                     ? 2000
+                     : std::max(1, std::atoi(halcytest::monkeyEnv("HALCY_MONKEY_WARM_UP").c_str()));
+    long baseKb = -1;
+    void watch(int sent, const halcytest::ProcessFigures& figures) {
+      if (boundKb <= 0 || sent < warmUp) return;
+      if (baseKb < 0) {
+        baseKb = figures.residentKb;
+        std::cout << "warmed up after " << sent << " events: resident " << baseKb / 1024 << " MB, at most "
+                  << (baseKb + boundKb) / 1024 << " MB from now on" << std::endl;
+        return;
+      }
+      EXPECT_LE(figures.residentKb, baseKb + boundKb)
+          << "resident memory grew by " << (figures.residentKb - baseKb) / 1024 << " MB after the warm-up ("
+          << sent << " events)";
+    }
+  };
+
+  // Quit ends the run as the process entry has it end: the director ends (or
+  // nothing happens, with HALCY_MONKEY_QUITS=0).
   void quitEndsTheRun() {
+    if (halcytest::monkeyEnv("HALCY_MONKEY_QUITS") == "0") {
+      platform::setQuitHandler([] {});
+      return;
+    }
     platform::setQuitHandler([] {
       if (engine::Director* running = engine::Director::existingInstance()) running->end();
     });
@@ -215,8 +344,11 @@ class ApplicationMonkeyTest : public FlowTest {
     std::vector<std::string> variables = {std::string(kFoldersVariable) + "=" + folders(),
                                           "HALCY_MONKEY_SEED=" + std::to_string(seed),
                                           "HALCY_MONKEY_EVENTS=" + std::to_string(events)};
-    const std::string figuresEvery = halcytest::monkeyEnv("HALCY_MONKEY_FIGURES_EVERY");
-    if (!figuresEvery.empty()) variables.push_back("HALCY_MONKEY_FIGURES_EVERY=" + figuresEvery);
+    for (const char* name : {"HALCY_MONKEY_FIGURES_EVERY", "HALCY_MONKEY_QUITS", "HALCY_MONKEY_WARM_UP",
+                             "HALCY_MONKEY_MEMORY_BOUND_MB"}) {
+      const std::string value = halcytest::monkeyEnv(name);
+      if (!value.empty()) variables.push_back(std::string(name) + "=" + value);
+    }
     const int status = halcytest::runTestsAgain("*ApplicationMonkeyTest.DISABLED_GoesOnAfterARestart*", variables,
                                                 "HALCY_MONKEY_");
     std::ifstream in(sentFile);
@@ -255,6 +387,9 @@ class ApplicationMonkeyTest : public FlowTest {
   halcytest::MonkeyDice dice;
   std::unique_ptr<halcytest::MonkeyHand> hand_;
   std::map<std::string, int> perScreen;
+  // The screen the last event went to, and the events it has had in a row.
+  std::string lastScreen_;
+  int stay_ = 0;
   int checks = 0;
   int projectsRead = 0;
 };

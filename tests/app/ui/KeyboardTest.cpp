@@ -345,5 +345,22 @@ TEST_F(KeyboardTest, ADestroyedDelegateIsNeverCalled) {
   EXPECT_TRUE(PEKeyboard::dismissCurrent(0));
 }
 
+// A slide back dropped before it ran, as the application's end cleans up the
+// scene the content is in, lets the keyboard go all the same: left held, it
+// would keep the director's scheduler and event dispatcher, which keep it.
+TEST_F(KeyboardTest, AKeyboardWhoseSlideBackIsDroppedIsLetGo) {
+  open(1);
+  keyboard->retain();
+  EXPECT_TRUE(PEKeyboard::dismissCurrent(0.5f));
+  content->stopAllActions();
+  // The slide goes with the pool's next clear, the hold it kept with the one
+  // after.
+  frames(2);
+  // Its place on the host and this test's hold are all that is left.
+  EXPECT_EQ(keyboard->getReferenceCount(), 2u);
+  keyboard->removeFromParent();
+  keyboard->release();
+}
+
 }  // namespace
 }  // namespace uitest

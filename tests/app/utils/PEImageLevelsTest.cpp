@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "PngFiles.h"
@@ -141,6 +144,43 @@ TEST(ImageLevelsTest, QuantizedPngHasAPaletteOfAtMost256Colours) {
   ASSERT_EQ(readWidth, width);
   EXPECT_EQ(after[3], 0);
   EXPECT_EQ(after[(width - 1) * 4 + 3], 255);
+}
+
+// The process's thread count, from /proc/self/status.
+int threadCount() {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("Threads:", 0) == 0) return std::atoi(line.c_str() + 8);
+  }
+  return -1;
+}
+
+// The reduction works on a pool of threads (one per core); asked from a
+// thread that lives on, as the main thread does, it leaves none behind.
+TEST(ImageLevelsTest, QuantizeLeavesNoThreadsBehind) {
+  const std::string folder = halcytest::makeTemporaryFolder("quantize-threads");
+  const int side = 512;
+  std::vector<uint8_t> rgba;
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
+      rgba.insert(rgba.end(), {static_cast<uint8_t>(x), static_cast<uint8_t>(y), static_cast<uint8_t>(x ^ y), 255});
+    }
+  }
+  const int before = threadCount();
+  ASSERT_GT(before, 0);
+  for (int i = 0; i < 2; ++i) {
+    const std::string path = folder + "noise" + std::to_string(i) + ".png";
+    ASSERT_TRUE(halcytest::writeRgbaPng(path, side, side, rgba));
+    quantizePng(path);
+    ASSERT_EQ(inspectPng(path).first, 3);
+  }
+  // The pool's threads are on their way out when the call returns.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (threadCount() > before && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(threadCount(), before);
 }
 
 TEST(ImageLevelsTest, QuantizeLeavesOtherFilesAlone) {

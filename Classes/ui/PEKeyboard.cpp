@@ -275,11 +275,7 @@ void PEKeyboard::slideContent(float panelHeight, float duration) {
     r = referenceBottom(&rh);
     if (m_cursor != nullptr) c = m_cursor->getParent()->convertToWorldSpace(m_cursor->getPosition()).y;
   }
-  // A named node holds the cursor inside it: its own bottom edge goes to the
-  // panel's top, with no further cursor height of room below it. Counting the
-  // cursor there too raised the content a whole line too far, far enough to
-  // push a screen's heading out of the window.
-  const float ch = nodeAboveKeyboard() != nullptr ? 0.0f : worldHeight(m_cursor);
+  const float ch = worldHeight(m_cursor);
   const float v = (c - r) + m_referenceY + (m_referenceHeight - rh) - ch;
   const float top = m_hostLayer->convertToWorldSpace(engine::Vec2(0, panelHeight)).y;
   const float shift = std::min(v - top, 0.0f);

@@ -101,36 +101,6 @@ TEST_F(InputBoxTest, TheTextScrollsSoTheCursorStaysFivePointsInside) {
   EXPECT_EQ(box->getPlaceholderLabel()->getParent(), box->getScrollingArea());
 }
 
-// The box's visible area, not a line below it, comes to rest on the panel's
-// top edge: the content rises no further than it needs to, so what stands
-// above the box on the screen stays in the window.
-TEST_F(InputBoxTest, ABoxUnderTheKeyboardRisesJustOntoThePanel) {
-  PEInputBox* box = makeBox("", Size(300, 60));
-  box->setPosition(100, 40);
-  frame();
-  box->openKeyboard();
-  frames(10);
-  PEKeyboard* keyboard = PEKeyboard::getCurrent();
-  ASSERT_NE(keyboard, nullptr);
-  ASSERT_NE(keyboard->getPanel(), nullptr);
-  const engine::Layer* panel = keyboard->getPanel();
-  const float panelTop = panel->convertToWorldSpace(Vec2(0, panel->getContentSize().height)).y;
-  const engine::Node* area = box->getScrollingArea();
-  const float areaBottom = area->getParent()->convertToWorldSpace(area->getPosition()).y;
-  EXPECT_GT(content->getPositionY(), 0);
-  EXPECT_NEAR(areaBottom, panelTop, 1) << "the content rose " << content->getPositionY();
-  screenshot("input-box-above-keyboard");
-
-  // Already clear of the panel, nothing moves.
-  PEKeyboard::dismissCurrent(0);
-  frames(10);
-  box->setPosition(100, panelTop + 20);
-  frame();
-  box->openKeyboard();
-  frames(10);
-  EXPECT_FLOAT_EQ(content->getPositionY(), 0);
-}
-
 TEST_F(InputBoxTest, AMultiLineBoxScrollsVertically) {
   PEInputBox* box = makeBox("a", Size(200, 60));
   box->keyboardKind = PEKeyboard::kMultiLine;

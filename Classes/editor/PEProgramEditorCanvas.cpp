@@ -10,6 +10,7 @@
 #include "editor/ProgrammingScene.h"
 #include "engine/2d/Label.h"
 #include "engine/2d/Sprite.h"
+#include "engine/base/StringUtils.h"
 #include "online/PEUser.h"
 #include "shell/AppDelegate.h"
 #include "stage/PECharacter.h"
@@ -262,11 +263,14 @@ void PEProgramEditor::onScrollingLayerResized(PEScrollingLayer* layer) {
       const float room = std::max(0.0f, titleRight - titleLeftLimit);
       const float natural = codeTitle->getContentSize().width;
       codeTitle->setScale(natural > room && natural > 0 ? std::max(kCodeTitleMinScale, room / natural) : 1.0f);
-      std::string shown = codeTitleText;
+      // Cut whole characters: a Japanese name is three bytes a character.
+      std::u32string shown;
+      engine::StringUtils::UTF8ToUTF32(codeTitleText, shown);
       while (!shown.empty() && codeTitle->getContentSize().width * kCodeTitleMinScale > room) {
-        do shown.pop_back();
-        while (!shown.empty() && (static_cast<unsigned char>(shown.back()) & 0xC0) == 0x80);
-        codeTitle->setString(shown + "\u2026");
+        shown.pop_back();
+        std::string cut;
+        engine::StringUtils::UTF32ToUTF8(shown + U"\u2026", cut);
+        codeTitle->setString(cut);
       }
       codeTitle->setPosition(titleRight, h - 30);
       titleWidth = codeTitle->getContentSize().width * codeTitle->getScaleX();

@@ -147,13 +147,18 @@ TUTORIAL = [
         ["~onStart", "~onTap", "~loop", "@forwardN", "@bounceAtEdge", "setAngle", "@say"]),
 ]
 
+# A work a child makes shows the add button and the backdrop in its character
+# list and lets the child record, as a work rebuilt from its folders does;
+# numbers, as the editor writes them back.
+WORK_OPTIONS = {"cameraEnabled": 1, "recorderEnabled": 1}
+
 TEMPLATES = [
     Project(
         10000300, words("New work", "あたらしい さくひん"), 0,
         words("", ""),
         "meadow",
         [Sprite(10000304, words("Cat", "ねこ"), "cat", (120, 120), (400, 180), lambda c: [])],
-        level_names(1)),
+        level_names(1), WORK_OPTIONS),
     Project(
         10000301, words("Story", "おはなし"), 0,
         words("Two friends talk. Give them more to say!", "ふたりが おはなしするよ。もっと しゃべらせよう!"),
@@ -162,7 +167,7 @@ TEMPLATES = [
                 lambda c: [program("~onStart", say(STORY[0][c]))]),
          Sprite(10000303, words("Dog", "いぬ"), "dog", (120, 120), (550, 180),
                 lambda c: [program("~onStart", call("@sleep", "2"), say(STORY[1][c]))])],
-        level_names(9)),
+        level_names(9), WORK_OPTIONS),
     Project(
         10000302, words("Game", "ゲーム"), 0,
         words("A ball bounces around. Make a game with it!", "ボールが はねまわるよ。ゲームを つくろう!"),
@@ -170,7 +175,7 @@ TEMPLATES = [
         [Sprite(10000305, words("Ball", "ボール"), "ball", (80, 80), (400, 215),
                 lambda c: [bouncing("45", "5"),
                            program("~onTap", say(BOING[c], "1"), y=215)])],
-        level_names(9)),
+        level_names(9), WORK_OPTIONS),
 ]
 
 RULES_LESSON = [

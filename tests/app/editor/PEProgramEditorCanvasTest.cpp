@@ -10,6 +10,7 @@
 #include "engine/2d/Label.h"
 #include "engine/2d/LayerColor.h"
 #include "engine/2d/Sprite.h"
+#include "engine/base/StringUtils.h"
 #include "ui/PEScrollingLayer.h"
 
 namespace editortest {
@@ -232,6 +233,37 @@ TEST_F(PEProgramEditorCanvasTest, ALongTitleShrinksClearOfTheCloseButton) {
   // The title still ends where a short one does.
   const engine::Size& size = canvas()->getContentSize();
   EXPECT_EQ(editor->codeTitle->getPosition(), engine::Vec2(size.width - 120 - 60, size.height - 30));
+}
+
+// A name too long even at the smallest size is cut by whole characters, in
+// either script: the title keeps its start and ends in an ellipsis.
+TEST_F(PEProgramEditorCanvasTest, ATitleTooLongForTheSmallestSizeIsCutByWholeCharacters) {
+  open();
+  openCodeView(cat);
+  for (const std::string& name : {std::string("A cat whose name goes on and on and on and on and on and on and on and on"),
+                                 std::string("とてもながいなまえのねこがどこまでもどこまでもあるいていきます")}) {
+    SCOPED_TRACE(name);
+    cat->setName(name);
+    editor->refreshSelectedSpriteLabel();
+    ASSERT_NE(editor->codeTitle, nullptr);
+    const std::string shown = editor->codeTitle->getString();
+    const std::string ellipsis = "\u2026";
+    ASSERT_GT(shown.size(), ellipsis.size());
+    EXPECT_EQ(shown.substr(shown.size() - ellipsis.size()), ellipsis);
+    const std::string kept = shown.substr(0, shown.size() - ellipsis.size());
+    std::u32string characters;
+    EXPECT_TRUE(engine::StringUtils::UTF8ToUTF32(kept, characters)) << "a character cut in half";
+    // As much of the name as fits stays: at least its first characters.
+    std::u32string nameCharacters;
+    ASSERT_TRUE(engine::StringUtils::UTF8ToUTF32(name, nameCharacters));
+    std::string start;
+    ASSERT_TRUE(engine::StringUtils::UTF32ToUTF8(nameCharacters.substr(0, 3), start));
+    EXPECT_NE(kept.find(start), std::string::npos) << shown;
+    EXPECT_EQ(editor->codeTitleText.rfind(kept, 0), 0u) << shown;
+    const engine::Rect close = editor->getCloseButton()->getBoundingBox();
+    ASSERT_NE(editor->codeIcon, nullptr);
+    EXPECT_GE(editor->codeIcon->getPositionX() - editor->codeIcon->getBoundingBox().size.width, close.getMaxX());
+  }
 }
 
 TEST_F(PEProgramEditorCanvasTest, ACharacterKeepsItsViewBetweenShowings) {

@@ -4,7 +4,9 @@
 // content-level table gives a student at that level (less the sound and pose
 // blocks a character without sounds and with one pose cannot use), the Sound
 // button is enabled, and the programs a project comes with show on the
-// canvas's first view.
+// canvas's first view. A new work's character list offers the student its
+// backdrop and the button that adds a character; the lessons and samples,
+// which do not offer the camera, keep both from a student.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,6 +16,7 @@
 
 #include "app/editor/EditorSceneFixture.h"
 #include "blocks/PEBlock.h"
+#include "character_editor/PECharacterPickerLayer.h"
 #include "blocks/PEBlockPickerLayer.h"
 #include "projects/PEProjectManager.h"
 #include "settings/Settings.h"
@@ -34,6 +37,8 @@ struct Visit {
   int offeredLevel;
   // Opened as a copy in the player's own works, as "New work" opens it.
   bool copy;
+  // The character list shows the backdrop and the add button to a student.
+  bool offersBackdropAndAdd;
 };
 
 void PrintTo(const Visit& visit, std::ostream* out) { *out << visit.what; }
@@ -142,16 +147,58 @@ TEST_P(StudentNewWorkTest, ThePaletteOffersTheLevelsNamesAndTheProgramsShow) {
   screenshot(std::string("student-") + param.what);
 }
 
+// The character list a student meets in a shipped project.
+class StudentCharacterListTest : public StudentNewWorkTest {};
+
+TEST_P(StudentCharacterListTest, ListsTheBackdropAndTheAddButtonWhereTheWorkOffersThem) {
+  const Visit& param = GetParam();
+  visit(param);
+  ASSERT_NE(editor, nullptr);
+  PECharacterPickerLayer* list = editor->getCharacterPicker();
+  ASSERT_NE(list, nullptr);
+  PECharacter* backdrop = nullptr;
+  for (PECharacter* character : editor->getCharacters()) {
+    if (character->isBackdrop()) backdrop = character;
+  }
+  ASSERT_NE(backdrop, nullptr);
+  ASSERT_NE(list->getCharacterNode(editor->findCharacter(param.characterId)), nullptr);
+  EXPECT_EQ(list->getCharacterNode(backdrop) != nullptr, param.offersBackdropAndAdd) << "the backdrop's entry";
+  EXPECT_EQ(list->isAddButtonVisible(), param.offersBackdropAndAdd) << "the add button";
+  if (param.offersBackdropAndAdd) {
+    // The backdrop's scripts open from its entry.
+    tapInList(backdrop);
+    settle();
+    EXPECT_EQ(editor->getEditingState(), 1);
+    EXPECT_EQ(editor->getCurrentCharacter(), backdrop);
+    // The copy keeps what the template offers when it is written back.
+    const std::string file = editor->serializeProject();
+    EXPECT_NE(file.find("\"cameraEnabled\":1"), std::string::npos) << file;
+    EXPECT_NE(file.find("\"recorderEnabled\":1"), std::string::npos) << file;
+  }
+  screenshot(std::string("student-list-") + param.what);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Visits, StudentNewWorkTest,
-    ::testing::Values(Visit{"NewWorkLevel1", 10000300, "projects", 10000304, 1, 1, true},
-                      Visit{"NewWorkLevel0", 10000300, "projects", 10000304, 0, 0, true},
-                      Visit{"NewWorkLevel10", 10000300, "projects", 10000304, 10, 10, true},
-                      Visit{"NewWorkLevel999", 10000300, "projects", 10000304, 999, 999, true},
-                      Visit{"GameLevel5", 10000302, "projects", 10000305, 5, 5, true},
-                      Visit{"Story", 10000301, "projects", 10000302, 1, 9, true},
-                      Visit{"DrumBeatSample", 10000211, "samples", 10000212, 1, 4, false},
-                      Visit{"BouncingBallsSample", 10000201, "samples", 10000202, 1, 7, false}),
+    ::testing::Values(Visit{"NewWorkLevel1", 10000300, "projects", 10000304, 1, 1, true, true},
+                      Visit{"NewWorkLevel0", 10000300, "projects", 10000304, 0, 0, true, true},
+                      Visit{"NewWorkLevel10", 10000300, "projects", 10000304, 10, 10, true, true},
+                      Visit{"NewWorkLevel999", 10000300, "projects", 10000304, 999, 999, true, true},
+                      Visit{"GameLevel5", 10000302, "projects", 10000305, 5, 5, true, true},
+                      Visit{"Story", 10000301, "projects", 10000302, 1, 9, true, true},
+                      Visit{"DrumBeatSample", 10000211, "samples", 10000212, 1, 4, false, false},
+                      Visit{"BouncingBallsSample", 10000201, "samples", 10000202, 1, 7, false, false}),
+    [](const ::testing::TestParamInfo<Visit>& info) { return std::string(info.param.what); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Visits, StudentCharacterListTest,
+    ::testing::Values(Visit{"NewWork", 10000300, "projects", 10000304, 1, 1, true, true},
+                      Visit{"Story", 10000301, "projects", 10000302, 1, 9, true, true},
+                      Visit{"Game", 10000302, "projects", 10000305, 5, 5, true, true},
+                      Visit{"DrumBeatSample", 10000211, "samples", 10000212, 1, 4, false, false},
+                      Visit{"FirstLesson", 10000011, "tutorial", 10000012, 1, 1, false, false},
+                      Visit{"ThirdLesson", 10000031, "tutorial", 10000032, 3, 3, false, false},
+                      Visit{"SharingRulesLesson", 10000002, "projects1", 10000003, 1, 1, false, false}),
     [](const ::testing::TestParamInfo<Visit>& info) { return std::string(info.param.what); });
 
 }  // namespace

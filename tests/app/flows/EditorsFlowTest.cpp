@@ -1,9 +1,10 @@
-// The editors beside the program editor in a new work: the pose editor drawn
-// in with each of its tools (each showing its picture) and closed with OK, the
-// programming scene coming back as it was left; a student's list keeping the
-// backdrop out of reach and a teacher's offering it, its backdrop editor used
-// with each tool the same way; the sound editor recording with no microphone
-// and importing a sound file.
+// The editors beside the program editor in a student's new work: the pose
+// editor drawn in with each of its tools (each showing its picture) and closed
+// with OK, the programming scene coming back as it was left; the backdrop,
+// listed beside the characters, its scripts and its backdrop editor opened
+// from the list and used with each tool the same way; the sound editor
+// recording with no microphone and importing a sound file. A teacher, made so
+// by the grown-ups' gesture, meets the same list.
 #include "app/flows/FlowFixture.h"
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "stage/PEStageEditor.h"
 #include "support/StandInCamera.h"
 #include "support/TestEnvironment.h"
+#include "ui/PEButton.h"
 
 namespace flowtest {
 namespace {
@@ -215,6 +217,17 @@ class EditorsFlowTest : public FlowTest {
     click(find("item", role) ? "item" : "button", role);
   }
 
+  // The list beside the stage shows the backdrop's entry and the add button.
+  void expectBackdropAndAdd(PEProgramEditor* editor) {
+    ASSERT_NE(backdrop, nullptr);
+    ASSERT_NE(editor->getCharacterPicker()->getCharacterNode(backdrop), nullptr)
+        << "the new work's list without the backdrop\n" << report();
+    PEButton* button = editor->getCharacterPicker()->getAddButton();
+    EXPECT_TRUE(editor->getCharacterPicker()->isAddButtonVisible() && button->isEnabled() &&
+                inWindow(describe(button, "add").centre()))
+        << "the new work's list without the add button\n" << report();
+  }
+
   ProgrammingScene* scene() const { return dynamic_cast<ProgrammingScene*>(screen()); }
 
   PECharacter* cat = nullptr;
@@ -231,12 +244,21 @@ TEST_P(EditorsFlowTest, PoseEditorDrawsWithEveryToolAndSoundEditorRecordsAndImpo
   paintInEditor("pose");
   if (HasFatalFailure()) return;
 
-  // A student's new work lists its sprites only: a student's list keeps the
-  // backdrop out unless the work offers the camera (a teacher's reaches it,
-  // below).
+  // A student's new work lists its backdrop beside the cat, and the button
+  // that adds a character.
   ASSERT_TRUE(closeScripts()) << "the code view's close button does nothing";
-  EXPECT_EQ(editor->getCharacterPicker()->getCharacterNode(backdrop), nullptr)
-      << "a student's new work lists its backdrop";
+  expectBackdropAndAdd(editor);
+  if (HasFatalFailure()) return;
+  screenshot("characters");
+  // The backdrop's scripts open from its entry, its picture in the backdrop
+  // editor, drawn in with every tool; OK brings the programming scene back as
+  // it was left.
+  openScripts(backdrop);
+  if (HasFatalFailure()) return;
+  screenshot("backdrop-code-view");
+  paintInEditor("backdrop");
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(closeScripts()) << "the code view's close button does nothing";
 
   // The cat's sounds: recording with no microphone says so and keeps
   // nothing; a sound file imported through the file panel is kept.
@@ -267,11 +289,10 @@ TEST_P(EditorsFlowTest, PoseEditorDrawsWithEveryToolAndSoundEditorRecordsAndImpo
   FLOW_END();
 }
 
-// A teacher's new work lists its backdrop: its scripts open from the list and
-// its picture in the backdrop editor, drawn in with every tool; OK brings the
-// programming scene back as it was left.
-TEST_P(EditorsFlowTest, TheBackdropEditorOfATeachersNewWorkDrawsWithEveryTool) {
-  setFlowName("backdrop-editor");
+// A teacher, made so by the grown-ups' gesture on the home menu, opens a new
+// work in the role they pick and meets the same list.
+TEST_P(EditorsFlowTest, ATeachersNewWorkListsTheBackdropAndTheAddButton) {
+  setFlowName("teachers-work");
   launchToHome("ren");
   if (HasFatalFailure()) return;
   becomeByGesture(tr("Teacher"));
@@ -287,14 +308,9 @@ TEST_P(EditorsFlowTest, TheBackdropEditorOfATeachersNewWorkDrawsWithEveryTool) {
   for (PECharacter* character : editor->getCharacters()) {
     if (character->isBackdrop()) backdrop = character;
   }
-  ASSERT_NE(backdrop, nullptr);
-  ASSERT_NE(editor->getCharacterPicker()->getCharacterNode(backdrop), nullptr) << "a teacher's list without the backdrop";
+  expectBackdropAndAdd(editor);
+  if (HasFatalFailure()) return;
   screenshot("teachers-work");
-  openScripts(backdrop);
-  if (HasFatalFailure()) return;
-  screenshot("backdrop-code-view");
-  paintInEditor("backdrop");
-  if (HasFatalFailure()) return;
   FLOW_END();
 }
 

@@ -26,6 +26,9 @@
 namespace {
 
 constexpr float kTabHeight = 42.0f;
+// The blocks' distance from the column's left edge, kept on the right too
+// when a block is wider than the column.
+constexpr float kBlockMargin = 10.0f;
 constexpr float kOutOfSight = -10200.0f;
 constexpr int kCategoryCount = 12;
 const engine::Color3B kTabTextColor(30, 40, 34);
@@ -426,12 +429,26 @@ void PEBlockPickerLayer::layoutColumns() {
   onResized(blocksArea);
 }
 
+void PEBlockPickerLayer::fitBlocks() {
+  // A block wider than the column draws the column's blocks smaller, so that
+  // each shows whole; widened by the pull tab they come back to their own
+  // size. While the palette slides in they keep the scale of its full width.
+  float widest = 0;
+  for (PEBlock* block : shownList) widest = std::max(widest, block->getWidth());
+  const float full = usesTabs() ? width - kTabBarWidth : width;
+  const float room = std::max(full, blocksArea->getContentSize().width) - kBlockMargin;
+  blocksArea->innerNode->setScale(widest + kBlockMargin > room && room > 0 ? room / (widest + kBlockMargin) : 1.0f);
+}
+
 void PEBlockPickerLayer::onResized(PEScrollingLayer* layer) {
   if (layer != blocksArea) return;
+  fitBlocks();
   const engine::Size& size = blocksArea->getContentSize();
   if (background != nullptr) {
-    background->setContentSize(
-        engine::Size(size.width, std::max(size.height, blocksArea->getScrollRect().size.height + 4.0f)));
+    // The panel lies in the scaled inner node and still covers the column.
+    const float scale = blocksArea->innerNode->getScale();
+    background->setContentSize(engine::Size(
+        size.width / scale, std::max(size.height / scale, blocksArea->getScrollRect().size.height + 4.0f)));
   }
   if (okButton != nullptr) okButton->setPosition(engine::Vec2(size.width - 30.0f, size.height - 30.0f));
   if (trashButton != nullptr) trashButton->setPosition(engine::Vec2(size.width - 30.0f, size.height - 80.0f));

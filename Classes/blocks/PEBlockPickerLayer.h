@@ -112,6 +112,7 @@ class PEBlockPickerLayer : public engine::Layer, public PEScrollingLayerDelegate
   void onTabTapped(PEButton* button);
   void layoutTabs();
   void layoutColumns();
+  void fitBlocks();
   void commitOrder();
   void removeChosenBlock(const std::string& name);
   void markModified();

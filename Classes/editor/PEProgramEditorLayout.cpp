@@ -3,6 +3,7 @@
 // strip, palettes and scripts canvas, and the code view's two resting layouts.
 #include <algorithm>
 
+#include "blocks/PEBlock.h"
 #include "blocks/PEBlockPickerLayer.h"
 #include "character_editor/PECharacterPickerLayer.h"
 #include "editor/PEProgramEditor.h"
@@ -258,6 +259,15 @@ void PEProgramEditor::initBlockPicker() {
     _blockPicker->setLocalZOrder(101);
     _blockPicker->setBlockNames(showblocks);
     _editorPanel->addChild(_blockPicker);
+    // A tab chosen in the palette is the chooser's too; the palette's new
+    // column width moves the canvas beside it.
+    _blockPicker->groupCallback = [this](int group) {
+      if (_blockChooser != nullptr) {
+        _blockChooser->currentCategory = group == PEBlock::VARIABLE ? PEBlock::NEW : group;
+        _blockChooser->refresh(true);
+      }
+      onScrollingLayerResized(_blockPicker->blocksArea);
+    };
   }
   PEUser* user = AppDelegate::getInstance()->getCurrentUser();
   if (user == nullptr || user->getRole() == 0) return;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <string>
@@ -25,10 +26,12 @@
 #include "online/PEUser.h"
 #include "platform/Platform.h"
 #include "projects/PEProjectDatabase.h"
+#include "projects/PEProjectManager.h"
 #include "script/PEListenerManager.h"
 #include "script/PEObject.h"
 #include "script/PETimerManager.h"
 #include "script/PEValue.h"
+#include "settings/Settings.h"
 #include "shell/AppDelegate.h"
 #include "sound/PEAudio.h"
 #include "sound/PESynthesizer.h"
@@ -273,6 +276,46 @@ class ShippedLibrarySceneTest : public EditorSceneTest {
                           R"("showblocks":["~onStart","~onStop","~onLoad","~onTap","~loop","~for",)"
                           R"("@setVariable","@addToVariable","@setBreakPoint","@playDrum","@say","@forwardN",)"
                           R"("turnLeftN","turnRightN","@sleep","@bounceAtEdge"])";
+  }
+
+  // Installs the shipped lists and answers the selector of the named one.
+  SelectorInfo installShippedLists(const std::string& name) {
+    SelectorInfo found;
+    for (const SelectorInfo& selector : Settings::getInstance()->getSelectors()) {
+      for (const SelectorInfo::UnzipEntry& entry : selector.unzip) {
+        EXPECT_TRUE(PEProjectManager::unzipContentArchive(entry.zip)) << entry.zip;
+        EXPECT_TRUE(PEProjectManager::addProjectsJson(entry, selector.name)) << entry.zip;
+      }
+      if (selector.name == name) found = selector;
+    }
+    return found;
+  }
+
+  // Opens a shipped project of the named list in a new running programming
+  // scene: as it comes, or as a copy in the player's own works adjusted to
+  // the player's lesson level, as "New work" opens a template.
+  void openShippedProject(int shippedId, const std::string& list, bool copy) {
+    const SelectorInfo selector = installShippedLists(list);
+    ASSERT_EQ(selector.name, list);
+    project->release();
+    if (copy) {
+      AppDelegate* app = AppDelegate::getInstance();
+      SelectorInfo mine;
+      ASSERT_TRUE(Settings::getInstance()->findSelector("projects", mine));
+      const int copyId = 20000001;
+      std::filesystem::copy(app->getProjectFolder(shippedId, selector.name), app->getProjectFolder(copyId, mine.name),
+                            std::filesystem::copy_options::recursive);
+      project = PEProjectRef::create(copyId, "");
+      project->setSelectorInfo(mine);
+      project->originalProjectId = shippedId;
+      project->retain();
+      ASSERT_TRUE(app->getProjectManager()->adjustProjectLevel(project, -1));
+    } else {
+      project = PEProjectRef::create(shippedId, "");
+      project->setSelectorInfo(selector);
+      project->retain();
+    }
+    openScene();
   }
 };
 

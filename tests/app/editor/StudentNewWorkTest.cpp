@@ -9,7 +9,6 @@
 // which do not offer the camera, keep both from a student.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,7 +17,6 @@
 #include "blocks/PEBlock.h"
 #include "character_editor/PECharacterPickerLayer.h"
 #include "blocks/PEBlockPickerLayer.h"
-#include "projects/PEProjectManager.h"
 #include "settings/Settings.h"
 #include "ui/PEButton.h"
 #include "ui/PEScrollingLayer.h"
@@ -59,43 +57,7 @@ class StudentNewWorkTest : public ShippedLibrarySceneTest, public ::testing::Wit
     Settings::destroyInstance();
   }
 
-  // Installs the shipped lists and answers the selector of the named one.
-  SelectorInfo install(const std::string& name) {
-    SelectorInfo found;
-    for (const SelectorInfo& selector : Settings::getInstance()->getSelectors()) {
-      for (const SelectorInfo::UnzipEntry& entry : selector.unzip) {
-        EXPECT_TRUE(PEProjectManager::unzipContentArchive(entry.zip)) << entry.zip;
-        EXPECT_TRUE(PEProjectManager::addProjectsJson(entry, selector.name)) << entry.zip;
-      }
-      if (selector.name == name) found = selector;
-    }
-    return found;
-  }
-
-  void visit(const Visit& visit) {
-    const SelectorInfo selector = install(visit.list);
-    ASSERT_EQ(selector.name, visit.list);
-    project->release();
-    if (visit.copy) {
-      // The copy a template gives, in the player's own works.
-      AppDelegate* app = AppDelegate::getInstance();
-      SelectorInfo mine;
-      ASSERT_TRUE(Settings::getInstance()->findSelector("projects", mine));
-      const int copyId = 20000001;
-      std::filesystem::copy(app->getProjectFolder(visit.shippedId, selector.name), app->getProjectFolder(copyId, mine.name),
-                            std::filesystem::copy_options::recursive);
-      project = PEProjectRef::create(copyId, "");
-      project->setSelectorInfo(mine);
-      project->originalProjectId = visit.shippedId;
-      project->retain();
-      ASSERT_TRUE(app->getProjectManager()->adjustProjectLevel(project, -1));
-    } else {
-      project = PEProjectRef::create(visit.shippedId, "");
-      project->setSelectorInfo(selector);
-      project->retain();
-    }
-    openScene();
-  }
+  void visit(const Visit& visit) { openShippedProject(visit.shippedId, visit.list, visit.copy); }
 };
 
 TEST_P(StudentNewWorkTest, ThePaletteOffersTheLevelsNamesAndTheProgramsShow) {

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <map>
 
+#include "blocks/PEBlock.h"
+#include "blocks/PEBlockPickerLayer.h"
 #include "character_editor/PECharacterEditor.h"
 #include "character_editor/PECharacterPickerLayer.h"
 #include "editor/PEProgramEditor.h"
@@ -230,6 +232,26 @@ class EditorsFlowTest : public FlowTest {
 
   ProgrammingScene* scene() const { return dynamic_cast<ProgrammingScene*>(screen()); }
 
+  // From the home menu of a player of that lesson level (none: as the player
+  // is), made a teacher by the gesture, into a new work opened as a teacher;
+  // notes its cat and backdrop.
+  void openTeachersNewWork(int lessonNo) {
+    becomeByGesture(tr("Teacher"));
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(until([&] { return dialogs().empty(); }, 5)) << report();
+    frames(20);
+    if (lessonNo >= 0) AppDelegate::getInstance()->getCurrentUser()->setLessonNo(lessonNo);
+    startNewWork("");
+    if (HasFatalFailure()) return;
+    // A grown-up opens a work in the role they choose.
+    if (until([&] { return static_cast<bool>(find("item", tr("Teacher"))); }, 3)) click("item", tr("Teacher"));
+    ASSERT_TRUE(arrive("ProgrammingScene")) << screenName() << "\n" << report();
+    for (PECharacter* character : scene()->editor->getCharacters()) {
+      if (!character->isBackdrop()) cat = character;
+      if (character->isBackdrop()) backdrop = character;
+    }
+  }
+
   PECharacter* cat = nullptr;
   PECharacter* backdrop = nullptr;
 };
@@ -295,22 +317,48 @@ TEST_P(EditorsFlowTest, ATeachersNewWorkListsTheBackdropAndTheAddButton) {
   setFlowName("teachers-work");
   launchToHome("ren");
   if (HasFatalFailure()) return;
-  becomeByGesture(tr("Teacher"));
+  openTeachersNewWork(-1);
   if (HasFatalFailure()) return;
-  ASSERT_TRUE(until([&] { return dialogs().empty(); }, 5)) << report();
-  frames(20);
-  startNewWork("");
-  if (HasFatalFailure()) return;
-  // A grown-up opens a work in the role they choose.
-  if (until([&] { return static_cast<bool>(find("item", tr("Teacher"))); }, 3)) click("item", tr("Teacher"));
-  ASSERT_TRUE(arrive("ProgrammingScene")) << screenName() << "\n" << report();
   PEProgramEditor* editor = scene()->editor;
-  for (PECharacter* character : editor->getCharacters()) {
-    if (character->isBackdrop()) backdrop = character;
-  }
   expectBackdropAndAdd(editor);
   if (HasFatalFailure()) return;
   screenshot("teachers-work");
+  FLOW_END();
+}
+
+// A teacher's new work at the last level: each tab of the palette, Music
+// among them, chosen by a click, shows every block whole inside the palette.
+TEST_P(EditorsFlowTest, ATeachersPaletteShowsEveryBlockOfEveryTabInsideIt) {
+  setFlowName("teacher-palette");
+  launchToHome("mio");
+  if (HasFatalFailure()) return;
+  // A player past every lesson: the new work offers every category.
+  openTeachersNewWork(999);
+  if (HasFatalFailure()) return;
+  PEProgramEditor* editor = scene()->editor;
+  ASSERT_NE(cat, nullptr);
+  openScripts(cat);
+  if (HasFatalFailure()) return;
+  screenshot("code-view");
+  PEBlockPickerLayer* palette = editor->getBlockPicker();
+  ASSERT_NE(palette->getTabButton(PEBlock::MUSIC), nullptr) << "no Music tab";
+  for (int category = PEBlock::MESSAGE; category <= PEBlock::MUSIC; ++category) {
+    PEButton* tab = palette->getTabButton(category);
+    if (tab == nullptr) continue;
+    const std::string name = PEBlock::getCategoryName(category);
+    clickButton(tab, name);
+    frames(5);
+    ASSERT_EQ(palette->currentCategory, category) << name;
+    if (category == PEBlock::MUSIC || category == PEBlock::MESSAGE) screenshot(name + "-tab");
+    const Shown column = describe(palette->blocksArea, "palette");
+    ASSERT_FALSE(palette->getShownList().empty()) << name;
+    for (PEBlock* block : palette->getShownList()) {
+      const Shown drawn = describe(block->getSprite(PEBlock::FRAME_SPRITE), block->getName());
+      EXPECT_LE(drawn.left + drawn.width, column.left + column.width + 1)
+          << block->getName() << " runs past the palette (" << name << ")";
+      EXPECT_GE(drawn.left, column.left - 1) << block->getName();
+    }
+  }
   FLOW_END();
 }
 

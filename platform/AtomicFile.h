@@ -27,4 +27,9 @@ bool writeFileAtomicallyThrough(const std::string& path, const std::string& temp
 // The same for text; a new file is private to the user (0600).
 bool writeFileAtomically(const std::string& path, const std::string& contents);
 
+// The same for text without the flush to the disk: a reader never sees the file
+// half written, but a crash of the machine may lose the last write. For files a
+// running process rewrites many times a second for others to read while it runs.
+bool replaceFileUnflushed(const std::string& path, const std::string& contents);
+
 }  // namespace platform

@@ -4,9 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 #include "editor/ProgrammingScene.h"
@@ -29,19 +27,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 // Often enough for a benchmark reading it before and after ten seconds.
 constexpr std::chrono::milliseconds kFrameReportInterval(250);
-
-// The frame report is renamed into place, so it is never read half written,
-// but not flushed to the disk: four flushes a second would cost the process
-// more than its frames at rest, and a driver reads the file while it runs.
-void writeFrameReport(const std::string& path, const std::string& text) {
-  const std::string temporary = path + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out) return;
-  }
-  std::rename(temporary.c_str(), path.c_str());
-}
 
 bool shownInHierarchy(const engine::Node* node) {
   for (; node != nullptr; node = node->getParent()) {
@@ -131,7 +116,9 @@ bool ScriptedRunReport::installFromEnvironment() {
           if (now - last < kFrameReportInterval) return;
           last = now;
           const engine::Director* director = engine::Director::getInstance();
-          writeFrameReport(path, "frames " + std::to_string(director->getTotalFrames()) + " " +
+          // Renamed into place but not flushed to the disk: four flushes a
+          // second would cost more than the frames at rest.
+          platform::replaceFileUnflushed(path, "frames " + std::to_string(director->getTotalFrames()) + " " +
                                      std::to_string(director->getDrawnFrames()) + "\n");
         });
   }

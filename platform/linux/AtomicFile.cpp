@@ -79,25 +79,25 @@ bool resolveTarget(const std::string& path, struct stat* existing, bool* exists,
   return true;
 }
 
-// Fills the open temporary file, flushes it and renames it over the target; the
-// temporary file is gone afterwards whatever happened.
+enum class Flush { toDisk, no };
+
+// Fills the open temporary file, flushes it (unless told not to) and renames it
+// over the target; the temporary file is gone afterwards whatever happened.
 bool replaceThrough(int fd, const std::string& temporary, const std::string& target, const struct stat& existing,
-                    bool exists, const void* bytes, std::size_t size) {
+                    bool exists, const void* bytes, std::size_t size, Flush flush = Flush::toDisk) {
   if (exists) ::fchmod(fd, existing.st_mode & 07777);
-  bool ok = writeAll(fd, bytes, size) && ::fsync(fd) == 0;
+  bool ok = writeAll(fd, bytes, size) && (flush == Flush::no || ::fsync(fd) == 0);
   ok = ::close(fd) == 0 && ok;
   ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
   if (!ok) {
     ::unlink(temporary.c_str());
     return false;
   }
-  syncFolder(folderOf(target));
+  if (flush == Flush::toDisk) syncFolder(folderOf(target));
   return true;
 }
 
-}  // namespace
-
-bool writeFileAtomically(const std::string& path, const void* bytes, std::size_t size, mode_t newFileMode) {
+bool replaceBeside(const std::string& path, const void* bytes, std::size_t size, mode_t newFileMode, Flush flush) {
   struct stat existing {};
   bool exists = false;
   bool inPlace = false;
@@ -107,7 +107,13 @@ bool writeFileAtomically(const std::string& path, const void* bytes, std::size_t
   std::string temporary;
   int fd = createTemporaryBeside(target, newFileMode, &temporary);
   if (fd < 0) return false;
-  return replaceThrough(fd, temporary, target, existing, exists, bytes, size);
+  return replaceThrough(fd, temporary, target, existing, exists, bytes, size, flush);
+}
+
+}  // namespace
+
+bool writeFileAtomically(const std::string& path, const void* bytes, std::size_t size, mode_t newFileMode) {
+  return replaceBeside(path, bytes, size, newFileMode, Flush::toDisk);
 }
 
 bool writeFileAtomicallyThrough(const std::string& path, const std::string& temporary, const void* bytes,
@@ -130,6 +136,10 @@ bool writeFileAtomicallyThrough(const std::string& path, const std::string& temp
 
 bool writeFileAtomically(const std::string& path, const std::string& contents) {
   return writeFileAtomically(path, contents.data(), contents.size(), 0600);
+}
+
+bool replaceFileUnflushed(const std::string& path, const std::string& contents) {
+  return replaceBeside(path, contents.data(), contents.size(), 0600, Flush::no);
 }
 
 }  // namespace platform

@@ -46,6 +46,19 @@ TEST(AtomicFileTest, FailureKeepsTheTargetAndLeavesNoTemporaryFile) {
   EXPECT_FALSE(writeFileAtomically(folder + "missing/file", "new"));
 }
 
+TEST(AtomicFileTest, TheUnflushedFormReplacesTheFileWholeToo) {
+  std::string folder = halcytest::makeTemporaryFolder("atomicUnflushed");
+  std::string path = folder + "report";
+  ASSERT_TRUE(replaceFileUnflushed(path, "frames 10 2\n"));
+  ASSERT_TRUE(replaceFileUnflushed(path, "frames 20 3\n"));
+  EXPECT_EQ(readFile(path), "frames 20 3\n");
+  EXPECT_EQ(entriesIn(folder), 1u) << "no temporary file is left";
+  std::filesystem::create_directory(folder + "target");
+  EXPECT_FALSE(replaceFileUnflushed(folder + "target", "new"));
+  EXPECT_FALSE(replaceFileUnflushed(folder + "missing/report", "new"));
+  EXPECT_EQ(entriesIn(folder), 2u);
+}
+
 class AtomicWriteTest : public ::testing::Test {
  protected:
   void SetUp() override { folder = halcytest::makeTemporaryFolder("atomic"); }

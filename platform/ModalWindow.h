@@ -9,6 +9,9 @@
 // Main thread only.
 #pragma once
 
+#include <string>
+#include <vector>
+
 struct GLFWwindow;
 
 namespace platform {
@@ -17,6 +20,8 @@ class ModalWindow {
  public:
   // The window a dialog is made a child of; null while there is none.
   virtual GLFWwindow* modalParent() const = 0;
+  // The window's title, which its dialogs take as theirs.
+  virtual std::string modalParentTitle() const = 0;
   // From the beginning to the end of a wait, input meant for the window and
   // its close button are dropped, and a size it is given is taken at the end.
   virtual void beginModalWait() = 0;
@@ -36,5 +41,9 @@ ModalWindow* modalWindow();
 // The X window of the installed window, 0 without one: dialogs are made its
 // children with zenity's --attach.
 unsigned long modalParentWindowId();
+
+// The arguments that make a zenity dialog a child of the installed window
+// (--attach) with the window's title (--title); none without a window.
+std::vector<std::string> dialogParentArguments();
 
 }  // namespace platform

@@ -22,4 +22,15 @@ unsigned long modalParentWindowId() {
   return window != nullptr ? static_cast<unsigned long>(glfwGetX11Window(window)) : 0UL;
 }
 
+std::vector<std::string> dialogParentArguments() {
+  std::vector<std::string> arguments;
+  const unsigned long parent = modalParentWindowId();
+  if (parent == 0) return arguments;
+  arguments.push_back("--attach=" + std::to_string(parent));
+  // Untitled, zenity names its window after itself.
+  const std::string title = installed->modalParentTitle();
+  if (!title.empty()) arguments.push_back("--title=" + title);
+  return arguments;
+}
+
 }  // namespace platform

@@ -36,7 +36,7 @@ void showOpenPanel(const std::vector<std::string>& extensions,
   // A child of the application's window, so it stays above it; not modal, as
   // the window goes on taking input while the user chooses.
   const unsigned long parent = modalParentWindowId();
-  if (parent != 0) arguments.push_back("--attach=" + std::to_string(parent));
+  for (std::string& argument : dialogParentArguments()) arguments.push_back(std::move(argument));
   // The panel is not modal: the frame loop goes on while the user chooses.
   std::thread([arguments = std::move(arguments), parent, extensions, completion = std::move(completion)]() mutable {
     std::string chosen;

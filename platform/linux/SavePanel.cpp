@@ -39,7 +39,7 @@ bool runPanel(const std::string& proposedName, std::string* chosen) {
                                         "--confirm-overwrite", "--filename=" + startFolder() + "/" + proposedName,
                                         "--modal"};
   const unsigned long parent = modalParentWindowId();
-  if (parent != 0) arguments.push_back("--attach=" + std::to_string(parent));
+  for (std::string& argument : dialogParentArguments()) arguments.push_back(std::move(argument));
   ModalWindow* window = modalWindow();
   if (window == nullptr) return runPanelProgram(std::move(arguments), chosen);
   DialogAttachment attachment(parent);

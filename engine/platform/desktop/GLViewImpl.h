@@ -98,6 +98,7 @@ class GLViewImpl : public GLView, public platform::ModalWindow {
 
   // ---- While a modal call waits (GLViewImplModal.cpp) ----
   GLFWwindow* modalParent() const override { return _mainWindow; }
+  std::string modalParentTitle() const override { return getViewName(); }
   void beginModalWait() override;
   void serveModalWait() override;
   void endModalWait() override;

@@ -192,6 +192,7 @@ TEST(ModalWaitTest, TheWindowIsServedWhileTheSaveDialogWaitsAndDropsWhatItWasGiv
   EXPECT_NE(arguments.find("\n--modal\n"), std::string::npos) << arguments;
   EXPECT_NE(arguments.find("\n--attach=" + std::to_string(application.windowId.load()) + "\n"), std::string::npos)
       << arguments;
+  EXPECT_NE(arguments.find("\n--title=halcy modal wait test\n"), std::string::npos) << arguments;
   EXPECT_NE(arguments.find("\n--filename=" + documents + "/My Project.halcyproj\n"), std::string::npos)
       << arguments;
   // The frame loop stood still in the call, yet the window answered.

@@ -28,14 +28,37 @@ using Clock = std::chrono::steady_clock;
 // Often enough for a benchmark reading it before and after ten seconds.
 constexpr std::chrono::milliseconds kFrameReportInterval(250);
 
-bool shownInHierarchy(const engine::Node* node) {
+void describe(engine::Node* node, const engine::GLView* view, std::ostringstream& out) {
+  using Report = ScriptedRunReport;
+  if (!node->isVisible()) return;
+  bool enabled = true;
+  if (const char* kind = Report::kindOf(node, enabled); kind != nullptr && Report::shownInHierarchy(node)) {
+    const engine::Size size = node->getContentSize();
+    const engine::Vec2 a = node->convertToWorldSpace(engine::Vec2::ZERO);
+    const engine::Vec2 b = node->convertToWorldSpace(engine::Vec2(size.width, size.height));
+    const engine::Rect port = view->getViewPortRect();
+    const float frameHeight = view->getFrameSize().height;
+    const auto x = [&](float p) { return port.origin.x + p * view->getScaleX(); };
+    const auto y = [&](float p) { return frameHeight - (port.origin.y + p * view->getScaleY()); };
+    const float left = std::min(x(a.x), x(b.x));
+    const float top = std::min(y(a.y), y(b.y));
+    out << "node " << kind << ' ' << static_cast<int>(left) << ' ' << static_cast<int>(top) << ' '
+        << static_cast<int>(std::abs(x(b.x) - x(a.x))) << ' ' << static_cast<int>(std::abs(y(b.y) - y(a.y)))
+        << ' ' << (enabled ? 1 : 0) << ' ' << Report::firstLabelText(node) << '\n';
+  }
+  for (engine::Node* child : node->getChildren()) describe(child, view, out);
+}
+
+}  // namespace
+
+bool ScriptedRunReport::shownInHierarchy(const engine::Node* node) {
   for (; node != nullptr; node = node->getParent()) {
     if (!node->isVisible()) return false;
   }
   return true;
 }
 
-std::string firstLabelText(engine::Node* node) {
+std::string ScriptedRunReport::firstLabelText(engine::Node* node) {
   if (auto* label = dynamic_cast<engine::Label*>(node)) {
     std::string text = label->getString();
     for (char& c : text) {
@@ -50,7 +73,7 @@ std::string firstLabelText(engine::Node* node) {
   return "";
 }
 
-const char* kindOf(engine::Node* node, bool& enabled) {
+const char* ScriptedRunReport::kindOf(engine::Node* node, bool& enabled) {
   enabled = true;
   if (auto* button = dynamic_cast<PEButton*>(node)) {
     enabled = button->isEnabled();
@@ -66,28 +89,6 @@ const char* kindOf(engine::Node* node, bool& enabled) {
   if (dynamic_cast<PEKeyboardButton*>(node) != nullptr) return "key";
   return nullptr;
 }
-
-void describe(engine::Node* node, const engine::GLView* view, std::ostringstream& out) {
-  if (!node->isVisible()) return;
-  bool enabled = true;
-  if (const char* kind = kindOf(node, enabled); kind != nullptr && shownInHierarchy(node)) {
-    const engine::Size size = node->getContentSize();
-    const engine::Vec2 a = node->convertToWorldSpace(engine::Vec2::ZERO);
-    const engine::Vec2 b = node->convertToWorldSpace(engine::Vec2(size.width, size.height));
-    const engine::Rect port = view->getViewPortRect();
-    const float frameHeight = view->getFrameSize().height;
-    const auto x = [&](float p) { return port.origin.x + p * view->getScaleX(); };
-    const auto y = [&](float p) { return frameHeight - (port.origin.y + p * view->getScaleY()); };
-    const float left = std::min(x(a.x), x(b.x));
-    const float top = std::min(y(a.y), y(b.y));
-    out << "node " << kind << ' ' << static_cast<int>(left) << ' ' << static_cast<int>(top) << ' '
-        << static_cast<int>(std::abs(x(b.x) - x(a.x))) << ' ' << static_cast<int>(std::abs(y(b.y) - y(a.y)))
-        << ' ' << (enabled ? 1 : 0) << ' ' << firstLabelText(node) << '\n';
-  }
-  for (engine::Node* child : node->getChildren()) describe(child, view, out);
-}
-
-}  // namespace
 
 std::string ScriptedRunReport::describeRunningScene() {
   engine::Director* director = engine::Director::getInstance();

@@ -20,6 +20,10 @@
 
 #include <string>
 
+namespace engine {
+class Node;
+}
+
 class ScriptedRunReport {
  public:
   // Installs the reports whose variables are set; true when any is.
@@ -27,4 +31,13 @@ class ScriptedRunReport {
 
   // The report of the running scene now.
   static std::string describeRunningScene();
+
+  // How the report reads a node, shared with the tests that drive the
+  // application from inside: whether it and every parent are visible; the
+  // text of its first label (depth first, line breaks as spaces); and its
+  // kind, "button", "item", "input" or "key", or null for a node a person
+  // cannot press, with whether it takes taps now.
+  static bool shownInHierarchy(const engine::Node* node);
+  static std::string firstLabelText(engine::Node* node);
+  static const char* kindOf(engine::Node* node, bool& enabled);
 };

@@ -84,28 +84,7 @@ struct Shown {
   explicit operator bool() const { return node != nullptr; }
 };
 
-inline bool shownInHierarchy(const engine::Node* node) {
-  for (; node != nullptr; node = node->getParent()) {
-    if (!node->isVisible()) return false;
-  }
-  return true;
-}
-
-// The node's first label's text, line breaks as spaces.
-inline std::string firstText(engine::Node* node) {
-  if (auto* label = dynamic_cast<engine::Label*>(node)) {
-    std::string text = label->getString();
-    for (char& c : text) {
-      if (c == '\n' || c == '\r') c = ' ';
-    }
-    return text;
-  }
-  for (engine::Node* child : node->getChildren()) {
-    std::string text = firstText(child);
-    if (!text.empty()) return text;
-  }
-  return "";
-}
+inline bool shownInHierarchy(const engine::Node* node) { return ScriptedRunReport::shownInHierarchy(node); }
 
 inline std::string oneLine(std::string text) {
   for (char& c : text) {
@@ -512,27 +491,18 @@ class FlowTest : public ::testing::TestWithParam<std::string> {
  private:
   void collect(engine::Node* node, std::vector<Shown>& found) const {
     if (!node->isVisible()) return;
-    std::string kind;
     bool enabled = true;
-    if (auto* button = dynamic_cast<PEButton*>(node)) {
-      kind = "button";
-      enabled = button->isEnabled();
-    } else if (auto* item = dynamic_cast<engine::MenuItem*>(node)) {
-      kind = "item";
-      const auto* menu = dynamic_cast<engine::Menu*>(item->getParent());
-      enabled = item->isEnabled() && (menu == nullptr || menu->isEnabled());
-    } else if (dynamic_cast<PEInputBox*>(node) != nullptr) {
-      kind = "input";
-    } else if (dynamic_cast<PEKeyboardButton*>(node) != nullptr) {
-      kind = "key";
-    } else if (auto* label = dynamic_cast<engine::Label*>(node)) {
-      Shown s = describe(node, "label");
-      s.text = oneLine(label->getString());
-      found.push_back(s);
+    const char* kind = ScriptedRunReport::kindOf(node, enabled);
+    if (kind == nullptr) {
+      if (auto* label = dynamic_cast<engine::Label*>(node)) {
+        Shown s = describe(node, "label");
+        s.text = oneLine(label->getString());
+        found.push_back(s);
+      }
     }
-    if (!kind.empty()) {
+    if (kind != nullptr) {
       Shown s = describe(node, kind);
-      s.text = firstText(node);
+      s.text = ScriptedRunReport::firstLabelText(node);
       // A box shows what was typed, or its placeholder while it is empty.
       if (auto* box = dynamic_cast<PEInputBox*>(node)) {
         engine::Label* typed = box->getTextLabel();

@@ -21,6 +21,7 @@
 #include "engine/2d/MenuItem.h"
 #include "engine/network/HttpClient.h"
 #include "online/PEHttpClient.h"
+#include "shell/ScriptedRunReport.h"
 #include "shell/WelcomeExistingPlayerScene.h"
 #include "support/ApiTestServer.h"
 #include "support/TestEnvironment.h"
@@ -114,18 +115,9 @@ class TransferTest : public WelcomeTest {
     for (engine::MenuItem* item : menuRows()) tags.push_back(item->getTag());
     return tags;
   }
-  // The first text below the node, depth first.
-  static std::string firstText(engine::Node* node) {
-    if (auto* label = dynamic_cast<engine::Label*>(node)) return label->getString();
-    for (engine::Node* child : node->getChildren()) {
-      std::string text = firstText(child);
-      if (!text.empty()) return text;
-    }
-    return "";
-  }
   static std::vector<std::string> menuTexts() {
     std::vector<std::string> texts;
-    for (engine::MenuItem* item : menuRows()) texts.push_back(firstText(item));
+    for (engine::MenuItem* item : menuRows()) texts.push_back(ScriptedRunReport::firstLabelText(item));
     return texts;
   }
   // Taps the row of the open menu with the tag.

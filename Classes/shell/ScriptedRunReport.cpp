@@ -15,6 +15,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/platform/GLView.h"
+#include "engine/renderer/Renderer.h"
 #include "platform/AtomicFile.h"
 #include "projects/PEProjectRef.h"
 #include "ui/PEBaseScene.h"
@@ -112,15 +113,23 @@ bool ScriptedRunReport::installFromEnvironment() {
   if (frames != nullptr && *frames != '\0') {
     dispatcher->addCustomEventListener(
         "director_after_draw",
-        [path = std::string(frames), last = Clock::time_point()](engine::EventCustom*) mutable {
+        [path = std::string(frames), last = Clock::time_point(), batches = uint32_t{0},
+         vertices = uint32_t{0}](engine::EventCustom*) mutable {
+          const engine::Director* director = engine::Director::getInstance();
+          // The draw counts are those of the last frame drawn: a frame not
+          // drawn has drawn nothing.
+          if (const engine::Renderer* renderer = director->getRenderer(); renderer->getDrawnBatches() != 0) {
+            batches = renderer->getDrawnBatches();
+            vertices = renderer->getDrawnVertices();
+          }
           const Clock::time_point now = Clock::now();
           if (now - last < kFrameReportInterval) return;
           last = now;
-          const engine::Director* director = engine::Director::getInstance();
           // Renamed into place but not flushed to the disk: four flushes a
           // second would cost more than the frames at rest.
           platform::replaceFileUnflushed(path, "frames " + std::to_string(director->getTotalFrames()) + " " +
-                                     std::to_string(director->getDrawnFrames()) + "\n");
+                                                   std::to_string(director->getDrawnFrames()) + " " +
+                                                   std::to_string(batches) + " " + std::to_string(vertices) + "\n");
         });
   }
   const char* variable = std::getenv("HALCY_SCENE_REPORT");

@@ -118,6 +118,13 @@ bool PEBaseScene::init(const engine::Size& size) {
   contentLayer->setPosition((rootSize.width - contentSize.width) / 2, (rootSize.height - contentSize.height) / 2);
   contentLayer->setLocalZOrder(kContentZOrder);
   rootLayer->addChild(contentLayer);
+  // Where the root fills the window and the content the root, each opaque,
+  // the one below is painted over whole and is not drawn.
+  auto* background = dynamic_cast<engine::LayerColor*>(backgroundLayer);
+  auto* root = dynamic_cast<engine::LayerColor*>(rootLayer);
+  auto* content = dynamic_cast<engine::LayerColor*>(contentLayer);
+  if (background != nullptr && root != nullptr) background->setCover(root);
+  if (root != nullptr && content != nullptr) root->setCover(content);
 
   engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
   unlockListener = engine::EventListenerTouchOneByOne::create();

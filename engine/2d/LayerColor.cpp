@@ -1,5 +1,6 @@
 #include "engine/2d/LayerColor.h"
 
+#include <algorithm>
 #include <new>
 
 #include "engine/2d/Autoreleased.h"
@@ -48,7 +49,9 @@ LayerColor::LayerColor() {
   _customCommand.setPrimitiveType(CustomCommand::PrimitiveType::TRIANGLE);
 }
 
-LayerColor::~LayerColor() = default;
+LayerColor::~LayerColor() {
+  if (_cover != nullptr) _cover->release();
+}
 
 bool LayerColor::init() { return initWithColor(Color4B(0, 0, 0, 0)); }
 
@@ -87,7 +90,65 @@ void LayerColor::updateColor() {
   for (auto& vertex : _vertexData) vertex.color = color;
 }
 
+bool LayerColor::drawsNothing() const {
+  // Weighted by an alpha of 0, the colour adds nothing and the destination
+  // keeps its colour and alpha whole.
+  return _displayedOpacity == 0 && _blendFunc.src == backend::BlendFactor::SRC_ALPHA &&
+         (_blendFunc.dst == backend::BlendFactor::ONE_MINUS_SRC_ALPHA || _blendFunc.dst == backend::BlendFactor::ONE);
+}
+
+void LayerColor::setCover(LayerColor* cover) {
+  if (cover == _cover || cover == this) return;
+  if (cover != nullptr) cover->retain();
+  if (_cover != nullptr) _cover->release();
+  _cover = cover;
+}
+
+namespace {
+
+// The node's rectangle (0, 0)-(size) in world space, when its transform to
+// the world only scales and moves it.
+bool worldRectangle(const Node* node, float& left, float& bottom, float& right, float& top) {
+  const Mat4 world = node->getNodeToWorldTransform();
+  // No rotation, skew or depth: the corners stay on the axes.
+  if (world.m[1] != 0 || world.m[2] != 0 || world.m[4] != 0 || world.m[6] != 0 || world.m[3] != 0 ||
+      world.m[7] != 0 || world.m[15] != 1)
+    return false;
+  const Size& size = node->getContentSize();
+  left = std::min(world.m[12], world.m[12] + world.m[0] * size.width);
+  right = std::max(world.m[12], world.m[12] + world.m[0] * size.width);
+  bottom = std::min(world.m[13], world.m[13] + world.m[5] * size.height);
+  top = std::max(world.m[13], world.m[13] + world.m[5] * size.height);
+  return true;
+}
+
+}  // namespace
+
+bool LayerColor::isHiddenByCover() const {
+  const LayerColor* cover = _cover;
+  if (cover == nullptr || !cover->isVisible() || cover->getGlobalZOrder() != getGlobalZOrder()) return false;
+  // The cover replaces every pixel it draws, colour and alpha.
+  const BlendFunc& blend = cover->_blendFunc;
+  const bool replaces = cover->_displayedOpacity == 255 &&
+                        (blend.src == backend::BlendFactor::SRC_ALPHA || blend.src == backend::BlendFactor::ONE) &&
+                        (blend.dst == backend::BlendFactor::ONE_MINUS_SRC_ALPHA || blend.dst == backend::BlendFactor::ZERO);
+  if (!replaces) return false;
+  // And it is drawn after this layer in the same visit: a child drawn after
+  // its parent's own draw, or a sibling sorted after it.
+  const bool after = cover->getParent() == this
+                         ? cover->getLocalZOrder() >= 0
+                         : cover->getParent() == getParent() && cover->getSortKey() > getSortKey();
+  if (!after) return false;
+  float l = 0, b = 0, r = 0, t = 0, cl = 0, cb = 0, cr = 0, ct = 0;
+  return worldRectangle(this, l, b, r, t) && worldRectangle(cover, cl, cb, cr, ct) && cl <= l && cb <= b &&
+         cr >= r && ct >= t;
+}
+
 void LayerColor::draw(Renderer* renderer, const Mat4& /*transform*/, uint32_t /*flags*/) {
+  // A software rasteriser pays for every pixel a draw covers, also one it
+  // leaves as it was or one drawn over whole later in the frame: most
+  // screens' window-sized content layers are clear, and some lie on others.
+  if (drawsNothing() || isHiddenByCover()) return;
   // Queued before its data is refreshed: the renderer reads it only when the frame renders.
   _customCommand.init(_globalZOrder, _blendFunc);
   renderer->addCommand(&_customCommand);

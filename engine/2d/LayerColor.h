@@ -42,9 +42,23 @@ class LayerColor : public Layer, public BlendProtocol {
   void changeWidth(float width);
   void changeHeight(float height);
 
+  // Queues nothing when the colour would change no pixel (drawsNothing) or
+  // is painted over whole (isHiddenByCover).
   void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
   using Node::draw;
   void updateColor() override;
+  // Whether drawing the layer leaves every pixel as it was: fully transparent
+  // under a blend that weights the colour by its alpha.
+  bool drawsNothing() const;
+  // A colour layer that may lie wholly over this one (retained; null for
+  // none): its child or a later sibling, as a screen's content layer lies on
+  // its root. Each frame it is asked again whether it does.
+  void setCover(LayerColor* cover);
+  LayerColor* getCover() const { return _cover; }
+  // Whether the cover is drawn after this layer in the frame, opaque, and its
+  // rectangle holds this one's on the screen (neither turned): then this
+  // layer's colour is painted over whole and it queues nothing.
+  bool isHiddenByCover() const;
 
   const BlendFunc& getBlendFunc() const override { return _blendFunc; }
   void setBlendFunc(const BlendFunc& blendFunc) override { _blendFunc = blendFunc; }
@@ -64,6 +78,7 @@ class LayerColor : public Layer, public BlendProtocol {
   CustomCommand _customCommand;
   Vertex _vertexData[4];
   backend::UniformLocation _mvpMatrixLocation;
+  LayerColor* _cover = nullptr;
 };
 
 }  // namespace engine

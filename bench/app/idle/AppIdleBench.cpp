@@ -14,6 +14,9 @@
 //
 // HALCY_BENCH_EXECUTABLE names another build of the application to measure
 // (the figures of two builds are compared by tools/idle-bench.sh).
+// HALCY_BENCH_RUNNING_HOOK is a shell command run with the application's
+// process id appended while the running project is measured (a profiler's
+// `perf record -g -p`, for one), and waited for afterwards.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -123,8 +126,10 @@ std::string pngOf(int width, int height, const std::function<uint32_t(int, int)>
 }
 
 // The running project: three characters, each a disc, with 100 instances on
-// a grid between them, all moving and turning for ever across the stage and
-// bouncing off each other: 86 balls, 10 pens drawing their ways, 4 speakers.
+// a grid between them, as a child builds an animation from the palette's
+// blocks: each points anywhere, then for ever moves, spins, bounces at the
+// edges and off the others it hits, and waits a moment (one frame) so that its
+// motion shows: 86 balls, 10 pens drawing their ways, 4 speakers.
 std::string characterJson(int id, int image, const std::string& name, int first, int count,
                           const std::string& extra) {
   std::string instances;
@@ -138,14 +143,15 @@ std::string characterJson(int id, int image, const std::string& name, int first,
          R"(, "name": "", "sizeX": 24, "sizeY": 24, "anchorX": 0.5, "anchorY": 0.5, "scale": 1}],
     "sounds": [],
     "programs": [{"attributes": {"type": "program", "x": 20, "y": 20}, "program": [
-      {"call": "~onStart", "callArgs": []},)" +
+      {"call": "~onStart", "callArgs": []},
+      {"call": "angleToRandom", "callArgs": []},)" +
          extra + R"(
       {"call": "~loop", "callArgs": [], "children": [
-        {"call": "@addToVariable", "callArgs": ["$x", "3"]},
-        {"call": "@addToVariable", "callArgs": ["$y", "1"]},
-        {"call": "@addToVariable", "callArgs": ["$rotation", "4"]},
+        {"call": "@forwardN", "callArgs": ["3"]},
+        {"call": "addRotation", "callArgs": ["4"]},
+        {"call": "@bounceAtEdge", "callArgs": []},
         {"call": "@bounceAtHit", "callArgs": []},
-        {"call": "@warpStage", "callArgs": []}]}]}],
+        {"call": "@sleep", "callArgs": ["0.02"]}]}]}],
     "instances": [)" +
          instances + "]}";
 }
@@ -160,9 +166,11 @@ std::string runningProjectJson() {
   },
   "characters": [)" +
          characterJson(10000001, 10000101, "Ball", 0, 86, "") + "," +
-         characterJson(10000002, 10000201, "Pen", 86, 10, R"({"call": "@startPen", "callArgs": []},)") + "," +
+         characterJson(10000002, 10000201, "Pen", 86, 10,
+                       R"({"call": "@setPenSize", "callArgs": ["4"]}, {"call": "@startPen", "callArgs": []},)") +
+         "," +
          characterJson(10000003, 10000301, "Speaker", 96, 4,
-                       R"({"call": "@say", "callArgs": ["Hello!", "0"]},)") +
+                       R"({"call": "@say", "callArgs": ["Hello!", "1000"]},)") +
          "]}";
 }
 
@@ -275,6 +283,9 @@ class ApplicationRun {
     double framesPerSecond = -1;
     double drawnPerSecond = -1;
     double mainMillisecondsPerFrame = -1;
+    // The renderer's draw calls and vertices in the last frame drawn.
+    double drawCalls = -1;
+    double vertices = -1;
   };
 
   // Ten seconds of the process as it is.
@@ -290,6 +301,7 @@ class ApplicationRun {
     const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
     const auto [framesAfter, drawnAfter] = frames();
     Figures figures;
+    drawCounts(figures.drawCalls, figures.vertices);
     figures.cores = (process1 - process0) / ticks / seconds;
     figures.mainCores = (main1 - main0) / ticks / seconds;
     // The frame report is written four times a second: its counts lag the
@@ -303,6 +315,11 @@ class ApplicationRun {
     return figures;
   }
 
+  // The shell command with the process id appended, started now; its process.
+  pid_t startHook(const std::string& command) const {
+    return spawn({"/bin/sh", "-c", command + " " + std::to_string(pid_)}, environ_(), false);
+  }
+
   // The frames drawn so far; -1 when the build writes no frame report.
   double drawnFrames() const { return frames().second; }
 
@@ -314,6 +331,18 @@ class ApplicationRun {
     double run = -1, drawn = -1;
     if (file >> word >> run >> drawn && word == "frames") return {run, drawn};
     return {-1, -1};
+  }
+
+  // The last drawn frame's draw calls and vertices; left as they are when
+  // the build reports none.
+  void drawCounts(double& calls, double& vertices) const {
+    std::ifstream file(root_ + "/frames");
+    std::string word;
+    double run = 0, drawn = 0, c = 0, v = 0;
+    if (file >> word >> run >> drawn >> c >> v && word == "frames") {
+      calls = c;
+      vertices = v;
+    }
   }
 
   std::vector<std::string> environment() const {
@@ -353,6 +382,10 @@ void report(benchmark::State& state, ApplicationRun& run, const std::string& scr
     state.counters["drawn_per_s"] = figures.drawnPerSecond;
   }
   if (figures.mainMillisecondsPerFrame >= 0) state.counters["main_ms_per_frame"] = figures.mainMillisecondsPerFrame;
+  if (figures.drawCalls >= 0) {
+    state.counters["draw_calls"] = figures.drawCalls;
+    state.counters["vertices"] = figures.vertices;
+  }
 }
 
 void BM_ConsentScreenAtRest(benchmark::State& state) {
@@ -446,7 +479,13 @@ void BM_RunningProject(benchmark::State& state) {
       state.SkipWithError(("the project did not start: " + run.reportText()).c_str());
       return;
     }
+    const char* hook = std::getenv("HALCY_BENCH_RUNNING_HOOK");
+    const pid_t hooked = hook != nullptr && *hook != '\0' ? run.startHook(hook) : -1;
     report(state, run, "running");
+    if (hooked > 0) {
+      int status = 0;
+      ::waitpid(hooked, &status, 0);
+    }
     playerRun().reset();
   }
 }

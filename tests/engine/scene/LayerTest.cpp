@@ -125,6 +125,115 @@ TEST_F(LayerTest, AColourLayerDrawsTwoIndexedTrianglesWithCornersTransformedOnTh
   expectMatrixNear(mvp, projection);
 }
 
+// A layer whose colour would change no pixel queues nothing: fully
+// transparent under a blend weighting the colour by its alpha (straight or
+// additive), whatever its colour, also when its parent's opacity makes it so.
+// Any other blend, or any alpha, draws.
+TEST_F(LayerTest, AColourLayerThatWouldChangeNoPixelQueuesNoDraw) {
+  const std::vector<std::string> drawn{"drawElements 3 0 6 0"};
+  struct Case {
+    const char* name;
+    Color4B colour;
+    BlendFunc blend;
+    bool draws;
+  } cases[] = {
+      {"clear, straight alpha", Color4B(255, 0, 0, 0), BlendFunc::ALPHA_NON_PREMULTIPLIED, false},
+      {"clear, additive", Color4B(0, 0, 255, 0), BlendFunc::ADDITIVE, false},
+      {"clear, premultiplied", Color4B(255, 0, 0, 0), BlendFunc::ALPHA_PREMULTIPLIED, true},
+      {"clear, no blending", Color4B(0, 0, 0, 0), BlendFunc::DISABLE, true},
+      {"faint, straight alpha", Color4B(255, 0, 0, 1), BlendFunc::ALPHA_NON_PREMULTIPLIED, true},
+      {"opaque", Color4B(255, 0, 0, 255), BlendFunc::ALPHA_NON_PREMULTIPLIED, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LayerColor* layer = LayerColor::create(c.colour, 100, 50);
+    layer->setBlendFunc(c.blend);
+    EXPECT_EQ(layer->drawsNothing(), !c.draws);
+    EXPECT_EQ(drawFrame(layer), c.draws ? drawn : std::vector<std::string>{});
+  }
+
+  // Made clear by a parent's opacity, and drawn again once the parent shows.
+  Layer* parent = Layer::create();
+  parent->setCascadeOpacityEnabled(true);
+  LayerColor* child = LayerColor::create(Color4B(0, 255, 0, 255), 100, 50);
+  parent->addChild(child);
+  parent->setOpacity(0);
+  EXPECT_TRUE(child->drawsNothing());
+  EXPECT_EQ(drawFrame(parent), std::vector<std::string>{});
+  parent->setOpacity(128);
+  EXPECT_FALSE(child->drawsNothing());
+  EXPECT_EQ(drawFrame(parent), drawn);
+}
+
+// A layer painted over whole by its cover queues nothing; it is asked again
+// every frame, so the layer draws as soon as the cover no longer hides all
+// of it: moved, shrunk, turned, translucent, hidden, drawn first, or gone.
+TEST_F(LayerTest, AColourLayerUnderAnOpaqueCoverIsDrawnOnlyWhenTheCoverStopsHidingIt) {
+  const std::string layerDraw = "drawElements 3 0 6 0";
+  Layer* scene = Layer::create();
+  LayerColor* background = LayerColor::create(Color4B(10, 20, 30, 255), 200, 100);
+  LayerColor* root = LayerColor::create(Color4B(255, 255, 255, 255), 200, 100);
+  LayerColor* content = LayerColor::create(Color4B(237, 237, 237, 255), 200, 100);
+  scene->addChild(background);
+  scene->addChild(root);
+  root->addChild(content, 1001);
+  background->setCover(root);
+  root->setCover(content);
+  // Only the content is drawn.
+  EXPECT_TRUE(background->isHiddenByCover());
+  EXPECT_TRUE(root->isHiddenByCover());
+  EXPECT_EQ(drawFrame(scene), std::vector<std::string>{layerDraw});
+
+  struct Change {
+    const char* name;
+    void (*apply)(LayerColor* cover);
+    void (*undo)(LayerColor* cover);
+  } changes[] = {
+      {"moved", [](LayerColor* c) { c->setPosition(1, 0); }, [](LayerColor* c) { c->setPosition(0, 0); }},
+      {"shrunk", [](LayerColor* c) { c->setContentSize(Size(200, 99)); },
+       [](LayerColor* c) { c->setContentSize(Size(200, 100)); }},
+      {"turned", [](LayerColor* c) { c->setRotation(10); }, [](LayerColor* c) { c->setRotation(0); }},
+      {"translucent", [](LayerColor* c) { c->setOpacity(254); }, [](LayerColor* c) { c->setOpacity(255); }},
+      {"hidden", [](LayerColor* c) { c->setVisible(false); }, [](LayerColor* c) { c->setVisible(true); }},
+      {"drawn before its parent", [](LayerColor* c) { c->setLocalZOrder(-1); },
+       [](LayerColor* c) { c->setLocalZOrder(1001); }},
+      {"multiplying",
+       [](LayerColor* c) {
+         c->setBlendFunc({engine::backend::BlendFactor::DST_COLOR, engine::backend::BlendFactor::ZERO});
+       },
+       [](LayerColor* c) { c->setBlendFunc(BlendFunc::ALPHA_NON_PREMULTIPLIED); }},
+      {"additive", [](LayerColor* c) { c->setBlendFunc(BlendFunc::ADDITIVE); },
+       [](LayerColor* c) { c->setBlendFunc(BlendFunc::ALPHA_NON_PREMULTIPLIED); }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    change.apply(content);
+    EXPECT_FALSE(root->isHiddenByCover());
+    EXPECT_EQ(drawFrame(scene).size(), change.apply == changes[4].apply ? 1u : 2u);
+    change.undo(content);
+    EXPECT_TRUE(root->isHiddenByCover());
+    EXPECT_EQ(drawFrame(scene), std::vector<std::string>{layerDraw});
+  }
+
+  // Opaque, premultiplied alpha or none at all replace what lies below too.
+  for (const BlendFunc& blend : {BlendFunc::ALPHA_PREMULTIPLIED, BlendFunc::DISABLE}) {
+    content->setBlendFunc(blend);
+    EXPECT_TRUE(root->isHiddenByCover());
+  }
+  content->setBlendFunc(BlendFunc::ALPHA_NON_PREMULTIPLIED);
+
+  // A larger cover still hides it; a sibling sorted before it does not.
+  content->setContentSize(Size(300, 200));
+  content->setPosition(-10, -10);
+  EXPECT_TRUE(root->isHiddenByCover());
+  root->setLocalZOrder(-1);
+  EXPECT_FALSE(background->isHiddenByCover());
+  root->setLocalZOrder(0);
+  root->setCover(nullptr);
+  EXPECT_FALSE(root->isHiddenByCover());
+  EXPECT_EQ(drawFrame(scene).size(), 2u);
+}
+
 // A red-to-blue gradient with the direction given; t = 1 is the start colour.
 struct GradientCase {
   const char* name;

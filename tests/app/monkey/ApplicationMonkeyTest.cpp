@@ -559,11 +559,15 @@ class ApplicationMonkeyTest : public FlowTest {
   // Each rise of resident memory by 8 MB or more over its lowest since the
   // last rise is printed with the screens of the event that made it, the
   // heap's share and the mappings that grew most since the last rise beside
-  // it: where a long run's memory goes.
+  // it: where a long run's memory goes. Under AddressSanitizer, whose
+  // shadow memory and quarantine come and go by tens of megabytes, none are.
   struct StepWatch {
     halcytest::ProcessFigures base = halcytest::ProcessFigures::now();
     std::map<std::string, long> mappings = halcytest::ProcessFigures::residentByMapping();
     void watch(int sent, const std::string& from, const std::string& to) {
+#if defined(__SANITIZE_ADDRESS__)
+      return;
+#endif
       const halcytest::ProcessFigures figures = halcytest::ProcessFigures::now();
       if (figures.residentKb < base.residentKb) base = figures;
       if (figures.residentKb < base.residentKb + 8 * 1024) return;

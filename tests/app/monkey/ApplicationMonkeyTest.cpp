@@ -286,12 +286,10 @@ class ApplicationMonkeyTest : public FlowTest {
       if (character == nullptr && !characters.empty()) character = characters[dice.pick(characters.size())];
       if (character == nullptr) return false;
       engine::Node* entry = picker->getCharacterNode(character);
-      if (std::getenv("DBG") && character->isBackdrop()) std::cout << "DBG backdrop entry " << entry << " " << (entry ? shownInHierarchy(entry) : false) << std::endl;
       if (entry != nullptr && !shownInHierarchy(entry)) return false;
       p = entry != nullptr ? input->centreOf(entry) : input->toPixels(picker->getCharacterWorldPosition(character));
     } else {
       const bool backdrop = editor->getCurrentCharacter()->isBackdrop();
-      if (std::getenv("DBG") && backdrop) std::cout << "DBG backdrop open, picture " << (editor->getPictureButton() ? shownInHierarchy(editor->getPictureButton()) : -1) << (editor->getPictureButton() ? editor->getPictureButton()->isEnabled() : -1) << " project " << editor->projectJsonPath << std::endl;
       int which = dice.between(0, 4);
       if (eventsOn(backdrop ? kBackdropEditor : "CharacterEditorScene") == 0 && dice.between(0, 1) == 0) which = 0;
       if (eventsOn("SoundEditorScene") == 0 && dice.between(0, 2) == 0) which = 2;

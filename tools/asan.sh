@@ -14,8 +14,10 @@
 # most of its length, so on a machine with room more streams shorten it.
 # HALCY_ASAN_BUILD_DIR moves the build folder, HALCY_ASAN_SEEDS lists the
 # monkeys' seeds, HALCY_ASAN_EVENTS their length, and any arguments go to ctest
-# (e.g. -R Monkey). HALCY_ASAN_SKIP_SUITE=1 runs the monkey alone;
-# HALCY_ASAN_SKIP_MONKEY=1 runs the suite alone.
+# (e.g. -R Monkey). HALCY_ASAN_SKIP_SUITE=1 runs the monkey alone, and builds
+# only the monkeys' test programs; HALCY_ASAN_SKIP_MONKEY=1 runs the suite
+# alone. HALCY_ASAN_MONKEYS names the monkeys run ("editor application" by
+# default).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${HALCY_ASAN_BUILD_DIR:-$root/build-asan-all}"
@@ -23,8 +25,15 @@ jobs="${JOBS:-2}"
 streams="${STREAMS:-1}"
 seeds="${HALCY_ASAN_SEEDS:-11 4242 90210}"
 events="${HALCY_ASAN_EVENTS:-4000}"
+monkeys="${HALCY_ASAN_MONKEYS:-editor application}"
 source "$root/tools/asan-configure.sh"
-nice cmake --build "$build" -j "$jobs"
+if [ "${HALCY_ASAN_SKIP_SUITE:-0}" = 1 ]; then
+  targets=()
+  for which in $monkeys; do targets+=("$([ "$which" = editor ] && echo test_editor || echo test_monkey)"); done
+  nice cmake --build "$build" -j "$jobs" --target "${targets[@]}"
+else
+  nice cmake --build "$build" -j "$jobs"
+fi
 
 # Each case runs in a process of its own, as in the regular suite: leaks,
 # overflows, use after free and undefined behaviour anywhere in a case fail it.
@@ -82,7 +91,9 @@ monkey() {
   fi
 }
 runs=""
-for seed in $seeds; do runs="$runs editor:$seed application:$seed"; done
+for seed in $seeds; do
+  for which in $monkeys; do runs="$runs $which:$seed"; done
+done
 if [ "$streams" -le 1 ]; then
   for entry in $runs; do
     echo "monkey ${entry%%:*} seed ${entry#*:}, $events events"

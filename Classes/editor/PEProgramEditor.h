@@ -59,6 +59,7 @@ namespace engine {
 class FiniteTimeAction;
 class Label;
 class Ref;
+class Scene;
 class Touch;
 namespace ui {
 class Scale9Sprite;
@@ -818,6 +819,10 @@ class PEProgramEditor : public engine::Layer,
   void refreshEditButtons();
   // Opens the pose editor; null adds a new character first.
   void openCharacterEditor(PECharacter* character);
+  // Pushes the scene over the running one after a short delay run by
+  // `runner`, so that the tap that asked for it has ended first; the delay
+  // holds the scene, and lets it go when it is dropped unrun.
+  static void pushSceneLater(engine::Node* runner, engine::Scene* scene);
   void onButtonTappedOpenPicture();
   void onButtonTappedOpenSound();
   // A pose editor stored a pose (or deleted one: no pose, quiet).

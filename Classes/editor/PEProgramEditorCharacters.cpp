@@ -2,6 +2,8 @@
 // scenes pushed over the programming scene, what the editor does when they
 // report a change, a new character from the list's add button, and the dialog
 // of a character at its instance limit.
+#include <memory>
+
 #include "blocks/PEBlock.h"
 #include "blocks/PEBlockPickerLayer.h"
 #include "character_editor/CharacterEditorScene.h"
@@ -25,21 +27,16 @@
 #include "utils/PELog.h"
 #include "utils/PETimeUtils.h"
 
-namespace {
-
-// Pushes the scene over the programming scene after a short delay, so that the
-// tap that asked for it has ended first. The editor holds the scene meanwhile.
-void pushLater(engine::Node* runner, engine::Scene* scene) {
+void PEProgramEditor::pushSceneLater(engine::Node* runner, engine::Scene* scene) {
   if (scene == nullptr) return;
+  // Held by the action: a push dropped unrun, as when the programming scene
+  // goes within the delay, lets the scene go with it.
   scene->retain();
-  runner->runAction(engine::Sequence::create(engine::DelayTime::create(0.1f), engine::CallFunc::create([scene] {
-                                               engine::Director::getInstance()->pushScene(scene);
-                                               scene->release();
-                                             }),
-                                             nullptr));
+  const std::shared_ptr<engine::Scene> held(scene, [](engine::Scene* s) { s->release(); });
+  runner->runAction(engine::Sequence::create(
+      engine::DelayTime::create(0.1f),
+      engine::CallFunc::create([held] { engine::Director::getInstance()->pushScene(held.get()); }), nullptr));
 }
-
-}  // namespace
 
 void PEProgramEditor::openCharacterEditor(PECharacter* character) {
   if (character == nullptr) {
@@ -61,7 +58,7 @@ void PEProgramEditor::openCharacterEditor(PECharacter* character) {
 
 void PEProgramEditor::pushCharacterEditor(PECharacter* character) {
   const std::string& folder = character->isBackdrop() ? backgroundsFolder : charactersFolder;
-  pushLater(this, CharacterEditorScene::createScene(character, folder, canHaveMultiPoses(character)));
+  pushSceneLater(this, CharacterEditorScene::createScene(character, folder, canHaveMultiPoses(character)));
 }
 
 void PEProgramEditor::onButtonTappedOpenPicture() {
@@ -77,7 +74,7 @@ void PEProgramEditor::onButtonTappedOpenSound() {
   PECharacter* character = getCurrentCharacter();
   if (character == nullptr || !canEditSound(character)) return;
   PELog("edit_sound=%d(%s)", character->getId(), character->getName().c_str());
-  pushLater(this, SoundEditorScene::createScene(character, soundsFolder));
+  pushSceneLater(this, SoundEditorScene::createScene(character, soundsFolder));
 }
 
 void PEProgramEditor::onCharacterUpdated(PECharacter* character, PEPoseImage* pose, bool quiet) {

@@ -33,6 +33,10 @@ PEInputBox* PEInputBox::createEmpty() {
   return box;
 }
 
+PEInputBox::~PEInputBox() {
+  if (textLabel_ != nullptr) PEKeyboard::forgetLabel(textLabel_);
+}
+
 PEInputBox* PEInputBox::create(engine::Layer* host, engine::Node* moveTarget, const engine::Size& size,
                                int fontSize, const std::string& text, engine::Node* background) {
   PEInputBox* box = createEmpty();

@@ -28,6 +28,9 @@ class PEInputBox : public engine::Node, public PEKeyboardDelegate, public PEScro
   static PEInputBox* createEmpty();
   // White space and ideographic spaces removed from both ends.
   static std::string trimText(const std::string& text);
+  // A keyboard still open on the box forgets it: the box's label, field and
+  // cursor go now.
+  ~PEInputBox() override;
 
   bool init(engine::Layer* host, engine::Node* moveTarget, const engine::Size& size, int fontSize,
             const std::string& text, engine::Node* background);

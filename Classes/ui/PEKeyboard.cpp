@@ -93,6 +93,29 @@ void PEKeyboard::forgetDelegate(PEKeyboardDelegate* delegate) {
   }
 }
 
+void PEKeyboard::forgetLabel(engine::Label* label) {
+  std::lock_guard<std::mutex> guard(lock_);
+  for (PEKeyboard* keyboard : live_) {
+    if (keyboard->m_label != label) continue;
+    // The field and the cursor lie beside the label, and what slides may go
+    // with it: the keyboard takes no more keys, is no longer current and
+    // hides, and stays in its host until the host goes.
+    keyboard->removeListeners();
+    if (keyboard->m_editBox != nullptr) keyboard->m_editBox->setDelegate(nullptr);
+    keyboard->m_editBox = nullptr;
+    keyboard->m_delegate = nullptr;
+    keyboard->m_label = nullptr;
+    keyboard->m_placeholder = nullptr;
+    keyboard->m_moveTarget = nullptr;
+    keyboard->m_userData = nullptr;
+    keyboard->m_cursorHolder = nullptr;
+    keyboard->m_cursor = nullptr;
+    keyboard->m_pressedKey = nullptr;
+    keyboard->setVisible(false);
+    if (current_ == keyboard) current_ = nullptr;
+  }
+}
+
 void PEKeyboard::open(int kind, PEKeyboardDelegate* delegate, engine::Layer* host, engine::Node* moveTarget,
                       void* userData, engine::Label* label, engine::Label* placeholder) {
   dismissCurrent(0);

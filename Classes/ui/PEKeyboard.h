@@ -45,6 +45,10 @@ class PEKeyboard : public engine::Layer, public engine::ui::EditBoxDelegate {
   static PEKeyboard* getCurrent();
   // Lets every live keyboard reporting to the delegate forget it.
   static void forgetDelegate(PEKeyboardDelegate* delegate);
+  // Lets every live keyboard editing the label forget it, its delegate and the
+  // nodes it was opened on, which go with the label's owner: such a keyboard
+  // hides and takes no more input.
+  static void forgetLabel(engine::Label* label);
   // A layout file's character grid: one row per array, "" for a gap. A missing
   // or malformed file gives no rows.
   static std::vector<std::vector<std::string>> readLayout(const std::string& path);

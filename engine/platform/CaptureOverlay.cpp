@@ -261,4 +261,19 @@ bool CaptureOverlay::click(const Vec2& location) {
   return false;
 }
 
+std::vector<Rect> CaptureOverlay::hitAreas() {
+  refresh();
+  std::vector<Rect> areas;
+  if (platform::MediaController::sharedInstance().isOpen()) {
+    for (const Hit& hit : _hintHits) {
+      const Vec2 from = _hintLayer->convertToWorldSpace(hit.area.origin);
+      const Vec2 to = _hintLayer->convertToWorldSpace(Vec2(hit.area.getMaxX(), hit.area.getMaxY()));
+      areas.emplace_back(from.x, from.y, to.x - from.x, to.y - from.y);
+    }
+  } else if (platform::CameraViewController::sharedInstance().isWindowShown()) {
+    for (const Hit& hit : _cameraHits) areas.push_back(hit.area);
+  }
+  return areas;
+}
+
 }  // namespace engine

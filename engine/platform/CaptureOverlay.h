@@ -29,6 +29,10 @@ class CaptureOverlay : public Node {
   // A click at a point of the window (points, origin bottom left); true when an
   // overlay was shown and took it.
   bool click(const Vec2& location);
+  // The areas a click acts on now, in window points (origin bottom left):
+  // the hint player's buttons while it is open, else the capture window's;
+  // none while neither is shown.
+  std::vector<Rect> hitAreas();
 
   ~CaptureOverlay() override;
 

@@ -14,6 +14,8 @@
 #include <malloc.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -169,6 +171,47 @@ struct ProcessFigures {
     std::ostringstream out;
     out << "resident " << residentKb / 1024 << " MB (heap in use " << heapKb / 1024 << " MB), " << threads
         << " threads";
+    return out.str();
+  }
+  // Resident kB by what is mapped, from /proc/self/smaps: a file by its
+  // path, the heap, thread stacks and anonymous mappings (where the GL
+  // driver and the allocator's arenas beside the main heap lie) as such.
+  static std::map<std::string, long> residentByMapping() {
+    std::map<std::string, long> resident;
+    std::ifstream in("/proc/self/smaps");
+    std::string line;
+    std::string name;
+    while (std::getline(in, line)) {
+      if (line.empty()) continue;
+      if (std::isxdigit(static_cast<unsigned char>(line[0])) && line.find('-') != std::string::npos &&
+          line.find(':') > line.find(' ')) {
+        // "start-end perms offset dev inode   path"
+        std::istringstream fields(line);
+        std::string range, perms, offset, device, inode;
+        fields >> range >> perms >> offset >> device >> inode;
+        std::getline(fields >> std::ws, name);
+        if (name.empty()) name = "[anonymous]";
+        continue;
+      }
+      if (line.rfind("Rss:", 0) == 0) resident[name] += std::atol(line.c_str() + 4);
+    }
+    return resident;
+  }
+  // The mappings whose resident memory grew most from `before` to `after`,
+  // at most `count` of them, 1 MB or more each ("name +N MB, ...").
+  static std::string grownMappings(const std::map<std::string, long>& before,
+                                   const std::map<std::string, long>& after, size_t count) {
+    std::vector<std::pair<long, std::string>> grown;
+    for (const auto& [name, kb] : after) {
+      const auto was = before.find(name);
+      const long growth = kb - (was != before.end() ? was->second : 0);
+      if (growth >= 1024) grown.emplace_back(growth, name);
+    }
+    std::sort(grown.rbegin(), grown.rend());
+    std::ostringstream out;
+    for (size_t i = 0; i < grown.size() && i < count; ++i) {
+      out << (i > 0 ? ", " : "") << grown[i].second << " +" << grown[i].first / 1024 << " MB";
+    }
     return out.str();
   }
   // The process's threads by name, with their counts ("name x3, ...").

@@ -89,6 +89,26 @@ TEST_F(ProgrammingSceneCharactersTest, TheAddButtonOpensThePoseEditorAndOnlyASav
   screenshot("character-added");
 }
 
+// An editor's scene pushed after the delay is held by it meanwhile; dropped
+// unrun, as when the programming scene goes within the delay (a Quit right
+// after the tap), the delay lets the scene go with it.
+TEST_F(ProgrammingSceneCharactersTest, AScenePushedLaterIsLetGoWhenThePushIsDroppedUnrun) {
+  open();
+  engine::Scene* pushedScene = engine::Scene::create();
+  pushedScene->retain();
+  // The creator's hold goes with the frame's pool first.
+  frame();
+  const auto held = pushedScene->getReferenceCount();
+  engine::Node* runner = engine::Node::create();
+  scene->addChild(runner);
+  PEProgramEditor::pushSceneLater(runner, pushedScene);
+  EXPECT_EQ(pushedScene->getReferenceCount(), held + 1) << "held while the delay runs";
+  runner->removeFromParent();
+  frames(2);
+  EXPECT_EQ(pushedScene->getReferenceCount(), held) << "dropped with the delay";
+  pushedScene->release();
+}
+
 TEST_F(ProgrammingSceneCharactersTest, ThePictureAndSoundButtonsFollowThePermissionsAndOpenTheirEditors) {
   fixture.attributes = R"("cameraEnabled":"0","recorderEnabled":"1")";
   setRole(0);

@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -83,6 +85,18 @@ struct Shown {
   Vec2 centre() const { return Vec2(left + width / 2, top + height / 2); }
   explicit operator bool() const { return node != nullptr; }
 };
+
+// The node shown as `kind` over the box between two corners in window pixels.
+inline Shown shownBetween(engine::Node* node, const std::string& kind, const Vec2& a, const Vec2& b) {
+  Shown s;
+  s.node = node;
+  s.kind = kind;
+  s.left = std::min(a.x, b.x);
+  s.top = std::min(a.y, b.y);
+  s.width = std::abs(b.x - a.x);
+  s.height = std::abs(b.y - a.y);
+  return s;
+}
 
 inline bool shownInHierarchy(const engine::Node* node) { return ScriptedRunReport::shownInHierarchy(node); }
 
@@ -344,17 +358,9 @@ class FlowTest : public ::testing::TestWithParam<std::string> {
     return false;
   }
   Shown describe(engine::Node* node, const std::string& kind) const {
-    Shown s;
-    s.node = node;
-    s.kind = kind;
     const engine::Size size = node->getContentSize();
-    const Vec2 a = input->nodePixels(node, Vec2::ZERO);
-    const Vec2 b = input->nodePixels(node, Vec2(size.width, size.height));
-    s.left = std::min(a.x, b.x);
-    s.top = std::min(a.y, b.y);
-    s.width = std::abs(b.x - a.x);
-    s.height = std::abs(b.y - a.y);
-    return s;
+    return shownBetween(node, kind, input->nodePixels(node, Vec2::ZERO),
+                        input->nodePixels(node, Vec2(size.width, size.height)));
   }
 
   // What the running screen shows, one line each, for a failure's message.

@@ -55,16 +55,8 @@ class NewWorkFlowTest : public FlowTest {
     engine::Node* frame = block->getSprite(PEBlock::FRAME_SPRITE);
     if (frame == nullptr || frame->getParent() == nullptr) return {};
     const engine::Rect box = frame->getBoundingBox();
-    const Vec2 a = input->nodePixels(frame->getParent(), box.origin);
-    const Vec2 b = input->nodePixels(frame->getParent(), Vec2(box.getMaxX(), box.getMaxY()));
-    Shown s;
-    s.node = frame;
-    s.kind = "block";
-    s.left = std::min(a.x, b.x);
-    s.top = std::min(a.y, b.y);
-    s.width = std::abs(b.x - a.x);
-    s.height = std::abs(b.y - a.y);
-    return s;
+    return shownBetween(frame, "block", input->nodePixels(frame->getParent(), box.origin),
+                        input->nodePixels(frame->getParent(), Vec2(box.getMaxX(), box.getMaxY())));
   }
   // The point pressed on a palette block, as a share of its drawn frame: the
   // copy is drawn at the canvas's scale, which need not be the palette's.

@@ -3,10 +3,15 @@
 // the home menu before), then random input through the window's entry points
 // on whatever screen it reaches, most of it on what the screen draws (buttons,
 // menu items, input boxes, keys of the on-screen keyboard, found in the scene
-// graph), the rest anywhere, with 1 to 5 frames between events; on the
-// programming scene it now and then takes the way to the pose, backdrop and
-// sound editors, and after a long stay on one screen it presses back far more
-// often. Every few hundred events it checks that the application is alive and
+// graph, or the buttons of the hint player and the capture window, which lie
+// over every screen and take every touch while shown), the rest anywhere, with
+// 1 to 5 frames between events; on the programming scene it now and then takes
+// the way to the pose, backdrop and sound editors, the one not yet visited
+// first. A stay on one screen steers it with a light hand: after a while one
+// tap in three goes to something not pressed yet in this run, and after a long
+// stay, when nothing new is left, to what last led to the screen of fewest
+// events; it presses back far more often then too. Every few hundred
+// events it checks that the application is alive and
 // answers (the director runs, frames go on, a screen is shown) and that every
 // project file under its folders reads back with its characters. A Quit ends the run; the
 // application is then started again from the same folders in a process of its
@@ -15,24 +20,35 @@
 // HALCY_MONKEY_QUITS=0 a Quit does nothing and the whole run stays in one
 // process, as a long session's memory is watched in.
 //
-// The events sent on each screen (the running scene's class) are counted and
-// printed, and resident memory and threads every HALCY_MONKEY_FIGURES_EVERY
+// The events sent on each screen (the running scene's class, the hint player
+// or the capture window) are counted and printed by each process, with those
+// sent while a dialog box (by its first text) or the on-screen keyboard was
+// up; the first process prints the whole run's at the end, with the screens
+// it never reached. Resident memory and threads every HALCY_MONKEY_FIGURES_EVERY
 // events (500 by default), watched against a bound after a warm-up when one is
 // given (MemoryWatch). The seed, the events file
 // (artifacts/application-monkey-<seed>.events) and the replay are chosen as
 // for every monkey (support/Monkey.h).
 #include <picojson.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <limits>
 #include <map>
+#include <sstream>
 
 #include "app/flows/FlowFixture.h"
 #include "character_editor/CharacterEditorScene.h"
 #include "character_editor/PECharacterPickerLayer.h"
 #include "editor/PEProgramEditor.h"
 #include "editor/ProgrammingScene.h"
+#include "engine/platform/CaptureOverlay.h"
 #include "engine/renderer/TextureCache.h"
+#include "platform/CameraViewController.h"
+#include "platform/MediaController.h"
 #include "stage/PECharacter.h"
+#include "ui/PEKeyboard.h"
 #include "ui/PETouchConsumer.h"
 #include "support/Monkey.h"
 #include "support/RunAgain.h"
@@ -46,8 +62,37 @@ using halcytest::MonkeyEvent;
 constexpr const char* kPlayer = "mika";
 constexpr const char* kFoldersVariable = "HALCY_MONKEY_FOLDERS";
 constexpr int kCheckEvery = 200;
-// Events on one screen in a row after which the monkey looks for its way out.
+constexpr const char* kBackdropEditor = "CharacterEditorScene (backdrop)";
+// Events on one screen in a row after which the monkey steers toward what
+// leads elsewhere, and after which it looks for its way out.
+constexpr int kSteerAfter = 40;
 constexpr int kLongStay = 150;
+constexpr int kReportStay = 400;
+// The screens a run can reach on this machine, offline, from a first start or
+// a player, for the run's summary.
+const char* const kScreens[] = {"AgreementScene",
+                                "WelcomeStartScene",
+                                "WelcomeNewPlayerScene",
+                                "WelcomeConfirmPlayerScene",
+                                "WelcomeExistingPlayerScene",
+                                "HomeScene",
+                                "HomeSceneMine",
+                                "HomeSceneCourse",
+                                "HomeSceneCourseProject",
+                                "HomeSceneSample",
+                                "HomeSceneSampleProject",
+                                "HomeSceneQuest",
+                                "HomeSceneQuestProject",
+                                "SettingScene",
+                                "SettingSceneLimit",
+                                "SettingSceneAbout",
+                                "SettingSceneNotice",
+                                "LicensesScene",
+                                "ProgrammingScene",
+                                "CharacterEditorScene",
+                                "CharacterEditorScene (backdrop)",
+                                "SoundEditorScene",
+                                "(hint player)"};
 
 class ApplicationMonkeyTest : public FlowTest {
  protected:
@@ -72,13 +117,33 @@ class ApplicationMonkeyTest : public FlowTest {
     const engine::Size size = view->getFrameSize();
     return Vec2(dice.uniform(0, size.width), dice.uniform(0, size.height));
   }
-  // A point inside something the screen draws that takes a press, or
-  // anywhere when it draws none. The close button, which quits, is left out
-  // nine times in ten: on a screen of few buttons it would end most runs.
-  // While a dialog box is open, four taps in five go to what it shows, as
-  // the screen below takes none.
-  Vec2 onSomethingShown() {
-    std::vector<Shown> pressable;
+  // The capture window or the hint player, drawn over every screen, when one
+  // of them is shown: it takes every touch then.
+  engine::CaptureOverlay* shownOverlay() const {
+    if (!platform::MediaController::sharedInstance().isOpen() &&
+        !platform::CameraViewController::sharedInstance().isWindowShown()) {
+      return nullptr;
+    }
+    return dynamic_cast<engine::CaptureOverlay*>(director->getNotificationNode());
+  }
+  // The buttons the overlay shows, as "overlay" things.
+  std::vector<Shown> overlayShown() const {
+    std::vector<Shown> found;
+    engine::CaptureOverlay* overlay = shownOverlay();
+    if (overlay == nullptr) return found;
+    for (const engine::Rect& area : overlay->hitAreas()) {
+      found.push_back(shownBetween(overlay, "overlay", input->toPixels(area.origin),
+                                   input->toPixels(Vec2(area.getMaxX(), area.getMaxY()))));
+    }
+    return found;
+  }
+  // What takes a press now, inside the window: the overlay's buttons while it
+  // is shown, as nothing below takes a touch then; while a dialog box is open,
+  // four times in five what it shows, as the screen below takes none; else
+  // what the screen shows. The close button, which quits, is left out nine
+  // times in ten: on a screen of few buttons it would end most runs.
+  std::vector<Shown> pressable() {
+    std::vector<Shown> found;
     const engine::Size size = view->getFrameSize();
     PEBaseScene* running = screen();
     const engine::Node* close = running != nullptr ? running->getCloseButton() : nullptr;
@@ -90,13 +155,24 @@ class ApplicationMonkeyTest : public FlowTest {
         if (s.kind == "label" || !s.enabled || (s.node == close && !withClose)) continue;
         const Vec2 c = s.centre();
         if (c.x < 0 || c.y < 0 || c.x >= size.width || c.y >= size.height) continue;
-        pressable.push_back(s);
+        found.push_back(s);
       }
     };
-    if (inDialog) gather(shownIn(open.back()));
-    if (pressable.empty()) gather(shown());
-    if (pressable.empty()) return anywhere();
-    const Shown& s = pressable[dice.pick(pressable.size())];
+    gather(overlayShown());
+    if (found.empty() && inDialog) gather(shownIn(open.back()));
+    if (found.empty()) gather(shown());
+    return found;
+  }
+  // A point inside something drawn that takes a press, or anywhere when
+  // nothing does.
+  Vec2 onSomethingShown() {
+    const std::vector<Shown> all = pressable();
+    if (all.empty()) return anywhere();
+    return pressAt(all[dice.pick(all.size())]);
+  }
+  // A point well inside the thing, which a tap there presses.
+  Vec2 pressAt(const Shown& s) {
+    aimedAt_ = keyOf(s);
     return Vec2(s.left + s.width * dice.uniform(0.2f, 0.8f), s.top + s.height * dice.uniform(0.2f, 0.8f));
   }
   Vec2 somewhere() { return dice.between(0, 99) < 70 ? onSomethingShown() : anywhere(); }
@@ -115,12 +191,77 @@ class ApplicationMonkeyTest : public FlowTest {
     return nullptr;
   }
 
+  // ---- Steering ------------------------------------------------------------
+  // A pressed thing is known by its screen, kind, tag and place (in points,
+  // to 24), which stay the same from one visit of a screen to the next and in
+  // either language.
+  std::string keyOf(const Shown& s) const {
+    const Vec2 at = input->toWorld(s.centre());
+    std::ostringstream key;
+    key << countedScreen() << '|' << s.kind << '|' << s.node->getTag() << '|'
+        << static_cast<int>(at.x / 24) << ',' << static_cast<int>(at.y / 24);
+    return key.str();
+  }
+  // The events of the whole run so far on the screen.
+  int eventsOn(const std::string& name) const {
+    const auto here = perScreen.find(name);
+    const auto before = earlierScreens_.find(name);
+    return (here != perScreen.end() ? here->second : 0) + (before != earlierScreens_.end() ? before->second : 0);
+  }
+  // Notes where the last press led once another screen runs.
+  void followPress(const std::string& name) {
+    if (name == "(transition)") return;
+    if (name != lastPlace_ && !lastPressed_.empty() && !lastPlace_.empty()) {
+      pressed_[lastPressed_].ledTo = name;
+      lastPressed_.clear();
+    }
+    lastPlace_ = name;
+  }
+  // What promises the screen least visited: something not pressed yet in
+  // this run; after a long stay, what last led to the screen of fewest events
+  // when nothing new is left. What led nowhere is left to the random taps (a
+  // box ticked by each visit would be unticked by the next), as are the keys
+  // of the on-screen keyboard and the close button, which quits. False when
+  // nothing shown promises anything.
+  bool steer(Vec2& p) {
+    const std::vector<Shown> all = pressable();
+    PEBaseScene* running = screen();
+    const engine::Node* close = running != nullptr ? running->getCloseButton() : nullptr;
+    long best = std::numeric_limits<long>::max();
+    std::vector<size_t> chosen;
+    for (size_t i = 0; i < all.size(); ++i) {
+      if (all[i].kind == "key" || all[i].node == close) continue;
+      const auto known = pressed_.find(keyOf(all[i]));
+      long score = 0;
+      if (known != pressed_.end()) {
+        if (known->second.ledTo.empty() || stay_ <= kLongStay) continue;
+        score = 1L + eventsOn(known->second.ledTo);
+      }
+      if (score < best) chosen.clear();
+      if (score <= best) {
+        best = score;
+        chosen.push_back(i);
+      }
+    }
+    if (chosen.empty()) return false;
+    p = pressAt(all[chosen[dice.pick(chosen.size())]]);
+    return true;
+  }
+  // A tap at what was aimed at last: it is pressed once more, and the screen
+  // that comes next is where it led.
+  void pressAimed() {
+    if (aimedAt_.empty()) return;
+    ++pressed_[aimedAt_].times;
+    lastPressed_ = aimedAt_;
+  }
+
   // On the programming scene, the way to the editors beside the program
   // editor, which few random taps find: Stop while a program runs; with no
   // scripts open, a character's entry in the list beside the stage (the
-  // backdrop's among them); with a character's scripts open, its Picture or
-  // Sound button, or the close button that leads back to the list. False when
-  // none is shown.
+  // backdrop's among them, most often while its editor has not been visited);
+  // with a character's scripts open, its Picture or Sound button (the one of
+  // an editor not visited yet most often), or the close button that leads back
+  // to the list. False when none is shown.
   bool towardAnEditor(Vec2& p) {
     auto* programming = dynamic_cast<ProgrammingScene*>(screen());
     if (programming == nullptr || programming->editor == nullptr || inTransition()) return false;
@@ -137,13 +278,21 @@ class ApplicationMonkeyTest : public FlowTest {
       // take from the character whose scripts are open: its entry again.
       const std::vector<PECharacter*>& characters = editor->getCharacters();
       PECharacter* character = editor->getEditingState() == 0 ? nullptr : editor->getCurrentCharacter();
+      if (character == nullptr && eventsOn(kBackdropEditor) == 0 && dice.between(0, 1) == 0) {
+        for (PECharacter* listed : characters) {
+          if (listed->isBackdrop() && picker->getCharacterNode(listed) != nullptr) character = listed;
+        }
+      }
       if (character == nullptr && !characters.empty()) character = characters[dice.pick(characters.size())];
       if (character == nullptr) return false;
       engine::Node* entry = picker->getCharacterNode(character);
       if (entry != nullptr && !shownInHierarchy(entry)) return false;
       p = entry != nullptr ? input->centreOf(entry) : input->toPixels(picker->getCharacterWorldPosition(character));
     } else {
-      const int which = dice.between(0, 4);
+      const bool backdrop = editor->getCurrentCharacter()->isBackdrop();
+      int which = dice.between(0, 4);
+      if (eventsOn(backdrop ? kBackdropEditor : "CharacterEditorScene") == 0 && dice.between(0, 1) == 0) which = 0;
+      if (eventsOn("SoundEditorScene") == 0 && dice.between(0, 2) == 0) which = 2;
       PEButton* button = which < 2 ? editor->getPictureButton() : which < 4 ? editor->getSoundButton()
                                                                             : editor->getCloseButton();
       if (button == nullptr || !shownInHierarchy(button) || !button->isEnabled()) return false;
@@ -156,15 +305,18 @@ class ApplicationMonkeyTest : public FlowTest {
   MonkeyEvent next(int index) {
     MonkeyEvent e;
     e.frames = dice.between(1, 5);
+    aimedAt_.clear();
     if (index > 0 && index % kCheckEvery == 0) {
       e.kind = 'S';
       return e;
     }
-    if (Vec2 p; dynamic_cast<ProgrammingScene*>(screen()) != nullptr && dice.between(0, 99) < 12 &&
-                towardAnEditor(p)) {
+    if (Vec2 p; (dynamic_cast<ProgrammingScene*>(screen()) != nullptr && shownOverlay() == nullptr &&
+                 dice.between(0, 99) < 12 && towardAnEditor(p)) ||
+                (stay_ > kSteerAfter && dice.between(0, 2) == 0 && steer(p))) {
       e.kind = 'T';
       e.x = p.x;
       e.y = p.y;
+      pressAimed();
       return e;
     }
     const int roll = dice.between(0, 99);
@@ -174,6 +326,7 @@ class ApplicationMonkeyTest : public FlowTest {
       e.kind = 'T';
       e.x = p.x;
       e.y = p.y;
+      pressAimed();
       return e;
     }
     // The screen's back button, where it shows one; far more often after a
@@ -198,12 +351,15 @@ class ApplicationMonkeyTest : public FlowTest {
   }
 
   // The screen an event is counted on: the running scene's class; the pose
-  // editor of the backdrop is told apart from a character's.
+  // editor of the backdrop is told apart from a character's, and the hint
+  // player and the capture window over a screen are screens of their own.
   std::string countedScreen() const {
+    if (platform::MediaController::sharedInstance().isOpen()) return "(hint player)";
+    if (platform::CameraViewController::sharedInstance().isWindowShown()) return "(camera window)";
     if (inTransition()) return "(transition)";
     if (auto* poses = dynamic_cast<CharacterEditorScene*>(screen())) {
       if (poses->getCharacter() != nullptr && poses->getCharacter()->isBackdrop()) {
-        return "CharacterEditorScene (backdrop)";
+        return kBackdropEditor;
       }
     }
     return screenName();
@@ -268,16 +424,22 @@ class ApplicationMonkeyTest : public FlowTest {
     std::cout << "figures at the start: " << halcytest::ProcessFigures::now().line() << " ("
               << halcytest::ProcessFigures::threadNames() << ")" << std::endl;
     MemoryWatch memory;
+    StepWatch steps;
     sent = 0;
+    readScreens();
     for (int i = 0; i < count && !HasFatalFailure() && alive(); ++i) {
       const std::string name = countedScreen();
       stay_ = name == lastScreen_ ? stay_ + 1 : 0;
       lastScreen_ = name;
+      followPress(name);
+      if (stay_ > 0 && stay_ % kReportStay == 0) reportStay(name);
       const MonkeyEvent& e = recording.next(i, [&] { return next(i); });
       ++perScreen[name];
+      countWithin();
       send(e);
       for (int f = 0; f < e.frames && alive(); ++f) frame();
       ++sent;
+      steps.watch(sent, name, countedScreenIfAlive());
       if (sent % figuresEvery == 0) {
         const halcytest::ProcessFigures figures = halcytest::ProcessFigures::now();
         std::cout << "after " << sent << " events: " << figures.line() << ", " << cachedTextures() << " on "
@@ -293,11 +455,132 @@ class ApplicationMonkeyTest : public FlowTest {
     recording.close(HasFailure());
     std::cout << "monkey sent " << sent << " events; " << checks << " checks read " << projectsRead
               << " project files; events per screen:" << std::endl;
-    for (const auto& [name, events] : perScreen) std::cout << "  " << name << " " << events << std::endl;
+    printCounts(perScreen, perWithin);
+    writeScreens();
     std::cout << "figures at the end: " << halcytest::ProcessFigures::now().line() << " ("
               << halcytest::ProcessFigures::threadNames() << ")" << std::endl;
     return alive();
   }
+
+  // ---- Counting -------------------------------------------------------------
+  // What is up over the screen at an event: a dialog box, by its first text
+  // (to 40 bytes), and the on-screen keyboard.
+  void countWithin() {
+    const std::vector<PEDialogBox*> open = dialogs();
+    if (!open.empty()) {
+      // "Loading", "Loading." ... are one box; a text is cut between
+      // characters.
+      std::string text = ScriptedRunReport::firstLabelText(open.back());
+      if (text.size() > 40) {
+        size_t end = 40;
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+        text.resize(end);
+      }
+      for (bool trimmed = true; trimmed;) {
+        trimmed = false;
+        for (const std::string tail : {".", " ", "\xEF\xBC\x8E"}) {
+          if (text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0) {
+            text.resize(text.size() - tail.size());
+            trimmed = true;
+          }
+        }
+      }
+      ++perWithin["dialog \"" + text + "\""];
+    }
+    if (auto* keyboard = findNode<PEKeyboard>(); keyboard != nullptr && shownInHierarchy(keyboard)) {
+      ++perWithin["(on-screen keyboard)"];
+    }
+  }
+  static void printCounts(const std::map<std::string, int>& screens, const std::map<std::string, int>& within) {
+    for (const auto& [name, events] : screens) std::cout << "  " << name << " " << events << std::endl;
+    if (within.empty()) return;
+    std::cout << " with something up over the screen:" << std::endl;
+    for (const auto& [name, events] : within) std::cout << "  " << name << " " << events << std::endl;
+  }
+  // The counts of a whole run go from process to process in a file beside
+  // its folders: each process reads what the earlier ones counted and
+  // writes it back with its own added.
+  static std::string screensFile() { return folders() + "monkey-screens"; }
+  void readScreens() {
+    earlierScreens_.clear();
+    earlierWithin_.clear();
+    std::ifstream in(screensFile());
+    std::string line;
+    while (std::getline(in, line)) {
+      const size_t first = line.find('\t');
+      const size_t last = line.rfind('\t');
+      if (first == std::string::npos || last == first) continue;
+      auto& counts = line.compare(0, first, "screen") == 0 ? earlierScreens_ : earlierWithin_;
+      counts[line.substr(first + 1, last - first - 1)] += std::atoi(line.c_str() + last + 1);
+    }
+  }
+  void writeScreens() const {
+    std::map<std::string, int> screens = earlierScreens_;
+    std::map<std::string, int> within = earlierWithin_;
+    for (const auto& [name, events] : perScreen) screens[name] += events;
+    for (const auto& [name, events] : perWithin) within[name] += events;
+    std::ofstream out(screensFile());
+    for (const auto& [name, events] : screens) out << "screen\t" << name << '\t' << events << '\n';
+    for (const auto& [name, events] : within) out << "within\t" << name << '\t' << events << '\n';
+  }
+  // The whole run's events per screen, after its last process, and the
+  // screens it never reached.
+  void printRun() {
+    readScreens();
+    std::cout << "the whole run's events per screen:" << std::endl;
+    printCounts(earlierScreens_, earlierWithin_);
+    std::string missed;
+    for (const char* name : kScreens) {
+      if (earlierScreens_.count(name) == 0) missed += std::string(missed.empty() ? "" : ", ") + name;
+    }
+    std::cout << "screens reached: " << earlierScreens_.size() - earlierScreens_.count("(transition)")
+              << "; not reached: "
+              << (missed.empty() ? "none" : missed) << std::endl;
+  }
+
+  // A stay that long on one screen is photographed and what the screen
+  // shows is printed: a monkey held somewhere is seen there.
+  void reportStay(const std::string& name) {
+    std::cout << stay_ << " events in a row on " << name << "; it shows:" << std::endl;
+    for (const Shown& s : shown()) {
+      if (s.kind == "label") continue;
+      std::cout << "  " << s.kind << " \"" << s.text << "\" at " << s.left << ", " << s.top << " (" << s.width
+                << " x " << s.height << (s.enabled ? "" : ", disabled") << ")" << std::endl;
+    }
+    std::string shot = "long-stay-" + name;
+    for (char& c : shot) {
+      if (c == ' ' || c == '(' || c == ')') c = '-';
+    }
+    screenshot(shot);
+  }
+
+  std::string countedScreenIfAlive() const { return alive() ? countedScreen() : "(ended)"; }
+
+  // Each rise of resident memory by 8 MB or more over its lowest since the
+  // last rise is printed with the screens of the event that made it, the
+  // heap's share and the mappings that grew most since the last rise beside
+  // it: where a long run's memory goes. Under AddressSanitizer, whose
+  // shadow memory and quarantine come and go by tens of megabytes, none are.
+  struct StepWatch {
+    halcytest::ProcessFigures base = halcytest::ProcessFigures::now();
+    std::map<std::string, long> mappings = halcytest::ProcessFigures::residentByMapping();
+    void watch(int sent, const std::string& from, const std::string& to) {
+#if defined(__SANITIZE_ADDRESS__)
+      return;
+#endif
+      const halcytest::ProcessFigures figures = halcytest::ProcessFigures::now();
+      if (figures.residentKb < base.residentKb) base = figures;
+      if (figures.residentKb < base.residentKb + 8 * 1024) return;
+      std::map<std::string, long> now = halcytest::ProcessFigures::residentByMapping();
+      std::cout << "resident memory rose " << (figures.residentKb - base.residentKb) / 1024 << " MB (heap "
+                << (figures.heapKb - base.heapKb) / 1024 << " MB) to " << figures.residentKb / 1024
+                << " MB at event " << sent << " on " << from << (from == to ? "" : " to " + to)
+                << "; grown since the last rise: " << halcytest::ProcessFigures::grownMappings(mappings, now, 4)
+                << std::endl;
+      base = figures;
+      mappings = std::move(now);
+    }
+  };
 
   // The memory of a long run: once HALCY_MONKEY_WARM_UP events (2000 by
   // default) have gone, resident memory then is the base, and at every
@@ -359,14 +642,20 @@ class ApplicationMonkeyTest : public FlowTest {
 
   // Runs the monkey from the seed; each Quit starts the application again
   // from its folders, in a process of its own, for the events left (at most
-  // HALCY_MONKEY_RESTARTS times, 10 by default; a Quit after that ends it).
+  // HALCY_MONKEY_RESTARTS times, 10 by default; a Quit after that ends it);
+  // the whole run's events per screen are printed at the end.
   void runAndRestart(unsigned seed, int count) {
     quitEndsTheRun();
+    std::remove(screensFile().c_str());
     int sent = 0;
-    if (run(seed, count, sent) || HasFailure()) return;
+    const bool ended = run(seed, count, sent) || HasFailure();
+    if (!ended) restart(seed, count - sent);
+    printRun();
+  }
+  // The application started again after a Quit, until `left` events have gone.
+  void restart(unsigned seed, int left) {
     const std::string restartsText = halcytest::monkeyEnv("HALCY_MONKEY_RESTARTS");
     const int restarts = restartsText.empty() ? 10 : std::stoi(restartsText);
-    int left = count - sent;
     for (int restart = 1; restart <= restarts && left > 0 && !HasFailure(); ++restart) {
       std::cout << "Quit with " << left << " events left; the application starts again from its folders"
                 << std::endl;
@@ -387,6 +676,23 @@ class ApplicationMonkeyTest : public FlowTest {
   halcytest::MonkeyDice dice;
   std::unique_ptr<halcytest::MonkeyHand> hand_;
   std::map<std::string, int> perScreen;
+  // The events sent while something was up over the screen.
+  std::map<std::string, int> perWithin;
+  // What earlier processes of the run counted.
+  std::map<std::string, int> earlierScreens_;
+  std::map<std::string, int> earlierWithin_;
+  // What a tap has pressed in this process, and the screen it led to last
+  // ("" while it has led nowhere).
+  struct Pressed {
+    int times = 0;
+    std::string ledTo;
+  };
+  std::map<std::string, Pressed> pressed_;
+  // The thing the event being made aims at, the last thing pressed, and the
+  // screen (not a transition) the last event went to.
+  std::string aimedAt_;
+  std::string lastPressed_;
+  std::string lastPlace_;
   // The screen the last event went to, and the events it has had in a row.
   std::string lastScreen_;
   int stay_ = 0;
@@ -398,7 +704,7 @@ class ApplicationMonkeyTest : public FlowTest {
 // a player who has been to the home menu.
 TEST_P(ApplicationMonkeyTest, RandomInputOnEveryScreenNeitherCrashesNorLosesAWork) {
   setFlowName("monkey");
-  const unsigned seed = halcytest::monkeySeed(20261228u);
+  const unsigned seed = halcytest::monkeySeed(17u);
   const int count = halcytest::monkeyEventCount(240);
   if (seed % 2 == 0) {
     ASSERT_TRUE(launch());

@@ -195,6 +195,35 @@ TEST_F(InputBoxTest, TheTooLongMessageGoingWithItsScreenLetsGoOfTheBox) {
   box->release();
 }
 
+// A box in a dialog's frame freed with its dialog while its keyboard is up
+// (the keyboard lies on the screen's host layer, not in the dialog): the
+// keyboard edits nothing of it afterwards, takes no keys or taps and is not
+// current, so dismissing slides nothing back.
+TEST_F(InputBoxTest, AKeyboardWhoseBoxGoesWithItsDialogTakesNoMoreInput) {
+  engine::Layer* frameLayer = engine::Layer::create();
+  content->addChild(frameLayer);
+  PEInputBox* box = PEInputBox::create(host, frameLayer, Size(200, 40), 20, "ab", nullptr);
+  box->setPosition(100, 330);
+  frameLayer->addChild(box);
+  frame();
+  box->openKeyboard();
+  frames(4);
+  PEKeyboard* keyboard = PEKeyboard::getCurrent();
+  ASSERT_NE(keyboard, nullptr);
+  press(Key::KEY_1);
+  frame();
+  EXPECT_EQ(box->getTextLabel()->getString(), "ab1");
+
+  frameLayer->removeFromParent();
+  frame();
+  EXPECT_EQ(PEKeyboard::getCurrent(), nullptr);
+  EXPECT_FALSE(keyboard->isVisible());
+  // Keys and taps where its keys were reach nothing freed.
+  press(Key::KEY_2);
+  for (float x = 40; x < 1240; x += 80) touch(Vec2(x, 60));
+  EXPECT_FALSE(PEKeyboard::dismissCurrent(0));
+}
+
 TEST_F(InputBoxTest, TextEntryDialogCallsOnceOnOkAndNothingOnClose) {
   screen = std::make_unique<Screen>(host);
   struct Case {

@@ -1,5 +1,6 @@
 // The capture window and the hint player drawn over the scene in our own
 // window: what they show, where, and what a click on their buttons does.
+#include <algorithm>
 #include <cstdlib>
 
 #include "PixelFixture.h"
@@ -63,6 +64,14 @@ TEST_F(CaptureOverlayPixelTest, TheCameraPreviewStartsMirroredFlipsAndItsStillBu
   // The still button is the third of four in the bar.
   EXPECT_TRUE(overlay->click(engine::Vec2(20, 40))) << "a click on the picture is taken and does nothing";
   EXPECT_TRUE(answers.paths.empty());
+  // Its areas are the bar's buttons a photo takes, the still button among
+  // them, and the close box last, at the panel's top right.
+  const std::vector<engine::Rect> areas = overlay->hitAreas();
+  ASSERT_GE(areas.size(), 2u);
+  EXPECT_EQ(std::count_if(areas.begin(), areas.end(),
+                          [](const engine::Rect& area) { return area.containsPoint(engine::Vec2(39.2f, 7.5f)); }),
+            1);
+  EXPECT_GT(areas.back().getMidY(), 50.0f) << "the close box";
   EXPECT_TRUE(overlay->click(engine::Vec2(39.2f, 7.5f)));
   ASSERT_TRUE(runFramesUntil([&] { return !answers.paths.empty(); }));
   runFrames(3);
@@ -70,6 +79,7 @@ TEST_F(CaptureOverlayPixelTest, TheCameraPreviewStartsMirroredFlipsAndItsStillBu
   image = drawFrame(overlay);
   EXPECT_EQ(pixelAt(image, 16, 36), metaltest::kBlack) << "the closed window leaves the scene as it was";
   EXPECT_FALSE(overlay->click(engine::Vec2(39.2f, 7.5f)));
+  EXPECT_TRUE(overlay->hitAreas().empty());
 }
 
 TEST_F(CaptureOverlayPixelTest, TheHintPlayerShowsItsPictureOnItsGreenAndClosesFromItsCloseBox) {
@@ -93,7 +103,17 @@ TEST_F(CaptureOverlayPixelTest, TheHintPlayerShowsItsPictureOnItsGreenAndClosesF
   EXPECT_TRUE(near(pixelAt(image, 2, 31), Rgba{2, 182, 135, 255}, 2)) << "the player's own green around it";
   EXPECT_EQ(pixelAt(image, 32, 2), metaltest::kBlack) << "outside the player the scene shows";
 
-  EXPECT_TRUE(overlay->click(engine::Vec2(1, 56)));
+  // Its areas are given in window points, reduced as the player is: the one
+  // entry's button, next, previous and the close box at the top left.
+  const std::vector<engine::Rect> areas = overlay->hitAreas();
+  ASSERT_EQ(areas.size(), 4u);
+  for (const engine::Rect& area : areas) {
+    EXPECT_TRUE(engine::Rect(0, 0, 64, 64).containsPoint(engine::Vec2(area.getMidX(), area.getMidY())))
+        << "an area outside the window at " << area.origin.x << ", " << area.origin.y;
+  }
+  const engine::Rect& close = areas.back();
+  EXPECT_LT(close.size.width, 30.0f) << "reduced with the player";
+  EXPECT_TRUE(overlay->click(engine::Vec2(close.getMidX(), close.getMidY())));
   EXPECT_EQ(events.seen, (std::vector<std::string>{"started " + folder + "hint.jpg", "closed"}));
   EXPECT_EQ(drawFrame(overlay).at(32, 32), metaltest::kBlack);
 }

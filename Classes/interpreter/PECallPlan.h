@@ -73,6 +73,9 @@ class PECallPlan {
     // For CALL: the call block's argument order when it reorders the values
     // the record collects (two or more), else null.
     const std::vector<int32_t>* order;
+    // For CALL: whether that order only swaps the two values collected, the
+    // palette's usual order: the record swaps them in place.
+    bool swaps;
   };
   // A plan of operators only, each over two operands that are literals,
   // variable reads or again such operators, in the order the steps meet

@@ -68,6 +68,17 @@ class PEProcessor : public PEObject {
   // updateRounds would take those steps one at a time to make the rounds
   // exact. `made` tells the rounds made, never more than asked.
   static int updateRoundsToEdge(int maxRounds, int& made);
+  // The same for the pass, which reads nothing but its clock between its
+  // groups: a processor running alone that a group's end stops, still
+  // plainly running, brings its marks along at `syncDeferredMarks` rather
+  // than at every group's end, where its next group would move most of them
+  // again. No more than `maxWalks` of the rounds walk the live list; the
+  // rest are steps of one processor running alone.
+  static int updateRoundsOfPass(int maxRounds, int maxWalks, int& made);
+  // Every mark left where it was by `updateRoundsOfPass` onto the block its
+  // frame stands at, for whatever looks next; the pass calls it before its
+  // drain.
+  static void syncDeferredMarks();
   int step();
   // Whether a processor running alone takes the steps of a call whose
   // argument tree only reads and computes at once (on unless a test compares
@@ -242,8 +253,14 @@ class PEProcessor : public PEObject {
   // Steps of this processor, the only live one, back to back; answers whether
   // it can go on, and `alone` whether it still is the only one. With
   // `toEdge`, `atEdge` tells whether a plan that did not fit ended the lane.
-  int runAlone(int maxRounds, int& made, bool& alone, bool toEdge, bool& atEdge);
-  static int updateGroup(int maxRounds, int& made, bool toEdge);
+  // With `marksLater`, a lane the rounds or the edge end leaves its marks to
+  // `syncDeferredMarks`.
+  int runAlone(int maxRounds, int& made, bool& alone, bool toEdge, bool& atEdge, bool marksLater);
+  static int updateGroup(int maxRounds, int maxWalks, int& made, bool toEdge, bool marksLater);
+  // Leaves this processor's marks to `syncDeferredMarks`, held until then.
+  void deferMarks();
+  // The processor whose marks wait for `syncDeferredMarks`, held, or null.
+  static inline PEProcessor* s_deferredMarks = nullptr;
   // One round over the live list, for any number of processors.
   static int walkRound();
   // ---- Fused calls ----

@@ -176,12 +176,36 @@ int PEProcessor::updateAll() {
   return updateRounds(1, made);
 }
 
-int PEProcessor::updateRounds(int maxRounds, int& made) { return updateGroup(maxRounds, made, false); }
+int PEProcessor::updateRounds(int maxRounds, int& made) { return updateGroup(maxRounds, maxRounds, made, false, false); }
 
-int PEProcessor::updateRoundsToEdge(int maxRounds, int& made) { return updateGroup(maxRounds, made, true); }
+int PEProcessor::updateRoundsToEdge(int maxRounds, int& made) {
+  return updateGroup(maxRounds, maxRounds, made, true, false);
+}
 
-int PEProcessor::updateGroup(int maxRounds, int& made, bool toEdge) {
+int PEProcessor::updateRoundsOfPass(int maxRounds, int maxWalks, int& made) {
+  return updateGroup(maxRounds, maxWalks, made, true, true);
+}
+
+void PEProcessor::deferMarks() {
+  if (s_deferredMarks == this) return;
+  syncDeferredMarks();
+  retain();
+  s_deferredMarks = this;
+}
+
+void PEProcessor::syncDeferredMarks() {
+  PEProcessor* processor = s_deferredMarks;
+  if (processor == nullptr) return;
+  s_deferredMarks = nullptr;
+  // An ended processor's frames only wait for its end, which lets go of
+  // their marks; the blocks they moved onto may be gone with their project.
+  if (!processor->isEnded()) processor->syncMarks();
+  processor->release();
+}
+
+int PEProcessor::updateGroup(int maxRounds, int maxWalks, int& made, bool toEdge, bool marksLater) {
   made = 0;
+  int walks = 0;
   const std::vector<PEProcessor*>& live = PELiveProcessors::list();
   int runnable = 0;
   while (made < maxRounds) {
@@ -193,11 +217,14 @@ int PEProcessor::updateGroup(int maxRounds, int& made, bool toEdge) {
       bool alone = true;
       bool atEdge = false;
       PEFastPaths::hit(PEFastPaths::Path::LANE);
-      runnable = live.front()->runAlone(maxRounds, made, alone, toEdge, atEdge);
+      runnable = live.front()->runAlone(maxRounds, made, alone, toEdge, atEdge, marksLater);
       if (!alone) runnable = countRunnable();
       // The rounds left are the next group's.
       if (atEdge) break;
     } else {
+      // The rounds left are the next group's, where its walks may be many.
+      if (walks == maxWalks) break;
+      ++walks;
       PEFastPaths::miss(PEFastPaths::Path::LANE);
       runnable = walkRound();
       ++made;
@@ -336,7 +363,7 @@ __attribute__((always_inline)) inline int PEProcessor::completeDirectCall(PEProc
 // taken into the loop, until another processor starts or this one ends, waits,
 // pauses or leaves the stage, or the rounds are made. A change of the live list
 // (any start or end) ends the lane; the caller then counts again.
-int PEProcessor::runAlone(int maxRounds, int& made, bool& alone, bool toEdge, bool& atEdge) {
+int PEProcessor::runAlone(int maxRounds, int& made, bool& alone, bool toEdge, bool& atEdge, bool marksLater) {
   retain();
   const uint64_t changes = PELiveProcessors::changes();
   int runnable = 1;
@@ -443,8 +470,14 @@ int PEProcessor::runAlone(int maxRounds, int& made, bool& alone, bool toEdge, bo
     if (!isOnStage(_instance)) break;
     if (count >= maxRounds) break;
   }
-  // Whatever looks at the processor next sees every mark where its frame stands.
-  syncMarks();
+  // Whatever looks at the processor next sees every mark where its frame
+  // stands: for the pass, once its groups are made, while the processor only
+  // goes on alone in its next group.
+  if (marksLater && still && isPlainRunnable()) {
+    deferMarks();
+  } else {
+    syncMarks();
+  }
   made = count;
   alone = still;
   release();
@@ -804,7 +837,14 @@ __attribute__((always_inline)) inline PEValue* PEProcessor::makePlannedCall(cons
   // marks were brought along before the plan's first call, and nothing moves
   // a frame between its calls.
   if (record->hasBorrowedReads()) record->settleBorrowedReads(true);
-  if (entry.order != nullptr) [[unlikely]] PECallArguments::reorder(record->getValues(), *entry.order);
+  if (entry.order != nullptr) [[unlikely]] {
+    std::vector<PEValue*>& values = record->getValues();
+    if (entry.swaps) {
+      std::swap(values[0], values[1]);
+    } else {
+      PECallArguments::reorder(values, *entry.order);
+    }
+  }
   return entry.function(this, *entry.name, record->getValues(), record);
 }
 

@@ -144,7 +144,7 @@ TEST_F(PEProcessorTest, FastRoundsShareReadingsOfTheClockAndStillEndThePassSoonA
   });
   const int budgetRounds = static_cast<int>(PEInterpreterPass::kBudgetMillis + 1) * 100;
   EXPECT_GE(rounds, budgetRounds);
-  EXPECT_LE(rounds, budgetRounds + PEInterpreterPass::kMaxRoundsPerReading);
+  EXPECT_LE(rounds, budgetRounds + PEInterpreterPass::kMaxLaneRoundsPerReading);
   EXPECT_LT(readings, rounds / 10);
   EXPECT_EQ(processor->getStepCount(), rounds);
   processor->release();

@@ -2,11 +2,13 @@
 // registration, in two kinds.
 //
 // Readers only read their arguments while they run and keep none of them:
-// the operators, which change nothing, and the assignments, which write
-// their target through the instance. A scalar variable read into the argument list of one of these is
-// handed over as the variable itself, with no copy, since nothing can tell
-// the two apart (the frame still makes the copy should the variable change
-// before the call). Any other built-in gets copies.
+// the operators and the reads of a list, which change nothing, and the
+// assignments, which write their target through the instance or in place,
+// as the append to a list does with a copy of what it appends. A scalar
+// variable read into the argument list of one of these is handed over as the
+// variable itself, with no copy, since nothing can tell the two apart (the
+// frame still makes the copy should the variable change before the call).
+// Any other built-in gets copies.
 //
 // Plain built-ins may besides keep what they are given (a list put into
 // another) and change variables and lists, but do nothing else: they start

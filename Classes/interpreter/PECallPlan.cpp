@@ -25,6 +25,7 @@ void PECallPlan::make(PEBlock* call, const Key& key) {
   _statement = false;
   _computed = false;
   _readsChange = false;
+  _truth = nullptr;
   bool settled = true;
   const int32_t steps = addCall(call, key, 0, settled);
   if (steps > 0 && _entries.size() <= kMaxEntries) {
@@ -43,6 +44,7 @@ void PECallPlan::make(PEBlock* call, const Key& key) {
     _statement = _entries.back().statement;
     findOperandSteps();
     _computed = !_operandSteps.empty();
+    if (_computed) _truth = PEArgumentReadingBuiltins::findTruth(_entries.back().block->getCallSite().fusable);
   } else {
     _entries.clear();
   }

@@ -145,6 +145,10 @@ class PECallPlan {
   bool isComputed() const { return _computed; }
   // The plan as operators over their leaves, or none when it is not one.
   const std::vector<OperandStep>& getOperandSteps() const { return _operandSteps; }
+  // For such a plan whose outermost operator answers a truth (a comparison,
+  // an equality, a logical operator): that operator's truth of its two
+  // operands, else null.
+  PEArgumentReadingBuiltins::Truth getTruth() const { return _truth; }
 
  private:
   // Adds the entries of the call and answers its steps, or 0 when the tree
@@ -167,4 +171,5 @@ class PECallPlan {
   bool _readsChange = false;
   std::vector<Entry> _entries;
   std::vector<OperandStep> _operandSteps;
+  PEArgumentReadingBuiltins::Truth _truth = nullptr;
 };

@@ -442,9 +442,18 @@ class PEProcessor : public PEObject {
   // at (none: nothing).
   void continueAfterCondition(PEProcessorStackState* frame, PEBlock* block, PEValue* value);
   static void deliverValue(PEProcessorStackState* frame, PEValue* value);
-  void continueWhile(PEProcessorStackState* frame, PEBlock* loop, PEValue* condition);
+  void continueWhile(PEProcessorStackState* frame, PEBlock* loop, bool truth);
   void continueFor(PEProcessorStackState* frame, PEBlock* loop, PEValue* condition);
-  void continueIf(PEProcessorStackState* frame, PEBlock* block, PEValue* condition);
+  void continueIf(PEProcessorStackState* frame, PEBlock* block, bool truth);
+  // What a condition's truth decides for an if, a while or an until loop the
+  // frame stands at; false, with nothing done, for any other block (a for
+  // loop counts its passes by the value).
+  bool continueAfterTruth(PEProcessorStackState* frame, PEBlock* block, bool truth);
+  // The truth the outermost operator of a computed plan answers for its
+  // operands, with no value made for it: 0 or 1, or -1 when it is not
+  // computed so (a plan of another shape, a leaf not where it lies, an inner
+  // operator that gives no value).
+  int computeTruth(const PECallPlan& plan);
   void exitSynchronized(PEProcessorStackState* frame, PEBlock* block);
 
   // ---- Calls ----

@@ -517,6 +517,30 @@ __attribute__((always_inline)) inline PEValue* PEProcessor::computeOperands(cons
   return steps[2].operands(first, second);
 }
 
+int PEProcessor::computeTruth(const PECallPlan& plan) {
+  const std::vector<PECallPlan::OperandStep>& steps = plan.getOperandSteps();
+  const PEArgumentReadingBuiltins::Truth truth = plan.getTruth();
+  if (steps.size() == 3) {
+    const PEValue* first = operandOf(steps[0]);
+    const PEValue* second = first != nullptr ? operandOf(steps[1]) : nullptr;
+    if (second == nullptr) return -1;
+    return truth(first, second) ? 1 : 0;
+  }
+  // A remainder compared, a sum compared: the inner operator's value is made.
+  if (steps.size() == 5 && steps[2].op == PECallPlan::Op::CALL) {
+    const PEValue* first = operandOf(steps[0]);
+    const PEValue* second = first != nullptr ? operandOf(steps[1]) : nullptr;
+    const PEValue* third = second != nullptr ? operandOf(steps[3]) : nullptr;
+    if (third == nullptr) return -1;
+    PEValue* inner = steps[2].operands(first, second);
+    if (inner == nullptr) return -1;
+    const bool answer = truth(inner, third);
+    inner->release();
+    return answer ? 1 : 0;
+  }
+  return -1;
+}
+
 PEValue* PEProcessor::computeOperandTree(const std::vector<PECallPlan::OperandStep>& steps) {
   // An operator over an operator of two leaves and a leaf (a remainder
   // compared, a difference added to), without the stack. The leaves are read
@@ -788,6 +812,16 @@ __attribute__((always_inline)) inline int PEProcessor::runFusedCondition(PEBlock
       s_fusedSteps += static_cast<uint64_t>(steps);
       s_shortSteps += 2;
       PEFastPaths::hit(PEFastPaths::Path::CONDITION);
+      // An if or a while asks only the truth of a comparison: no value is
+      // made for it.
+      if (plan->getTruth() != nullptr) {
+        const int truth = computeTruth(*plan);
+        if (truth >= 0 && continueAfterTruth(_top, block, truth != 0)) {
+          PEFastPaths::hit(PEFastPaths::Path::COMPUTED);
+          _lastResult = STEP_STATEMENT;
+          return steps;
+        }
+      }
       PEValue* value = plan->isComputed() ? computeOperands(*plan) : nullptr;
       if (plan->isComputed()) {
         if (value != nullptr) {
@@ -1221,13 +1255,23 @@ __attribute__((always_inline)) inline void PEProcessor::endCondition(PEProcessor
 __attribute__((always_inline)) inline void PEProcessor::continueAfterCondition(PEProcessorStackState* frame,
                                                                                  PEBlock* block, PEValue* value) {
   if (block == nullptr) return;
-  if (block->is(PEBlockKind::IF) || block->is(PEBlockKind::IFELSE)) {
-    continueIf(frame, block, value);
-  } else if (isLoop(block, PELoopType::WHILE) || isLoop(block, PELoopType::UNTIL)) {
-    continueWhile(frame, block, value);
-  } else if (isLoop(block, PELoopType::FOR)) {
+  if (isLoop(block, PELoopType::FOR)) {
     continueFor(frame, block, value);
+  } else {
+    continueAfterTruth(frame, block, value->toBool());
   }
+}
+
+__attribute__((always_inline)) inline bool PEProcessor::continueAfterTruth(PEProcessorStackState* frame,
+                                                                             PEBlock* block, bool truth) {
+  if (block->is(PEBlockKind::IF) || block->is(PEBlockKind::IFELSE)) {
+    continueIf(frame, block, truth);
+  } else if (isLoop(block, PELoopType::WHILE) || isLoop(block, PELoopType::UNTIL)) {
+    continueWhile(frame, block, truth);
+  } else {
+    return false;
+  }
+  return true;
 }
 
 // The reporter's value goes from its frame to the frame below as it is, with
@@ -1491,8 +1535,7 @@ __attribute__((always_inline)) inline void PEProcessor::executeCondition(PEProce
 }
 
 __attribute__((always_inline)) inline void PEProcessor::continueWhile(PEProcessorStackState* frame, PEBlock* loop,
-                                                                        PEValue* condition) {
-  const bool truth = condition->toBool();
+                                                                        bool truth) {
   const bool runs = isLoop(loop, PELoopType::WHILE) ? truth : !truth;
   if (!runs) {
     movePast(frame, loop);
@@ -1519,9 +1562,9 @@ void PEProcessor::continueFor(PEProcessorStackState* frame, PEBlock* loop, PEVal
 }
 
 __attribute__((always_inline)) inline void PEProcessor::continueIf(PEProcessorStackState* frame, PEBlock* block,
-                                                                     PEValue* condition) {
+                                                                     bool truth) {
   PEBlock* branch = nullptr;
-  if (condition->toBool()) {
+  if (truth) {
     branch = block->getChildren();
   } else if (block->is(PEBlockKind::IFELSE)) {
     branch = block->getElseChain();

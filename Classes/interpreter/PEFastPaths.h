@@ -67,14 +67,16 @@
 //   Miss: a condition this path does not take. Fallback: only the push was
 //   taken; the call goes one step at a time.
 //
-// COUNTED_BODY (`PEProcessor::restartCountedBody`, `repeatCountedBody`): a
+// COUNTED_BODY (`PEProcessor::restartBody`, `repeatCountedBody`): a
 //   counted loop's body that ran out of blocks with passes left stands up
 //   again in place; a body of one statement taken as a plan repeats pass
-//   after pass.
+//   after pass. A forever loop's body stands up again in place too, with the
+//   two steps of its end and of the loop's push.
 //   Guard: in a lane, right after a statement taken at once; the body frame
-//   holds nothing but its mark; the loop is a counted one with passes left.
-//   Hit: a pass restarted here. Fallback: a pass restarted by the general
-//   step's end of the body frame.
+//   holds nothing but its mark; the loop is a counted one with passes left,
+//   or a forever loop with a body, no break point set and two rounds left.
+//   Hit: a pass restarted here. Fallback: a counted pass restarted by the
+//   general step's end of the body frame.
 //
 // DIRECT_CALL (`PEProcessor::completeDirectCall`, `PECallSite::Direct`): a
 //   due argument frame whose call is the character's function with a body,

@@ -353,10 +353,12 @@ class PEProcessor : public PEObject {
   // aside, and its own call runs nothing: then kept on its call site for the
   // count of now and the character.
   bool findConditionCall(PEBlock* block, const PECharacter* character);
-  // At the end of a counted loop's body with passes left, in the lane: the
-  // step that stands the body up again. False, with nothing taken, for any
-  // other frame.
-  bool restartCountedBody();
+  // At the end of a loop's body, in the lane: the steps that stand the body
+  // up again, with `left` rounds to take them in. A counted loop with passes
+  // left takes one, the end of the body's frame; a plain loop two, the end
+  // and the loop's step that pushes its body again. Answers the steps
+  // taken, 0 with nothing taken for any other frame.
+  int restartBody(int left);
   // Right after that restart, for a body of one statement taken at once:
   // the passes after it, each its plan and its restart, while they fit in
   // the rounds; answers the rounds made from `count` on.

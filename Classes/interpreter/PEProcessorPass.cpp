@@ -236,15 +236,33 @@ int PEProcessor::updateGroup(int maxRounds, int maxWalks, int& made, bool toEdge
 
 // The step at a counted loop's body that ran out of blocks, with passes left,
 // as endFrame takes it: the count goes down and the frame stands up again at
-// the body's first block. Anything else is left to the step.
-__attribute__((always_inline)) inline bool PEProcessor::restartCountedBody() {
+// the body's first block. At a plain loop's, the two steps that end the body
+// and execute the loop again, which pushes the body anew: the body's frame is
+// the one the push would take, stood up again in place, and the loop's pass
+// counted (its first pass alone counts a call, long before). The loop's step
+// asks no break point, as none is set. Anything else is left to the step.
+__attribute__((always_inline)) inline int PEProcessor::restartBody(int left) {
   PEProcessorStackState* top = _top;
   if (top->_currentBlock != nullptr || top->_kind != PEFrameKind::LOOP_BODY || !top->holdsOnlyItsMark()) {
-    return false;
+    return 0;
   }
   PEProcessorStackState* below = _frames[_depth - 2];
   PEBlock* loop = below->_currentBlock;
-  if (loop == nullptr || below->_loopCounter < 2 || !isLoop(loop, PELoopType::FOR)) return false;
+  if (loop == nullptr || !loop->is(PEBlockKind::LOOP)) return 0;
+  if (loop->getSubtype() == static_cast<int>(PELoopType::ENDLESS)) {
+    PEBlock* body = loop->getChildren();
+    if (left < 2 || body == nullptr || PEBlock::getBreakPointCount() != 0) return 0;
+    _stepCount += 2;
+    ++executedBlocks;
+    s_fusedSteps += 2;
+    s_shortSteps += 2;
+    PEFastPaths::hit(PEFastPaths::Path::COUNTED_BODY);
+    below->_loopCounter += 1;
+    top->restart(body);
+    _lastResult = STEP_VALUE;
+    return 2;
+  }
+  if (below->_loopCounter < 2 || loop->getSubtype() != static_cast<int>(PELoopType::FOR)) return 0;
   ++_stepCount;
   ++s_fusedSteps;
   ++s_shortSteps;
@@ -252,7 +270,7 @@ __attribute__((always_inline)) inline bool PEProcessor::restartCountedBody() {
   below->_loopCounter -= 1;
   top->restart(loop->getChildren());
   _lastResult = STEP_STATEMENT;
-  return true;
+  return 1;
 }
 
 // The passes of a counted loop whose body is one statement, a call taken at
@@ -423,12 +441,13 @@ int PEProcessor::runAlone(int maxRounds, int& made, bool& alone, bool toEdge, bo
       if (s_shortControlSteps && _top->_currentBlock == nullptr) {
         // The statement ended its counted loop's body: the next step stands
         // the body up again, the one the pass after it stands on.
-        if (restartCountedBody()) {
-          ++count;
+        if (const int restarted = restartBody(maxRounds - count)) {
+          count += restarted;
           if (count >= maxRounds) break;
-          // A body of that one statement, whose plan was just found to hold:
-          // the passes after it go the same way.
-          if (statement != nullptr && _top->_currentBlock == statement && statement->getNext() == nullptr) {
+          // A counted body of that one statement, whose plan was just found
+          // to hold: the passes after it go the same way.
+          if (restarted == 1 && statement != nullptr && _top->_currentBlock == statement &&
+              statement->getNext() == nullptr) {
             count = repeatCountedBody(statement, count, maxRounds);
             if (count >= maxRounds) break;
           }

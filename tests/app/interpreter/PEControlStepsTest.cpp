@@ -81,6 +81,10 @@ std::vector<Shape> shapes() {
                             "," +
                             control("@while", call("@lt", call("@add", R"("$n","$i")") + R"(,"0")"), note("never")) +
                             "," + step))},
+      {"a forever loop whose body ends in a condition, left by a return",
+       counting(control("@forever", "",
+                        step + "," +
+                            control("@if", call("@gte", R"("$i","7")"), call("@return", R"("$i")"))))},
       {"a condition whose call is not only a reader",
        counting(control("@for", R"("5")",
                         control("@ifelse", call("@echo", R"("$i")"), note("echoed"), note("not")) + "," + step))},

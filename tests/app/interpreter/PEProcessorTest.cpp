@@ -150,6 +150,31 @@ TEST_F(PEProcessorTest, FastRoundsShareReadingsOfTheClockAndStillEndThePassSoonA
   processor->release();
 }
 
+// Two endless loops, every round a walk over both: the clock of the test
+// moves by a millisecond every hundred steps of the first. The groups of
+// walks stay within their own length, shorter than a lone processor's, so
+// the pass ends within that many rounds of its budget.
+TEST_F(PEProcessorTest, WalksOverSeveralProcessorsReadTheClockInTheirShorterGroups) {
+  const std::string forever = R"({"call":"@forever","children":[{"call":"@note","callArgs":["x"]}]})";
+  load(listener("~onStart", forever) + "," + listener("~onTap", forever));
+  PEProcessor* first = start();
+  PEProcessor* second = start("~onTap");
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  first->retain();
+  int readings = 0;
+  const int rounds = PEInterpreterPass::run([&] {
+    ++readings;
+    return static_cast<int64_t>(first->getStepCount() / 100);
+  });
+  const int budgetRounds = static_cast<int>(PEInterpreterPass::kBudgetMillis + 1) * 100;
+  EXPECT_GE(rounds, budgetRounds);
+  EXPECT_LE(rounds, budgetRounds + PEInterpreterPass::kMaxRoundsPerReading);
+  EXPECT_LT(readings, rounds / 10);
+  EXPECT_EQ(first->getStepCount(), rounds);
+  first->release();
+}
+
 TEST_F(PEProcessorTest, AProcessorCreatedDuringARoundTakesItsFirstStepInTheNext) {
   PEProcessor* late = nullptr;
   PEProcessor::getBuiltinTable()["@spawn"] = [&](PEProcessor*, const std::string&, std::vector<PEValue*>&,

@@ -131,48 +131,43 @@ TEST_F(PEProcessorTest, ThePassKeepsItsBudgetAndStepsNewProcessorsFromTheNextRou
   EXPECT_EQ(PEProcessor::getLiveProcessors().size(), 1u);
 }
 
+// Time that passes with the work: every step of the first endless loop takes
+// 10 µs, so a hundred rounds make a millisecond. The pass ends soon after its
+// budget and reads the clock seldom: within the longer groups of a processor
+// running alone, and within the walks' shorter ones when every round walks
+// over two.
 TEST_F(PEProcessorTest, FastRoundsShareReadingsOfTheClockAndStillEndThePassSoonAfterItsBudget) {
-  // Time that passes with the work: every step of the endless loop takes 10 µs,
-  // so a hundred rounds make a millisecond.
-  load(listener("~onStart", R"({"call":"@forever","children":[{"call":"@note","callArgs":["x"]}]})"));
-  PEProcessor* processor = start();
-  processor->retain();
-  int readings = 0;
-  const int rounds = PEInterpreterPass::run([&] {
-    ++readings;
-    return static_cast<int64_t>(processor->getStepCount() / 100);
-  });
-  const int budgetRounds = static_cast<int>(PEInterpreterPass::kBudgetMillis + 1) * 100;
-  EXPECT_GE(rounds, budgetRounds);
-  EXPECT_LE(rounds, budgetRounds + PEInterpreterPass::kMaxLaneRoundsPerReading);
-  EXPECT_LT(readings, rounds / 10);
-  EXPECT_EQ(processor->getStepCount(), rounds);
-  processor->release();
-}
-
-// Two endless loops, every round a walk over both: the clock of the test
-// moves by a millisecond every hundred steps of the first. The groups of
-// walks stay within their own length, shorter than a lone processor's, so
-// the pass ends within that many rounds of its budget.
-TEST_F(PEProcessorTest, WalksOverSeveralProcessorsReadTheClockInTheirShorterGroups) {
   const std::string forever = R"({"call":"@forever","children":[{"call":"@note","callArgs":["x"]}]})";
-  load(listener("~onStart", forever) + "," + listener("~onTap", forever));
-  PEProcessor* first = start();
-  PEProcessor* second = start("~onTap");
-  ASSERT_NE(first, nullptr);
-  ASSERT_NE(second, nullptr);
-  first->retain();
-  int readings = 0;
-  const int rounds = PEInterpreterPass::run([&] {
-    ++readings;
-    return static_cast<int64_t>(first->getStepCount() / 100);
-  });
-  const int budgetRounds = static_cast<int>(PEInterpreterPass::kBudgetMillis + 1) * 100;
-  EXPECT_GE(rounds, budgetRounds);
-  EXPECT_LE(rounds, budgetRounds + PEInterpreterPass::kMaxRoundsPerReading);
-  EXPECT_LT(readings, rounds / 10);
-  EXPECT_EQ(first->getStepCount(), rounds);
-  first->release();
+  struct Case {
+    const char* what;
+    bool beside;
+    int slack;
+  };
+  for (const Case& c : {Case{"alone", false, PEInterpreterPass::kMaxLaneRoundsPerReading},
+                        Case{"beside another", true, PEInterpreterPass::kMaxRoundsPerReading}}) {
+    SCOPED_TRACE(c.what);
+    load(listener("~onStart", forever) + (c.beside ? "," + listener("~onTap", forever) : std::string()));
+    PEProcessor* processor = start();
+    ASSERT_NE(processor, nullptr);
+    if (c.beside) {
+      ASSERT_NE(start("~onTap"), nullptr);
+    }
+    processor->retain();
+    int readings = 0;
+    const int rounds = PEInterpreterPass::run([&] {
+      ++readings;
+      return static_cast<int64_t>(processor->getStepCount() / 100);
+    });
+    const int budgetRounds = static_cast<int>(PEInterpreterPass::kBudgetMillis + 1) * 100;
+    EXPECT_GE(rounds, budgetRounds);
+    EXPECT_LE(rounds, budgetRounds + c.slack);
+    EXPECT_LT(readings, rounds / 10);
+    EXPECT_EQ(processor->getStepCount(), rounds);
+    processor->release();
+    PEProcessor::destroyAll();
+    PEObject::drainAutoreleasePool();
+    unload();
+  }
 }
 
 TEST_F(PEProcessorTest, AProcessorCreatedDuringARoundTakesItsFirstStepInTheNext) {

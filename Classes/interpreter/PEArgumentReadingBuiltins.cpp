@@ -14,6 +14,7 @@ struct Noted {
   Kind kind;
   Pointer handing;
   Operands operands;
+  PEArgumentReadingBuiltins::Truth truth;
 };
 
 std::unordered_map<Pointer, Noted>& noted() {
@@ -21,8 +22,9 @@ std::unordered_map<Pointer, Noted>& noted() {
   return *functions;
 }
 
-Pointer note(Pointer function, Kind kind, Pointer handing = nullptr, Operands operands = nullptr) {
-  noted()[function] = Noted{kind, handing, operands};
+Pointer note(Pointer function, Kind kind, Pointer handing = nullptr, Operands operands = nullptr,
+             PEArgumentReadingBuiltins::Truth truth = nullptr) {
+  noted()[function] = Noted{kind, handing, operands, truth};
   return function;
 }
 
@@ -39,6 +41,11 @@ PEArgumentReadingBuiltins::Pointer PEArgumentReadingBuiltins::reader(Pointer fun
 PEArgumentReadingBuiltins::Pointer PEArgumentReadingBuiltins::reader(Pointer function, Pointer handing,
                                                                     Operands operands) {
   return note(function, Kind::READER, handing, operands);
+}
+
+PEArgumentReadingBuiltins::Pointer PEArgumentReadingBuiltins::reader(Pointer function, Pointer handing,
+                                                                    Operands operands, Truth truth) {
+  return note(function, Kind::READER, handing, operands, truth);
 }
 
 PEArgumentReadingBuiltins::Pointer PEArgumentReadingBuiltins::assignment(Pointer function) {
@@ -75,4 +82,10 @@ PEArgumentReadingBuiltins::Operands PEArgumentReadingBuiltins::findOperands(Poin
   if (fusable == nullptr) return nullptr;
   const auto entry = noted().find(fusable);
   return entry != noted().end() ? entry->second.operands : nullptr;
+}
+
+PEArgumentReadingBuiltins::Truth PEArgumentReadingBuiltins::findTruth(Pointer fusable) {
+  if (fusable == nullptr) return nullptr;
+  const auto entry = noted().find(fusable);
+  return entry != noted().end() ? entry->second.truth : nullptr;
 }

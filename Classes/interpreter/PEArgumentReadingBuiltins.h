@@ -2,11 +2,13 @@
 // registration, in two kinds.
 //
 // Readers only read their arguments while they run and keep none of them:
-// the operators, which change nothing, and the assignments, which write
-// their target through the instance. A scalar variable read into the argument list of one of these is
-// handed over as the variable itself, with no copy, since nothing can tell
-// the two apart (the frame still makes the copy should the variable change
-// before the call). Any other built-in gets copies.
+// the operators and the reads of a list, which change nothing, and the
+// assignments, which write their target through the instance or in place,
+// as the append to a list does with a copy of what it appends. A scalar
+// variable read into the argument list of one of these is handed over as the
+// variable itself, with no copy, since nothing can tell the two apart (the
+// frame still makes the copy should the variable change before the call).
+// Any other built-in gets copies.
 //
 // Plain built-ins may besides keep what they are given (a list put into
 // another) and change variables and lists, but do nothing else: they start
@@ -31,6 +33,9 @@
 // computes what the second hands over from the two operands as they lie,
 // without a list of arguments: a plan of such operators over literals and
 // locals reads its leaves where they are and keeps no records.
+// A comparison, an equality or a logical operator may come with a fourth,
+// which answers the truth of that result without making it, for an if or a
+// loop whose condition is such a plan.
 #pragma once
 
 #include <string>
@@ -45,6 +50,9 @@ class PEArgumentReadingBuiltins {
   using Pointer = PEBuiltinFunction::Pointer;
   // Two operands, both there, to the result handed over (or null for none).
   using Operands = PEValue* (*)(const PEValue*, const PEValue*);
+  // Two operands, both there, to the truth of what `Operands` would give,
+  // without the value: what an if or a loop asks of a comparison.
+  using Truth = bool (*)(const PEValue*, const PEValue*);
 
   // Notes the function as one that only reads its arguments and gives it back,
   // for the registration of its name.
@@ -53,6 +61,8 @@ class PEArgumentReadingBuiltins {
   static Pointer reader(Pointer function, Pointer handing);
   // The same, with the function of two operands.
   static Pointer reader(Pointer function, Pointer handing, Operands operands);
+  // The same, with the function of the truth of two operands.
+  static Pointer reader(Pointer function, Pointer handing, Operands operands, Truth truth);
   // Notes the function as a reader that writes a variable through the
   // instance or in place (an assignment) and gives it back.
   static Pointer assignment(Pointer function);
@@ -71,6 +81,8 @@ class PEArgumentReadingBuiltins {
   static Pointer findHanding(Pointer fusable);
   // The function of two operands noted with `fusable`, or null.
   static Operands findOperands(Pointer fusable);
+  // The function of the truth of two operands noted with `fusable`, or null.
+  static Truth findTruth(Pointer fusable);
   // Whether the entry still holds `reader`, one found by `find` (or
   // `findFusable`) earlier; false for null.
   static bool stillHolds(const PEBuiltinFunction& function, Pointer reader) {

@@ -30,15 +30,23 @@ class PECallArguments {
   // place as it was, and every entry is counted afresh, so a repeated index
   // cannot unbalance the references. Nothing is reordered for fewer than two
   // values. Made in place for the usual short lines, without an allocation.
-  static void reorder(std::vector<PEValue*>& values, const std::vector<int32_t>& order) {
+  // Inline for the calls that reorder nothing, most of them, and for the
+  // usual order, of two values shown the other way round: a swap, which
+  // changes no reference.
+  __attribute__((always_inline)) static void reorder(std::vector<PEValue*>& values,
+                                                     const std::vector<int32_t>& order) {
     const size_t count = values.size();
     if (order.empty() || count < 2) return;
-    // The usual order, of two values shown the other way round: a swap, which
-    // changes no reference.
     if (count == 2 && order.size() >= 2 && order[0] == 1 && order[1] == 0) {
       std::swap(values[0], values[1]);
       return;
     }
+    reorderAny(values, order);
+  }
+
+ private:
+  static void reorderAny(std::vector<PEValue*>& values, const std::vector<int32_t>& order) {
+    const size_t count = values.size();
     const size_t limit = std::min(order.size(), count);
     constexpr size_t kShort = 16;
     if (count > kShort) {
@@ -52,8 +60,6 @@ class PECallArguments {
     place(values.data(), reordered.data(), count, order, limit);
     std::copy(reordered.begin(), reordered.begin() + static_cast<std::ptrdiff_t>(count), values.begin());
   }
-
- private:
   static void place(PEValue* const* values, PEValue** reordered, size_t count, const std::vector<int32_t>& order,
                     size_t limit) {
     bool moved = false;

@@ -25,6 +25,7 @@ void PECallPlan::make(PEBlock* call, const Key& key) {
   _statement = false;
   _computed = false;
   _readsChange = false;
+  _truth = nullptr;
   bool settled = true;
   const int32_t steps = addCall(call, key, 0, settled);
   if (steps > 0 && _entries.size() <= kMaxEntries) {
@@ -43,6 +44,7 @@ void PECallPlan::make(PEBlock* call, const Key& key) {
     _statement = _entries.back().statement;
     findOperandSteps();
     _computed = !_operandSteps.empty();
+    if (_computed) _truth = PEArgumentReadingBuiltins::findTruth(_entries.back().block->getCallSite().fusable);
   } else {
     _entries.clear();
   }
@@ -77,7 +79,7 @@ int32_t PECallPlan::addCall(PEBlock* call, const Key& key, int depth, bool& sett
   // Only a reader is lent variables; a plain built-in may keep or change
   // what it is given, so it gets copies.
   _entries.push_back(Entry{call, first, nullptr, nullptr, Op::PUSH, false, site.namesBuiltin && site.reader != nullptr,
-                           false, false, PECallArguments::kind(call), nullptr});
+                           false, false, PECallArguments::kind(call), nullptr, false});
   // The push is a step; each leaf is one (the labels before it are skipped in
   // that step), and the step that collects the last value also makes the
   // call and ends the frame.
@@ -102,13 +104,13 @@ int32_t PECallPlan::addCall(PEBlock* call, const Key& key, int depth, bool& sett
         continue;
       case PEBlockKind::VALUE:
         _entries.push_back(Entry{block, nullptr, nullptr, nullptr, Op::VALUE, false, false, false, false,
-                                 PEFrameKind::PROGRAM, nullptr});
+                                 PEFrameKind::PROGRAM, nullptr, false});
         ++steps;
         lastNested = false;
         break;
       case PEBlockKind::VARIABLE:
         _entries.push_back(Entry{block, nullptr, nullptr, nullptr, Op::VARIABLE, false, false, false, false,
-                                 PEFrameKind::PROGRAM, nullptr});
+                                 PEFrameKind::PROGRAM, nullptr, false});
         ++steps;
         lastNested = false;
         break;
@@ -139,7 +141,8 @@ int32_t PECallPlan::addCall(PEBlock* call, const Key& key, int depth, bool& sett
   const PEBuiltinFunction::Pointer handing = action ? nullptr : PEArgumentReadingBuiltins::findHanding(site.fusable);
   _entries.push_back(Entry{call, leaves ? nullptr : call->getNext(), handing != nullptr ? handing : site.fusable,
                            &site.builtinName, Op::CALL, outermost, false, action, handing != nullptr,
-                           PEFrameKind::PROGRAM, order.empty() || values < 2 ? nullptr : &order});
+                           PEFrameKind::PROGRAM, order.empty() || values < 2 ? nullptr : &order,
+                           values == 2 && order.size() >= 2 && order[0] == 1 && order[1] == 0});
   return steps;
 }
 

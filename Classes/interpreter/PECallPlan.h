@@ -73,6 +73,9 @@ class PECallPlan {
     // For CALL: the call block's argument order when it reorders the values
     // the record collects (two or more), else null.
     const std::vector<int32_t>* order;
+    // For CALL: whether that order only swaps the two values collected, the
+    // palette's usual order: the record swaps them in place.
+    bool swaps;
   };
   // A plan of operators only, each over two operands that are literals,
   // variable reads or again such operators, in the order the steps meet
@@ -142,6 +145,10 @@ class PECallPlan {
   bool isComputed() const { return _computed; }
   // The plan as operators over their leaves, or none when it is not one.
   const std::vector<OperandStep>& getOperandSteps() const { return _operandSteps; }
+  // For such a plan whose outermost operator answers a truth (a comparison,
+  // an equality, a logical operator): that operator's truth of its two
+  // operands, else null.
+  PEArgumentReadingBuiltins::Truth getTruth() const { return _truth; }
 
  private:
   // Adds the entries of the call and answers its steps, or 0 when the tree
@@ -164,4 +171,5 @@ class PECallPlan {
   bool _readsChange = false;
   std::vector<Entry> _entries;
   std::vector<OperandStep> _operandSteps;
+  PEArgumentReadingBuiltins::Truth _truth = nullptr;
 };

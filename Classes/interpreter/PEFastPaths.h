@@ -24,6 +24,11 @@
 //   Guard: the live list holds one processor, plainly runnable (not waiting,
 //   finished or paused, its sprite on the stage); after a step that made a
 //   call, the live list unchanged and the sprite still on the stage.
+//   In the scene's pass, a lane that the group's rounds end while its
+//   processor goes on leaves the frames' marks to the pass's end, where
+//   anything can look at them next (`PEProcessor::syncDeferredMarks`), and
+//   its groups grow to more rounds between two readings of the clock than
+//   the walks' (`PEInterpreterPass::kMaxLaneRoundsPerReading`).
 //   Hit: a lane entered. Miss: a round walked over the live list instead.
 //
 // PLAN (`PEProcessor::runFusedCall`, `PECallPlan`): at a call block whose
@@ -46,6 +51,9 @@
 //   Guard: the plan is one of two-operand operators with at most 8 operands
 //   waiting; each local is made already and still local; no operator gives
 //   no value (a division by zero).
+//   A condition's plan whose outermost operator answers a truth (a
+//   comparison, an equality, a logical operator) decides its if or while
+//   by that truth, with no value made (`PEProcessor::computeTruth`).
 //   Miss: a plan that is not of operators. Fallback: a leaf not where it
 //   lies or no value; the plan then runs with its records.
 //
@@ -59,14 +67,16 @@
 //   Miss: a condition this path does not take. Fallback: only the push was
 //   taken; the call goes one step at a time.
 //
-// COUNTED_BODY (`PEProcessor::restartCountedBody`, `repeatCountedBody`): a
+// COUNTED_BODY (`PEProcessor::restartBody`, `repeatCountedBody`): a
 //   counted loop's body that ran out of blocks with passes left stands up
 //   again in place; a body of one statement taken as a plan repeats pass
-//   after pass.
+//   after pass. A forever loop's body stands up again in place too, with the
+//   two steps of its end and of the loop's push.
 //   Guard: in a lane, right after a statement taken at once; the body frame
-//   holds nothing but its mark; the loop is a counted one with passes left.
-//   Hit: a pass restarted here. Fallback: a pass restarted by the general
-//   step's end of the body frame.
+//   holds nothing but its mark; the loop is a counted one with passes left,
+//   or a forever loop with a body, no break point set and two rounds left.
+//   Hit: a pass restarted here. Fallback: a counted pass restarted by the
+//   general step's end of the body frame.
 //
 // DIRECT_CALL (`PEProcessor::completeDirectCall`, `PECallSite::Direct`): a
 //   due argument frame whose call is the character's function with a body,

@@ -1,5 +1,7 @@
 #include "interpreter/PEInterpreterPass.h"
 
+#include <algorithm>
+
 #include "interpreter/PEProcessor.h"
 #include "script/PEObject.h"
 
@@ -14,7 +16,7 @@ int PEInterpreterPass::runRounds(int64_t start, int64_t budget, const Clock& clo
     int made = 0;
     // A group may end a little early, before steps taken at once that would
     // not fit in it: they begin the next group, after the clock is read.
-    const int runnable = PEProcessor::updateRoundsToEdge(group, made);
+    const int runnable = PEProcessor::updateRoundsOfPass(group, std::min(group, kMaxRoundsPerReading), made);
     rounds += made;
     if (runnable == 0) break;
     const int64_t now = clock();
@@ -23,12 +25,13 @@ int PEInterpreterPass::runRounds(int64_t start, int64_t budget, const Clock& clo
     // as long. Once time shows, the clock is read after every round again, so
     // rounds that have become slow are soon measured one by one.
     if (now == lastReading) {
-      if (group < kMaxRoundsPerReading) group *= 2;
+      if (group < kMaxLaneRoundsPerReading) group *= 2;
     } else {
       group = 1;
     }
     lastReading = now;
   }
+  PEProcessor::syncDeferredMarks();
   PEObject::drainAutoreleasePool();
   return rounds;
 }

@@ -15,11 +15,17 @@ class PEInterpreterPass {
   // Rounds made at most between two readings of the clock. A round of a single
   // processor is one step, far shorter than reading the clock, so fast rounds
   // are grouped; the group grows only while the clock shows no time passing,
-  // so a pass ends at most this many rounds after its budget ran out. A group
+  // so a pass ends at most a group's length of rounds after its budget ran
+  // out. A group
   // ends early where the steps of a call or a condition taken at once would
   // not fit in it, so that they are taken at once in the next group; it
   // never makes more rounds than it was given.
   static constexpr int kMaxRoundsPerReading = 64;
+  // Of a group's rounds, those that are steps of one processor running alone
+  // may be more: each is a single step, and a group grows this long only
+  // after half as many let no millisecond pass. The group's walks over the
+  // live list stay within the length above.
+  static constexpr int kMaxLaneRoundsPerReading = 256;
 
   using Clock = std::function<int64_t()>;
 

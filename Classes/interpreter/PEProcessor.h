@@ -68,6 +68,17 @@ class PEProcessor : public PEObject {
   // updateRounds would take those steps one at a time to make the rounds
   // exact. `made` tells the rounds made, never more than asked.
   static int updateRoundsToEdge(int maxRounds, int& made);
+  // The same for the pass, which reads nothing but its clock between its
+  // groups: a processor running alone that a group's end stops, still
+  // plainly running, brings its marks along at `syncDeferredMarks` rather
+  // than at every group's end, where its next group would move most of them
+  // again. No more than `maxWalks` of the rounds walk the live list; the
+  // rest are steps of one processor running alone.
+  static int updateRoundsOfPass(int maxRounds, int maxWalks, int& made);
+  // Every mark left where it was by `updateRoundsOfPass` onto the block its
+  // frame stands at, for whatever looks next; the pass calls it before its
+  // drain.
+  static void syncDeferredMarks();
   int step();
   // Whether a processor running alone takes the steps of a call whose
   // argument tree only reads and computes at once (on unless a test compares
@@ -242,8 +253,14 @@ class PEProcessor : public PEObject {
   // Steps of this processor, the only live one, back to back; answers whether
   // it can go on, and `alone` whether it still is the only one. With
   // `toEdge`, `atEdge` tells whether a plan that did not fit ended the lane.
-  int runAlone(int maxRounds, int& made, bool& alone, bool toEdge, bool& atEdge);
-  static int updateGroup(int maxRounds, int& made, bool toEdge);
+  // With `marksLater`, a lane the rounds or the edge end leaves its marks to
+  // `syncDeferredMarks`.
+  int runAlone(int maxRounds, int& made, bool& alone, bool toEdge, bool& atEdge, bool marksLater);
+  static int updateGroup(int maxRounds, int maxWalks, int& made, bool toEdge, bool marksLater);
+  // Leaves this processor's marks to `syncDeferredMarks`, held until then.
+  void deferMarks();
+  // The processor whose marks wait for `syncDeferredMarks`, held, or null.
+  static inline PEProcessor* s_deferredMarks = nullptr;
   // One round over the live list, for any number of processors.
   static int walkRound();
   // ---- Fused calls ----
@@ -336,10 +353,12 @@ class PEProcessor : public PEObject {
   // aside, and its own call runs nothing: then kept on its call site for the
   // count of now and the character.
   bool findConditionCall(PEBlock* block, const PECharacter* character);
-  // At the end of a counted loop's body with passes left, in the lane: the
-  // step that stands the body up again. False, with nothing taken, for any
-  // other frame.
-  bool restartCountedBody();
+  // At the end of a loop's body, in the lane: the steps that stand the body
+  // up again, with `left` rounds to take them in. A counted loop with passes
+  // left takes one, the end of the body's frame; a plain loop two, the end
+  // and the loop's step that pushes its body again. Answers the steps
+  // taken, 0 with nothing taken for any other frame.
+  int restartBody(int left);
   // Right after that restart, for a body of one statement taken at once:
   // the passes after it, each its plan and its restart, while they fit in
   // the rounds; answers the rounds made from `count` on.
@@ -425,9 +444,18 @@ class PEProcessor : public PEObject {
   // at (none: nothing).
   void continueAfterCondition(PEProcessorStackState* frame, PEBlock* block, PEValue* value);
   static void deliverValue(PEProcessorStackState* frame, PEValue* value);
-  void continueWhile(PEProcessorStackState* frame, PEBlock* loop, PEValue* condition);
+  void continueWhile(PEProcessorStackState* frame, PEBlock* loop, bool truth);
   void continueFor(PEProcessorStackState* frame, PEBlock* loop, PEValue* condition);
-  void continueIf(PEProcessorStackState* frame, PEBlock* block, PEValue* condition);
+  void continueIf(PEProcessorStackState* frame, PEBlock* block, bool truth);
+  // What a condition's truth decides for an if, a while or an until loop the
+  // frame stands at; false, with nothing done, for any other block (a for
+  // loop counts its passes by the value).
+  bool continueAfterTruth(PEProcessorStackState* frame, PEBlock* block, bool truth);
+  // The truth the outermost operator of a computed plan answers for its
+  // operands, with no value made for it: 0 or 1, or -1 when it is not
+  // computed so (a plan of another shape, a leaf not where it lies, an inner
+  // operator that gives no value).
+  int computeTruth(const PECallPlan& plan);
   void exitSynchronized(PEProcessorStackState* frame, PEBlock* block);
 
   // ---- Calls ----

@@ -176,12 +176,36 @@ int PEProcessor::updateAll() {
   return updateRounds(1, made);
 }
 
-int PEProcessor::updateRounds(int maxRounds, int& made) { return updateGroup(maxRounds, made, false); }
+int PEProcessor::updateRounds(int maxRounds, int& made) { return updateGroup(maxRounds, maxRounds, made, false, false); }
 
-int PEProcessor::updateRoundsToEdge(int maxRounds, int& made) { return updateGroup(maxRounds, made, true); }
+int PEProcessor::updateRoundsToEdge(int maxRounds, int& made) {
+  return updateGroup(maxRounds, maxRounds, made, true, false);
+}
 
-int PEProcessor::updateGroup(int maxRounds, int& made, bool toEdge) {
+int PEProcessor::updateRoundsOfPass(int maxRounds, int maxWalks, int& made) {
+  return updateGroup(maxRounds, maxWalks, made, true, true);
+}
+
+void PEProcessor::deferMarks() {
+  if (s_deferredMarks == this) return;
+  syncDeferredMarks();
+  retain();
+  s_deferredMarks = this;
+}
+
+void PEProcessor::syncDeferredMarks() {
+  PEProcessor* processor = s_deferredMarks;
+  if (processor == nullptr) return;
+  s_deferredMarks = nullptr;
+  // An ended processor's frames only wait for its end, which lets go of
+  // their marks; the blocks they moved onto may be gone with their project.
+  if (!processor->isEnded()) processor->syncMarks();
+  processor->release();
+}
+
+int PEProcessor::updateGroup(int maxRounds, int maxWalks, int& made, bool toEdge, bool marksLater) {
   made = 0;
+  int walks = 0;
   const std::vector<PEProcessor*>& live = PELiveProcessors::list();
   int runnable = 0;
   while (made < maxRounds) {
@@ -193,11 +217,14 @@ int PEProcessor::updateGroup(int maxRounds, int& made, bool toEdge) {
       bool alone = true;
       bool atEdge = false;
       PEFastPaths::hit(PEFastPaths::Path::LANE);
-      runnable = live.front()->runAlone(maxRounds, made, alone, toEdge, atEdge);
+      runnable = live.front()->runAlone(maxRounds, made, alone, toEdge, atEdge, marksLater);
       if (!alone) runnable = countRunnable();
       // The rounds left are the next group's.
       if (atEdge) break;
     } else {
+      // The rounds left are the next group's, where its walks may be many.
+      if (walks == maxWalks) break;
+      ++walks;
       PEFastPaths::miss(PEFastPaths::Path::LANE);
       runnable = walkRound();
       ++made;
@@ -209,15 +236,33 @@ int PEProcessor::updateGroup(int maxRounds, int& made, bool toEdge) {
 
 // The step at a counted loop's body that ran out of blocks, with passes left,
 // as endFrame takes it: the count goes down and the frame stands up again at
-// the body's first block. Anything else is left to the step.
-__attribute__((always_inline)) inline bool PEProcessor::restartCountedBody() {
+// the body's first block. At a plain loop's, the two steps that end the body
+// and execute the loop again, which pushes the body anew: the body's frame is
+// the one the push would take, stood up again in place, and the loop's pass
+// counted (its first pass alone counts a call, long before). The loop's step
+// asks no break point, as none is set. Anything else is left to the step.
+__attribute__((always_inline)) inline int PEProcessor::restartBody(int left) {
   PEProcessorStackState* top = _top;
   if (top->_currentBlock != nullptr || top->_kind != PEFrameKind::LOOP_BODY || !top->holdsOnlyItsMark()) {
-    return false;
+    return 0;
   }
   PEProcessorStackState* below = _frames[_depth - 2];
   PEBlock* loop = below->_currentBlock;
-  if (loop == nullptr || below->_loopCounter < 2 || !isLoop(loop, PELoopType::FOR)) return false;
+  if (loop == nullptr || !loop->is(PEBlockKind::LOOP)) return 0;
+  if (loop->getSubtype() == static_cast<int>(PELoopType::ENDLESS)) {
+    PEBlock* body = loop->getChildren();
+    if (left < 2 || body == nullptr || PEBlock::getBreakPointCount() != 0) return 0;
+    _stepCount += 2;
+    ++executedBlocks;
+    s_fusedSteps += 2;
+    s_shortSteps += 2;
+    PEFastPaths::hit(PEFastPaths::Path::COUNTED_BODY);
+    below->_loopCounter += 1;
+    top->restart(body);
+    _lastResult = STEP_VALUE;
+    return 2;
+  }
+  if (below->_loopCounter < 2 || loop->getSubtype() != static_cast<int>(PELoopType::FOR)) return 0;
   ++_stepCount;
   ++s_fusedSteps;
   ++s_shortSteps;
@@ -225,7 +270,7 @@ __attribute__((always_inline)) inline bool PEProcessor::restartCountedBody() {
   below->_loopCounter -= 1;
   top->restart(loop->getChildren());
   _lastResult = STEP_STATEMENT;
-  return true;
+  return 1;
 }
 
 // The passes of a counted loop whose body is one statement, a call taken at
@@ -336,7 +381,7 @@ __attribute__((always_inline)) inline int PEProcessor::completeDirectCall(PEProc
 // taken into the loop, until another processor starts or this one ends, waits,
 // pauses or leaves the stage, or the rounds are made. A change of the live list
 // (any start or end) ends the lane; the caller then counts again.
-int PEProcessor::runAlone(int maxRounds, int& made, bool& alone, bool toEdge, bool& atEdge) {
+int PEProcessor::runAlone(int maxRounds, int& made, bool& alone, bool toEdge, bool& atEdge, bool marksLater) {
   retain();
   const uint64_t changes = PELiveProcessors::changes();
   int runnable = 1;
@@ -396,12 +441,13 @@ int PEProcessor::runAlone(int maxRounds, int& made, bool& alone, bool toEdge, bo
       if (s_shortControlSteps && _top->_currentBlock == nullptr) {
         // The statement ended its counted loop's body: the next step stands
         // the body up again, the one the pass after it stands on.
-        if (restartCountedBody()) {
-          ++count;
+        if (const int restarted = restartBody(maxRounds - count)) {
+          count += restarted;
           if (count >= maxRounds) break;
-          // A body of that one statement, whose plan was just found to hold:
-          // the passes after it go the same way.
-          if (statement != nullptr && _top->_currentBlock == statement && statement->getNext() == nullptr) {
+          // A counted body of that one statement, whose plan was just found
+          // to hold: the passes after it go the same way.
+          if (restarted == 1 && statement != nullptr && _top->_currentBlock == statement &&
+              statement->getNext() == nullptr) {
             count = repeatCountedBody(statement, count, maxRounds);
             if (count >= maxRounds) break;
           }
@@ -443,8 +489,14 @@ int PEProcessor::runAlone(int maxRounds, int& made, bool& alone, bool toEdge, bo
     if (!isOnStage(_instance)) break;
     if (count >= maxRounds) break;
   }
-  // Whatever looks at the processor next sees every mark where its frame stands.
-  syncMarks();
+  // Whatever looks at the processor next sees every mark where its frame
+  // stands: for the pass, once its groups are made, while the processor only
+  // goes on alone in its next group.
+  if (marksLater && still && isPlainRunnable()) {
+    deferMarks();
+  } else {
+    syncMarks();
+  }
   made = count;
   alone = still;
   release();
@@ -482,6 +534,30 @@ __attribute__((always_inline)) inline PEValue* PEProcessor::computeOperands(cons
   const PEValue* second = operandOf(steps[1]);
   if (second == nullptr) return nullptr;
   return steps[2].operands(first, second);
+}
+
+int PEProcessor::computeTruth(const PECallPlan& plan) {
+  const std::vector<PECallPlan::OperandStep>& steps = plan.getOperandSteps();
+  const PEArgumentReadingBuiltins::Truth truth = plan.getTruth();
+  if (steps.size() == 3) {
+    const PEValue* first = operandOf(steps[0]);
+    const PEValue* second = first != nullptr ? operandOf(steps[1]) : nullptr;
+    if (second == nullptr) return -1;
+    return truth(first, second) ? 1 : 0;
+  }
+  // A remainder compared, a sum compared: the inner operator's value is made.
+  if (steps.size() == 5 && steps[2].op == PECallPlan::Op::CALL) {
+    const PEValue* first = operandOf(steps[0]);
+    const PEValue* second = first != nullptr ? operandOf(steps[1]) : nullptr;
+    const PEValue* third = second != nullptr ? operandOf(steps[3]) : nullptr;
+    if (third == nullptr) return -1;
+    PEValue* inner = steps[2].operands(first, second);
+    if (inner == nullptr) return -1;
+    const bool answer = truth(inner, third);
+    inner->release();
+    return answer ? 1 : 0;
+  }
+  return -1;
 }
 
 PEValue* PEProcessor::computeOperandTree(const std::vector<PECallPlan::OperandStep>& steps) {
@@ -755,6 +831,16 @@ __attribute__((always_inline)) inline int PEProcessor::runFusedCondition(PEBlock
       s_fusedSteps += static_cast<uint64_t>(steps);
       s_shortSteps += 2;
       PEFastPaths::hit(PEFastPaths::Path::CONDITION);
+      // An if or a while asks only the truth of a comparison: no value is
+      // made for it.
+      if (plan->getTruth() != nullptr) {
+        const int truth = computeTruth(*plan);
+        if (truth >= 0 && continueAfterTruth(_top, block, truth != 0)) {
+          PEFastPaths::hit(PEFastPaths::Path::COMPUTED);
+          _lastResult = STEP_STATEMENT;
+          return steps;
+        }
+      }
       PEValue* value = plan->isComputed() ? computeOperands(*plan) : nullptr;
       if (plan->isComputed()) {
         if (value != nullptr) {
@@ -804,7 +890,14 @@ __attribute__((always_inline)) inline PEValue* PEProcessor::makePlannedCall(cons
   // marks were brought along before the plan's first call, and nothing moves
   // a frame between its calls.
   if (record->hasBorrowedReads()) record->settleBorrowedReads(true);
-  if (entry.order != nullptr) [[unlikely]] PECallArguments::reorder(record->getValues(), *entry.order);
+  if (entry.order != nullptr) [[unlikely]] {
+    std::vector<PEValue*>& values = record->getValues();
+    if (entry.swaps) {
+      std::swap(values[0], values[1]);
+    } else {
+      PECallArguments::reorder(values, *entry.order);
+    }
+  }
   return entry.function(this, *entry.name, record->getValues(), record);
 }
 
@@ -1181,13 +1274,23 @@ __attribute__((always_inline)) inline void PEProcessor::endCondition(PEProcessor
 __attribute__((always_inline)) inline void PEProcessor::continueAfterCondition(PEProcessorStackState* frame,
                                                                                  PEBlock* block, PEValue* value) {
   if (block == nullptr) return;
-  if (block->is(PEBlockKind::IF) || block->is(PEBlockKind::IFELSE)) {
-    continueIf(frame, block, value);
-  } else if (isLoop(block, PELoopType::WHILE) || isLoop(block, PELoopType::UNTIL)) {
-    continueWhile(frame, block, value);
-  } else if (isLoop(block, PELoopType::FOR)) {
+  if (isLoop(block, PELoopType::FOR)) {
     continueFor(frame, block, value);
+  } else {
+    continueAfterTruth(frame, block, value->toBool());
   }
+}
+
+__attribute__((always_inline)) inline bool PEProcessor::continueAfterTruth(PEProcessorStackState* frame,
+                                                                             PEBlock* block, bool truth) {
+  if (block->is(PEBlockKind::IF) || block->is(PEBlockKind::IFELSE)) {
+    continueIf(frame, block, truth);
+  } else if (isLoop(block, PELoopType::WHILE) || isLoop(block, PELoopType::UNTIL)) {
+    continueWhile(frame, block, truth);
+  } else {
+    return false;
+  }
+  return true;
 }
 
 // The reporter's value goes from its frame to the frame below as it is, with
@@ -1451,8 +1554,7 @@ __attribute__((always_inline)) inline void PEProcessor::executeCondition(PEProce
 }
 
 __attribute__((always_inline)) inline void PEProcessor::continueWhile(PEProcessorStackState* frame, PEBlock* loop,
-                                                                        PEValue* condition) {
-  const bool truth = condition->toBool();
+                                                                        bool truth) {
   const bool runs = isLoop(loop, PELoopType::WHILE) ? truth : !truth;
   if (!runs) {
     movePast(frame, loop);
@@ -1479,9 +1581,9 @@ void PEProcessor::continueFor(PEProcessorStackState* frame, PEBlock* loop, PEVal
 }
 
 __attribute__((always_inline)) inline void PEProcessor::continueIf(PEProcessorStackState* frame, PEBlock* block,
-                                                                     PEValue* condition) {
+                                                                     bool truth) {
   PEBlock* branch = nullptr;
-  if (condition->toBool()) {
+  if (truth) {
     branch = block->getChildren();
   } else if (block->is(PEBlockKind::IFELSE)) {
     branch = block->getElseChain();

@@ -114,17 +114,18 @@ void PEProcessorStackState::bindParameterAnywhere(const PEVariable* parameter, P
 }
 
 void PEProcessorStackState::settleRead(const BorrowedRead& read, bool keepUnchanged) {
-  const bool textHeld = read.text.shared != nullptr && read.variable->holdsText(read.text);
+  const PEValue::TextStamp* text = read.text == kNoText ? nullptr : &_borrowedTexts[read.text];
+  const bool textHeld = text != nullptr && read.variable->holdsText(*text);
   if (textHeld && keepUnchanged) {
-    PEValue::releaseStamp(read.text);
+    PEValue::releaseStamp(*text);
     return;
   }
   PEVariable* copy = read.variable->copyHeld();
-  if (read.text.shared != nullptr) {
+  if (text != nullptr) {
     if (textHeld) {
-      PEValue::releaseStamp(read.text);
+      PEValue::releaseStamp(*text);
     } else {
-      copy->takeStampedText(read.text);
+      copy->takeStampedText(*text);
     }
   } else if (!read.variable->holdsNumber(read.number)) {
     copy->setNumber(read.number.number, read.number.precise);
@@ -134,8 +135,7 @@ void PEProcessorStackState::settleRead(const BorrowedRead& read, bool keepUnchan
 }
 
 void PEProcessorStackState::dropBorrowedReads() {
-  for (const BorrowedRead& read : _borrowed) {
-    if (read.text.shared != nullptr) PEValue::releaseStamp(read.text);
-  }
+  for (const PEValue::TextStamp& text : _borrowedTexts) PEValue::releaseStamp(text);
   _borrowed.clear();
+  _borrowedTexts.clear();
 }

@@ -116,13 +116,15 @@ class PEProcessorStackState {
   // one sees the collected values before the call, where
   // `settleBorrowedReads` makes the copies that are needed.
   void appendBorrowed(PEVariable* variable, const PEValue::NumberStamp& stamp) {
-    _borrowed.push_back(BorrowedRead{_values.size(), variable, stamp, {}});
+    _borrowed.push_back(BorrowedRead{static_cast<uint32_t>(_values.size()), kNoText, variable, stamp});
     appendValue(variable);
   }
   // The same for a text kept in shared storage, whose hold the frame takes
   // over from the stamp: the text read stays while the frame holds it.
   void appendBorrowed(PEVariable* variable, const PEValue::TextStamp& stamp) {
-    _borrowed.push_back(BorrowedRead{_values.size(), variable, {}, stamp});
+    _borrowed.push_back(
+        BorrowedRead{static_cast<uint32_t>(_values.size()), static_cast<uint32_t>(_borrowedTexts.size()), variable, {}});
+    _borrowedTexts.push_back(stamp);
     appendValue(variable);
   }
   bool hasBorrowedReads() const { return !_borrowed.empty(); }
@@ -136,13 +138,14 @@ class PEProcessorStackState {
   void settleBorrowedReads(bool keepUnchanged) {
     for (const BorrowedRead& read : _borrowed) {
       if (read.slot >= _values.size() || _values[read.slot] != read.variable) {
-        if (read.text.shared != nullptr) [[unlikely]] PEValue::releaseStamp(read.text);
+        if (read.text != kNoText) [[unlikely]] PEValue::releaseStamp(_borrowedTexts[read.text]);
         continue;
       }
-      if (keepUnchanged && read.text.shared == nullptr && read.variable->holdsNumber(read.number)) continue;
+      if (keepUnchanged && read.text == kNoText && read.variable->holdsNumber(read.number)) continue;
       settleRead(read, keepUnchanged);
     }
     _borrowed.clear();
+    _borrowedTexts.clear();
   }
   // Whether reads into this frame may be borrowed: unknown (-1) until the
   // processor first asks at a read, then 0 or 1.
@@ -346,14 +349,21 @@ class PEProcessorStackState {
   PEProcessor* _processor = nullptr;
   // Where the frame stands when it is on the stack: 0 for the program's.
   size_t _place = 0;
+  // What a borrowed read keeps, small as every read of a counting loop's
+  // variable into an assignment notes one; a text's stamp, which holds its
+  // storage, lies apart.
+  static constexpr uint32_t kNoText = UINT32_MAX;
   struct BorrowedRead {
-    size_t slot;
+    uint32_t slot;
+    // The place of a text's stamp in `_borrowedTexts`, or kNoText for a
+    // number's read.
+    uint32_t text;
     PEVariable* variable;
     PEValue::NumberStamp number;
-    // A text's stamp when it holds storage, else the number's.
-    PEValue::TextStamp text;
   };
+  static_assert(sizeof(BorrowedRead) <= 32);
   std::vector<BorrowedRead> _borrowed;
+  std::vector<PEValue::TextStamp> _borrowedTexts;
   // The first `_localCount` are the scope's locals; those after them keep
   // their storage, name, key and spare for the next use.
   std::vector<Local> _locals;

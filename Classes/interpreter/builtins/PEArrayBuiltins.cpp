@@ -317,13 +317,16 @@ void PEArrayBuiltins::registerAll(PEBuiltinTable& table) {
   table.emplace("@array", N::plain(array));
   table.emplace("@dictionary", N::plain(dictionary));
   table.emplace("@array2dictionary", N::plain(arrayToDictionary));
-  table.emplace("@getValueForKey", N::plain(getValueForKey));
+  // A list's element and its length are read, and an element appended as a
+  // copy of what it is given: neither keeps an argument, so a scalar read
+  // into them is lent as to an operator or an assignment.
+  table.emplace("@getValueForKey", N::reader(getValueForKey));
   table.emplace("@setValueForKey", N::plain(setValueForKey));
   table.emplace("@isArray", N::plain(isArray));
   table.emplace("@isDictionary", N::plain(isDictionary));
-  table.emplace("@countItems", N::plain(countItems));
+  table.emplace("@countItems", N::reader(countItems));
   table.emplace("@shuffleArray", N::plain(shuffleArray));
-  table.emplace("@pushBackArray", N::plain(pushBackArray));
+  table.emplace("@pushBackArray", N::assignment(pushBackArray));
   table.emplace("@popBackArray", N::plain(popBackArray));
   table.emplace("@joinArray", N::plain(joinArray));
   table.emplace("@sortArray", N::plain(sortArray));

@@ -141,15 +141,17 @@ PEValue* cat(PEProcessor*, Name, Args& args, Frame*) {
 // the arguments of a call (the shared empty value for a missing one) and for
 // a plan that reads its leaves where they are (`operands`).
 struct LogicalAnd {
+  static bool truthOf(const PEValue* a, const PEValue* b) { return a->toBool() && b->toBool(); }
   template <bool kHanded>
   static PEValue* of(const PEValue* a, const PEValue* b) {
-    return truth<kHanded>(a->toBool() && b->toBool());
+    return truth<kHanded>(truthOf(a, b));
   }
 };
 struct LogicalOr {
+  static bool truthOf(const PEValue* a, const PEValue* b) { return a->toBool() || b->toBool(); }
   template <bool kHanded>
   static PEValue* of(const PEValue* a, const PEValue* b) {
-    return truth<kHanded>(a->toBool() || b->toBool());
+    return truth<kHanded>(truthOf(a, b));
   }
 };
 struct LogicalNot {
@@ -161,9 +163,10 @@ struct LogicalNot {
 
 template <bool kEqual>
 struct Equality {
+  static bool truthOf(const PEValue* a, const PEValue* b) { return PEValue::equals(a, b) == kEqual; }
   template <bool kHanded>
   static PEValue* of(const PEValue* a, const PEValue* b) {
-    return truth<kHanded>(PEValue::equals(a, b) == kEqual);
+    return truth<kHanded>(truthOf(a, b));
   }
 };
 
@@ -175,9 +178,8 @@ struct Comparison {
   static PEValue* call(PEProcessor*, Name, Args& args, Frame*) {
     return truth<kHanded>(compare(A::numberAt(args, 1), A::numberAt(args, 2)));
   }
-  static PEValue* operands(const PEValue* a, const PEValue* b) {
-    return truth<true>(compare(a->getNumber(), b->getNumber()));
-  }
+  static bool truthOf(const PEValue* a, const PEValue* b) { return compare(a->getNumber(), b->getNumber()); }
+  static PEValue* operands(const PEValue* a, const PEValue* b) { return truth<true>(truthOf(a, b)); }
 };
 bool greater(double a, double b) { return a > b; }
 bool less(double a, double b) { return a < b; }
@@ -192,6 +194,11 @@ struct OfTwo {
     return Operator::template of<kHanded>(A::read(args, 1), A::read(args, 2));
   }
   static PEValue* operands(const PEValue* a, const PEValue* b) { return Operator::template of<true>(a, b); }
+  static bool truthOf(const PEValue* a, const PEValue* b)
+    requires requires { &Operator::truthOf; }
+  {
+    return Operator::truthOf(a, b);
+  }
 };
 
 // An operator noted as a reader together with the function a fused plan
@@ -199,7 +206,10 @@ struct OfTwo {
 // function of the two as they lie.
 template <class Operator>
 R::Pointer handingReader() {
-  if constexpr (requires { &Operator::operands; }) {
+  if constexpr (requires { &Operator::truthOf; }) {
+    return R::reader(Operator::template call<false>, Operator::template call<true>, Operator::operands,
+                     Operator::truthOf);
+  } else if constexpr (requires { &Operator::operands; }) {
     return R::reader(Operator::template call<false>, Operator::template call<true>, Operator::operands);
   } else {
     return R::reader(Operator::template call<false>, Operator::template call<true>);

@@ -20,6 +20,9 @@ namespace {
 // The operators the conditions use, and two ifs of other shapes: one with a
 // label after its condition, one whose line holds a second value after it.
 const std::string kBlocks = kConditionOperators + "," + R"json(
+{"attributes":{"blockType":"defineFunction","definitionId":"@ne","group":"Operator"},"input":[{"type":"inValue","value":"a"},{"type":"inLabel","value":"!="},{"type":"inValue","value":"b"}]},
+{"attributes":{"blockType":"defineFunction","definitionId":"@gte","group":"Operator"},"input":[{"type":"inValue","value":"a"},{"type":"inLabel","value":">="},{"type":"inValue","value":"b"}]},
+{"attributes":{"blockType":"defineFunction","definitionId":"@and","group":"Operator"},"input":[{"type":"inValue","value":"a"},{"type":"inLabel","value":"and"},{"type":"inValue","value":"b"}]},
 {"attributes":{"blockType":"defineIf","definitionId":"@ifThen","group":"Flow"},"input":[{"type":"inLabel","value":"if"},{"type":"inValue","value":"c","default":"1"},{"type":"inLabel","value":"then"}]},
 {"attributes":{"blockType":"defineIf","definitionId":"@ifEither","group":"Flow"},"input":[{"type":"inLabel","value":"if"},{"type":"inValue","value":"c","default":"1"},{"type":"inLabel","value":"or else"},{"type":"inValue","value":"d","default":"0"}]}
 )json";
@@ -67,6 +70,21 @@ std::vector<Shape> shapes() {
                         control("@if", R"("1")", call("@addToVariable", R"("$n","1")")) + "," +
                             control("@if", R"("$n")", note("counted")) + "," + control("@if", R"("")", note("no")) +
                             "," + control("@while", R"("0")", note("no")) + "," + step))},
+      {"conditions whose truth is all they give: texts equal, numbers unequal, at or above, both of two, "
+       "a sum compared",
+       counting(call("@setVariable", R"("$s","ab")") + "," +
+                control("@for", R"("6")",
+                        control("@if", call("@eq", R"("$s","ab")"), call("@addToVariable", R"("$n","1")")) + "," +
+                            control("@ifelse", call("@ne", R"("$i","3")"), note("not three"), note("three")) + "," +
+                            control("@if", call("@gte", R"("$i","4")"), note("four on")) + "," +
+                            control("@if", call("@and", call("@lt", R"("$i","5")") + R"(,"$n")"), note("both")) +
+                            "," +
+                            control("@while", call("@lt", call("@add", R"("$n","$i")") + R"(,"0")"), note("never")) +
+                            "," + step))},
+      {"a forever loop whose body ends in a condition, left by a return",
+       counting(control("@forever", "",
+                        step + "," +
+                            control("@if", call("@gte", R"("$i","7")"), call("@return", R"("$i")"))))},
       {"a condition whose call is not only a reader",
        counting(control("@for", R"("5")",
                         control("@ifelse", call("@echo", R"("$i")"), note("echoed"), note("not")) + "," + step))},

@@ -188,7 +188,7 @@ TEST_F(PEGroupEdgeTest, ThePassKeepsItsBudgetWithGroupsThatEndEarly) {
   // The program ends within the budget of one pass of the longer budget below.
   if (!processor->isEnded()) {
     EXPECT_GE(rounds, budgetRounds);
-    EXPECT_LE(rounds, budgetRounds + PEInterpreterPass::kMaxRoundsPerReading);
+    EXPECT_LE(rounds, budgetRounds + PEInterpreterPass::kMaxLaneRoundsPerReading);
     EXPECT_LT(readings, rounds / 10);
   }
   EXPECT_EQ(processor->getStepCount(), rounds);

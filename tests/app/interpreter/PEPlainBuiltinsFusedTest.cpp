@@ -235,7 +235,9 @@ TEST_F(PEPlainBuiltinsFusedTest, APlanLendsReadsOnlyToACallThatOnlyReads) {
        listener("~onStart", call("@setVariable", R"("$n","4")") + "," +
                                 call("@setVariable", R"("$m",)" + call("@add", R"("$n",)" +
                                                                        call("@strlen", R"("$n")"))) +
-                                "," + call("@pushBackArray", R"("$n","$list")")));
+                                "," + call("@pushBackArray", R"("$n","$list")") + "," +
+                                call("@setValueForKey", R"("$list","0",)" + call("@getValueForKey", R"("$list","$n")")) +
+                                "," + call("@setValueForKey", R"("$list","1","$n")")));
   PEProcessor* processor = start();
   ASSERT_NE(processor, nullptr);
   runPasses();
@@ -251,9 +253,20 @@ TEST_F(PEPlainBuiltinsFusedTest, APlanLendsReadsOnlyToACallThatOnlyReads) {
     if (entry.op == PECallPlan::Op::PUSH) lends += entry.block->getName() + (entry.lends ? "+ " : "- ");
   }
   EXPECT_EQ(lends, "@setVariable+ @add+ @strlen- ");
-  plan.make(append, key);
-  ASSERT_GT(plan.getSteps(), 0);
-  EXPECT_FALSE(plan.getEntries().front().lends);
+  // An append keeps a copy of what it appends, and a list's read keeps
+  // nothing: both are lent; a list's write into its element is not.
+  const auto lendsOf = [&](PEBlock* statement) {
+    plan.make(statement, key);
+    EXPECT_GT(plan.getSteps(), 0);
+    std::string found;
+    for (const PECallPlan::Entry& entry : plan.getEntries()) {
+      if (entry.op == PECallPlan::Op::PUSH) found += entry.block->getName() + (entry.lends ? "+ " : "- ");
+    }
+    return found;
+  };
+  EXPECT_EQ(lendsOf(append), "@pushBackArray+ ");
+  EXPECT_EQ(lendsOf(append->getNext()), "@setValueForKey- @getValueForKey+ ");
+  EXPECT_EQ(lendsOf(append->getNext()->getNext()), "@setValueForKey- ");
 }
 
 }  // namespace

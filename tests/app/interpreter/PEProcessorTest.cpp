@@ -131,23 +131,43 @@ TEST_F(PEProcessorTest, ThePassKeepsItsBudgetAndStepsNewProcessorsFromTheNextRou
   EXPECT_EQ(PEProcessor::getLiveProcessors().size(), 1u);
 }
 
+// Time that passes with the work: every step of the first endless loop takes
+// 10 µs, so a hundred rounds make a millisecond. The pass ends soon after its
+// budget and reads the clock seldom: within the longer groups of a processor
+// running alone, and within the walks' shorter ones when every round walks
+// over two.
 TEST_F(PEProcessorTest, FastRoundsShareReadingsOfTheClockAndStillEndThePassSoonAfterItsBudget) {
-  // Time that passes with the work: every step of the endless loop takes 10 µs,
-  // so a hundred rounds make a millisecond.
-  load(listener("~onStart", R"({"call":"@forever","children":[{"call":"@note","callArgs":["x"]}]})"));
-  PEProcessor* processor = start();
-  processor->retain();
-  int readings = 0;
-  const int rounds = PEInterpreterPass::run([&] {
-    ++readings;
-    return static_cast<int64_t>(processor->getStepCount() / 100);
-  });
-  const int budgetRounds = static_cast<int>(PEInterpreterPass::kBudgetMillis + 1) * 100;
-  EXPECT_GE(rounds, budgetRounds);
-  EXPECT_LE(rounds, budgetRounds + PEInterpreterPass::kMaxRoundsPerReading);
-  EXPECT_LT(readings, rounds / 10);
-  EXPECT_EQ(processor->getStepCount(), rounds);
-  processor->release();
+  const std::string forever = R"({"call":"@forever","children":[{"call":"@note","callArgs":["x"]}]})";
+  struct Case {
+    const char* what;
+    bool beside;
+    int slack;
+  };
+  for (const Case& c : {Case{"alone", false, PEInterpreterPass::kMaxLaneRoundsPerReading},
+                        Case{"beside another", true, PEInterpreterPass::kMaxRoundsPerReading}}) {
+    SCOPED_TRACE(c.what);
+    load(listener("~onStart", forever) + (c.beside ? "," + listener("~onTap", forever) : std::string()));
+    PEProcessor* processor = start();
+    ASSERT_NE(processor, nullptr);
+    if (c.beside) {
+      ASSERT_NE(start("~onTap"), nullptr);
+    }
+    processor->retain();
+    int readings = 0;
+    const int rounds = PEInterpreterPass::run([&] {
+      ++readings;
+      return static_cast<int64_t>(processor->getStepCount() / 100);
+    });
+    const int budgetRounds = static_cast<int>(PEInterpreterPass::kBudgetMillis + 1) * 100;
+    EXPECT_GE(rounds, budgetRounds);
+    EXPECT_LE(rounds, budgetRounds + c.slack);
+    EXPECT_LT(readings, rounds / 10);
+    EXPECT_EQ(processor->getStepCount(), rounds);
+    processor->release();
+    PEProcessor::destroyAll();
+    PEObject::drainAutoreleasePool();
+    unload();
+  }
 }
 
 TEST_F(PEProcessorTest, AProcessorCreatedDuringARoundTakesItsFirstStepInTheNext) {

@@ -186,6 +186,9 @@ bool PEDialogHelper::editTextFieldDialog(const std::string& title, const std::st
   input->setPosition(dialogBox->frameLayer->getContentSize().width / 2 - inputWidth / 2,
                      content->getPositionY() + content->getContentSize().height - 10);
   dialogBox->frameLayer->addChild(input);
+  // The whole panel stays above the keyboard: the box, and OK with the
+  // panel's margin below it.
+  input->visibleArea = dialogBox->frameLayer;
   inputBox = input;
   textFieldCallback = callback;
   return true;

@@ -32,6 +32,9 @@ constexpr float kBlockMargin = 10.0f;
 constexpr float kOutOfSight = -10200.0f;
 constexpr int kCategoryCount = 12;
 const engine::Color3B kTabTextColor(30, 40, 34);
+constexpr int kTabTitleFontSize = 12;
+// From the title's left at 28.8 to a few points short of the tab's right edge.
+constexpr float kTabTitleWidth = 56.0f;
 const engine::Color3B kOkColor(2, 182, 135);
 
 // Variable and New share the tab of New.
@@ -320,7 +323,13 @@ void PEBlockPickerLayer::setTabContent(PEButton* button, int category) {
     icon->setPosition(engine::Vec2(14.4f, 21.0f));
     content->addChild(icon);
   }
-  engine::Label* title = PELabel::create(PEBlock::getCategoryTitle(category), 12, engine::Size(56, 0));
+  // The title keeps to one line of the tab: one a little too wide for it
+  // ("Operator" at some font scales) takes a smaller size instead of
+  // breaking inside the word.
+  const std::string text = PEBlock::getCategoryTitle(category);
+  const float oneLine = PELabel::measure(PELabel::create(text, kTabTitleFontSize)).height;
+  engine::Label* title =
+      PELabel::create(text, kTabTitleFontSize, engine::Size(kTabTitleWidth, oneLine * 1.25f));
   title->setColor(kTabTextColor);
   title->setAnchorPoint(engine::Vec2(0, 0.5f));
   title->setPosition(engine::Vec2(28.8f, 21.0f));

@@ -64,6 +64,8 @@ PEDialogBox* HomeProjectSelector::showTextEntry(const TextEntry& entry,
     onOk(text);
   };
   content->addChild(ok);
+  // The field and OK both stay above the keyboard while the title is typed.
+  field->visibleArea = content;
   return box;
 }
 

@@ -40,7 +40,9 @@ PEDialogBox* createDialog(engine::Layer* layer, float width, const std::string& 
   const float textWidth = width - 2 * kMargin;
   const float th = visualHeight(PELabel::create(title, static_cast<int>(ts), engine::Size(textWidth, 0)));
   const float mh = visualHeight(PELabel::create(message, static_cast<int>(ms), engine::Size(textWidth, 0)));
-  float total = extraHeight + th + mh;
+  // A title's bar is one and a half of its lines high: counted whole, so the
+  // half line does not come out of the room under the message.
+  float total = extraHeight + (title.empty() ? th : 1.5f * th) + mh;
   float bw = 0;
   float bh = 0;
   if (callback) {
@@ -53,7 +55,10 @@ PEDialogBox* createDialog(engine::Layer* layer, float width, const std::string& 
       const float lw = PELabel::create(labels[static_cast<size_t>(i)], static_cast<int>(ts))->getBoundingBox().size.width;
       bw = std::max(bw, lw + 2 * ts);
     }
-    total += bh + ms + 2 * kMargin;
+    // The body's margins above the message and below the buttons, and as
+    // much again between the message and the buttons: the message stands in
+    // the middle of the room above the row.
+    total += bh + 3 * kMargin;
   }
   const float maxHeight = layer->getContentSize().height - 2 * kMargin;
   const bool fits = total <= maxHeight;
@@ -186,6 +191,9 @@ bool PEDialogHelper::editTextFieldDialog(const std::string& title, const std::st
   input->setPosition(dialogBox->frameLayer->getContentSize().width / 2 - inputWidth / 2,
                      content->getPositionY() + content->getContentSize().height - 10);
   dialogBox->frameLayer->addChild(input);
+  // The whole panel stays above the keyboard: the box, and OK with the
+  // panel's margin below it.
+  input->visibleArea = dialogBox->frameLayer;
   inputBox = input;
   textFieldCallback = callback;
   return true;

@@ -159,7 +159,9 @@ void PEInputBox::openKeyboard() {
   PEKeyboard::open(keyboardKind, this, host_, moveTarget_, scrollingArea_, textLabel_, placeholderLabel_);
 }
 
-engine::Node* PEInputBox::getNodeAboveKeyboard() { return scrollingArea_; }
+engine::Node* PEInputBox::getNodeAboveKeyboard() {
+  return visibleArea != nullptr ? visibleArea : static_cast<engine::Node*>(scrollingArea_);
+}
 
 bool PEInputBox::onTouchBegan(PEScrollingLayer* /*layer*/, engine::Touch* /*touch*/) {
   if (!enabled) return false;

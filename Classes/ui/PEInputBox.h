@@ -63,6 +63,10 @@ class PEInputBox : public engine::Node, public PEKeyboardDelegate, public PEScro
   bool trimOnDismiss = true;
   // 0 or less: no limit.
   int maxLength = 0;
+  // What the on-screen keyboard keeps in view above itself: the box's own
+  // text area when null, or a larger node holding the box and what must stay
+  // usable while typing (a dialog's OK). It lives as long as the box does.
+  engine::Node* visibleArea = nullptr;
   // Free text for the owner; the box never reads it.
   std::string tagText;
   bool enabled = true;

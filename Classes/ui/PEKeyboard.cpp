@@ -254,6 +254,12 @@ float PEKeyboard::worldHeight(const engine::Node* node) const {
   return top.y - bottom.y;
 }
 
+float PEKeyboard::worldBottom(const engine::Node* node) const {
+  if (node == nullptr || node->getParent() == nullptr) return 0;
+  const engine::Rect box = node->getBoundingBox();
+  return node->getParent()->convertToWorldSpace(engine::Vec2(box.getMinX(), box.getMinY())).y;
+}
+
 engine::Node* PEKeyboard::nodeAboveKeyboard() const {
   return m_delegate != nullptr ? m_delegate->getNodeAboveKeyboard() : nullptr;
 }
@@ -278,7 +284,7 @@ float PEKeyboard::referenceBottom(float* height) const {
 void PEKeyboard::rememberPositions() {
   m_startPosition = m_moveTarget->getParent()->convertToWorldSpace(m_moveTarget->getPosition());
   if (engine::Node* node = nodeAboveKeyboard()) {
-    m_referenceY = node->getParent()->convertToWorldSpace(node->getPosition()).y;
+    m_referenceY = worldBottom(node);
     m_referenceHeight = worldHeight(node);
   } else {
     m_referenceY = referenceBottom(&m_referenceHeight);
@@ -287,22 +293,35 @@ void PEKeyboard::rememberPositions() {
 
 void PEKeyboard::slideContent(float panelHeight, float duration) {
   m_moveTarget->stopAllActions();
-  float r = 0;
-  float rh = 0;
-  float c = 0;
-  if (engine::Node* node = nodeAboveKeyboard()) {
-    r = node->getParent()->convertToWorldSpace(node->getPosition()).y;
-    rh = worldHeight(node);
-    c = r;
-  } else {
-    r = referenceBottom(&rh);
-    if (m_cursor != nullptr) c = m_cursor->getParent()->convertToWorldSpace(m_cursor->getPosition()).y;
-  }
-  const float ch = worldHeight(m_cursor);
-  const float v = (c - r) + m_referenceY + (m_referenceHeight - rh) - ch;
   const float top = m_hostLayer->convertToWorldSpace(engine::Vec2(0, panelHeight)).y;
-  const float shift = std::min(v - top, 0.0f);
-  const engine::Vec2 target = m_moveTarget->getParent()->convertToNodeSpace(m_startPosition - engine::Vec2(0, shift));
+  // The height at which the kept area's bottom would lie with the content at
+  // its starting place. A named node is a whole box holding the cursor: its
+  // own bottom edge rests on the panel. The label alone keeps a further
+  // cursor height of room below the cursor's line.
+  float v = 0;
+  if (engine::Node* node = nodeAboveKeyboard()) {
+    v = m_referenceY + (m_referenceHeight - worldHeight(node));
+  } else {
+    float rh = 0;
+    const float r = referenceBottom(&rh);
+    const float c =
+        m_cursor != nullptr ? m_cursor->getParent()->convertToWorldSpace(m_cursor->getPosition()).y : 0;
+    v = (c - r) + m_referenceY + (m_referenceHeight - rh) - worldHeight(m_cursor);
+  }
+  float rise = std::max(top - v, 0.0f);
+  // The rise never carries the cursor out of the top of the window: a kept
+  // area taller than the room above the panel shows its upper part, where
+  // the text is typed.
+  if (m_cursor != nullptr && m_cursor->getParent() != nullptr) {
+    const float moved =
+        m_moveTarget->getParent()->convertToWorldSpace(m_moveTarget->getPosition()).y - m_startPosition.y;
+    const float cursorTop = worldBottom(m_cursor) + worldHeight(m_cursor) - moved;
+    const float windowTop =
+        m_hostLayer->convertToWorldSpace(engine::Vec2(0, m_hostLayer->getContentSize().height)).y;
+    rise = std::min(rise, std::max(windowTop - cursorTop, 0.0f));
+  }
+  const engine::Vec2 target =
+      m_moveTarget->getParent()->convertToNodeSpace(m_startPosition + engine::Vec2(0, rise));
   m_moveTarget->runAction(engine::MoveTo::create(duration, target));
 }
 

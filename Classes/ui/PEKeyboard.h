@@ -104,6 +104,7 @@ class PEKeyboard : public engine::Layer, public engine::ui::EditBoxDelegate {
   void removeListeners();
   void releaseKey();
   float worldHeight(const engine::Node* node) const;
+  float worldBottom(const engine::Node* node) const;
   float referenceBottom(float* height) const;
   engine::Node* nodeAboveKeyboard() const;
   void textChanged();

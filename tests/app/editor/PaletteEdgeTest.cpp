@@ -15,6 +15,7 @@
 #include "blocks/PEBlockPickerLayer.h"
 #include "settings/Settings.h"
 #include "ui/PEButton.h"
+#include "ui/PELabel.h"
 #include "ui/PEScrollingLayer.h"
 
 namespace editortest {
@@ -179,6 +180,90 @@ TEST_P(PaletteEdgeTest, EveryBlockOfEveryTabLiesInsideThePalette) {
   ASSERT_LT(visibleRight(), first - 40) << "the pull tab does not narrow the palette";
   EXPECT_NEAR(visibleRight(), narrowed, 0.5f) << "the palette's edge is not under the finger";
   expectCanvasMeetsPalette("narrowed");
+}
+
+// Every tab title stands on one line inside its tab, right of its icon, at
+// the font scales a window can have (1, this window's automatic one, 2): by
+// the label's size, and by the title's ink read back from the tab's pixels.
+TEST_P(PaletteEdgeTest, EveryTabTitleStandsOnOneLineInsideItsTab) {
+  openShippedProject(10000300, "projects", true);
+  ASSERT_NE(editor, nullptr);
+  const float automatic = AppDelegate::autoFontScaleFactorFor(engine::Size(1280, 800), 1);
+  for (const float factor : {1.0f, automatic, 2.0f}) {
+    const std::string when = "font scale " + std::to_string(factor);
+    SCOPED_TRACE(when);
+    AppDelegate::getInstance()->setCurrentFontScaleFactor(factor);
+    closeScene();
+    openScene();
+    ASSERT_NE(editor, nullptr);
+    PECharacter* character = editor->findCharacter(10000304);
+    ASSERT_NE(character, nullptr);
+    tapInList(character);
+    settle();
+    PEBlockPickerLayer* palette = editor->getBlockPicker();
+    ASSERT_NE(palette, nullptr);
+    director->requestRedraw();
+    frames(2);
+    const Rect column = worldBox(palette->tabBar);
+    const float lineHeight = PELabel::measure(PELabel::create("Ag", 12)).height;
+    int checked = 0;
+    for (int category = PEBlock::INTERNAL; category <= PEBlock::MUSIC; ++category) {
+      PEButton* tab = palette->getTabButton(category);
+      if (tab == nullptr || tab->getNode() == nullptr) continue;
+      const std::string name = PEBlock::getCategoryName(category);
+      engine::Label* title = nullptr;
+      engine::Node* icon = nullptr;
+      for (engine::Node* child : tab->getNode()->getChildren()) {
+        if (auto* label = dynamic_cast<engine::Label*>(child)) {
+          title = label;
+        } else {
+          icon = child;
+        }
+      }
+      ASSERT_NE(title, nullptr) << name;
+      const Rect tabBox = worldBox(tab->getNode());
+      const Rect titleBox = worldBox(title);
+      EXPECT_EQ(title->getStringNumLines(), 1) << name << ": \"" << title->getString() << "\" breaks";
+      EXPECT_LE(titleBox.size.height, lineHeight + 0.5f) << name;
+      EXPECT_LE(titleBox.getMaxX(), tabBox.getMaxX() - 2) << name << " runs to the tab's edge";
+      if (icon != nullptr) {
+        EXPECT_GE(titleBox.getMinX(), worldBox(icon).getMaxX()) << name << " covers its icon";
+      }
+      EXPECT_GE(PELabel::getFontSize(title, true), 9) << name << " is shrunk past reading";
+      if (!column.containsPoint(Vec2(tabBox.getMidX(), tabBox.getMinY())) ||
+          !column.containsPoint(Vec2(tabBox.getMidX(), tabBox.getMaxY()))) {
+        continue;
+      }
+      // The title's ink: the dark pixels right of the icon in the tab's row,
+      // up to the blocks' margin beyond its edge.
+      const Vec2 topLeft = toPixels(Vec2(titleBox.getMinX(), tabBox.getMaxY()));
+      const Vec2 bottomRight = toPixels(Vec2(tabBox.getMaxX() + 6, tabBox.getMinY()));
+      int inkTop = 1 << 20;
+      int inkBottom = -1;
+      int inkRight = -1;
+      for (int y = static_cast<int>(topLeft.y) + 1; y < static_cast<int>(bottomRight.y) - 1; ++y) {
+        for (int x = static_cast<int>(topLeft.x); x < static_cast<int>(bottomRight.x); ++x) {
+          const uitest::Rgb c = pixel(x, frameHeight - 1 - y);
+          if (c.r < 0 || c.r > 110 || c.g > 110 || c.b > 110) continue;
+          inkTop = std::min(inkTop, y);
+          inkBottom = std::max(inkBottom, y);
+          inkRight = std::max(inkRight, x);
+        }
+      }
+      ASSERT_GE(inkBottom, 0) << name << ": no title drawn in its tab";
+      const float scale = view->getScaleY();
+      EXPECT_LE(static_cast<float>(inkBottom - inkTop + 1), lineHeight * scale)
+          << name << ": the title's ink spans " << inkBottom - inkTop + 1 << " pixels, more than a line of "
+          << lineHeight * scale;
+      EXPECT_LE(static_cast<float>(inkRight), toPixels(Vec2(tabBox.getMaxX(), 0)).x)
+          << name << ": the title's ink runs past its tab";
+      ++checked;
+    }
+    EXPECT_GE(checked, 8) << "tabs shown whole in the column";
+    screenshot(std::string("palette-tab-titles-") + GetParam().what + "-" +
+               std::to_string(static_cast<int>(factor * 10)));
+  }
+  AppDelegate::getInstance()->setCurrentFontScaleFactor(1.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Palettes, PaletteEdgeTest,

@@ -10,6 +10,7 @@
 #include "editor/PEProgramEditor.h"
 #include "editor/ProgrammingScene.h"
 #include "projects/PEProjectRef.h"
+#include "ui/PEKeyboard.h"
 
 namespace flowtest {
 namespace {
@@ -66,6 +67,21 @@ TEST_P(FirstStartFlowTest, ConsentTitleNicknameConfirmationLimitsHomeAndTheFirst
   ASSERT_TRUE(until([&] { return !keys().empty(); }, 5)) << "no keyboard\n" << report();
   frames(30);
   screenshot("keyboard");
+  // With the keyboard up the screen rises just enough: the box rests on the
+  // keyboard and the heading stays inside the window.
+  {
+    const PEKeyboard* keyboard = PEKeyboard::getCurrent();
+    ASSERT_TRUE(keyboard != nullptr && keyboard->getPanel() != nullptr);
+    const Shown panel = describe(keyboard->getPanel(), "panel");
+    const Shown heading = find("label", tr("Choose a nickname"));
+    const Shown field = find("input", tr("Nickname"));
+    ASSERT_TRUE(heading && field) << report();
+    EXPECT_GE(heading.top, 0) << "the heading is pushed out of the window";
+    EXPECT_LE(heading.top + heading.height, field.top) << "the heading runs into the box";
+    EXPECT_GE(field.top, 0) << "the box is pushed out of the window";
+    EXPECT_LE(field.top + field.height, panel.top + 1) << "the box is under the keyboard";
+    EXPECT_GE(field.top + field.height, panel.top - 8) << "the screen rose further than the box needs";
+  }
   // The keyboard of the language: letters in English, kana in Japanese.
   const std::vector<std::string> letters =
       japanese() ? std::vector<std::string>{"き", "た"} : std::vector<std::string>{"k", "i", "t", "a"};

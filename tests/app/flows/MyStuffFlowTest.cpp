@@ -17,6 +17,7 @@
 #include "support/StandInCamera.h"
 #include "support/TestEnvironment.h"
 #include "translation/I18nFormat.h"
+#include "ui/PEKeyboard.h"
 
 namespace flowtest {
 namespace {
@@ -131,9 +132,48 @@ class MyStuffFlowTest : public FlowTest {
     frames(10);
     return message;
   }
-  // The text box of the latest dialog box, emptied on the on-screen keyboard
-  // and given the keys' texts one by one; the keyboard's OK.
-  void typeInDialog(const std::vector<std::string>& typed, const std::string& shot) {
+  // While the keyboard is up, the latest dialog's text box and its OK stand
+  // inside the window above the keyboard; OK as it is shown then.
+  Shown expectBoxAndOkAboveKeyboard(const std::string& what) {
+    const PEKeyboard* keyboard = PEKeyboard::getCurrent();
+    if (keyboard == nullptr || keyboard->getPanel() == nullptr || dialogs().empty()) {
+      ADD_FAILURE() << what << ": no keyboard or no dialog\n" << report();
+      return {};
+    }
+    const Shown panel = describe(keyboard->getPanel(), "panel");
+    Shown box;
+    Shown ok;
+    for (const Shown& s : shownIn(dialogs().back())) {
+      if (s.kind == "input") box = s;
+      if (s.kind == "button" && s.text == "OK") ok = s;
+    }
+    if (!box || !ok) {
+      ADD_FAILURE() << what << ": no text box or no OK in the dialog\n" << report();
+      return {};
+    }
+    for (const Shown& s : {box, ok}) {
+      EXPECT_LE(s.top + s.height, panel.top + 1)
+          << what << ": the " << s.kind << " reaches " << s.top + s.height << ", under the keyboard at "
+          << panel.top;
+    }
+    EXPECT_GE(ok.top, 0) << what << ": OK is pushed out of the window";
+    // Where box and OK together are taller than the room above the keyboard
+    // (a description's box under the kana), the line typed on stays in view.
+    const Shown cursor = describe(PEKeyboard::getCurrentCursor(), "cursor");
+    if (ok.top + ok.height - box.top <= panel.top + 1) {
+      EXPECT_GE(box.top, 0) << what << ": the box is pushed out of the window";
+    } else {
+      EXPECT_GE(cursor.top, 0) << what << ": the cursor is pushed out of the window";
+    }
+    return ok;
+  }
+  // The text box of the latest dialog box on the on-screen keyboard: emptied
+  // and given the keys' texts one by one (with no keys its text stays). The
+  // box and OK are checked in view above the keyboard; then the keyboard
+  // goes with its own OK, or with a click on the dialog's OK, the first tap
+  // above it, which only closes it.
+  void typeInDialog(const std::vector<std::string>& typed, const std::string& shot,
+                    bool closeOnDialogOk = false) {
     Shown box;
     for (const Shown& s : shownIn(dialogs().empty() ? nullptr : dialogs().back())) {
       if (s.kind == "input") box = s;
@@ -143,21 +183,32 @@ class MyStuffFlowTest : public FlowTest {
     ASSERT_TRUE(until([&] { return !keys().empty(); }, 5)) << "no keyboard\n" << report();
     frames(20);
     auto* input = static_cast<PEInputBox*>(box.node);
-    for (int i = 0; i < 80 && !input->getText().empty(); ++i) {
+    for (int i = 0; i < 80 && !typed.empty() && !input->getText().empty(); ++i) {
       const Shown erase = keyOfKind(PEKeyboardButton::DELETE);
       ASSERT_TRUE(erase) << "no delete key\n" << report();
       click(erase);
     }
-    ASSERT_EQ(input->getText(), "") << "the delete key does not empty the box";
+    if (!typed.empty()) {
+      ASSERT_EQ(input->getText(), "") << "the delete key does not empty the box";
+    }
     for (const std::string& key : typed) {
       click("key", key);
       if (HasFatalFailure()) return;
     }
     frames(5);
     screenshot(shot);
-    click("key", tr("OK"));
+    const std::string entered = input->getText();
+    const Shown ok = expectBoxAndOkAboveKeyboard(shot);
+    if (closeOnDialogOk && ok) {
+      ASSERT_TRUE(inWindow(ok.centre())) << "OK lies outside the window";
+      click(ok);
+    } else {
+      click("key", tr("OK"));
+    }
     ASSERT_TRUE(until([&] { return keys().empty(); }, 5)) << report();
     frames(10);
+    EXPECT_EQ(input->getText(), entered) << "closing the keyboard changed the entry";
+    EXPECT_FALSE(dialogs().empty()) << "closing the keyboard closed the dialog";
   }
 
   // The work left by the editor's back button, for the list named.
@@ -223,7 +274,7 @@ TEST_P(MyStuffFlowTest, RenameCopyExportRemoveAndRestoreFromTheWorksMenu) {
   for (const std::string& key : keys) title += key;
   choose(first, tr("Edit title"), "menu");
   if (HasFatalFailure()) return;
-  typeInDialog(keys, "title-typed");
+  typeInDialog(keys, "title-typed", true);
   if (HasFatalFailure()) return;
   press(tr("OK"));
   if (HasFatalFailure()) return;
@@ -304,6 +355,16 @@ TEST_P(MyStuffFlowTest, RenameCopyExportRemoveAndRestoreFromTheWorksMenu) {
   EXPECT_EQ(listFile().find("\"" + remix + "\""), std::string::npos)
       << "the remix is still in the list's file";
   screenshot("after-delete");
+
+  // The level adjusted from its dialog, OK tapped through the window while
+  // the keyboard is up.
+  choose(title, tr("Adjust level"));
+  if (HasFatalFailure()) return;
+  typeInDialog({}, "level-keyboard", true);
+  if (HasFatalFailure()) return;
+  press("OK");
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(done(tr("Adjust level"), "level-done"), oneLine(tr("Adjust level: done") + "\n" + title));
 
   // A backup, a description written after it, and the backup brought back:
   // the description is gone again.

@@ -94,6 +94,54 @@ TEST_F(DialogHelperTest, ButtonRowWidthsGapsAndAtMostTenButtons) {
   EXPECT_NEAR(row[1]->getPositionX() - row[0]->getPositionX() - row[0]->getContentSize().width, 7, 1e-2);
 }
 
+// A done dialog's message, of one line or two, in English or Japanese, stands
+// in the middle of the room between the title bar and the button row, a
+// margin clear of the buttons.
+TEST_F(DialogHelperTest, TheMessageStandsCentredAboveTheButtonsAMarginClearOfThem) {
+  struct Case {
+    const char* what;
+    float width;
+    float ts;
+    float ms;
+    const char* title;
+    const char* message;
+    std::vector<std::string> buttons;
+  };
+  const Case cases[] = {
+      {"remix-done", 400, 26, 20, "Remix", "Remix: done\nMy stuff > Remix of kite", {"OK"}},
+      {"send-done-ja", 400, 26, 20, "おくる", "おくる: かんりょう\nたこ", {"OK"}},
+      {"short-form", 300, 16, 14, "Send", "Send: done\nkite", {"OK"}},
+      {"one-line-two-buttons", 400, 24, 20, "Delete", "Delete this work?", {"Yes", "No"}},
+      {"no-title", 300, 16, 14, "", "Saved\nkite", {"OK"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(screen->beginDialog(c.width, c.title, c.ts, c.message, c.ms, 0, record, c.buttons));
+    PEDialogBox* box = screen->dialogBox;
+    ASSERT_NE(box->messageLabel, nullptr);
+    frames(2);
+    const auto world = [](const engine::Node* node) {
+      const engine::Rect b = node->getBoundingBox();
+      const Vec2 low = node->getParent()->convertToWorldSpace(b.origin);
+      const Vec2 high = node->getParent()->convertToWorldSpace(Vec2(b.getMaxX(), b.getMaxY()));
+      return engine::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+    };
+    const engine::Rect message = world(box->messageLabel);
+    const engine::Rect body = world(box->bodyFrame);
+    float buttonsTop = 0;
+    for (const PEButton* button : buttons(box)) buttonsTop = std::max(buttonsTop, world(button).getMaxY());
+    const float above = body.getMaxY() - message.getMaxY();
+    const float below = message.getMinY() - buttonsTop;
+    EXPECT_GE(below, box->margin - 0.5f) << "the message comes within " << below << " of the buttons";
+    EXPECT_NEAR(above, below, 1) << "the message is not in the middle of the room above the buttons";
+    if (box->titleFrame != nullptr) {
+      EXPECT_LE(message.getMaxY(), world(box->titleFrame).getMinY());
+    }
+    screenshot(std::string("dialog-helper-message-") + c.what);
+    screen->endDialog();
+  }
+}
+
 TEST_F(DialogHelperTest, AWeakHandleExpiresWithItsHelper) {
   std::weak_ptr<PEDialogHelper> handle = screen->getWeakHandle();
   ASSERT_FALSE(handle.expired());

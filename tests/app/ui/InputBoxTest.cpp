@@ -101,6 +101,72 @@ TEST_F(InputBoxTest, TheTextScrollsSoTheCursorStaysFivePointsInside) {
   EXPECT_EQ(box->getPlaceholderLabel()->getParent(), box->getScrollingArea());
 }
 
+// The keyboard lifts the content just enough for the area the box names to
+// rest on its panel: by default the box's text area, or a larger area a
+// dialog names so that its OK stays in view as well. An area taller than the
+// room above the panel rises no further than keeps the cursor in the window;
+// one already clear of the panel does not move.
+TEST_F(InputBoxTest, TheContentRisesUntilTheNamedAreaRestsOnTheKeyboard) {
+  struct Case {
+    const char* what;
+    float boxY;         // the box's bottom at the start
+    float areaBelow;    // how far the named area reaches below the box; < 0: the box's own
+    float areaHeight;   // the named area's height when it is not the box's own
+    const char* rests;  // "area": its bottom on the panel; "cursor": the cursor at the top; "none"
+  };
+  const Case cases[] = {
+      {"own-area", 40, -1, 0, "area"},
+      {"area-with-an-ok-below", 120, 90, 170, "area"},
+      {"area-taller-than-the-room", 250, 240, 320, "cursor"},
+      {"clear-of-the-panel", 300, -1, 0, "none"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    content->setPosition(0, 0);
+    PEInputBox* box = makeBox("", Size(300, 60));
+    box->setPosition(100, c.boxY);
+    engine::Node* area = box->getScrollingArea();
+    const bool named = c.areaBelow >= 0;
+    if (named) {
+      area = engine::Node::create();
+      area->setContentSize(Size(400, c.areaHeight));
+      area->setPosition(50, c.boxY - c.areaBelow);
+      content->addChild(area);
+      box->visibleArea = area;
+    }
+    frame();
+    box->openKeyboard();
+    frames(10);
+    PEKeyboard* keyboard = PEKeyboard::getCurrent();
+    ASSERT_NE(keyboard, nullptr);
+    ASSERT_NE(keyboard->getPanel(), nullptr);
+    const engine::Layer* panel = keyboard->getPanel();
+    const float panelTop = panel->convertToWorldSpace(Vec2(0, panel->getContentSize().height)).y;
+    const float areaBottom = area->getParent()->convertToWorldSpace(area->getPosition()).y;
+    const engine::Node* cursor = PEKeyboard::getCurrentCursor();
+    ASSERT_NE(cursor, nullptr);
+    const engine::Rect caret = cursor->getBoundingBox();
+    const float cursorTop = cursor->getParent()->convertToWorldSpace(Vec2(0, caret.getMaxY())).y;
+    const std::string rests = c.rests;
+    if (rests == "area") {
+      EXPECT_NEAR(areaBottom, panelTop, 1) << "the content rose " << content->getPositionY();
+    } else if (rests == "cursor") {
+      EXPECT_LT(areaBottom, panelTop - 1);
+      EXPECT_NEAR(cursorTop, kHeight, 1) << "the content rose " << content->getPositionY();
+    } else {
+      EXPECT_FLOAT_EQ(content->getPositionY(), 0);
+    }
+    EXPECT_LE(cursorTop, kHeight + 0.5f) << "the cursor left the window";
+    EXPECT_GE(cursorTop, panelTop) << "the cursor is under the keyboard";
+    screenshot(std::string("input-box-rise-") + c.what);
+    PEKeyboard::dismissCurrent(0);
+    frames(2);
+    EXPECT_FLOAT_EQ(content->getPositionY(), 0) << "the content does not come back down";
+    if (named) area->removeFromParent();
+    box->removeFromParent();
+  }
+}
+
 TEST_F(InputBoxTest, AMultiLineBoxScrollsVertically) {
   PEInputBox* box = makeBox("a", Size(200, 60));
   box->keyboardKind = PEKeyboard::kMultiLine;

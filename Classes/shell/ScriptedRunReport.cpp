@@ -132,7 +132,8 @@ bool ScriptedRunReport::installFromEnvironment() {
           last = now;
           const engine::Director* director = engine::Director::getInstance();
           writeFrameReport(path, "frames " + std::to_string(director->getTotalFrames()) + " " +
-                                     std::to_string(director->getDrawnFrames()) + "\n");
+                                     std::to_string(director->getDrawnFrames()) + " " +
+                                     std::to_string(director->getVisitedFrames()) + "\n");
         });
   }
   const char* variable = std::getenv("HALCY_SCENE_REPORT");

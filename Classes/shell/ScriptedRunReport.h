@@ -7,8 +7,9 @@
 // has changed. Without the variable nothing is installed. Main thread only.
 //
 // When HALCY_FRAME_REPORT names a file, it is rewritten at most four times a
-// second with one line, "frames <frames run> <frames drawn>", so a driver can
-// tell the frame rate and how many frames were drawn.
+// second with one line, "frames <frames run> <frames drawn> <frames visited>",
+// so a driver can tell the frame rate and how many frames were drawn and how
+// many had their scene visited.
 //
 // The scene report's lines:
 //   scene <class name of the running screen, "(none)" between screens>

@@ -12,6 +12,7 @@
 #include "engine/2d/BlendProtocol.h"
 #include "engine/2d/Layer.h"
 #include "engine/base/Color.h"
+#include "engine/base/SceneChanges.h"
 #include "engine/renderer/CustomCommand.h"
 #include "engine/renderer/backend/UniformLocation.h"
 
@@ -47,7 +48,10 @@ class LayerColor : public Layer, public BlendProtocol {
   void updateColor() override;
 
   const BlendFunc& getBlendFunc() const override { return _blendFunc; }
-  void setBlendFunc(const BlendFunc& blendFunc) override { _blendFunc = blendFunc; }
+  void setBlendFunc(const BlendFunc& blendFunc) override {
+    _blendFunc = blendFunc;
+    noteSceneChanged();
+  }
 
   void updateVertexBuffer();
 

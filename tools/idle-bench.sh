@@ -2,7 +2,7 @@
 # Runs the application's idle benchmark (bench_app_idle) against two builds of
 # the application, alternating (old, new, old, new ...) so that both see the
 # same load, and prints per screen the CPU time of the whole process and of its
-# main thread per wall second, the frames run and drawn per second, the
+# main thread per wall second, the frames run, drawn and visited per second, the
 # main thread's time per frame and the draw calls and vertices of the last
 # frame drawn (where the build reports them), with the ratio new / old of the process's
 # cores. Figures on a shared machine are noisy: compare within one run, and
@@ -81,8 +81,8 @@ def figure(runs, key):
 def show(value, digits=3):
     return "-" if value is None else f"{value:.{digits}f}"
 
-print(f"{'screen':<28} {'side':<4} {'cores':>7} {'main':>7} {'frames/s':>9} {'drawn/s':>8} {'main ms/frame':>14} "
-      f"{'draws':>6} {'vertices':>9}")
+print(f"{'screen':<28} {'side':<4} {'cores':>7} {'main':>7} {'frames/s':>9} {'drawn/s':>8} {'visited/s':>10} "
+      f"{'main ms/frame':>14} {'draws':>6} {'vertices':>9}")
 for name, sides in rows.items():
     for side in ("old", "new"):
         runs = sides.get(side, [])
@@ -92,6 +92,7 @@ for name, sides in rows.items():
             continue
         print(f"{name:<28} {side:<4} {show(figure(runs, 'cores')):>7} {show(figure(runs, 'main_cores')):>7} "
               f"{show(figure(runs, 'frames_per_s'), 1):>9} {show(figure(runs, 'drawn_per_s'), 1):>8} "
+              f"{show(figure(runs, 'visited_per_s'), 1):>10} "
               f"{show(figure(runs, 'main_ms_per_frame'), 2):>14} {show(figure(runs, 'draw_calls'), 0):>6} "
               f"{show(figure(runs, 'vertices'), 0):>9}")
     old, new = figure(sides.get("old", []), "cores"), figure(sides.get("new", []), "cores")

@@ -94,12 +94,12 @@ void PEProgramEditor::saveThumbnailAsync(bool finish) {
   if (_nameNode) _nameNode->setVisible(false);
   for (PEInstance* instance : PEInstance::getLiveInstances()) instance->setOutlineVisible(false);
   _scene->setCaptureMode(true);
-  if (stage) stage->clippingEnabled = false;
+  if (stage) stage->setClippingEnabled(false);
   std::weak_ptr<PEProgramEditor*> token = _liveToken;
   _scene->capture([this, token, finish](engine::RenderTexture* texture) {
     if (!token.lock()) return;
     _scene->setCaptureMode(false);
-    if (stage) stage->clippingEnabled = true;
+    if (stage) stage->setClippingEnabled(true);
     // Without a picture the old thumbnail stays; the editor still closes.
     if (texture == nullptr || stage == nullptr) {
       if (finish) finishScene();

@@ -84,7 +84,7 @@ void PEProgramHelper::runCaptureImage() {
   // The whole stage is drawn, also what its frame would cut off.
   if (programming) {
     programming->setCaptureMode(true);
-    if (PEStage* stage = programming->getStage()) stage->clippingEnabled = false;
+    if (PEStage* stage = programming->getStage()) stage->setClippingEnabled(false);
   }
   std::weak_ptr<int> alive = _lifetime;
   scene->capture([this, alive](engine::RenderTexture* texture) {
@@ -96,7 +96,7 @@ void PEProgramHelper::runCaptureImage() {
 void PEProgramHelper::finishCapture(engine::RenderTexture* texture) {
   if (ProgrammingScene* programming = ProgrammingScene::sharedObject()) {
     programming->setCaptureMode(false);
-    if (PEStage* stage = programming->getStage()) stage->clippingEnabled = true;
+    if (PEStage* stage = programming->getStage()) stage->setClippingEnabled(true);
   }
   if (texture) {
     texture->retain();

@@ -129,6 +129,7 @@ bool ScriptedRunReport::installFromEnvironment() {
           // second would cost more than the frames at rest.
           platform::replaceFileUnflushed(path, "frames " + std::to_string(director->getTotalFrames()) + " " +
                                                    std::to_string(director->getDrawnFrames()) + " " +
+                                                   std::to_string(director->getVisitedFrames()) + " " +
                                                    std::to_string(batches) + " " + std::to_string(vertices) + "\n");
         });
   }

@@ -7,9 +7,10 @@
 // has changed. Without the variable nothing is installed. Main thread only.
 //
 // When HALCY_FRAME_REPORT names a file, it is rewritten at most four times a
-// second with one line, "frames <frames run> <frames drawn> <draw calls>
-// <vertices>", so a driver can tell the frame rate, how many frames were drawn
-// and what the last frame drawn cost the renderer.
+// second with one line, "frames <frames run> <frames drawn> <frames visited>
+// <draw calls> <vertices>", so a driver can tell the frame rate, how many
+// frames were drawn, how many had their scene visited and what the last frame
+// drawn cost the renderer.
 //
 // The scene report's lines:
 //   scene <class name of the running screen, "(none)" between screens>

@@ -56,20 +56,35 @@ PEStage::~PEStage() {
   // Releasing may destroy an instance, which must not find itself in the set.
   std::set<PEInstance*> instances;
   instances.swap(_instances);
+  noteInstancesChanged();
   for (PEInstance* instance : instances) instance->release();
   PEInstance::forgetStage(this);
   if (currentStage == this) currentStage = nullptr;
 }
 
 void PEStage::update(float /*dt*/) {
-  // Posting and pose changes may add or remove instances: walk a copy.
-  std::vector<PEInstance*> instances(_instances.begin(), _instances.end());
+  // Posting and pose changes may add or remove instances: the walk goes over
+  // the instances as they were when it began, kept in order between changes,
+  // and once the set changed on the way skips those no longer in it.
+  if (_walkedInstancesStale || _walkedInstances.size() != _instances.size()) {
+    _walkedInstances.assign(_instances.begin(), _instances.end());
+    _walkedInstancesStale = false;
+  }
+  std::vector<PEInstance*> instances = std::move(_walkedInstances);
+  _walkedInstances.clear();
+  const uint64_t changes = _instanceChanges;
   for (PEInstance* instance : instances) {
-    if (!hasInstance(instance)) continue;
+    if (_instanceChanges != changes && !hasInstance(instance)) continue;
     PECharacter* character = instance->getCharacter();
     if (_running && !instance->contactSet.empty() && character && character->getHitStayListenerCount() > 0)
       PEListenerManager::getInstance()->postEvent("~onHitStay", instance, {});
     instance->stepPose();
+  }
+  // Kept for the next walk unless the set changed meanwhile.
+  if (_instanceChanges == changes && !_walkedInstancesStale) {
+    _walkedInstances = std::move(instances);
+  } else {
+    _walkedInstancesStale = true;
   }
 }
 
@@ -113,12 +128,14 @@ void PEStage::dismissAsk() {
 
 void PEStage::addInstance(PEInstance* instance) {
   if (!instance || !_instances.insert(instance).second) return;
+  noteInstancesChanged();
   instance->attachSprite(_spriteLayer);
   instance->retain();
 }
 
 void PEStage::removeInstance(PEInstance* instance) {
   if (!instance || _instances.erase(instance) == 0) return;
+  noteInstancesChanged();
   instance->attachSprite(nullptr);
   instance->release();
 }

@@ -135,8 +135,18 @@ class PEStage : public PEClippingLayer {
   static bool isLayoutMode();
   static bool isLocked();
 
+  void noteInstancesChanged() {
+    ++_instanceChanges;
+    _walkedInstancesStale = true;
+  }
+
   PEInstance* _backdropInstance = nullptr;
   std::set<PEInstance*> _instances;
+  // The instances in the set's order, for the per-frame walk; rebuilt after
+  // the set changed. The count of changes tells a walk that one happened.
+  std::vector<PEInstance*> _walkedInstances;
+  bool _walkedInstancesStale = true;
+  uint64_t _instanceChanges = 0;
   engine::Layer* _rootLayer;
   engine::Node* _spriteLayer = nullptr;
   engine::Node* _backdropLayer = nullptr;

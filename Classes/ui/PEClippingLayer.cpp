@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/Director.h"
+#include "engine/base/SceneChanges.h"
 #include "engine/platform/GLView.h"
 #include "engine/renderer/Renderer.h"
 
@@ -16,8 +17,14 @@ PEClippingLayer* PEClippingLayer::create() {
   return layer;
 }
 
+void PEClippingLayer::setClippingEnabled(bool enabled) {
+  if (enabled == clippingEnabled_) return;
+  clippingEnabled_ = enabled;
+  engine::noteSceneChanged();
+}
+
 void PEClippingLayer::visit(engine::Renderer* renderer, const engine::Mat4& parentTransform, uint32_t parentFlags) {
-  if (!clippingEnabled) {
+  if (!clippingEnabled_) {
     Layer::visit(renderer, parentTransform, parentFlags);
     return;
   }

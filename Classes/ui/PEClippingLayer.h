@@ -20,7 +20,8 @@ class PEClippingLayer : public engine::Layer {
   const engine::Rect& getClipRect() const { return clipRect_; }
 
   // Off: the layer draws like a plain layer (image captures switch it off).
-  bool clippingEnabled = true;
+  void setClippingEnabled(bool enabled);
+  bool isClippingEnabled() const { return clippingEnabled_; }
 
   // Whether the point, given in the coordinates of the layer's parent, lies in
   // the layer's bounding box.
@@ -33,6 +34,7 @@ class PEClippingLayer : public engine::Layer {
   void onBeforeVisit();
   void onAfterVisit();
 
+  bool clippingEnabled_ = true;
   engine::Rect clipRect_;
   bool scissorWasOn_ = false;
   engine::Rect outerRect_;

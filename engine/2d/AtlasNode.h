@@ -12,6 +12,7 @@
 
 #include "engine/2d/Node.h"
 #include "engine/2d/TextureProtocol.h"
+#include "engine/base/SceneChanges.h"
 #include "engine/renderer/QuadCommand.h"
 #include "engine/renderer/backend/UniformLocation.h"
 
@@ -41,14 +42,20 @@ class AtlasNode : public Node, public TextureProtocol {
   Texture2D* getTexture() const override;
   // The item counts are not recomputed.
   void setTexture(Texture2D* texture) override;
-  void setBlendFunc(const BlendFunc& blendFunc) override { _blendFunc = blendFunc; }
+  void setBlendFunc(const BlendFunc& blendFunc) override {
+    _blendFunc = blendFunc;
+    noteSceneChanged();
+  }
   const BlendFunc& getBlendFunc() const override { return _blendFunc; }
 
   TextureAtlas* getTextureAtlas() const { return _textureAtlas; }
   // Retained.
   void setTextureAtlas(TextureAtlas* textureAtlas);
   ssize_t getQuadsToDraw() const { return _quadsToDraw; }
-  void setQuadsToDraw(ssize_t quadsToDraw) { _quadsToDraw = quadsToDraw; }
+  void setQuadsToDraw(ssize_t quadsToDraw) {
+    _quadsToDraw = quadsToDraw;
+    noteSceneChanged();
+  }
   // Measure the texture in pixels rather than points at the next item count.
   void setIgnoreContentScaleFactor(bool ignore) { _ignoreContentScaleFactor = ignore; }
 

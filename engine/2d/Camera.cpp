@@ -6,6 +6,7 @@
 
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
+#include "engine/base/SceneChanges.h"
 #include "engine/math/Vec4.h"
 #include "engine/renderer/Renderer.h"
 
@@ -62,6 +63,7 @@ Camera::~Camera() {
 void Camera::markProjectionChanged() {
   _viewProjectionDirty = true;
   _frustumDirty = true;
+  noteSceneChanged();
 }
 
 bool Camera::initDefault() {
@@ -113,6 +115,7 @@ void Camera::setAdditionalProjection(const Mat4& mat) {
   // Only the view-projection depends on the projection; forcing it here keeps
   // it in step with the new projection.
   _viewProjectionDirty = true;
+  noteSceneChanged();
   getViewProjectionMatrix();
 }
 
@@ -124,6 +127,7 @@ const Mat4& Camera::getViewMatrix() const {
   if (std::memcmp(viewInv.m, _viewInv.m, sizeof viewInv.m) != 0) {
     _viewProjectionDirty = true;
     _frustumDirty = true;
+    noteSceneChanged();
     _viewInv = viewInv;
     _view = viewInv.getInversed();
   }

@@ -7,6 +7,7 @@
 #include "engine/2d/Autoreleased.h"
 #include "engine/2d/NodeProgramState.h"
 #include "engine/base/Director.h"
+#include "engine/base/SceneChanges.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/backend/ProgramState.h"
 #include "engine/renderer/backend/ProgramType.h"
@@ -79,6 +80,7 @@ void DrawNode::append(VertexArray& array, const V2F_C4B_T2F* vertices, int n) {
 }
 
 void DrawNode::clear() {
+  noteSceneChanged();
   for (VertexArray* array : {&_triangles, &_points, &_lines}) {
     array->count = 0;
     array->command.setVertexDrawInfo(0, 0);

@@ -14,6 +14,7 @@
 
 #include "engine/2d/Node.h"
 #include "engine/base/BlendFunc.h"
+#include "engine/base/SceneChanges.h"
 #include "engine/base/VertexTypes.h"
 #include "engine/renderer/CustomCommand.h"
 #include "engine/renderer/backend/UniformLocation.h"
@@ -85,11 +86,20 @@ class DrawNode : public Node {
   void clear();
 
   const BlendFunc& getBlendFunc() const { return _blendFunc; }
-  void setBlendFunc(const BlendFunc& blendFunc) { _blendFunc = blendFunc; }
-  void setLineWidth(float lineWidth) { _lineWidth = lineWidth; }
+  void setBlendFunc(const BlendFunc& blendFunc) {
+    _blendFunc = blendFunc;
+    noteSceneChanged();
+  }
+  void setLineWidth(float lineWidth) {
+    _lineWidth = lineWidth;
+    noteSceneChanged();
+  }
   float getLineWidth() const { return _lineWidth; }
   // An isolated node ignores its ancestors' transforms.
-  void setIsolated(bool isolated) { _isolated = isolated; }
+  void setIsolated(bool isolated) {
+    _isolated = isolated;
+    noteSceneChanged();
+  }
   bool isIsolated() const { return _isolated; }
 
   void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;

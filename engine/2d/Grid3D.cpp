@@ -6,6 +6,7 @@
 
 #include "engine/2d/Autoreleased.h"
 #include "engine/base/Director.h"
+#include "engine/base/SceneChanges.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
 
@@ -61,6 +62,7 @@ Vec3 Grid3D::getOriginalVertex(const Vec2& position) const {
 }
 
 void Grid3D::setVertex(const Vec2& position, const Vec3& vertex) {
+  noteSceneChanged();
   float* v = _vertices + indexOf(position) * 3;
   v[0] = vertex.x;
   v[1] = vertex.y;

@@ -7,6 +7,7 @@
 #include "engine/2d/NodeProgramState.h"
 #include "engine/2d/RenderTargetTexture.h"
 #include "engine/base/Director.h"
+#include "engine/base/SceneChanges.h"
 #include "engine/base/Utils.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
@@ -76,6 +77,7 @@ bool GridBase::initWithSize(const Size& gridSize, Texture2D* texture, bool flipp
 }
 
 void GridBase::setActive(bool active) {
+  if (active != _active) noteSceneChanged();
   _active = active;
   if (!active) {
     Director* director = Director::getInstance();
@@ -85,6 +87,7 @@ void GridBase::setActive(bool active) {
 
 void GridBase::setTextureFlipped(bool flipped) {
   if (_isTextureFlipped == flipped) return;
+  noteSceneChanged();
   _isTextureFlipped = flipped;
   calculateVertexPoints();
 }

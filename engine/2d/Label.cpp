@@ -15,6 +15,7 @@
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
+#include "engine/base/SceneChanges.h"
 #include "engine/base/StringUtils.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/Texture2D.h"
@@ -329,7 +330,7 @@ void Label::setFontAtlas(FontAtlas* atlas, bool distanceField, bool useA8Shader)
   }
   if (_fontAtlas != nullptr) {
     _lineHeight = _fontAtlas->getLineHeight();
-    _contentDirty = true;
+    markContentDirty();
     _systemFontDirty = false;
   }
   _useDistanceField = distanceField;
@@ -345,6 +346,7 @@ void Label::setSystemFontName(const std::string& font) {
   _systemFont = font;
   _currentLabelType = LabelType::STRING_TEXTURE;
   _systemFontDirty = true;
+  noteSceneChanged();
 }
 
 void Label::setSystemFontSize(float fontSize) {
@@ -352,23 +354,34 @@ void Label::setSystemFontSize(float fontSize) {
   _systemFontSize = _originalFontSize = fontSize;
   _currentLabelType = LabelType::STRING_TEXTURE;
   _systemFontDirty = true;
+  noteSceneChanged();
 }
 
 void Label::setString(const std::string& text) {
   if (text == _utf8Text) return;
   _utf8Text = text;
-  _contentDirty = true;
+  markContentDirty();
   std::u32string utf32;
   if (StringUtils::UTF8ToUTF32(_utf8Text, utf32)) _utf32Text = utf32;
 }
 
+void Label::markContentDirty() {
+  _contentDirty = true;
+  noteSceneChanged();
+}
+
 void Label::setTextColor(const Color4B& color) {
-  if (_currentLabelType == LabelType::STRING_TEXTURE && _textColor != color) _contentDirty = true;
+  if (_textColor != color) {
+    // A system-font text bakes its colour into the texture; the others draw it as a uniform.
+    if (_currentLabelType == LabelType::STRING_TEXTURE) markContentDirty();
+    noteSceneChanged();
+  }
   _textColor = color;
   _textColorF = toColor4F(color);
 }
 
 void Label::setBlendFunc(const BlendFunc& blendFunc) {
+  if (blendFunc != _blendFunc) noteSceneChanged();
   _blendFunc = blendFunc;
   _blendFuncDirty = true;
   if (_textSprite != nullptr) {
@@ -380,6 +393,7 @@ void Label::setBlendFunc(const BlendFunc& blendFunc) {
 // ---- Effects ----
 
 void Label::enableShadow(const Color4B& shadowColor, const Size& offset, int /*blurRadius*/) {
+  noteSceneChanged();
   _shadowDirty = _shadowEnabled = true;
   _shadowOffset = offset;
   _shadowColor3B = Color3B(shadowColor.r, shadowColor.g, shadowColor.b);
@@ -406,6 +420,7 @@ void Label::enableShadow(const Color4B& shadowColor, const Size& offset, int /*b
 
 void Label::enableOutline(const Color4B& outlineColor, int outlineSize) {
   if (outlineSize < 1 && _currLabelEffect != LabelEffect::OUTLINE) return;
+  noteSceneChanged();
   if (_currentLabelType == LabelType::TTF) {
     _effectColorF = toColor4F(outlineColor);
     if (outlineSize > 0 && _fontConfig.outlineSize != outlineSize) {
@@ -418,19 +433,20 @@ void Label::enableOutline(const Color4B& outlineColor, int outlineSize) {
     if (colorF == _effectColorF && static_cast<float>(outlineSize) == _outlineSize) return;
     _effectColorF = colorF;
     _currLabelEffect = LabelEffect::OUTLINE;
-    _contentDirty = true;
+    markContentDirty();
   }
   _outlineSize = static_cast<float>(outlineSize);
 }
 
 void Label::enableGlow(const Color4B& glowColor) {
   if (_currentLabelType != LabelType::TTF) return;
+  noteSceneChanged();
   if (!_fontConfig.distanceField) {
     TTFConfig config = _fontConfig;
     config.outlineSize = 0;
     config.distanceField = true;
     setTTFConfig(config);
-    _contentDirty = true;
+    markContentDirty();
   }
   _currLabelEffect = LabelEffect::GLOW;
   _effectColorF = toColor4F(glowColor);
@@ -445,7 +461,7 @@ void Label::enableBold() {
   enableShadow(Color4B::WHITE, Size(0.9f, 0.0f), 0);
   if (_currentLabelType != LabelType::STRING_TEXTURE) {
     _additionalKerning += 1.0f;
-    _contentDirty = true;
+    markContentDirty();
   }
   _boldOn = true;
 }
@@ -454,7 +470,7 @@ void Label::enableUnderline() {
   if (_underlineNode != nullptr) return;
   _underlineNode = DrawNode::create(2.0f);
   addChild(_underlineNode, 100000);
-  _contentDirty = true;
+  markContentDirty();
 }
 
 void Label::enableStrikethrough() {
@@ -466,6 +482,7 @@ void Label::enableStrikethrough() {
 void Label::disableEffect() { disableEffect(LabelEffect::ALL); }
 
 void Label::disableEffect(LabelEffect effect) {
+  noteSceneChanged();
   switch (effect) {
     case LabelEffect::OUTLINE:
       if (_currLabelEffect != LabelEffect::OUTLINE) break;
@@ -475,7 +492,7 @@ void Label::disableEffect(LabelEffect effect) {
         setTTFConfig(config);
       }
       _currLabelEffect = LabelEffect::NORMAL;
-      _contentDirty = true;
+      markContentDirty();
       break;
     case LabelEffect::SHADOW:
       if (!_shadowEnabled) break;
@@ -755,11 +772,12 @@ void Label::updateDisplayedColor(const Color3B& parentColor) {
   if (_shadowNode != nullptr) _shadowNode->updateDisplayedColor(_displayedColor);
   for (auto& [index, letter] : _letters) letter->updateDisplayedColor(_displayedColor);
   // The underline carries the text colour in its vertices.
-  if (_underlineNode != nullptr) _contentDirty = true;
+  if (_underlineNode != nullptr) markContentDirty();
 }
 
 void Label::setOpacityModifyRGB(bool isOpacityModifyRGB) {
   if (isOpacityModifyRGB == _isOpacityModifyRGB) return;
+  noteSceneChanged();
   _isOpacityModifyRGB = isOpacityModifyRGB;
   updateColor();
 }

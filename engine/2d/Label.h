@@ -243,6 +243,8 @@ class Label : public Node, public LabelProtocol, public BlendProtocol {
   void updateBlendState();
   void updateBuffer(TextureAtlas* textureAtlas, CustomCommand& command);
   void setUniformLocations();
+  // The text is laid out again in the next visit, which must happen.
+  void markContentDirty();
 
   // Kind and text.
   LabelType _currentLabelType = LabelType::STRING_TEXTURE;

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "engine/base/Director.h"
+#include "engine/base/SceneChanges.h"
 #include "engine/base/Value.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/Texture2D.h"
@@ -100,6 +101,7 @@ void LabelAtlas::updateAtlasValues() {
 
   const Color4B color(_displayedColor.r, _displayedColor.g, _displayedColor.b, _displayedOpacity);
   V3F_C4B_T2F_Quad* quads = _textureAtlas->getQuads();
+  noteSceneChanged();
   const size_t length = _string.size();
   for (size_t i = 0; i < length; ++i) {
     // Bytes below the first character wrap round to cells far into the map.
@@ -137,6 +139,7 @@ void LabelAtlas::updateColor() {
     color.b = static_cast<uint8_t>(color.b * _displayedOpacity / 255.0f);
   }
   V3F_C4B_T2F_Quad* quads = _textureAtlas->getQuads();
+  noteSceneChanged();
   const auto count = static_cast<int64_t>(_string.size());
   for (int64_t i = 0; i < count && i < _textureAtlas->getCapacity(); ++i) {
     quads[i].bl.colors = quads[i].br.colors = quads[i].tl.colors = quads[i].tr.colors = color;

@@ -9,6 +9,7 @@
 #include "engine/2d/Sprite.h"
 #include "engine/2d/SpriteBatchNode.h"
 #include "engine/base/Director.h"
+#include "engine/base/SceneChanges.h"
 #include "engine/base/StringUtils.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureAtlas.h"
@@ -29,34 +30,34 @@ void Label::setDimensions(float width, float height) {
   if (width == _labelWidth && height == _labelHeight) return;
   _labelWidth = _labelDimensions.width = _maxLineWidth = width;
   _labelHeight = _labelDimensions.height = height;
-  _contentDirty = true;
+  markContentDirty();
   if (_overflow == Overflow::SHRINK && _originalFontSize > 0.0f) restoreFontSize();
 }
 
 void Label::setMaxLineWidth(float maxLineWidth) {
   if (_labelWidth == 0.0f && _maxLineWidth != maxLineWidth) {
     _maxLineWidth = maxLineWidth;
-    _contentDirty = true;
+    markContentDirty();
   }
 }
 
 void Label::setLineBreakWithoutSpace(bool breakWithoutSpace) {
   if (breakWithoutSpace == _lineBreakWithoutSpaces) return;
   _lineBreakWithoutSpaces = breakWithoutSpace;
-  _contentDirty = true;
+  markContentDirty();
 }
 
 void Label::setAlignment(TextHAlignment hAlignment, TextVAlignment vAlignment) {
   if (hAlignment == _hAlignment && vAlignment == _vAlignment) return;
   _hAlignment = hAlignment;
   _vAlignment = vAlignment;
-  _contentDirty = true;
+  markContentDirty();
 }
 
 void Label::setLineHeight(float height) {
   if (_lineHeight == height) return;
   _lineHeight = height;
-  _contentDirty = true;
+  markContentDirty();
 }
 
 float Label::getLineHeight() const { return _textSprite != nullptr ? 0.0f : _lineHeight * _bmfontScale; }
@@ -64,19 +65,19 @@ float Label::getLineHeight() const { return _textSprite != nullptr ? 0.0f : _lin
 void Label::setLineSpacing(float height) {
   if (_lineSpacing == height) return;
   _lineSpacing = height;
-  _contentDirty = true;
+  markContentDirty();
 }
 
 void Label::setAdditionalKerning(float space) {
   if (_currentLabelType == LabelType::STRING_TEXTURE || _additionalKerning == space) return;
   _additionalKerning = space;
-  _contentDirty = true;
+  markContentDirty();
 }
 
 void Label::setBMFontSize(float fontSize) {
   if (_currentLabelType == LabelType::BMFONT) {
     setBMFontFilePath(_bmFontPath, _bmImageOffset, fontSize);
-    _contentDirty = true;
+    markContentDirty();
   }
   _originalFontSize = fontSize;
 }
@@ -85,7 +86,7 @@ void Label::enableWrap(bool enable) {
   if (enable == _enableWrap || _overflow == Overflow::RESIZE_HEIGHT) return;
   _enableWrap = enable;
   rescaleWithOriginalFontSize();
-  _contentDirty = true;
+  markContentDirty();
 }
 
 void Label::setOverflow(Overflow overflow) {
@@ -97,7 +98,7 @@ void Label::setOverflow(Overflow overflow) {
   }
   _overflow = overflow;
   rescaleWithOriginalFontSize();
-  _contentDirty = true;
+  markContentDirty();
 }
 
 int Label::getStringNumLines() {
@@ -526,7 +527,7 @@ void Label::scaleFontSizeDown(float fontSize) {
     case LabelType::BMFONT: {
       const bool nearZero = std::fabs(fontSize) < kEpsilon;
       setBMFontFilePath(_bmFontPath, _bmImageOffset, nearZero ? 0.1f : fontSize);
-      _contentDirty = true;
+      markContentDirty();
       if (!nearZero) updateContent();
       break;
     }
@@ -550,7 +551,7 @@ void Label::restoreFontSize() {
     }
     case LabelType::BMFONT:
       setBMFontFilePath(_bmFontPath, _bmImageOffset, _originalFontSize);
-      _contentDirty = true;
+      markContentDirty();
       break;
     case LabelType::STRING_TEXTURE:
       setSystemFontSize(_originalFontSize);

@@ -9,6 +9,7 @@
 #include "engine/2d/SpriteBatchNode.h"
 #include "engine/2d/SpriteVertexLayout.h"
 #include "engine/base/Director.h"
+#include "engine/base/SceneChanges.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureAtlas.h"
@@ -25,6 +26,7 @@ constexpr int kEffectShadow = 2;
 }  // namespace
 
 void Label::updateShaderProgram() {
+  noteSceneChanged();
   uint64_t programType = backend::ProgramType::POSITION_TEXTURE_COLOR;
   const bool plainAtlas = _currentLabelType == LabelType::BMFONT || _currentLabelType == LabelType::CHARMAP;
   switch (_currLabelEffect) {

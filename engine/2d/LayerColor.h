@@ -12,6 +12,7 @@
 #include "engine/2d/BlendProtocol.h"
 #include "engine/2d/Layer.h"
 #include "engine/base/Color.h"
+#include "engine/base/SceneChanges.h"
 #include "engine/renderer/CustomCommand.h"
 #include "engine/renderer/backend/UniformLocation.h"
 
@@ -61,7 +62,10 @@ class LayerColor : public Layer, public BlendProtocol {
   bool isHiddenByCover() const;
 
   const BlendFunc& getBlendFunc() const override { return _blendFunc; }
-  void setBlendFunc(const BlendFunc& blendFunc) override { _blendFunc = blendFunc; }
+  void setBlendFunc(const BlendFunc& blendFunc) override {
+    _blendFunc = blendFunc;
+    noteSceneChanged();
+  }
 
   void updateVertexBuffer();
 

@@ -4,6 +4,7 @@
 
 #include "engine/2d/NodeProgramState.h"
 #include "engine/base/Director.h"
+#include "engine/base/SceneChanges.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/backend/ProgramState.h"
 #include "engine/renderer/backend/ProgramType.h"
@@ -64,21 +65,25 @@ bool LayerRadialGradient::initWithColor(const Color4B& startColor, const Color4B
 }
 
 void LayerRadialGradient::setStartColor(const Color4B& color) {
+  noteSceneChanged();
   _startColor = color;
   _startColorRend = Color4F(color);
 }
 
 void LayerRadialGradient::setEndColor(const Color4B& color) {
+  noteSceneChanged();
   _endColor = color;
   _endColorRend = Color4F(color);
 }
 
 void LayerRadialGradient::setStartOpacity(uint8_t opacity) {
+  noteSceneChanged();
   _startColor.a = opacity;
   _startColorRend.a = opacity / 255.0f;
 }
 
 void LayerRadialGradient::setEndOpacity(uint8_t opacity) {
+  noteSceneChanged();
   _endColor.a = opacity;
   _endColorRend.a = opacity / 255.0f;
 }

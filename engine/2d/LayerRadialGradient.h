@@ -7,6 +7,7 @@
 #include "engine/2d/Layer.h"
 #include "engine/base/BlendFunc.h"
 #include "engine/base/Color.h"
+#include "engine/base/SceneChanges.h"
 #include "engine/renderer/CustomCommand.h"
 #include "engine/renderer/backend/UniformLocation.h"
 
@@ -44,14 +45,26 @@ class LayerRadialGradient : public Layer {
   const Color4F& getStartColorForRendering() const { return _startColorRend; }
   const Color4F& getEndColorForRendering() const { return _endColorRend; }
 
-  void setCenter(const Vec2& center) { _center = center; }
+  void setCenter(const Vec2& center) {
+    _center = center;
+    noteSceneChanged();
+  }
   const Vec2& getCenter() const { return _center; }
-  void setRadius(float radius) { _radius = radius; }
+  void setRadius(float radius) {
+    _radius = radius;
+    noteSceneChanged();
+  }
   float getRadius() const { return _radius; }
   // The fraction of the radius that shows the plain start colour.
-  void setExpand(float expand) { _expand = expand; }
+  void setExpand(float expand) {
+    _expand = expand;
+    noteSceneChanged();
+  }
   float getExpand() const { return _expand; }
-  void setBlendFunc(const BlendFunc& blendFunc) { _blendFunc = blendFunc; }
+  void setBlendFunc(const BlendFunc& blendFunc) {
+    _blendFunc = blendFunc;
+    noteSceneChanged();
+  }
   const BlendFunc& getBlendFunc() const { return _blendFunc; }
 
   const CustomCommand& getCustomCommand() const { return _customCommand; }

@@ -11,6 +11,7 @@
 #include "engine/2d/ComponentContainer.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
+#include "engine/base/SceneChanges.h"
 #include "engine/base/Scheduler.h"
 #include "engine/renderer/backend/ProgramState.h"
 
@@ -98,6 +99,7 @@ void Node::setUserObject(Ref* userObject) {
 
 void Node::setProgramState(backend::ProgramState* programState) {
   if (programState == _programState) return;
+  noteSceneChanged();
   if (_programState != nullptr) _programState->release();
   _programState = programState;
   if (_programState != nullptr) _programState->retain();

@@ -370,6 +370,12 @@ class Node : public Ref {
  protected:
   Node();
 
+  // Notes a change to how this node itself is drawn (SceneChanges.h). A hidden
+  // node draws nothing, and showing it again notes a change of its own, so
+  // changes while it is hidden (a fade running on a hidden arrow, say) cost
+  // no visit.
+  void noteLookChanged() const;
+
   // The common step of the addChild forms: the tag is set when setTag is true,
   // else the name.
   void addChildHelper(Node* child, int localZOrder, int tag, const std::string& name, bool setTag);

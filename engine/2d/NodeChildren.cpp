@@ -10,6 +10,7 @@
 #include "engine/2d/Node.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/EventDispatcher.h"
+#include "engine/base/SceneChanges.h"
 
 namespace engine {
 namespace {
@@ -221,6 +222,7 @@ void Node::sortNodes(std::vector<Node*>& nodes) {
 }
 
 void Node::reorderChild(Node* child, int localZOrder) {
+  noteSceneChanged();
   _reorderChildDirty = true;
   child->updateOrderOfArrival();
   child->storeLocalZOrder(localZOrder);
@@ -235,6 +237,7 @@ void Node::sortAllChildren() {
 
 void Node::setLocalZOrder(int localZOrder) {
   if (getLocalZOrder() == localZOrder) return;
+  noteSceneChanged();
   storeLocalZOrder(localZOrder);
   if (_parent != nullptr) _parent->reorderChild(this, localZOrder);
   _eventDispatcher->setDirtyForNode(this);
@@ -242,6 +245,7 @@ void Node::setLocalZOrder(int localZOrder) {
 
 void Node::setGlobalZOrder(float globalZOrder) {
   if (_globalZOrder == globalZOrder) return;
+  noteSceneChanged();
   _globalZOrder = globalZOrder;
   _eventDispatcher->setDirtyForNode(this);
 }

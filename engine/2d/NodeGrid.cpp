@@ -5,6 +5,7 @@
 #include "engine/2d/Autoreleased.h"
 #include "engine/2d/GridBase.h"
 #include "engine/base/Director.h"
+#include "engine/base/SceneChanges.h"
 
 namespace engine {
 
@@ -33,9 +34,15 @@ NodeGrid::~NodeGrid() {
   if (_gridTarget != nullptr) _gridTarget->release();
 }
 
-void NodeGrid::setTarget(Node* target) { exchange(_gridTarget, target); }
+void NodeGrid::setTarget(Node* target) {
+  if (target != _gridTarget) noteSceneChanged();
+  exchange(_gridTarget, target);
+}
 
-void NodeGrid::setGrid(GridBase* grid) { exchange(_nodeGrid, grid); }
+void NodeGrid::setGrid(GridBase* grid) {
+  if (grid != _nodeGrid) noteSceneChanged();
+  exchange(_nodeGrid, grid);
+}
 
 void NodeGrid::onGridBeginDraw() {
   if (_nodeGrid != nullptr && _nodeGrid->isActive()) _nodeGrid->beforeDraw();

@@ -8,6 +8,7 @@
 
 #include "engine/2d/Node.h"
 #include "engine/base/Director.h"
+#include "engine/base/SceneChanges.h"
 #include "engine/base/Touch.h"
 
 namespace engine {
@@ -29,7 +30,12 @@ AffineTransform affineFromMatrix(const Mat4& m) {
 }
 }  // namespace
 
+void Node::noteLookChanged() const {
+  if (_visible) noteSceneChanged();
+}
+
 void Node::markTransformDirty() {
+  noteLookChanged();
   _transformUpdated = true;
   _transformDirty = true;
   _inverseDirty = true;
@@ -141,6 +147,7 @@ void Node::setContentSize(const Size& contentSize) {
 void Node::setVisible(bool visible) {
   if (visible == _visible) return;
   _visible = visible;
+  noteSceneChanged();
   // A node that was hidden missed the visits that would have refreshed its
   // model-view transform.
   if (_visible) markTransformDirty();
@@ -306,6 +313,7 @@ AffineTransform Node::getNodeToParentAffineTransform(Node* ancestor) const {
 }
 
 void Node::setNodeToParentTransform(const Mat4& transform) {
+  noteSceneChanged();
   _transform = transform;
   _transformDirty = false;
   _transformUpdated = true;
@@ -342,6 +350,13 @@ void Node::updateTransform() {
 }
 
 void Node::setAdditionalTransform(const Mat4* additionalTransform) {
+  // Cameras get theirs again in every visit: the same matrix changes nothing.
+  const bool same = additionalTransform == nullptr
+                        ? _additionalTransform == nullptr
+                        : _additionalTransform != nullptr &&
+                              std::memcmp(_additionalTransform[0].m, additionalTransform->m,
+                                          sizeof(additionalTransform->m)) == 0;
+  if (!same) noteSceneChanged();
   if (additionalTransform == nullptr) {
     if (_additionalTransform != nullptr) {
       _transform = _additionalTransform[1];

@@ -7,6 +7,7 @@
 #include "engine/2d/Camera.h"
 #include "engine/2d/Node.h"
 #include "engine/base/Director.h"
+#include "engine/base/SceneChanges.h"
 
 namespace engine {
 namespace {
@@ -88,6 +89,7 @@ bool Node::isVisitableByVisitingCamera() const {
 Mat4 Node::transform(const Mat4& parentTransform) { return parentTransform * getNodeToParentTransform(); }
 
 void Node::setCameraMask(unsigned short mask, bool applyChildren) {
+  if (_cameraMask != mask) noteSceneChanged();
   _cameraMask = mask;
   if (!applyChildren) return;
   for (Node* child : _children) child->setCameraMask(mask, true);
@@ -96,6 +98,7 @@ void Node::setCameraMask(unsigned short mask, bool applyChildren) {
 // ---- Opacity ----
 
 void Node::setOpacity(uint8_t opacity) {
+  if (opacity != _realOpacity) noteLookChanged();
   _displayedOpacity = _realOpacity = opacity;
   updateCascadeOpacity();
 }
@@ -108,7 +111,9 @@ void Node::updateCascadeOpacity() {
 }
 
 void Node::applyParentOpacity(uint8_t parentOpacity) {
-  _displayedOpacity = cascaded(_realOpacity, parentOpacity);
+  const uint8_t displayed = cascaded(_realOpacity, parentOpacity);
+  if (displayed != _displayedOpacity) noteLookChanged();
+  _displayedOpacity = displayed;
   updateColor();
 }
 
@@ -136,6 +141,7 @@ void Node::disableCascadeOpacity() {
 // ---- Colour ----
 
 void Node::setColor(const Color3B& color) {
+  if (color != _realColor) noteLookChanged();
   _displayedColor = _realColor = color;
   updateCascadeColor();
 }
@@ -147,9 +153,10 @@ void Node::updateCascadeColor() {
 }
 
 void Node::applyParentColor(const Color3B& parentColor) {
-  _displayedColor.r = cascaded(_realColor.r, parentColor.r);
-  _displayedColor.g = cascaded(_realColor.g, parentColor.g);
-  _displayedColor.b = cascaded(_realColor.b, parentColor.b);
+  const Color3B displayed(cascaded(_realColor.r, parentColor.r), cascaded(_realColor.g, parentColor.g),
+                          cascaded(_realColor.b, parentColor.b));
+  if (displayed != _displayedColor) noteLookChanged();
+  _displayedColor = displayed;
   updateColor();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/2d/NodeProgramState.h"
 #include "engine/2d/Sprite.h"
 #include "engine/base/Director.h"
+#include "engine/base/SceneChanges.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/backend/ProgramState.h"
@@ -140,6 +141,7 @@ void ProgressTimer::updateColor() {
 }
 
 void ProgressTimer::updateProgress() {
+  noteSceneChanged();
   if (_type == Type::BAR) {
     updateBar();
   } else {

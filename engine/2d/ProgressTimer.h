@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/2d/Node.h"
+#include "engine/base/SceneChanges.h"
 #include "engine/base/VertexTypes.h"
 #include "engine/renderer/CustomCommand.h"
 #include "engine/renderer/backend/UniformLocation.h"
@@ -42,7 +43,10 @@ class ProgressTimer : public Node {
   void setMidpoint(const Vec2& point);
   const Vec2& getMidpoint() const { return _midpoint; }
   // Bar: how much each axis grows with the percentage (1 grows, 0 stays full).
-  void setBarChangeRate(const Vec2& rate) { _barChangeRate = rate; }
+  void setBarChangeRate(const Vec2& rate) {
+    _barChangeRate = rate;
+    noteSceneChanged();
+  }
   const Vec2& getBarChangeRate() const { return _barChangeRate; }
 
   void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "engine/base/Director.h"
+#include "engine/base/SceneChanges.h"
 
 namespace engine {
 namespace {
@@ -37,6 +38,7 @@ void ProtectedNode::addProtectedChild(Node* child, int localZOrder, int tag) {
     _protectedChildren.reserve(kInitialChildCapacity);
   }
   _reorderProtectedChildDirty = true;
+  noteSceneChanged();
   _protectedChildren.push_back(child);
   child->retain();
   // The full operation; it re-sorts nothing while the child has no parent.
@@ -51,6 +53,7 @@ void ProtectedNode::addProtectedChild(Node* child, int localZOrder, int tag) {
 
 void ProtectedNode::insertProtectedChild(Node* child, int z) {
   _reorderProtectedChildDirty = true;
+  noteSceneChanged();
   _protectedChildren.push_back(child);
   child->retain();
   child->setLocalZOrder(z);
@@ -85,6 +88,7 @@ void ProtectedNode::removeAllProtectedChildrenWithCleanup(bool cleanup) {
 
 void ProtectedNode::reorderProtectedChild(Node* child, int localZOrder) {
   _reorderProtectedChildDirty = true;
+  noteSceneChanged();
   child->updateOrderOfArrival();
   child->setLocalZOrder(localZOrder);
 }

@@ -8,6 +8,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
+#include "engine/base/SceneChanges.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/renderer/Renderer.h"
 
@@ -45,6 +46,7 @@ Scene* Scene::createWithPhysics() {
 Scene::Scene() {
   _defaultCamera = Camera::create();
   _cameraOrderDirty = true;
+  noteSceneChanged();
   _event = _eventDispatcher->addCustomEventListener(
       "director_projection_changed", [this](EventCustom* event) { onProjectionChanged(event); });
   _ignoreAnchorPointForPosition = true;

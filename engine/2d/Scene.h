@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/2d/Node.h"
+#include "engine/base/SceneChanges.h"
 
 namespace engine {
 
@@ -45,7 +46,10 @@ class Scene : public Node {
   const std::vector<Camera*>& getCameras();
   Camera* getDefaultCamera() const { return _defaultCamera; }
   PhysicsWorld* getPhysicsWorld() const { return _physicsWorld; }
-  void setCameraOrderDirty() { _cameraOrderDirty = true; }
+  void setCameraOrderDirty() {
+    _cameraOrderDirty = true;
+    noteSceneChanged();
+  }
   // The default camera follows the director's new projection.
   void onProjectionChanged(EventCustom* event);
 

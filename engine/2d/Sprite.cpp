@@ -15,6 +15,7 @@
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/2d/SpriteVertexLayout.h"
 #include "engine/base/Director.h"
+#include "engine/base/SceneChanges.h"
 #include "engine/renderer/Image.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
@@ -213,6 +214,7 @@ void Sprite::setTexture(Texture2D* texture) {
   // In a batch the batch's texture is drawn, so neither texture nor blend change.
   if (_renderMode != RenderMode::QUAD_BATCHNODE) {
     if (_texture != texture) {
+      noteSceneChanged();
       if (texture != nullptr) texture->retain();
       if (_texture != nullptr) _texture->release();
       _texture = texture;
@@ -304,6 +306,11 @@ void Sprite::updateColor() {
     color.r = static_cast<uint8_t>(static_cast<float>(color.r) * alpha);
     color.g = static_cast<uint8_t>(static_cast<float>(color.g) * alpha);
     color.b = static_cast<uint8_t>(static_cast<float>(color.b) * alpha);
+  }
+  // Every vertex has the one colour, so the first tells whether it changes.
+  const bool hasVertices = _polyInfo.triangles.vertCount > 0 && _polyInfo.triangles.verts != nullptr;
+  if (color != (hasVertices ? _polyInfo.triangles.verts[0].colors : _quad.bl.colors) || color != _quad.bl.colors) {
+    noteLookChanged();
   }
   for (int i = 0; i < _polyInfo.triangles.vertCount; ++i) _polyInfo.triangles.verts[i].colors = color;
   _quad.bl.colors = _quad.br.colors = _quad.tl.colors = _quad.tr.colors = color;
@@ -405,6 +412,7 @@ void Sprite::flipX() { mirror(true); }
 void Sprite::flipY() { mirror(false); }
 
 void Sprite::mirror(bool horizontally) {
+  noteSceneChanged();
   switch (_renderMode) {
     case RenderMode::QUAD_BATCHNODE:
       setDirty(true);
@@ -425,7 +433,13 @@ void Sprite::mirror(bool horizontally) {
   }
 }
 
+void Sprite::setBlendFunc(const BlendFunc& blendFunc) {
+  if (blendFunc != _blendFunc) noteSceneChanged();
+  _blendFunc = blendFunc;
+}
+
 void Sprite::setPolygonInfo(const PolygonInfo& info) {
+  noteSceneChanged();
   _polyInfo = info;
   _renderMode = RenderMode::POLYGON;
 }

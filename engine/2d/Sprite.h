@@ -68,7 +68,7 @@ class Sprite : public Node, public TextureProtocol {
   virtual SpriteFrame* getSpriteFrame() const;
   virtual bool isDirty() const { return _dirty; }
   virtual void setDirty(bool dirty) { _dirty = dirty; }
-  void setBlendFunc(const BlendFunc& blendFunc) override { _blendFunc = blendFunc; }
+  void setBlendFunc(const BlendFunc& blendFunc) override;
   const BlendFunc& getBlendFunc() const override { return _blendFunc; }
   virtual bool initWithTexture(Texture2D* texture);
   virtual bool initWithPolygon(const PolygonInfo& info);

@@ -5,6 +5,7 @@
 
 #include "engine/2d/Sprite.h"
 #include "engine/2d/SpriteBatchNode.h"
+#include "engine/base/SceneChanges.h"
 #include "engine/renderer/TextureAtlas.h"
 
 namespace engine {
@@ -73,6 +74,7 @@ void SpriteBatchNode::increaseAtlasCapacity() {
 
 void SpriteBatchNode::appendChild(Sprite* sprite) {
   _reorderChildDirty = true;
+  noteSceneChanged();
   sprite->setBatchNode(this);
   sprite->setDirty(true);
   if (_textureAtlas->getTotalQuads() == _textureAtlas->getCapacity()) increaseAtlasCapacity();
@@ -157,6 +159,7 @@ void SpriteBatchNode::updateAtlasIndex(Sprite* sprite, int64_t* currentIndex) {
 
 void SpriteBatchNode::swap(int64_t oldIndex, int64_t newIndex) {
   V3F_C4B_T2F_Quad* quads = _textureAtlas->getQuads();
+  noteSceneChanged();
   std::swap(quads[oldIndex], quads[newIndex]);
   _descendants[static_cast<size_t>(newIndex)]->setAtlasIndex(static_cast<uint32_t>(oldIndex));
   std::swap(_descendants[static_cast<size_t>(oldIndex)], _descendants[static_cast<size_t>(newIndex)]);

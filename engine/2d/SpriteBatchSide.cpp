@@ -3,6 +3,7 @@
 // atlas in step as children come, go and change order.
 #include "engine/2d/Sprite.h"
 #include "engine/2d/SpriteBatchNode.h"
+#include "engine/base/SceneChanges.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureAtlas.h"
 
@@ -13,6 +14,7 @@ namespace engine {
 void Sprite::markDirty() {
   if (_recursiveDirty) return;
   _recursiveDirty = true;
+  noteSceneChanged();
   setDirty(true);
   if (!_children.empty()) setDirtyRecursively(true);
 }
@@ -162,6 +164,7 @@ void Sprite::setDirtyRecursively(bool value) {
 void Sprite::setReorderChildDirtyRecursively() {
   if (_reorderChildDirty) return;
   _reorderChildDirty = true;
+  noteSceneChanged();
   for (Node* node = _parent; node != nullptr && node != _batchNode; node = node->getParent()) {
     auto* sprite = dynamic_cast<Sprite*>(node);
     if (sprite == nullptr) break;

@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/2d/Sprite.h"
 #include "engine/base/Director.h"
+#include "engine/base/SceneChanges.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureAtlas.h"
 
@@ -127,6 +129,7 @@ void Sprite::updatePoly() {
     case RenderMode::POLYGON:
       return;
     case RenderMode::SLICE9:
+      noteSceneChanged();
       rebuildNineSlice();
       return;
     default:
@@ -141,8 +144,11 @@ void Sprite::updatePoly() {
                       (_contentSize.height - _untrimmedContentSize.height) * 0.5f, _rect.size.width,
                       _rect.size.height);
   }
+  // Code that sets the same frame or rectangle again changes nothing drawn.
+  const V3F_C4B_T2F_Quad before = _quad;
   setTextureCoords(_rect, &_quad);
   setVertexCoords(vertexRect, &_quad);
+  if (std::memcmp(&before, &_quad, sizeof(_quad)) != 0) noteLookChanged();
   _polyInfo.setQuad(&_quad);
 }
 

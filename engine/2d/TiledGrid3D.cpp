@@ -5,6 +5,7 @@
 #include <new>
 
 #include "engine/2d/Autoreleased.h"
+#include "engine/base/SceneChanges.h"
 #include "engine/renderer/Texture2D.h"
 
 namespace engine {
@@ -49,6 +50,7 @@ Quad3 TiledGrid3D::getOriginalTile(const Vec2& position) const {
 }
 
 void TiledGrid3D::setTile(const Vec2& position, const Quad3& coords) {
+  noteSceneChanged();
   _vertices[indexOf(position)] = coords;
 }
 

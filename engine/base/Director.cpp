@@ -18,8 +18,10 @@
 #include "engine/base/Console.h"
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventDispatcher.h"
+#include "engine/base/Log.h"
 #include "engine/base/ObjectFactory.h"
 #include "engine/base/PoolManager.h"
+#include "engine/base/SceneChanges.h"
 #include "engine/base/Scheduler.h"
 #include "engine/base/UserDefault.h"
 #include "engine/platform/Application.h"
@@ -313,12 +315,12 @@ void Director::drawScene() {
   if (_nextScene != nullptr) setNextScene();
 
   pushMatrix(MATRIX_STACK_TYPE::MODELVIEW);
-  // The scene and the notification node are visited as always, but what they
-  // queue is kept until it is known whether it would change the screen: a
-  // frame that would draw the same pixels as the last one drawn is neither
-  // drawn nor presented. Everything else of the frame happens either way.
-  // A node seen by two cameras fills its commands once for each: only what
-  // one camera sees can be kept for later.
+  // What the scene and the notification node queue is kept until it is known
+  // whether it would change the screen: a frame that would draw the same
+  // pixels as the last one drawn is neither drawn nor presented. Everything
+  // else of the frame happens either way. A node seen by two cameras fills
+  // its commands once for each: only what one camera sees can be kept for
+  // later.
   const bool keepsFrame = _runningScene == nullptr || _runningScene->getCameras().size() <= 1;
   if (keepsFrame) {
     _renderer->beginRecording();
@@ -326,19 +328,36 @@ void Director::drawScene() {
     // Drawn as always; the next kept frame has nothing to compare with.
     _renderer->requestRedraw();
   }
-  if (_runningScene != nullptr) {
-    _runningScene->stepPhysicsAndNavigation(_deltaTime);
-    _renderer->clearDrawStats();
-    if (_openGLView != nullptr) _openGLView->renderScene(_runningScene, _renderer);
-    dispatch(_eventAfterVisit);
+  if (_runningScene != nullptr) _runningScene->stepPhysicsAndNavigation(_deltaTime);
+  // Nor is the scene visited when nothing that draws has changed since the
+  // last visit began: it would queue what that one queued. Changes made
+  // during a visit count for the next frame, so a visit that changes
+  // something is followed by another.
+  const bool unchanged =
+      keepsFrame && _hasVisited && sceneChanges() == _visitedChanges && !_renderer->mustDrawRecording();
+  const bool visits = !unchanged || _checksUnvisitedFrames;
+  if (visits) {
+    _visitedChanges = sceneChanges();
+    _hasVisited = true;
+    ++_visitedFrames;
+    if (_runningScene != nullptr) {
+      _renderer->clearDrawStats();
+      if (_openGLView != nullptr) _openGLView->renderScene(_runningScene, _renderer);
+    }
   }
-
-  // Queued after the scene, so it is drawn above it.
-  if (_notificationNode != nullptr) _notificationNode->visit(_renderer, Mat4::IDENTITY, 0);
-  _renderer->render();
+  if (_runningScene != nullptr) dispatch(_eventAfterVisit);
+  if (visits) {
+    // Queued after the scene, so it is drawn above it.
+    if (_notificationNode != nullptr) _notificationNode->visit(_renderer, Mat4::IDENTITY, 0);
+    _renderer->render();
+  }
   bool draws = true;
   if (keepsFrame) {
-    draws = _renderer->endRecording();
+    draws = visits && _renderer->endRecording();
+    if (draws && unchanged) {
+      ++_unmarkedChanges;
+      log("Director: a frame changed what it draws without a scene change being noted");
+    }
     if (draws) {
       _renderer->drawRecording();
     } else {
@@ -369,6 +388,16 @@ void Director::drawScene() {
 }
 
 void Director::requestRedraw() { _renderer->requestRedraw(); }
+
+void Director::setClearColor(const Color4F& clearColor) {
+  if (clearColor != _clearColor) noteSceneChanged();
+  _clearColor = clearColor;
+}
+
+void Director::setDisplayStats(bool displayStats) {
+  if (displayStats != _displayStats) noteSceneChanged();
+  _displayStats = displayStats;
+}
 
 void Director::calculateDeltaTime() {
   if (_nextDeltaTimeZero) {
@@ -501,6 +530,7 @@ void Director::popToSceneStackLevel(int level) {
 }
 
 void Director::setNextScene() {
+  noteSceneChanged();
   dispatch(_beforeSetNextScene);
 
   // Only a transition's own incoming scene has been entered by it; a scene
@@ -542,6 +572,7 @@ void Director::setNotificationNode(Node* node) {
     _notificationNode->release();
   }
   _notificationNode = node;
+  noteSceneChanged();
   if (node == nullptr) return;
   node->onEnter();
   node->onEnterTransitionDidFinish();

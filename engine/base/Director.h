@@ -92,6 +92,15 @@ class Director : public Ref {
   uint32_t getTotalFrames() const { return _totalFrames; }
   // The frames drawn and presented: a frame that would show nothing new is not.
   uint32_t getDrawnFrames() const { return _drawnFrames; }
+  // The frames whose scene was visited. A frame after which nothing that
+  // draws has changed (see SceneChanges.h) is not: its visit would queue the
+  // commands of the last one.
+  uint32_t getVisitedFrames() const { return _visitedFrames; }
+  // While on, the frames that would not be visited are visited anyway and
+  // compared with the last one drawn; one that would draw something else is
+  // drawn and counted, as a change that raised no mark. For tests.
+  void setChecksUnvisitedFrames(bool checks) { _checksUnvisitedFrames = checks; }
+  uint32_t getUnmarkedChanges() const { return _unmarkedChanges; }
   // The next frame is drawn whatever it holds (the window was exposed, say).
   void requestRedraw();
   Scene* getRunningScene() const { return _runningScene; }
@@ -170,7 +179,7 @@ class Director : public Ref {
   Node* getNotificationNode() const { return _notificationNode; }
 
   // The colour of the clear queued at the start of every frame.
-  void setClearColor(const Color4F& clearColor) { _clearColor = clearColor; }
+  void setClearColor(const Color4F& clearColor);
   const Color4F& getClearColor() const { return _clearColor; }
 
   // ---- Matrix stacks ----
@@ -200,7 +209,7 @@ class Director : public Ref {
   // ---- Statistics ----
   // Frame rate, smoothed frame time, draw calls and vertices, drawn in the
   // bottom-left corner above every scene while the switch is on.
-  void setDisplayStats(bool displayStats) { _displayStats = displayStats; }
+  void setDisplayStats(bool displayStats);
   bool isDisplayStats() const { return _displayStats; }
   float getSecondsPerFrame() const { return _secondsPerFrame; }
   // The built-in glyph strip the statistics labels are drawn from (PNG).
@@ -264,6 +273,8 @@ class Director : public Ref {
   // Atomic: the debug console's thread reports it.
   std::atomic<Projection> _projection{Projection::_3D};
   Size _winSizeInPoints;
+  // The window size the projection was last made for.
+  Size _projectedSize;
   float _contentScaleFactor = 1.0f;
 
   float _animationInterval = 0.0f;
@@ -273,6 +284,12 @@ class Director : public Ref {
   bool _paused = false;
   uint32_t _totalFrames = 0;
   uint32_t _drawnFrames = 0;
+  uint32_t _visitedFrames = 0;
+  // The scene changes counted when the last visit began.
+  uint64_t _visitedChanges = 0;
+  bool _hasVisited = false;
+  bool _checksUnvisitedFrames = false;
+  uint32_t _unmarkedChanges = 0;
 
   Scene* _runningScene = nullptr;  // retained
   Scene* _nextScene = nullptr;     // kept alive by the stack

@@ -6,6 +6,7 @@
 #include "engine/base/Configuration.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
+#include "engine/base/SceneChanges.h"
 #include "engine/math/Vec3.h"
 #include "engine/math/Vec4.h"
 #include "engine/platform/GLView.h"
@@ -68,6 +69,7 @@ Rect Director::getSafeAreaRect() const {
 
 void Director::setContentScaleFactor(float scaleFactor) {
   if (scaleFactor == _contentScaleFactor) return;
+  noteSceneChanged();
   _contentScaleFactor = scaleFactor;
   // The statistics labels are drawn at the scale they were made for.
   _isStatusLabelUpdated = true;
@@ -114,6 +116,10 @@ void Director::setProjection(Projection projection) {
       // A custom projection is the caller's: the matrices stay as they are.
       break;
   }
+  // Render textures project anew around their drawing in every visit: only
+  // another kind or size changes what the scene shows.
+  if (projection != _projection.load() || !size.equals(_projectedSize)) noteSceneChanged();
+  _projectedSize = size;
   _projection = projection;
   dispatch(_eventProjectionChanged);
 }

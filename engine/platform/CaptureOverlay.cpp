@@ -7,6 +7,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerTouchOneByOne.h"
+#include "engine/base/SceneChanges.h"
 #include "engine/base/Touch.h"
 #include "engine/renderer/Texture2D.h"
 #include "platform/CameraViewController.h"
@@ -102,6 +103,7 @@ bool CaptureOverlay::init() {
   _touches->onTouchEnded = [this](Touch* touch, Event*) { click(touch->getLocation()); };
   Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(_touches, -1000);
   refresh();
+  scheduleUpdate();
   return true;
 }
 
@@ -109,6 +111,16 @@ LayerColor* CaptureOverlay::box(Node* parent) {
   LayerColor* layer = LayerColor::create(Color4B(180, 180, 180, 255), 1, 1);
   parent->addChild(layer);
   return layer;
+}
+
+void CaptureOverlay::update(float /*delta*/) {
+  // The controllers are followed in the visit, and a scene is visited only
+  // after a change: while either window shows (its picture moves on) and
+  // once after both closed, every frame counts as one.
+  const bool shown = platform::CameraViewController::sharedInstance().isWindowShown() ||
+                     platform::MediaController::sharedInstance().isOpen();
+  if (shown || _shownAtLastUpdate) noteSceneChanged();
+  _shownAtLastUpdate = shown;
 }
 
 void CaptureOverlay::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {

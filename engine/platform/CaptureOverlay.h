@@ -1,7 +1,8 @@
 // Draws the capture window and the hint player over every scene, inside the
 // application's own window, and turns clicks on their buttons into the
 // controllers' actions. Set it as the director's notification node; it reads
-// the controllers' state each time it is drawn.
+// the controllers' state each time it is drawn, and asks for the frames to be
+// drawn while one of its windows shows.
 #pragma once
 
 #include <functional>
@@ -23,6 +24,7 @@ class CaptureOverlay : public Node {
   static CaptureOverlay* create();
 
   void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
+  void update(float delta) override;
 
   // Follows the controllers' state now; drawing does this too.
   void refresh();
@@ -69,6 +71,7 @@ class CaptureOverlay : public Node {
   std::vector<Hit> _cameraHits;
   std::vector<Hit> _hintHits;
   EventListenerTouchOneByOne* _touches = nullptr;
+  bool _shownAtLastUpdate = false;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/2d/Camera.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
+#include "engine/base/SceneChanges.h"
 #include "engine/renderer/Renderer.h"
 
 namespace engine {
@@ -31,6 +32,7 @@ void GLView::renderScene(Scene* scene, Renderer* renderer) {
 }
 
 void GLView::setFrameSize(float width, float height) {
+  if (!Size(width, height).equals(_screenSize)) noteSceneChanged();
   _screenSize = Size(width, height);
   // Until a design resolution is chosen, scenes are laid out in frame units.
   if (std::fabs(_designResolutionSize.width) <= FLT_EPSILON &&
@@ -62,6 +64,7 @@ void GLView::updateDesignResolutionSize() {
       _designResolutionSize.height <= 0.0f) {
     return;
   }
+  noteSceneChanged();
   _scaleX = _screenSize.width / _designResolutionSize.width;
   _scaleY = _screenSize.height / _designResolutionSize.height;
   switch (_resolutionPolicy) {

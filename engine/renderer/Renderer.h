@@ -84,8 +84,13 @@ class Renderer : public CallProbe {
   void beginRecording();
   bool endRecording();
   void drawRecording();
+  // Also ends a recording still open.
   void dropRecording();
   bool isRecording() const { return _recording; }
+  // Whether the open recording is drawn whatever it holds: a redraw was asked
+  // for, something was uploaded since the last drawn frame, or work was
+  // queued before the recording began.
+  bool mustDrawRecording() const;
   // The next recording is drawn whatever it holds: the window was exposed,
   // resized or refocused, or something is about to read the screen back.
   void requestRedraw() { _redrawRequested = true; }

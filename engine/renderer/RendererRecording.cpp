@@ -231,8 +231,11 @@ bool Renderer::endRecording() {
       }
     }
   }
-  return _redrawRequested || _recordingHasCapture || _recordingHasOutsideWork || !sameAsDrawn() ||
-         backend::contentGeneration() != _drawnContentGeneration;
+  return _recordingHasCapture || mustDrawRecording() || !sameAsDrawn();
+}
+
+bool Renderer::mustDrawRecording() const {
+  return _redrawRequested || _recordingHasOutsideWork || backend::contentGeneration() != _drawnContentGeneration;
 }
 
 void Renderer::drawRecording() {
@@ -259,6 +262,7 @@ void Renderer::drawRecording() {
 }
 
 void Renderer::dropRecording() {
+  _recording = false;
   for (std::size_t r = 0; r < _recordedCount; ++r) {
     for (RenderQueue& queue : _recorded[r].queues) queue.clear();
   }

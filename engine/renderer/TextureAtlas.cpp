@@ -7,6 +7,7 @@
 #include <new>
 
 #include "engine/base/Director.h"
+#include "engine/base/SceneChanges.h"
 #include "engine/renderer/QuadIndices.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
@@ -77,6 +78,7 @@ bool TextureAtlas::initWithTexture(Texture2D* texture, int64_t capacity) {
     std::memset(_indices, 0, static_cast<size_t>(capacity) * kIndicesPerQuad * sizeof(uint16_t));
   setupIndices();
   _dirty = true;
+  noteSceneChanged();
   return true;
 }
 
@@ -95,6 +97,8 @@ void TextureAtlas::setTexture(Texture2D* texture) {
 }
 
 V3F_C4B_T2F_Quad* TextureAtlas::getQuads() {
+  // Drawing reads the quads through here in every visit, so the writers note
+  // their scene changes themselves.
   _dirty = true;
   return _quads;
 }
@@ -105,6 +109,7 @@ void TextureAtlas::updateQuad(const V3F_C4B_T2F_Quad* quad, int64_t index) {
   _totalQuads = std::max(_totalQuads, index + 1);
   _quads[index] = *quad;
   _dirty = true;
+  noteSceneChanged();
 }
 
 void TextureAtlas::insertQuad(const V3F_C4B_T2F_Quad* quad, int64_t index) { insertQuads(quad, index, 1); }
@@ -116,6 +121,7 @@ void TextureAtlas::insertQuads(const V3F_C4B_T2F_Quad* quads, int64_t index, int
   if (tail > 0) std::memmove(static_cast<void*>(_quads + index + amount), _quads + index, quadBytes(tail));
   std::memcpy(static_cast<void*>(_quads + index), quads, quadBytes(amount));
   _dirty = true;
+  noteSceneChanged();
 }
 
 void TextureAtlas::insertQuadFromIndex(int64_t fromIndex, int64_t newIndex) {
@@ -130,6 +136,7 @@ void TextureAtlas::insertQuadFromIndex(int64_t fromIndex, int64_t newIndex) {
   }
   _quads[newIndex] = moving;
   _dirty = true;
+  noteSceneChanged();
 }
 
 void TextureAtlas::removeQuadAtIndex(int64_t index) { removeQuadsAtIndex(index, 1); }
@@ -139,6 +146,7 @@ void TextureAtlas::removeQuadsAtIndex(int64_t index, int64_t amount) {
   if (tail > 0) std::memmove(static_cast<void*>(_quads + index), _quads + index + amount, quadBytes(tail));
   _totalQuads -= amount;
   _dirty = true;
+  noteSceneChanged();
 }
 
 void TextureAtlas::moveQuadsFromIndex(int64_t oldIndex, int64_t amount, int64_t newIndex) {
@@ -156,6 +164,7 @@ void TextureAtlas::moveQuadsFromIndex(int64_t oldIndex, int64_t amount, int64_t 
   std::memcpy(static_cast<void*>(_quads + newIndex), saved, quadBytes(amount));
   std::free(saved);
   _dirty = true;
+  noteSceneChanged();
 }
 
 void TextureAtlas::moveQuadsFromIndex(int64_t index, int64_t newIndex) {
@@ -179,6 +188,7 @@ bool TextureAtlas::resizeCapacity(int64_t newCapacity) {
     _quads = nullptr;
     _indices = nullptr;
     _dirty = true;
+    noteSceneChanged();
     return true;
   }
 
@@ -213,6 +223,7 @@ bool TextureAtlas::resizeCapacity(int64_t newCapacity) {
   }
   setupIndices();
   _dirty = true;
+  noteSceneChanged();
   return true;
 }
 

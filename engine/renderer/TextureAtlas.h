@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/base/Ref.h"
+#include "engine/base/SceneChanges.h"
 #include "engine/base/VertexTypes.h"
 
 namespace engine {
@@ -52,10 +53,14 @@ class TextureAtlas : public Ref {
   int64_t getCapacity() const { return _capacity; }
   Texture2D* getTexture() const { return _texture; }
   void setTexture(Texture2D* texture);
-  // For writing: marks the atlas dirty.
+  // For writing: marks the atlas dirty. A writer also notes the scene change
+  // (SceneChanges.h).
   V3F_C4B_T2F_Quad* getQuads();
   // The atlas takes the malloc'ed block over and frees it.
-  void setQuads(V3F_C4B_T2F_Quad* quads) { _quads = quads; }
+  void setQuads(V3F_C4B_T2F_Quad* quads) {
+    _quads = quads;
+    noteSceneChanged();
+  }
   const uint16_t* getIndices() const { return _indices; }
   bool isDirty() const { return _dirty; }
   void setDirty(bool dirty) { _dirty = dirty; }

@@ -5,6 +5,7 @@
 
 #include "engine/2d/Autoreleased.h"
 #include "engine/2d/SpriteFrame.h"
+#include "engine/base/SceneChanges.h"
 #include "engine/ui/EditBoxImplLinux.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/Scale9Sprite.h"
@@ -181,16 +182,19 @@ void EditBox::afterLoading(Background which, bool loaded) {
       _normalTextureSize = _normalRenderer->getContentSize();
       _normalTextureLoaded = loaded;
       _normalTextureAdaptDirty = true;
+      noteSceneChanged();
       break;
     case Background::PRESSED:
       _pressedTextureSize = _pressedRenderer->getContentSize();
       _pressedTextureLoaded = loaded;
       _pressedTextureAdaptDirty = true;
+      noteSceneChanged();
       break;
     case Background::DISABLED:
       _disabledTextureSize = _disabledRenderer->getContentSize();
       _disabledTextureLoaded = loaded;
       _disabledTextureAdaptDirty = true;
+      noteSceneChanged();
       break;
   }
   updateChildrenDisplayedRGBA();
@@ -250,6 +254,7 @@ void EditBox::onSizeChanged() {
   _normalTextureAdaptDirty = true;
   _pressedTextureAdaptDirty = true;
   _disabledTextureAdaptDirty = true;
+  noteSceneChanged();
 }
 
 void EditBox::adaptRenderers() {

@@ -8,6 +8,7 @@
 #include "engine/2d/LayerGradient.h"
 #include "engine/base/Director.h"
 #include "engine/base/ObjectFactory.h"
+#include "engine/base/SceneChanges.h"
 #include "engine/base/StencilStateManager.h"
 #include "engine/platform/GLView.h"
 #include "engine/renderer/Renderer.h"
@@ -72,27 +73,32 @@ void Layout::addChild(Node* child, int localZOrder, int tag) {
   addChildCommon(child);
   Widget::addChild(child, localZOrder, tag);
   _doLayoutDirty = true;
+  noteSceneChanged();
 }
 
 void Layout::addChild(Node* child, int localZOrder, const std::string& name) {
   addChildCommon(child);
   Widget::addChild(child, localZOrder, name);
   _doLayoutDirty = true;
+  noteSceneChanged();
 }
 
 void Layout::removeChild(Node* child, bool cleanup) {
   Widget::removeChild(child, cleanup);
   _doLayoutDirty = true;
+  noteSceneChanged();
 }
 
 void Layout::removeAllChildren() {
   Widget::removeAllChildren();
   _doLayoutDirty = true;
+  noteSceneChanged();
 }
 
 void Layout::removeAllChildrenWithCleanup(bool cleanup) {
   Widget::removeAllChildrenWithCleanup(cleanup);
   _doLayoutDirty = true;
+  noteSceneChanged();
 }
 
 void Layout::supplyTheLayoutParameterLackToChild(Widget* child) {
@@ -119,6 +125,7 @@ void Layout::onEnter() {
   if (_clippingStencil != nullptr) _clippingStencil->onEnter();
   _doLayoutDirty = true;
   _clippingRectDirty = true;
+  noteSceneChanged();
 }
 
 void Layout::onExit() {
@@ -142,6 +149,7 @@ void Layout::onSizeChanged() {
   setStencilClippingSize();
   _doLayoutDirty = true;
   _clippingRectDirty = true;
+  noteSceneChanged();
   if (_backGroundImage != nullptr) {
     _backGroundImage->setPosition(_contentSize.width / 2.0f, _contentSize.height / 2.0f);
     if (_backGroundScale9Enabled) {
@@ -160,6 +168,7 @@ void Layout::setLayoutType(Type type) {
   _layoutType = type;
   for (Node* child : _children) supplyTheLayoutParameterLackToChild(dynamic_cast<Widget*>(child));
   _doLayoutDirty = true;
+  noteSceneChanged();
 }
 
 void Layout::forceDoLayout() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/base/Color.h"
+#include "engine/base/SceneChanges.h"
 #include "engine/renderer/CallbackCommand.h"
 #include "engine/renderer/GroupCommand.h"
 #include "engine/ui/LayoutProtocol.h"
@@ -67,7 +68,10 @@ class Layout : public Widget, public LayoutProtocol {
   virtual void setLayoutType(Type type);
   virtual Type getLayoutType() const { return _layoutType; }
   virtual void forceDoLayout();
-  virtual void requestDoLayout() { _doLayoutDirty = true; }
+  virtual void requestDoLayout() {
+    _doLayoutDirty = true;
+    noteSceneChanged();
+  }
   void doLayout() override;
   LayoutManager* createLayoutManager() override;
   Size getLayoutContentSize() const override { return getContentSize(); }

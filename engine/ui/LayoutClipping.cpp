@@ -4,6 +4,7 @@
 
 #include "engine/2d/DrawNode.h"
 #include "engine/base/Director.h"
+#include "engine/base/SceneChanges.h"
 #include "engine/base/StencilStateManager.h"
 #include "engine/platform/GLView.h"
 #include "engine/renderer/Renderer.h"
@@ -148,6 +149,7 @@ const Rect& Layout::getClippingRect() {
 void Layout::setClippingEnabled(bool enabled) {
   if (enabled == _clippingEnabled) return;
   _clippingEnabled = enabled;
+  noteSceneChanged();
   if (_clippingType != ClippingType::STENCIL) return;
   if (enabled) {
     _clippingStencil = DrawNode::create(2.0f);

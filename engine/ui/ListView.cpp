@@ -4,6 +4,7 @@
 #include <new>
 
 #include "engine/base/ObjectFactory.h"
+#include "engine/base/SceneChanges.h"
 #include "engine/ui/LinearLayoutParameter.h"
 
 namespace engine::ui {
@@ -171,7 +172,10 @@ void ListView::onItemListChanged() { _outOfBoundaryAmountDirty = true; }
 
 // ---- Arrangement ----
 
-void ListView::requestDoLayout() { _innerContainerDoLayoutDirty = true; }
+void ListView::requestDoLayout() {
+  _innerContainerDoLayoutDirty = true;
+  noteSceneChanged();
+}
 
 void ListView::remedyLayoutParameter(Widget* item) {
   auto* parameter = dynamic_cast<LinearLayoutParameter*>(item->getLayoutParameter());

@@ -4,7 +4,7 @@
 // with the window system's synthetic input (xdotool) at the positions its scene
 // report gives, and measured for ten seconds per screen from /proc: the CPU
 // time of all its threads and of its main thread per wall second, and (from its
-// frame report) the frames run and drawn.
+// frame report) the frames run, drawn and visited.
 //
 //   consent      a first start, the consent page, untouched
 //   home         a player's home menu
@@ -34,6 +34,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "bench/support/ScratchFolder.h"
@@ -282,6 +283,7 @@ class ApplicationRun {
     double mainCores = 0;
     double framesPerSecond = -1;
     double drawnPerSecond = -1;
+    double visitedPerSecond = -1;
     double mainMillisecondsPerFrame = -1;
     // The renderer's draw calls and vertices in the last frame drawn.
     double drawCalls = -1;
@@ -293,13 +295,13 @@ class ApplicationRun {
     const std::string stat = "/proc/" + std::to_string(pid_) + "/stat";
     const std::string mainStat = "/proc/" + std::to_string(pid_) + "/task/" + std::to_string(pid_) + "/stat";
     const double ticks = static_cast<double>(::sysconf(_SC_CLK_TCK));
-    const auto [framesBefore, drawnBefore] = frames();
+    const auto [framesBefore, drawnBefore, visitedBefore] = frames();
     const double process0 = ticksOf(stat), main0 = ticksOf(mainStat);
     const Clock::time_point t0 = Clock::now();
     std::this_thread::sleep_for(kMeasured);
     const double process1 = ticksOf(stat), main1 = ticksOf(mainStat);
     const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
-    const auto [framesAfter, drawnAfter] = frames();
+    const auto [framesAfter, drawnAfter, visitedAfter] = frames();
     Figures figures;
     drawCounts(figures.drawCalls, figures.vertices);
     figures.cores = (process1 - process0) / ticks / seconds;
@@ -309,6 +311,7 @@ class ApplicationRun {
     if (framesBefore >= 0 && framesAfter >= 0) {
       figures.framesPerSecond = (framesAfter - framesBefore) / seconds;
       figures.drawnPerSecond = (drawnAfter - drawnBefore) / seconds;
+      if (visitedBefore >= 0 && visitedAfter >= 0) figures.visitedPerSecond = (visitedAfter - visitedBefore) / seconds;
       if (framesAfter > framesBefore)
         figures.mainMillisecondsPerFrame = (main1 - main0) / ticks * 1000.0 / (framesAfter - framesBefore);
     }
@@ -321,16 +324,18 @@ class ApplicationRun {
   }
 
   // The frames drawn so far; -1 when the build writes no frame report.
-  double drawnFrames() const { return frames().second; }
+  double drawnFrames() const { return std::get<1>(frames()); }
 
  private:
-  // Frames run and drawn from the frame report; -1 when the build writes none.
-  std::pair<double, double> frames() const {
+  // Frames run, drawn and visited from the frame report; -1 when the build
+  // writes none, and visited -1 when it writes only the first two.
+  std::tuple<double, double, double> frames() const {
     std::ifstream file(root_ + "/frames");
     std::string word;
-    double run = -1, drawn = -1;
-    if (file >> word >> run >> drawn && word == "frames") return {run, drawn};
-    return {-1, -1};
+    double run = -1, drawn = -1, visited = -1;
+    if (!(file >> word >> run >> drawn) || word != "frames") return {-1, -1, -1};
+    if (!(file >> visited)) visited = -1;
+    return {run, drawn, visited};
   }
 
   // The last drawn frame's draw calls and vertices; left as they are when
@@ -338,8 +343,8 @@ class ApplicationRun {
   void drawCounts(double& calls, double& vertices) const {
     std::ifstream file(root_ + "/frames");
     std::string word;
-    double run = 0, drawn = 0, c = 0, v = 0;
-    if (file >> word >> run >> drawn >> c >> v && word == "frames") {
+    double run = 0, drawn = 0, visited = 0, c = 0, v = 0;
+    if (file >> word >> run >> drawn >> visited >> c >> v && word == "frames") {
       calls = c;
       vertices = v;
     }
@@ -380,6 +385,7 @@ void report(benchmark::State& state, ApplicationRun& run, const std::string& scr
   if (figures.framesPerSecond >= 0) {
     state.counters["frames_per_s"] = figures.framesPerSecond;
     state.counters["drawn_per_s"] = figures.drawnPerSecond;
+    if (figures.visitedPerSecond >= 0) state.counters["visited_per_s"] = figures.visitedPerSecond;
   }
   if (figures.mainMillisecondsPerFrame >= 0) state.counters["main_ms_per_frame"] = figures.mainMillisecondsPerFrame;
   if (figures.drawCalls >= 0) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/base/SceneChanges.h"
 #include "engine/renderer/backend/Program.h"
 #include "engine/renderer/backend/TextureBackend.h"
 
@@ -63,21 +64,32 @@ const Padding* paddingFor(const UniformInfo& info) {
   }
 }
 
-// Copies into buffer at offset, never past its end.
+// Copies into buffer at offset, never past its end. Nodes set their uniforms
+// in every draw: only other bytes change what the scene shows.
 void copyInto(std::vector<char>& buffer, int offset, const void* data, std::size_t size) {
   if (offset < 0 || static_cast<std::size_t>(offset) >= buffer.size()) {
     return;
   }
   const std::size_t length = std::min(size, buffer.size() - static_cast<std::size_t>(offset));
+  if (std::memcmp(buffer.data() + offset, data, length) == 0) {
+    return;
+  }
   std::memcpy(buffer.data() + offset, data, length);
+  noteSceneChanged();
 }
 
+// Binds again only what differs, since nodes bind their textures in every draw.
 void bindTextures(std::unordered_map<int, TextureInfo>& infos, int location, const std::vector<int>& slots,
                   const std::vector<TextureBackend*>& textures) {
   if (location < 0) {
     return;
   }
+  const auto bound = infos.find(location);
+  if (bound != infos.end() && bound->second.getSlots() == slots && bound->second.getTextures() == textures) {
+    return;
+  }
   infos[location] = TextureInfo(slots, textures);
+  noteSceneChanged();
 }
 
 }  // namespace

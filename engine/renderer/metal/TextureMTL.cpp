@@ -61,6 +61,8 @@ void TextureMTL::createTexture(const TextureDescriptor& descriptor) {
 
 void TextureMTL::updateSamplerDescriptor(const SamplerDescriptor& sampler) {
   _storage.updateSampler(sampler);
+  // Another filter or wrap draws other pixels from the same bytes.
+  noteContentChanged();
 }
 
 void TextureMTL::updateData(uint8_t* data, std::size_t width, std::size_t height, std::size_t level) {

@@ -33,13 +33,13 @@ class ProgramHelperWindowTest : public EditorSceneTest {
     }));
     // The whole stage goes into the picture, also what its frame cuts off.
     EXPECT_TRUE(scene->captureMode);
-    EXPECT_FALSE(editor->stage->clippingEnabled);
+    EXPECT_FALSE(editor->stage->isClippingEnabled());
     EXPECT_FALSE(editor->captureImage([](Helper::Result) {})) << "one capture at a time";
     for (int i = 0; i < 10 && answers == 0; ++i) frame();
     ASSERT_EQ(answers, 1);
     EXPECT_EQ(result, Helper::OK);
     EXPECT_FALSE(scene->captureMode);
-    EXPECT_TRUE(editor->stage->clippingEnabled);
+    EXPECT_TRUE(editor->stage->isClippingEnabled());
     ASSERT_NE(editor->getCapturedImage(), nullptr);
   }
 };

@@ -129,6 +129,7 @@ class FlowTest : public ::testing::TestWithParam<std::string> {
     for (int i = 0; i < 3 && engine::Director::existingInstance() != nullptr; ++i) release();
     PEAudio::end();
     if (engine::Director* running = engine::Director::existingInstance()) {
+      EXPECT_EQ(running->getUnmarkedChanges(), 0u) << "frames changed what they draw without a noted scene change";
       running->end();
       running->mainLoop();
     }
@@ -143,6 +144,9 @@ class FlowTest : public ::testing::TestWithParam<std::string> {
     app = AppDelegate::getInstance();
     if (app == nullptr || !app->applicationDidFinishLaunching()) return false;
     director = engine::Director::getInstance();
+    // Every frame is visited, and one that would draw anything new without a
+    // noted scene change (a stale screen outside the tests) is counted.
+    director->setChecksUnvisitedFrames(true);
     view = dynamic_cast<engine::GLViewImpl*>(director->getOpenGLView());
     if (view == nullptr) return false;
     // Kept until the director is gone: the renderer frees its GPU objects in

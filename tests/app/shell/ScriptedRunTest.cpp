@@ -177,8 +177,9 @@ class ApplicationRun {
     return WEXITSTATUS(status);
   }
 
-  // The frame report's fields: frames run, frames drawn, and the draw calls
-  // and vertices of the last frame drawn; empty until the first report.
+  // The frame report's fields: frames run, frames drawn, frames visited, and
+  // the draw calls and vertices of the last frame drawn; empty until the
+  // first report.
   std::vector<long> frames() const {
     std::ifstream file(scratch_ + "frames");
     std::string word;
@@ -333,20 +334,21 @@ TEST(ScriptedRun, AFirstLaunchGoesFromTheConsentToTheHomeMenuAndASecondFindsTheP
     const Rgb margin = shot.at(5, kHeight / 2);
     EXPECT_TRUE(margin.r > margin.b && margin.g > margin.b && margin.r < 237)
         << "root behind the box " << margin;
-    // The frame report counts the frames run and drawn, and what the last
-    // frame drawn of the page cost: some draw calls and their vertices.
+    // The frame report counts the frames run, drawn and visited, and what the
+    // last frame drawn of the page cost: some draw calls and their vertices.
     // It is rewritten four times a second, so it may lag the picture.
     std::vector<long> counts = run.frames();
     for (const Clock::time_point end = Clock::now() + kWait;
-         (counts.size() != 4 || counts[2] == 0) && Clock::now() < end;) {
+         (counts.size() != 5 || counts[3] == 0) && Clock::now() < end;) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
       counts = run.frames();
     }
-    ASSERT_EQ(counts.size(), 4u) << "no frame report";
-    EXPECT_GE(counts[0], counts[1]);
+    ASSERT_EQ(counts.size(), 5u) << "no frame report";
+    EXPECT_GE(counts[0], counts[2]);
+    EXPECT_GE(counts[2], counts[1]);
     EXPECT_GT(counts[1], 0);
-    EXPECT_GT(counts[2], 0);
-    EXPECT_GE(counts[3], 3 * counts[2]);
+    EXPECT_GT(counts[3], 0);
+    EXPECT_GE(counts[4], 3 * counts[3]);
     for (int i = 0; i < 30; ++i) {
       const ReportedNode* agree = report.find("item", "Agree");
       ASSERT_NE(agree, nullptr);

@@ -197,8 +197,10 @@ TEST_F(DirectorTest, PauseDrawsSlowlyWithoutUpdatesAndResumeRestoresTheInterval)
   frame(250ms);
   EXPECT_EQ(director->getTotalFrames(), 3u);
   EXPECT_EQ(std::count(trace.begin(), trace.end(), "director_before_update"), 0);
-  // Each frame renders once for the scene's camera and once for the director.
-  EXPECT_EQ(std::count(trace.begin(), trace.end(), "renderer.render"), 4);
+  // The pause asks for the screen to be drawn again: the first paused frame
+  // renders once for the scene's camera and once for the director; the
+  // second, after no change, visits nothing.
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), "renderer.render"), 2);
 
   director->resume();
   EXPECT_EQ(application.getAnimationIntervalMilliseconds(), 16);

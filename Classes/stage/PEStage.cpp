@@ -66,9 +66,10 @@ void PEStage::update(float /*dt*/) {
   // Posting and pose changes may add or remove instances: the walk goes over
   // the instances as they were when it began, kept in order between changes,
   // and once the set changed on the way skips those no longer in it.
-  if (_walkedInstancesStale || _walkedInstances.size() != _instances.size()) {
+  // (A walk begun inside this one finds the list taken and lists it again.)
+  if (_walkedAtChange != _instanceChanges || _walkedInstances.size() != _instances.size()) {
     _walkedInstances.assign(_instances.begin(), _instances.end());
-    _walkedInstancesStale = false;
+    _walkedAtChange = _instanceChanges;
   }
   std::vector<PEInstance*> instances = std::move(_walkedInstances);
   _walkedInstances.clear();
@@ -80,12 +81,9 @@ void PEStage::update(float /*dt*/) {
       PEListenerManager::getInstance()->postEvent("~onHitStay", instance, {});
     instance->stepPose();
   }
-  // Kept for the next walk unless the set changed meanwhile.
-  if (_instanceChanges == changes && !_walkedInstancesStale) {
-    _walkedInstances = std::move(instances);
-  } else {
-    _walkedInstancesStale = true;
-  }
+  // Kept for the next walk unless the set changed meanwhile (then the next
+  // walk lists the instances again).
+  if (_instanceChanges == changes) _walkedInstances = std::move(instances);
 }
 
 void PEStage::setRunning(bool running) {

@@ -135,18 +135,16 @@ class PEStage : public PEClippingLayer {
   static bool isLayoutMode();
   static bool isLocked();
 
-  void noteInstancesChanged() {
-    ++_instanceChanges;
-    _walkedInstancesStale = true;
-  }
+  void noteInstancesChanged() { ++_instanceChanges; }
 
   PEInstance* _backdropInstance = nullptr;
   std::set<PEInstance*> _instances;
-  // The instances in the set's order, for the per-frame walk; rebuilt after
-  // the set changed. The count of changes tells a walk that one happened.
+  // The instances in the set's order, for the per-frame walk, as the set was
+  // after `_walkedAtChange` changes; listed again once the count of changes
+  // moved on, which also tells a walk that the set changed on its way.
   std::vector<PEInstance*> _walkedInstances;
-  bool _walkedInstancesStale = true;
   uint64_t _instanceChanges = 0;
+  uint64_t _walkedAtChange = 0;
   engine::Layer* _rootLayer;
   engine::Node* _spriteLayer = nullptr;
   engine::Node* _backdropLayer = nullptr;

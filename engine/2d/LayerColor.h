@@ -63,8 +63,8 @@ class LayerColor : public Layer, public BlendProtocol {
 
   const BlendFunc& getBlendFunc() const override { return _blendFunc; }
   void setBlendFunc(const BlendFunc& blendFunc) override {
+    if (blendFunc != _blendFunc) noteSceneChanged();
     _blendFunc = blendFunc;
-    noteSceneChanged();
   }
 
   void updateVertexBuffer();

@@ -309,9 +309,7 @@ void Sprite::updateColor() {
   }
   // Every vertex has the one colour, so the first tells whether it changes.
   const bool hasVertices = _polyInfo.triangles.vertCount > 0 && _polyInfo.triangles.verts != nullptr;
-  if (color != (hasVertices ? _polyInfo.triangles.verts[0].colors : _quad.bl.colors) || color != _quad.bl.colors) {
-    noteLookChanged();
-  }
+  if (color != _quad.bl.colors || (hasVertices && color != _polyInfo.triangles.verts[0].colors)) noteLookChanged();
   for (int i = 0; i < _polyInfo.triangles.vertCount; ++i) _polyInfo.triangles.verts[i].colors = color;
   _quad.bl.colors = _quad.br.colors = _quad.tl.colors = _quad.tr.colors = color;
   if (_renderMode == RenderMode::QUAD_BATCHNODE) {

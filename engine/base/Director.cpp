@@ -30,6 +30,7 @@
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
+#include "engine/renderer/backend/Device.h"
 
 namespace engine {
 namespace {
@@ -41,6 +42,10 @@ constexpr int kDefaultFramesPerSecond = 60;
 constexpr float kPausedInterval = 0.25f;
 // The clear is queued ahead of every drawing command of the frame.
 constexpr float kClearGlobalOrder = -10000.0f;
+// Frames after a scene change until the memory of the scene that went is
+// given back: the renderer lets a texture go once the frames in flight that
+// drew it are done.
+constexpr int kFramesBeforeMemoryRelease = 4;
 
 bool isTransition(Scene* scene) { return dynamic_cast<TransitionScene*>(scene) != nullptr; }
 
@@ -281,6 +286,13 @@ void Director::mainLoop() {
   if (_invalid) return;
   drawScene();
   PoolManager::getInstance()->getCurrentPool()->clear();
+  // A scene that went is freed with its frame's pool, and its textures once
+  // the frames that drew it are done: then the memory it held (a screen of
+  // long texts holds a hundred megabytes) goes back to the system instead of
+  // staying with the process for as long as it runs.
+  if (_framesUntilMemoryRelease > 0 && --_framesUntilMemoryRelease == 0) {
+    if (backend::Device* device = backend::Device::getInstance()) device->releaseFreedMemory();
+  }
 }
 
 void Director::mainLoop(float dt) {
@@ -560,6 +572,7 @@ void Director::setNextScene() {
   }
 
   dispatch(_afterSetNextScene);
+  _framesUntilMemoryRelease = kFramesBeforeMemoryRelease;
 }
 
 void Director::setNotificationNode(Node* node) {

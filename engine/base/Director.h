@@ -245,6 +245,9 @@ class Director : public Ref {
 
   bool _purgeDirectorInNextLoop = false;
   bool _restartDirectorInNextLoop = false;
+  // Frames to go after a scene change until the memory the scene that went
+  // held is given back (0: none to give).
+  int _framesUntilMemoryRelease = 0;
 
   // Indexed by MATRIX_STACK_TYPE.
   std::vector<Mat4> _matrixStacks[3];

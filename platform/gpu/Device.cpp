@@ -48,6 +48,8 @@ void keepFrameMemoryInHeap() {
 
 }  // namespace
 
+void Device::releaseFreedMemory() { malloc_trim(0); }
+
 std::shared_ptr<Device> Device::createSystemDefaultDevice() {
   if (epoxy_gl_version() < 33 || !epoxy_is_desktop_gl()) return nullptr;
   keepFrameMemoryInHeap();

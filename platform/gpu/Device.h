@@ -31,6 +31,10 @@ class Device {
  public:
   // Null when no GL 3.3 (or later) core context is current.
   static std::shared_ptr<Device> createSystemDefaultDevice();
+  // Gives the heap memory freed since back to the system, which the device
+  // keeps for the next frames while a screen stays the same: called once what
+  // a screen that went held (its textures, its nodes) has been freed.
+  static void releaseFreedMemory();
   Device(std::string name, std::shared_ptr<GlResources> resources);
   ~Device();
   Device(const Device&) = delete;

@@ -48,6 +48,9 @@ class Device : public Ref {
   // False lets the next drawable be read back.
   virtual void setFrameBufferOnly(bool frameBufferOnly) = 0;
   virtual Program* newProgram(const std::string& vertexShader, const std::string& fragmentShader) = 0;
+  // Gives memory freed since back to the system where the backend keeps it
+  // for reuse by the next frames; the director calls it after a screen went.
+  virtual void releaseFreedMemory() {}
 
   DeviceInfo* getDeviceInfo() const { return _deviceInfo.get(); }
 

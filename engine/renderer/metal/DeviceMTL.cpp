@@ -100,6 +100,8 @@ void DeviceMTL::setFrameBufferOnly(bool frameBufferOnly) {
   }
 }
 
+void DeviceMTL::releaseFreedMemory() { mtl::Device::releaseFreedMemory(); }
+
 Program* DeviceMTL::newProgram(const std::string& vertexShader, const std::string& fragmentShader) {
   return new (std::nothrow) ProgramMTL(vertexShader, fragmentShader);
 }

@@ -45,6 +45,7 @@ class DeviceMTL : public Device {
   RenderPipeline* newRenderPipeline() override;
   void setFrameBufferOnly(bool frameBufferOnly) override;
   Program* newProgram(const std::string& vertexShader, const std::string& fragmentShader) override;
+  void releaseFreedMemory() override;
 
   const std::shared_ptr<mtl::Device>& getMTLDevice() const { return _mtlDevice; }
   // Shared by every command buffer, mipmap pass and read-back of the process.

@@ -7,10 +7,13 @@
 // over every screen and take every touch while shown), the rest anywhere, with
 // 1 to 5 frames between events; on the programming scene it now and then takes
 // the way to the pose, backdrop and sound editors, the one not yet visited
-// first. A stay on one screen steers it with a light hand: after a while one
+// first, and on the home menu the way to a new work (whose list shows the
+// backdrop) until the backdrop editor has been visited. A stay on one screen steers it with a light hand: after a while one
 // tap in three goes to something not pressed yet in this run, and after a long
 // stay, when nothing new is left, to what last led to the screen of fewest
-// events; it presses back far more often then too. Every few hundred
+// events; it presses back far more often then too, and now and then erases
+// a long text it typed into a field (the events' own kinds: B for the
+// screen's back button, E for n backspaces, S for a check). Every few hundred
 // events it checks that the application is alive and
 // answers (the director runs, frames go on, a screen is shown) and that every
 // project file under its folders reads back with its characters. A Quit ends the run; the
@@ -45,8 +48,10 @@
 #include "editor/ProgrammingScene.h"
 #include "engine/platform/CaptureOverlay.h"
 #include "engine/renderer/TextureCache.h"
+#include "online/PEUser.h"
 #include "platform/CameraViewController.h"
 #include "platform/MediaController.h"
+#include "projects/PENoticeManager.h"
 #include "stage/PECharacter.h"
 #include "ui/PEKeyboard.h"
 #include "ui/PETouchConsumer.h"
@@ -68,6 +73,8 @@ constexpr const char* kBackdropEditor = "CharacterEditorScene (backdrop)";
 constexpr int kSteerAfter = 40;
 constexpr int kLongStay = 150;
 constexpr int kReportStay = 400;
+// Characters before the keyboard's cursor above which a stay erases them.
+constexpr int kLongText = 8;
 // The screens a run can reach on this machine, offline, from a first start or
 // a player, for the run's summary.
 const char* const kScreens[] = {"AgreementScene",
@@ -302,6 +309,29 @@ class ApplicationMonkeyTest : public FlowTest {
     return p.x >= 0 && p.y >= 0 && p.x < size.width && p.y < size.height;
   }
 
+  // On the home menu, while the backdrop editor has not been visited, the
+  // way to a new work, the one kind of a child's work whose list shows its
+  // backdrop: "New work", then the first work of its list (the plain new
+  // work). False when neither shows.
+  bool towardANewWork(Vec2& p) {
+    if (screenName() != "HomeScene" || inTransition() || eventsOn(kBackdropEditor) > 0) return false;
+    const std::vector<PEDialogBox*> open = dialogs();
+    if (open.empty()) {
+      const Shown tile = find("button", tr("New work"));
+      if (!tile || !tile.enabled) return false;
+      p = pressAt(tile);
+      return true;
+    }
+    if (ScriptedRunReport::firstLabelText(open.back()) != tr("New work")) return false;
+    for (const Shown& s : shownIn(open.back())) {
+      if (s.kind == "button" && !s.text.empty() && s.enabled) {
+        p = pressAt(s);
+        return true;
+      }
+    }
+    return false;
+  }
+
   MonkeyEvent next(int index) {
     MonkeyEvent e;
     e.frames = dice.between(1, 5);
@@ -310,8 +340,19 @@ class ApplicationMonkeyTest : public FlowTest {
       e.kind = 'S';
       return e;
     }
+    // A long text typed into a field is erased now and then after a while: a
+    // search text that hides every player would keep the monkey on the list.
+    if (stay_ > kSteerAfter && dice.between(0, 3) == 0) {
+      if (PEKeyboard* keyboard = PEKeyboard::getCurrent();
+          keyboard != nullptr && shownInHierarchy(keyboard) && keyboard->getCursorIndex() > kLongText) {
+        e.kind = 'E';
+        e.n = keyboard->getCursorIndex();
+        return e;
+      }
+    }
     if (Vec2 p; (dynamic_cast<ProgrammingScene*>(screen()) != nullptr && shownOverlay() == nullptr &&
                  dice.between(0, 99) < 12 && towardAnEditor(p)) ||
+                (dice.between(0, 99) < 12 && towardANewWork(p)) ||
                 (stay_ > kSteerAfter && dice.between(0, 2) == 0 && steer(p))) {
       e.kind = 'T';
       e.x = p.x;
@@ -378,6 +419,10 @@ class ApplicationMonkeyTest : public FlowTest {
         const Vec2 c = describe(back, "button").centre();
         hand_->tap(c.x, c.y);
       }
+      return;
+    }
+    if (e.kind == 'E') {
+      for (int i = 0; i < e.n && alive(); ++i) hand_->keyStroke(GLFW_KEY_BACKSPACE);
       return;
     }
     hand_->send(e, [this] { return alive(); });
@@ -701,7 +746,7 @@ class ApplicationMonkeyTest : public FlowTest {
 };
 
 // Even seeds start on a fresh machine (the consent page first), odd ones with
-// a player who has been to the home menu.
+// a player who has been to the home menu and has a notice.
 TEST_P(ApplicationMonkeyTest, RandomInputOnEveryScreenNeitherCrashesNorLosesAWork) {
   setFlowName("monkey");
   const unsigned seed = halcytest::monkeySeed(17u);
@@ -711,6 +756,20 @@ TEST_P(ApplicationMonkeyTest, RandomInputOnEveryScreenNeitherCrashesNorLosesAWor
   } else {
     launchToHome(kPlayer);
     if (HasFatalFailure()) return;
+    // A notice the server sent at sign-in, unread: the parents' menu shows
+    // its row and the page it opens.
+    PEUser* user = app->getUser(kPlayer);
+    ASSERT_NE(user, nullptr);
+    ASSERT_NE(user->getNoticeManager(), nullptr);
+    ASSERT_TRUE(user->getNoticeManager()->insertOrUpdateNotice(
+        picojson::value(picojson::object{{"id", picojson::value("1")},
+                                         {"updated_at", picojson::value("1767225600")},
+                                         {"released_at", picojson::value("1767225600")},
+                                         {"title_en", picojson::value("New blocks")},
+                                         {"title_ja", picojson::value("あたらしい ブロック")},
+                                         {"body_en", picojson::value("Try the new sound blocks.")},
+                                         {"body_ja", picojson::value("あたらしい おとの ブロックを ためそう。")}})
+            .get<picojson::object>()));
   }
   runAndRestart(seed, count);
 }

@@ -254,9 +254,15 @@ void PEProgramEditor::initBlockPicker() {
   const float paletteHeight = _editorPanel->getContentSize().height - kButtonStripHeight;
   _blockPicker =
       PEBlockPickerLayer::create(_editorPanel, engine::Size(kPaletteWidth, paletteHeight), false, false);
-  // Both palettes offer the blocks the project names, when it names any.
+  // Both palettes offer the blocks the project names, when it names any; a
+  // teacher's or a developer's palette offers by the role instead (a
+  // teacher's in the order of the teachers' list, a developer's every block),
+  // and the chooser beside it holds what the project offers children.
+  PEUser* user = AppDelegate::getInstance()->getCurrentUser();
+  const int role = user != nullptr ? user->getRole() : 0;
   if (_blockPicker != nullptr) {
     _blockPicker->setLocalZOrder(101);
+    _blockPicker->mode = role;
     _blockPicker->setBlockNames(showblocks);
     _editorPanel->addChild(_blockPicker);
     // A tab chosen in the palette is the chooser's too; the palette's new
@@ -269,8 +275,7 @@ void PEProgramEditor::initBlockPicker() {
       onScrollingLayerResized(_blockPicker->blocksArea);
     };
   }
-  PEUser* user = AppDelegate::getInstance()->getCurrentUser();
-  if (user == nullptr || user->getRole() == 0) return;
+  if (role == 0) return;
   _blockChooser = PEBlockPickerLayer::create(_editorPanel, engine::Size(400, paletteHeight), false, true);
   if (_blockChooser != nullptr) {
     _blockChooser->setLocalZOrder(101);

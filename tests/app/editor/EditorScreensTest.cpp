@@ -184,9 +184,9 @@ TEST_F(EditorScreensTest, TheCodeViewKeepsItsHistoryButtonsClearOfTheSceneButton
 }
 
 TEST_F(EditorScreensTest, TheCodeViewKeepsTheButtonStripWholeAndThePaletteBlocksClearOfThePullTab) {
-  // The palette offers the shipped library's blocks the project names, in
-  // one column without tabs.
-  setRole(2);
+  // A child's palette offers the shipped library's blocks the project names,
+  // in one column without tabs.
+  setRole(0);
   offerFixtureBlocks();
   open();
   openCodeView(cat);

@@ -24,9 +24,10 @@ class DragTest : public ShippedLibrarySceneTest {
  protected:
   // Opens the project with the code view on Cat's scripts: the programs are put
   // on the canvas one under another, the palette lists the blocks the project
-  // names from the shipped library. A developer has the block chooser too.
-  void openScripts() {
-    setRole(2);
+  // names from the shipped library, as a child's does. A teacher (role 1) has
+  // the block chooser too, and a palette of the teachers' list under tabs.
+  void openScripts(int role = 0) {
+    setRole(role);
     offerFixtureBlocks();
     open();
     openCodeView(cat);
@@ -127,11 +128,24 @@ class DragTest : public ShippedLibrarySceneTest {
   }
   engine::Vec2 canvasPoint(const engine::Vec2& content) const { return inner->convertToWorldSpace(content); }
 
-  PEBlock* paletteBlock(const std::string& name) const {
-    for (PEBlock* block : editor->getBlockPicker()->getShownList()) {
-      if (block->getName() == name) return block;
+  // The palette's block of that name; a palette under tabs shows the tab of
+  // the block's category first.
+  PEBlock* paletteBlock(const std::string& name) {
+    PEBlockPickerLayer* palette = editor->getBlockPicker();
+    const auto shown = [&]() -> PEBlock* {
+      for (PEBlock* block : palette->getShownList()) {
+        if (block->getName() == name) return block;
+      }
+      return nullptr;
+    };
+    if (PEBlock* block = shown()) return block;
+    for (PEBlock* definition : cat->getDefinitions()) {
+      if (definition->getName() != name) continue;
+      palette->currentCategory = definition->getCategory();
+      palette->refresh(false);
+      frame();
     }
-    return nullptr;
+    return shown();
   }
 
   // A finger down, moved through the points with a frame after each, kept down.
@@ -633,7 +647,7 @@ TEST_F(DragTest, ASecondFingerDropsTheChainAndTakesTheBlockItTouches) {
 // palette: taken there, they are chosen where they land, and nothing stays on
 // the canvas; a block already chosen, or dropped anywhere else, is cancelled.
 TEST_F(DragTest, BlocksDraggedIntoTheChooserAreChosenAndNeverLandOnTheCanvas) {
-  openScripts();
+  openScripts(1);
   PEBlockPickerLayer* chooser = editor->getBlockChooser();
   ASSERT_NE(chooser, nullptr);
   chooser->setCharacter(cat, true);
@@ -675,7 +689,7 @@ TEST_F(DragTest, BlocksDraggedIntoTheChooserAreChosenAndNeverLandOnTheCanvas) {
   // Dropped on the canvas beside the chooser: nothing is chosen or placed.
   const engine::Vec2 beside = chooser->convertToWorldSpace(
       engine::Vec2(chooser->getWidth() + 60, chooser->getContentSize().height / 2));
-  ASSERT_TRUE(dragOut("@setBreakPoint", beside));
+  ASSERT_TRUE(dragOut("@say", beside));
   EXPECT_TRUE(played("se/cancel.m4a"));
   EXPECT_EQ(chosenNames(), (std::vector<std::string>{"@playDrum"}));
   EXPECT_EQ(editor->draggedChain, nullptr);

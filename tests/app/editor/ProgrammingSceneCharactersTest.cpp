@@ -166,27 +166,60 @@ TEST_F(ProgrammingSceneCharactersTest, TheBlockChooserWritesTheCharactersPalette
   EXPECT_EQ(cat->getShowBlocks()[0], forever);
 }
 
-// The project's list of shown blocks reaches both palettes as it opens: the
-// palette offers the blocks it names, in its order (a name without its "@"
-// finds the block, a name of no block is passed over), and the teacher's
-// chooser starts from the same list.
-TEST_F(ProgrammingSceneCharactersTest, TheProjectsShownBlocksAreWhatBothPalettesOffer) {
-  const std::vector<std::string> named = {"@addToVariable", "~loop", "noSuchBlock", "setVariable"};
-  const std::vector<std::string> offered = {"@addToVariable", "~loop", "@setVariable"};
-  const auto names = [](const std::vector<PEBlock*>& blocks) {
+// The project's list of shown blocks reaches both palettes as it opens. A
+// child's palette offers the blocks it names, in its order (a name without
+// its "@" finds the block, a name of no block is passed over). A teacher's
+// palette offers the teachers' list whatever the project names, in that
+// list's order under each tab, and the chooser beside it, where the teacher
+// picks what children are offered, starts from the project's list.
+class ProjectsShownBlocksTest : public ProgrammingSceneCharactersTest {
+ protected:
+  static std::vector<std::string> names(const std::vector<PEBlock*>& blocks) {
     std::vector<std::string> found;
     for (PEBlock* block : blocks) found.push_back(block->getName());
     return found;
-  };
+  }
+  void openNaming() {
+    fixture.attributes = R"("showblocks":["@addToVariable","~loop","noSuchBlock","setVariable"])";
+    open();
+    EXPECT_EQ(editor->getBlockPicker()->getBlockNames(), named);
+    openCodeView(cat);
+  }
+  const std::vector<std::string> named = {"@addToVariable", "~loop", "noSuchBlock", "setVariable"};
+  const std::vector<std::string> offered = {"@addToVariable", "~loop", "@setVariable"};
+};
+
+TEST_F(ProjectsShownBlocksTest, AChildsPaletteOffersWhatTheProjectNames) {
+  setRole(0);
+  openNaming();
+  EXPECT_EQ(names(editor->getBlockPicker()->getShownList()), offered);
+  EXPECT_EQ(editor->getBlockChooser(), nullptr);
+}
+
+TEST_F(ProjectsShownBlocksTest, ATeachersPaletteOffersTheTeachersListAndTheChooserWhatTheProjectNames) {
   setRole(1);
-  fixture.attributes = R"("showblocks":["@addToVariable","~loop","noSuchBlock","setVariable"])";
-  open();
+  openNaming();
+  PEBlockPickerLayer* palette = editor->getBlockPicker();
   PEBlockPickerLayer* chooser = editor->getBlockChooser();
   ASSERT_NE(chooser, nullptr);
-  EXPECT_EQ(editor->getBlockPicker()->getBlockNames(), named);
   EXPECT_EQ(chooser->getBlockNames(), named);
-  openCodeView(cat);
-  EXPECT_EQ(names(editor->getBlockPicker()->getShownList()), offered);
+  // The tab shown first holds the teachers' list's blocks of its category,
+  // in the list's order, before any block the list leaves out.
+  std::vector<std::string> listed;
+  for (const std::string& name : Settings::getAllowedNames(999, 1)) {
+    for (PEBlock* definition : cat->getDefinitions()) {
+      if ((definition->getName() == name || definition->getName() == "@" + name) &&
+          definition->getCategory() == palette->currentCategory) {
+        listed.push_back(definition->getName());
+      }
+    }
+  }
+  ASSERT_GT(listed.size(), 3u) << "the first tab holds few of the teachers' blocks";
+  std::vector<std::string> shown = names(palette->getShownList());
+  ASSERT_GE(shown.size(), listed.size());
+  shown.resize(listed.size());
+  EXPECT_EQ(shown, listed);
+  EXPECT_NE(names(palette->getShownList()), offered);
   chooser->setCharacter(cat, true);
   EXPECT_EQ(names(chooser->chosenList), offered);
 }

@@ -33,6 +33,10 @@ constexpr float kGap = 20.0f;
 constexpr float kHeaderGap = 24.0f;
 constexpr float kTextIndent = 12.0f;
 constexpr float kArrowStep = 20.0f;
+// A piece gets its label within this many pages of the view and lets it go
+// beyond the second count.
+constexpr float kLabelPages = 1.0f;
+constexpr float kKeepPages = 3.0f;
 
 // The maker's own credit; not translated, like the name it carries.
 constexpr const char* kMakerCredit = "Halcy \u00A9 Tolva Works";
@@ -93,6 +97,8 @@ bool LicensesScene::init() {
   engine::Node* column = scrollingLayer->innerNode;
   const float width = area.width;
 
+  textWidth_ = width - 2 * kTextIndent;
+  engine::Label* ruler = nullptr;
   float y = -addDocumentLogo(scrollingLayer);
   headerLabel_ = PELabel::create(makeHeader(), kHeaderFontSize);
   if (headerLabel_ != nullptr) {
@@ -116,17 +122,20 @@ bool LicensesScene::init() {
     }
     y -= kGap;
     for (const std::string& piece : pieces) {
-      engine::Label* text = PELabel::create(piece, kTextFontSize);
-      if (text == nullptr) continue;
-      text->setColor(kTextColor);
-      text->setAnchorPoint(engine::Vec2(0, 1));
-      text->setPosition(kTextIndent, y);
-      PELabel::setMaxLineWidth(text, (width - 2 * kTextIndent) / text->getScaleX());
-      column->addChild(text);
-      y -= PELabel::measure(text).height;
+      // Measured with one label made again for each piece, so that only one
+      // piece's picture exists at a time; the view gives labels afterwards.
+      if (ruler == nullptr) {
+        ruler = makePieceLabel(piece, 0);
+        if (ruler == nullptr) continue;
+      } else {
+        ruler->setString(piece);
+      }
+      pieces_.push_back({piece, y, PELabel::measure(ruler).height, nullptr});
+      y -= pieces_.back().height;
     }
   }
   scrollingLayer->setScrollRect(engine::Rect(0, 0, 0, -y));
+  labelPiecesNearView();
 
   keyboardListener = engine::EventListenerKeyboard::create();
   keyboardListener->onKeyPressed = [this](engine::EventKeyboard::KeyCode code, engine::Event*) {
@@ -134,6 +143,43 @@ bool LicensesScene::init() {
   };
   _eventDispatcher->addEventListenerWithSceneGraphPriority(keyboardListener, this);
   return true;
+}
+
+engine::Label* LicensesScene::makePieceLabel(const std::string& text, float top) const {
+  engine::Label* label = PELabel::create(text, kTextFontSize);
+  if (label == nullptr) return nullptr;
+  label->setColor(kTextColor);
+  label->setAnchorPoint(engine::Vec2(0, 1));
+  label->setPosition(kTextIndent, top);
+  PELabel::setMaxLineWidth(label, textWidth_ / label->getScaleX());
+  return label;
+}
+
+void LicensesScene::update(float delta) {
+  PEBaseScene::update(delta);
+  labelPiecesNearView();
+}
+
+void LicensesScene::labelPiecesNearView() {
+  if (scrollingLayer == nullptr) return;
+  engine::Node* column = scrollingLayer->innerNode;
+  const float scale = column->getScaleY() > 0 ? column->getScaleY() : 1.0f;
+  const float page = scrollingLayer->getContentSize().height / scale;
+  // The column's own y of the view's top and bottom edges.
+  const float viewTop = (scrollingLayer->getContentSize().height - column->getPositionY()) / scale;
+  const float viewBottom = viewTop - page;
+  for (Piece& piece : pieces_) {
+    const float bottom = piece.top - piece.height;
+    const bool near = bottom <= viewTop + kLabelPages * page && piece.top >= viewBottom - kLabelPages * page;
+    const bool far = bottom > viewTop + kKeepPages * page || piece.top < viewBottom - kKeepPages * page;
+    if (near && piece.label == nullptr) {
+      piece.label = makePieceLabel(piece.text, piece.top);
+      if (piece.label != nullptr) column->addChild(piece.label);
+    } else if (far && piece.label != nullptr) {
+      piece.label->removeFromParent();
+      piece.label = nullptr;
+    }
+  }
 }
 
 void LicensesScene::onKey(int code) {

@@ -4,6 +4,10 @@
 // per component in byte order of the names. Page Up and Down move the column
 // by a box's height and the arrows by 20 points, at once. The box's close
 // button, Escape and a tap outside the box pop the page. Main thread only.
+//
+// The texts run to hundreds of pages, each piece a picture of its own when
+// drawn: only the pieces within a page of the view have a label; the others
+// keep their place in the column and get one when the column nears them.
 #pragma once
 
 #include <map>
@@ -44,16 +48,35 @@ class LicensesScene : public PEBaseScene {
   void relayout() override;
   engine::Color4B getRootColor() override { return {237, 232, 219, 255}; }
 
+  void update(float delta) override;
+
+  // A piece of licence text, where its top stands in the column, its height,
+  // and its label while it is near the view (null otherwise).
+  struct Piece {
+    std::string text;
+    float top = 0;
+    float height = 0;
+    engine::Label* label = nullptr;
+  };
+
   PEScrollingLayer* getScrollingLayer() const { return scrollingLayer; }
   engine::Label* getHeaderLabel() const { return headerLabel_; }
+  const std::vector<Piece>& getPieces() const { return pieces_; }
 
  private:
   void onKey(int code);
+  engine::Label* makePieceLabel(const std::string& text, float top) const;
+  // Gives a label to every piece within a page of the view and takes it
+  // from every piece more than three pages away.
+  void labelPiecesNearView();
 
   engine::EventListenerKeyboard* keyboardListener = nullptr;
   PEScrollingLayer* scrollingLayer = nullptr;
 
   engine::Label* headerLabel_ = nullptr;
+  std::vector<Piece> pieces_;
+  // The width the pieces wrap to, that of the first layout.
+  float textWidth_ = 0;
   // The box stays the page's dialog after it is dismissed, until the page
   // goes; this reference keeps it valid that long.
   PEDialogBox* heldBox_ = nullptr;

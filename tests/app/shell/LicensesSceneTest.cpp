@@ -213,8 +213,11 @@ TEST_F(LicensesSceneTest, TheColumnStacksLogoHeaderAndEveryEntryWithItsPiecesWit
   EXPECT_EQ(header->getAnchorPoint(), Vec2(0.5f, 0.5f));
   float y = -lh - 24 - hh - 24;
 
-  // Then per entry its name and its pieces, each piece a label of its own.
+  // Then per entry its name and its pieces, each piece with a place of its
+  // own directly below the one before.
   size_t at = 2;
+  size_t piece = 0;
+  const std::vector<LicensesScene::Piece>& placed = page->getPieces();
   const LicensesScene::Table table = LicensesScene::makeTable();
   for (const auto& [name, pieces] : table) {
     SCOPED_TRACE(name);
@@ -227,23 +230,57 @@ TEST_F(LicensesSceneTest, TheColumnStacksLogoHeaderAndEveryEntryWithItsPiecesWit
     EXPECT_NEAR(title->getPositionX(), 0, 0.01f);
     EXPECT_NEAR(title->getPositionY(), y, 0.01f);
     y -= scaledHeight(title) + 20;
-    for (const std::string& piece : pieces) {
-      ASSERT_LT(at, children.size());
-      auto* text = dynamic_cast<engine::Label*>(children.at(at++));
-      ASSERT_NE(text, nullptr);
-      EXPECT_EQ(text->getString(), piece);
-      EXPECT_EQ(PELabel::getFontSize(text, true), 11);
-      EXPECT_EQ(text->getColor(), engine::Color3B(30, 40, 34));
-      EXPECT_NEAR(text->getPositionX(), 12, 0.01f);
-      // Directly below the piece before: no gap between the labels.
-      EXPECT_NEAR(text->getPositionY(), y, 0.01f);
-      EXPECT_LE(text->getContentSize().width * text->getScaleX(), w - 24 + 0.5f);
-      y -= PELabel::measure(text).height;
+    for (const std::string& text : pieces) {
+      ASSERT_LT(piece, placed.size());
+      EXPECT_EQ(placed[piece].text, text);
+      EXPECT_NEAR(placed[piece].top, y, 0.01f);
+      EXPECT_GT(placed[piece].height, 0);
+      y -= placed[piece].height;
+      ++piece;
     }
   }
-  EXPECT_EQ(at, children.size());
+  EXPECT_EQ(piece, placed.size());
   EXPECT_TRUE(column->getScrollRect().equals(engine::Rect(0, 0, 0, -y)))
       << column->getScrollRect().size.height;
+
+  // A piece near the view is a label at its place, as tall as its place;
+  // the pieces far below have none. Down at the end of the column, it is the
+  // other way round.
+  const auto expectLabelledNearTheView = [&](const char* where) {
+    SCOPED_TRACE(where);
+    const float h = column->getContentSize().height;
+    const float viewTop = h - column->innerNode->getPositionY();
+    size_t labelled = 0;
+    for (const LicensesScene::Piece& p : page->getPieces()) {
+      const bool inView = p.top - p.height <= viewTop && p.top >= viewTop - h;
+      const bool far = p.top - p.height > viewTop + 4 * h || p.top < viewTop - 5 * h;
+      if (inView) {
+        EXPECT_NE(p.label, nullptr) << "a piece in view has no label at " << p.top;
+      }
+      if (far) {
+        EXPECT_EQ(p.label, nullptr) << "a piece far from the view keeps its label at " << p.top;
+      }
+      if (p.label == nullptr) continue;
+      ++labelled;
+      EXPECT_EQ(p.label->getParent(), column->innerNode);
+      EXPECT_EQ(p.label->getString(), p.text);
+      EXPECT_EQ(PELabel::getFontSize(p.label, true), 11);
+      EXPECT_EQ(p.label->getColor(), engine::Color3B(30, 40, 34));
+      EXPECT_EQ(p.label->getAnchorPoint(), Vec2(0, 1));
+      EXPECT_NEAR(p.label->getPositionX(), 12, 0.01f);
+      EXPECT_NEAR(p.label->getPositionY(), p.top, 0.01f);
+      EXPECT_NEAR(PELabel::measure(p.label).height, p.height, 0.01f);
+      EXPECT_LE(p.label->getContentSize().width * p.label->getScaleX(), w - 24 + 0.5f);
+    }
+    EXPECT_GT(labelled, 0u);
+    EXPECT_LT(labelled * 4, page->getPieces().size()) << "most pieces are labelled at once";
+  };
+  expectLabelledNearTheView("at the top");
+  column->scrollBy(Vec2(0, 1e7f), 0);
+  frame();
+  expectLabelledNearTheView("at the end");
+  EXPECT_NE(page->getPieces().back().label, nullptr);
+  EXPECT_EQ(page->getPieces().front().label, nullptr);
 }
 
 // The header's build names the commit the application is built from: in a
@@ -349,7 +386,8 @@ TEST_F(LicensesSceneTest, AResizeGivesTheBoxThirtyPointsEachWayAndShowsTheTopWit
   LicensesScene* page = openPage();
   ASSERT_NE(page, nullptr);
   PEScrollingLayer* column = page->getScrollingLayer();
-  const engine::Node* firstText = column->innerNode->getChildren().at(3);
+  const engine::Node* firstText = page->getPieces().front().label;
+  ASSERT_NE(firstText, nullptr);
   const Size wrapped = firstText->getContentSize();
   key(EventKeyboard::KeyCode::KEY_PAGE_DOWN);
   key(EventKeyboard::KeyCode::KEY_PAGE_DOWN);

@@ -601,12 +601,15 @@ class ApplicationMonkeyTest : public FlowTest {
 
   std::string countedScreenIfAlive() const { return alive() ? countedScreen() : "(ended)"; }
 
-  // Each rise of resident memory by 8 MB or more over its lowest since the
+  // Each rise of resident memory by 24 MB or more over its lowest since the
   // last rise is printed with the screens of the event that made it, the
   // heap's share and the mappings that grew most since the last rise beside
-  // it: where a long run's memory goes. Under AddressSanitizer, whose
+  // it: where a long run's memory goes. Smaller rises are a screen's own:
+  // what a screen that goes held is given back, so resident memory swings by
+  // about 16 MB from one screen to the next. Under AddressSanitizer, whose
   // shadow memory and quarantine come and go by tens of megabytes, none are.
   struct StepWatch {
+    static constexpr long kStepKb = 24 * 1024;
     halcytest::ProcessFigures base = halcytest::ProcessFigures::now();
     std::map<std::string, long> mappings = halcytest::ProcessFigures::residentByMapping();
     void watch(int sent, const std::string& from, const std::string& to) {
@@ -615,7 +618,7 @@ class ApplicationMonkeyTest : public FlowTest {
 #endif
       const halcytest::ProcessFigures figures = halcytest::ProcessFigures::now();
       if (figures.residentKb < base.residentKb) base = figures;
-      if (figures.residentKb < base.residentKb + 8 * 1024) return;
+      if (figures.residentKb < base.residentKb + kStepKb) return;
       std::map<std::string, long> now = halcytest::ProcessFigures::residentByMapping();
       std::cout << "resident memory rose " << (figures.residentKb - base.residentKb) / 1024 << " MB (heap "
                 << (figures.heapKb - base.heapKb) / 1024 << " MB) to " << figures.residentKb / 1024

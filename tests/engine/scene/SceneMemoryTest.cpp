@@ -33,6 +33,9 @@ long residentKb() {
 using SceneMemoryTest = PixelTest;
 
 TEST_F(SceneMemoryTest, AScreenThatWentGivesTheMemoryOfItsTexturesBack) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer's allocator holds freed memory in its quarantine and gives it back by its own rules";
+#endif
   engine::Scene* screen = engine::Scene::create();
   std::vector<unsigned char> pixels(static_cast<size_t>(kTextureWidth) * kTextureHeight * 4);
   for (int i = 0; i < kTextures; ++i) {

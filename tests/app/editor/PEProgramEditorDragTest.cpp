@@ -144,6 +144,7 @@ class DragTest : public ShippedLibrarySceneTest {
       palette->currentCategory = definition->getCategory();
       palette->refresh(false);
       frame();
+      break;
     }
     return shown();
   }

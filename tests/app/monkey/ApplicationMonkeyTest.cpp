@@ -8,7 +8,8 @@
 // 1 to 5 frames between events; on the programming scene it now and then takes
 // the way to the pose, backdrop and sound editors, the one not yet visited
 // first, and on the home menu the way to a new work (whose list shows the
-// backdrop) until the backdrop editor has been visited. A stay on one screen steers it with a light hand: after a while one
+// backdrop) until the backdrop editor has been visited. A stay on one screen
+// steers it with a light hand: after a while one
 // tap in three goes to something not pressed yet in this run, and after a long
 // stay, when nothing new is left, to what last led to the screen of fewest
 // events; it presses back far more often then too, and now and then erases
@@ -765,14 +766,13 @@ TEST_P(ApplicationMonkeyTest, RandomInputOnEveryScreenNeitherCrashesNorLosesAWor
     ASSERT_NE(user, nullptr);
     ASSERT_NE(user->getNoticeManager(), nullptr);
     ASSERT_TRUE(user->getNoticeManager()->insertOrUpdateNotice(
-        picojson::value(picojson::object{{"id", picojson::value("1")},
-                                         {"updated_at", picojson::value("1767225600")},
-                                         {"released_at", picojson::value("1767225600")},
-                                         {"title_en", picojson::value("New blocks")},
-                                         {"title_ja", picojson::value("あたらしい ブロック")},
-                                         {"body_en", picojson::value("Try the new sound blocks.")},
-                                         {"body_ja", picojson::value("あたらしい おとの ブロックを ためそう。")}})
-            .get<picojson::object>()));
+        picojson::object{{"id", picojson::value("1")},
+                         {"updated_at", picojson::value("1767225600")},
+                         {"released_at", picojson::value("1767225600")},
+                         {"title_en", picojson::value("New blocks")},
+                         {"title_ja", picojson::value("あたらしい ブロック")},
+                         {"body_en", picojson::value("Try the new sound blocks.")},
+                         {"body_ja", picojson::value("あたらしい おとの ブロックを ためそう。")}}));
   }
   runAndRestart(seed, count);
 }

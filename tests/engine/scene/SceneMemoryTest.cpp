@@ -3,8 +3,6 @@
 // of many large textures (a page of long texts) left behind would otherwise
 // stay resident for as long as the process runs. Drawn for real with the
 // director's frames on the GPU layer.
-#include <fstream>
-#include <string>
 #include <vector>
 
 #include "PixelFixture.h"
@@ -12,6 +10,7 @@
 #include "engine/2d/Sprite.h"
 #include "engine/base/Director.h"
 #include "engine/renderer/Texture2D.h"
+#include "support/ProcessFigures.h"
 
 namespace scenetest {
 namespace {
@@ -21,14 +20,7 @@ constexpr int kTextureWidth = 1024;
 constexpr int kTextureHeight = 512;
 constexpr long kTextureKb = kTextureWidth * kTextureHeight * 4 / 1024;
 
-long residentKb() {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
-  }
-  return 0;
-}
+long residentKb() { return halcytest::ProcessFigures::now().residentKb; }
 
 using SceneMemoryTest = PixelTest;
 

@@ -5,7 +5,7 @@
 // characters' poses are drawn ones (off-centre anchor, quality 2), loaded
 // pictures (large and shown small), the shipped cat's, scaled and rotated
 // ones, and clones made while the program runs; some stand overlapping before
-// Play.
+// Play. The wheel: turned over a character through the window, it scales it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -352,6 +352,47 @@ TEST_F(StageInSceneTest, AClonesWalk) {
   EXPECT_EQ(c.exit, 2) << "clone: parted from the one it was made from and from the walker; " << describe(c);
   EXPECT_EQ(w.exit, 1) << "walker: " << describe(w);
   EXPECT_GE(w.stay, 2) << "walker: " << describe(w);
+}
+
+// The wheel turned with the pointer over a character while editing scales it
+// by a half a notch, both ways: the shipped cat of a new work, a loaded
+// picture; not one whose scaling by hand is off, nor with the pointer beside
+// the character.
+TEST_F(StageInSceneTest, TheWheelOverACharacterScalesIt) {
+  // One notch towards the child (the window library's offset -1) grows it.
+  const auto turn = [&](PEInstance* instance, const Vec2& offset, double notches) {
+    const engine::Rect box = instance->getSprite()->getBoundingBox();
+    const Vec2 centre(box.getMidX(), box.getMidY());
+    mouseTo(instance->getSprite()->getParent()->convertToWorldSpace(centre + offset));
+    view->onGLFWMouseScrollCallback(view->getWindow(), 0, -notches);
+    frame();
+  };
+  openShippedProject(10000300, "projects", true);
+  ASSERT_NE(editor, nullptr);
+  PECharacter* cat = editor->findCharacter(10000304);
+  ASSERT_NE(cat, nullptr);
+  PEInstance* shipped = editortest::onlyInstance(cat);
+  ASSERT_NE(shipped, nullptr);
+  ASSERT_FLOAT_EQ(shipped->getScaleX(), 1);
+  turn(shipped, Vec2::ZERO, 1);
+  EXPECT_FLOAT_EQ(shipped->getScaleX(), 1.5f);
+  EXPECT_FLOAT_EQ(shipped->getScaleY(), 1.5f);
+  turn(shipped, Vec2::ZERO, -2);
+  EXPECT_FLOAT_EQ(shipped->getScaleX(), 0.5f);
+  // Beside the cat, 40 points right of its half-size picture's edge.
+  turn(shipped, Vec2(70, 0), 1);
+  EXPECT_FLOAT_EQ(shipped->getScaleX(), 0.5f) << "the wheel beside the cat";
+
+  // A loaded picture, high on the stage, and a character whose scaling by
+  // hand is off, low on it.
+  openPair(standing(Pose{320, 240}, {150, 330}, 0.25f), standing(Pose{}, {600, 80}), {},
+           R"("manualScale":"0")");
+  if (HasFatalFailure()) return;
+  turn(walkerInstance(), Vec2::ZERO, 1);
+  EXPECT_FLOAT_EQ(walkerInstance()->getScaleX(), 0.75f);
+  EXPECT_FLOAT_EQ(walkerInstance()->getScaleY(), 0.75f);
+  turn(standerInstance(), Vec2::ZERO, 1);
+  EXPECT_FLOAT_EQ(standerInstance()->getScaleX(), 1);
 }
 
 }  // namespace

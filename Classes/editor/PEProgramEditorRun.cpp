@@ -145,7 +145,15 @@ void PEProgramEditor::startPlay(StartPlay state) {
   if (stage) stage->setRunning(true);
   setSceneButtonsPlaying(true);
   changeLooksForStartPlay();
-  for (PEInstance* instance : liveInstances()) instance->callCounts.clear();
+  // Bodies exist only while running: the instances on the stage since the
+  // project was opened or the last run ended get theirs now. Contacts an
+  // earlier run left are forgotten first, so the new bodies report every
+  // overlap again as a hit of this run.
+  for (PEInstance* instance : liveInstances()) {
+    instance->contactSet.clear();
+    instance->updatePhysicsBody();
+    instance->callCounts.clear();
+  }
 }
 
 void PEProgramEditor::dispatchMessage(const std::string& event) {

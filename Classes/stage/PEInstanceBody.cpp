@@ -95,6 +95,11 @@ void PEInstance::updatePhysicsBody() {
   body->setGravityEnable(false);
   body->setDynamic(true);
   _sprite->addComponent(body);
+  // Attached to a turned sprite, the body would take the sprite's rotation
+  // as an offset and stay turned by it on top of every later rotation: a
+  // character tilted when its body is made would collide lying on its side
+  // once it stood up again. The hit shape follows the sprite as drawn.
+  body->setRotationOffset(0);
   // Contacts of the old body are evaluated again for the new one.
   if (inContact) stepPhysics();
 }

@@ -181,7 +181,8 @@ void PEStage::onTouchesBegan(const std::vector<engine::Touch*>& touches, engine:
     lastTouchLocation = points[0];
     if (_touchedInstance) {
       post("~onTapEnter", _touchedInstance);
-      if (PEProgramEditor* editor = PEProgramEditor::getInstance()) editor->onTutorialMission(PEProgramEditor::TUTORIAL_TAP_INSTANCE);
+      if (PEProgramEditor* editor = PEProgramEditor::getInstance())
+        editor->onTutorialMission(PEProgramEditor::TUTORIAL_TAP_INSTANCE);
     } else {
       post("~onTapStage", nullptr);
     }
@@ -365,7 +366,9 @@ void PEStage::onMouseScroll(engine::EventMouse* event) {
   // Scaling by hand is an edit, which a locked project refuses.
   if (isLocked()) return;
   PEInstance* target = _touchedInstance;
-  if (!target) target = hitTest(convertToNodeSpace(event->getLocation()));
+  // The cursor position is already in the engine's upward coordinates; the
+  // converted location would turn it upside down and miss the character.
+  if (!target) target = hitTest(convertToNodeSpace(event->getLocationInView()));
   if (!target || !target->getCharacter()) return;
   if (target->getCharacter()->manualScale == 0 || !mayEditByHand(target)) return;
   const double s = static_cast<double>(target->getScaleX()) + static_cast<double>(event->getScrollY()) * 0.5;

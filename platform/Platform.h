@@ -29,7 +29,9 @@ std::string configDirectory();
 std::string userCacheRoot();
 
 // The application's resource folder, ending with '/': $HALCY_RESOURCES when set,
-// else "Resources/" beside the running executable.
+// else "Resources/" beside the running executable (a build folder), else
+// "../share/halcy/" from the executable's folder (an installation) when only
+// that one exists.
 std::string resourceDirectory();
 
 // Creates a folder and its missing parents; true when it exists afterwards.

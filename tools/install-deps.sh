@@ -11,6 +11,9 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick gettext libx11-dev libxext-dev libxcomposite-dev
   # The window tests of what a window manager does to a window start one
   openbox
+  # The installed application's tests validate its desktop entry and metainfo;
+  # tools/package.sh reckons the package's dependencies
+  desktop-file-utils appstream dpkg-dev
   # The side-by-side sprite benchmark runs SDL2's testsprite2
   libsdl2-tests
   # Engine: windowing and GPU
@@ -36,7 +39,7 @@ packages=(
   libsecret-1-dev gnome-keyring dbus dbus-x11 libsecret-tools
   # Resource tools: the sprite sheets are drawn with cairo and packed with Pillow,
   # icons come from the Material Icons font
-  python3-cairo python3-pil fonts-material-design-icons-iconfont
+  python3-cairo python3-pil python3-fonttools fonts-material-design-icons-iconfont
   # Application: QR code images
   libqrcodegen-dev
   # Tests: our stand-in for the API servers

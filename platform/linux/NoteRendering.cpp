@@ -3,10 +3,16 @@
 #include <filesystem>
 #include <system_error>
 
-// The build tree's folder of the module, for programs that do not run from it
-// (the tests and benchmarks).
+// The build tree's folder of the module, for the programs of the build that do
+// not run from its top (the tests and benchmarks); looked at last, so an
+// installed program never takes it.
 #ifndef HALCY_MODULE_DIR
 #define HALCY_MODULE_DIR ""
+#endif
+// Where an installation keeps the module, from the prefix (the program is in
+// its bin/).
+#ifndef HALCY_MODULE_INSTALL_DIR
+#define HALCY_MODULE_INSTALL_DIR "lib/halcy"
 #endif
 
 namespace platform {
@@ -22,7 +28,12 @@ std::vector<std::string> NoteRenderingFunctions::libraries() {
   std::error_code error;
   const fs::path program = fs::read_symlink("/proc/self/exe", error);
   std::vector<fs::path> places;
-  if (!error) places.push_back(program.parent_path() / kModuleName);
+  if (!error) {
+    // Beside the program in a build folder; in an installation the program
+    // is in bin/ and its modules in the library folder's halcy/.
+    places.push_back(program.parent_path() / kModuleName);
+    places.push_back(program.parent_path().parent_path() / HALCY_MODULE_INSTALL_DIR / kModuleName);
+  }
   if (*HALCY_MODULE_DIR != '\0') places.push_back(fs::path(HALCY_MODULE_DIR) / kModuleName);
   for (const fs::path& place : places) {
     // A path, not a bare name: the loader must not look for the module

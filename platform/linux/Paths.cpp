@@ -44,8 +44,21 @@ std::string resourceDirectory() {
   char buffer[PATH_MAX];
   ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
   if (length <= 0) return "Resources/";
-  std::string exe(buffer, static_cast<size_t>(length));
-  return exe.substr(0, exe.find_last_of('/') + 1) + "Resources/";
+  const std::string exe(buffer, static_cast<size_t>(length));
+  const std::string folder = exe.substr(0, exe.find_last_of('/') + 1);
+  // A build folder holds the resources beside the program; an installation
+  // keeps the program in bin/ and its resources in share/halcy/.
+  const std::string beside = folder + "Resources/";
+  // The executable's path is the kernel's, without "." or "..": its folder's
+  // parent is the folder's name up to its last slash but one.
+  const size_t parentEnd = folder.find_last_of('/', folder.size() >= 2 ? folder.size() - 2 : 0);
+  const std::string installed =
+      folder.substr(0, parentEnd == std::string::npos ? 0 : parentEnd + 1) + "share/halcy/";
+  struct stat info {};
+  if (::stat(beside.c_str(), &info) != 0 && ::stat(installed.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+    return installed;
+  }
+  return beside;
 }
 
 bool createDirectories(const std::string& path) {

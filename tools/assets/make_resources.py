@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Writes the application's generated resources: both sprite sheets, the colour
-picker sheet and the dial images, the logo, the keyboard layouts, the text
+picker sheet and the dial images, the logo and the desktop icons (icons/), the keyboard layouts, the text
 documents, the configuration of an offline installation, the sound effects, the
 palette's include library (include/default*.json), the hint pictures
 (custom/help_*/), the content archives of the shipped projects (custom/*.zip) and the compiled message catalogues (lang/*.mo from
@@ -30,6 +30,7 @@ from content_archives import write_content_archives  # noqa: E402
 from control_images import write_control_images  # noqa: E402
 from documents import write_documents  # noqa: E402
 from hint_pictures import write_hint_pictures  # noqa: E402
+from icons import write_icons  # noqa: E402
 from include_library import write_include_library  # noqa: E402
 from frames import DARK, ROOT, WHITE, Frame, sheet_frames  # noqa: E402
 from sheets import save_png, write_sheet  # noqa: E402
@@ -81,6 +82,7 @@ def generate(out):
     write_control_images(extensions)
     render_file(LOGO, 2, os.path.join(out, "custom", "sprites", "logo.png"))
     render_file(LOGO, 1, os.path.join(out, "custom", "sprites-1x", "logo.png"))
+    write_icons(os.path.join(out, "icons"))
     write_documents(out)
     write_sounds(out)
     write_instruments(out)

@@ -6,6 +6,10 @@
 // the root window (ImageMagick's import) after every step. A second launch on
 // the same folders finds the player made by the first. Later launches while
 // it runs hand their URL or file over to it.
+//
+// $HALCY_TEST_EXECUTABLE names another executable to drive the same way (an
+// installed one, by tests/install/installed-run.sh); its pictures go to the
+// artifacts' installed/ folder.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -25,9 +29,9 @@
 #include <thread>
 #include <vector>
 
-#include "support/TestEnvironment.h"
 #include "support/BuildPaths.h"
 #include "support/SceneReport.h"
+#include "support/TestEnvironment.h"
 #include "support/ZipArchiveWriter.h"
 
 extern char** environ;
@@ -41,6 +45,17 @@ constexpr int kHeight = 800;
 // Generous: a loaded machine may take seconds to start the process or to end
 // a screen's fade.
 constexpr std::chrono::seconds kWait(20);
+
+// The executable under test: the build's, or the one the environment names.
+std::string executable() {
+  const char* named = std::getenv("HALCY_TEST_EXECUTABLE");
+  return named != nullptr && *named != '\0' ? named : HALCY_EXECUTABLE;
+}
+
+std::string artifactFolder() {
+  const char* named = std::getenv("HALCY_TEST_EXECUTABLE");
+  return std::string(HALCY_ARTIFACT_DIR) + (named != nullptr && *named != '\0' ? "/installed" : "");
+}
 
 using halcytest::readReport;
 using halcytest::Report;
@@ -108,7 +123,7 @@ class ApplicationRun {
                               "pid' && exec \"$0\"";
     std::vector<std::string> command = {
         "/usr/bin/xvfb-run", "-a", "-f", scratch_ + "auth", "-s", "-screen 0 1280x800x24", "sh", "-c", inner,
-        HALCY_EXECUTABLE};
+        executable()};
     std::filesystem::create_directories(scratch_ + "runtime");
     std::filesystem::permissions(scratch_ + "runtime", std::filesystem::perms::owner_all);
     launcher_ = spawn(command, environment());
@@ -164,7 +179,7 @@ class ApplicationRun {
   // `folder` on this run's folders: it hands them to this run and ends. Its
   // exit status, -1 when it did not end.
   int launchAgain(const std::vector<std::string>& arguments, const std::string& folder) {
-    std::vector<std::string> command = {HALCY_EXECUTABLE};
+    std::vector<std::string> command = {executable()};
     command.insert(command.end(), arguments.begin(), arguments.end());
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -209,8 +224,8 @@ class ApplicationRun {
 
   // The display's picture, kept as "<name>.png" among the artifacts.
   Shot shoot(const std::string& name) {
-    const std::string png = std::string(HALCY_ARTIFACT_DIR) + "/" + name + ".png";
-    std::filesystem::create_directories(HALCY_ARTIFACT_DIR);
+    const std::string png = artifactFolder() + "/" + name + ".png";
+    std::filesystem::create_directories(artifactFolder());
     tool({"import", "-window", "root", png});
     const std::string raw = scratch_ + "shot.rgb";
     tool({"convert", png, "-depth", "8", "rgb:" + raw});
@@ -471,12 +486,14 @@ TEST(ScriptedRun, AFirstLaunchGoesFromTheConsentToTheHomeMenuAndASecondFindsTheP
   again.click(*player);
   // Not a first visit: the recommendations open by themselves, and the
   // child asks them to stay closed.
-  report = again.settle("HomeScene", [](const Report& r) { return r.find("button", "Do not show next time") != nullptr; });
+  report = again.settle("HomeScene",
+                        [](const Report& r) { return r.find("button", "Do not show next time") != nullptr; });
   again.shoot("scripted_13_second_home_recommended");
   const ReportedNode* never = report.find("button", "Do not show next time");
   ASSERT_NE(never, nullptr);
   again.click(*never);
-  report = again.settle("HomeScene", [](const Report& r) { return r.find("button", "Do not show next time") == nullptr; });
+  report = again.settle("HomeScene",
+                        [](const Report& r) { return r.find("button", "Do not show next time") == nullptr; });
   shot = again.shoot("scripted_14_second_home");
   EXPECT_TRUE(near(shot.at(5, 150), kHomeRoot, 12)) << shot.at(5, 150);
   for (const char* tile : {"New work", "My stuff", "Rewards", "Put together", "Puzzle"}) {

@@ -54,8 +54,9 @@ bool writeAll(int fd, const char* bytes, size_t count) {
 
 // Copies the bytes of a regular file through its opened descriptor: a FIFO or
 // a device put in the file's place after it was looked at is refused, never
-// waited on. The copy takes the source's permissions, and a destination that
-// is the source itself is left alone.
+// waited on; so is a destination that is no file (a FIFO fails to open
+// without a reader). The copy takes the source's permissions, and a
+// destination that is the source itself is left alone.
 bool copyRegularFile(const fs::path& source, const fs::path& destination) {
   bool notRegular = false;
   const int input = openRegularFile(source, &notRegular);
@@ -63,10 +64,10 @@ bool copyRegularFile(const fs::path& source, const fs::path& destination) {
   if (input < 0) return notRegular;
   struct stat from {};
   struct stat to {};
-  const int output =
-      ::fstat(input, &from) == 0
-          ? ::open(destination.c_str(), O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, from.st_mode & 0777)
-          : -1;
+  const int output = ::fstat(input, &from) == 0
+                         ? ::open(destination.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                                  from.st_mode & 0777)
+                         : -1;
   bool copied = output >= 0 && ::fstat(output, &to) == 0 && S_ISREG(to.st_mode) &&
                 (to.st_dev != from.st_dev || to.st_ino != from.st_ino) && ::ftruncate(output, 0) == 0;
   std::vector<char> buffer(copied ? 64 * 1024 : 0);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/WatchedDelegate.h"
+
 // What a capture request asks for; the values are shared with the callers.
 enum PECaptureType {
   PECaptureTypePhoto = 1,
@@ -20,14 +22,14 @@ enum PECaptureType {
 };
 
 // Receives the path of a photo, movie or image file; "" when nothing was captured.
-class PECameraDelegate {
+class PECameraDelegate : public platform::WatchedDelegate {
  public:
   virtual ~PECameraDelegate() = default;
   virtual void onCameraImage(const std::string& path, bool flag) = 0;
 };
 
 // Receives the text of one scanned code; "" when none was read.
-class PEBarcodeDelegate {
+class PEBarcodeDelegate : public platform::WatchedDelegate {
  public:
   virtual ~PEBarcodeDelegate() = default;
   virtual void onBarcode(const std::string& code) = 0;
@@ -42,14 +44,14 @@ enum PEPickFileKind {
 };
 
 // Receives the absolute path of the picked file; "" when none was picked.
-class PEPickFileDelegate {
+class PEPickFileDelegate : public platform::WatchedDelegate {
  public:
   virtual ~PEPickFileDelegate() = default;
   virtual void onPickFile(const std::string& path) = 0;
 };
 
 // Hears what the hint player does.
-class PEMovieDelegate {
+class PEMovieDelegate : public platform::WatchedDelegate {
  public:
   virtual ~PEMovieDelegate() = default;
   virtual void onMovieClosed() = 0;

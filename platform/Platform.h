@@ -72,6 +72,16 @@ void copyFile(const std::string& source, const std::string& destination);
 // True only when the path exists and is a folder.
 bool isDirectory(const std::string& path);
 
+// Opens a file that came from outside (a package to import, a picture or a
+// sound the user chose) for reading, and answers its descriptor (close it), or
+// -1. The open itself never waits: a FIFO, a device or a socket in a file's
+// place is opened without blocking and refused, as is anything else the opened
+// descriptor shows to be no regular file; `notRegular` (when given) tells that
+// refusal from a file that could not be opened. A link is followed, since the
+// file it leads to is what the descriptor is checked for. The descriptor that
+// comes back reads in blocking mode.
+int openRegularFile(const std::string& path, bool* notRegular = nullptr);
+
 // Replaces the file through "<path>.tmp": a temporary file left by a write that
 // was killed is removed first, the new bytes are flushed to disk and renamed over
 // the target, so a reader sees the old or the new file, never a part. The old file

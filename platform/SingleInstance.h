@@ -22,12 +22,14 @@ class SingleInstance {
   SingleInstance& operator=(const SingleInstance&) = delete;
 
   // True when a running instance took the items (it answers once it has queued
-  // them); false when none listens, and this process should run itself.
+  // them); false when none listens, and this process should run itself. Nothing
+  // is sent unless the socket's folder belongs to this user and nobody else may
+  // write to it, and the one listening runs as this user.
   bool handOver(const std::vector<std::string>& items) const;
 
   // Becomes the running instance: from now on the items of later launches land in
-  // the queue, each once and in order. False when another instance listens already
-  // or the socket cannot be made.
+  // the queue, each once and in order. False when another instance listens already,
+  // the socket's folder is not this user's alone, or the socket cannot be made.
   bool listen(OpenedUrlQueue& queue);
 
  private:

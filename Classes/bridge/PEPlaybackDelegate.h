@@ -1,7 +1,9 @@
 // What hears of a voice playback: its position while it plays and its end.
 #pragma once
 
-class PEPlaybackDelegate {
+#include "platform/WatchedDelegate.h"
+
+class PEPlaybackDelegate : public platform::WatchedDelegate {
  public:
   virtual void onPlaybackInterval(float position) = 0;
   // Playback ended or was stopped.

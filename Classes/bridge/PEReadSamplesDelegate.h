@@ -1,7 +1,9 @@
 // What receives the waveform levels of a stretch of sound.
 #pragma once
 
-class PEReadSamplesDelegate {
+#include "platform/WatchedDelegate.h"
+
+class PEReadSamplesDelegate : public platform::WatchedDelegate {
  public:
   // The levels (valid during the call only), their count, the minimum
   // (always 0) and the largest level.

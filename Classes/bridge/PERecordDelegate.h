@@ -3,7 +3,9 @@
 
 #include <string>
 
-class PERecordDelegate {
+#include "platform/WatchedDelegate.h"
+
+class PERecordDelegate : public platform::WatchedDelegate {
  public:
   // The largest average level since the previous report (the previous
   // report again when none rose above the floor), in dB and linear.

@@ -3,7 +3,9 @@
 
 #include <string>
 
-class PETrimDelegate {
+#include "platform/WatchedDelegate.h"
+
+class PETrimDelegate : public platform::WatchedDelegate {
  public:
   // The output path on success, the empty text on failure.
   virtual void onTrimComplete(const std::string& path) = 0;

@@ -6,19 +6,22 @@
 #include "engine/audio/VoiceRecorder.h"
 
 // The bridge keeps no delegate of its own: each request carries its delegate
-// in the callbacks it hands to the service.
+// in the callbacks it hands to the service, through a handle that reaches it
+// only while it lives, since an answer may come after its asker went.
+
+using platform::DelegateHandle;
 
 bool canRecordVoice() { return true; }
 
 void startVoiceRecording(const std::string& path, PERecordDelegate* delegate, double interval) {
   engine::VoiceRecorder::sharedInstance()->startRecording(
       path,
-      [delegate](const std::string& done) {
-        if (delegate != nullptr) delegate->onRecordComplete(done);
+      [asker = DelegateHandle<PERecordDelegate>(delegate)](const std::string& done) {
+        if (PERecordDelegate* live = asker.get()) live->onRecordComplete(done);
       },
       interval,
-      [delegate](float levelDB, float level) {
-        if (delegate != nullptr) delegate->onRecordInterval(levelDB, level);
+      [asker = DelegateHandle<PERecordDelegate>(delegate)](float levelDB, float level) {
+        if (PERecordDelegate* live = asker.get()) live->onRecordInterval(levelDB, level);
       });
 }
 
@@ -28,12 +31,12 @@ void startVoicePlayback(const std::string& path, PEPlaybackDelegate* delegate, d
                         double startTime, double endTime) {
   engine::VoicePlayer::sharedInstance()->startPlayback(
       path, startTime, endTime,
-      [delegate] {
-        if (delegate != nullptr) delegate->onPlaybackComplete();
+      [asker = DelegateHandle<PEPlaybackDelegate>(delegate)] {
+        if (PEPlaybackDelegate* live = asker.get()) live->onPlaybackComplete();
       },
       interval,
-      [delegate](float position) {
-        if (delegate != nullptr) delegate->onPlaybackInterval(position);
+      [asker = DelegateHandle<PEPlaybackDelegate>(delegate)](float position) {
+        if (PEPlaybackDelegate* live = asker.get()) live->onPlaybackInterval(position);
       });
 }
 
@@ -49,8 +52,9 @@ void readSoundSamples(const std::string& path, PEReadSamplesDelegate* delegate, 
                       double startTime, double endTime) {
   engine::AudioAnalyzer::sharedInstance()->readSamples(
       path, startTime, endTime, targetSamples,
-      [delegate](const float* levels, unsigned count, float minimum, float maximum) {
-        if (delegate != nullptr) delegate->onReadSamples(levels, count, minimum, maximum);
+      [asker = DelegateHandle<PEReadSamplesDelegate>(delegate)](const float* levels, unsigned count,
+                                                                float minimum, float maximum) {
+        if (PEReadSamplesDelegate* live = asker.get()) live->onReadSamples(levels, count, minimum, maximum);
       });
 }
 
@@ -58,8 +62,11 @@ bool canTrimSound(const std::string& /*path*/) { return true; }
 
 void trimSound(const std::string& inPath, const std::string& outPath, PETrimDelegate* delegate,
                double startTime, double endTime) {
-  engine::VoiceEditor::sharedInstance()->trimSound(inPath, outPath, startTime, endTime,
-                                                   [delegate](const std::string& done) {
-                                                     if (delegate != nullptr) delegate->onTrimComplete(done);
-                                                   });
+  engine::VoiceEditor::sharedInstance()->trimSound(
+      inPath, outPath, startTime, endTime,
+      [asker = DelegateHandle<PETrimDelegate>(delegate)](const std::string& done) {
+        if (PETrimDelegate* live = asker.get()) {
+          live->onTrimComplete(done);
+        }
+      });
 }

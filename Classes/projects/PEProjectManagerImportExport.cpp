@@ -128,6 +128,14 @@ bool PEProjectManager::importProject(const std::string& path, ProjectCallback ca
     }
     normalizeProjectFiles(order.folder, order.language);
     const std::string projectFile = order.folder + "/project.json";
+    // A project file the editor cannot read ("null", a number, a text cut
+    // short) would list a work that opens to nothing: it is no project.
+    picojson::value document;
+    if (!readProjectDocument(projectFile, document)) {
+      PELog("importProject: %s holds no readable project", order.archive.c_str());
+      platform::removeFile(order.folder);
+      return {NOT_CREATED, nullptr};
+    }
     platform::copyFile(projectFile, order.folder + "/project_backup.json");
 
     const std::map<std::string, std::string> attributes = readAttributesFile(projectFile, order.language);

@@ -124,15 +124,76 @@ int addFile(zipFile archive, const std::string& entryName, const std::string& fu
   return error != ZIP_OK ? error : closeError;
 }
 
+// An archive to read, opened once and read through that one descriptor: the
+// path may name something other than a file (a FIFO would keep the reader
+// waiting for ever), so what was opened is checked, and it is what minizip
+// reads, whatever the path names meanwhile.
+class ArchiveSource {
+ public:
+  explicit ArchiveSource(const std::string& path) {
+    const int fd = platform::openRegularFile(path, &notRegular_);
+    if (fd >= 0 && (file_ = ::fdopen(fd, "rb")) == nullptr) ::close(fd);
+    if (notRegular_) PELog("unzip: %s is no regular file", path.c_str());
+  }
+  ~ArchiveSource() {
+    if (file_ != nullptr) std::fclose(file_);
+  }
+  ArchiveSource(const ArchiveSource&) = delete;
+  ArchiveSource& operator=(const ArchiveSource&) = delete;
+
+  // The file itself, for a look at its bytes before or instead of minizip's.
+  FILE* file() const { return file_; }
+
+  // Hands the file to minizip's reader, which closes it with the archive
+  // (also when it refuses to open it); null when there was nothing to hand.
+  unzFile openArchive() {
+    if (file_ == nullptr) return nullptr;
+    zlib_filefunc64_def functions{};
+    functions.zopen64_file = [](voidpf, const void* self, int) -> voidpf {
+      auto* source = static_cast<ArchiveSource*>(const_cast<void*>(self));
+      FILE* handed = source->file_;
+      source->file_ = nullptr;
+      return handed;
+    };
+    functions.zread_file = [](voidpf, voidpf stream, void* buffer, uLong size) -> uLong {
+      return static_cast<uLong>(std::fread(buffer, 1, size, static_cast<FILE*>(stream)));
+    };
+    functions.zwrite_file = [](voidpf, voidpf, const void*, uLong) -> uLong { return 0; };
+    functions.ztell64_file = [](voidpf, voidpf stream) -> ZPOS64_T {
+      const off_t at = ::ftello(static_cast<FILE*>(stream));
+      return at < 0 ? static_cast<ZPOS64_T>(-1) : static_cast<ZPOS64_T>(at);
+    };
+    functions.zseek64_file = [](voidpf, voidpf stream, ZPOS64_T offset, int origin) -> long {
+      const int whence = origin == ZLIB_FILEFUNC_SEEK_CUR   ? SEEK_CUR
+                         : origin == ZLIB_FILEFUNC_SEEK_END ? SEEK_END
+                                                            : SEEK_SET;
+      return ::fseeko(static_cast<FILE*>(stream), static_cast<off_t>(offset), whence) == 0 ? 0 : -1;
+    };
+    functions.zclose_file = [](voidpf, voidpf stream) -> int {
+      return std::fclose(static_cast<FILE*>(stream));
+    };
+    functions.zerror_file = [](voidpf, voidpf stream) -> int {
+      return std::ferror(static_cast<FILE*>(stream));
+    };
+    return minizip().unzOpen2_64(this, &functions);
+  }
+
+  bool notRegular() const { return notRegular_; }
+
+ private:
+  FILE* file_ = nullptr;
+  bool notRegular_ = false;
+};
+
 // An archive without entries is nothing but its end record (with an optional
 // comment); minizip's reader refuses to open one, but it is a valid archive.
 bool isEmptyArchive(const std::string& path) {
-  FILE* file = std::fopen(path.c_str(), "rb");
+  ArchiveSource source(path);
+  FILE* file = source.file();
   if (file == nullptr) return false;
   unsigned char record[22] = {};
   const size_t got = std::fread(record, 1, sizeof record, file);
   const bool atEnd = std::fgetc(file) == EOF;
-  std::fclose(file);
   const bool noEntries = record[8] == 0 && record[9] == 0 && record[10] == 0 && record[11] == 0;
   return got == sizeof record && atEnd && record[0] == 'P' && record[1] == 'K' && record[2] == 5 &&
          record[3] == 6 && noEntries && record[20] == 0 && record[21] == 0;
@@ -424,9 +485,10 @@ bool zip(const std::string& archivePath, const std::string& baseFolder,
 int64_t unzip(const std::string& archivePath, const std::string& destination,
               const std::vector<std::string>& prefixes, int stripCount, const UnzipLimits& limits) {
   const int64_t start = getCurrentTimeMillis();
-  Extraction extraction{minizip().unzOpen64(archivePath.c_str()), destination, {}, limits};
+  ArchiveSource source(archivePath);
+  Extraction extraction{source.openArchive(), destination, {}, limits};
   bool complete = false;
-  if (extraction.archive == nullptr && isEmptyArchive(archivePath)) {
+  if (extraction.archive == nullptr && !source.notRegular() && isEmptyArchive(archivePath)) {
     complete = true;
   } else if (extraction.archive == nullptr) {
     PELog("Error %d opening archive %s\n", UNZ_BADZIPFILE, archivePath.c_str());
@@ -466,9 +528,10 @@ bool isZipCandidate(const std::string& relativePath) {
 }
 
 bool isValidZip(const std::string& archivePath) {
-  unzFile archive = minizip().unzOpen64(archivePath.c_str());
+  ArchiveSource source(archivePath);
+  unzFile archive = source.openArchive();
   if (archive == nullptr) {
-    if (isEmptyArchive(archivePath)) return true;
+    if (!source.notRegular() && isEmptyArchive(archivePath)) return true;
     PELog("Error %d opening archive %s\n", UNZ_BADZIPFILE, archivePath.c_str());
     return false;
   }

@@ -4,6 +4,8 @@
 // sound formats are allowed.
 #include "engine/audio/AudioDecoder.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +14,7 @@
 
 #include "engine/audio/AudioLog.h"
 #include "platform/Ffmpeg.h"
+#include "platform/Platform.h"
 
 namespace engine {
 namespace {
@@ -132,7 +135,8 @@ struct AudioDecoder::Stream {
   int openDecoding() {
     auto* buffer = static_cast<unsigned char*>(ffmpeg().av_malloc(kIoBufferSize));
     if (buffer == nullptr) return AVERROR(ENOMEM);
-    io = ffmpeg().avio_alloc_context(buffer, kIoBufferSize, 0, this, &Stream::readBytes, nullptr, &Stream::seekBytes);
+    io = ffmpeg().avio_alloc_context(buffer, kIoBufferSize, 0, this, &Stream::readBytes, nullptr,
+                                     &Stream::seekBytes);
     if (io == nullptr) {
       ffmpeg().av_free(buffer);
       return AVERROR(ENOMEM);
@@ -211,9 +215,9 @@ struct AudioDecoder::Stream {
     AVChannelLayout output{};
     ffmpeg().av_channel_layout_default(&output, static_cast<int>(outChannels));
     ffmpeg().swr_free(&resampler);
-    int status =
-        ffmpeg().swr_alloc_set_opts2(&resampler, &output, AV_SAMPLE_FMT_S16, static_cast<int>(outRate), &layout,
-                            static_cast<AVSampleFormat>(input->format), input->sample_rate, 0, nullptr);
+    int status = ffmpeg().swr_alloc_set_opts2(
+        &resampler, &output, AV_SAMPLE_FMT_S16, static_cast<int>(outRate), &layout,
+        static_cast<AVSampleFormat>(input->format), input->sample_rate, 0, nullptr);
     ffmpeg().av_channel_layout_uninit(&output);
     if (status < 0 || ffmpeg().swr_init(resampler) < 0) {
       ffmpeg().av_channel_layout_uninit(&layout);
@@ -247,14 +251,15 @@ struct AudioDecoder::Stream {
     pending.resize(start + static_cast<size_t>(room) * bytesPerFrame);
     uint8_t* out = pending.data() + start;
     int got = ffmpeg().swr_convert(resampler, &out, room, const_cast<const uint8_t**>(decoded->extended_data),
-                          decoded->nb_samples);
+                                   decoded->nb_samples);
     pending.resize(start + static_cast<size_t>(std::max(got, 0)) * bytesPerFrame);
     if (syncPending && got > 0) {
       syncPending = false;
       int64_t pts = decoded->best_effort_timestamp;
       if (pts != AV_NOPTS_VALUE) {
         int64_t begin = stream()->start_time == AV_NOPTS_VALUE ? 0 : stream()->start_time;
-        position = ffmpeg().av_rescale_q(pts - begin, stream()->time_base, AVRational{1, static_cast<int>(outRate)});
+        position =
+            ffmpeg().av_rescale_q(pts - begin, stream()->time_base, AVRational{1, static_cast<int>(outRate)});
       }
     }
   }
@@ -297,7 +302,11 @@ bool AudioDecoder::open(const char* path) {
   }
   close();
   _file = std::make_unique<Stream>();
-  _file->file = std::fopen(path, "rb");
+  // A sound the user chose is read through the descriptor it was checked on:
+  // a FIFO or a device in a sound file's place is refused, never waited on.
+  const int fd = platform::openRegularFile(path);
+  _file->file = fd >= 0 ? ::fdopen(fd, "rb") : nullptr;
+  if (fd >= 0 && _file->file == nullptr) ::close(fd);
   if (_file->file == nullptr) {
     audioLog(
         "E/AudioDecoder (65): (status != noErr) failed, message: ExtAudioFileOpenURL FAILED, Error = %d\n",
@@ -445,8 +454,8 @@ bool AudioDecoder::seek(uint32_t frameOffset) {
   if (target > 0) {
     AVStream* stream = _file->stream();
     int64_t begin = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
-    int64_t timestamp =
-        begin + ffmpeg().av_rescale_q(target, AVRational{1, static_cast<int>(_sampleRate)}, stream->time_base);
+    int64_t timestamp = begin + ffmpeg().av_rescale_q(target, AVRational{1, static_cast<int>(_sampleRate)},
+                                                      stream->time_base);
     if (ffmpeg().av_seek_frame(_file->format, _file->streamIndex, timestamp, AVSEEK_FLAG_BACKWARD) >= 0) {
       ffmpeg().avcodec_flush_buffers(_file->codec);
       _file->dropPending();

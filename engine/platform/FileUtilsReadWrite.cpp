@@ -1,14 +1,17 @@
 // Moving bytes: whole-file reads into growable buffers, zip entries, atomic writes,
 // extensions and sizes.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
 #include "engine/platform/FileUtils.h"
 #include "platform/AtomicFile.h"
 #include "platform/Minizip.h"
+#include "platform/Platform.h"
 
 namespace engine {
 
@@ -20,11 +23,23 @@ FileUtils::Status FileUtils::getContents(const std::string& filename, ResizableB
   if (fullPath.empty()) return Status::NotFound;
   std::string systemPath = FileUtils::getInstance()->toFileSystemPath(fullPath);
 
+  // Checked on what was opened, not on the name first: a picture or a sound
+  // the user chose may be a FIFO or a device by the time it is read, and
+  // those are refused at once, never waited on.
+  bool notRegular = false;
+  const int fd = platform::openRegularFile(systemPath, &notRegular);
+  if (fd < 0) {
+    if (notRegular) return Status::NotRegularFile;
+    // A file that is there but may not be read fails to open; one that is
+    // not there cannot be read.
+    return errno == EACCES || errno == EPERM ? Status::OpenFailed : Status::ReadFailed;
+  }
   struct stat info {};
-  if (::stat(systemPath.c_str(), &info) != 0) return Status::ReadFailed;
-  if (!S_ISREG(info.st_mode)) return Status::NotRegularFile;
-  FILE* file = std::fopen(systemPath.c_str(), "rb");
-  if (file == nullptr) return Status::OpenFailed;
+  FILE* file = ::fstat(fd, &info) == 0 ? ::fdopen(fd, "rb") : nullptr;
+  if (file == nullptr) {
+    ::close(fd);
+    return Status::ReadFailed;
+  }
 
   // Sized once from stat and never read beyond it, even when the file has grown.
   const size_t size = static_cast<size_t>(info.st_size);

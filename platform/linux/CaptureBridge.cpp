@@ -28,7 +28,13 @@ void startCapture(PECameraDelegate* delegate, int type, int width, int height) {
     delegate->onCameraImage("", false);
     return;
   }
-  auto answer = [delegate](const std::string& path, bool flag) { delegate->onCameraImage(path, flag); };
+  // The answer may come after the asker went (its screen closed while the
+  // window or the panel was up): it then reaches nobody, and the request
+  // still ends, so the next one can start.
+  const DelegateHandle<PECameraDelegate> asker(delegate);
+  auto answer = [asker](const std::string& path, bool flag) {
+    if (PECameraDelegate* live = asker.get()) live->onCameraImage(path, flag);
+  };
   switch (type) {
     case PECaptureTypePhoto:
     case PECaptureTypeMovie:
@@ -38,8 +44,8 @@ void startCapture(PECameraDelegate* delegate, int type, int width, int height) {
       return;
     case PECaptureTypeImageFile:
       setPendingCameraRequest(answer);
-      showOpenPanel({"png", "jpg", "jpeg", "jfif", "webp"}, [delegate](const std::string& path) {
-        delegate->onCameraImage(path, false);
+      showOpenPanel({"png", "jpg", "jpeg", "jfif", "webp"}, [answer](const std::string& path) {
+        answer(path, false);
         setPendingCameraRequest(nullptr);
       });
       return;
@@ -51,7 +57,9 @@ void startCapture(PECameraDelegate* delegate, int type, int width, int height) {
 void scanBarcode(PEBarcodeDelegate* delegate) {
   if (delegate == nullptr) return;
   CameraViewController::sharedInstance().scanBarcode(
-      [delegate](const std::string& code) { delegate->onBarcode(code); });
+      [asker = DelegateHandle<PEBarcodeDelegate>(delegate)](const std::string& code) {
+        if (PEBarcodeDelegate* live = asker.get()) live->onBarcode(code);
+      });
 }
 
 void startScreenRecording(std::function<void(bool)> answer) {

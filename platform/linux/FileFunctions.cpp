@@ -1,8 +1,11 @@
 // The file and folder functions the application reaches its data through.
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -38,16 +41,62 @@ off_t sizeOf(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 ? info.st_size : -1;
 }
 
+bool writeAll(int fd, const char* bytes, size_t count) {
+  while (count > 0) {
+    const ssize_t wrote = ::write(fd, bytes, count);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) return false;
+    bytes += wrote;
+    count -= static_cast<size_t>(wrote);
+  }
+  return true;
+}
+
+// Copies the bytes of a regular file through its opened descriptor: a FIFO or
+// a device put in the file's place after it was looked at is refused, never
+// waited on; so is a destination that is no file (a FIFO fails to open
+// without a reader). The copy takes the source's permissions, and a
+// destination that is the source itself is left alone.
+bool copyRegularFile(const fs::path& source, const fs::path& destination) {
+  bool notRegular = false;
+  const int input = openRegularFile(source, &notRegular);
+  // What is no longer a file is left out, as the walk leaves out other special files.
+  if (input < 0) return notRegular;
+  struct stat from {};
+  struct stat to {};
+  const int output = ::fstat(input, &from) == 0
+                         ? ::open(destination.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                                  from.st_mode & 0777)
+                         : -1;
+  bool copied = output >= 0 && ::fstat(output, &to) == 0 && S_ISREG(to.st_mode) &&
+                (to.st_dev != from.st_dev || to.st_ino != from.st_ino) && ::ftruncate(output, 0) == 0;
+  std::vector<char> buffer(copied ? 64 * 1024 : 0);
+  while (copied) {
+    const ssize_t got = ::read(input, buffer.data(), buffer.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      copied = got == 0;
+      break;
+    }
+    copied = writeAll(output, buffer.data(), static_cast<size_t>(got));
+  }
+  if (copied) copied = ::fchmod(output, from.st_mode & 07777) == 0;
+  if (output >= 0 && ::close(output) != 0) copied = false;
+  ::close(input);
+  return copied;
+}
+
 // Copies what the source holds, never a link: a link is copied as the file
 // or folder it leads to, so that a copy out of the installation is the
 // user's own and a write to it never reaches the installed file. Dangling
 // links and other special files are left out; a folder already on the way
 // down (a link back to a parent) is not entered again.
-bool copyContent(const fs::path& source, const fs::path& destination, std::vector<std::pair<dev_t, ino_t>>& path) {
+bool copyContent(const fs::path& source, const fs::path& destination,
+                 std::vector<std::pair<dev_t, ino_t>>& path) {
   struct stat info {};
   if (::stat(source.c_str(), &info) != 0) return true;
   std::error_code error;
-  if (S_ISREG(info.st_mode)) return fs::copy_file(source, destination, fs::copy_options::overwrite_existing, error);
+  if (S_ISREG(info.st_mode)) return copyRegularFile(source, destination);
   if (!S_ISDIR(info.st_mode)) return true;
   const std::pair<dev_t, ino_t> folder(info.st_dev, info.st_ino);
   if (std::find(path.begin(), path.end(), folder) != path.end()) return true;

@@ -7,8 +7,10 @@
 namespace platform {
 namespace {
 
-// Read and changed on the main thread only.
-PEPickFileDelegate* pendingPick = nullptr;
+// Read and changed on the main thread only. A pick stays pending until its
+// panel ends, also when its asker went meanwhile.
+bool pickPending = false;
+DelegateHandle<PEPickFileDelegate> pendingPick;
 
 std::vector<std::string> extensionsFor(int kind) {
   static const std::map<int, std::vector<std::string>> table = {
@@ -26,15 +28,18 @@ bool canPickFile(int kind) { return kind != PEPickFileKindFont; }
 
 void pickFile(PEPickFileDelegate* delegate, int kind) {
   if (delegate == nullptr) return;
-  if (pendingPick != nullptr) {
+  if (pickPending) {
     delegate->onPickFile("");
     return;
   }
-  pendingPick = delegate;
+  pickPending = true;
+  pendingPick = DelegateHandle<PEPickFileDelegate>(delegate);
   showOpenPanel(extensionsFor(kind), [](const std::string& path) {
-    // Still pending during the answer, so a pick made from inside it is refused.
-    pendingPick->onPickFile(path);
-    pendingPick = nullptr;
+    // Still pending during the answer, so a pick made from inside it is
+    // refused; an asker that went hears nothing.
+    if (PEPickFileDelegate* live = pendingPick.get()) live->onPickFile(path);
+    pickPending = false;
+    pendingPick = {};
   });
 }
 

@@ -251,16 +251,18 @@ void MediaController::windowWillResize(float width, float height) {
 // ---- Bridge. ----
 
 void playMovies(const std::vector<std::string>& entries, PEMovieDelegate* delegate) {
+  // The player may outlive whoever opened it; then its news reach nobody.
+  const DelegateHandle<PEMovieDelegate> listener(delegate);
   MediaController::sharedInstance().playMovies(
       entries,
-      [delegate](const std::string& path) {
-        if (delegate != nullptr) delegate->onMovieStarted(path);
+      [listener](const std::string& path) {
+        if (PEMovieDelegate* live = listener.get()) live->onMovieStarted(path);
       },
-      [delegate](const std::string& path) {
-        if (delegate != nullptr) delegate->onMovieCompleted(path);
+      [listener](const std::string& path) {
+        if (PEMovieDelegate* live = listener.get()) live->onMovieCompleted(path);
       },
-      [delegate] {
-        if (delegate != nullptr) delegate->onMovieClosed();
+      [listener] {
+        if (PEMovieDelegate* live = listener.get()) live->onMovieClosed();
       });
 }
 

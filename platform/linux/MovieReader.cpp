@@ -1,6 +1,10 @@
 #include "platform/MovieReader.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 extern "C" {
@@ -8,6 +12,7 @@ extern "C" {
 }
 
 #include "platform/Ffmpeg.h"
+#include "platform/Platform.h"
 
 namespace platform {
 namespace {
@@ -52,6 +57,24 @@ int64_t seekMemory(void* opaque, int64_t offset, int whence) {
   return target;
 }
 
+// A movie file read through the descriptor it was checked on, as a file
+// would be read by FFmpeg itself.
+int readFile(void* opaque, uint8_t* buffer, int wanted) {
+  const size_t got =
+      std::fread(buffer, 1, static_cast<size_t>(std::max(wanted, 0)), static_cast<FILE*>(opaque));
+  return got == 0 ? AVERROR_EOF : static_cast<int>(got);
+}
+
+int64_t seekFile(void* opaque, int64_t offset, int whence) {
+  auto* file = static_cast<FILE*>(opaque);
+  if (whence == AVSEEK_SIZE) {
+    struct stat info {};
+    return ::fstat(::fileno(file), &info) == 0 ? static_cast<int64_t>(info.st_size) : -1;
+  }
+  if (::fseeko(file, static_cast<off_t>(offset), whence & ~AVSEEK_FORCE) != 0) return -1;
+  return static_cast<int64_t>(::ftello(file));
+}
+
 // How many packets one picture may take before the stream counts as broken, so
 // a file of undecodable packets cannot keep the player busy for long.
 constexpr int kPacketsPerPicture = 512;
@@ -70,6 +93,7 @@ struct MovieReader::State {
   std::vector<uint8_t> scaled;
   AVIOContext* io = nullptr;
   MemorySource memory;
+  FILE* file = nullptr;
   int stream = -1;
   int videoStreams = 0;
   int audioStreams = 0;
@@ -85,6 +109,20 @@ struct MovieReader::State {
       ffmpeg().av_freep(&io->buffer);
       ffmpeg().avio_context_free(&io);
     }
+    if (file != nullptr) std::fclose(file);
+  }
+
+  // Gives the demuxer its bytes through the callbacks; false when FFmpeg
+  // could not make what that takes.
+  bool readThrough(void* opaque, int (*read)(void*, uint8_t*, int), int64_t (*seek)(void*, int64_t, int)) {
+    constexpr int kBufferSize = 4096;
+    auto* buffer = static_cast<uint8_t*>(ffmpeg().av_malloc(kBufferSize));
+    io = ffmpeg().avio_alloc_context(buffer, kBufferSize, 0, opaque, read, nullptr, seek);
+    format = ffmpeg().avformat_alloc_context();
+    if (io == nullptr) ffmpeg().av_free(buffer);
+    if (io == nullptr || format == nullptr) return false;
+    format->pb = io;
+    return true;
   }
 };
 
@@ -98,7 +136,20 @@ bool MovieReader::open(const std::string& path) {
   _state.reset();
   if (!ffmpeg().loaded) return false;
   _state = std::make_unique<State>();
-  if (ffmpeg().avformat_open_input(&_state->format, path.c_str(), nullptr, nullptr) < 0) {
+  if (!path.empty() && path.front() == '/') {
+    // A movie file that a program or the user picked may be a FIFO or a
+    // device by now: it is read through the descriptor it was checked on,
+    // and refused at once when that is no regular file.
+    const int fd = openRegularFile(path);
+    _state->file = fd >= 0 ? ::fdopen(fd, "rb") : nullptr;
+    if (fd >= 0 && _state->file == nullptr) ::close(fd);
+    if (_state->file == nullptr || !_state->readThrough(_state->file, readFile, seekFile)) {
+      _state.reset();
+      return false;
+    }
+  }
+  if (ffmpeg().avformat_open_input(&_state->format, _state->io != nullptr ? nullptr : path.c_str(), nullptr,
+                                   nullptr) < 0) {
     _state.reset();
     return false;
   }
@@ -110,16 +161,10 @@ bool MovieReader::openMemory(const uint8_t* data, size_t size) {
   if (!ffmpeg().loaded) return false;
   _state = std::make_unique<State>();
   _state->memory = MemorySource{data, size, 0};
-  constexpr int kBufferSize = 4096;
-  auto* buffer = static_cast<uint8_t*>(ffmpeg().av_malloc(kBufferSize));
-  _state->io = ffmpeg().avio_alloc_context(buffer, kBufferSize, 0, &_state->memory, readMemory, nullptr, seekMemory);
-  _state->format = ffmpeg().avformat_alloc_context();
-  if (_state->io == nullptr || _state->format == nullptr) {
-    if (_state->io == nullptr) ffmpeg().av_free(buffer);
+  if (!_state->readThrough(&_state->memory, readMemory, seekMemory)) {
     _state.reset();
     return false;
   }
-  _state->format->pb = _state->io;
   if (ffmpeg().avformat_open_input(&_state->format, nullptr, nullptr, nullptr) < 0) {
     _state.reset();
     return false;
@@ -171,19 +216,21 @@ bool MovieReader::readFrame(RgbaImage& frame, double& seconds) {
       const int width = state.decoded->width;
       const int height = state.decoded->height;
       if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return false;
-      state.scaler =
-          ffmpeg().sws_getCachedContext(state.scaler, width, height, static_cast<AVPixelFormat>(state.decoded->format),
-                               width, height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+      state.scaler = ffmpeg().sws_getCachedContext(
+          state.scaler, width, height, static_cast<AVPixelFormat>(state.decoded->format), width, height,
+          AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
       if (state.scaler == nullptr) return false;
       // The scaler's vector code may write past the end of a row and of the
       // picture, and it is not ours to check: it draws into a padded buffer
       // with aligned rows and a spare one, and the rows are copied out.
       const size_t rowBytes = static_cast<size_t>(width) * 4;
-      const size_t paddedRow = (rowBytes + kScaledRowAlignment - 1) / kScaledRowAlignment * kScaledRowAlignment;
+      const size_t paddedRow =
+          (rowBytes + kScaledRowAlignment - 1) / kScaledRowAlignment * kScaledRowAlignment;
       state.scaled.assign(paddedRow * (static_cast<size_t>(height) + 1), 0);
       uint8_t* target[4] = {state.scaled.data(), nullptr, nullptr, nullptr};
       const int stride[4] = {static_cast<int>(paddedRow), 0, 0, 0};
-      ffmpeg().sws_scale(state.scaler, state.decoded->data, state.decoded->linesize, 0, height, target, stride);
+      ffmpeg().sws_scale(state.scaler, state.decoded->data, state.decoded->linesize, 0, height, target,
+                         stride);
       frame.width = width;
       frame.height = height;
       frame.pixels.resize(rowBytes * height);

@@ -36,6 +36,27 @@ void setPatience(int fd) {
   ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof(patience));
 }
 
+// Whether the socket's folder is ours alone: owned by this user and writable by
+// nobody else. In a folder others may write to (a shared one of mode 1777, as
+// /tmp), anyone could be the one listening at our socket's name, or put
+// something else there.
+bool folderIsOurs(const std::string& socketPath) {
+  const size_t slash = socketPath.rfind('/');
+  if (slash == std::string::npos) return false;
+  const std::string folder = slash == 0 ? "/" : socketPath.substr(0, slash);
+  struct stat info {};
+  return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() &&
+         (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+// Whether the process at the other end of the connection (for a launch, the
+// one that listens) runs as this user.
+bool peerIsUs(int connection) {
+  ucred peer{};
+  socklen_t size = sizeof(peer);
+  return ::getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::geteuid();
+}
+
 // A connected socket to whoever listens at the path, or -1.
 int connectTo(const std::string& path) {
   sockaddr_un address{};
@@ -59,14 +80,6 @@ bool sendAll(int fd, const std::string& bytes) {
     sent += static_cast<size_t>(count);
   }
   return true;
-}
-
-// Only the same user may hand us URLs; the runtime folder is private already,
-// this holds even if the socket were reachable some other way.
-bool peerIsUs(int connection) {
-  ucred peer{};
-  socklen_t size = sizeof(peer);
-  return ::getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::geteuid();
 }
 
 }  // namespace
@@ -98,8 +111,16 @@ SingleInstance::~SingleInstance() {
 }
 
 bool SingleInstance::handOver(const std::vector<std::string>& items) const {
+  // The URLs and paths of a launch are the user's own: they go only to an
+  // instance of this user, found in a folder nobody else can write to.
+  // Anything else and this launch runs as the first one.
+  if (!folderIsOurs(_socketPath)) return false;
   int fd = connectTo(_socketPath);
   if (fd < 0) return false;
+  if (!peerIsUs(fd)) {
+    ::close(fd);
+    return false;
+  }
   bool delivered = sendAll(fd, HandOverReader::encode(items));
   char answer = 0;
   ssize_t count = 0;
@@ -112,7 +133,9 @@ bool SingleInstance::handOver(const std::vector<std::string>& items) const {
 bool SingleInstance::listen(OpenedUrlQueue& queue) {
   if (_listener >= 0) return true;
   sockaddr_un address{};
-  if (!addressFor(_socketPath, &address)) return false;
+  // No launch hands anything to a socket in a folder others can write to, so
+  // none is made there.
+  if (!addressFor(_socketPath, &address) || !folderIsOurs(_socketPath)) return false;
   int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return false;
   mode_t previous = ::umask(0077);
@@ -149,6 +172,7 @@ void SingleInstance::serve(OpenedUrlQueue& queue) {
     int connection = ::accept4(_listener, nullptr, nullptr, SOCK_CLOEXEC);
     if (connection < 0) continue;
     setPatience(connection);
+    // Only the same user may hand us URLs, however the socket was reached.
     if (peerIsUs(connection)) receive(connection, queue);
     ::close(connection);
   }

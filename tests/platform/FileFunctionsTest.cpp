@@ -1,16 +1,21 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "platform/Platform.h"
+#include "support/SpecialFiles.h"
 #include "support/TestEnvironment.h"
 
 namespace platform {
@@ -179,6 +184,75 @@ TEST(FileFunctionsTest, CopiesAndMovesOfLinksAreOfTheirContent) {
   EXPECT_FALSE(fs::exists(fs::symlink_status(folder + "copied/loop")));
   // The moved link is gone from its place; what it led to stays.
   EXPECT_FALSE(fs::exists(fs::symlink_status(folder + "link.ttf")));
+}
+
+// What stands where an outside file is expected is opened without waiting and
+// looked at through the opened descriptor: only a regular file (also behind a
+// link) comes back, ready to read in blocking mode.
+TEST(FileFunctionsTest, OnlyRegularFilesAreOpenedAsOutsideFilesAndNothingWaits) {
+  namespace fs = std::filesystem;
+  const std::string folder = halcytest::makeTemporaryFolder("outside");
+  putFile(folder + "game.halcyproj", "package");
+  ASSERT_TRUE(halcytest::makeFifo(folder + "fifo.halcyproj"));
+  fs::create_directories(folder + "folder.halcyproj");
+  fs::create_symlink(folder + "game.halcyproj", folder + "link.halcyproj");
+  fs::create_symlink(folder + "fifo.halcyproj", folder + "fifo-link.halcyproj");
+  fs::create_symlink("/dev/null", folder + "device.halcyproj");
+  const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, (folder + "socket.halcyproj").c_str(), sizeof(address.sun_path) - 1);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+
+  const struct {
+    const char* name;
+    bool opens;
+    bool notRegular;
+  } cases[] = {
+      {"game.halcyproj", true, false},   {"link.halcyproj", true, false},
+      {"fifo.halcyproj", false, true},   {"fifo-link.halcyproj", false, true},
+      {"folder.halcyproj", false, true}, {"device.halcyproj", false, true},
+      {"socket.halcyproj", false, true}, {"missing.halcyproj", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    int fd = -2;
+    bool notRegular = true;
+    EXPECT_TRUE(halcytest::endsWithin(std::chrono::seconds(1), {folder + "fifo.halcyproj"},
+                                      [&] { fd = openRegularFile(folder + c.name, &notRegular); }));
+    EXPECT_EQ(fd >= 0, c.opens);
+    EXPECT_EQ(notRegular, c.notRegular);
+    if (fd < 0) continue;
+    EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0) << "reads block as a file's do";
+    char bytes[16] = {};
+    EXPECT_EQ(::read(fd, bytes, sizeof bytes), 7);
+    EXPECT_EQ(std::string(bytes), "package");
+    ::close(fd);
+  }
+  EXPECT_EQ(openRegularFile(""), -1);
+  ::close(listener);
+}
+
+// A copy reads its source through the descriptor it checked: what is no
+// regular file is left out at once, and a file's bytes and permissions come
+// over whole.
+TEST(FileFunctionsTest, CopiesTakeRegularFilesOnlyAndWaitOnNothing) {
+  namespace fs = std::filesystem;
+  const std::string folder = halcytest::makeTemporaryFolder("copy-outside");
+  ASSERT_TRUE(halcytest::makeFifo(folder + "voice.m4a"));
+  EXPECT_TRUE(halcytest::endsWithin(std::chrono::seconds(1), {folder + "voice.m4a"},
+                                    [&] { copyFile(folder + "voice.m4a", folder + "copied.m4a"); }));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(folder + "copied.m4a")));
+
+  std::string bytes(200 * 1024, '\0');
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7);
+  putFile(folder + "sound.m4a", bytes);
+  fs::permissions(folder + "sound.m4a",
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  putFile(folder + "copy.m4a", "an older, longer copy that is replaced whole");
+  copyFile(folder + "sound.m4a", folder + "copy.m4a");
+  EXPECT_EQ(readFile(folder + "copy.m4a"), bytes);
+  EXPECT_EQ(fs::status(folder + "copy.m4a").permissions(), fs::status(folder + "sound.m4a").permissions());
 }
 
 TEST(FileFunctionsTest, ListDirectoryComposesNamesAndKeepsHiddenOnes) {

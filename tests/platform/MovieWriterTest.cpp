@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+
 #include "platform/MovieReader.h"
 #include "platform/MovieWriter.h"
+#include "support/SpecialFiles.h"
 #include "support/StandInCamera.h"
 #include "support/TestEnvironment.h"
 
@@ -51,6 +55,38 @@ TEST(MovieReaderTest, RefusesWhatIsNotAMovie) {
   RgbaImage frame;
   double at = 0;
   EXPECT_FALSE(reader.readFrame(frame, at));
+}
+
+// A movie a program picked is read through the descriptor it was checked on:
+// a FIFO or a device in its place is refused at once, a link to a movie reads.
+TEST(MovieReaderTest, AMovieFileThatIsNoRegularFileIsRefusedWithoutWaiting) {
+  const std::string folder = halcytest::makeTemporaryFolder("movie-outside");
+  ASSERT_TRUE(halcytest::makeFifo(folder + "fifo.mov"));
+  std::filesystem::create_symlink("/dev/zero", folder + "device.mov");
+  for (const char* name : {"fifo.mov", "device.mov"}) {
+    SCOPED_TRACE(name);
+    bool opened = true;
+    EXPECT_TRUE(halcytest::endsWithin(std::chrono::seconds(1), {folder + "fifo.mov"}, [&] {
+      MovieReader reader;
+      opened = reader.open(folder + name);
+    }));
+    EXPECT_FALSE(opened);
+  }
+  MovieWriter writer;
+  ASSERT_TRUE(writer.open(folder + "clip.mov", 64, 64, 30));
+  for (int index = 0; index < 3; ++index) {
+    ASSERT_TRUE(writer.writeFrame(halcytest::StandInCamera::plain(64, 64, 90), index));
+  }
+  ASSERT_TRUE(writer.finish());
+  std::filesystem::create_symlink(folder + "clip.mov", folder + "link.mov");
+  MovieReader reader;
+  ASSERT_TRUE(reader.open(folder + "link.mov"));
+  RgbaImage frame;
+  double at = 0;
+  int frames = 0;
+  while (reader.readFrame(frame, at)) ++frames;
+  EXPECT_EQ(frames, 3);
+  EXPECT_EQ(frame.width, 64);
 }
 
 }  // namespace

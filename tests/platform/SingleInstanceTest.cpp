@@ -1,7 +1,6 @@
-#include "platform/SingleInstance.h"
-
 #include <gtest/gtest.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +10,9 @@
 #include <fstream>
 
 #include "platform/HandOverReader.h"
+#include "platform/SingleInstance.h"
+#include "support/ForeignListener.h"
+#include "support/TestEnvironment.h"
 
 namespace platform {
 namespace {
@@ -121,6 +123,60 @@ TEST(SingleInstanceTest, AMalformedOrCutMessageDeliversNothing) {
   // The listener serves the next launch after those.
   EXPECT_TRUE(SingleInstance(path).handOver({"halcy://after"}));
   EXPECT_EQ(queue.takeAll(), std::vector<std::string>{"halcy://after"});
+}
+
+// Someone untrusted listens at the socket path: a launch hands its URLs and
+// paths only to an instance of its own user in a folder nobody else can
+// write to; here it sends nothing and runs as the first launch, and no
+// instance makes its socket in such a folder.
+struct Untrusted {
+  const char* what;
+  mode_t folderMode;
+  bool folderOfAnother;
+  bool listenerOfAnother;
+};
+
+constexpr uid_t kNobody = 65534;
+
+void expectNothingHandedOver(const std::vector<Untrusted>& cases) {
+  int index = 0;
+  for (const Untrusted& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string folder = halcytest::makeTemporaryFolder("runtime" + std::to_string(index++));
+    const std::string path = folder + "com.tolvaworks.halcy.socket";
+    // The listener binds in the folder first; the folder is then set as the
+    // case says.
+    halcytest::ForeignListener listener(path, c.listenerOfAnother ? kNobody : static_cast<uid_t>(-1), 1000);
+    ASSERT_TRUE(listener.listening());
+    ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
+    if (c.folderOfAnother) {
+      ASSERT_EQ(::chown(folder.c_str(), kNobody, kNobody), 0);
+    }
+    EXPECT_FALSE(SingleInstance(path).handOver({"halcy://project/42", "/home/kid/secret.halcyproj"}));
+    EXPECT_EQ(listener.heard(), "") << "the launch's items went to the listener";
+    if (!c.listenerOfAnother) {
+      OpenedUrlQueue queue;
+      EXPECT_FALSE(SingleInstance(path).listen(queue)) << "a socket was made where no launch trusts it";
+    }
+  }
+}
+
+TEST(SingleInstanceTest, NothingIsHandedOverInAFolderOthersMayWriteTo) {
+  expectNothingHandedOver({{"a shared folder, as /tmp", 01777, false, false},
+                           {"a folder others may write to", 0757, false, false},
+                           {"a folder its group may write to", 0770, false, false}});
+  // The same listener in a folder of ours alone stands for our instance.
+  const std::string path = halcytest::makeTemporaryFolder("runtime-own") + "com.tolvaworks.halcy.socket";
+  halcytest::ForeignListener ours(path);
+  ASSERT_TRUE(ours.listening());
+  EXPECT_TRUE(SingleInstance(path).handOver({"halcy://mine"}));
+  EXPECT_EQ(ours.heard(), HandOverReader::encode({"halcy://mine"}));
+}
+
+TEST(SingleInstanceTest, NothingIsHandedOverToAnotherUserOrInAnotherUsersFolder) {
+  if (::geteuid() != 0) GTEST_SKIP() << "making another user's listener and folder takes root";
+  expectNothingHandedOver(
+      {{"a listener of another user", 0700, false, true}, {"a folder of another user", 0700, true, false}});
 }
 
 TEST(HandOverReaderTest, ReadsMessagesInAnyPiecesAndRefusesMalformedOnes) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "bridge/PEVoiceBridge.h"
 #include "engine/audio/AudioEngineFixture.h"
 #include "engine/audio/VoiceTestSupport.h"
+#include "support/GoneDelegate.h"
 
 namespace {
 
@@ -38,6 +40,22 @@ class Editor : public PERecordDelegate,
   std::vector<float> minimums;
   std::vector<float> maximums;
   std::vector<std::string> trimmed;
+};
+
+// Stands where a sound editor that went had been, and counts every call.
+class EditorTripwire : public PERecordDelegate,
+                       public PEPlaybackDelegate,
+                       public PEReadSamplesDelegate,
+                       public PETrimDelegate {
+ public:
+  explicit EditorTripwire(int* calls) : calls(calls) {}
+  void onRecordInterval(float, float) override { ++*calls; }
+  void onRecordComplete(const std::string&) override { ++*calls; }
+  void onPlaybackInterval(float) override { ++*calls; }
+  void onPlaybackComplete() override { ++*calls; }
+  void onReadSamples(const float*, unsigned, float, float) override { ++*calls; }
+  void onTrimComplete(const std::string&) override { ++*calls; }
+  int* calls;
 };
 
 class PEVoiceBridgeTest : public audiotest::AudioEngineFixture {
@@ -105,6 +123,35 @@ TEST_F(PEVoiceBridgeTest, PlaybackReportsItsPositionAndItsEndToTheDelegate) {
   EXPECT_EQ(getVoicePlaybackPosition(), 0.0f);
   stopVoicePlayback();
   EXPECT_EQ(editor.playbacksEnded, 1) << "answered once";
+}
+
+// A trim, a waveform read, a playback and a recording whose editor went while
+// they ran: their answers reach nobody, and the work itself still ends (the
+// trimmed file is written, the services take the next request).
+TEST_F(PEVoiceBridgeTest, AnswersAfterTheirEditorWentReachNobody) {
+  auto feed = std::make_shared<audiotest::CaptureFeed>(audiotest::tone(8820, 5000.0));
+  audiotest::ScopedCaptureFeed installed(feed);
+  halcytest::GoneDelegate<EditorTripwire> editor;
+  const std::string trimmed = audiotest::folder() + "gone.m4a";
+  trimSound(halfSecond(), trimmed, editor.asker(), 0.1, 0.3);
+  readSoundSamples(halfSecond(), editor.asker(), 50, 0.0, 1.0);
+  startVoicePlayback(halfSecond(), editor.asker(), 0.05, 0.0, -1);
+  startVoiceRecording(audiotest::folder() + "gone-voice.m4a", editor.asker(), 0.1);
+  frame(0.0f);
+  frame(0.1f);
+  editor.go();
+  for (int tick = 0; tick < 3; ++tick) frame(0.1f);
+  stopVoicePlayback();
+  stopVoiceRecording();
+  // The services answer in the order they were asked: once a later request's
+  // answer is in, those before it have been given too.
+  Editor witness;
+  trimSound(halfSecond(), audiotest::folder() + "witness.m4a", &witness, 0.1, 0.3);
+  readSoundSamples(halfSecond(), &witness, 50, 0.0, 1.0);
+  ASSERT_TRUE(runFramesUntil([&] { return witness.trimmed.size() == 1 && witness.waveforms.size() == 1; }));
+  runFramesUntil([] { return false; }, std::chrono::milliseconds(200));
+  EXPECT_EQ(editor.callsAfterGoing, 0) << "an answer reached where the editor had been";
+  EXPECT_TRUE(std::filesystem::exists(trimmed)) << "the trim itself was dropped";
 }
 
 }  // namespace

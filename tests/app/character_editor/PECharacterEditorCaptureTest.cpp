@@ -97,8 +97,7 @@ TEST_F(PECharacterEditorCaptureTest, CapturedPicturesFitTheQualityBudget) {
   };
   // The longer side is brought down to the smaller of the two limits.
   for (const Case& c : {Case{1280, 960, "1", 300, 225, 1.0f}, Case{1280, 960, "2", 600, 450, 0.5f},
-                        Case{960, 1280, "1", 225, 300, 1.0f},
-                        Case{100, 80, "1", 100, 80, 1.0f}}) {
+                        Case{960, 1280, "1", 225, 300, 1.0f}, Case{100, 80, "1", 100, 80, 1.0f}}) {
     SCOPED_TRACE(std::to_string(c.width) + " at quality " + c.quality);
     openEmpty();
     settle([&c](const PECharacterEditor::SettingsDialog& d) { d.quality->setText(c.quality); });
@@ -179,6 +178,31 @@ TEST_F(PECharacterEditorCaptureTest, OverwritingAPictureAsksFirst) {
   ASSERT_TRUE(framesUntil([this] { return editor->getWorkingImage()->getWidth() == 200 && loaded(); }));
   EXPECT_EQ(editor->getWorkingImage()->getHeight(), 120);
   EXPECT_TRUE(editor->isEdited());
+  ::unsetenv("HALCY_OPEN_PANEL");
+}
+
+// The child leaves the pose editor (and the programming scene under it)
+// while the album's panel is up: the panel's later answer reaches no editor,
+// and the next editor's album opens as usual.
+TEST_F(PECharacterEditorCaptureTest, AnEditorLeftWhileItsAlbumWasOpenIsNotReachedByItsAnswer) {
+  const std::string photo = writePhoto(200, 120);
+  ::setenv("HALCY_OPEN_PANEL", halcytest::writeStandInPanel(folder, "PANEL_ANSWER", "PANEL_STATUS").c_str(),
+           1);
+  ::setenv("PANEL_ANSWER", photo.c_str(), 1);
+  ::setenv("PANEL_STATUS", "0", 1);
+  openEmpty();
+  editor->startCapture(PECaptureTypeImageFile);
+  ASSERT_TRUE(framesUntil([] { return platform::hasPendingCameraRequest(); }));
+  editor->removeFromParent();
+  editor->release();
+  editor = nullptr;
+  ASSERT_TRUE(framesUntil([] { return !platform::hasPendingCameraRequest(); }));
+  frames(5);
+
+  openEmpty();
+  editor->startCapture(PECaptureTypeImageFile);
+  ASSERT_TRUE(framesUntil([this] { return editor->getWorkingImage() != nullptr && loaded(); }));
+  EXPECT_EQ(editor->getWorkingImage()->getWidth(), 200);
   ::unsetenv("HALCY_OPEN_PANEL");
 }
 
@@ -362,7 +386,8 @@ TEST_F(PECharacterEditorCaptureTest, CollisionShapesAndTheirOutline) {
   for (const Case& c : {Case{0, 90, 0}, Case{1, 180, 1}, Case{2, 0, 2}, Case{2, 90, 5}, Case{2, 180, 3},
                         Case{2, 270, 4}, Case{3, 0, 3}, Case{3, 90, 4}, Case{3, 180, 2}, Case{4, 0, 4},
                         Case{4, 90, 2}, Case{5, 0, 5}, Case{5, 90, 3}, Case{5, 270, 2}}) {
-    EXPECT_EQ(PECharacterEditor::outlineShapeFor(c.shape, c.rotation), c.drawn) << c.shape << " at " << c.rotation;
+    EXPECT_EQ(PECharacterEditor::outlineShapeFor(c.shape, c.rotation), c.drawn)
+        << c.shape << " at " << c.rotation;
   }
   frame();
   screenshot("painting_editor_triangle_outline");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "app/projects/PackageFixture.h"
 #include "app/utils/SystemLogCapture.h"
 #include "projects/PEProjectListFile.h"
+#include "support/SpecialFiles.h"
 #include "support/ZipArchiveWriter.h"
 #include "utils/PEJsonUtils.h"
 #include "utils/PELog.h"
@@ -54,7 +56,15 @@ class PEProjectImportExportTest : public PackageTest {
   // Imports the file and runs the worker to its end; the last answer.
   Imported importFile(const std::string& path) {
     const size_t before = imports.size();
+    const size_t firstWorker = held.size();
     manager->importProject(path, recordImport());
+    // An import that waits on what the path names fails here instead of
+    // hanging the test.
+    EXPECT_TRUE(halcytest::endsWithin(std::chrono::seconds(1), {path},
+                                      [&] {
+                                        for (size_t i = firstWorker; i < held.size(); ++i) runWorker(i);
+                                      }))
+        << "the import of " << path << " waited";
     runHeld();
     if (imports.size() != before + 1) {
       ADD_FAILURE() << "the import did not answer once";
@@ -274,6 +284,10 @@ TEST_F(PEProjectImportExportTest, RefusedPackagesLeaveNothingBehind) {
        PEProjectManager::NOT_CREATED, nullptr},
       {"no zip", [](const std::string& p) { writeText(p, "not an archive at all"); },
        PEProjectManager::NOT_CREATED, nullptr},
+      {"a FIFO", [](const std::string& p) { ASSERT_TRUE(halcytest::makeFifo(p)); },
+       PEProjectManager::NOT_CREATED, "is no regular file"},
+      {"a folder", [](const std::string& p) { fs::create_directories(p); }, PEProjectManager::NOT_CREATED,
+       "is no regular file"},
       {"an empty archive", [](const std::string& p) { halcytest::ZipArchiveWriter(p).close(); },
        PEProjectManager::NOT_CREATED, nullptr},
       {"a climbing entry",
@@ -351,6 +365,55 @@ TEST_F(PEProjectImportExportTest, RefusedPackagesLeaveNothingBehind) {
       EXPECT_NE(log.text().find(c.logged), std::string::npos) << c.label << "\n" << log.text();
     }
   }
+}
+
+// A package whose project file the editor could not read is no project: the
+// import is refused, its folder goes, and neither the list nor the store
+// gains an entry.
+TEST_F(PEProjectImportExportTest, APackageWhoseProjectFileCannotBeReadIsRefused) {
+  const struct {
+    const char* label;
+    std::string projectFile;
+    std::string languageFile;
+  } cases[] = {
+      {"null", "null", ""},
+      {"a number out of range", "1e999", ""},
+      {"not a number", "NaN", ""},
+      {"a number", "1", ""},
+      {"a text", R"("project")", ""},
+      {"true", "true", ""},
+      {"an array", R"([{"characters":[]}])", ""},
+      {"cut short", R"({"characters":[{"name":"cat")", ""},
+      {"empty", "", ""},
+      {"a picture's bytes", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), ""},
+      {"the language's own file is null", R"({"characters":[]})", "null"},
+  };
+  int index = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string path = package("unreadable" + std::to_string(index++) + ".halcyproj");
+    halcytest::ZipArchiveWriter writer(path);
+    writer.file("project.json", c.projectFile).file("thumbnail.png", "t");
+    if (!c.languageFile.empty()) writer.file("project-en.json", c.languageFile);
+    writer.close();
+    const std::vector<std::string> projectsBefore = platform::listDirectory(projectsFolder());
+    const std::string listBefore = readList("projects");
+    const Imported imported = importFile(path);
+    EXPECT_EQ(imported.result, PEProjectManager::NOT_CREATED);
+    EXPECT_EQ(imported.project, nullptr);
+    EXPECT_EQ(platform::listDirectory(projectsFolder()), projectsBefore);
+    EXPECT_EQ(readList("projects"), listBefore);
+  }
+  // No row was written for any of them: the ids they took are in no list.
+  for (int id = 20000001; id <= 20000000 + index; ++id) EXPECT_EQ(store->findProjectById(id).id, 0) << id;
+
+  // An object, even one without characters, is a project the editor opens.
+  const std::string path = package("readable.halcyproj");
+  halcytest::ZipArchiveWriter(path).file("project.json", "{}");
+  const Imported imported = importFile(path);
+  EXPECT_EQ(imported.result, PEProjectManager::OK);
+  ASSERT_NE(imported.project, nullptr);
+  EXPECT_NE(readList("projects").find("\"" + std::to_string(imported.project->id) + "\""), std::string::npos);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // a home menu comes up for it when no welcome screen runs and takes it. A
 // file named by a relative path arrives by its absolute path.
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include "platform/OpenedUrlQueue.h"
 #include "platform/SingleInstance.h"
 #include "support/BuildPaths.h"
+#include "support/ForeignListener.h"
 #include "support/TestEnvironment.h"
 #include "utils/PEUrl.h"
 
@@ -110,7 +112,8 @@ TEST_F(SecondLaunchTest, AFileNamedByARelativePathIsHandedOverByItsAbsolutePath)
   ASSERT_TRUE(instance.listen(platform::OpenedUrlQueue::sharedInstance()));
   ASSERT_TRUE(launch());
   const std::string folder = halcytest::makeTemporaryFolder("launched from");
-  EXPECT_EQ(runApplication({"my work #1.halcyproj", "sub/../other.halcyproj", "halcy:///projects"}, {}, folder), 0);
+  EXPECT_EQ(
+      runApplication({"my work #1.halcyproj", "sub/../other.halcyproj", "halcy:///projects"}, {}, folder), 0);
   for (int i = 0; i < 10 && !app->hasPendingUrl(); ++i) frames(1);
   const std::filesystem::path base(folder);
   const std::vector<std::string> expected = {(base / "my work #1.halcyproj").lexically_normal().string(),
@@ -128,11 +131,30 @@ TEST_F(SecondLaunchTest, AFileNamedByARelativePathIsHandedOverByItsAbsolutePath)
 
 TEST(ApplicationProcess, StartsOnEmptyFoldersDrawsAFrameAndEnds) {
   const std::string root = platform::getApplicationSupportPath("") + "-process/";
-  EXPECT_EQ(runApplication({"--frames", "2"}, {"XDG_DATA_HOME=" + root + "data", "XDG_CACHE_HOME=" + root + "cache",
-                                               "XDG_CONFIG_HOME=" + root + "config"}),
-            0);
+  EXPECT_EQ(
+      runApplication({"--frames", "2"}, {"XDG_DATA_HOME=" + root + "data", "XDG_CACHE_HOME=" + root + "cache",
+                                         "XDG_CONFIG_HOME=" + root + "config"}),
+      0);
   EXPECT_TRUE(std::filesystem::is_directory(root + "data/com.tolvaworks.halcy/users"));
   EXPECT_TRUE(std::filesystem::is_directory(root + "data/com.tolvaworks.halcy/userdata"));
+}
+
+// A runtime folder others may write to (one of mode 1777, as /tmp) may hold
+// someone else's listener at the socket's name: a later start then hands it
+// nothing and runs as a first start, on its own folders.
+TEST(ApplicationProcess, ALaterStartInASharedRuntimeFolderRunsAsAFirstStart) {
+  const std::string runtime = halcytest::makeTemporaryFolder("shared-runtime");
+  halcytest::ForeignListener listener(runtime + "com.tolvaworks.halcy.socket");
+  ASSERT_TRUE(listener.listening());
+  ASSERT_EQ(::chmod(runtime.c_str(), 01777), 0);
+  const std::string root = platform::getApplicationSupportPath("") + "-shared-runtime/";
+  EXPECT_EQ(runApplication({"--frames", "2", "halcy:///projects", "/home/kid/secret.halcyproj"},
+                           {"XDG_RUNTIME_DIR=" + runtime, "XDG_DATA_HOME=" + root + "data",
+                            "XDG_CACHE_HOME=" + root + "cache", "XDG_CONFIG_HOME=" + root + "config"}),
+            0);
+  EXPECT_EQ(listener.heard(), "") << "the start's URLs went to the listener";
+  EXPECT_TRUE(std::filesystem::is_directory(root + "data/com.tolvaworks.halcy/users"))
+      << "the start did not run";
 }
 
 TEST(ApplicationProcess, WithoutADisplayItExitsWithOne) {

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unzip.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "SystemLogCapture.h"
+#include "support/SpecialFiles.h"
 #include "support/TestEnvironment.h"
 #include "support/ZipArchiveWriter.h"
 #include "utils/PELog.h"
@@ -385,6 +387,38 @@ TEST_F(ZipUtilsTest, EmptyUnreadableAndTruncatedArchives) {
   writeFile(truncated, bytes.substr(0, bytes.size() - 30));
   EXPECT_FALSE(isValidZip(truncated));
   EXPECT_EQ(unzip(truncated, path("cut"), {}, 0), -1);
+}
+
+// An archive path that names a FIFO (as a file called "x.halcyproj" may),
+// a device or a folder is refused at once, before anything is written; an
+// archive behind a link is read as the file the link leads to.
+TEST_F(ZipUtilsTest, ArchivesThatAreNoRegularFilesAreRefusedWithoutWaiting) {
+  halcytest::ZipArchiveWriter(path("game.halcyproj")).file("project.json", "{}");
+  ASSERT_TRUE(halcytest::makeFifo(path("fifo.halcyproj")));
+  fs::create_directories(path("folder.halcyproj"));
+  fs::create_symlink("/dev/zero", path("device.halcyproj"));
+  fs::create_symlink(path("fifo.halcyproj"), path("fifo-link.halcyproj"));
+  fs::create_symlink(path("game.halcyproj"), path("link.halcyproj"));
+  const std::vector<std::string> fifos = {path("fifo.halcyproj")};
+  PELog_SetEnabled(true);
+  for (const char* name : {"fifo.halcyproj", "folder.halcyproj", "device.halcyproj", "fifo-link.halcyproj"}) {
+    SCOPED_TRACE(name);
+    halcytest::SystemLogCapture log;
+    int64_t written = 0;
+    bool valid = true;
+    EXPECT_TRUE(halcytest::endsWithin(std::chrono::seconds(1), fifos, [&] {
+      written = unzip(path(name), path("out"), {}, 0);
+      valid = isValidZip(path(name));
+    }));
+    EXPECT_EQ(written, -1);
+    EXPECT_FALSE(valid);
+    EXPECT_FALSE(fs::exists(path("out")));
+    EXPECT_NE(log.text().find("is no regular file"), std::string::npos) << log.text();
+  }
+  PELog_SetEnabled(false);
+  EXPECT_EQ(unzip(path("link.halcyproj"), path("linked"), {}, 0), 2);
+  EXPECT_EQ(readFile(path("linked/project.json")), "{}");
+  EXPECT_TRUE(isValidZip(path("link.halcyproj")));
 }
 
 TEST(ZipCandidateTest, NamesByTable) {

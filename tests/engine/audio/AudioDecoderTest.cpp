@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "AudioTestFiles.h"
 #include "engine/audio/AudioDecoder.h"
+#include "support/SpecialFiles.h"
 
 namespace engine {
 namespace {
@@ -135,6 +138,28 @@ TEST(AudioDecoderTest, RefusesWhatIsNotAPlayableSound) {
   AudioDecoder decoder;
   EXPECT_FALSE(decoder.open(""));
   EXPECT_FALSE(decoder.open(nullptr));
+}
+
+// A sound the user picked may be a FIFO or a device by the time it is read:
+// it is refused at once, never waited on, and a link to a sound still plays.
+TEST(AudioDecoderTest, ASoundFileThatIsNoRegularFileIsRefusedWithoutWaiting) {
+  const std::string fifo = audiotest::folder() + "fifo.wav";
+  ASSERT_TRUE(halcytest::makeFifo(fifo));
+  const std::string device = audiotest::folder() + "device.wav";
+  std::filesystem::create_symlink("/dev/zero", device);
+  for (const std::string& path : {fifo, device}) {
+    SCOPED_TRACE(path);
+    bool opened = true;
+    EXPECT_TRUE(halcytest::endsWithin(std::chrono::seconds(1), {fifo}, [&] {
+      AudioDecoder decoder;
+      opened = decoder.open(path.c_str());
+    }));
+    EXPECT_FALSE(opened);
+  }
+  const std::string wav = audiotest::writeWav(audiotest::folder() + "linked.wav", 800, 1, 8000);
+  std::filesystem::create_symlink(wav, audiotest::folder() + "link.wav");
+  AudioDecoder decoder;
+  EXPECT_TRUE(decoder.open((audiotest::folder() + "link.wav").c_str()));
 }
 
 TEST(AudioDecoderTest, DecodesFromMemoryAsFromAFile) {

@@ -222,6 +222,17 @@ class Label : public Node, public LabelProtocol, public BlendProtocol {
   bool multilineTextWrap(const TokenLength& tokenLength);
   bool wrapText();
   int getFirstWordLen(const std::u32string& text, int startIndex, int textLen) const;
+  int getFirstCharLen(const std::u32string& text, int startIndex, int textLen) const;
+  // The letters from startIndex up to a space, a CJK character, a newline or
+  // a letter that would pass an empty line; advanceSum grows by their advances.
+  int wordLength(const std::u32string& text, int startIndex, int textLen, int& advanceSum) const;
+  // Whether the letter, after advanceSum pixels of its run, still fits an
+  // empty line; when it does, its advance is added.
+  bool fitsOnEmptyLine(char32_t ch, int& advanceSum, float scale) const;
+  // A run of `length` letters grown over the breaks Japanese typesetting
+  // forbids (before a closing mark, after an opening bracket).
+  int keepTogether(const std::u32string& text, int startIndex, int length, int textLen, int advanceSum,
+                   bool byWord) const;
   void computeAlignmentOffset();
   bool updateQuads();
   void updateLetterSpriteScale(Sprite* sprite) const;

@@ -247,6 +247,19 @@ class Label : public Node, public LabelProtocol, public BlendProtocol {
   void recordLetterInfo(const Vec2& point, char32_t utf32Char, int letterIndex, int lineIndex);
   void recordPlaceholderInfo(int letterIndex, char32_t utf32Char);
   void computeHorizontalKernings(const std::u32string& text);
+  // Batch nodes for the atlas pages that have none yet.
+  void addBatchNodesForNewPages();
+
+  // What the window can show (LabelBounds.cpp).
+  // The layout form of the text: at most the letters a window full of this
+  // label's lines holds.
+  void takeShownText();
+  // The text a system-font label draws, cut in the same way and ended by "…".
+  std::string shownSystemFontText() const;
+  // When the laid-out letters pass the window's area, or the text was longer
+  // than it holds, the text is cut after the last letter inside and "…" put
+  // in place of the rest; true when it was cut and must be laid out again.
+  bool cutToShownArea();
 
   // Drawing (LabelRendering.cpp).
   void updateEffectUniforms(BatchCommand& batch, TextureAtlas* textureAtlas, Renderer* renderer,
@@ -291,6 +304,8 @@ class Label : public Node, public LabelProtocol, public BlendProtocol {
 
   // Layout.
   std::vector<LetterInfo> _lettersInfo;
+  // The layout form holds only the first letters of a longer text.
+  bool _textCut = false;
   float _lineHeight = 0.0f;
   float _lineSpacing = 0.0f;
   float _additionalKerning = 0.0f;

@@ -173,6 +173,38 @@ bool Label::alignText() {
     return true;
   }
   _fontAtlas->prepareLetterDefinitions(_utf32Text);
+  addBatchNodesForNewPages();
+  if (_batchNodes.empty()) return true;
+  if (_batchNodes.size() == 1) _batchNodes[0]->reserveCapacity(static_cast<int64_t>(_utf32Text.size()));
+  _reusedLetter->setBatchNode(_batchNodes[0]);
+
+  _lengthOfString = 0;
+  _textDesiredHeight = 0.0f;
+  _linesWidth.clear();
+  wrapText();
+  if (cutToShownArea()) {
+    addBatchNodesForNewPages();
+    computeHorizontalKernings(_utf32Text);
+    _lengthOfString = 0;
+    _textDesiredHeight = 0.0f;
+    _linesWidth.clear();
+    wrapText();
+  }
+  computeAlignmentOffset();
+
+  if (_overflow == Overflow::SHRINK && getRenderingFontSize() > 0.0f && isVerticalClamp()) {
+    shrinkLabelToContentSize([this] { return isVerticalClamp(); });
+  }
+  if (!updateQuads()) {
+    if (_overflow == Overflow::SHRINK) shrinkLabelToContentSize([this] { return isHorizontalClamp(); });
+    return false;
+  }
+  updateLabelLetters();
+  updateColor();
+  return true;
+}
+
+void Label::addBatchNodesForNewPages() {
   // The atlas numbers its pages from 0 up; each new one gets a batch node.
   for (auto page = static_cast<int>(_batchNodes.size());; ++page) {
     Texture2D* texture = _fontAtlas->getTexture(page);
@@ -186,26 +218,6 @@ bool Label::alignText() {
     batchNode->retain();
     _batchNodes.push_back(batchNode);
   }
-  if (_batchNodes.empty()) return true;
-  if (_batchNodes.size() == 1) _batchNodes[0]->reserveCapacity(static_cast<int64_t>(_utf32Text.size()));
-  _reusedLetter->setBatchNode(_batchNodes[0]);
-
-  _lengthOfString = 0;
-  _textDesiredHeight = 0.0f;
-  _linesWidth.clear();
-  wrapText();
-  computeAlignmentOffset();
-
-  if (_overflow == Overflow::SHRINK && getRenderingFontSize() > 0.0f && isVerticalClamp()) {
-    shrinkLabelToContentSize([this] { return isVerticalClamp(); });
-  }
-  if (!updateQuads()) {
-    if (_overflow == Overflow::SHRINK) shrinkLabelToContentSize([this] { return isHorizontalClamp(); });
-    return false;
-  }
-  updateLabelLetters();
-  updateColor();
-  return true;
 }
 
 void Label::updateLabelLetters() {

@@ -42,20 +42,10 @@ size_t shownLetterCount(const Size& area, float lineHeight) {
   return lines * perLine;
 }
 
-std::string utf8Prefix(const std::string& text, size_t count) {
-  size_t letters = 0;
-  for (size_t at = 0; at < text.size(); ++at) {
-    // Every byte but a continuation byte starts a character.
-    if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80 && letters++ == count)
-      return text.substr(0, at);
-  }
-  return text;
-}
-
 void Label::takeShownText() {
   const size_t most = shownLetterCount(shownTextArea(), _lineHeight * _bmfontScale);
   std::u32string utf32;
-  if (!StringUtils::UTF8ToUTF32(utf8Prefix(_utf8Text, most + 1), utf32)) return;
+  if (!StringUtils::UTF8ToUTF32(StringUtils::utf8Prefix(_utf8Text, most + 1), utf32)) return;
   _textCut = utf32.size() > most;
   if (_textCut) utf32.resize(most);
   _utf32Text = std::move(utf32);
@@ -64,7 +54,7 @@ void Label::takeShownText() {
 std::string Label::shownSystemFontText() const {
   const float lineHeight = _systemFontSize * _director->getContentScaleFactor();
   const size_t most = shownLetterCount(shownTextArea(), lineHeight);
-  std::string shown = utf8Prefix(_utf8Text, most);
+  std::string shown = StringUtils::utf8Prefix(_utf8Text, most);
   if (shown.size() < _utf8Text.size()) shown += "\xE2\x80\xA6";
   return shown;
 }

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
 
 #include "engine/math/Size.h"
 
@@ -17,8 +16,5 @@ Size shownTextArea();
 // within the area: a line holds no more letters than one an eighth of the
 // line height wide would fill.
 size_t shownLetterCount(const Size& area, float lineHeight);
-
-// The first `count` characters of a UTF-8 text, as bytes.
-std::string utf8Prefix(const std::string& text, size_t count);
 
 }  // namespace engine

@@ -14,7 +14,7 @@ targets=(pvr etc dds ktx tga ezc zip unzip fnt audio animations plist bplist leg
          console key_paths pose_metadata sound_side_file nine_patch waveform project_list program_json character_json picture_file movie shader_cache
          project_json settings_files http_headers character_list project_measures user_settings sign_in_reply post_reply
          bridge_reply works_reply assignments_reply backup_reply notice_body scanned_code own_works_status contest_reply
-         url_route)
+         url_route import_open)
 
 export CCACHE_BASEDIR="$root"
 CC=clang CXX=clang++ cmake -S "$root/tests/fuzz" -B "$build" -G Ninja \
@@ -32,6 +32,16 @@ if command -v ffmpeg >/dev/null; then
 fi
 # The project reader also starts from the tests' sample project.
 cp "$root/tests/fixtures/projects/sample/project.json" "$build/seeds/project_json/sample.json"
+# The import of a package starts from the same project, packed.
+mkdir -p "$build/seeds/import_open"
+(cd "$root/tests/fixtures/projects/sample" && python3 -c 'import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z: z.write("project.json")' "$build/seeds/import_open/sample.halcyproj")
+# And from a package of a few kilobytes whose description unpacks to a megabyte.
+python3 -c 'import sys, zipfile
+text = "sun cat jump " * 80000
+with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED, compresslevel=9) as z:
+    z.writestr("project.json", "{\"attributes\":{\"name\":\"" + text[:3000] + "\",\"description\":\"" + text + "\"},\"characters\":[]}")' \
+  "$build/seeds/import_open/long-description.halcyproj"
 # The sharing measures start from the same project and the measures' fixtures.
 mkdir -p "$build/seeds/project_measures"
 cp "$root/tests/fixtures/projects/sample/project.json" "$root"/tests/fixtures/projects/measures/*.json \
@@ -67,7 +77,10 @@ run_target() {
   local corpus="$build/corpus/$target"
   mkdir -p "$corpus"
   # Crash reproducers go to the build folder, not the working directory.
-  if "$build/fuzz_$target" -max_total_time="$seconds" -max_len=4096 -rss_limit_mb=2048 -timeout=10 \
+  # A package must open within 500 MB; the sanitizers' own share comes on top.
+  local rss=2048
+  [ "$target" = import_open ] && rss=1024
+  if "$build/fuzz_$target" -max_total_time="$seconds" -max_len=4096 -rss_limit_mb="$rss" -timeout=10 \
       -artifact_prefix="$build/crash-$target-" "$corpus" "$build/seeds/$target" >"$build/fuzz_$target.log" 2>&1; then
     echo passed >"$build/fuzz_$target.verdict"
   else

@@ -19,6 +19,7 @@
 #include "utils/PELog.h"
 #include "utils/PENumberUtils.h"
 #include "utils/PEStringUtils.h"
+#include "utils/PETextLimits.h"
 
 namespace {
 
@@ -109,8 +110,7 @@ bool PEProgramEditor::loadProject(const std::string& path) {
 
 void PEProgramEditor::loadProjectAttributes(const picojson::value& attributes) {
   PEUser* user = currentUser();
-  if (const std::string* text = option(attributes, "showVAList"))
-    user->setShowVAList(*text == "1");
+  if (const std::string* text = option(attributes, "showVAList")) user->setShowVAList(*text == "1");
   if (const std::string* text = option(attributes, "makeLocalVariable")) {
     user->setMakeLocalVariable(*text == "1");
   }
@@ -160,6 +160,7 @@ void PEProgramEditor::loadProjectAttributes(const picojson::value& attributes) {
   readFlag(attributes, "disableShare", &disableShare);
   readFlag(attributes, "hasTeacherEdited", &hasTeacherEdited);
   readText(attributes, "description", &description);
+  description = cutToCharacters(description, kMaxDescriptionCharacters);
   readText(attributes, "watermark", &watermark);
 
   // The list's name wins over the file's; the file names only a project the
@@ -167,10 +168,11 @@ void PEProgramEditor::loadProjectAttributes(const picojson::value& attributes) {
   if (currentProject && currentProject->getName("").empty()) {
     const picojson::value& name = projectJsonMember(attributes, "name");
     if (name.is<std::string>()) {
-      currentProject->setName(name.get<std::string>(), "");
+      currentProject->setName(cutToCharacters(name.get<std::string>(), kMaxTitleCharacters), "");
     } else if (name.is<picojson::object>()) {
       for (const auto& [language, text] : name.get<picojson::object>()) {
-        if (text.is<std::string>()) currentProject->setName(text.get<std::string>(), language);
+        if (text.is<std::string>())
+          currentProject->setName(cutToCharacters(text.get<std::string>(), kMaxTitleCharacters), language);
       }
     }
   }

@@ -23,6 +23,7 @@
 #include "utils/PEJsonUtils.h"
 #include "utils/PELog.h"
 #include "utils/PENumberUtils.h"
+#include "utils/PETextLimits.h"
 #include "utils/PEUrl.h"
 #include "utils/PEZipUtils.h"
 
@@ -128,6 +129,12 @@ bool PEProjectManager::importProject(const std::string& path, ProjectCallback ca
     }
     normalizeProjectFiles(order.folder, order.language);
     const std::string projectFile = order.folder + "/project.json";
+    // Measured before it is parsed: parsing costs many times a file's size.
+    if (engine::FileUtils::getInstance()->getFileSize(projectFile) > kMaxImportedProjectFileBytes) {
+      PELog("importProject: the project file of %s is too large", order.archive.c_str());
+      platform::removeFile(order.folder);
+      return {NOT_CREATED, nullptr};
+    }
     // A project file the editor cannot read ("null", a number, a text cut
     // short) would list a work that opens to nothing: it is no project.
     picojson::value document;
@@ -139,7 +146,7 @@ bool PEProjectManager::importProject(const std::string& path, ProjectCallback ca
     platform::copyFile(projectFile, order.folder + "/project_backup.json");
 
     const std::map<std::string, std::string> attributes = readAttributesFile(projectFile, order.language);
-    std::string name = attributeOf(attributes, "name");
+    std::string name = cutToCharacters(attributeOf(attributes, "name"), kMaxTitleCharacters);
     if (name.empty()) name = order.defaultName;
     PEProjectRef* project = PEProjectRef::createOwned(order.id, name, order.language);
     const int originalId = toInt(attributeOf(attributes, "originalProjectId"), 10);

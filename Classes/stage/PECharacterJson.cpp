@@ -19,6 +19,7 @@
 #include "utils/PENumberUtils.h"
 #include "utils/PEPathUtils.h"
 #include "utils/PEStringUtils.h"
+#include "utils/PETextLimits.h"
 
 namespace {
 
@@ -287,7 +288,7 @@ PEBlock* PECharacter::readArgument(const picojson::value& element, const PEValue
     return block;
   }
   PEBlock* block = PEBlock::create(PEBlockKind::VALUE, 0);
-  block->setValue(createArgumentValue(argument, templateValue));
+  block->setValue(createArgumentValue(cutToCharacters(argument, kMaxValueTextCharacters), templateValue));
   return block;
 }
 

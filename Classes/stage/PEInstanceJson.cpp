@@ -13,6 +13,7 @@
 #include "stage/PEInstance.h"
 #include "stage/PEProjectJsonFields.h"
 #include "utils/PENumberUtils.h"
+#include "utils/PETextLimits.h"
 
 picojson::value PEInstance::writeJson() const {
   picojson::object entry;
@@ -72,7 +73,8 @@ PEInstance* PEInstance::readJson(PECharacter* character, PEStage* stage, const p
     }
   }
 
-  if (const std::string* label = projectJsonText(entry, "label")) instance->labelText = *label;
+  if (const std::string* label = projectJsonText(entry, "label"))
+    instance->labelText = cutToCharacters(*label, kMaxValueTextCharacters);
   if (const std::string* color = projectJsonText(entry, "labelColor")) {
     instance->labelColor = PEValue::parseColor(*color);
   }
@@ -87,8 +89,9 @@ PEInstance* PEInstance::readJson(PECharacter* character, PEStage* stage, const p
   if (variables.is<picojson::object>()) {
     // A copy, so that setters that reach the project value cannot change what
     // is being walked.
-    const picojson::object members = variables.get<picojson::object>();
-    for (const auto& [key, json] : members) {
+    picojson::object members = variables.get<picojson::object>();
+    for (auto& [key, json] : members) {
+      cutTextsInJson(json, kMaxValueTextCharacters);
       PEValue* value = PEValue::create();
       value->setJson(json);
       instance->setVariableValue(PEVariable::stripPrefix(key), value);

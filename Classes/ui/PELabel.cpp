@@ -1,5 +1,6 @@
 #include "ui/PELabel.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/2d/Label.h"
@@ -27,8 +28,8 @@ float visualHeight(engine::Label* label) { return label->getContentSize().height
 
 }  // namespace
 
-engine::Label* createPlain(const std::string& text, int fontSize, const engine::Size& dimensions, int hAlignment,
-                           int vAlignment) {
+engine::Label* createPlain(const std::string& text, int fontSize, const engine::Size& dimensions,
+                           int hAlignment, int vAlignment) {
   const float k = fontScale();
   const float size = static_cast<float>(fontSize) * k;
   const engine::Size scaled(dimensions.width * k, dimensions.height * k);
@@ -95,7 +96,9 @@ engine::Label* createTruncated(const std::string& text, int fontSize, float maxW
   const std::string line = replaceNewlines(text, "");
   engine::Label* label = create(line, fontSize);
   if (label == nullptr || label->getContentSize().width * label->getScaleX() <= maxWidth) return label;
-  for (int count = utf8Length(line);; --count) {
+  // A label lays out no more than its window shows, so no longer prefix
+  // could be narrower than the whole text was.
+  for (int count = std::min(utf8Length(line), label->getStringLength());; --count) {
     label = create(utf8Substring(line, 0, count) + "..", fontSize);
     if (label == nullptr || count == 0 || maxWidth >= label->getContentSize().width * label->getScaleX()) {
       return label;
@@ -103,7 +106,8 @@ engine::Label* createTruncated(const std::string& text, int fontSize, float maxW
   }
 }
 
-engine::Node* createImageOrText(const std::string& imageName, int height, const std::string& text, int fontSize) {
+engine::Node* createImageOrText(const std::string& imageName, int height, const std::string& text,
+                                int fontSize) {
   if (!imageName.empty()) {
     engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(imageName);
     if (frame != nullptr) {

@@ -361,8 +361,7 @@ void Label::setString(const std::string& text) {
   if (text == _utf8Text) return;
   _utf8Text = text;
   markContentDirty();
-  std::u32string utf32;
-  if (StringUtils::UTF8ToUTF32(_utf8Text, utf32)) _utf32Text = utf32;
+  takeShownText();
 }
 
 void Label::markContentDirty() {
@@ -557,8 +556,7 @@ void Label::updateContent() {
 
   bool finished = true;
   if (_fontAtlas != nullptr) {
-    std::u32string utf32;
-    if (StringUtils::UTF8ToUTF32(_utf8Text, utf32)) _utf32Text = utf32;
+    takeShownText();
     computeHorizontalKernings(_utf32Text);
     finished = alignText();
   } else {
@@ -623,7 +621,7 @@ FontDefinition Label::systemFontDefinition() const {
 void Label::createSpriteForSystemFont(const FontDefinition& definition) {
   _currentLabelType = LabelType::STRING_TEXTURE;
   auto* texture = new Texture2D();
-  texture->initWithString(_utf8Text.c_str(), definition);
+  texture->initWithString(shownSystemFontText().c_str(), definition);
   _textSprite = Sprite::createWithTexture(texture);
   _textSprite->setCameraMask(getCameraMask(), true);
   _textSprite->setGlobalZOrder(_globalZOrder);
@@ -647,7 +645,7 @@ void Label::createShadowSpriteForSystemFont(const FontDefinition& definition) {
     shadowDefinition.stroke.strokeColor = shadowDefinition.fontFillColor;
     shadowDefinition.stroke.strokeAlpha = shadowDefinition.fontAlpha;
     auto* texture = new Texture2D();
-    texture->initWithString(_utf8Text.c_str(), shadowDefinition);
+    texture->initWithString(shownSystemFontText().c_str(), shadowDefinition);
     _shadowNode = Sprite::createWithTexture(texture);
     texture->release();
   }

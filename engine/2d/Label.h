@@ -222,6 +222,17 @@ class Label : public Node, public LabelProtocol, public BlendProtocol {
   bool multilineTextWrap(const TokenLength& tokenLength);
   bool wrapText();
   int getFirstWordLen(const std::u32string& text, int startIndex, int textLen) const;
+  int getFirstCharLen(const std::u32string& text, int startIndex, int textLen) const;
+  // The letters from startIndex up to a space, a CJK character, a newline or
+  // a letter that would pass an empty line; advanceSum grows by their advances.
+  int wordLength(const std::u32string& text, int startIndex, int textLen, int& advanceSum) const;
+  // Whether the letter, after advanceSum pixels of its run, still fits an
+  // empty line; when it does, its advance is added.
+  bool fitsOnEmptyLine(char32_t ch, int& advanceSum, float scale) const;
+  // A run of `length` letters grown over the breaks Japanese typesetting
+  // forbids (before a closing mark, after an opening bracket).
+  int keepTogether(const std::u32string& text, int startIndex, int length, int textLen, int advanceSum,
+                   bool byWord) const;
   void computeAlignmentOffset();
   bool updateQuads();
   void updateLetterSpriteScale(Sprite* sprite) const;
@@ -236,6 +247,19 @@ class Label : public Node, public LabelProtocol, public BlendProtocol {
   void recordLetterInfo(const Vec2& point, char32_t utf32Char, int letterIndex, int lineIndex);
   void recordPlaceholderInfo(int letterIndex, char32_t utf32Char);
   void computeHorizontalKernings(const std::u32string& text);
+  // Batch nodes for the atlas pages that have none yet.
+  void addBatchNodesForNewPages();
+
+  // What the window can show (LabelBounds.cpp).
+  // The layout form of the text: at most the letters a window full of this
+  // label's lines holds.
+  void takeShownText();
+  // The text a system-font label draws, cut in the same way and ended by "…".
+  std::string shownSystemFontText() const;
+  // When the laid-out letters pass the window's area, or the text was longer
+  // than it holds, the text is cut after the last letter inside and "…" put
+  // in place of the rest; true when it was cut and must be laid out again.
+  bool cutToShownArea();
 
   // Drawing (LabelRendering.cpp).
   void updateEffectUniforms(BatchCommand& batch, TextureAtlas* textureAtlas, Renderer* renderer,
@@ -280,6 +304,8 @@ class Label : public Node, public LabelProtocol, public BlendProtocol {
 
   // Layout.
   std::vector<LetterInfo> _lettersInfo;
+  // The layout form holds only the first letters of a longer text.
+  bool _textCut = false;
   float _lineHeight = 0.0f;
   float _lineSpacing = 0.0f;
   float _additionalKerning = 0.0f;

@@ -2,6 +2,7 @@
 // box and shrinking the font until the text fits.
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "engine/2d/FontAtlas.h"
 #include "engine/2d/FontFNT.h"
@@ -21,6 +22,40 @@ constexpr float kEpsilon = 1.1920929e-7f;
 
 // A no-break space is measured with the space's glyph.
 char32_t lookupChar(char32_t ch) { return ch == 0x00A0 ? 0x0020 : ch; }
+
+// Japanese text, and the full-width and half-width forms set beside it.
+bool isEastAsian(char32_t ch) { return StringUtils::isCJKUnicode(ch) || (ch >= 0xFF00 && ch <= 0xFFEF); }
+
+// What a Japanese reader never sees at the start of a line: closing brackets
+// and quotes, the stops, commas and marks that end a phrase, the long-vowel
+// mark and the small kana, each with its full-width, half-width or plain twin.
+bool mayNotStartLine(char32_t ch) {
+  static constexpr std::u32string_view kClosing =
+      U")]}\u00BB\u2019\u201D\u3001\u3002\u3009\u300B\u300D\u300F\u3011\u3015\u3017\u3019\u301B\u301E\u301F"
+      U"\uFF09\uFF3D\uFF5D\uFF60\uFF61\uFF63\uFF64"
+      U"!?,.:;\u2025\u2026\u30FB\u30FC\uFF01\uFF0C\uFF0E\uFF1A\uFF1B\uFF1F\uFF65\uFF70"
+      U"\u3041\u3043\u3045\u3047\u3049\u3063\u3083\u3085\u3087\u308E\u3095\u3096"
+      U"\u30A1\u30A3\u30A5\u30A7\u30A9\u30C3\u30E3\u30E5\u30E7\u30EE\u30F5\u30F6";
+  return kClosing.find(ch) != std::u32string_view::npos || (ch >= 0x31F0 && ch <= 0x31FF) ||
+         (ch >= 0xFF67 && ch <= 0xFF6F);
+}
+
+// Opening brackets and quotes, which never end a line.
+bool mayNotEndLine(char32_t ch) {
+  static constexpr std::u32string_view kOpening =
+      U"([{\u00AB\u2018\u201C\u3008\u300A\u300C\u300E\u3010\u3014\u3016\u3018\u301A\u301D"
+      U"\uFF08\uFF3B\uFF5B\uFF5F\uFF62";
+  return kOpening.find(ch) != std::u32string_view::npos;
+}
+
+// No line break between the two letters: one of them is Japanese, and the
+// second may not start a line or the first may not end one. A break at a
+// space stays where it is, and text without Japanese breaks as before.
+bool keptTogether(char32_t before, char32_t after) {
+  if (StringUtils::isUnicodeSpace(before) || StringUtils::isUnicodeSpace(after)) return false;
+  if (!isEastAsian(before) && !isEastAsian(after)) return false;
+  return mayNotStartLine(after) || mayNotEndLine(before);
+}
 }  // namespace
 
 // ---- Setters ----
@@ -138,6 +173,38 @@ bool Label::alignText() {
     return true;
   }
   _fontAtlas->prepareLetterDefinitions(_utf32Text);
+  addBatchNodesForNewPages();
+  if (_batchNodes.empty()) return true;
+  if (_batchNodes.size() == 1) _batchNodes[0]->reserveCapacity(static_cast<int64_t>(_utf32Text.size()));
+  _reusedLetter->setBatchNode(_batchNodes[0]);
+
+  _lengthOfString = 0;
+  _textDesiredHeight = 0.0f;
+  _linesWidth.clear();
+  wrapText();
+  if (cutToShownArea()) {
+    addBatchNodesForNewPages();
+    computeHorizontalKernings(_utf32Text);
+    _lengthOfString = 0;
+    _textDesiredHeight = 0.0f;
+    _linesWidth.clear();
+    wrapText();
+  }
+  computeAlignmentOffset();
+
+  if (_overflow == Overflow::SHRINK && getRenderingFontSize() > 0.0f && isVerticalClamp()) {
+    shrinkLabelToContentSize([this] { return isVerticalClamp(); });
+  }
+  if (!updateQuads()) {
+    if (_overflow == Overflow::SHRINK) shrinkLabelToContentSize([this] { return isHorizontalClamp(); });
+    return false;
+  }
+  updateLabelLetters();
+  updateColor();
+  return true;
+}
+
+void Label::addBatchNodesForNewPages() {
   // The atlas numbers its pages from 0 up; each new one gets a batch node.
   for (auto page = static_cast<int>(_batchNodes.size());; ++page) {
     Texture2D* texture = _fontAtlas->getTexture(page);
@@ -151,26 +218,6 @@ bool Label::alignText() {
     batchNode->retain();
     _batchNodes.push_back(batchNode);
   }
-  if (_batchNodes.empty()) return true;
-  if (_batchNodes.size() == 1) _batchNodes[0]->reserveCapacity(static_cast<int64_t>(_utf32Text.size()));
-  _reusedLetter->setBatchNode(_batchNodes[0]);
-
-  _lengthOfString = 0;
-  _textDesiredHeight = 0.0f;
-  _linesWidth.clear();
-  wrapText();
-  computeAlignmentOffset();
-
-  if (_overflow == Overflow::SHRINK && getRenderingFontSize() > 0.0f && isVerticalClamp()) {
-    shrinkLabelToContentSize([this] { return isVerticalClamp(); });
-  }
-  if (!updateQuads()) {
-    if (_overflow == Overflow::SHRINK) shrinkLabelToContentSize([this] { return isHorizontalClamp(); });
-    return false;
-  }
-  updateLabelLetters();
-  updateColor();
-  return true;
 }
 
 void Label::updateLabelLetters() {
@@ -213,7 +260,9 @@ bool Label::wrapText() {
       return getFirstWordLen(text, start, length);
     });
   }
-  return multilineTextWrap([](const std::u32string&, int, int) { return 1; });
+  return multilineTextWrap([this](const std::u32string& text, int start, int length) {
+    return getFirstCharLen(text, start, length);
+  });
 }
 
 void Label::updateBMFontScale() {
@@ -225,10 +274,9 @@ void Label::updateBMFontScale() {
       _bmFontSize * _director->getContentScaleFactor() / static_cast<float>(font->getOriginalFontSize());
 }
 
-int Label::getFirstWordLen(const std::u32string& text, int startIndex, int textLen) const {
+int Label::wordLength(const std::u32string& text, int startIndex, int textLen, int& advanceSum) const {
   const float scale = _director->getContentScaleFactor();
   int length = 0;
-  int advanceSum = 0;
   for (int index = startIndex; index < textLen; ++index) {
     const char32_t ch = text[static_cast<size_t>(index)];
     if (ch == U'\n') break;
@@ -236,19 +284,59 @@ int Label::getFirstWordLen(const std::u32string& text, int startIndex, int textL
         (StringUtils::isUnicodeSpace(ch) || StringUtils::isCJKUnicode(ch))) {
       break;
     }
-    FontLetterDefinition definition;
-    if (!_fontAtlas->getLetterDefinitionForChar(lookupChar(ch), definition)) break;
-    if (_maxLineWidth > 0.0f &&
-        _maxLineWidth < definition.width * _bmfontScale +
-                            (definition.offsetX * _bmfontScale + static_cast<float>(advanceSum)) / scale) {
-      break;
-    }
-    advanceSum =
-        static_cast<int>(static_cast<float>(advanceSum) +
-                         static_cast<float>(definition.xAdvance) * _bmfontScale + _additionalKerning);
+    if (!fitsOnEmptyLine(ch, advanceSum, scale)) break;
     ++length;
   }
-  return length == 0 && textLen != 0 ? 1 : length;
+  return length;
+}
+
+bool Label::fitsOnEmptyLine(char32_t ch, int& advanceSum, float scale) const {
+  FontLetterDefinition definition;
+  if (!_fontAtlas->getLetterDefinitionForChar(lookupChar(ch), definition)) return false;
+  if (_maxLineWidth > 0.0f &&
+      _maxLineWidth < definition.width * _bmfontScale +
+                          (definition.offsetX * _bmfontScale + static_cast<float>(advanceSum)) / scale) {
+    return false;
+  }
+  advanceSum = static_cast<int>(static_cast<float>(advanceSum) +
+                                static_cast<float>(definition.xAdvance) * _bmfontScale + _additionalKerning);
+  return true;
+}
+
+int Label::keepTogether(const std::u32string& text, int startIndex, int length, int textLen, int advanceSum,
+                        bool byWord) const {
+  const float scale = _director->getContentScaleFactor();
+  while (startIndex + length < textLen && keptTogether(text[static_cast<size_t>(startIndex + length - 1)],
+                                                       text[static_cast<size_t>(startIndex + length)])) {
+    const int next = startIndex + length;
+    // After an opening bracket the whole next word comes along.
+    int more = byWord ? wordLength(text, next, textLen, advanceSum) : 0;
+    if (more == 0) {
+      // A run too wide for an empty line breaks where it must.
+      if (!fitsOnEmptyLine(text[static_cast<size_t>(next)], advanceSum, scale)) break;
+      more = 1;
+    }
+    length += more;
+  }
+  return length;
+}
+
+int Label::getFirstWordLen(const std::u32string& text, int startIndex, int textLen) const {
+  if (textLen == 0) return 0;
+  int advanceSum = 0;
+  int length = wordLength(text, startIndex, textLen, advanceSum);
+  if (length == 0) {
+    length = 1;
+    fitsOnEmptyLine(text[static_cast<size_t>(startIndex)], advanceSum, _director->getContentScaleFactor());
+  }
+  return keepTogether(text, startIndex, length, textLen, advanceSum, true);
+}
+
+int Label::getFirstCharLen(const std::u32string& text, int startIndex, int textLen) const {
+  if (textLen == 0) return 0;
+  int advanceSum = 0;
+  fitsOnEmptyLine(text[static_cast<size_t>(startIndex)], advanceSum, _director->getContentScaleFactor());
+  return keepTogether(text, startIndex, 1, textLen, advanceSum, false);
 }
 
 bool Label::multilineTextWrap(const TokenLength& tokenLength) {

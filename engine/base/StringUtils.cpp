@@ -120,6 +120,17 @@ bool UTF8ToUTF16(const std::string& utf8, std::u16string& outUtf16) {
   return convert(utf8, outUtf16, convertUtf8ToUtf16);
 }
 
+std::string utf8Prefix(const std::string& utf8, size_t count) {
+  // A text of no more bytes than that has no more characters.
+  if (utf8.size() <= count) return utf8;
+  size_t letters = 0;
+  for (size_t at = 0; at < utf8.size(); ++at) {
+    if ((static_cast<unsigned char>(utf8[at]) & 0xC0) != 0x80 && letters++ == count)
+      return utf8.substr(0, at);
+  }
+  return utf8;
+}
+
 bool UTF8ToUTF32(const std::string& utf8, std::u32string& outUtf32) {
   return convert(utf8, outUtf32, convertUtf8ToUtf32);
 }

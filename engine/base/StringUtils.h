@@ -26,6 +26,10 @@ std::vector<char16_t> toChar16Vector(const std::u16string& utf16);
 // Characters up to the first NUL; 0 for an empty or illegal text.
 int countUTF8Characters(const std::string& utf8);
 
+// The first `count` characters of a UTF-8 text (every byte but a continuation
+// byte starts one), as bytes; the whole text when it has no more.
+std::string utf8Prefix(const std::string& utf8, size_t count);
+
 // Strict conversions: on false (cut-off or illegal input) the output keeps its
 // previous content.
 bool UTF8ToUTF16(const std::string& utf8, std::u16string& outUtf16);

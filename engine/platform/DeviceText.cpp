@@ -12,6 +12,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/2d/LabelBounds.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
 #include "platform/PangoCairo.h"
@@ -112,8 +113,8 @@ class TextLayout {
     pangoCairo().pango_layout_set_text(_layout, text, -1);
     pangoCairo().pango_layout_set_wrap(_layout, PANGO_WRAP_WORD_CHAR);
     pangoCairo().pango_layout_set_alignment(_layout, horizontal == 2   ? PANGO_ALIGN_RIGHT
-                                        : horizontal == 3 ? PANGO_ALIGN_CENTER
-                                                          : PANGO_ALIGN_LEFT);
+                                                     : horizontal == 3 ? PANGO_ALIGN_CENTER
+                                                                       : PANGO_ALIGN_LEFT);
     _font = pangoCairo().pango_font_description_new();
     pangoCairo().pango_font_description_set_family(_font, families.c_str());
   }
@@ -147,7 +148,7 @@ class TextLayout {
     PangoRectangle logical;
     pangoCairo().pango_layout_get_extents(_layout, nullptr, &logical);
     pangoCairo().cairo_move_to(cairo, x - static_cast<double>(logical.x) / PANGO_SCALE,
-                  top - static_cast<double>(logical.y) / PANGO_SCALE);
+                               top - static_cast<double>(logical.y) / PANGO_SCALE);
     pangoCairo().pango_cairo_show_layout(cairo, _layout);
   }
 
@@ -157,16 +158,21 @@ class TextLayout {
   PangoFontDescription* _font = nullptr;
 };
 
-// Box sides past the largest bitmap are clamped, never wrapped round.
-int boxSide(float side) {
-  const double whole = std::trunc(static_cast<double>(side));
-  if (!(whole > 0.0)) return 0;
-  return static_cast<int>(std::min(whole, static_cast<double>(Device::kMaxTextBitmapSide)));
+// The largest bitmap side along one axis: no text is drawn larger than the
+// window can show, nor than the largest bitmap.
+double largestSide(float windowSide) {
+  return std::min(std::trunc(static_cast<double>(windowSide)),
+                  static_cast<double>(Device::kMaxTextBitmapSide));
 }
 
-int clampSide(double side) {
-  return static_cast<int>(std::clamp(side, 0.0, static_cast<double>(Device::kMaxTextBitmapSide)));
+// Box sides past the largest bitmap are clamped, never wrapped round.
+int boxSide(float side, double largest) {
+  const double whole = std::trunc(static_cast<double>(side));
+  if (!(whole > 0.0)) return 0;
+  return static_cast<int>(std::min(whole, largest));
 }
+
+int clampSide(double side, double largest) { return static_cast<int>(std::clamp(side, 0.0, largest)); }
 
 // Shrinks the font one pixel at a time from its own size until the text
 // fits the box; false when even the smallest size does not.
@@ -201,8 +207,11 @@ Data Device::renderTextToBitmap(const char* text, const FontDefinition& definiti
 
   TextLayout layout(text, TextFonts::instance().familiesFor(definition.fontName), horizontal);
   layout.setFontSize(definition.fontSize);
-  const int boxWidth = boxSide(definition.dimensions.width);
-  const int boxHeight = boxSide(definition.dimensions.height);
+  const Size window = shownTextArea();
+  const double largestWidth = largestSide(window.width);
+  const double largestHeight = largestSide(window.height);
+  const int boxWidth = boxSide(definition.dimensions.width, largestWidth);
+  const int boxHeight = boxSide(definition.dimensions.height, largestHeight);
 
   Measured size;
   constexpr int kShrink = 2;
@@ -218,8 +227,8 @@ Data Device::renderTextToBitmap(const char* text, const FontDefinition& definiti
   }
   if (!(size.width > 0.0) || !(size.height > 0.0)) return {};
 
-  const int bitmapWidth = boxWidth > 0 ? boxWidth : clampSide(size.width);
-  const int bitmapHeight = boxHeight > 0 ? boxHeight : clampSide(size.height);
+  const int bitmapWidth = boxWidth > 0 ? boxWidth : clampSide(size.width, largestWidth);
+  const int bitmapHeight = boxHeight > 0 ? boxHeight : clampSide(size.height, largestHeight);
   if (bitmapWidth <= 0 || bitmapHeight <= 0) return {};
   const double x = horizontal == 2   ? bitmapWidth - size.width
                    : horizontal == 3 ? (bitmapWidth - size.width) * 0.5
@@ -230,14 +239,16 @@ Data Device::renderTextToBitmap(const char* text, const FontDefinition& definiti
                                             : 0.0;
   const double top = bitmapHeight - fromBottom - size.height;
 
-  cairo_surface_t* surface = pangoCairo().cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bitmapWidth, bitmapHeight);
+  cairo_surface_t* surface =
+      pangoCairo().cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bitmapWidth, bitmapHeight);
   if (pangoCairo().cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
     pangoCairo().cairo_surface_destroy(surface);
     return {};
   }
   cairo_t* cairo = pangoCairo().cairo_create(surface);
-  pangoCairo().cairo_set_source_rgba(cairo, definition.fontFillColor.r / 255.0, definition.fontFillColor.g / 255.0,
-                        definition.fontFillColor.b / 255.0, definition.fontAlpha / 255.0);
+  pangoCairo().cairo_set_source_rgba(cairo, definition.fontFillColor.r / 255.0,
+                                     definition.fontFillColor.g / 255.0, definition.fontFillColor.b / 255.0,
+                                     definition.fontAlpha / 255.0);
   layout.draw(cairo, x, top);
   pangoCairo().cairo_destroy(cairo);
   pangoCairo().cairo_surface_flush(surface);

@@ -11,13 +11,16 @@
 
 #include "ProjectJsonFixture.h"
 #include "blocks/PEBlock.h"
+#include "utils/PETextLimits.h"
 
 namespace stagetest {
 namespace {
 
 class PECharacterJsonTest : public ProjectJsonTest {
  protected:
-  PECharacter* fresh(int32_t id = 10000002, const std::string& name = "") { return PECharacter::create(id, name); }
+  PECharacter* fresh(int32_t id = 10000002, const std::string& name = "") {
+    return PECharacter::create(id, name);
+  }
   static std::string attributes(PECharacter* character) {
     return text(character->writeJson(false).get<picojson::object>().at("attributes"));
   }
@@ -36,11 +39,13 @@ TEST_F(PECharacterJsonTest, OnlyAStudentsWritesCarryTimeStampsWhichStayInMemory)
   setMockTime("20261216-120000");
   const std::string now = std::to_string(getCurrentTime());
   PECharacter* character = fresh();
-  EXPECT_EQ(attributes(character), R"({"id":10000002,"manualScale":"1","name":"","updatedAt":")" + now + "\"}");
+  EXPECT_EQ(attributes(character),
+            R"({"id":10000002,"manualScale":"1","name":"","updatedAt":")" + now + "\"}");
   EXPECT_EQ(character->updatedAt, getCurrentTime());
   // Later writes give the same text although the clock moved on.
   setMockTime("20271216-120000");
-  EXPECT_EQ(attributes(character), R"({"id":10000002,"manualScale":"1","name":"","updatedAt":")" + now + "\"}");
+  EXPECT_EQ(attributes(character),
+            R"({"id":10000002,"manualScale":"1","name":"","updatedAt":")" + now + "\"}");
 
   setRole(1);
   PECharacter* other = fresh(10000003);
@@ -55,7 +60,8 @@ TEST_F(PECharacterJsonTest, AttributesAreWrittenOnlyWhileTheyDifferFromANewChara
     void (*change)(PECharacter*);
     const char* expected;
   } cases[] = {
-      {"own name", [](PECharacter* c) { c->setName("Dog"); }, R"({"id":10000002,"manualScale":"1","name":"Dog"})"},
+      {"own name", [](PECharacter* c) { c->setName("Dog"); },
+       R"({"id":10000002,"manualScale":"1","name":"Dog"})"},
       {"flags",
        [](PECharacter* c) {
          c->noManualMove = c->noSpriteFrame = c->invisibleOnPalet = c->manualPose = true;
@@ -66,7 +72,10 @@ TEST_F(PECharacterJsonTest, AttributesAreWrittenOnlyWhileTheyDifferFromANewChara
       {"manual scale 0", [](PECharacter* c) { c->manualScale = 0; }, R"({"id":10000002,"name":""})"},
       {"manual scale -2", [](PECharacter* c) { c->manualScale = -2; },
        R"({"id":10000002,"manualScale":"-2","name":""})"},
-      {"pickable ids", [](PECharacter* c) { c->pickableCharacters = {0, 10000005, -3, 1}; },
+      {"pickable ids",
+       [](PECharacter* c) {
+         c->pickableCharacters = {0, 10000005, -3, 1};
+       },
        R"({"id":10000002,"manualScale":"1","name":"","pickableCharacters":["10000005","1"]})"},
       {"pickable 0 only", [](PECharacter* c) { c->pickableCharacters = {0}; },
        R"({"id":10000002,"manualScale":"1","name":"","pickableCharacters":[]})"},
@@ -99,7 +108,8 @@ TEST_F(PECharacterJsonTest, FlagsAreReadByIntegerExceptCallCountsByTheTextOne) {
   } cases[] = {
       {R"({"noManualMove":1,"manualPose":true,"enableCallCounts":true})", true, true, true, 3},
       {R"({"noManualMove":2,"enableCallCounts":2,"manualScale":"0"})", true, true, false, 0},
-      {R"({"noManualMove":"x","manualPose":0,"enableCallCounts":"1","manualScale":"7.9"})", false, false, true, 7},
+      {R"({"noManualMove":"x","manualPose":0,"enableCallCounts":"1","manualScale":"7.9"})", false, false,
+       true, 7},
       {R"({"noManualMove":{},"manualPose":[1],"enableCallCounts":[],"manualScale":{}})", true, true, true, 3},
       {R"({})", true, true, true, 3},
   };
@@ -203,6 +213,24 @@ TEST_F(PECharacterJsonTest, ProgramsAreWrittenWithoutBuiltInBlocksAndShowBlocksB
             R"({"attributes":{"type":"program"},"program":[{"call":"~onStart","callArgs":[]},)"
             R"({"call":"@forward","callArgs":["10"]}]})");
   EXPECT_EQ(fresh()->writeJson(false).get<picojson::object>().count("maxblocks"), 0u);
+}
+
+TEST_F(PECharacterJsonTest, ALiteralLongerThanAProgramMakesIsCutToThatLength) {
+  loadLibrary(cat);
+  std::string huge;
+  for (size_t i = 0; i < kMaxValueTextCharacters + 10; ++i) huge += "\xE3\x81\x82";
+  cat->loadProgramsFromJson(
+      parsed(R"([{"attributes":{"type":"program"},"program":[{"call":"~onStart","callArgs":[]},)"
+             R"({"call":"@say","callArgs":[")" +
+             huge + R"("]}]}])"),
+      false);
+  const picojson::value written = cat->writeJson(false);
+  const picojson::array& programs = written.get("programs").get<picojson::array>();
+  ASSERT_EQ(programs.size(), 1u);
+  const picojson::array& arguments =
+      programs[0].get("program").get<picojson::array>()[1].get("callArgs").get<picojson::array>();
+  ASSERT_FALSE(arguments.empty());
+  EXPECT_EQ(arguments[0].get<std::string>(), huge.substr(0, kMaxValueTextCharacters * 3));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "ProjectJsonFixture.h"
 #include "script/PEValue.h"
 #include "script/PEVariable.h"
+#include "utils/PETextLimits.h"
 
 namespace stagetest {
 namespace {
@@ -31,15 +32,17 @@ TEST_F(PEInstanceJsonTest, WritesOnlyWhatDiffersFromAFreshInstance) {
   stretched->setZ(4);
   stretched->setScale(2, 0.5f);
   stretched->tag = "hero";
-  EXPECT_EQ(text(stretched->writeJson()), R"({"scale":2,"scaleX":2,"scaleY":0.5,"tag":"hero","x":0,"y":0,"z":4})");
+  EXPECT_EQ(text(stretched->writeJson()),
+            R"({"scale":2,"scaleX":2,"scaleY":0.5,"tag":"hero","x":0,"y":0,"z":4})");
 
   PEInstance* labelled = create(cat, 0, 0);
   labelled->setZ(5);
   labelled->labelText = "Hello";
   labelled->labelColor = engine::Color3B(255, 0, 0);
   labelled->labelFontSize = 30;
-  EXPECT_EQ(text(labelled->writeJson()),
-            R"({"label":"Hello","labelColor":"@color:ff0000","labelFontSize":30,"scale":1,"x":0,"y":0,"z":5})");
+  EXPECT_EQ(
+      text(labelled->writeJson()),
+      R"({"label":"Hello","labelColor":"@color:ff0000","labelFontSize":30,"scale":1,"x":0,"y":0,"z":5})");
   labelled->labelText.clear();
   labelled->labelColor = engine::Color3B(0, 0, 255);
   EXPECT_EQ(text(labelled->writeJson()), R"({"scale":1,"x":0,"y":0,"z":5})");
@@ -62,7 +65,8 @@ TEST_F(PEInstanceJsonTest, PoseIndexIsWrittenFromTheSecondPoseOnAndReadCountedFr
     int expected;
   } cases[] = {{"1", 1}, {"1.9", 1}, {"2", 0}, {"-1", 0}, {"x", 0}, {"1e300", 0}, {"nan", 0}};
   for (const auto& c : cases) {
-    PEInstance* readBack = read(dog, std::string(R"({"x":0,"y":0,"z":2,"poseIndex":")") + c.poseIndex + "\"}");
+    PEInstance* readBack =
+        read(dog, std::string(R"({"x":0,"y":0,"z":2,"poseIndex":")") + c.poseIndex + "\"}");
     ASSERT_NE(readBack, nullptr);
     EXPECT_EQ(readBack->getPoseIndex(), c.expected) << c.poseIndex;
   }
@@ -90,16 +94,17 @@ TEST_F(PEInstanceJsonTest, ScalesComeFromScaleYWithScaleXElseFromScale) {
 
 TEST_F(PEInstanceJsonTest, EntriesWithoutPositionTextsAreRefusedAndCreateNothing) {
   const size_t before = PEInstance::getLiveInstances().size();
-  for (const char* entry : {R"({"x":1,"y":2})", R"({"x":1,"y":2,"z":{}})", R"({"x":[],"y":2,"z":3})", "7", "[]",
-                            R"("x")"}) {
+  for (const char* entry :
+       {R"({"x":1,"y":2})", R"({"x":1,"y":2,"z":{}})", R"({"x":[],"y":2,"z":3})", "7", "[]", R"("x")"}) {
     EXPECT_EQ(read(cat, entry), nullptr) << entry;
   }
   EXPECT_EQ(PEInstance::getLiveInstances().size(), before);
 }
 
 TEST_F(PEInstanceJsonTest, ReadingAppliesNoPositionLimitsAndRaisesLowZ) {
-  PEInstance* far = read(cat, R"({"x":20000,"y":-30000.5,"z":"abc","label":"Hi","labelColor":"@color:00ff00",)"
-                              R"("labelFontSize":500,"tag":"@tag:enemy","ignored":{"a":1}})");
+  PEInstance* far =
+      read(cat, R"({"x":20000,"y":-30000.5,"z":"abc","label":"Hi","labelColor":"@color:00ff00",)"
+                R"("labelFontSize":500,"tag":"@tag:enemy","ignored":{"a":1}})");
   ASSERT_NE(far, nullptr);
   EXPECT_FLOAT_EQ(far->getX(), 20000);
   EXPECT_FLOAT_EQ(far->getY(), -30000.5f);
@@ -110,7 +115,8 @@ TEST_F(PEInstanceJsonTest, ReadingAppliesNoPositionLimitsAndRaisesLowZ) {
   EXPECT_EQ(far->tag, "@tag:enemy");
 
   // The colour and size are taken without a label; a colour of the wrong form is black.
-  PEInstance* bare = read(cat, R"({"x":0,"y":0,"z":7,"labelColor":"@color:fff","labelFontSize":"12","tag":5})");
+  PEInstance* bare =
+      read(cat, R"({"x":0,"y":0,"z":7,"labelColor":"@color:fff","labelFontSize":"12","tag":5})");
   ASSERT_NE(bare, nullptr);
   EXPECT_EQ(bare->getZ(), 7);
   EXPECT_EQ(bare->labelColor, engine::Color3B(0, 0, 0));
@@ -141,8 +147,9 @@ TEST_F(PEInstanceJsonTest, OnlyPersistentVariablesOfExistingDefinitionsAreWritte
 
 TEST_F(PEInstanceJsonTest, VariablesAreReadThroughTheirSetters) {
   loadLibrary(cat);
-  PEInstance* instance = read(cat, R"({"x":0,"y":0,"z":2,"variables":{"$score":7,"$alpha":"128","$_local":[1,2],)"
-                                   R"("$x":20000,"$empty":null}})");
+  PEInstance* instance =
+      read(cat, R"({"x":0,"y":0,"z":2,"variables":{"$score":7,"$alpha":"128","$_local":[1,2],)"
+                R"("$x":20000,"$empty":null}})");
   ASSERT_NE(instance, nullptr);
   EXPECT_EQ(instance->getAlpha(), 128);
   // The "x" setter keeps its limit, unlike the entry's own "x".
@@ -153,6 +160,30 @@ TEST_F(PEInstanceJsonTest, VariablesAreReadThroughTheirSetters) {
   EXPECT_TRUE(instance->getVariables().at("score")->isPersistent());
   EXPECT_EQ(text(instance->getVariables().at("local")->getJson()), R"(["1","2"])");
   EXPECT_EQ(text(instance->getVariables().at("empty")->getJson()), R"("")");
+}
+
+TEST_F(PEInstanceJsonTest, TextsLongerThanAProgramMakesAreCutToThatLength) {
+  loadLibrary(cat);
+  // "あ" is three bytes: the limit counts characters.
+  std::string huge;
+  for (size_t i = 0; i < kMaxValueTextCharacters + 10; ++i) huge += "\xE3\x81\x82";
+  const std::string quoted = "\"" + huge + "\"";
+  PEInstance* instance =
+      read(cat, R"({"x":0,"y":0,"z":2,"label":)" + quoted + R"(,"variables":{"$score":)" + quoted +
+                    R"(,"$list":["a",)" + quoted + R"(,{"deep":[)" + quoted + "]}]}}");
+  ASSERT_NE(instance, nullptr);
+  const std::string cut = huge.substr(0, kMaxValueTextCharacters * 3);
+  EXPECT_EQ(instance->labelText, cut);
+  EXPECT_EQ(instance->getVariables().at("score")->getJson().get<std::string>(), cut);
+  const picojson::array& list = instance->getVariables().at("list")->getJson().get<picojson::array>();
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[0].get<std::string>(), "a");
+  EXPECT_EQ(list[1].get<std::string>(), cut);
+  EXPECT_EQ(list[2].get("deep").get<picojson::array>()[0].get<std::string>(), cut);
+  // A text within the limit is kept whole.
+  PEInstance* small = read(cat, R"({"x":0,"y":0,"z":2,"label":"hi","variables":{"$score":"7"}})");
+  ASSERT_NE(small, nullptr);
+  EXPECT_EQ(small->labelText, "hi");
 }
 
 TEST_F(PEInstanceJsonTest, TheBackdropsEntryKeepsItsPositionButNeedsThePositionTexts) {

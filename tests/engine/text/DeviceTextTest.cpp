@@ -4,6 +4,7 @@
 #include <string>
 
 #include "TextFixture.h"
+#include "engine/2d/LabelBounds.h"
 #include "engine/platform/Device.h"
 
 namespace enginetest {
@@ -143,7 +144,8 @@ TEST_F(DeviceTextTest, NothingDrawableGivesAnEmptyResultAndHugeBoxesAreClamped) 
   EXPECT_EQ(height, 7);
 
   const Bitmap wide = render("x", font(12, engine::Size(70000, 4)), 0x11);
-  EXPECT_EQ(wide.width, Device::kMaxTextBitmapSide);
+  // No wider than the window would show (no window here: the fixed area).
+  EXPECT_EQ(wide.width, static_cast<int>(engine::shownTextArea().width));
   EXPECT_EQ(wide.height, 4);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "TextFixture.h"
 #include "engine/2d/FontAtlas.h"
@@ -125,6 +126,81 @@ TEST_F(LabelLayoutTest, CjkTextBreaksBetweenAnyTwoCharactersAndANoBreakSpaceJoin
   EXPECT_EQ(joined->getLettersInfo()[4].lineIndex, 0);
   EXPECT_EQ(joined->getLettersInfo()[6].lineIndex, 1);
   EXPECT_FLOAT_EQ(joined->getLinesWidth()[0], joinedWidth - 1);
+}
+
+// The lines of a wrapped label, as the letters were placed.
+std::vector<std::u32string> linesOf(Label* wrapped) {
+  std::vector<std::u32string> lines(static_cast<size_t>(wrapped->getStringNumLines()));
+  for (const Label::LetterInfo& info : wrapped->getLettersInfo()) {
+    if (info.valid && info.lineIndex >= 0 && static_cast<size_t>(info.lineIndex) < lines.size()) {
+      lines[static_cast<size_t>(info.lineIndex)] += info.utf32Char;
+    }
+  }
+  return lines;
+}
+
+TEST_F(LabelLayoutTest, JapaneseLinesNeverStartWithAClosingMarkNorEndWithAnOpeningBracket) {
+  Label* probe = label("\xE3\x81\x82");
+  probe->getContentSize();
+  // Kana and ideographs share one advance in this face.
+  const float one = advance(probe, U'\u3042');
+  struct Case {
+    const char* text;
+    float letters;  // the line's width, in letters
+    bool byCharacter;
+    std::vector<std::u32string> lines;
+  };
+  const std::vector<Case> cases = {
+      // The long-vowel mark and small kana stay with the letter before them.
+      {"コンピューター", 6.5f, false, {U"コンピュー", U"ター"}},
+      {"コンピューター", 6.5f, true, {U"コンピュー", U"ター"}},
+      {"あきゃ", 2.5f, false, {U"あ", U"きゃ"}},
+      {"がっこうです。", 6.05f, false, {U"がっこうで", U"す。"}},
+      // So do the stops, commas and marks that end a phrase.
+      {"あいうえおか！", 6.05f, false, {U"あいうえお", U"か！"}},
+      {"あいうえおか!", 6.05f, false, {U"あいうえお", U"か!"}},
+      {"あいうえおか、き", 6.05f, false, {U"あいうえお", U"か、き"}},
+      {"あいうえおか・き", 6.05f, true, {U"あいうえお", U"か・き"}},
+      {"あいうえおか…", 6.05f, false, {U"あいうえお", U"か…"}},
+      {"あいうえお」か", 5.5f, false, {U"あいうえ", U"お」か"}},
+      // An opening bracket goes with what follows it, a whole word included.
+      {"あいうえ「お」", 5.5f, false, {U"あいうえ", U"「お」"}},
+      {"あいうえ「ok」", 5.5f, false, {U"あいうえ", U"「ok」"}},
+      // Every other break stays: any two Japanese letters.
+      {"あいうえおかき", 3.5f, false, {U"あいう", U"えおか", U"き"}},
+      {"あいうえおかき", 3.5f, true, {U"あいう", U"えおか", U"き"}},
+      // A run wider than a line breaks where it must.
+      {"っっっ", 1.5f, false, {U"っ", U"っ", U"っ"}},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(std::string(each.text) + " at " + std::to_string(each.letters) +
+                 (each.byCharacter ? " by character" : " by word"));
+    Label* wrapped = label(each.text);
+    wrapped->setLineBreakWithoutSpace(each.byCharacter);
+    wrapped->setMaxLineWidth(one * each.letters);
+    EXPECT_EQ(linesOf(wrapped), each.lines);
+  }
+}
+
+TEST_F(LabelLayoutTest, EnglishBreaksAsBeforeBesideTheJapaneseRules) {
+  Label* probe = label("a");
+  probe->getContentSize();
+  const float width = advance(probe, U'a') * 4 + 1;
+  struct Case {
+    const char* text;
+    bool byCharacter;
+    std::vector<std::u32string> lines;
+  };
+  // By character any letter may start a line; a word too long for a line is
+  // cut after its last letter that fits, whatever follows.
+  for (const Case& each : {Case{"aaaa!aa", true, {U"aaaa", U"!aa"}}, Case{"aaa(aaa", true, {U"aaa(", U"aaa"}},
+                           Case{"aaaa.", false, {U"aaaa", U"."}}, Case{"aaaa)", false, {U"aaaa", U")"}}}) {
+    SCOPED_TRACE(each.text);
+    Label* wrapped = label(each.text);
+    wrapped->setLineBreakWithoutSpace(each.byCharacter);
+    wrapped->setMaxLineWidth(width);
+    EXPECT_EQ(linesOf(wrapped), each.lines);
+  }
 }
 
 TEST_F(LabelLayoutTest, VerticalAlignmentPlacesTheBlockInTheBox) {

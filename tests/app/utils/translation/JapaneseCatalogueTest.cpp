@@ -1,24 +1,29 @@
 // The Japanese catalogue the application ships: every text the code translates
 // has a Japanese text in it, with the same numbered placeholders, so a child
 // reading Japanese never meets an English text the code meant to translate.
-#include "support/TestEnvironment.h"
+#include <ft2build.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <set>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "support/TestEnvironment.h"
+#include FT_FREETYPE_H
+
+#include "engine/base/StringUtils.h"
 #include "picojson.h"
+#include "support/BuildPaths.h"
 #include "translation/MO.h"
 
 namespace {
 
 // The ids the code translates, as the catalogue tool lists them.
 std::vector<std::string> idsOfTheCode() {
-  const std::string command =
-      std::string("/usr/bin/python3 '") + halcytest::sourceDirectory() + "/tools/translations/extract_ids.py'";
+  const std::string command = std::string("/usr/bin/python3 '") + halcytest::sourceDirectory() +
+                              "/tools/translations/extract_ids.py'";
   std::vector<std::string> ids;
   FILE* pipe = ::popen(command.c_str(), "r");
   if (pipe == nullptr) return ids;
@@ -44,7 +49,8 @@ std::vector<std::string> idsOfTheCode() {
 std::multiset<std::string> placeholders(const std::string& text) {
   static const std::regex pattern("%[-.0-9]*[a-z][0-9]");
   std::multiset<std::string> found;
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern); it != std::sregex_iterator(); ++it) {
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern); it != std::sregex_iterator();
+       ++it) {
     found.insert(it->str());
   }
   return found;
@@ -54,7 +60,8 @@ TEST(JapaneseCatalogueTest, EveryTextOfTheCodeHasAJapaneseTextWithItsPlaceholder
   const std::vector<std::string> ids = idsOfTheCode();
   // The tool found the texts at all (the code has well over a hundred).
   ASSERT_GT(ids.size(), 100u);
-  I18N::MO catalogue(halcytest::sourceDirectory() + "/Resources/lang/ja.mo", [](int) { return 0; }, 1);
+  I18N::MO catalogue(
+      halcytest::sourceDirectory() + "/Resources/lang/ja.mo", [](int) { return 0; }, 1);
   ASSERT_TRUE(catalogue.loaded);
   std::vector<std::string> untranslated;
   for (const std::string& id : ids) {
@@ -73,15 +80,48 @@ TEST(JapaneseCatalogueTest, EveryTextOfTheCodeHasAJapaneseTextWithItsPlaceholder
                                     << list;
 }
 
+// Every Japanese text draws in the application's font: a letter the font
+// lacks would show as an empty box.
+TEST(JapaneseCatalogueTest, EveryJapaneseTextHasItsGlyphsInTheShippedFont) {
+  FT_Library library = nullptr;
+  ASSERT_EQ(FT_Init_FreeType(&library), 0);
+  FT_Face face = nullptr;
+  const std::string font = std::string(HALCY_BUILD_RESOURCES_DIR) + "/font/rounded-x-mplus-1p-bold.ttf";
+  ASSERT_EQ(FT_New_Face(library, font.c_str(), 0, &face), 0) << font;
+  ASSERT_EQ(FT_Select_Charmap(face, FT_ENCODING_UNICODE), 0);
+  I18N::MO catalogue(
+      halcytest::sourceDirectory() + "/Resources/lang/ja.mo", [](int) { return 0; }, 1);
+  ASSERT_TRUE(catalogue.loaded);
+  ASSERT_GT(catalogue.entries.size(), 100u);
+  std::string missing;
+  for (const auto& [id, entry] : catalogue.entries) {
+    for (const std::string& text : entry.translations) {
+      std::u32string letters;
+      ASSERT_TRUE(engine::StringUtils::UTF8ToUTF32(text, letters)) << id;
+      for (char32_t letter : letters) {
+        // Line breaks and tabs take no glyph.
+        if (letter < 0x20) continue;
+        if (FT_Get_Char_Index(face, letter) == 0) {
+          missing += "\n  U+" + engine::StringUtils::format("%04X", static_cast<unsigned>(letter)) +
+                     " in \"" + text + "\"";
+        }
+      }
+    }
+  }
+  FT_Done_Face(face);
+  FT_Done_FreeType(library);
+  EXPECT_TRUE(missing.empty()) << "letters the font has no glyph for:" << missing;
+}
+
 // Texts the tool must find beyond plain tr("...") calls: both texts of a
 // choice, table texts marked for later translation, escapes and the note
 // names of the resources.
 TEST(JapaneseCatalogueTest, TheToolFindsChoicesMarkedTablesAndResourceTexts) {
   const std::vector<std::string> ids = idsOfTheCode();
   const std::set<std::string> found(ids.begin(), ids.end());
-  for (const char* id : {"Edit reporter block", "Create reporter block", "Launching Album", " 1. Piano",
-                         "Invalid parameters", "The Code of \"%s1\"", "Use this button \nto flip to the right",
-                         "C# (%d1)"}) {
+  for (const char* id :
+       {"Edit reporter block", "Create reporter block", "Launching Album", " 1. Piano", "Invalid parameters",
+        "The Code of \"%s1\"", "Use this button \nto flip to the right", "C# (%d1)"}) {
     EXPECT_EQ(found.count(id), 1u) << id;
   }
   // Texts that only appear in comments are not ids.

@@ -248,6 +248,7 @@ void PEProjectManager::loadCurrentPage(const picojson::value& document) {
 
 bool PEProjectManager::getProjects(ListCallback callback, bool localOnly) {
   if (loadStep_ == 3) loadStep_ = 0;
+  listResult_ = OK;
   pend(pendingList_, std::move(callback), true);
   if (localOnly) {
     onLoaded();

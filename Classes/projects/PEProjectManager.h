@@ -112,7 +112,10 @@ class PEProjectManager final : public PEHttpDelegate {
   void loadCurrentPage(const picojson::value& document);
 
   // The callback never runs inside the call, except with localOnly, where
-  // the local list is read at once. True when the list is read locally.
+  // the local list is read at once. True when the list is read locally. A
+  // shared list the server could not be asked for (no one signed in), or
+  // that it did not give, is answered with NOT_SIGNED_IN or SERVER_ERROR and
+  // the list last fetched.
   bool getProjects(ListCallback callback, bool localOnly);
   bool load();
   void onLoaded();
@@ -479,6 +482,8 @@ class PEProjectManager final : public PEHttpDelegate {
   // 0 the shared list must be requested, 1 its pictures are next, 2 content
   // archives are being installed, 3 the list is prepared.
   int loadStep_ = 0;
+  // How the running load's request of a shared list went, for its callback.
+  Result listResult_ = OK;
   SelectorInfo emptySelector_;
   // Cleared by the destructor, so a restore's completion finds no service.
   std::shared_ptr<PEProjectManager*> alive_;

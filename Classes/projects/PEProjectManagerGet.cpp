@@ -124,6 +124,8 @@ void PEProjectManager::onResponseGet(PEHttpResponse* response) {
     if (notModified) {
       PELog("Not Modified: path=%s", path.c_str());
     } else {
+      // The list shown is then the one last fetched, and the load says so.
+      if (request->tag == WORKS) listResult_ = SERVER_ERROR;
       platform::removeFile(path);
       PEHttpRequest* again = retry ? PEHttpRequest::create(PEHttpRequest::GET, deliverAddress(project->projectToken))
                                    : nullptr;
@@ -155,6 +157,7 @@ void PEProjectManager::onResponseGet(PEHttpResponse* response) {
       PELog("the reply for %s is no list; the list is left as it was", getFileName(finalPath).c_str());
       // A download waiting for this list would wait for nothing else.
       if (request->tag == DOWNLOAD || request->tag == WORKS_REFRESH) answerDownload(download, SERVER_ERROR);
+      if (request->tag == WORKS) listResult_ = SERVER_ERROR;
       if (waitingRequests_.empty()) finishLoad();
       return;
     }

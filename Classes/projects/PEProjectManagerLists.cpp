@@ -86,7 +86,9 @@ void PEProjectManager::onLoaded() {
     }
   }
 
-  if (ListCallback callback = take(pendingList_, 0)) callback(OK, projects);
+  const Result result = listResult_;
+  listResult_ = OK;
+  if (ListCallback callback = take(pendingList_, 0)) callback(result, projects);
   // They live on to the end of the frame through their autorelease.
   for (PEProjectRef* project : projects) project->release();
 }

@@ -340,6 +340,8 @@ bool PEProjectManager::waitLoading() {
   std::vector<SelectorInfo::UnzipEntry> chosen;
   if (selector.type == SHARED) {
     const ListState state = getCurrentListState();
+    // Nobody to ask the server for: the list stays the one last fetched.
+    if (loadStep_ == 0 && !AppDelegate::getInstance()->isCurrentUserSignedIn()) listResult_ = NOT_SIGNED_IN;
     if (loadStep_ == 0) {
       if (selector.name == kWorks) {
         const int i = state.reviewIndex;

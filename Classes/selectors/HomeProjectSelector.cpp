@@ -92,6 +92,7 @@ void HomeProjectSelector::loadSelectors(bool quiet) {
   clearProjects();
   quietLoad = quiet;
   loading = true;
+  loadFailure = PEProjectManager::OK;
   ++loadCount;
   // Answers of the load this one replaces are told apart by their number.
   ++loadGeneration;
@@ -111,21 +112,23 @@ void HomeProjectSelector::loadNextSelector() {
   // A list the configuration does not define has nothing to show; it still
   // answers on a later frame, as the service would.
   if (projectManager == nullptr || Settings::getInstance()->getSelectorMap().count(name) == 0) {
-    post([this, generation] { finishLoad(generation, {}); });
+    post([this, generation] { finishLoad(generation, PEProjectManager::NOT_FOUND, {}); });
     return;
   }
   projectManager->setSelector(name);
-  projectManager->getProjects(whileAlive([this, generation](PEProjectManager::Result,
+  projectManager->getProjects(whileAlive([this, generation](PEProjectManager::Result result,
                                                             const std::vector<PEProjectRef*>& projects) {
-                                finishLoad(generation, projects);
+                                finishLoad(generation, result, projects);
                               }),
                               quietLoad);
 }
 
-void HomeProjectSelector::finishLoad(uint64_t generation, const std::vector<PEProjectRef*>& projects) {
+void HomeProjectSelector::finishLoad(uint64_t generation, int result,
+                                     const std::vector<PEProjectRef*>& projects) {
   // A failed or superseded request brings an empty list and the load goes on;
   // an answer of an earlier load must not advance this one.
   if (closing || generation != loadGeneration || !loading) return;
+  if (loadFailure == PEProjectManager::OK && result != PEProjectManager::SUPERSEDED) loadFailure = result;
   addProjects(projects);
   if (selectorQueue.empty()) {
     onLoadedSelectors();

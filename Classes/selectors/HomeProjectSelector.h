@@ -214,8 +214,15 @@ class HomeProjectSelector : public HomeSelector, public PEBarcodeDelegate {
   // not to.
   static int preselectRemixChoice(PEProjectRef* project, bool defaultApp);
   // What a share tells: done, or failed with the server's words (or, too
-  // large, a line saying so), then the name.
+  // large, a line saying so; or why the server could not be reached), then
+  // the name.
   static std::string shareMessage(int result, const std::string& error, const std::string& name);
+  // What an unshare tells: done, or failed with why, then the name.
+  static std::string unshareMessage(int result, const std::string& name);
+  // Why an online operation that ended with the project service's result
+  // did not happen: no network (the server is off or out of reach), nobody
+  // signed in, or the server's failure; empty for other results.
+  static std::string onlineFailureReason(int result);
 
   // ---- Reports and blocking ----
   void showBlockReportDialog(PEProjectRef* project);
@@ -334,6 +341,10 @@ class HomeProjectSelector : public HomeSelector, public PEBarcodeDelegate {
   std::map<PEProjectRef*, PEButton*> projectButtons;
   std::vector<PEProjectRef*> mySharedProjects;
   bool closing = false;
+  // The first failure of a list of the running (or last) load, as the
+  // project service answered it (a list left out of the configuration counts
+  // as NOT_FOUND); OK while every list came.
+  int loadFailure = 0;
 
   // A load that brings its list its own way rather than selector by
   // selector: counted, and loading from here until onLoadedSelectors, which
@@ -356,7 +367,7 @@ class HomeProjectSelector : public HomeSelector, public PEBarcodeDelegate {
   void showReportDialog(PEProjectRef* project, const ReportKind& kind);
   // The rules lesson opened with its way back.
   void openRulesLesson(const std::string& returnSelectorName);
-  void finishLoad(uint64_t generation, const std::vector<PEProjectRef*>& projects);
+  void finishLoad(uint64_t generation, int result, const std::vector<PEProjectRef*>& projects);
 
   // Each load has its own number: an answer of an earlier load is ignored.
   uint64_t loadGeneration = 0;

@@ -7,6 +7,7 @@
 #include "engine/base/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/ui/Scale9Sprite.h"
+#include "online/PEHttpClient.h"
 #include "online/PEUser.h"
 #include "projects/PEProjectManager.h"
 #include "projects/PEProjectRef.h"
@@ -76,7 +77,20 @@ int HomeProjectSelector::preselectRemixChoice(PEProjectRef* project, bool defaul
 
 std::string HomeProjectSelector::shareMessage(int result, const std::string& error, const std::string& name) {
   if (result == PEProjectManager::OK) return tr("Share: done") + "\n" + name;
-  return failureMessage(tr("Share: failed"), result, error, name, true);
+  // Without the server's own words the child still learns why.
+  return failureMessage(tr("Share: failed"), result, error.empty() ? onlineFailureReason(result) : error,
+                        name, true);
+}
+
+std::string HomeProjectSelector::unshareMessage(int result, const std::string& name) {
+  if (result == PEProjectManager::OK) return tr("Unshare: done") + "\n" + name;
+  return failureMessage(tr("Unshare: failed"), result, onlineFailureReason(result), name, false);
+}
+
+std::string HomeProjectSelector::onlineFailureReason(int result) {
+  if (result != PEProjectManager::NOT_SIGNED_IN && result != PEProjectManager::SERVER_ERROR) return "";
+  if (!PEHttpClient::getInstance()->isNetworkAvailable()) return tr("No network");
+  return result == PEProjectManager::NOT_SIGNED_IN ? tr("Not signed in") : tr("Server error");
 }
 
 void HomeProjectSelector::showShareProjectDialog(PEProjectRef* project) {
@@ -217,13 +231,10 @@ void HomeProjectSelector::showUnshareProjectDialog(PEProjectRef* project) {
 
 void HomeProjectSelector::unshareProject(PEProjectRef* project) {
   if (project == nullptr || projectManager == nullptr || !beginOperation(N_("Unsharing"))) return;
-  projectManager->unshareProject(project, whileAlive([this, held = keep(project)](PEProjectManager::Result result) {
-                                   if (!endOperation()) return;
-                                   const bool done = result == PEProjectManager::OK;
-                                   showDoneDialog(tr("Unshare"),
-                                                  (done ? tr("Unshare: done") : tr("Unshare: failed")) + "\n" +
-                                                      nameOf(held.get()),
-                                                  nullptr);
-                                   if (done) postButtonRefresh(held.get());
-                                 }));
+  projectManager->unshareProject(
+      project, whileAlive([this, held = keep(project)](PEProjectManager::Result result) {
+        if (!endOperation()) return;
+        showDoneDialog(tr("Unshare"), unshareMessage(result, nameOf(held.get())), nullptr);
+        if (result == PEProjectManager::OK) postButtonRefresh(held.get());
+      }));
 }

@@ -219,6 +219,13 @@ void HomeProjectSelectorShared::onLoadedSelectors() {
     if (nicknameSearchBox != nullptr) nicknameSearchBox->setText(projectManager->getSearchNickname());
   }
   HomeProjectSelector::onLoadedSelectors();
+  // A list the server did not give is the one last fetched, or none: the
+  // child is told why rather than left before an old or empty page. A list
+  // the configuration leaves out has no server to come from.
+  const int failure =
+      loadFailure == PEProjectManager::NOT_FOUND ? PEProjectManager::SERVER_ERROR : loadFailure;
+  const std::string reason = onlineFailureReason(failure);
+  if (!reason.empty()) beginErrorDialog(tr("Error"), reason, [this](int) { endErrorDialog(); }, {"OK"});
 }
 
 void HomeProjectSelectorShared::resize(const engine::Size& size) {

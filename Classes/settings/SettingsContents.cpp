@@ -164,7 +164,10 @@ Settings* Settings::loadContents() {
   }
   initRecommendTabs();
   std::lock_guard<std::mutex> guard(catalogueLock_);
-  if (hasDefaultServer()) {
+  // The shared works' lists come with a server: the installation's own, or a
+  // custom one that the developer page set, which is in use once server use
+  // is on. Without them the shared works would ask for lists nobody defines.
+  if (hasDefaultServer() || isApiEnabled()) {
     for (int i = 0; i < 3; ++i) lists.push_back(recommendTabs_[i]);
   }
   if (isClassroomEnabled()) lists.push_back(recommendTabs_[3]);

@@ -202,6 +202,7 @@ class PEBaseScene : public engine::Layer, public PEDialogHelper {
   void setStatusText(const std::string& text);
   engine::Label* getStatusTitleLabel() const { return statusTitleLabel; }
   engine::Label* getStatusNumberLabel() const { return statusNumberLabel; }
+  engine::Node* getStatusIcon() const { return statusIcon; }
   void setBackButtonVisible(bool visible);
   void setLikeButtonVisible(bool visible);
   void setLiked(bool liked);

@@ -108,6 +108,9 @@ void PEBaseScene::setStatusNumber(int number) {
 void PEBaseScene::setStatusText(const std::string& text) {
   if (statusPanel == nullptr) createStatusPanel("");
   statusNumberLabel->setString(text);
+  // The row's icon stands beside its text: with no text the row stays empty
+  // rather than show an icon that points at nothing.
+  if (statusIcon != nullptr) statusIcon->setVisible(!text.empty());
   if (statusTitleLabel == nullptr) return;
   statusNumberLabel->setAnchorPoint(statusFirstBar->getAnchorPoint());
   statusNumberLabel->setAlignment(statusTitleLabel->getTextAlignment(), statusNumberLabel->getVerticalAlignment());

@@ -1,6 +1,7 @@
 #include "support/ApiTestServer.h"
 
 #include <httplib.h>
+#include <zlib.h>
 
 #include <cstdlib>
 #include <ctime>
@@ -184,8 +185,60 @@ ApiReply fileReply(const ApiState::File& file) {
   return reply;
 }
 
-// One page of the works the query asks for, as the works lists answer it.
-ApiReply worksPage(const std::vector<ApiState::Work>& works, const std::string& query) {
+uint32_t littleEndian(const std::string& bytes, size_t at, int size) {
+  uint32_t value = 0;
+  for (int i = size - 1; i >= 0; --i)
+    value = (value << 8) | static_cast<unsigned char>(bytes[at + static_cast<size_t>(i)]);
+  return value;
+}
+
+// The bytes of the entry of a zip archive whose name is `name` (or "./" and
+// `name`), stored or deflated; empty when the archive holds none.
+std::string zipEntry(const std::string& archive, const std::string& name) {
+  constexpr size_t kEndRecord = 22;
+  if (archive.size() < kEndRecord) return {};
+  size_t end = archive.rfind(std::string("PK\x05\x06", 4));
+  if (end == std::string::npos || end + kEndRecord > archive.size()) return {};
+  const uint32_t entries = littleEndian(archive, end + 10, 2);
+  size_t at = littleEndian(archive, end + 16, 4);
+  for (uint32_t i = 0; i < entries; ++i) {
+    if (at + 46 > archive.size() || littleEndian(archive, at, 4) != 0x02014b50) return {};
+    const uint32_t method = littleEndian(archive, at + 10, 2);
+    const uint32_t packed = littleEndian(archive, at + 20, 4);
+    const uint32_t size = littleEndian(archive, at + 24, 4);
+    const uint32_t nameLength = littleEndian(archive, at + 28, 2);
+    const uint32_t extra = littleEndian(archive, at + 30, 2);
+    const uint32_t comment = littleEndian(archive, at + 32, 2);
+    const uint32_t local = littleEndian(archive, at + 42, 4);
+    if (at + 46 + nameLength > archive.size()) return {};
+    const std::string entry = archive.substr(at + 46, nameLength);
+    at += 46 + nameLength + extra + comment;
+    if (entry != name && entry != "./" + name) continue;
+    if (local + 30 > archive.size()) return {};
+    const size_t data =
+        local + 30 + littleEndian(archive, local + 26, 2) + littleEndian(archive, local + 28, 2);
+    if (data + packed > archive.size()) return {};
+    if (method == 0) return archive.substr(data, packed);
+    if (method != 8) return {};
+    std::string out(size, '\0');
+    z_stream stream{};
+    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) return {};
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(archive.data() + data));
+    stream.avail_in = packed;
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = size;
+    const int inflated = inflate(&stream, Z_FINISH);
+    inflateEnd(&stream);
+    return inflated == Z_STREAM_END ? out : std::string();
+  }
+  return {};
+}
+
+// One page of the works the query asks for, as the works lists answer it, to
+// the account `asking` (its likes are marked); only the works it likes when
+// `likedOnly`.
+ApiReply worksPage(const std::vector<ApiState::Work>& works, const std::string& query,
+                   const std::string& asking, bool likedOnly) {
   const int perPage = std::max(1, std::atoi(queryValue(query, "per_page").c_str()));
   const int page = std::max(1, std::atoi(queryValue(query, "page").c_str()));
   const std::string review = queryValue(query, "review_status");
@@ -201,6 +254,8 @@ ApiReply worksPage(const std::vector<ApiState::Work>& works, const std::string& 
   std::vector<const ApiState::Work*> found;
   for (const ApiState::Work& work : works) {
     if (work.withdrawn) continue;
+    const bool liked = !asking.empty() && contains(work.likedBy, asking);
+    if (likedOnly && !liked) continue;
     if (!review.empty() && work.reviewStatus != std::atoi(review.c_str())) continue;
     if (!nickname.empty() && work.nickname != nickname) continue;
     if (!title.empty() && work.title.find(title) == std::string::npos) continue;
@@ -218,8 +273,11 @@ ApiReply worksPage(const std::vector<ApiState::Work>& works, const std::string& 
     item["id"] = picojson::value(std::to_string(work.id));
     item["title"] = picojson::value(work.title);
     item["name"] = picojson::value(work.title);
-    item["nickname"] = picojson::value(work.nickname);
+    item["author"] = picojson::value(work.nickname);
     item["review_status"] = picojson::value(std::to_string(work.reviewStatus));
+    item["view"] = picojson::value(std::to_string(work.views));
+    item["like"] = picojson::value(std::to_string(work.likes));
+    item["liked"] = picojson::value(!asking.empty() && contains(work.likedBy, asking) ? "1" : "0");
     const std::pair<const char*, const std::string*> optional[] = {
         {"report_token", &work.reportToken}, {"thumbnail", &work.thumbnail}, {"time", &work.time}};
     for (const auto& [key, value] : optional) {
@@ -607,6 +665,7 @@ ApiReply ApiTestServer::defaultApiAnswer(const ApiRequest& request) {
       account.nickname = text("nickname");
       account.reportToken = "report-token-" + number;
       account.backupToken = "backup-token-" + number;
+      account.nicknameInfo = "No." + number;
       state.users.push_back(std::move(account));
       user = &state.users.back();
     } else {
@@ -615,11 +674,13 @@ ApiReply ApiTestServer::defaultApiAnswer(const ApiRequest& request) {
       }
       if (user == nullptr) return ApiReply::json(R"({"error":"unknown user"})", 422);
     }
+    state.signedIn = user->username;
     picojson::object reply = state.serverConfig;
     for (const auto& [name, value] : user->classroom) reply[name] = value;
     reply["username"] = picojson::value(user->username);
     reply["report_token"] = picojson::value(user->reportToken);
     reply["backup_token"] = picojson::value(user->backupToken);
+    if (!user->nicknameInfo.empty()) reply["nickname_info"] = picojson::value(user->nicknameInfo);
     const int64_t lastNoticed = std::atoll(text("last_noticed").c_str());
     picojson::array notices;
     for (const picojson::object& notice : state.notices) {
@@ -726,15 +787,15 @@ ApiReply ApiTestServer::defaultApiAnswer(const ApiRequest& request) {
   }
   if (pattern == "/api/v1/works/mine") return ApiReply::json("[]");
   if (pattern == "/api/v1(/apps/[^/]+)?/works" || pattern == "/api/v1(/apps/[^/]+)?/works/[a-z_]+") {
-    return worksPage(state.works, request.query);
+    const bool favorites =
+        request.path.size() >= 10 && request.path.compare(request.path.size() - 10, 10, "/favorites") == 0;
+    return worksPage(state.works, request.query, state.signedIn, favorites);
   }
   if (pattern.find("/works/share") != std::string::npos) {
-    std::string sentToken;
-    bool presign = false;
-    for (const ApiPart& part : request.parts) {
-      if (part.name == "project_token") sentToken = part.bytes;
-      if (part.name == "presign") presign = part.bytes == "1";
-    }
+    std::map<std::string, std::string> parts;
+    for (const ApiPart& part : request.parts) parts[part.name] = part.bytes;
+    const std::string& sentToken = parts["project_token"];
+    const bool presign = parts["presign"] == "1";
     // A work shared again keeps its id.
     ApiState::Work* work = nullptr;
     for (ApiState::Work& known : state.works) {
@@ -746,6 +807,23 @@ ApiReply ApiTestServer::defaultApiAnswer(const ApiRequest& request) {
       work = &state.works.back();
     }
     work->withdrawn = false;
+    // The device's own id of the project: the field, or the address's end.
+    const std::string local =
+        parts.count("project_id") ? parts["project_id"] : request.path.substr(request.path.rfind('/') + 1);
+    work->projectId = std::atoi(local.c_str());
+    work->title = parts["project_name"];
+    for (const ApiState::User& user : state.users) {
+      if (user.username != state.signedIn) continue;
+      work->nickname = user.nickname;
+      work->reportToken = user.reportToken;
+    }
+    work->time = std::to_string(state.nextWorkTime++);
+    // The package as sent is what the work delivers, and its picture the
+    // work's picture (a presigned share sends the package itself elsewhere).
+    if (!presign && !parts["project"].empty()) work->archive = parts["project"];
+    work->thumbnail = "/pictures/works/" + std::to_string(work->id) + ".png";
+    const std::string picture = zipEntry(parts["project"], "thumbnail.png");
+    if (!picture.empty()) state.apiFiles[work->thumbnail] = ApiState::File{picture, "image/png", ""};
     picojson::object reply = {{"id", picojson::value(std::to_string(work->id))},
                               {"project_token", picojson::value(work->projectToken)}};
     if (presign) {
@@ -754,9 +832,24 @@ ApiReply ApiTestServer::defaultApiAnswer(const ApiRequest& request) {
     }
     return ApiReply::json(picojson::value(reply).serialize());
   }
+  if (pattern == "/api/v1/works/unshare/[0-9]+") {
+    // The device names its own project: the work is the one of the token it
+    // sends, or else the one shared from that project. A work the server
+    // does not hold is not there to withdraw.
+    const int local = std::atoi(request.path.substr(request.path.rfind('/') + 1).c_str());
+    std::string sentToken;
+    for (const ApiPart& part : request.parts) {
+      if (part.name == "project_token") sentToken = part.bytes;
+    }
+    for (ApiState::Work& known : state.works) {
+      if (sentToken.empty() ? known.projectId == local : known.projectToken == sentToken)
+        known.withdrawn = true;
+    }
+    return emptyObject();
+  }
   if (pattern.rfind("/api/v1/works/", 0) == 0 && request.method == "POST") {
-    // Unshare, view, like and remix address a work by its id; an id the
-    // server does not know is counted as a new work.
+    // View, like and remix address a work by its id; an id the server does
+    // not know is counted as a new work.
     const int id = std::atoi(request.path.substr(request.path.rfind('/') + 1).c_str());
     ApiState::Work* work = nullptr;
     for (ApiState::Work& known : state.works) {
@@ -766,17 +859,18 @@ ApiReply ApiTestServer::defaultApiAnswer(const ApiRequest& request) {
       state.works.push_back(ApiState::Work::of(id, "", "", ""));
       work = &state.works.back();
     }
-    if (pattern == "/api/v1/works/unshare/[0-9]+") {
-      work->withdrawn = true;
-      return emptyObject();
-    }
     if (pattern == "/api/v1/works/view/[0-9]+") return ApiReply::json(R"({"view":")" + std::to_string(++work->views) + "\"}");
     if (pattern == "/api/v1/works/remix/[0-9]+") {
       return ApiReply::json(R"({"remix":")" + std::to_string(++work->remixes) + "\"}");
     }
     const bool like = text("count") == "1";
     work->likes = std::max(0, work->likes + (like ? 1 : -1));
-    return ApiReply::json(R"({"like":")" + std::to_string(work->likes) + R"(","liked":")" + (like ? "1" : "0") + "\"}");
+    // The account's like, once: the favorites list and the "liked" mark.
+    auto& likers = work->likedBy;
+    likers.erase(std::remove(likers.begin(), likers.end(), state.signedIn), likers.end());
+    if (like && !state.signedIn.empty()) likers.push_back(state.signedIn);
+    return ApiReply::json(R"({"like":")" + std::to_string(work->likes) + R"(","liked":")" +
+                          (like ? "1" : "0") + "\"}");
   }
   if (pattern == "/api/v1/contests/[^/]+" || pattern == "/api/v1/contests/cancel/[^/]+") {
     const std::string barcode = percentDecoded(request.path.substr(request.path.rfind('/') + 1));

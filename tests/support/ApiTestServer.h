@@ -103,15 +103,26 @@ struct ApiState {
     // Members such as "classroom_id", "classroom_name", "classroom_description"
     // and "classroom_updated_at" that its sign-in replies carry.
     picojson::object classroom;
+    // What its sign-in replies say of its nickname ("nickname_info"); sign-up
+    // gives it the account's number, "No.1" and on. Left out when empty.
+    std::string nicknameInfo;
   };
   // A shared work as the works lists show it.
   struct Work {
     int id = 0;
     std::string title;
+    // The author's nickname: the lists' "author", what a nickname search finds.
     std::string nickname;
     std::string projectToken;
+    // The id the sharing device gave its project (the share's "project_id",
+    // or its address's last segment): the withdrawal names the work by it
+    // and by the token.
+    int projectId = 0;
     int views = 0;
     int likes = 0;
+    // The accounts that like it: a list's "liked" for the account asking,
+    // and what its "favorites" hold.
+    std::vector<std::string> likedBy;
     int remixes = 0;
     bool withdrawn = false;
     // 3 reviewed, 0 not yet reviewed.
@@ -188,6 +199,12 @@ struct ApiState {
   // What sign-up and sign-in hand out in "X-API-TOKEN" and "X-APP-TOKEN".
   std::string apiToken = "api-token-1";
   std::string appToken = "app-token-1";
+  // The account of the latest sign-up or sign-in: the one every token stands
+  // for, who shares, likes and sees its likes.
+  std::string signedIn;
+  // The time the next shared package is stamped with ("time" in the lists),
+  // counted up by every share.
+  int64_t nextWorkTime = 1700000000;
   int nextWorkId = 30000101;
   // Where a share that asks for it ("presign" "1") is told to upload the
   // package: a path of the second origin, and the form's fields. An

@@ -206,10 +206,12 @@ LANGUAGES = [["English", 0], ["日本語", 9]]
 # Note names by pitch class, as message ids formatted with the note number.
 NOTES = [n + " (%d1)" for n in ["C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"]]
 
-# An offline installation: no server, so every online feature stays hidden.
-# "recordMask" is the byte the server mixes into the tokens of the records it
-# signs for a device (parental limits, teacher grants); it must be the server's.
-SETTINGS = {"useCloud": 0, "teacherMode": 0, "recordMask": 167}
+# An installation without a server of its own: with no address every online
+# feature stays hidden, and a server set on the developer page (a custom
+# address) is used at once, since server use is on. "recordMask" is the byte
+# the server mixes into the tokens of the records it signs for a device
+# (parental limits, teacher grants); it must be the server's.
+SETTINGS = {"useCloud": 1, "teacherMode": 0, "recordMask": 167}
 
 # The catalogue of lists: the tutorial course first, the own works with the
 # templates of "New work", the lesson on the rules of sharing and the samples.

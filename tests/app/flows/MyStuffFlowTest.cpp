@@ -88,50 +88,6 @@ class MyStuffFlowTest : public FlowTest {
     if (!shot.empty()) screenshot(shot);
     click("item", entry, true);
   }
-  // The button or item of the latest dialog box that reads `text`, clicked
-  // once the box shows it; the box photographed as `shot` before.
-  void press(const std::string& text, const std::string& shot = "") {
-    Shown s;
-    ASSERT_TRUE(until(
-        [&] {
-          s = find("button", text, true);
-          if (!s) s = find("item", text, true);
-          return static_cast<bool>(s) && s.enabled;
-        },
-        10))
-        << "no \"" << text << "\" in the dialog\n"
-        << report();
-    frames(20);
-    if (!shot.empty()) screenshot(shot);
-    click(s);
-  }
-  // The done dialog of an operation, under its title: its message read,
-  // photographed, closed with its OK.
-  std::string done(const std::string& title, const std::string& shot) {
-    std::string message;
-    const bool shows = until(
-        [&] {
-          if (dialogs().empty() || !find("button", "OK", true)) return false;
-          PEDialogBox* box = dialogs().back();
-          if (box->titleLabel == nullptr || box->titleLabel->getString() != title) return false;
-          for (const Shown& s : shownIn(box)) {
-            if (s.kind == "label" && s.node != box->titleLabel && s.text != "OK" && message.empty())
-              message = s.text;
-          }
-          return !message.empty();
-        },
-        10);
-    if (!shows) {
-      ADD_FAILURE() << "no done dialog \"" << title << "\"\n" << report();
-      return "";
-    }
-    frames(20);
-    screenshot(shot);
-    click("button", "OK", true);
-    until([&] { return dialogs().empty(); }, 5);
-    frames(10);
-    return message;
-  }
   // While the keyboard is up, the latest dialog's text box and its OK stand
   // inside the window above the keyboard; OK as it is shown then.
   Shown expectBoxAndOkAboveKeyboard(const std::string& what) {

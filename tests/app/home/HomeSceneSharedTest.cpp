@@ -12,11 +12,13 @@
 #include "home/HomeSceneShared.h"
 #include "home/HomeSceneSharedProject.h"
 #include "home/HomeTab.h"
+#include "home/HomeTabProjectScene.h"
 #include "projects/PEProjectManager.h"
 #include "projects/PEProjectRef.h"
 #include "selectors/HomeProjectSelectorShared.h"
 #include "settings/Settings.h"
 #include "support/SettingsFixtures.h"
+#include "translation/Tr.h"
 #include "ui/PEButton.h"
 #include "ui/PEInputBox.h"
 
@@ -43,8 +45,10 @@ class HomeSceneSharedTest : public HomeFixture {
     user()->addHomeAccessCount(1);
     writeLists();
   }
-  // Without a server the list files stand for its answers; a search writes
-  // its keywords into them, so each walk starts from fresh files.
+  // Without a server the list files stand for its answers (each load says
+  // there is no network, and the test taps its OK as a child would); a
+  // search writes its keywords into them, so each walk starts from fresh
+  // files.
   static void writeLists() {
     writeList("works", {work(30000001, "Rocket", "Ann"), work(30000002, "Garden", "Ben")});
     writeList("featured", {work(30000003, "Castle", "Cy")});
@@ -92,7 +96,15 @@ class HomeSceneSharedTest : public HomeFixture {
     HomeProjectSelector* list = scene->getSelector();
     if (!frameUntil([list] { return list->getLoadCount() > 0 && !list->isLoading(); }, 600)) return nullptr;
     frames(2);
+    closeWhy(list);
     return scene;
+  }
+  // The message of a load that found no server, closed with its OK.
+  void closeWhy(HomeProjectSelector* list) {
+    if (list->errorDialogBox == nullptr) return;
+    EXPECT_EQ(list->errorDialogBox->messageLabel->getString(), tr("No network"));
+    list->errorDialogCallback(0);
+    frames(2);
   }
   HomeSceneShared* showWorks() { return show<HomeSceneShared>(HomeSceneShared::createScene()); }
 
@@ -116,6 +128,7 @@ class HomeSceneSharedTest : public HomeFixture {
     return texts;
   }
   void back(PEBaseScene* scene) {
+    if (auto* tab = dynamic_cast<HomeTabProjectScene*>(scene)) closeWhy(tab->getSelector());
     tapNode(scene->getBackButton());
     frames(2);
   }
@@ -155,6 +168,20 @@ TEST_F(HomeSceneSharedTest, TheWorksTabShowsItsHeaderToolButtonsAndNicknameInfor
     EXPECT_EQ(names(list), (std::vector<std::string>{"Garden", "Rocket"}));
   }
   user()->setAppName("");
+}
+
+// The counter row holds the server's words on the nickname beside its
+// icon; without words the row stays empty, the icon too.
+TEST_F(HomeSceneSharedTest, WithoutNicknameInformationTheStatusRowStaysEmpty) {
+  for (const char* info : {"Grade 3", ""}) {
+    SCOPED_TRACE(info);
+    user()->setNicknameInfo(info);
+    HomeSceneShared* scene = showWorks();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->getStatusNumberLabel()->getString(), info);
+    ASSERT_NE(scene->getStatusIcon(), nullptr);
+    EXPECT_EQ(scene->getStatusIcon()->isVisible(), std::string(info) != "");
+  }
 }
 
 TEST_F(HomeSceneSharedTest, TheLikedAndFeaturedScenesTakeTheirHeaderFromTheCatalogue) {

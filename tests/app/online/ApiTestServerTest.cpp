@@ -79,6 +79,45 @@ TEST_F(RequestLayerTest, TheDefaultsComeFromTheServersState) {
   EXPECT_EQ(seen[2].json.get("nickname").get<std::string>(), "Kid");
 }
 
+// The account that signed in last is the one the lists answer: what it
+// likes is marked "liked" and is all its favorites hold, and its sign-in
+// reply says what the server calls it.
+TEST_F(RequestLayerTest, TheListsMarkAndGatherTheWorksTheSignedInAccountLikes) {
+  server.changeState([](halcytest::ApiState& state) {
+    state.works.push_back(halcytest::ApiState::Work::of(30000042, "Rocket", "Ann", "wt42"));
+    state.works.push_back(halcytest::ApiState::Work::of(30000043, "Kite", "Ben", "wt43"));
+  });
+  const auto post = [&](const std::string& path, const std::string& body) {
+    PEHttpRequest* request = make(PEHttpRequest::POST, path);
+    request->headers["content-type"] = "application/json; charset=utf-8";
+    request->body = body;
+    return sendAndWait(request);
+  };
+  const Answer signUp = post("/api/v1/users/sign_up", R"({"nickname":"Kid"})");
+  picojson::value account;
+  ASSERT_EQ(picojson::parse(account, signUp.body), "") << signUp.body;
+  EXPECT_EQ(account.get("nickname_info").to_str(), "No.1");
+  EXPECT_NE(post("/api/v1/works/like/30000043", R"({"count":"1"})").body.find(R"("liked":"1")"),
+            std::string::npos);
+
+  const auto listed = [&](const std::string& path) {
+    picojson::value reply;
+    EXPECT_EQ(
+        picojson::parse(reply, sendAndWait(make(PEHttpRequest::GET, path + "?per_page=15&page=1")).body), "");
+    std::vector<std::string> works;
+    for (const picojson::value& work : reply.get("projects").get<picojson::array>()) {
+      works.push_back(work.get("id").to_str() + " liked " + work.get("liked").to_str() + " likes " +
+                      work.get("like").to_str() + " by " + work.get("author").to_str());
+    }
+    return works;
+  };
+  EXPECT_EQ(listed("/api/v1/works"),
+            (std::vector<std::string>{"30000042 liked 0 likes 0 by Ann", "30000043 liked 1 likes 1 by Ben"}));
+  EXPECT_EQ(listed("/api/v1/works/favorites"), std::vector<std::string>{"30000043 liked 1 likes 1 by Ben"});
+  post("/api/v1/works/like/30000043", R"({"count":"0"})");
+  EXPECT_TRUE(listed("/api/v1/works/favorites").empty());
+}
+
 TEST_F(RequestLayerTest, ScriptedRoutesAnswerTheirCountThenTheDefault) {
   ApiReply cached = ApiReply::bytes("picture", "image/png");
   cached.lastModified = "Tue, 15 Nov 1994 08:12:31 GMT";

@@ -244,5 +244,91 @@ TEST_F(ShareTest, UnsharingWithdrawsTheWorkWithItsToken) {
   EXPECT_EQ(refused.result, Result::NOT_SIGNED_IN);
 }
 
+// What the server keeps of a share and of a withdrawal: its works lists show
+// the work as it was shared (title, author, the author's report token, its
+// picture and its package), and the withdrawal takes the work the device
+// names, by the token it sends or else by its own project id.
+TEST_F(ShareTest, TheServerListsTheWorkAsSharedAndWithdrawsTheOneTheDeviceNames) {
+  server.changeState([](halcytest::ApiState& state) {
+    halcytest::ApiState::User kid;
+    kid.username = "user1";
+    kid.nickname = "Kiddo";
+    kid.reportToken = "report-token-1";
+    state.users.push_back(kid);
+    state.signedIn = "user1";
+  });
+  PEProjectRef* project = sharedCandidate(20000017);
+  Heard& shared = newHeard();
+  ASSERT_TRUE(manager->shareProject(project, false, into(shared)));
+  ASSERT_TRUE(waitFor(shared));
+  ASSERT_EQ(shared.result, Result::OK);
+  halcytest::ApiState::Work work;
+  halcytest::ApiState::File picture;
+  const auto readWork = [&] {
+    server.changeState([&](halcytest::ApiState& state) {
+      work = state.works.back();
+      picture = state.apiFiles[work.thumbnail];
+    });
+  };
+  readWork();
+  EXPECT_EQ(work.title, "Robot");
+  EXPECT_EQ(work.nickname, "Kiddo");
+  EXPECT_EQ(work.reportToken, "report-token-1");
+  EXPECT_EQ(work.projectId, 20000017);
+  EXPECT_EQ(work.archive, partText(journal()[0], "project"));
+  EXPECT_EQ(picture.bytes, "thumbnail") << "the package's picture is the work's";
+
+  std::string listed;
+  PEHttpRequest* list =
+      PEHttpRequest::create(PEHttpRequest::GET, server.baseUrl() + "/api/v1/works?per_page=15&page=1");
+  list->retain();
+  bool answered = false;
+  list->request(
+      [&](PEHttpResponse* response) {
+        listed = response != nullptr ? response->getBodyString() : "";
+        answered = true;
+      },
+      10);
+  ASSERT_TRUE(
+      halcytest::runFramesUntil([&] { return answered; }, [this] { frame(); }, std::chrono::seconds(20)));
+  list->release();
+  picojson::value reply;
+  ASSERT_EQ(picojson::parse(reply, listed), "") << listed;
+  const picojson::value& entry = reply.get("projects").get<picojson::array>().at(0);
+  EXPECT_EQ(entry.get("id").to_str(), std::to_string(work.id));
+  EXPECT_EQ(entry.get("name").to_str(), "Robot");
+  EXPECT_EQ(entry.get("author").to_str(), "Kiddo");
+  EXPECT_EQ(entry.get("report_token").to_str(), "report-token-1");
+  EXPECT_EQ(entry.get("thumbnail").to_str(), work.thumbnail);
+  EXPECT_FALSE(entry.get("time").to_str().empty());
+  EXPECT_EQ(entry.get("project_token").to_str(), project->projectToken);
+
+  struct Case {
+    const char* what;
+    std::string token;
+    int id;
+    bool withdrawn;
+  };
+  const Case cases[] = {
+      {"another project of the device", "", 20000018, false},
+      {"by the token", project->projectToken, 20000017, true},
+      {"by the project's own id", "", 20000017, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Shared again, with the token that names the same work.
+    server.changeState([](halcytest::ApiState& state) { state.works.back().withdrawn = false; });
+    PEProjectRef* named = sharedCandidate(c.id);
+    named->projectToken = c.token;
+    named->sharedProjectId = work.id;
+    Heard& heard = newHeard();
+    ASSERT_TRUE(manager->unshareProject(named, resultInto(heard)));
+    ASSERT_TRUE(waitFor(heard));
+    EXPECT_EQ(heard.result, Result::OK);
+    readWork();
+    EXPECT_EQ(work.withdrawn, c.withdrawn);
+  }
+}
+
 }  // namespace
 }  // namespace projectstest

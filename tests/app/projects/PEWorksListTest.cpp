@@ -229,10 +229,10 @@ TEST_F(WorksTest, NothingIsQueuedWhileSignedOut) {
   user->setSignedIn(false);
   EXPECT_FALSE(manager->requestWorks(1, 15, "", "", "", {}, 0, {}, 3));
   EXPECT_EQ(manager->getWaitingCount(), 0u);
-  // The list on disk is read as it stands.
+  // The list on disk is read as it stands, and said to be no answer.
   writeList("works", R"({"projects":[]})");
   const HeardList heard = load("works");
-  EXPECT_EQ(heard.result, Result::OK);
+  EXPECT_EQ(heard.result, Result::NOT_SIGNED_IN);
   EXPECT_EQ(manager->getLoadStep(), 3);
   EXPECT_EQ(server.journalSize(), 0u);
 }

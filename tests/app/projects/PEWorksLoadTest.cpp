@@ -125,7 +125,9 @@ TEST_F(WorksLoadTest, AFailedPictureDropsItsPendingStampSoTheNextLoadAsksAgain) 
   EXPECT_EQ(readText(picture(30000102)), "picture-b");
 }
 
-TEST_F(WorksLoadTest, AListThatIsNotWholeLeavesThePreviousListAndTheLoadEnds) {
+// A list the server did not give leaves the one last fetched, and the load
+// ends with it and says so: the lists then tell the child why.
+TEST_F(WorksLoadTest, AListThatIsNotWholeLeavesThePreviousListAndTheLoadEndsWithAServerError) {
   load("works");
   const std::string before = readList("works");
   ASSERT_FALSE(before.empty());
@@ -145,11 +147,30 @@ TEST_F(WorksLoadTest, AListThatIsNotWholeLeavesThePreviousListAndTheLoadEnds) {
     manager->setLoadStep(3);
     const HeardList heard = load("works");
     EXPECT_EQ(heard.calls, 1);
-    EXPECT_EQ(heard.result, Result::OK);
+    EXPECT_EQ(heard.result, Result::SERVER_ERROR);
     EXPECT_EQ(heard.ids, (std::vector<int>{30000101, 30000102}));
     EXPECT_EQ(readList("works"), before);
     EXPECT_EQ(manager->getLoadStep(), 3);
   }
+  // The next list that comes is answered as such.
+  manager->setLoadStep(3);
+  EXPECT_EQ(load("works").result, Result::OK);
+}
+
+TEST_F(WorksLoadTest, NobodySignedInMeansTheListLastFetchedAndNotSignedIn) {
+  load("works");
+  user->setSignedIn(false);
+  server.clearJournal();
+  manager->setLoadStep(3);
+  const HeardList offline = load("works");
+  EXPECT_EQ(offline.result, Result::NOT_SIGNED_IN);
+  EXPECT_EQ(offline.ids, (std::vector<int>{30000101, 30000102}));
+  EXPECT_EQ(server.journalSize(), 0u);
+  // Read from the disk alone, a list asks nobody and is the list.
+  manager->setSelector("works");
+  HeardList local;
+  manager->getProjects(listInto(local), true);
+  EXPECT_EQ(local.result, Result::OK);
 }
 
 TEST_F(WorksLoadTest, AListStalledPastItsTimeOutEndsTheLoadWithThePreviousList) {
@@ -162,7 +183,7 @@ TEST_F(WorksLoadTest, AListStalledPastItsTimeOutEndsTheLoadWithThePreviousList) 
   manager->setLoadStep(3);
   const auto started = std::chrono::steady_clock::now();
   const HeardList heard = load("works");
-  EXPECT_EQ(heard.result, Result::OK);
+  EXPECT_EQ(heard.result, Result::SERVER_ERROR);
   EXPECT_EQ(readList("works"), before);
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(15));
   settings->connectTimeout = 30;

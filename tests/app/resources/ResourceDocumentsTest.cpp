@@ -163,12 +163,14 @@ TEST(TextDocumentsTest, LanguageAndNoteListsHaveTheirShapes) {
   }
 }
 
-TEST(ConfigurationFilesTest, TheInstallationRunsOfflineWithTheChildsOwnList) {
+TEST(ConfigurationFilesTest, TheInstallationHasNoServerButUsesOneItIsGivenWithTheChildsOwnList) {
   const picojson::value settings = readResource("custom/settings.json");
   ASSERT_TRUE(settings.is<picojson::object>());
   const picojson::object& keys = settings.get<picojson::object>();
+  // Server use is on, so that a server set on the developer page is used;
+  // without an address nothing is asked of any server.
   ASSERT_EQ(keys.count("useCloud"), 1u);
-  EXPECT_EQ(keys.at("useCloud").get<std::string>(), "0");
+  EXPECT_EQ(keys.at("useCloud").get<std::string>(), "1");
   for (const char* endpoint : {"apiBaseUrl", "webUrl", "spaceUrl", "contestUrl", "classroomUrl"}) {
     EXPECT_EQ(keys.count(endpoint), 0u) << endpoint;
   }

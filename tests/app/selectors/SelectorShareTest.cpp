@@ -268,9 +268,11 @@ TEST_F(SelectorShareTest, ASuccessfulShareRebuildsTheTile) {
 
 TEST_F(SelectorShareTest, EachFailureSaysWhy) {
   EXPECT_EQ(HomeProjectSelector::shareMessage(6, "", "Rocket"), "Share: failed\nSize too large.\nRocket");
-  EXPECT_EQ(HomeProjectSelector::shareMessage(6, "Too big for us", "Rocket"), "Share: failed\nToo big for us\nRocket");
-  EXPECT_EQ(HomeProjectSelector::shareMessage(3, "", "Rocket"), "Share: failed\nRocket");
-  EXPECT_EQ(HomeProjectSelector::shareMessage(5, "", "Rocket"), "Share: failed\nRocket");
+  EXPECT_EQ(HomeProjectSelector::shareMessage(6, "Too big for us", "Rocket"),
+            "Share: failed\nToo big for us\nRocket");
+  EXPECT_EQ(HomeProjectSelector::shareMessage(3, "", "Rocket"), "Share: failed\nNot signed in\nRocket");
+  EXPECT_EQ(HomeProjectSelector::shareMessage(5, "", "Rocket"), "Share: failed\nServer error\nRocket");
+  EXPECT_EQ(HomeProjectSelector::shareMessage(2, "", "Rocket"), "Share: failed\nRocket");
 
   struct Case {
     const char* what;
@@ -278,16 +280,26 @@ TEST_F(SelectorShareTest, EachFailureSaysWhy) {
     const char* message;
   };
   const Case cases[] = {
-      {"not signed in", [] { user()->setSignedIn(false); }, "Share: failed\nRocket"},
+      {"not signed in", [] { user()->setSignedIn(false); }, "Share: failed\nNot signed in\nRocket"},
       {"too large", [] { user()->setMaxUploadMbytes(0); }, "Share: failed\nSize too large.\nRocket"},
       {"refused with a text",
        [this] { server.script("POST", kShareAddress, halcytest::ApiReply::json(R"({"error":"Title not allowed"})", 422)); },
        "Share: failed\nTitle not allowed\nRocket"},
+      {"refused without a text",
+       [this] { server.script("POST", kShareAddress, halcytest::ApiReply::json("{}", 500), 1); },
+       "Share: failed\nServer error\nRocket"},
+      {"server use switched off",
+       [] {
+         user()->setSignedIn(false);
+         Settings::getInstance()->setUseCloud(0);
+       },
+       "Share: failed\nNo network\nRocket"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     user()->setSignedIn(true);
     user()->setMaxUploadMbytes(20);
+    Settings::getInstance()->setUseCloud(1);
     c.arrange();
     engine::Node* before = list->findProjectButton(project)->getNode();
     list->shareProject(project, false);
@@ -297,6 +309,7 @@ TEST_F(SelectorShareTest, EachFailureSaysWhy) {
     frames(2);
     EXPECT_EQ(list->findProjectButton(project)->getNode(), before);
   }
+  Settings::getInstance()->setUseCloud(1);
 }
 
 TEST_F(SelectorShareTest, WithoutAThumbnailNothingIsSharedAndNothingIsAsked) {
@@ -371,7 +384,7 @@ TEST_F(SelectorShareTest, AFailedUnshareSaysSoAndKeepsTheTile) {
   list->unshareProject(project);
   const Done done = await();
   EXPECT_EQ(done.title, "Unshare");
-  EXPECT_EQ(done.message, "Unshare: failed\nRocket");
+  EXPECT_EQ(done.message, "Unshare: failed\nServer error\nRocket");
   EXPECT_EQ(project->sharedProjectId, 30000101);
   frames(2);
   EXPECT_EQ(list->findProjectButton(project)->getNode(), before);

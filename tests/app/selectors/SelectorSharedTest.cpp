@@ -5,6 +5,8 @@
 #include "home/HomeSceneShared.h"
 #include "selectors/HomeProjectSelectorShared.h"
 #include "selectors/ProjectTileParts.h"
+#include "support/ApiTestServer.h"
+#include "support/LoopbackApi.h"
 #include "ui/PEInputBox.h"
 #include "ui/PEScrollingLayer.h"
 
@@ -325,6 +327,58 @@ TEST_F(SelectorSharedTest, AFailedDownloadShowsServerErrorAndOpensOrCopiesNothin
     EXPECT_EQ(runningClass(), "TestScreen");
   }
   EXPECT_EQ(readFile(AppDelegate::getInstance()->getSelectorJsonPath("projects")), ownWorks);
+}
+
+// A list the server did not give is the one last fetched, and the child is
+// told why: no network while server use is off, the server's failure while
+// it cannot be reached. A quiet load reads the disk alone and says nothing.
+TEST_F(SelectorSharedTest, AListTheServerDidNotGiveSaysWhyOverTheLastOne) {
+  std::string gone;
+  {
+    halcytest::ApiTestServer stopped;
+    gone = stopped.baseUrl();
+  }
+  struct Case {
+    const char* what;
+    bool online;
+    bool quiet;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"server use off", false, false, "No network"},
+      {"the server gone", true, false, "Server error"},
+      {"a quiet load", true, true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.online) {
+      halcytest::useLoopbackApi(gone);
+    } else {
+      Settings::getInstance()->setUseCloud(0);
+    }
+    user()->setSignedIn(c.online);
+    writeWorks("works", 1, 1);
+    manager->setSelector("works");
+    manager->setLoadStep(3);
+    auto* list = placed<HomeProjectSelectorShared>(HomeProjectSelectorShared::create(
+        screen->getRootLayer(), screen->getContentLayer(), Size(760, 380), {"works"}));
+    ASSERT_NE(list, nullptr);
+    list->loadSelectors(c.quiet);
+    ASSERT_TRUE(settled(list));
+    frames(2);
+    EXPECT_NE(projectNamed(list, "Rocket"), nullptr) << "the list last fetched";
+    if (c.message.empty()) {
+      EXPECT_EQ(list->errorDialogBox, nullptr);
+    } else {
+      ASSERT_NE(list->errorDialogBox, nullptr);
+      EXPECT_EQ(list->errorDialogBox->titleLabel->getString(), "Error");
+      EXPECT_EQ(list->errorDialogBox->messageLabel->getString(), c.message);
+      list->errorDialogCallback(0);
+      frames(2);
+    }
+    list->removeFromParent();
+  }
+  halcytest::leaveLoopbackApi();
 }
 
 TEST_F(SelectorSharedTest, ARemixIsCopiedEvenWhenItIsNotCounted) {

@@ -94,13 +94,15 @@ TEST_F(SettingsTest, AListTitledOnlyInEnglishIsLeftOutInJapanese) {
   AppDelegate::getInstance()->setLanguage(engine::LanguageType::ENGLISH);
 }
 
-TEST_F(SettingsTest, OnlineTabsFollowTheDefaultServerAndTheClassroom) {
+TEST_F(SettingsTest, OnlineTabsFollowTheServerAndTheClassroom) {
   AppDelegate::getInstance()->setLanguage(engine::LanguageType::ENGLISH);
   writeResource("contents.json", R"([{"name":"projects","type":"MINE","title":{"en":"Mine"},"unzip":[]}])");
   struct Case {
     const char* label;
     const char* settings;
     std::vector<std::string> expected;
+    // The user's own file: a custom server set on the developer page.
+    const char* mySettings = "";
   };
   const std::vector<Case> cases = {
       {"no server", R"({"useCloud":1})", {"projects"}},
@@ -112,11 +114,22 @@ TEST_F(SettingsTest, OnlineTabsFollowTheDefaultServerAndTheClassroom) {
       {"a default server and a classroom, the server off",
        R"({"apiBaseUrl":"http://127.0.0.1:1","classroomUrl":"http://127.0.0.1:1","useCloud":0})",
        {"projects", "works", "featured", "favorites"}},
-      {"only a classroom", R"({"classroomUrl":"http://127.0.0.1:1","useCloud":1})", {"projects", "assignments"}},
+      {"only a classroom",
+       R"({"classroomUrl":"http://127.0.0.1:1","useCloud":1})",
+       {"projects", "assignments"}},
+      {"a custom server",
+       R"({"useCloud":1})",
+       {"projects", "works", "featured", "favorites", "assignments"},
+       R"({"apiBaseUrl":"http://127.0.0.1:2","classroomUrl":"http://127.0.0.1:2"})"},
+      {"a custom server, the server off",
+       R"({"useCloud":0})",
+       {"projects"},
+       R"({"apiBaseUrl":"http://127.0.0.1:2","classroomUrl":"http://127.0.0.1:2"})"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    EXPECT_EQ(names(start(c.settings)->getSelectors()), c.expected);
+    platform::removeFile(platform::getApplicationSupportPath("my-settings.json"));
+    EXPECT_EQ(names(start(c.settings, c.mySettings)->getSelectors()), c.expected);
   }
   Settings* settings = Settings::getInstance();
   const SelectorInfo works = settings->getRecommendTab(0);

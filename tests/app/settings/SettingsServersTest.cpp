@@ -6,17 +6,27 @@
 namespace settingstest {
 namespace {
 
-TEST_F(SettingsTest, TheBundlesConfigurationStaysOffline) {
+TEST_F(SettingsTest, TheBundlesConfigurationStaysOfflineUntilTheDeveloperPageNamesAServer) {
   writeResource("settings.json", "");
   // The application's own file, as shipped.
   std::ifstream shipped(halcytest::sourceDirectory() + "/Resources/custom/settings.json");
   std::stringstream text;
   text << shipped.rdbuf();
+  writeResource("contents.json", R"([{"name":"projects","type":"MINE","title":{"en":"Mine"},"unzip":[]}])");
   Settings* settings = start(text.str());
   EXPECT_EQ(settings->apiBaseUrl, "");
-  EXPECT_EQ(settings->useCloud, 0);
   EXPECT_FALSE(settings->isApiEnabled());
   EXPECT_FALSE(settings->hasDefaultServer());
+  SelectorInfo works;
+  EXPECT_FALSE(settings->findSelector("works", works));
+
+  // The developer page's custom server is used at once, and the shared works'
+  // lists come with it; so they do after a restart.
+  settings->setApiBaseUrl("http://127.0.0.1:8765");
+  EXPECT_TRUE(settings->isApiEnabled());
+  EXPECT_TRUE(settings->loadContents()->findSelector("works", works));
+  EXPECT_EQ(works.type, SHARED);
+  EXPECT_TRUE(halcytest::restartSettings()->isApiEnabled());
 }
 
 TEST_F(SettingsTest, TheApiAddressChoosesTheEnvironmentOfEveryKind) {

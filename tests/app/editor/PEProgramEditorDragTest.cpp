@@ -369,6 +369,47 @@ TEST_F(DragTest, AReporterKeepsTheSlotItReplacesAndGivesItBack) {
   EXPECT_EQ(slot->getValue()->getText(), "1");
 }
 
+// A value dragged by its middle with the pointer over the middle of a slot of
+// "say Hello! 2 secs" covers that slot, and lands in it; put back out of the
+// block, it lands in the other slot the same way. Each slot is tried from two
+// sides: the value dragged from the right of the block and from above it.
+TEST_F(DragTest, AValueDroppedOverASlotLandsInTheSlotItCovers) {
+  fixture.programs[kCatId].push_back(program("~onTap", R"({"call":"@say","callArgs":["Hello!","2"]})"));
+  openScripts();
+  PEBlock* say = programNamed("~onTap")->getNext();
+  ASSERT_NE(say, nullptr);
+  ASSERT_EQ(say->getName(), "@say");
+  std::vector<PEBlock*> slots;
+  for (PEBlock* part = say->getArgumentLine(); part != nullptr; part = part->getNext()) {
+    if (part->is(PEBlockKind::VALUE)) slots.push_back(part);
+  }
+  ASSERT_EQ(slots.size(), 2u);
+  PEBlock* score = addProgram(variableReporter("score"), engine::Vec2(say->getX() + 260, say->getY() + 50));
+  const engine::Vec2 middleOf(score->getWidth() / 2, -score->getHeight() / 2);
+  for (const engine::Vec2& away : {engine::Vec2(say->getX() + 260, say->getY() + 50),
+                                   engine::Vec2(say->getX() + 60, say->getY() + 90)}) {
+    for (size_t i = 0; i < slots.size(); ++i) {
+      PEBlock* slot = slots[i];
+      const std::string text = slot->getValue()->getText();
+      // The pointer over the slot's middle, the value held by its middle.
+      const engine::Vec2 over(slot->getX() + slot->getWidth() / 2, slot->getY() - slot->getHeight() / 2);
+      const engine::Vec2 from = on(score, middleOf);
+      drag(from, canvasPoint(over), 16);
+      EXPECT_EQ(score->getParent(), say) << "dropped over \"" << text << "\"";
+      EXPECT_EQ(score->getDisplacedBlock(), slot)
+          << "dropped over \"" << text << "\", the value took the place of \""
+          << (score->getDisplacedBlock() != nullptr && score->getDisplacedBlock()->getValue() != nullptr
+                  ? score->getDisplacedBlock()->getValue()->getText()
+                  : std::string("nothing"))
+          << "\"";
+      // Out again, to where the next drag starts.
+      drag(on(score, middleOf), canvasPoint(away + middleOf), 10);
+      ASSERT_EQ(score->getParent(), nullptr);
+      ASSERT_EQ(slot->getParent(), say) << "\"" << text << "\" is not given back";
+    }
+  }
+}
+
 TEST_F(DragTest, AFunctionInTheSlotIsPushedOutBesideItsHolder) {
   openScripts();
   PEBlock* slot = valueSlot();

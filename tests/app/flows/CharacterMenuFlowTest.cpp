@@ -18,6 +18,7 @@
 #include "editor/PEProgramEditor.h"
 #include "editor/ProgrammingScene.h"
 #include "platform/FileServices.h"
+#include "projects/PEProjectRef.h"
 #include "stage/PECharacter.h"
 #include "stage/PEInstance.h"
 #include "stage/PEPoseImage.h"
@@ -170,7 +171,9 @@ class CharacterMenuFlowTest : public FlowTest {
     note();
     for (int category = PEBlock::INTERNAL; category <= PEBlock::MUSIC; ++category) {
       PEButton* tab = palette->getTabButton(category);
-      if (tab == nullptr || !shownInHierarchy(tab)) continue;
+      // A palette of few blocks shows them all in one column, its tabs
+      // parked out of the window.
+      if (tab == nullptr || !shownInHierarchy(tab) || !inWindow(describe(tab, "tab").centre())) continue;
       clickButton(tab, PEBlock::getCategoryName(category));
       frames(5);
       note();
@@ -295,6 +298,158 @@ TEST_P(CharacterMenuFlowTest, AChildRenamesCopiesSweepsSavesRestoresAndDeletesTh
   EXPECT_EQ(std::find(left.begin(), left.end(), cat), left.end()) << "the deleted cat is still listed";
   EXPECT_NE(std::find(left.begin(), left.end(), copy), left.end()) << "the copy went with it";
   screenshot("after-delete");
+}
+
+// A teacher's menu: the grown-ups' entries answered; "Edit show blocks"
+// narrows the palette to two blocks for every sprite, and the child who
+// opens the work next finds just those two.
+TEST_P(CharacterMenuFlowTest, ATeacherNarrowsThePaletteAndTheChildSeesJustThat) {
+  setFlowName("teacher-character-menu");
+  launchToHome("ren");
+  if (HasFatalFailure()) return;
+  becomeByGesture(tr("Teacher"));
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(until([&] { return dialogs().empty(); }, 5)) << report();
+  frames(20);
+  openNewWork(tr("Teacher"));
+  if (HasFatalFailure()) return;
+  const int workId = scene()->project->id;
+  PECharacter* cat = firstSprite();
+  ASSERT_NE(cat, nullptr) << report();
+  openScripts(cat);
+  if (HasFatalFailure()) return;
+
+  std::vector<std::string> entries = openMenu();
+  if (HasFatalFailure()) return;
+  screenshot("menu");
+  for (const char* offered : {"Edit name", "Sweep sprite", "Copy sprite", "Delete sprite", "Save to album",
+                              "Sprite Settings", "Edit show blocks", "Change editor color"}) {
+    EXPECT_TRUE(has(entries, tr(offered))) << "a teacher's menu without \"" << tr(offered) << "\"";
+  }
+  for (const char* developers : {"Edit tag", "Export programs", "Clear programs"}) {
+    EXPECT_FALSE(has(entries, tr(developers))) << "a teacher's menu offers \"" << tr(developers) << "\"";
+  }
+
+  // Sprite Settings: its dialog, closed with OK.
+  choose("Sprite Settings");
+  ASSERT_TRUE(until(
+      [&] { return showsText(tr("Sprite Settings")) && static_cast<bool>(find("button", tr("OK"), true)); },
+      5))
+      << "no sprite settings\n"
+      << report();
+  frames(15);
+  screenshot("sprite-settings");
+  click("button", tr("OK"), true);
+  ASSERT_TRUE(until([&] { return dialogs().empty(); }, 5)) << report();
+
+  // Change editor color: the canvas's lattice goes, and comes back.
+  const bool lattice = editor()->isProgramLatticeVisible();
+  openMenu();
+  if (HasFatalFailure()) return;
+  choose("Change editor color");
+  EXPECT_NE(editor()->isProgramLatticeVisible(), lattice);
+  screenshot("editor-color");
+  openMenu();
+  if (HasFatalFailure()) return;
+  choose("Change editor color");
+  EXPECT_EQ(editor()->isProgramLatticeVisible(), lattice);
+
+  // Edit show blocks: the chooser beside the palette, emptied with its trash
+  // and given two blocks dragged over from the palette; OK, for all sprites.
+  openMenu();
+  if (HasFatalFailure()) return;
+  choose("Edit show blocks");
+  PEBlockPickerLayer* chooser = editor()->getBlockChooser();
+  ASSERT_NE(chooser, nullptr);
+  ASSERT_TRUE(until([&] { return shownInHierarchy(chooser) && editor()->getEditingState() == 1; }, 5))
+      << "no chooser of the blocks shown\n"
+      << report();
+  frames(20);
+  screenshot("chooser");
+  clickButton(chooser->getTrashButton(), "the chooser's trash");
+  if (HasFatalFailure()) return;
+  frames(10);
+  EXPECT_TRUE(chooser->chosenList.empty()) << "the trash leaves blocks chosen";
+  PEBlockPickerLayer* palette = editor()->getBlockPicker();
+  std::set<std::string> chosen;
+  for (int i = 0; i < 2; ++i) {
+    std::vector<PEBlock*> offered;
+    for (PEBlock* block : palette->getShownList()) {
+      if (!block->is(PEBlockKind::NEW) && chosen.count(block->getName()) == 0) offered.push_back(block);
+    }
+    ASSERT_GT(offered.size(), 1u) << report();
+    PEBlock* block = offered[static_cast<size_t>(i) * 2];
+    const Shown drawn = describe(block->getSprite(PEBlock::FRAME_SPRITE), "block");
+    const Shown room = describe(chooser->blocksArea, "chooser");
+    dragPixels(Vec2(drawn.left + 9, drawn.top + 14),
+               Vec2(room.left + room.width * 0.4f, room.top + 60.0f + 50.0f * i), 24);
+    frames(15);
+    chosen.insert(block->getName());
+  }
+  std::set<std::string> inChooser;
+  for (PEBlock* block : chooser->chosenList) inChooser.insert(block->getName());
+  EXPECT_EQ(inChooser, chosen) << "the chooser does not hold the blocks dragged into it";
+  screenshot("chosen");
+  clickButton(chooser->getOkButton(), "the chooser's OK");
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(until([&] { return static_cast<bool>(find("item", tr("For all sprites"), true)); }, 5))
+      << report();
+  frames(10);
+  click("item", tr("For all sprites"), true);
+  ASSERT_TRUE(until([&] { return dialogs().empty(); }, 5)) << report();
+  frames(10);
+
+  // Out of the work and back to the home menu, a child again.
+  clickButton(editor()->getCloseButton(), "the code view's close");
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(until([&] { return editor()->getEditingState() == 0; }, 5)) << report();
+  frames(10);
+  clickButton(screen()->getBackButton(), "Back");
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(until([&] { return screenName() != "ProgrammingScene" && !inTransition(); }, 20))
+      << screenName();
+  frames(20);
+  for (int i = 0; i < 3 && screenName() != "HomeScene"; ++i) {
+    clickButton(screen()->getBackButton(), "Back");
+    if (HasFatalFailure()) return;
+    until([&] { return screenName() == "HomeScene" && !inTransition(); }, 10);
+    frames(20);
+  }
+  ASSERT_EQ(screenName(), "HomeScene");
+  becomeByGesture(tr("Student"));
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(until([&] { return dialogs().empty(); }, 5)) << report();
+  frames(20);
+  click("button", tr("My stuff"));
+  if (HasFatalFailure()) return;
+  // The work's tile: the button that holds the work.
+  Shown tile;
+  ASSERT_TRUE(until(
+      [&] {
+        for (const Shown& s : shown()) {
+          auto* work = s.node != nullptr ? dynamic_cast<PEProjectRef*>(s.node->getUserObject()) : nullptr;
+          if (s.kind == "button" && work != nullptr && work->id == workId && inWindow(s.centre())) {
+            tile = s;
+            return true;
+          }
+        }
+        return false;
+      },
+      10))
+      << "My stuff does not list the work\n"
+      << report();
+  frames(30);
+  screenshot("my-stuff");
+  click(tile);
+  if (until([&] { return static_cast<bool>(find("item", tr("Student"))); }, 3)) click("item", tr("Student"));
+  ASSERT_TRUE(arrive("ProgrammingScene")) << screenName() << "\n" << report();
+  PECharacter* childsCat = firstSprite();
+  ASSERT_NE(childsCat, nullptr);
+  openScripts(childsCat);
+  if (HasFatalFailure()) return;
+  screenshot("childs-palette");
+  EXPECT_EQ(paletteNames(), chosen) << "the child's palette offers other blocks than the teacher chose";
+  EXPECT_EQ(editor()->getBlockChooser(), nullptr) << "a child gets the teacher's chooser";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, CharacterMenuFlowTest, ::testing::Values("en", "ja"),

@@ -1,10 +1,14 @@
 // The character menu, opened by the script view's settings button, for a
-// child and for a teacher in a new work. The child renames the cat, copies it,
-// sweeps it off the stage, saves its pictures, aligns and restores its
-// programs and deletes it, each entry answered as a child answers it; the
-// teacher also opens the sprite settings, changes the editor's colour and
-// narrows the blocks the palette offers, and the child, opening the work
-// again, finds exactly those blocks in the palette.
+// child, a teacher and a developer in a new work. The child renames the cat,
+// copies it, sweeps it off the stage, saves its pictures, aligns its programs
+// and deletes it, and restores its programs from a backup of the work made in
+// My stuff, each entry answered as a child answers it; the teacher also opens
+// the sprite settings, changes the editor's colour and narrows the blocks the
+// palette offers, and the child, opening the work again, finds exactly those
+// blocks in the palette; the developer tags the cat, exports its programs and
+// clears them.
+#include <picojson.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <set>
@@ -48,6 +52,25 @@ class CharacterMenuFlowTest : public FlowTest {
     if (HasFatalFailure()) return;
     if (!role.empty() && until([&] { return static_cast<bool>(find("item", role)); }, 3)) click("item", role);
     ASSERT_TRUE(arrive("ProgrammingScene")) << screenName() << "\n" << report();
+  }
+  // The player's new work with the cat's scripts shown, in the role (its
+  // English name, translated once the application speaks) the grown-ups'
+  // gesture gives first (none: a child); the cat, or null.
+  PECharacter* catInNewWork(const std::string& player, const std::string& role) {
+    launchToHome(player);
+    if (HasFatalFailure()) return nullptr;
+    if (!role.empty()) {
+      becomeByGesture(tr(role));
+      if (HasFatalFailure()) return nullptr;
+      EXPECT_TRUE(until([&] { return dialogs().empty(); }, 5)) << report();
+      frames(20);
+    }
+    openNewWork(role.empty() ? "" : tr(role));
+    if (HasFatalFailure()) return nullptr;
+    PECharacter* cat = firstSprite();
+    EXPECT_NE(cat, nullptr) << report();
+    if (cat != nullptr) openScripts(cat);
+    return HasFailure() ? nullptr : cat;
   }
   // The character's scripts, from its entry in the list beside the stage.
   void openScripts(PECharacter* character) {
@@ -107,6 +130,17 @@ class CharacterMenuFlowTest : public FlowTest {
     ASSERT_TRUE(until([&] { return dialogs().empty(); }, 5)) << report();
     frames(10);
   }
+  // The character's menu from its scripts (opened when they are not shown),
+  // the entry chosen and its question answered.
+  void chooseAndAnswer(PECharacter* character, const std::string& entry, const std::string& question,
+                       const std::string& reply, const std::string& shot) {
+    openScripts(character);
+    if (HasFatalFailure()) return;
+    openMenu();
+    if (HasFatalFailure()) return;
+    choose(entry);
+    answer(question, reply, shot);
+  }
   // Types on the on-screen keyboard of the open box, then OK on it and on
   // the dialog.
   void typeAndConfirm(const std::vector<std::string>& letters) {
@@ -130,6 +164,15 @@ class CharacterMenuFlowTest : public FlowTest {
     click("button", "OK", true);
     ASSERT_TRUE(until([&] { return dialogs().empty(); }, 5)) << report();
     frames(10);
+  }
+  // The letters typed in the open text dialog (the kana in Japanese), which
+  // is then confirmed; the text typed.
+  std::string typeLetters(const std::vector<std::string>& english, const std::vector<std::string>& kana) {
+    const std::vector<std::string>& letters = japanese() ? kana : english;
+    typeAndConfirm(letters);
+    std::string typed;
+    for (const std::string& letter : letters) typed += letter;
+    return typed;
   }
   // The script view's title over the canvas that holds the name, "" when
   // none does.
@@ -180,20 +223,88 @@ class CharacterMenuFlowTest : public FlowTest {
     }
     return names;
   }
+  // The open menu closed with its close button, nothing chosen.
+  void closeMenu() {
+    ASSERT_FALSE(dialogs().empty()) << "no menu is open";
+    clickButton(dialogs().back()->closeButton, "the menu's close");
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(until([&] { return dialogs().empty(); }, 5)) << report();
+    frames(10);
+  }
+  // Out of the work through the code view's close and Back, to the home menu.
+  void leaveToHome() {
+    clickButton(editor()->getCloseButton(), "the code view's close");
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(until([&] { return editor()->getEditingState() == 0; }, 5)) << report();
+    frames(10);
+    for (int i = 0; i < 4 && screenName() != "HomeScene"; ++i) {
+      clickButton(screen()->getBackButton(), "Back");
+      if (HasFatalFailure()) return;
+      until([&] { return screenName() != "ProgrammingScene" && !inTransition(); }, 20);
+      frames(20);
+    }
+    ASSERT_EQ(screenName(), "HomeScene") << report();
+  }
+  // My stuff from the home menu, and the tile of the work there.
+  Shown tileOfWork(int workId) {
+    if (screenName() == "HomeScene") {
+      click("button", tr("My stuff"));
+      if (HasFatalFailure()) return {};
+    }
+    Shown tile;
+    const bool listed = until(
+        [&] {
+          for (const Shown& s : shown()) {
+            auto* work = s.node != nullptr ? dynamic_cast<PEProjectRef*>(s.node->getUserObject()) : nullptr;
+            if (s.kind == "button" && work != nullptr && work->id == workId && inWindow(s.centre())) {
+              tile = s;
+              return true;
+            }
+          }
+          return false;
+        },
+        10);
+    EXPECT_TRUE(listed) << "My stuff does not list the work\n" << report();
+    frames(30);
+    return tile;
+  }
+  // The work opened from its tile in My stuff, in the role a grown-up picks.
+  void openWork(int workId, const std::string& role) {
+    const Shown tile = tileOfWork(workId);
+    ASSERT_TRUE(tile);
+    screenshot("my-stuff");
+    click(tile);
+    if (!role.empty() && until([&] { return static_cast<bool>(find("item", role)); }, 3)) click("item", role);
+    ASSERT_TRUE(arrive("ProgrammingScene")) << screenName() << "\n" << report();
+  }
+  // The work's menu from the gear of its tile (the rightmost button on the
+  // tile that holds the work), and the entry chosen there.
+  void chooseForWork(int workId, const std::string& entry) {
+    const Shown tile = tileOfWork(workId);
+    ASSERT_TRUE(tile);
+    Shown gear;
+    for (const Shown& s : shownIn(tile.node)) {
+      if (s.kind == "button" && s.node != tile.node &&
+          s.node->getUserObject() == tile.node->getUserObject() && (!gear || s.left > gear.left)) {
+        gear = s;
+      }
+    }
+    ASSERT_TRUE(gear) << "no gear on the work's tile\n" << report();
+    click(gear);
+    ASSERT_TRUE(until([&] { return static_cast<bool>(find("item", entry, true)); }, 5))
+        << "the work's menu offers no \"" << entry << "\"\n"
+        << report();
+    frames(15);
+    click("item", entry, true);
+  }
 };
 
 // A child's menu: every entry a child is offered, each answered; nothing for
 // grown-ups only.
 TEST_P(CharacterMenuFlowTest, AChildRenamesCopiesSweepsSavesRestoresAndDeletesTheCat) {
   setFlowName("child-character-menu");
-  launchToHome("aoi");
-  if (HasFatalFailure()) return;
-  openNewWork("");
-  if (HasFatalFailure()) return;
-  PECharacter* cat = firstSprite();
-  ASSERT_NE(cat, nullptr) << report();
-  openScripts(cat);
-  if (HasFatalFailure()) return;
+  PECharacter* cat = catInNewWork("aoi", "");
+  if (cat == nullptr) return;
   screenshot("scripts");
 
   std::vector<std::string> entries = openMenu();
@@ -206,6 +317,9 @@ TEST_P(CharacterMenuFlowTest, AChildRenamesCopiesSweepsSavesRestoresAndDeletesTh
                                "Clear programs", "Change editor color"}) {
     EXPECT_FALSE(has(entries, tr(grownUps))) << "a child's menu offers \"" << tr(grownUps) << "\"";
   }
+  // A new work has no backup to restore, nor programs to align.
+  EXPECT_FALSE(has(entries, tr("Restore programs")));
+  EXPECT_FALSE(has(entries, tr("Align programs")));
 
   // Edit name: the letters typed follow the name, which the script view's
   // title shows from then on.
@@ -215,12 +329,8 @@ TEST_P(CharacterMenuFlowTest, AChildRenamesCopiesSweepsSavesRestoresAndDeletesTh
   choose("Edit name");
   ASSERT_TRUE(until([&] { return showsText(tr("Choose a name for this sprite")); }, 5)) << report();
   screenshot("edit-name");
-  const std::vector<std::string> letters =
-      japanese() ? std::vector<std::string>{"た", "ま"} : std::vector<std::string>{"t", "o", "m"};
-  typeAndConfirm(letters);
+  const std::string typed = typeLetters({"t", "o", "m"}, {"た", "ま"});
   if (HasFatalFailure()) return;
-  std::string typed;
-  for (const std::string& letter : letters) typed += letter;
   EXPECT_EQ(cat->getName(), oldName + typed);
   EXPECT_NE(titleWith(oldName), oldTitle) << "the script view's title keeps the old name\n" << report();
   screenshot("renamed");
@@ -280,18 +390,11 @@ TEST_P(CharacterMenuFlowTest, AChildRenamesCopiesSweepsSavesRestoresAndDeletesTh
   EXPECT_EQ(programTexts(cat), added);
   screenshot("aligned");
   // Delete sprite: the question says what goes; No keeps it, Yes deletes it.
-  openMenu();
-  if (HasFatalFailure()) return;
-  choose("Delete sprite");
-  answer("Are you sure you want to delete this sprite?", "No", "delete-question");
+  chooseAndAnswer(cat, "Delete sprite", "Are you sure you want to delete this sprite?", "No",
+                  "delete-question");
   if (HasFatalFailure()) return;
   ASSERT_EQ(editor()->getCharacterPicker()->getShownCharacters().size(), before + 1);
-  openScripts(cat);
-  if (HasFatalFailure()) return;
-  openMenu();
-  if (HasFatalFailure()) return;
-  choose("Delete sprite");
-  answer("Are you sure you want to delete this sprite?", "Yes", "deleted");
+  chooseAndAnswer(cat, "Delete sprite", "Are you sure you want to delete this sprite?", "Yes", "deleted");
   if (HasFatalFailure()) return;
   const std::vector<PECharacter*>& left = editor()->getCharacterPicker()->getShownCharacters();
   EXPECT_EQ(left.size(), before);
@@ -305,19 +408,9 @@ TEST_P(CharacterMenuFlowTest, AChildRenamesCopiesSweepsSavesRestoresAndDeletesTh
 // opens the work next finds just those two.
 TEST_P(CharacterMenuFlowTest, ATeacherNarrowsThePaletteAndTheChildSeesJustThat) {
   setFlowName("teacher-character-menu");
-  launchToHome("ren");
-  if (HasFatalFailure()) return;
-  becomeByGesture(tr("Teacher"));
-  if (HasFatalFailure()) return;
-  ASSERT_TRUE(until([&] { return dialogs().empty(); }, 5)) << report();
-  frames(20);
-  openNewWork(tr("Teacher"));
-  if (HasFatalFailure()) return;
+  PECharacter* cat = catInNewWork("ren", "Teacher");
+  if (cat == nullptr) return;
   const int workId = scene()->project->id;
-  PECharacter* cat = firstSprite();
-  ASSERT_NE(cat, nullptr) << report();
-  openScripts(cat);
-  if (HasFatalFailure()) return;
 
   std::vector<std::string> entries = openMenu();
   if (HasFatalFailure()) return;
@@ -400,49 +493,14 @@ TEST_P(CharacterMenuFlowTest, ATeacherNarrowsThePaletteAndTheChildSeesJustThat) 
   frames(10);
 
   // Out of the work and back to the home menu, a child again.
-  clickButton(editor()->getCloseButton(), "the code view's close");
+  leaveToHome();
   if (HasFatalFailure()) return;
-  ASSERT_TRUE(until([&] { return editor()->getEditingState() == 0; }, 5)) << report();
-  frames(10);
-  clickButton(screen()->getBackButton(), "Back");
-  if (HasFatalFailure()) return;
-  ASSERT_TRUE(until([&] { return screenName() != "ProgrammingScene" && !inTransition(); }, 20))
-      << screenName();
-  frames(20);
-  for (int i = 0; i < 3 && screenName() != "HomeScene"; ++i) {
-    clickButton(screen()->getBackButton(), "Back");
-    if (HasFatalFailure()) return;
-    until([&] { return screenName() == "HomeScene" && !inTransition(); }, 10);
-    frames(20);
-  }
-  ASSERT_EQ(screenName(), "HomeScene");
   becomeByGesture(tr("Student"));
   if (HasFatalFailure()) return;
   ASSERT_TRUE(until([&] { return dialogs().empty(); }, 5)) << report();
   frames(20);
-  click("button", tr("My stuff"));
+  openWork(workId, tr("Student"));
   if (HasFatalFailure()) return;
-  // The work's tile: the button that holds the work.
-  Shown tile;
-  ASSERT_TRUE(until(
-      [&] {
-        for (const Shown& s : shown()) {
-          auto* work = s.node != nullptr ? dynamic_cast<PEProjectRef*>(s.node->getUserObject()) : nullptr;
-          if (s.kind == "button" && work != nullptr && work->id == workId && inWindow(s.centre())) {
-            tile = s;
-            return true;
-          }
-        }
-        return false;
-      },
-      10))
-      << "My stuff does not list the work\n"
-      << report();
-  frames(30);
-  screenshot("my-stuff");
-  click(tile);
-  if (until([&] { return static_cast<bool>(find("item", tr("Student"))); }, 3)) click("item", tr("Student"));
-  ASSERT_TRUE(arrive("ProgrammingScene")) << screenName() << "\n" << report();
   PECharacter* childsCat = firstSprite();
   ASSERT_NE(childsCat, nullptr);
   openScripts(childsCat);
@@ -450,6 +508,135 @@ TEST_P(CharacterMenuFlowTest, ATeacherNarrowsThePaletteAndTheChildSeesJustThat) 
   screenshot("childs-palette");
   EXPECT_EQ(paletteNames(), chosen) << "the child's palette offers other blocks than the teacher chose";
   EXPECT_EQ(editor()->getBlockChooser(), nullptr) << "a child gets the teacher's chooser";
+}
+
+// A child's backup of the work, made from My stuff, is what "Restore
+// programs" brings back: a block added after the backup goes, the one from
+// before stays. "No" to the question changes nothing.
+TEST_P(CharacterMenuFlowTest, AChildRestoresTheCatsProgramsFromTheWorksBackup) {
+  setFlowName("child-restore-programs");
+  PECharacter* cat = catInNewWork("sora", "");
+  if (cat == nullptr) return;
+  const int workId = scene()->project->id;
+  dragAPaletteBlockOut();
+  if (HasFatalFailure()) return;
+  const std::multiset<std::string> backedUp = programTexts(cat);
+  ASSERT_FALSE(backedUp.empty()) << "the block dragged out of the palette did not land\n" << report();
+  leaveToHome();
+  if (HasFatalFailure()) return;
+
+  chooseForWork(workId, tr("Backup"));
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(until([&] { return showsTextPart(tr("Backup: done")); }, 20)) << report();
+  frames(15);
+  screenshot("backed-up");
+  click("button", "OK", true);
+  ASSERT_TRUE(until([&] { return dialogs().empty(); }, 5)) << report();
+  frames(10);
+  openWork(workId, "");
+  if (HasFatalFailure()) return;
+  cat = firstSprite();
+  ASSERT_NE(cat, nullptr);
+  EXPECT_EQ(programTexts(cat), backedUp) << "the work opens with other programs than it was left with";
+  openScripts(cat);
+  if (HasFatalFailure()) return;
+  // A second block, taken out after the backup.
+  dragAPaletteBlockOut();
+  if (HasFatalFailure()) return;
+  const std::multiset<std::string> changed = programTexts(cat);
+  ASSERT_NE(changed, backedUp) << "the second block did not land\n" << report();
+
+  std::vector<std::string> entries = openMenu();
+  if (HasFatalFailure()) return;
+  screenshot("menu");
+  ASSERT_TRUE(has(entries, tr("Restore programs")))
+      << "no \"" << tr("Restore programs") << "\" after a backup\n"
+      << report();
+  choose("Restore programs");
+  answer("Are you sure?", "No", "restore-question");
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(programTexts(cat), changed) << "\"No\" restored the programs";
+  chooseAndAnswer(cat, "Restore programs", "Are you sure?", "Yes", "restored");
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(programTexts(cat), backedUp) << "the restore did not bring the backed-up programs back";
+  // The script view shows them when it opens again.
+  openScripts(cat);
+  if (HasFatalFailure()) return;
+  screenshot("restored-scripts");
+  for (PEBlock* program : cat->getPrograms()) {
+    if (program->isBuiltIn()) continue;
+    engine::Node* sprite = program->getSprite(PEBlock::FRAME_SPRITE);
+    EXPECT_TRUE(sprite != nullptr && shownInHierarchy(sprite))
+        << PEBlock::toText(program, true) << " is not shown";
+  }
+}
+
+// A developer's menu: the teacher's entries and "Edit tag", "Export
+// programs" and "Clear programs", each played: the tag is the typed text,
+// the export file holds the cat's programs, and clearing leaves none.
+TEST_P(CharacterMenuFlowTest, ADeveloperTagsExportsAndClearsTheCatsPrograms) {
+  setFlowName("developer-character-menu");
+  PECharacter* cat = catInNewWork("kai", "Developer");
+  if (cat == nullptr) return;
+  dragAPaletteBlockOut();
+  if (HasFatalFailure()) return;
+  const std::multiset<std::string> programs = programTexts(cat);
+  ASSERT_FALSE(programs.empty()) << "the block dragged out of the palette did not land\n" << report();
+
+  std::vector<std::string> entries = openMenu();
+  if (HasFatalFailure()) return;
+  screenshot("menu");
+  for (const char* offered : {"Edit name", "Sweep sprite", "Copy sprite", "Delete sprite", "Save to album",
+                              "Align programs", "Sprite Settings", "Edit show blocks", "Change editor color",
+                              "Edit tag", "Export programs", "Clear programs"}) {
+    EXPECT_TRUE(has(entries, tr(offered))) << "a developer's menu without \"" << tr(offered) << "\"";
+  }
+  // Six entries and more take two columns, which stand inside the window.
+  for (const Shown& s : shownIn(dialogs().back())) {
+    if (s.kind == "item") {
+      EXPECT_TRUE(inWindow(s.centre())) << "\"" << s.text << "\" lies outside the window";
+    }
+  }
+
+  // Edit tag: the typed letters follow the tag the cat had.
+  const std::string oldTag = cat->tag;
+  choose("Edit tag");
+  ASSERT_TRUE(until([&] { return showsText(tr("Choose a tag for this sprite")); }, 5)) << report();
+  screenshot("edit-tag");
+  const std::string typed = typeLetters({"r", "e", "d"}, {"か", "さ"});
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(cat->tag, oldTag + typed);
+
+  // Export programs: the cat's programs in the work's export folder.
+  openMenu();
+  if (HasFatalFailure()) return;
+  choose("Export programs");
+  const std::string exported = editor()->projectFolder + "/export/" + cat->getName() + ".json";
+  ASSERT_TRUE(std::filesystem::exists(exported)) << "no " << exported;
+  picojson::value json;
+  const std::string error = picojson::parse(json, readFile(exported));
+  ASSERT_TRUE(error.empty() && json.is<picojson::array>()) << "the export is no list of programs: " << error;
+  EXPECT_EQ(json.get<picojson::array>().size(), programs.size());
+  for (PEBlock* program : cat->getPrograms()) {
+    if (!program->isBuiltIn()) {
+      EXPECT_NE(readFile(exported).find("\"" + program->getName() + "\""), std::string::npos)
+          << "the export lacks " << program->getName();
+    }
+  }
+
+  // Clear programs: none of the cat's own programs is left, on the canvas
+  // either.
+  openMenu();
+  if (HasFatalFailure()) return;
+  choose("Clear programs");
+  EXPECT_TRUE(programTexts(cat).empty()) << "programs are left after clearing";
+  frames(10);
+  screenshot("cleared");
+  EXPECT_EQ(editor()->getScriptsCanvas()->innerNode->getScale(), 1.0f);
+  entries = openMenu();
+  if (HasFatalFailure()) return;
+  EXPECT_FALSE(has(entries, tr("Align programs"))) << "programs to align are offered after clearing";
+  closeMenu();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, CharacterMenuFlowTest, ::testing::Values("en", "ja"),

@@ -432,6 +432,18 @@ TEST_P(CharacterMenuFlowTest, ATeacherNarrowsThePaletteAndTheChildSeesJustThat) 
       << report();
   frames(15);
   screenshot("sprite-settings");
+  // Every caption of the rows speaks the application's language: in
+  // Japanese none is left in English letters alone.
+  int captions = 0;
+  for (const Shown& s : shownIn(dialogs().back())) {
+    if (s.kind != "label" || s.text.empty() || s.text == "OK") continue;
+    ++captions;
+    if (japanese()) {
+      EXPECT_TRUE(std::any_of(s.text.begin(), s.text.end(), [](char c) { return (c & 0x80) != 0; }))
+          << "\"" << s.text << "\" is not translated";
+    }
+  }
+  EXPECT_GE(captions, 5) << report();
   click("button", tr("OK"), true);
   ASSERT_TRUE(until([&] { return dialogs().empty(); }, 5)) << report();
 

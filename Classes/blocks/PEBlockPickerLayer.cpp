@@ -109,6 +109,9 @@ bool PEBlockPickerLayer::init(engine::Layer* root, const engine::Size& size, boo
 
     engine::Sprite* trash = createSprite("program_button_trash.png");
     if (trash != nullptr && trash->getContentSize().width > 0) trash->setScale(48.0f / trash->getContentSize().width);
+    // The icon is white, for the editors' coloured bars; on the chooser's
+    // white it takes the tabs' ink, or nobody would find it.
+    if (trash != nullptr) trash->setColor(kTabTextColor);
     trashButton = PEButton::create(trash != nullptr ? static_cast<engine::Node*>(trash) : engine::Node::create(),
                                    engine::Vec2(0.5f, 0.5f));
     trashButton->onTap = [this](PEButton*) {

@@ -471,6 +471,9 @@ TEST_P(CharacterMenuFlowTest, ATeacherNarrowsThePaletteAndTheChildSeesJustThat) 
       << report();
   frames(20);
   screenshot("chooser");
+  // The trash shows on the chooser's white: a teacher finds it to press.
+  EXPECT_GT(colouredPixels(describe(chooser->getTrashButton(), "button")), 200)
+      << "the chooser's trash is drawn white on white";
   clickButton(chooser->getTrashButton(), "the chooser's trash");
   if (HasFatalFailure()) return;
   frames(10);

@@ -91,6 +91,12 @@ PEBlock* PEBlock::findDropTarget(const std::set<PEBlock*>& programs, PEBlock* dr
 
   if (reporter) {
     const Zone r{origin.x, origin.x + dragged->_width, origin.y - dragged->_height, origin.y};
+    // The value is held by the point the finger pressed, and a child looks
+    // at its middle to see which slot it covers: of the slots it overlaps,
+    // the one whose middle lies nearest the value's middle wins. Measured
+    // from the corners, a value held over one slot and just touching the
+    // next would go into the next.
+    const engine::Vec2 middle((r.left + r.right) / 2, (r.bottom + r.top) / 2);
     PEBlock* bestValue = nullptr;
     PEBlock* bestAny = nullptr;
     float bestValueScore = 0;
@@ -100,8 +106,8 @@ PEBlock* PEBlock::findDropTarget(const std::set<PEBlock*>& programs, PEBlock* dr
       const float right = c->_x + c->_width;
       const float bottom = c->_y - c->_height;
       if (right < r.left || c->_x > r.right || bottom > r.top || c->_y < r.bottom) continue;
-      const float h = c->_x > r.left ? c->_x - r.right : right - r.left;
-      const float v = c->_y > r.top ? bottom - r.top : c->_y - r.bottom;
+      const float h = (c->_x + right) / 2 - middle.x;
+      const float v = (c->_y + bottom) / 2 - middle.y;
       const float score = h * h + v * v;
       if (c->is(PEBlockKind::VALUE) && (bestValue == nullptr || score < bestValueScore)) {
         bestValue = c;

@@ -35,6 +35,8 @@ const engine::Color3B kTabTextColor(30, 40, 34);
 constexpr int kTabTitleFontSize = 12;
 // From the title's left at 28.8 to a few points short of the tab's right edge.
 constexpr float kTabTitleWidth = 56.0f;
+// A press on a tab that moves farther than this scrolls the column.
+constexpr float kTabDragSlop = 10.0f;
 const engine::Color3B kOkColor(2, 182, 135);
 
 // Variable and New share the tab of New.
@@ -107,6 +109,9 @@ bool PEBlockPickerLayer::init(engine::Layer* root, const engine::Size& size, boo
 
     engine::Sprite* trash = createSprite("program_button_trash.png");
     if (trash != nullptr && trash->getContentSize().width > 0) trash->setScale(48.0f / trash->getContentSize().width);
+    // The icon is white, for the editors' coloured bars; on the chooser's
+    // white it takes the tabs' ink, or nobody would find it.
+    if (trash != nullptr) trash->setColor(kTabTextColor);
     trashButton = PEButton::create(trash != nullptr ? static_cast<engine::Node*>(trash) : engine::Node::create(),
                                    engine::Vec2(0.5f, 0.5f));
     trashButton->onTap = [this](PEButton*) {
@@ -340,6 +345,11 @@ void PEBlockPickerLayer::setTabContent(PEButton* button, int category) {
 }
 
 void PEBlockPickerLayer::onTabTapped(PEButton* button) {
+  // A tab moves with the column while the column is dragged, so the finger
+  // lets go over the tab it pressed: that is a scroll of the column, not a
+  // choice of the tab.
+  const engine::Vec2 moved = tabBar->getLastPoint() - tabBar->getTouchStart();
+  if (std::fabs(moved.x) > kTabDragSlop || std::fabs(moved.y) > kTabDragSlop) return;
   PELog("tab_select=%s", button->getName().c_str());
   currentCategory = tabCategory(PEBlock::getCategoryFromName(button->getName()));
   refresh(false);
@@ -402,6 +412,9 @@ void PEBlockPickerLayer::hide() {
 void PEBlockPickerLayer::setHeight(float height) {
   setContentSize(engine::Size(width, height));
   tabBar->setContentSize(engine::Size(tabBar->getContentSize().width, height));
+  // The column's top goes back to the new top: left where the old height
+  // put it, the first tabs would lie above a shorter column, out of reach.
+  tabBar->innerNode->setPosition(engine::Vec2(0, height));
   blocksArea->setContentSize(engine::Size(blocksArea->getContentSize().width, height));
   refresh(false);
 }

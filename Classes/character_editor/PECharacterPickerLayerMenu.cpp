@@ -15,6 +15,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
 #include "online/PEUser.h"
+#include "platform/FileServices.h"
 #include "platform/Platform.h"
 #include "shell/AppDelegate.h"
 #include "sound/PEAudio.h"
@@ -305,6 +306,9 @@ void PECharacterPickerLayer::exportPoses(PECharacter* character) {
   char date[32];
   std::snprintf(date, sizeof(date), "%04d%02d%02d-%02d%02d%02d", year, month, day, hour, minute, second);
   const bool developer = userRole() == 2;
+  // A home without a Pictures folder yet gets one: the copies would have
+  // nowhere to go.
+  platform::createDirectories(platform::picturesDirectory());
   for (PEPoseImage* pose : character->getPoseImages()) {
     if (pose->isProtected && !developer) continue;
     // The bridge makes the name safe and keeps an earlier file of the same name.

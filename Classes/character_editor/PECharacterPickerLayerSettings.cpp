@@ -117,7 +117,7 @@ void PECharacterPickerLayer::showSettingsDialog() {
   };
 
   const bool backdrop = character->isBackdrop();
-  controls->visible = addYesNo("Show to student", -30, !character->invisibleOnPalet);
+  controls->visible = addYesNo(N_("Show to student"), -30, !character->invisibleOnPalet);
   if (backdrop) {
     const int grid = editor != nullptr ? editor->gridSize : 0;
     PEInputBox* input = addRow(N_("Grid size"), -90, engine::Size(128, 50), 20, std::to_string(grid));
@@ -130,10 +130,10 @@ void PECharacterPickerLayer::showSettingsDialog() {
     };
     controls->grid = input;
   } else {
-    controls->dragging = addYesNo("Enable dragging", -90, !character->noManualMove);
+    controls->dragging = addYesNo(N_("Enable dragging"), -90, !character->noManualMove);
   }
-  controls->callCounts = addYesNo("Enable call counts", -150, character->enableCallCounts);
-  if (!backdrop) controls->frame = addYesNo("Show Sprite Frame", -210, !character->noSpriteFrame);
+  controls->callCounts = addYesNo(N_("Enable call counts"), -150, character->enableCallCounts);
+  if (!backdrop) controls->frame = addYesNo(N_("Show Sprite Frame"), -210, !character->noSpriteFrame);
   float bottom = backdrop ? -180 : -240;
   if (userRole() == 2) {
     controls->pickable = addRow(N_("Pickable Sprites"), bottom - 30, engine::Size(228, 50), 15, pickableText(character));

@@ -151,5 +151,11 @@ void PEProgramEditor::connectCharacterButtons() {
   if (_blockChooser) _blockChooser->doneCallback = [this] { openShowBlockMenu(); };
   if (_pictureButton) _pictureButton->onTap = [this](PEButton*) { onButtonTappedOpenPicture(); };
   if (_soundButton) _soundButton->onTap = [this](PEButton*) { onButtonTappedOpenSound(); };
+  // The character menu opens only here: for the character whose scripts show.
+  if (_settingsButton) {
+    _settingsButton->onTap = [this](PEButton*) {
+      if (_characterPicker != nullptr && !lock) _characterPicker->showCharacterMenu(getCurrentCharacter());
+    };
+  }
   refreshEditButtons();
 }

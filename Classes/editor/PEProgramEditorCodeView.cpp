@@ -123,6 +123,8 @@ void PEProgramEditor::openShowBlocks() {
   if (_undoButton) _undoButton->setVisible(false);
   if (_redoButton) _redoButton->setVisible(false);
   openEditor(0.2f);
-  _blockChooser->setVisible(true);
+  // Shown with its columns laid out: made hidden, the chooser laid them out
+  // out of sight and empty.
+  _blockChooser->show();
   if (_blockPicker) onScrollingLayerResized(_blockPicker->blocksArea);
 }

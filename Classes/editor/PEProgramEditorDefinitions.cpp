@@ -118,12 +118,16 @@ void PEProgramEditor::beginBlockDialogUpdate(PEBlock* definition) {
   const float contentHeight = box->contentLayer->getContentSize().height;
   const float blockBottom = contentHeight - 30 - definition->getHeight();
   const float mandatoryHeight = blockDialogMandatoryHeight(definition->getKind(), role);
-  engine::Layer* mandatory = createBlockDialogMandatoryLayer(definition, size.width);
-  mandatory->setPosition(0, blockBottom - mandatoryHeight);
+  // The rows and OK keep the header's inset from both sides of the frame:
+  // the box has no margin of its own, and "Scope:" and OK touched its edges.
+  const float rowsWidth = size.width - 2 * kDefinitionInset;
+  engine::Layer* mandatory = createBlockDialogMandatoryLayer(definition, rowsWidth);
+  mandatory->setPosition(kDefinitionInset, blockBottom - mandatoryHeight);
   box->contentLayer->addChild(mandatory);
   if (role > 0) {
-    engine::Layer* options = createBlockDialogOptionLayer(definition, size.width);
-    options->setPosition(0, blockBottom - mandatoryHeight - blockDialogOptionHeight(definition->getKind()));
+    engine::Layer* options = createBlockDialogOptionLayer(definition, rowsWidth);
+    options->setPosition(kDefinitionInset,
+                         blockBottom - mandatoryHeight - blockDialogOptionHeight(definition->getKind()));
     box->contentLayer->addChild(options);
   }
 }

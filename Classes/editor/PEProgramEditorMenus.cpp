@@ -160,6 +160,9 @@ void PEProgramEditor::onBlockMenuTapped(engine::Ref* sender) {
         copy->layout(topDepth + 1);
         if (draggedChain != nullptr) draggedChain->release();
         draggedChain = copy;
+        // The press point is one of the drag layer, as a dragged chain's is:
+        // the drop takes it over into the canvas, where the finger went down.
+        _chainInDragLayer = true;
         moveBlocksToProgramArea_(copy);
         if (draggedChain == copy) {
           draggedChain = nullptr;

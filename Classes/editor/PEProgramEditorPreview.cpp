@@ -82,7 +82,11 @@ void PEProgramEditor::tmpInsertBlocks_(PEBlock* target, int place) {
       target->insertNext(previewChain);
       break;
     default:
-      // The slot leaves its line for the preview; it is kept to come back.
+      // The slot leaves its line for the preview; it is kept to come back,
+      // whole: its blinking ends here, where leaving the canvas would stop
+      // it halfway through a fade.
+      target->stopAllActions(nullptr);
+      target->setOpacity(255);
       target->retain();
       replacedSlot = target;
       target->replaceWith(previewChain);

@@ -11,6 +11,7 @@
 #include "engine/2d/Node.h"
 #include "engine/2d/Scene.h"
 #include "engine/2d/SceneGraphView.h"
+#include "engine/2d/SpriteFrameCache.h"
 #include "engine/2d/TransitionScene.h"
 #include "engine/base/AsyncTaskPool.h"
 #include "engine/base/AutoreleasePool.h"
@@ -207,11 +208,15 @@ void Director::reset() {
   stopAnimation();
 
   // The font, animation, sprite-frame, file, task-pool, shader-program and
-  // defaults caches are purged here as each of them joins the engine.
+  // defaults caches are purged here as each of them joins the engine. The
+  // sprite frames go with the renderer's textures they hold: kept, the next
+  // launch in the process would find its sheets loaded and draw their
+  // pieces from textures of a context that is gone.
   FontFNT::purgeCachedData();
   FontAtlasCache::purgeCachedData();
   FontFreeType::shutdownFreeType();
   AnimationCache::destroyInstance();
+  SpriteFrameCache::destroyInstance();
   AsyncTaskPool::destroyInstance();
   UserDefault::destroyInstance();
   initMatrixStack();

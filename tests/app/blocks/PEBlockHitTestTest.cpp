@@ -137,6 +137,28 @@ TEST_F(PEBlockHitTestTest, ReportersPreferValueSlotsOverLowerScoringBlocks) {
   EXPECT_EQ(dropTarget({holder}, reporter, {55, -40}, &position), nested);
 }
 
+// A reporter wider than the slots, its middle over one slot and its edge just
+// over the next, goes into the slot under its middle, from either side.
+TEST_F(PEBlockHitTestTest, AReporterGoesIntoTheSlotUnderItsMiddle) {
+  PEBlock* holder = placed(PEBlockKind::ACTION, 0, 0, 200, 41, 41);
+  PEBlock* text = placed(PEBlockKind::VALUE, 32, -6, 47, 29);
+  PEBlock* seconds = placed(PEBlockKind::VALUE, 85, -6, 20, 29);
+  holder->appendArgument(chain({text, seconds}));
+  PEBlock* reporter = placed(PEBlockKind::VARIABLE, 500, 500, 64, 41);
+  struct Case {
+    const char* over;
+    float middleX;
+    PEBlock* expected;
+  };
+  for (const Case& c : {Case{"the text", 55.5f, text}, Case{"the seconds", 95, seconds},
+                        Case{"the text's right end", 70, text}, Case{"the seconds' left end", 88, seconds}}) {
+    int32_t position = 0;
+    EXPECT_EQ(dropTarget({holder}, reporter, {c.middleX - 32, 0}, &position), c.expected)
+        << "middle over " << c.over;
+    EXPECT_EQ(position, 5) << c.over;
+  }
+}
+
 TEST_F(PEBlockHitTestTest, ProgramsHiddenFromTheUserAreNeverTargets) {
   PEBlock* action = placed(PEBlockKind::ACTION, 0, 0, 60, 36, 36);
   PEBlock* command = placed(PEBlockKind::ACTION, 500, 500, 60, 36, 36);

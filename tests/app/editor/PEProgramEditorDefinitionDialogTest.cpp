@@ -336,6 +336,46 @@ TEST_F(DefinitionDialogTest, RowButtonsOpenTheirChoosersAtTheRow) {
   PESelectBox::close();
 }
 
+// Every caption and button of the dialog stands inside its frame, clear of
+// the edges: the rows' labels ("Scope:", "Group:" and the others) and the OK
+// button as well as the block, for a teacher, who has every row.
+TEST_F(DefinitionDialogTest, TheRowsAndOkStandClearOfTheFramesEdges) {
+  openCat(1);
+  for (const int kind : {VARIABLE, ACTION, static_cast<int>(PEBlockKind::FUNCTION)}) {
+    SCOPED_TRACE(kind);
+    editor->beginBlockDialogCreate(kind);
+    frame();
+    ASSERT_NE(dialog(), nullptr);
+    frames(2);
+    screenshot("definition-dialog-rows-" + std::to_string(kind));
+    engine::Node* frameLayer = dialog()->frameLayer;
+    const engine::Size box = frameLayer->getContentSize();
+    std::vector<engine::Node*> open{dialog()->contentLayer};
+    int checked = 0;
+    while (!open.empty()) {
+      engine::Node* node = open.back();
+      open.pop_back();
+      for (engine::Node* child : node->getChildren()) open.push_back(child);
+      const bool caption = dynamic_cast<engine::Label*>(node) != nullptr;
+      if (!caption && dynamic_cast<PEButton*>(node) == nullptr) continue;
+      if (!node->isVisible() || node->getParent() == nullptr) continue;
+      const engine::Rect bounds = node->getBoundingBox();
+      const Vec2 low = frameLayer->convertToNodeSpace(
+          node->getParent()->convertToWorldSpace(Vec2(bounds.getMinX(), bounds.getMinY())));
+      const Vec2 high = frameLayer->convertToNodeSpace(
+          node->getParent()->convertToWorldSpace(Vec2(bounds.getMaxX(), bounds.getMaxY())));
+      const std::string what = caption ? static_cast<engine::Label*>(node)->getString() : "a button";
+      EXPECT_GE(low.x, 8) << "\"" << what << "\" touches the dialog's left edge";
+      EXPECT_LE(high.x, box.width - 8) << "\"" << what << "\" touches the dialog's right edge";
+      ++checked;
+    }
+    EXPECT_GT(checked, 3);
+    tap(dialog()->closeButton);
+    frame();
+    ASSERT_EQ(dialog(), nullptr);
+  }
+}
+
 TEST_F(DefinitionDialogTest, SelectInputsAndVariablesAreEditedOnTheKeyboard) {
   openCat(1);
   editor->beginBlockDialogCreate(ACTION);

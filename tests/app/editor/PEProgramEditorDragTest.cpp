@@ -369,6 +369,121 @@ TEST_F(DragTest, AReporterKeepsTheSlotItReplacesAndGivesItBack) {
   EXPECT_EQ(slot->getValue()->getText(), "1");
 }
 
+// A value dragged by its middle with the pointer over the middle of a slot of
+// "say Hello! 2 secs" covers that slot, and lands in it; put back out of the
+// block, it lands in the other slot the same way. Each slot is tried from two
+// sides: the value dragged from the right of the block and from above it.
+TEST_F(DragTest, AValueDroppedOverASlotLandsInTheSlotItCovers) {
+  fixture.programs[kCatId].push_back(program("~onTap", R"({"call":"@say","callArgs":["Hello!","2"]})"));
+  openScripts();
+  PEBlock* say = programNamed("~onTap")->getNext();
+  ASSERT_NE(say, nullptr);
+  ASSERT_EQ(say->getName(), "@say");
+  std::vector<PEBlock*> slots;
+  for (PEBlock* part = say->getArgumentLine(); part != nullptr; part = part->getNext()) {
+    if (part->is(PEBlockKind::VALUE)) slots.push_back(part);
+  }
+  ASSERT_EQ(slots.size(), 2u);
+  PEBlock* score = addProgram(variableReporter("score"), engine::Vec2(say->getX() + 260, say->getY() + 50));
+  const engine::Vec2 middleOf(score->getWidth() / 2, -score->getHeight() / 2);
+  for (const engine::Vec2& away : {engine::Vec2(say->getX() + 260, say->getY() + 50),
+                                   engine::Vec2(say->getX() + 60, say->getY() + 90)}) {
+    for (size_t i = 0; i < slots.size(); ++i) {
+      PEBlock* slot = slots[i];
+      const std::string text = slot->getValue()->getText();
+      // The pointer over the slot's middle, the value held by its middle.
+      const engine::Vec2 over(slot->getX() + slot->getWidth() / 2, slot->getY() - slot->getHeight() / 2);
+      const engine::Vec2 from = on(score, middleOf);
+      drag(from, canvasPoint(over), 16);
+      EXPECT_EQ(score->getParent(), say) << "dropped over \"" << text << "\"";
+      EXPECT_EQ(score->getDisplacedBlock(), slot)
+          << "dropped over \"" << text << "\", the value took the place of \""
+          << (score->getDisplacedBlock() != nullptr && score->getDisplacedBlock()->getValue() != nullptr
+                  ? score->getDisplacedBlock()->getValue()->getText()
+                  : std::string("nothing"))
+          << "\"";
+      // Out again, to where the next drag starts.
+      drag(on(score, middleOf), canvasPoint(away + middleOf), 10);
+      ASSERT_EQ(score->getParent(), nullptr);
+      ASSERT_EQ(slot->getParent(), say) << "\"" << text << "\" is not given back";
+    }
+  }
+}
+
+// A slot that blinked under a value held over it is whole again once the
+// value has gone in and left it: dragged out again, or taken out by undo,
+// and after a second drop that passes over it on the way to the other slot.
+TEST_F(DragTest, ASlotThatBlinkedUnderAValueIsShownWholeWhenItComesBack) {
+  fixture.programs[kCatId].push_back(program("~onTap", R"({"call":"@say","callArgs":["Hello!","2"]})"));
+  openScripts();
+  PEBlock* say = programNamed("~onTap")->getNext();
+  ASSERT_NE(say, nullptr);
+  std::vector<PEBlock*> slots;
+  for (PEBlock* part = say->getArgumentLine(); part != nullptr; part = part->getNext()) {
+    if (part->is(PEBlockKind::VALUE)) slots.push_back(part);
+  }
+  ASSERT_EQ(slots.size(), 2u);
+  PEBlock* seconds = slots[1];
+  const engine::Vec2 away(say->getX() + 260, say->getY() + 50);
+  PEBlock* score = addProgram(variableReporter("score"), away);
+  const engine::Vec2 middleOf(score->getWidth() / 2, -score->getHeight() / 2);
+  const auto middleOfSlot = [](PEBlock* slot) {
+    return engine::Vec2(slot->getX() + slot->getWidth() / 2, slot->getY() - slot->getHeight() / 2);
+  };
+  // Every part of the slot drawn fully opaque.
+  const auto whole = [&] {
+    bool all = true;
+    for (engine::Node* node : {seconds->getSprite(PEBlock::FRAME_SPRITE), seconds->getValueLabel()}) {
+      if (node != nullptr && node->getOpacity() != 255) all = false;
+    }
+    return all;
+  };
+  // Held over the seconds long enough to blink, then dropped in.
+  const auto dropIntoSeconds = [&] {
+    const engine::Vec2 from = on(score, middleOf);
+    const engine::Vec2 to = canvasPoint(middleOfSlot(seconds));
+    hold(from, line(from, to, 10));
+    for (int i = 0; i < 20; ++i) {
+      moved(toWindow(to + engine::Vec2(0, (i % 2) * 2.0f)));
+      frame();
+    }
+    release(to);
+  };
+  struct Case {
+    const char* way;
+    bool byUndo;
+  };
+  for (const Case& c : {Case{"dragged out", false}, Case{"undone", true}}) {
+    SCOPED_TRACE(c.way);
+    dropIntoSeconds();
+    ASSERT_EQ(score->getDisplacedBlock(), seconds);
+    if (c.byUndo) {
+      editor->undoDraggedBlock(false);
+    } else {
+      drag(on(score, middleOf), canvasPoint(away + middleOf), 10);
+    }
+    ASSERT_EQ(seconds->getParent(), say);
+    frames(30);
+    EXPECT_TRUE(whole()) << "\"2\" stays dimmed";
+    // Next the value passes over the seconds into the text.
+    const engine::Vec2 from = on(score, middleOf);
+    const engine::Vec2 passing = canvasPoint(middleOfSlot(seconds));
+    hold(from, line(from, passing, 8));
+    frames(15);
+    const engine::Vec2 text = canvasPoint(middleOfSlot(slots[0]));
+    for (const engine::Vec2& p : line(passing, text, 8)) {
+      moved(toWindow(p));
+      frame();
+    }
+    release(text);
+    ASSERT_EQ(score->getDisplacedBlock(), slots[0]);
+    frames(30);
+    EXPECT_TRUE(whole()) << "\"2\" stays dimmed after the value went into the text";
+    drag(on(score, middleOf), canvasPoint(away + middleOf), 10);
+    ASSERT_EQ(slots[0]->getParent(), say);
+  }
+}
+
 TEST_F(DragTest, AFunctionInTheSlotIsPushedOutBesideItsHolder) {
   openScripts();
   PEBlock* slot = valueSlot();

@@ -276,8 +276,23 @@ TEST_F(PEProgramEditorMenusTest, CopyingAChainDropsACopyWhereThePressBegan) {
   frame();
   ASSERT_EQ(count(), before + 1);
   int copies = 0;
-  for (PEBlock* each : cat->getPrograms()) copies += PEBlock::toText(each, true) == text ? 1 : 0;
+  PEBlock* copy = nullptr;
+  for (PEBlock* each : cat->getPrograms()) {
+    if (PEBlock::toText(each, true) != text) continue;
+    ++copies;
+    if (each != start) copy = each;
+  }
   EXPECT_EQ(copies, 2);
+  // The copy's top left is drawn where the finger went down, on the canvas.
+  ASSERT_NE(copy, nullptr);
+  engine::Node* frameSprite = copy->getSprite(PEBlock::FRAME_SPRITE);
+  ASSERT_NE(frameSprite, nullptr);
+  EXPECT_EQ(frameSprite->getParent(), editor->getScriptsCanvas()->innerNode);
+  const engine::Vec2 drawn =
+      frameSprite->getParent()->convertToWorldSpace(engine::Vec2(copy->getX(), copy->getY()));
+  const engine::Vec2 pressed = editor->getDragLayer()->convertToWorldSpace(engine::Vec2(500, 400));
+  EXPECT_NEAR(drawn.x, pressed.x, 0.5f);
+  EXPECT_NEAR(drawn.y, pressed.y, 0.5f);
 }
 
 TEST_F(PEProgramEditorMenusTest, CopyingADefinitionWithoutABodyDoesNothing) {

@@ -190,35 +190,6 @@ class EditorsFlowTest : public FlowTest {
     ASSERT_TRUE(arrive("ProgrammingScene")) << screenName();
   }
 
-  // The grown-ups' hidden gesture on the home menu: sixteen taps on the
-  // screen's quarters in their order, each where nothing pressable lies;
-  // then the role from the menu it opens.
-  void becomeByGesture(const std::string& role) {
-    const auto clearPoint = [&](int quarter) {
-      const bool left = quarter == 1 || quarter == 3;
-      const bool top = quarter == 1 || quarter == 2;
-      const std::vector<Shown> all = shown();
-      for (float y = 0.05f; y < 0.5f; y += 0.05f) {
-        for (float x = 0.05f; x < 0.5f; x += 0.05f) {
-          const Vec2 p(kWidth * (left ? x : 1 - x), kHeight * (top ? y : 1 - y));
-          const bool onSomething = std::any_of(all.begin(), all.end(), [&](const Shown& s) {
-            return s.kind != "label" && p.x >= s.left && p.x <= s.left + s.width && p.y >= s.top &&
-                   p.y <= s.top + s.height;
-          });
-          if (!onSomething) return p;
-        }
-      }
-      ADD_FAILURE() << "no clear place in quarter " << quarter << "\n" << report();
-      return Vec2(kWidth / 2.0f, kHeight / 2.0f);
-    };
-    for (int quarter : PEBaseScene::kUnlockSequence) clickAt(clearPoint(quarter));
-    ASSERT_TRUE(until([&] { return static_cast<bool>(find("item", role)) || static_cast<bool>(find("button", role)); }, 5))
-        << "the gesture opens no role menu\n" << report();
-    frames(20);
-    screenshot("role-menu");
-    click(find("item", role) ? "item" : "button", role);
-  }
-
   // The list beside the stage shows the backdrop's entry and the add button.
   void expectBackdropAndAdd(PEProgramEditor* editor) {
     ASSERT_NE(backdrop, nullptr);

@@ -312,6 +312,38 @@ TEST_F(SpriteFrameCacheTest, DestroyedCacheComesBackEmpty) {
   EXPECT_EQ(cache->getSpriteFrameByName("red.png"), nullptr);
 }
 
+// The director's end, and a restart in the same process, leave no sheet
+// loaded and no texture held by a frame: a launch after them loads its sheet
+// again, on its own textures, instead of drawing from the ones that went.
+TEST_F(SpriteFrameCacheTest, TheDirectorsResetEmptiesTheCacheAndLetsTheSheetsTextureGo) {
+  for (const bool restart : {true, false}) {
+    SCOPED_TRACE(restart ? "restart" : "end");
+    const std::string path = sheet(restart ? "restarted.plist" : "ended.plist", 2);
+    cache->addSpriteFramesWithFile(path);
+    engine::Texture2D* sheetTexture = cache->getSpriteFrameByName("red.png")->getTexture();
+    ASSERT_NE(sheetTexture, nullptr);
+    sheetTexture->retain();
+    if (restart) {
+      director->restart();
+    } else {
+      director->end();
+    }
+    director->mainLoop();
+    EXPECT_EQ(sheetTexture->getReferenceCount(), 1u) << "a frame still holds the sheet's texture";
+    sheetTexture->release();
+    // A fresh director for the next round and for the fixture to end.
+    if (!restart) SceneGraphTest::SetUp();
+    cache = SpriteFrameCache::getInstance();
+    EXPECT_FALSE(cache->isSpriteFramesWithFileLoaded(path));
+    EXPECT_EQ(cache->getSpriteFrameByName("red.png"), nullptr);
+    cache->addSpriteFramesWithFile(path);
+    ASSERT_NE(cache->getSpriteFrameByName("red.png"), nullptr);
+    EXPECT_EQ(cache->getSpriteFrameByName("red.png")->getTexture(),
+              director->getTextureCache()->getTextureForKey(folder + "sheet.png"));
+    cache->removeSpriteFrames();
+  }
+}
+
 TEST_F(SpriteFrameCacheTest, NineSliceFramesGetCapInsetsFromTheirMarkers) {
   // Black markers on a clear border: top row columns 2-3, left column rows 3-4.
   auto markers = [](int column, int row) {

@@ -193,12 +193,9 @@ class TinyGameFlowTest : public FlowTest {
       return block->getVariable() != nullptr && block->getVariable()->getLabel() == scoreName;
     });
     ASSERT_NE(score, nullptr) << "the palette does not show the score";
-    // Carried by its right end and let go with that end just over the
-    // slot's left edge: a reporter goes into the slot whose left edge lies
-    // nearest its right end, so over the middle of the say block's text it
-    // would go into the seconds after it.
-    dragPixels(onBlock(score, Vec2(score->getWidth() - 6, -score->getHeight() / 2)),
-               onBlock(slot, Vec2(4, -slot->getHeight() / 2)), 16);
+    // Carried by its middle and let go over the middle of the slot, as a
+    // child covers the slot with it.
+    dragPixels(middleOf(score), middleOf(slot), 16);
     frames(10);
   }
 

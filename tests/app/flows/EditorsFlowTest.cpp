@@ -80,7 +80,7 @@ class EditorsFlowTest : public FlowTest {
     for (size_t i = 0; i < tools.size(); ++i) {
       if (colouredPixels(tools[i]) < 20) empty.push_back(static_cast<int>(i));
     }
-    if (!empty.empty()) meetFault(5, which + " editor: " + std::to_string(empty.size()) + " tools show no picture");
+    EXPECT_TRUE(empty.empty()) << which << " editor: " << empty.size() << " tools show no picture";
     for (size_t i = 0; i < tools.size(); ++i) {
       // Flip and rotate act at once; the others are what the pointer then
       // draws with, the move tool a short way.
@@ -110,8 +110,8 @@ class EditorsFlowTest : public FlowTest {
         if (first.empty()) first = what;
       }
     }
-    if (moved > 0) meetFault(4, "the programming scene comes back moved " + when + " (" + first + " and " +
-                                    std::to_string(moved - 1) + " more)");
+    EXPECT_EQ(moved, 0) << "the programming scene comes back moved " << when << " (" << first << " and "
+                        << moved - 1 << " more)";
   }
 
   // A tap on the character's entry in the list beside the stage.
@@ -259,7 +259,7 @@ TEST_P(EditorsFlowTest, PoseEditorDrawsWithEveryToolAndSoundEditorRecordsAndImpo
   if (HasFatalFailure()) return;
   const Shown sound = find("button", tr("Sound"));
   ASSERT_TRUE(sound) << report();
-  if (!sound.enabled) FLOW_SKIP_KNOWN_FAULT(1, "a student's Sound button stays disabled");
+  ASSERT_TRUE(sound.enabled) << "a student's Sound button stays disabled";
   const size_t soundsBefore = cat->getSounds().size();
   click(sound);
   ASSERT_TRUE(arrive("SoundEditorScene")) << screenName();
@@ -278,8 +278,6 @@ TEST_P(EditorsFlowTest, PoseEditorDrawsWithEveryToolAndSoundEditorRecordsAndImpo
   screenshot("sound-listed");
   clickButton(screen()->getBackButton(), "Back");
   ASSERT_TRUE(arrive("ProgrammingScene")) << screenName();
-
-  FLOW_END();
 }
 
 // A teacher, made so by the grown-ups' gesture on the home menu, opens a new
@@ -294,7 +292,6 @@ TEST_P(EditorsFlowTest, ATeachersNewWorkListsTheBackdropAndTheAddButton) {
   expectBackdropAndAdd(editor);
   if (HasFatalFailure()) return;
   screenshot("teachers-work");
-  FLOW_END();
 }
 
 // A teacher's new work at the last level: each tab of the palette, Music
@@ -330,7 +327,6 @@ TEST_P(EditorsFlowTest, ATeachersPaletteShowsEveryBlockOfEveryTabInsideIt) {
       EXPECT_GE(drawn.left, column.left - 1) << block->getName();
     }
   }
-  FLOW_END();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, EditorsFlowTest, ::testing::Values("en", "ja"),

@@ -36,10 +36,6 @@ TEST_P(ParentsFlowTest, ADailyLimitOfSixtyMinutesThenTheOtherLanguageEverywhere)
   screenshot("limit-typed");
   click("key", tr("OK"));
   frames(10);
-  if (!find("input", "60")) {
-    screenshot("limit-too-long");
-    FLOW_SKIP_KNOWN_FAULT(8, "the daily limit box takes no minutes typed into it");
-  }
   ASSERT_TRUE(until([&] { return keys().empty(); }, 5)) << report();
   EXPECT_TRUE(find("input", "60")) << report();
   screenshot("limit-set");

@@ -101,12 +101,7 @@ TEST_F(SettingSceneTest, TheRowsFollowTheNetworkTheUserAndTheInstallation) {
 }
 
 TEST_F(SettingSceneTest, SixteenRowsFillEightGridRowsOfTwoAndTheArrowsFollowTheScroll) {
-  ::setenv("HALCY_NETWORK", "online", 1);
-  user()->setSignedIn(true);
-  Settings::getInstance()->setAllowChangeFont(true);
-  storeNotices("[" + notice(1, 100, "Hello", "Welcome") + "]");
-  block("u-1", "Blocked One");
-  SettingScene* menu = openMenu();
+  SettingScene* menu = openMenuOfEveryRow();
   ASSERT_NE(menu, nullptr);
   const std::vector<engine::MenuItem*> rows = items(menu);
   ASSERT_EQ(rows.size(), 16u);
@@ -131,21 +126,20 @@ TEST_F(SettingSceneTest, SixteenRowsFillEightGridRowsOfTwoAndTheArrowsFollowTheS
   // At the top only the arrow toward the rows below blinks.
   EXPECT_TRUE(arrowShown(menu, SettingScene::kArrowDownTag));
   EXPECT_FALSE(arrowShown(menu, SettingScene::kArrowUpTag));
-  EXPECT_LT(worldBox(menu->getChildByTag(SettingScene::kArrowDownTag)).getMaxY(),
-            worldBox(scroller).getMinY());
+  EXPECT_LT(worldBox(menu->getArrow(SettingScene::kArrowDownTag)).getMaxY(), worldBox(scroller).getMinY());
   screenshot("settings_menu_top");
 
   scroller->scrollBy(engine::Vec2(0, 40), 0);
   frames(3);
   EXPECT_TRUE(arrowShown(menu, SettingScene::kArrowDownTag));
   EXPECT_TRUE(arrowShown(menu, SettingScene::kArrowUpTag));
-  EXPECT_GT(worldBox(menu->getChildByTag(SettingScene::kArrowUpTag)).getMinY(), worldBox(scroller).getMaxY());
+  EXPECT_GT(worldBox(menu->getArrow(SettingScene::kArrowUpTag)).getMinY(), worldBox(scroller).getMaxY());
 
   scroller->scrollBy(engine::Vec2(0, 2000), 0);
   frames(3);
   EXPECT_FALSE(arrowShown(menu, SettingScene::kArrowDownTag));
   EXPECT_TRUE(arrowShown(menu, SettingScene::kArrowUpTag));
-  EXPECT_EQ(menu->getChildByTag(SettingScene::kArrowDownTag)->getPosition(), engine::Vec2(-1000, -1000));
+  EXPECT_EQ(menu->getArrow(SettingScene::kArrowDownTag)->getPosition(), engine::Vec2(-1000, -1000));
   screenshot("settings_menu_end");
 }
 
@@ -240,7 +234,7 @@ TEST_F(SettingSceneTest, KeysScrollByTheHeightAfterAResizeWhileTheArrowKeepsTheB
   frames(40);
   EXPECT_NEAR(scroller->innerNode->getPositionY(), top, 0.5f);
 
-  auto* arrow = dynamic_cast<PEButton*>(menu->getChildByTag(SettingScene::kArrowDownTag));
+  auto* arrow = dynamic_cast<PEButton*>(menu->getArrow(SettingScene::kArrowDownTag));
   ASSERT_NE(arrow, nullptr);
   EXPECT_FLOAT_EQ(menu->getArrowScrollHeight(), built);
   arrow->tap();

@@ -5,11 +5,10 @@
 // from the list and used with each tool the same way; the sound editor
 // recording with no microphone and importing a sound file. A teacher, made so
 // by the grown-ups' gesture, meets the same list.
-#include "app/flows/FlowFixture.h"
-
 #include <algorithm>
 #include <map>
 
+#include "app/flows/FlowFixture.h"
 #include "blocks/PEBlock.h"
 #include "blocks/PEBlockPickerLayer.h"
 #include "character_editor/PECharacterEditor.h"
@@ -17,6 +16,8 @@
 #include "editor/PEProgramEditor.h"
 #include "editor/ProgrammingScene.h"
 #include "engine/audio/AudioTestFiles.h"
+#include "engine/platform/CaptureOverlay.h"
+#include "platform/MediaController.h"
 #include "sound/PESound.h"
 #include "sound/PESoundEditor.h"
 #include "stage/PECharacter.h"
@@ -327,6 +328,68 @@ TEST_P(EditorsFlowTest, ATeachersPaletteShowsEveryBlockOfEveryTabInsideIt) {
       EXPECT_GE(drawn.left, column.left - 1) << block->getName();
     }
   }
+}
+
+// The new work's hints: the hint player shows its pages with numbered
+// buttons, previous, next and close, each drawn with its picture (a number,
+// arrow or cross that stands out of the button's own colour); next turns the
+// page and close closes the player.
+TEST_P(EditorsFlowTest, TheHintPlayersControlsShowTheirPicturesAndWork) {
+  setFlowName("hints");
+  launchToHome("ren");
+  if (HasFatalFailure()) return;
+  startNewWork("");
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(arrive("ProgrammingScene")) << screenName();
+  click("button", tr("Hint"));
+  if (HasFatalFailure()) return;
+  platform::MediaController& hints = platform::MediaController::sharedInstance();
+  ASSERT_TRUE(until([&] { return hints.isOpen(); }, 5)) << "no hint player";
+  frames(10);
+  screenshot("hint-player");
+  auto* overlay = dynamic_cast<engine::CaptureOverlay*>(director->getNotificationNode());
+  ASSERT_NE(overlay, nullptr);
+  // The areas in order: the numbered buttons, next, previous, close.
+  const std::vector<engine::Rect> areas = overlay->hitAreas();
+  ASSERT_EQ(areas.size(), hints.indexButtons().size() + 3);
+  ASSERT_GE(hints.indexButtons().size(), 2u);
+  const auto shownIn = [&](const engine::Rect& area) {
+    const Vec2 a = input->toPixels(area.origin);
+    const Vec2 b = input->toPixels(Vec2(area.getMaxX(), area.getMaxY()));
+    return shownBetween(nullptr, "control", a, b);
+  };
+  for (size_t i = 0; i < areas.size(); ++i) {
+    const Shown box = shownIn(areas[i]);
+    std::map<int, int> colours;
+    std::vector<Rgb> inside;
+    for (int y = static_cast<int>(box.top) + 2; y < static_cast<int>(box.top + box.height) - 2; ++y) {
+      for (int x = static_cast<int>(box.left) + 2; x < static_cast<int>(box.left + box.width) - 2; ++x) {
+        const Rgb c = pixelAt(x, y);
+        if (c.r < 0) continue;
+        inside.push_back(c);
+        ++colours[(c.r / 32) * 64 + (c.g / 32) * 8 + c.b / 32];
+      }
+    }
+    ASSERT_FALSE(inside.empty());
+    // The button's own colour is the commonest; its picture stands out of it.
+    const int common = std::max_element(colours.begin(), colours.end(), [](auto& a, auto& b) {
+                         return a.second < b.second;
+                       })->first;
+    const Rgb fill{(common / 64) * 32 + 16, (common / 8 % 8) * 32 + 16, (common % 8) * 32 + 16};
+    const int standing = static_cast<int>(std::count_if(inside.begin(), inside.end(), [&](const Rgb& c) {
+      return std::abs(c.r - fill.r) + std::abs(c.g - fill.g) + std::abs(c.b - fill.b) > 150;
+    }));
+    EXPECT_GT(standing, 6) << "control " << i << " is a plain square without its number, arrow or cross";
+  }
+  const std::string first = hints.moviePaths().front();
+  clickAt(shownIn(areas[hints.indexButtons().size()]).centre());
+  frames(5);
+  EXPECT_EQ(hints.currentTag(), 2) << "next did not turn the page";
+  screenshot("hint-player-next");
+  clickAt(shownIn(areas.back()).centre());
+  frames(5);
+  EXPECT_FALSE(hints.isOpen()) << "close did not close the player";
+  EXPECT_FALSE(first.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, EditorsFlowTest, ::testing::Values("en", "ja"),

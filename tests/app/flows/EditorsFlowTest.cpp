@@ -9,12 +9,15 @@
 #include <map>
 
 #include "app/flows/FlowFixture.h"
+#include "app/utils/PngFiles.h"
 #include "blocks/PEBlock.h"
 #include "blocks/PEBlockPickerLayer.h"
 #include "character_editor/PECharacterEditor.h"
 #include "character_editor/PECharacterPickerLayer.h"
+#include "character_editor/PEImage.h"
 #include "editor/PEProgramEditor.h"
 #include "editor/ProgrammingScene.h"
+#include "engine/2d/Sprite.h"
 #include "engine/audio/AudioTestFiles.h"
 #include "engine/platform/CaptureOverlay.h"
 #include "platform/MediaController.h"
@@ -328,6 +331,104 @@ TEST_P(EditorsFlowTest, ATeachersPaletteShowsEveryBlockOfEveryTabInsideIt) {
       EXPECT_GE(drawn.left, column.left - 1) << block->getName();
     }
   }
+}
+
+// A new character's picture from an image file (a figure with two ears on a
+// transparent ground, picked in the file panel): an ear erased, the magic pen
+// stroked over the bite paints the picture back there and clears nothing;
+// after OK the pose opens again and the pen does the same.
+TEST_P(EditorsFlowTest, TheMagicPenPaintsBackAPictureFromAFileAlsoWhenItOpensAgain) {
+  setFlowName("magic-pen");
+  launchToHome("ren");
+  if (HasFatalFailure()) return;
+  PEProgramEditor* editor = openNewWork();
+  ASSERT_NE(editor, nullptr) << report();
+  const std::string folder = halcytest::makeTemporaryFolder("flow-pictures");
+  const int side = 200;
+  std::vector<uint8_t> rgba(static_cast<size_t>(side) * side * 4, 0);
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
+      // A head from row 60 down, and two ears of 50 x 60 above it.
+      const bool head = y >= 60 && x >= 20 && x < 180;
+      const bool ear = y < 60 && ((x >= 30 && x < 80) || (x >= 120 && x < 170));
+      if (!head && !ear) continue;
+      uint8_t* p = &rgba[(static_cast<size_t>(y) * side + x) * 4];
+      p[0] = 170, p[1] = 110, p[2] = 60, p[3] = 255;
+    }
+  }
+  const std::string picture = folder + "dog.png";
+  ASSERT_TRUE(halcytest::writeRgbaPng(picture, side, side, rgba));
+  ::setenv("HALCY_OPEN_PANEL",
+           halcytest::writeStandInPanel(folder, "FLOW_PANEL_ANSWER", "FLOW_PANEL_STATUS").c_str(), 1);
+  ::setenv("FLOW_PANEL_ANSWER", picture.c_str(), 1);
+
+  clickButton(editor->getCharacterPicker()->getAddButton(), "Add");
+  ASSERT_TRUE(arrive("CharacterEditorScene")) << screenName();
+  auto* painting = findNode<PECharacterEditor>();
+  ASSERT_NE(painting, nullptr) << report();
+  clickButton(painting->getButton(PECharacterEditor::PICTURE_TAG), "Picture");
+  const bool picked = until(
+      [&] { return painting->getWorkingImage() != nullptr && painting->loadingDialogBox == nullptr; }, 10);
+  ::unsetenv("HALCY_OPEN_PANEL");
+  ASSERT_TRUE(picked) << "the picked picture does not reach the editor\n" << report();
+  frames(90);
+  screenshot("picked");
+
+  // The window pixel of a cell of the picture (column and row from the top).
+  const auto at = [&](float column, float row) {
+    engine::Sprite* sprite = painting->getCanvasSprite();
+    return input->nodePixels(sprite, Vec2(column, sprite->getContentSize().height - row));
+  };
+  const auto opaque = [&] {
+    std::vector<bool> cells;
+    PEImage* working = painting->getWorkingImage();
+    for (int y = 0; y < working->getHeight(); ++y) {
+      for (int x = 0; x < working->getWidth(); ++x) cells.push_back(working->pixelAt(x, y).a != 0);
+    }
+    return cells;
+  };
+  const auto count = [](const std::vector<bool>& cells) {
+    return std::count(cells.begin(), cells.end(), true);
+  };
+  const auto eraseAndPaintBack = [&](const std::string& when) {
+    const float w = static_cast<float>(painting->getWorkingImage()->getWidth());
+    const float k = w / side;
+    const std::vector<bool> whole = opaque();
+    clickButton(painting->getButton(PECharacterEditor::ERASER_TAG), "Eraser");
+    dragPixels(at(40 * k, 20 * k), at(75 * k, 70 * k), 8);
+    frames(5);
+    const std::vector<bool> bitten = opaque();
+    ASSERT_LT(count(bitten), count(whole)) << when << ": the eraser took nothing";
+    screenshot(when + "-bitten");
+    clickButton(painting->getButton(PECharacterEditor::MAGIC_PEN_TAG), "Magic pen");
+    dragPixels(at(40 * k, 20 * k), at(75 * k, 70 * k), 8);
+    frames(5);
+    const std::vector<bool> mended = opaque();
+    screenshot(when + "-painted-back");
+    EXPECT_GT(count(mended), count(bitten)) << when << ": the magic pen painted nothing back";
+    size_t cleared = 0;
+    for (size_t i = 0; i < mended.size() && i < bitten.size(); ++i) cleared += bitten[i] && !mended[i];
+    EXPECT_EQ(cleared, 0u) << when << ": the magic pen cleared pixels, the bite grew";
+  };
+  eraseAndPaintBack("captured");
+  if (HasFatalFailure()) return;
+  click("button", tr("OK"));
+  ASSERT_TRUE(arrive("ProgrammingScene")) << screenName();
+  // The new character's scripts, from its entry in the list, and its picture.
+  PECharacter* made = nullptr;
+  for (PECharacter* each : editor->getCharacters()) {
+    if (!each->isBackdrop() && each != cat) made = each;
+  }
+  ASSERT_NE(made, nullptr) << "no new character in the list";
+  tapInList(editor, made);
+  ASSERT_TRUE(until([&] { return editor->getEditingState() == 1; }, 5)) << report();
+  frames(20);
+  click("button", tr("Picture"));
+  ASSERT_TRUE(arrive("CharacterEditorScene")) << screenName();
+  painting = findNode<PECharacterEditor>();
+  ASSERT_TRUE(painting != nullptr && painting->getWorkingImage() != nullptr) << report();
+  frames(30);
+  eraseAndPaintBack("reopened");
 }
 
 // The new work's hints: the hint player shows its pages with numbered

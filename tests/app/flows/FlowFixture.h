@@ -457,6 +457,16 @@ class FlowTest : public ::testing::TestWithParam<std::string> {
     shotCount_ = 0;
   }
 
+  // Back, screen after screen, to the home menu.
+  void backToHome() {
+    for (int i = 0; i < 3 && screenName() != "HomeScene"; ++i) {
+      const std::string leaving = screenName();
+      clickButton(screen()->getBackButton(), "Back");
+      until([&] { return screenName() != leaving && !inTransition(); }, 5);
+    }
+    ASSERT_TRUE(arrive("HomeScene")) << screenName();
+  }
+
   AppDelegate* app = nullptr;
   engine::Director* director = nullptr;
   engine::GLViewImpl* view = nullptr;

@@ -48,8 +48,10 @@ void HomeProjectSelector::openProjectWithRole(PEProjectRef* project) {
   if (role == 2) entries.push_back({tr("Developer"), kDarkText, kRoleDeveloperTag, 0});
   // Held by the menu's callback: the tile may go before a choice is made.
   std::shared_ptr<PEProjectRef> held = keep(project);
-  PEDialogBox::createPopupMenu(
-      getRootLayer(), this, entries,
+  // Headed, so that a grown-up knows what the three names offer: the role
+  // the work is opened in.
+  PEDialogBox::createMenu(
+      getRootLayer(), this, tr("Open as"), "", entries,
       [this, held](engine::Ref* sender) {
         PEDialogBox::dismissLatest(0);
         const auto* item = dynamic_cast<engine::Node*>(sender);

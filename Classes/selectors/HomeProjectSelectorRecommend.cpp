@@ -101,6 +101,20 @@ void HomeProjectSelectorRecommend::saveScrollOffset() {
 
 void HomeProjectSelectorRecommend::loadNextSelector() { HomeProjectSelector::loadNextSelector(); }
 
+void HomeProjectSelectorRecommend::addProjects(const std::vector<PEProjectRef*>& projects) {
+  if (startersLoad != getLoadCount()) {
+    HomeProjectSelector::addProjects(projects);
+    return;
+  }
+  // The own works' list is loaded only to bring the starters in: its
+  // projects give no tiles of their own.
+  for (PEProjectRef* project : projects) {
+    for (int id : kStarterIds) {
+      if (project != nullptr && project->id == id) loadedStarters[id] = keep(project);
+    }
+  }
+}
+
 bool HomeProjectSelectorRecommend::isProjectVisible(PEProjectRef* project) {
   const int64_t time = now ? now() : static_cast<int64_t>(std::time(nullptr));
   if (!HomeProjectSelector::isProjectVisible(project) || !project->isAvailableAt(time) || !project->recommended) {
@@ -117,10 +131,32 @@ bool HomeProjectSelectorRecommend::isProjectVisible(PEProjectRef* project) {
   return true;
 }
 
+PEProjectRef* HomeProjectSelectorRecommend::findStarter(int id) {
+  if (PEProjectRef* known = projectManager->getProjectById(id)) return known;
+  auto loaded = loadedStarters.find(id);
+  return loaded != loadedStarters.end() ? loaded->second.get() : nullptr;
+}
+
+bool HomeProjectSelectorRecommend::hasStarters() {
+  for (int id : kStarterIds) {
+    if (findStarter(id) == nullptr) return false;
+  }
+  return true;
+}
+
 void HomeProjectSelectorRecommend::onLoadedSelectors() {
+  if (items.empty() && projectManager != nullptr && startersLoad != getLoadCount() && !hasStarters()) {
+    // The starters are installed with the own works' list the first time
+    // that list loads; a child who has not opened "New work" yet has never
+    // loaded it. It is loaded once now, its projects giving no tiles.
+    startersLoad = getLoadCount();
+    selectorQueue.push_back(kOwnWorks);
+    loadNextSelector();
+    return;
+  }
   if (items.empty() && projectManager != nullptr) {
     for (int id : kStarterIds) {
-      PEProjectRef* starter = projectManager->getProjectById(id);
+      PEProjectRef* starter = findStarter(id);
       if (starter == nullptr) continue;
       // The starters are templates of the own works, whichever list was
       // loaded last: opening one must copy it.

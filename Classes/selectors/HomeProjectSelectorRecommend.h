@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,7 @@ class HomeProjectSelectorRecommend : public HomeProjectSelector {
   void layoutItem(PEButton* tile, int index) override;
   void loadNextSelector() override;
   void onLoadedSelectors() override;
+  void addProjects(const std::vector<PEProjectRef*>& projects) override;
   bool isProjectVisible(PEProjectRef* project) override;
   engine::Node* createProjectNode(PEProjectRef* project) override;
   void openProject(PEProjectRef* project) override;
@@ -62,4 +65,12 @@ class HomeProjectSelectorRecommend : public HomeProjectSelector {
   // Forgets the scroll place of this list and of the current list state's
   // list, which opening a project made the project's own.
   void forgetCurrentListOffset();
+  // The starter of the id, from the service's rows or from the own works'
+  // list loaded for it; null when neither has it.
+  PEProjectRef* findStarter(int id);
+  bool hasStarters();
+
+  // The load (its count) that went on to the own works' list for the starters.
+  int startersLoad = -1;
+  std::map<int, std::shared_ptr<PEProjectRef>> loadedStarters;
 };

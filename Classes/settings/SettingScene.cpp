@@ -94,6 +94,10 @@ SettingScene::~SettingScene() {
 
 bool SettingScene::init() {
   if (!PEBaseScene::init(Settings::getDesignSize())) return false;
+  // Built for the window as every later entry lays it out: built for the
+  // design size, the menu would stand lower on its first entry, its last row
+  // cut off, than after coming back from a page.
+  layoutForRootSize();
   const engine::Size size = contentLayer->getContentSize();
   initBackButton([] { engine::Director::getInstance()->replaceScene(HomeScene::createScene()); });
 

@@ -97,6 +97,8 @@ class SettingScene : public PEBaseScene, public PEScrollingLayerDelegate, public
   void setBadge(int tag, int count);
   void initNavigator();
   void updateNavigator();
+  // The arrow of the tag (kArrowDownTag, kArrowUpTag), or null.
+  engine::Node* getArrow(int tag) const;
   // Hides or shows the grid (and with it the arrows) while a flow runs.
   void setGridVisible(bool visible);
 

@@ -4,14 +4,15 @@
 #include "engine/2d/MenuItem.h"
 #include "online/PEUser.h"
 #include "platform/Platform.h"
-#include "settings/SettingScene.h"
 #include "settings/ScanBarcodeButton.h"
+#include "settings/SettingScene.h"
 #include "settings/Settings.h"
 #include "shell/AppDelegate.h"
 #include "translation/Tr.h"
 #include "ui/PEButton.h"
 #include "ui/PEDialogBox.h"
 #include "ui/PEInputBox.h"
+#include "ui/PEKeyboard.h"
 #include "utils/PEUrl.h"
 
 namespace {
@@ -98,6 +99,9 @@ void SettingScene::onMenuTappedRegisterDevice() {
       },
       kRegistrationCodeLength);
   if (!opened) return;
+  // A code is made of digits and Latin letters: the kana keyboard that a
+  // text field opens in Japanese has neither.
+  inputBox->keyboardKind = PEKeyboard::LATIN_LOWER;
   // However the dialog goes, a code scanned later must not reach its field.
   std::function<void()> freeSlot = std::move(dialogBox->onDismiss);
   dialogBox->onDismiss = [this, freeSlot] {

@@ -34,24 +34,32 @@ void SettingScene::initNavigator() {
     button->onTap = [this, page](PEButton*) {
       if (scrollingLayer != nullptr) scrollingLayer->scrollBy(engine::Vec2(0, page), 0.5f);
     };
-    addChild(button, 1000);
+    // On the root layer just above the content, under the dialogs and the
+    // keyboard opened there later: on the scene itself they would be drawn
+    // over both.
+    rootLayer->addChild(button, contentLayer->getLocalZOrder() + 1);
   }
 }
 
+engine::Node* SettingScene::getArrow(int tag) const {
+  return rootLayer != nullptr ? rootLayer->getChildByTag(tag) : nullptr;
+}
+
 void SettingScene::updateNavigator() {
-  engine::Node* down = getChildByTag(kArrowDownTag);
-  engine::Node* up = getChildByTag(kArrowUpTag);
+  engine::Node* down = getArrow(kArrowDownTag);
+  engine::Node* up = getArrow(kArrowUpTag);
   for (engine::Node* arrow : {down, up}) {
     if (arrow != nullptr) arrow->setVisible(false);
   }
   if (scrollingLayer == nullptr || !scrollingLayer->isVisible()) return;
-  // The grid's box in this layer's space: the content layer may sit anywhere
-  // in the window.
+  // The grid's box in the root layer's space: the content layer may sit
+  // anywhere in the window.
   const engine::Size area = scrollingLayer->getContentSize();
-  const engine::Vec2 bottom = convertToNodeSpace(scrollingLayer->convertToWorldSpace(engine::Vec2::ZERO));
+  const engine::Vec2 bottom =
+      rootLayer->convertToNodeSpace(scrollingLayer->convertToWorldSpace(engine::Vec2::ZERO));
   const engine::Vec2 top =
-      convertToNodeSpace(scrollingLayer->convertToWorldSpace(engine::Vec2(0, area.height)));
-  const float middle = getContentSize().width / 2;
+      rootLayer->convertToNodeSpace(scrollingLayer->convertToWorldSpace(engine::Vec2(0, area.height)));
+  const float middle = rootLayer->getContentSize().width / 2;
   const float y = scrollingLayer->innerNode->getPositionY();
   if (down != nullptr) {
     const bool more = y < scrollingLayer->getMaxScrollY();

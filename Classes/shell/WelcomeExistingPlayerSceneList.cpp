@@ -158,7 +158,9 @@ PEButton* WelcomeExistingPlayerScene::createUserButton(const engine::Size& size,
   label->setPosition(size.width / 2, size.height / 2);
   node->addChild(label);
   PEButton* mark = createDeleteButton(kDeleteSize, nickname);
-  mark->setPosition(size.width - 15, size.height - 12);
+  // On the card's top right corner, half off the card: on its face, inside
+  // the frame, the mark sat among what a child taps to choose the player.
+  mark->setPosition(size.width, size.height);
   mark->touchMargin = 20;
   node->addChild(mark);
 

@@ -100,7 +100,9 @@ std::string PESound::formatDuration(float seconds) {
   const float x = seconds > 0.0f ? std::min(seconds, 1.0e7f) : 0.0f;
   const long long whole = static_cast<long long>(x);
   char text[64];
-  std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", whole / 60, whole % 60,
+  // The hundredths follow a point, not a third colon: "00:00:40" reads as
+  // forty seconds where 0.4 s is meant.
+  std::snprintf(text, sizeof text, "%02lld:%02lld.%02lld", whole / 60, whole % 60,
                 static_cast<long long>(x * 100.0f) % 100);
   // The field holds eight characters; longer texts are cut.
   return std::string(text).substr(0, 8);

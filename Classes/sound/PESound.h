@@ -34,7 +34,7 @@ class PESound : public PEObject {
   static PESound* createNew(const std::string& folderPrefix);
   static int32_t getLastId() { return lastId.load(); }
   static void setLastId(int32_t id) { lastId.store(id); }
-  // "mm:ss:hh" of the seconds (negative counts as 0).
+  // "mm:ss.hh" of the seconds (negative counts as 0).
   static std::string formatDuration(float seconds);
 
   const char* className() const override { return "PESound"; }

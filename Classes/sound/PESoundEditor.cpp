@@ -327,9 +327,8 @@ void PESoundEditor::initKindPanel() {
   place(createToggle(kEffectTag, kindNode(tr("Effect"), false, effectOn), kindNode(tr("Effect"), true, effectOn),
                      nullptr, nullptr),
         engine::Vec2(55, 20));
-  engine::LayerColor* separator = engine::LayerColor::create(engine::Color4B(50, 50, 50, 255), 2, 20);
-  separator->setPosition(engine::Vec2(108, 10));
-  panel->addChild(separator);
+  // No bar stands in the gap between the two kinds: drawn there, it read as
+  // a stray "|" (a text cursor) between two buttons that are apart already.
   place(createToggle(kBgmTag, kindNode(tr("BGM"), false, bgmOn), kindNode(tr("BGM"), true, bgmOn), nullptr,
                      nullptr),
         engine::Vec2(162, 20));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/2d/Label.h"
 #include "engine/2d/LayerColor.h"
 #include "engine/2d/Sprite.h"
 #include "engine/base/Director.h"
@@ -9,6 +10,7 @@
 #include "engine/base/EventListenerTouchOneByOne.h"
 #include "engine/base/SceneChanges.h"
 #include "engine/base/Touch.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/renderer/Texture2D.h"
 #include "platform/CameraViewController.h"
 #include "platform/MediaController.h"
@@ -36,6 +38,17 @@ const CameraButtonLook kCameraButtons[] = {
 
 // The hint player's background colour.
 const Color3B kHintGreen(2, 182, 135);
+// The hint player's control images, resources of the application, and the
+// colour of an entry's number on a numbered button, off and on.
+constexpr const char* kIndexOffImage = "hints/btn_movie_unselected.png";
+constexpr const char* kIndexOnImage = "hints/btn_movie_selected.png";
+constexpr const char* kNextImage = "hints/btn_next.png";
+constexpr const char* kPrevImage = "hints/btn_prev.png";
+constexpr const char* kCloseImage = "hints/btn_close.png";
+const Color3B kNumberOff(30, 40, 34);
+const Color3B kNumberOn(255, 255, 255);
+// The numbers' size against their button's height.
+constexpr float kNumberSize = 0.5f;
 
 Rect rectOf(const platform::MediaController::Rect& rect) {
   return Rect(rect.x, rect.y, rect.width, rect.height);
@@ -44,6 +57,27 @@ Rect rectOf(const platform::MediaController::Rect& rect) {
 void place(LayerColor* box, const Rect& area) {
   box->setPosition(area.origin);
   box->setContentSize(area.size);
+}
+
+// The sprite stretched over the area.
+void fit(Sprite* sprite, const Rect& area) {
+  const Size size = sprite->getContentSize();
+  if (size.width <= 0 || size.height <= 0) return;
+  sprite->setScale(area.size.width / size.width, area.size.height / size.height);
+  sprite->setPosition(Vec2(area.getMidX(), area.getMidY()));
+}
+
+// A sprite of the image file; a plain grey square where the file is missing
+// (an installation without the application's resources).
+Sprite* control(Node* parent, const std::string& file) {
+  Sprite* sprite = FileUtils::getInstance()->isFileExist(file) ? Sprite::create(file) : nullptr;
+  if (sprite == nullptr) {
+    sprite = Sprite::create();
+    sprite->setTextureRect(Rect(0, 0, 1, 1));
+    sprite->setColor(Color3B(180, 180, 180));
+  }
+  parent->addChild(sprite);
+  return sprite;
 }
 
 }  // namespace
@@ -88,9 +122,9 @@ bool CaptureOverlay::init() {
   _hintBackground->setColor(kHintGreen);
   _hintPicture = Sprite::create();
   _hintLayer->addChild(_hintPicture);
-  _nextBox = box(_hintLayer);
-  _prevBox = box(_hintLayer);
-  _hintClose = box(_hintLayer);
+  _nextButton = control(_hintLayer, kNextImage);
+  _prevButton = control(_hintLayer, kPrevImage);
+  _hintClose = control(_hintLayer, kCloseImage);
 
   // Clicks reach the overlay before any scene while one of its windows is shown.
   _touches = EventListenerTouchOneByOne::create();
@@ -221,28 +255,45 @@ void CaptureOverlay::refreshHints(const Size& window) {
 
   const Rect strip = rectOf(hints.stripFrame());
   const auto& buttons = hints.indexButtons();
-  while (_indexBoxes.size() < buttons.size()) _indexBoxes.push_back(box(_hintLayer));
-  for (size_t i = 0; i < _indexBoxes.size(); ++i) {
+  while (_indexButtons.size() < buttons.size()) {
+    IndexButton made;
+    made.sprite = control(_hintLayer, kIndexOffImage);
+    made.number = Label::createWithSystemFont("", "sans-serif", 14);
+    _hintLayer->addChild(made.number);
+    _indexButtons.push_back(made);
+  }
+  const bool images = FileUtils::getInstance()->isFileExist(kIndexOnImage);
+  for (size_t i = 0; i < _indexButtons.size(); ++i) {
+    IndexButton& shown = _indexButtons[i];
     const bool used = i < buttons.size();
-    _indexBoxes[i]->setVisible(used);
+    shown.sprite->setVisible(used);
+    shown.number->setVisible(used);
     if (!used) continue;
     const Rect area = rectOf(buttons[i].frame);
     const Rect placed(strip.origin.x + area.origin.x, strip.origin.y + area.origin.y, area.size.width,
                       area.size.height);
-    place(_indexBoxes[i], placed);
-    _indexBoxes[i]->setColor(buttons[i].on ? Color3B(255, 255, 255) : Color3B(120, 120, 120));
+    if (images && shown.on != buttons[i].on)
+      shown.sprite->setTexture(buttons[i].on ? kIndexOnImage : kIndexOffImage);
+    shown.on = buttons[i].on;
+    fit(shown.sprite, placed);
+    if (shown.number->getString() != buttons[i].title) {
+      shown.number->setSystemFontSize(placed.size.height * kNumberSize);
+      shown.number->setString(buttons[i].title);
+    }
+    shown.number->setTextColor(Color4B(buttons[i].on ? kNumberOn : kNumberOff, 255));
+    shown.number->setPosition(Vec2(placed.getMidX(), placed.getMidY()));
     _hintHits.push_back({placed, [tag = buttons[i].tag] {
                            platform::MediaController::sharedInstance().pushIndexButton(tag);
                          }});
   }
-  place(_nextBox, rectOf(hints.nextButtonFrame()));
-  place(_prevBox, rectOf(hints.prevButtonFrame()));
+  fit(_nextButton, rectOf(hints.nextButtonFrame()));
+  fit(_prevButton, rectOf(hints.prevButtonFrame()));
   _hintHits.push_back({rectOf(hints.nextButtonFrame()),
                        [] { platform::MediaController::sharedInstance().pushNextButton(); }});
   _hintHits.push_back({rectOf(hints.prevButtonFrame()),
                        [] { platform::MediaController::sharedInstance().pushPrevButton(); }});
   const Rect close(0, frame.size.height - 30, 30, 30);
-  place(_hintClose, close);
+  fit(_hintClose, close);
   _hintHits.push_back({close, [] { platform::MediaController::sharedInstance().windowWillClose(); }});
 }
 

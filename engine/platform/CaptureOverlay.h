@@ -14,6 +14,7 @@
 
 namespace engine {
 
+class Label;
 class LayerColor;
 class Sprite;
 class Texture2D;
@@ -63,10 +64,16 @@ class CaptureOverlay : public Node {
   LayerColor* _hintBackground = nullptr;
   Sprite* _hintPicture = nullptr;
   Texture2D* _hintTexture = nullptr;
-  std::vector<LayerColor*> _indexBoxes;
-  LayerColor* _nextBox = nullptr;
-  LayerColor* _prevBox = nullptr;
-  LayerColor* _hintClose = nullptr;
+  // A numbered button: its picture, off or on, and the entry's number on it.
+  struct IndexButton {
+    Sprite* sprite = nullptr;
+    Label* number = nullptr;
+    bool on = false;
+  };
+  std::vector<IndexButton> _indexButtons;
+  Sprite* _nextButton = nullptr;
+  Sprite* _prevButton = nullptr;
+  Sprite* _hintClose = nullptr;
 
   std::vector<Hit> _cameraHits;
   std::vector<Hit> _hintHits;

@@ -85,6 +85,13 @@ def say(text, seconds="2"):
     return call("@say", text, seconds)
 
 
+def say_and_wait(text, seconds="2"):
+    """A balloon the script waits out: "say" itself goes on at once, so lines
+    said one after another would each replace the last before it was read, and
+    the stars dialog would cover praise given just before it."""
+    return [say(text, seconds), call("@sleep", seconds)]
+
+
 def words(en, ja):
     return {"en": en, "ja": ja}
 
@@ -134,7 +141,7 @@ TUTORIAL = [
                                            call("@gte", call("@add", calls("turnLeftN"), calls("turnRightN")), "4"),
                                            call("@and", call("@gte", calls("@forwardN"), "4"),
                                                 call("@eq", "$angle", "0"))),
-                                      say(WELL_DONE[c]))],
+                                      *say_and_wait(WELL_DONE[c]))],
                 counting=True)],
         ["~onStart", "@forwardN", "turnLeftN", "turnRightN", "~for", "@sleep", "@say"]),
     Project(
@@ -143,7 +150,9 @@ TUTORIAL = [
         "sky",
         [Sprite(10000032, words("Ball", "ボール"), "ball", (80, 80), (400, 215),
                 lambda c: [bouncing("30", "6"),
-                           program("~onTap", say(GOT_ME[c], "1"), call("@setStar", "3"), y=215)])],
+                           # Caught, the ball stops, so its balloon stays where the child tapped.
+                           program("~onTap", call("@stopProcessor", "other"), *say_and_wait(GOT_ME[c], "1"),
+                                   call("@setStar", "3"), y=215)])],
         ["~onStart", "~onTap", "~loop", "@forwardN", "@bounceAtEdge", "setAngle", "@say"]),
 ]
 
@@ -184,8 +193,8 @@ RULES_LESSON = [
         words("Learn the rules before you share your works.", "さくひんを シェアする まえに やくそくを おぼえよう。"),
         "classroom",
         [Sprite(10000003, words("Owl", "ふくろう"), "owl", (140, 140), (400, 190),
-                lambda c: [program("~onStart", *[say(line[c], "3") for line in RULES]),
-                           program("~onTap", say(PROMISED[c], "3"), call("@setStar", "3"), y=280)])],
+                lambda c: [program("~onStart", *[block for line in RULES for block in say_and_wait(line[c], "3")]),
+                           program("~onTap", *say_and_wait(PROMISED[c], "3"), call("@setStar", "3"), y=280)])],
         ["~onStart", "~onTap", "@say"]),
 ]
 
@@ -216,12 +225,12 @@ Archive = namedtuple("Archive", "zip list projects version")
 LISTS = [
     ("tutorial", "COURSE", words("First steps", "はじめの いっぽ"),
      words("Make the cat say hello, walk and play.", "ねこを しゃべらせて、あるかせて、あそぼう。"), "green",
-     Archive("tutorial.zip", "tutorial-list.json", TUTORIAL, "1")),
+     Archive("tutorial.zip", "tutorial-list.json", TUTORIAL, "2")),
     ("projects", "MINE", words("My stuff", "じぶんの作品"), words("Works you made", "自分でつくった作品"), None,
      Archive("templates.zip", "templates-list.json", TEMPLATES, "1")),
     ("projects1", "COURSE", words("Sharing rules", "シェアの やくそく"),
      words("What to know before you share", "シェアする まえに しっておくこと"), "orange",
-     Archive("rules.zip", "rules-list.json", RULES_LESSON, "1")),
+     Archive("rules.zip", "rules-list.json", RULES_LESSON, "2")),
     ("samples", "SAMPLE", words("Samples", "サンプル"), words("Works to look at and change", "みて、かえて みよう"),
      "blue", Archive("samples.zip", "samples-list.json", SAMPLES, "1")),
 ]

@@ -321,7 +321,34 @@ def page(scene, sentence):
     return c.image()
 
 
+# The hint player's own controls, in hints/ (the player draws the entry
+# numbers on the numbered buttons itself): drawn at twice their size in
+# points, 30 for a numbered button or the close button and 33 for next and
+# previous, so they stay sharp on a window of twice the pixels.
+CONTROL_SCALE = 2
+CONTROLS = [
+    ("btn_movie_unselected.png", 30, WHITE, EDGE, None),
+    ("btn_movie_selected.png", 30, MARK, WHITE, None),
+    ("btn_next.png", 33, WHITE, EDGE, "chevron_right"),
+    ("btn_prev.png", 33, WHITE, EDGE, "chevron_left"),
+    ("btn_close.png", 30, WHITE, EDGE, "close"),
+]
+
+
+def control(side, fill, edge, icon):
+    c = Canvas(side, side, CONTROL_SCALE)
+    c.circle(side / 2.0, side / 2.0, side / 2.0 - 1.5)
+    c.fill_stroke(fill, edge, 2)
+    if icon:
+        c.icon(icon, side / 2.0, side / 2.0, side * 0.8, DARK)
+    return c.image()
+
+
 def write_hint_pictures(out):
+    target = os.path.join(out, "hints")
+    os.makedirs(target, exist_ok=True)
+    for name, side, fill, edge, icon in CONTROLS:
+        save_png(control(side, fill, edge, icon), os.path.join(target, name))
     for folder, english, japanese, scene, en, ja in PAGES:
         target = os.path.join(out, "custom", folder)
         os.makedirs(target, exist_ok=True)

@@ -293,8 +293,9 @@ TEST_P(ShippedProjectsTest, EveryLessonGivesItsStarsForWhatItsDescriptionAsks) {
       engine::Sprite* sprite = instance->getSprite();
       tap(sprite->getParent()->convertToWorldSpace(sprite->getPosition()));
     }
-    // Past the lessons' own waits (two seconds at most) before they praise.
-    frames(3 * 60);
+    // Past the lessons' own waits (three seconds at most: the praise is read
+    // before the stars come) before they praise.
+    frames(4 * 60);
     EXPECT_EQ(editor->getStar(), each.stars);
     editor->onButtonTappedStopProgram();
     frames(2);

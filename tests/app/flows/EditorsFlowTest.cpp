@@ -5,18 +5,22 @@
 // from the list and used with each tool the same way; the sound editor
 // recording with no microphone and importing a sound file. A teacher, made so
 // by the grown-ups' gesture, meets the same list.
-#include "app/flows/FlowFixture.h"
-
 #include <algorithm>
 #include <map>
 
+#include "app/flows/FlowFixture.h"
+#include "app/utils/PngFiles.h"
 #include "blocks/PEBlock.h"
 #include "blocks/PEBlockPickerLayer.h"
 #include "character_editor/PECharacterEditor.h"
 #include "character_editor/PECharacterPickerLayer.h"
+#include "character_editor/PEImage.h"
 #include "editor/PEProgramEditor.h"
 #include "editor/ProgrammingScene.h"
+#include "engine/2d/Sprite.h"
 #include "engine/audio/AudioTestFiles.h"
+#include "engine/platform/CaptureOverlay.h"
+#include "platform/MediaController.h"
 #include "sound/PESound.h"
 #include "sound/PESoundEditor.h"
 #include "stage/PECharacter.h"
@@ -80,7 +84,7 @@ class EditorsFlowTest : public FlowTest {
     for (size_t i = 0; i < tools.size(); ++i) {
       if (colouredPixels(tools[i]) < 20) empty.push_back(static_cast<int>(i));
     }
-    if (!empty.empty()) meetFault(5, which + " editor: " + std::to_string(empty.size()) + " tools show no picture");
+    EXPECT_TRUE(empty.empty()) << which << " editor: " << empty.size() << " tools show no picture";
     for (size_t i = 0; i < tools.size(); ++i) {
       // Flip and rotate act at once; the others are what the pointer then
       // draws with, the move tool a short way.
@@ -110,8 +114,8 @@ class EditorsFlowTest : public FlowTest {
         if (first.empty()) first = what;
       }
     }
-    if (moved > 0) meetFault(4, "the programming scene comes back moved " + when + " (" + first + " and " +
-                                    std::to_string(moved - 1) + " more)");
+    EXPECT_EQ(moved, 0) << "the programming scene comes back moved " << when << " (" << first << " and "
+                        << moved - 1 << " more)";
   }
 
   // A tap on the character's entry in the list beside the stage.
@@ -259,7 +263,7 @@ TEST_P(EditorsFlowTest, PoseEditorDrawsWithEveryToolAndSoundEditorRecordsAndImpo
   if (HasFatalFailure()) return;
   const Shown sound = find("button", tr("Sound"));
   ASSERT_TRUE(sound) << report();
-  if (!sound.enabled) FLOW_SKIP_KNOWN_FAULT(1, "a student's Sound button stays disabled");
+  ASSERT_TRUE(sound.enabled) << "a student's Sound button stays disabled";
   const size_t soundsBefore = cat->getSounds().size();
   click(sound);
   ASSERT_TRUE(arrive("SoundEditorScene")) << screenName();
@@ -278,8 +282,6 @@ TEST_P(EditorsFlowTest, PoseEditorDrawsWithEveryToolAndSoundEditorRecordsAndImpo
   screenshot("sound-listed");
   clickButton(screen()->getBackButton(), "Back");
   ASSERT_TRUE(arrive("ProgrammingScene")) << screenName();
-
-  FLOW_END();
 }
 
 // A teacher, made so by the grown-ups' gesture on the home menu, opens a new
@@ -294,7 +296,6 @@ TEST_P(EditorsFlowTest, ATeachersNewWorkListsTheBackdropAndTheAddButton) {
   expectBackdropAndAdd(editor);
   if (HasFatalFailure()) return;
   screenshot("teachers-work");
-  FLOW_END();
 }
 
 // A teacher's new work at the last level: each tab of the palette, Music
@@ -330,7 +331,166 @@ TEST_P(EditorsFlowTest, ATeachersPaletteShowsEveryBlockOfEveryTabInsideIt) {
       EXPECT_GE(drawn.left, column.left - 1) << block->getName();
     }
   }
-  FLOW_END();
+}
+
+// A new character's picture from an image file (a figure with two ears on a
+// transparent ground, picked in the file panel): an ear erased, the magic pen
+// stroked over the bite paints the picture back there and clears nothing;
+// after OK the pose opens again and the pen does the same.
+TEST_P(EditorsFlowTest, TheMagicPenPaintsBackAPictureFromAFileAlsoWhenItOpensAgain) {
+  setFlowName("magic-pen");
+  launchToHome("ren");
+  if (HasFatalFailure()) return;
+  PEProgramEditor* editor = openNewWork();
+  ASSERT_NE(editor, nullptr) << report();
+  const std::string folder = halcytest::makeTemporaryFolder("flow-pictures");
+  const int side = 200;
+  std::vector<uint8_t> rgba(static_cast<size_t>(side) * side * 4, 0);
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
+      // A head from row 60 down, and two ears of 50 x 60 above it.
+      const bool head = y >= 60 && x >= 20 && x < 180;
+      const bool ear = y < 60 && ((x >= 30 && x < 80) || (x >= 120 && x < 170));
+      if (!head && !ear) continue;
+      uint8_t* p = &rgba[(static_cast<size_t>(y) * side + x) * 4];
+      p[0] = 170, p[1] = 110, p[2] = 60, p[3] = 255;
+    }
+  }
+  const std::string picture = folder + "dog.png";
+  ASSERT_TRUE(halcytest::writeRgbaPng(picture, side, side, rgba));
+  ::setenv("HALCY_OPEN_PANEL",
+           halcytest::writeStandInPanel(folder, "FLOW_PANEL_ANSWER", "FLOW_PANEL_STATUS").c_str(), 1);
+  ::setenv("FLOW_PANEL_ANSWER", picture.c_str(), 1);
+
+  clickButton(editor->getCharacterPicker()->getAddButton(), "Add");
+  ASSERT_TRUE(arrive("CharacterEditorScene")) << screenName();
+  auto* painting = findNode<PECharacterEditor>();
+  ASSERT_NE(painting, nullptr) << report();
+  clickButton(painting->getButton(PECharacterEditor::PICTURE_TAG), "Picture");
+  const bool picked = until(
+      [&] { return painting->getWorkingImage() != nullptr && painting->loadingDialogBox == nullptr; }, 10);
+  ::unsetenv("HALCY_OPEN_PANEL");
+  ASSERT_TRUE(picked) << "the picked picture does not reach the editor\n" << report();
+  frames(90);
+  screenshot("picked");
+
+  // The window pixel of a cell of the picture (column and row from the top).
+  const auto at = [&](float column, float row) {
+    engine::Sprite* sprite = painting->getCanvasSprite();
+    return input->nodePixels(sprite, Vec2(column, sprite->getContentSize().height - row));
+  };
+  const auto opaque = [&] {
+    std::vector<bool> cells;
+    PEImage* working = painting->getWorkingImage();
+    for (int y = 0; y < working->getHeight(); ++y) {
+      for (int x = 0; x < working->getWidth(); ++x) cells.push_back(working->pixelAt(x, y).a != 0);
+    }
+    return cells;
+  };
+  const auto count = [](const std::vector<bool>& cells) {
+    return std::count(cells.begin(), cells.end(), true);
+  };
+  const auto eraseAndPaintBack = [&](const std::string& when) {
+    const float w = static_cast<float>(painting->getWorkingImage()->getWidth());
+    const float k = w / side;
+    const std::vector<bool> whole = opaque();
+    clickButton(painting->getButton(PECharacterEditor::ERASER_TAG), "Eraser");
+    dragPixels(at(40 * k, 20 * k), at(75 * k, 70 * k), 8);
+    frames(5);
+    const std::vector<bool> bitten = opaque();
+    ASSERT_LT(count(bitten), count(whole)) << when << ": the eraser took nothing";
+    screenshot(when + "-bitten");
+    clickButton(painting->getButton(PECharacterEditor::MAGIC_PEN_TAG), "Magic pen");
+    dragPixels(at(40 * k, 20 * k), at(75 * k, 70 * k), 8);
+    frames(5);
+    const std::vector<bool> mended = opaque();
+    screenshot(when + "-painted-back");
+    EXPECT_GT(count(mended), count(bitten)) << when << ": the magic pen painted nothing back";
+    size_t cleared = 0;
+    for (size_t i = 0; i < mended.size() && i < bitten.size(); ++i) cleared += bitten[i] && !mended[i];
+    EXPECT_EQ(cleared, 0u) << when << ": the magic pen cleared pixels, the bite grew";
+  };
+  eraseAndPaintBack("captured");
+  if (HasFatalFailure()) return;
+  click("button", tr("OK"));
+  ASSERT_TRUE(arrive("ProgrammingScene")) << screenName();
+  // The new character's scripts, from its entry in the list, and its picture.
+  PECharacter* made = nullptr;
+  for (PECharacter* each : editor->getCharacters()) {
+    if (!each->isBackdrop() && each != cat) made = each;
+  }
+  ASSERT_NE(made, nullptr) << "no new character in the list";
+  tapInList(editor, made);
+  ASSERT_TRUE(until([&] { return editor->getEditingState() == 1; }, 5)) << report();
+  frames(20);
+  click("button", tr("Picture"));
+  ASSERT_TRUE(arrive("CharacterEditorScene")) << screenName();
+  painting = findNode<PECharacterEditor>();
+  ASSERT_TRUE(painting != nullptr && painting->getWorkingImage() != nullptr) << report();
+  frames(30);
+  eraseAndPaintBack("reopened");
+}
+
+// The new work's hints: the hint player shows its pages with numbered
+// buttons, previous, next and close, each drawn with its picture (a number,
+// arrow or cross that stands out of the button's own colour); next turns the
+// page and close closes the player.
+TEST_P(EditorsFlowTest, TheHintPlayersControlsShowTheirPicturesAndWork) {
+  setFlowName("hints");
+  launchToHome("ren");
+  if (HasFatalFailure()) return;
+  startNewWork("");
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(arrive("ProgrammingScene")) << screenName();
+  click("button", tr("Hint"));
+  if (HasFatalFailure()) return;
+  platform::MediaController& hints = platform::MediaController::sharedInstance();
+  ASSERT_TRUE(until([&] { return hints.isOpen(); }, 5)) << "no hint player";
+  frames(10);
+  screenshot("hint-player");
+  auto* overlay = dynamic_cast<engine::CaptureOverlay*>(director->getNotificationNode());
+  ASSERT_NE(overlay, nullptr);
+  // The areas in order: the numbered buttons, next, previous, close.
+  const std::vector<engine::Rect> areas = overlay->hitAreas();
+  ASSERT_EQ(areas.size(), hints.indexButtons().size() + 3);
+  ASSERT_GE(hints.indexButtons().size(), 2u);
+  const auto shownIn = [&](const engine::Rect& area) {
+    const Vec2 a = input->toPixels(area.origin);
+    const Vec2 b = input->toPixels(Vec2(area.getMaxX(), area.getMaxY()));
+    return shownBetween(nullptr, "control", a, b);
+  };
+  for (size_t i = 0; i < areas.size(); ++i) {
+    const Shown box = shownIn(areas[i]);
+    std::map<int, int> colours;
+    std::vector<Rgb> inside;
+    for (int y = static_cast<int>(box.top) + 2; y < static_cast<int>(box.top + box.height) - 2; ++y) {
+      for (int x = static_cast<int>(box.left) + 2; x < static_cast<int>(box.left + box.width) - 2; ++x) {
+        const Rgb c = pixelAt(x, y);
+        if (c.r < 0) continue;
+        inside.push_back(c);
+        ++colours[(c.r / 32) * 64 + (c.g / 32) * 8 + c.b / 32];
+      }
+    }
+    ASSERT_FALSE(inside.empty());
+    // The button's own colour is the commonest; its picture stands out of it.
+    const int common = std::max_element(colours.begin(), colours.end(), [](auto& a, auto& b) {
+                         return a.second < b.second;
+                       })->first;
+    const Rgb fill{(common / 64) * 32 + 16, (common / 8 % 8) * 32 + 16, (common % 8) * 32 + 16};
+    const int standing = static_cast<int>(std::count_if(inside.begin(), inside.end(), [&](const Rgb& c) {
+      return std::abs(c.r - fill.r) + std::abs(c.g - fill.g) + std::abs(c.b - fill.b) > 150;
+    }));
+    EXPECT_GT(standing, 6) << "control " << i << " is a plain square without its number, arrow or cross";
+  }
+  const std::string first = hints.moviePaths().front();
+  clickAt(shownIn(areas[hints.indexButtons().size()]).centre());
+  frames(5);
+  EXPECT_EQ(hints.currentTag(), 2) << "next did not turn the page";
+  screenshot("hint-player-next");
+  clickAt(shownIn(areas.back()).centre());
+  frames(5);
+  EXPECT_FALSE(hints.isOpen()) << "close did not close the player";
+  EXPECT_FALSE(first.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, EditorsFlowTest, ::testing::Values("en", "ja"),

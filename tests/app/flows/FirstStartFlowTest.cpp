@@ -150,7 +150,6 @@ TEST_P(FirstStartFlowTest, ConsentTitleNicknameConfirmationLimitsHomeAndTheFirst
   frames(10);
   EXPECT_EQ(lesson->editor->runMode, PEProgramEditor::RUN_STOPPED);
   screenshot("first-lesson-stopped");
-  if (starsAtOnce) FLOW_SKIP_KNOWN_FAULT(6, "the first lesson gives its stars the moment Play is pressed");
   EXPECT_FALSE(starsAtOnce) << "stars before the child changed anything";
 }
 

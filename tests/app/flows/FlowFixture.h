@@ -54,20 +54,6 @@
 #include "ui/PEInputBox.h"
 #include "ui/PEKeyboardButton.h"
 
-// Ends the flow here, skipped, when the fault numbered `item` is one still
-// open (FlowTest::isKnownFault).
-// Ends a flow that met known faults on its way (FlowTest::meetFault) skipped,
-// naming them.
-#define FLOW_END()                                                          \
-  if (!metFaults().empty()) {                                               \
-    GTEST_SKIP() << metFaults();                                            \
-  }
-
-#define FLOW_SKIP_KNOWN_FAULT(item, what)                                  \
-  if (::flowtest::FlowTest::isKnownFault(item)) {                          \
-    GTEST_SKIP() << metFaults() << "known fault " << (item) << ": " << (what); \
-  }
-
 namespace flowtest {
 
 using engine::Vec2;
@@ -466,31 +452,19 @@ class FlowTest : public ::testing::TestWithParam<std::string> {
     return {pixels_[at], pixels_[at + 1], pixels_[at + 2]};
   }
 
-  // The faults are the numbered items of the child's-experience report, and
-  // 11: the code view's close button does nothing.
-  // A flow that meets a fault of the screens still open on this branch stops
-  // there, skipped, naming it; once the fault is mended its number leaves the
-  // list and the flow goes on to check what follows.
-  static bool isKnownFault(int item) {
-    static const std::set<int> open = {10};
-    return open.count(item) > 0;
-  }
-
-  // A fault met where the flow can go on the way a child or parent gets
-  // round it: noted when it is a known one (the flow ends skipped, naming
-  // it, once everything after it is checked), a failure otherwise.
-  void meetFault(int item, const std::string& what) {
-    if (isKnownFault(item)) {
-      metFaults_ += "known fault " + std::to_string(item) + ": " + what + "\n";
-    } else {
-      ADD_FAILURE() << what;
-    }
-  }
-  const std::string& metFaults() const { return metFaults_; }
-
   void setFlowName(const std::string& name) {
     flowName_ = name;
     shotCount_ = 0;
+  }
+
+  // Back, screen after screen, to the home menu.
+  void backToHome() {
+    for (int i = 0; i < 3 && screenName() != "HomeScene"; ++i) {
+      const std::string leaving = screenName();
+      clickButton(screen()->getBackButton(), "Back");
+      until([&] { return screenName() != leaving && !inTransition(); }, 5);
+    }
+    ASSERT_TRUE(arrive("HomeScene")) << screenName();
   }
 
   AppDelegate* app = nullptr;
@@ -530,7 +504,6 @@ class FlowTest : public ::testing::TestWithParam<std::string> {
   }
 
   std::string shots_;
-  std::string metFaults_;
   std::string flowName_ = "flow";
   int shotCount_ = 0;
   bool readNextFrame_ = false;

@@ -96,7 +96,6 @@ TEST_P(ImportFlowTest, AFifoNamedLikeAPackageIsRefusedAtOnceHoweverItComes) {
   struct stat info {};
   ASSERT_EQ(::lstat(fifo.c_str(), &info), 0);
   EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "the FIFO was left as it was";
-  FLOW_END();
 }
 
 TEST_P(ImportFlowTest, APackageWhoseProjectCannotBeReadIsRefusedAndNotListed) {
@@ -114,7 +113,6 @@ TEST_P(ImportFlowTest, APackageWhoseProjectCannotBeReadIsRefusedAndNotListed) {
     if (HasFatalFailure()) return;
     EXPECT_EQ(ownWorks(), before) << "My stuff gained something";
   }
-  FLOW_END();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ImportFlowTest, ::testing::Values("en", "ja"),

@@ -132,7 +132,6 @@ TEST_P(NewWorkFlowTest, PaletteDragSnapEditUndoRedoPlaySaveListAndReopen) {
   ASSERT_NE(palette, nullptr);
   std::vector<std::string> offered;
   for (PEBlock* block : palette->getShownList()) offered.push_back(block->getName());
-  if (offered.empty()) FLOW_SKIP_KNOWN_FAULT(1, "a student's new work has an empty palette");
   ASSERT_FALSE(offered.empty()) << "the palette offers nothing";
 
   // The hat first, dragged out of the palette onto the middle of the canvas.
@@ -266,7 +265,6 @@ TEST_P(NewWorkFlowTest, PaletteDragSnapEditUndoRedoPlaySaveListAndReopen) {
   EXPECT_EQ(number->getValue()->getText(), "25") << "redo";
   const bool redoKeepsText = textsOn(command) == edited;
   screenshot("redone");
-  if (!undoKeepsText || !redoKeepsText) FLOW_SKIP_KNOWN_FAULT(3, "undo and redo of a number edit lose the block's text");
   EXPECT_TRUE(undoKeepsText) << "after undo the block shows only part of its text";
   EXPECT_TRUE(redoKeepsText) << "after redo the block shows only part of its text";
 

@@ -20,6 +20,21 @@ TEST_P(ParentsFlowTest, ADailyLimitOfSixtyMinutesThenTheOtherLanguageEverywhere)
   click("button", tr("Parents") + " " + tr("Teachers"));
   ASSERT_TRUE(arrive("SettingScene")) << screenName();
   screenshot("parents-menu");
+  // Every row whole above the back button's corner, and placed as it is
+  // again after a page.
+  const auto rows = [&] {
+    std::vector<Shown> found;
+    for (const Shown& s : shown()) {
+      if (s.kind == "item") found.push_back(s);
+    }
+    return found;
+  };
+  const std::vector<Shown> firstRows = rows();
+  ASSERT_FALSE(firstRows.empty()) << report();
+  const Shown back = describe(screen()->getBackButton(), "button");
+  for (const Shown& row : firstRows) {
+    EXPECT_LE(row.top + row.height, back.top) << "\"" << row.text << "\" runs into the bottom of the window";
+  }
 
   // The limits page, in the desktop's language: minutes typed into the daily
   // limit box on the keys the page shows.
@@ -36,15 +51,18 @@ TEST_P(ParentsFlowTest, ADailyLimitOfSixtyMinutesThenTheOtherLanguageEverywhere)
   screenshot("limit-typed");
   click("key", tr("OK"));
   frames(10);
-  if (!find("input", "60")) {
-    screenshot("limit-too-long");
-    FLOW_SKIP_KNOWN_FAULT(8, "the daily limit box takes no minutes typed into it");
-  }
   ASSERT_TRUE(until([&] { return keys().empty(); }, 5)) << report();
   EXPECT_TRUE(find("input", "60")) << report();
   screenshot("limit-set");
   click("button", tr("OK"));
   ASSERT_TRUE(arrive("SettingScene")) << screenName();
+  const std::vector<Shown> rowsAgain = rows();
+  ASSERT_EQ(rowsAgain.size(), firstRows.size());
+  for (size_t i = 0; i < firstRows.size(); ++i) {
+    EXPECT_EQ(rowsAgain[i].text, firstRows[i].text);
+    EXPECT_NEAR(rowsAgain[i].top, firstRows[i].top, 1)
+        << "\"" << firstRows[i].text << "\" moved after the page";
+  }
   EXPECT_EQ(app->getCurrentUser()->getTimeOverInSec(), 60 * 60);
   EXPECT_EQ(app->getCurrentUser()->getTimeOverText(), "60");
 

@@ -79,12 +79,8 @@ TEST_P(SampleCourseFlowTest, ASampleAndACourseOpenPlayAndAreLeft) {
   if (HasFatalFailure()) return;
 
   // Home, then a course: its first lesson.
-  for (int i = 0; i < 3 && screenName() != "HomeScene"; ++i) {
-    const std::string leaving = screenName();
-    clickButton(screen()->getBackButton(), "Back");
-    until([&] { return screenName() != leaving && !inTransition(); }, 5);
-  }
-  ASSERT_TRUE(arrive("HomeScene")) << screenName();
+  backToHome();
+  if (HasFatalFailure()) return;
   click("button", tr("Rewards"));
   openFirstOf("HomeSceneCourse", "courses", [&] { expectListCardsPictured(COURSE); });
   openFirstOf("HomeSceneCourseProject", "lessons");

@@ -147,6 +147,27 @@ TEST_F(SelectorRecommendTest, WithNothingToRecommendTheStartersCome) {
   });
 }
 
+// A child who finished the lessons before ever opening "New work": the own
+// works' list was never loaded, so the service knows no starter yet.
+TEST_F(SelectorRecommendTest, TheStartersComeBeforeTheOwnWorksListWasEverLoaded) {
+  writeList("first", {entry(100101, "Started", R"("star":3)")});
+  ASSERT_TRUE(manager->getDatabase()->deleteProject(10000300));
+  ASSERT_TRUE(manager->getDatabase()->deleteProject(10000302));
+  HomeProjectSelectorRecommend* list = show();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(cardNames(list), (std::vector<std::string>{"Starter", "Blank"}));
+  EXPECT_FALSE(list->isLoading());
+  // Opened, a starter is copied into the own works as ever.
+  PEProjectRef* blank = projectNamed(list, "Blank");
+  ASSERT_NE(blank, nullptr);
+  list->retain();
+  list->openProject(blank);
+  ASSERT_TRUE(frameUntil([] { return runningClass() != "TestScreen"; }, 600));
+  list->release();
+  const std::string listed = readFile(AppDelegate::getInstance()->getSelectorJsonPath("projects"));
+  EXPECT_NE(listed.find(R"("id":"2000)"), std::string::npos) << listed;
+}
+
 TEST_F(SelectorRecommendTest, AStarterIsCopiedGivenThreeStarsAndTheCopyOpens) {
   HomeProjectSelectorRecommend* list = show();
   ASSERT_NE(list, nullptr);

@@ -112,6 +112,9 @@ TEST_F(SelectorTouchTest, TeachersAndDevelopersChooseARoleBeforeOpening) {
     list->openProjectWithRole(projectNamed(list, "Work 2"));
     ASSERT_EQ(PEDialogBox::openDialogBoxes.size(), boxes + 1);
     PEDialogBox* menu = latestBox();
+    // Headed with what the choice is for.
+    ASSERT_NE(menu->titleLabel, nullptr);
+    EXPECT_EQ(menu->titleLabel->getString(), "Open as");
     std::vector<engine::MenuItem*> items = menuItems(menu);
     ASSERT_EQ(items.size(), c.entries.size());
     for (size_t i = 0; i < items.size(); ++i) EXPECT_TRUE(showsText(items[i], c.entries[i])) << c.entries[i];
@@ -122,6 +125,12 @@ TEST_F(SelectorTouchTest, TeachersAndDevelopersChooseARoleBeforeOpening) {
     EXPECT_EQ(user()->getRole(), c.roleAfter);
     frames(2);
   }
+  user()->forceRole(2);
+  list->openProjectWithRole(projectNamed(list, "Work 2"));
+  frames(20);
+  screenshot("selector_role_menu");
+  PEDialogBox::dismissLatest(0);
+  frames(2);
 }
 
 TEST_F(SelectorTouchTest, ARoleAboveTheUsersMaximumIsRefused) {

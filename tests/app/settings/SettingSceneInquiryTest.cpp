@@ -1,3 +1,5 @@
+#include <set>
+
 #include "app/settings/SettingsMenuFixture.h"
 #include "engine/2d/Label.h"
 #include "platform/CameraViewController.h"
@@ -9,6 +11,8 @@
 #include "ui/PEButton.h"
 #include "ui/PEDialogBox.h"
 #include "ui/PEInputBox.h"
+#include "ui/PEKeyboard.h"
+#include "ui/PEKeyboardButton.h"
 
 namespace uitest {
 namespace {
@@ -313,6 +317,47 @@ TEST_F(SettingSceneOnlineTest, AScannedCodeFillsOnlyTheOpenRegistrationField) {
   // A code that arrives after the dialog closed is dropped.
   menu->onBarcode("halcy:///space_app/LATE");
   EXPECT_TRUE(requestsTo("/api/v1/parental_controls/device").empty()) << "closing sends nothing";
+}
+
+// The characters of the keys the current on-screen keyboard shows.
+std::set<std::string> keysShown() {
+  std::set<std::string> texts;
+  PEKeyboard* keyboard = PEKeyboard::getCurrent();
+  if (keyboard == nullptr || keyboard->getPanel() == nullptr) return texts;
+  for (engine::Node* child : keyboard->getPanel()->getChildren()) {
+    if (auto* key = dynamic_cast<PEKeyboardButton*>(child)) texts.insert(key->m_text);
+  }
+  return texts;
+}
+
+// In Japanese, on a menu long enough to scroll: the code field opens the
+// keyboard of letters and digits, and the dialog and that keyboard lie over
+// the menu's arrow.
+TEST_F(SettingSceneOnlineTest, TheRegistrationFieldTypesLettersOverTheMenusArrow) {
+  AppDelegate::getInstance()->setLanguage(engine::LanguageType::JAPANESE);
+  SettingScene* menu = openMenuOfEveryRow();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(arrowShown(menu, SettingScene::kArrowDownTag)) << "the menu does not scroll";
+  menu->onMenuTappedRegisterDevice();
+  ASSERT_NE(menu->inputBox, nullptr);
+  menu->inputBox->openKeyboard();
+  frames(20);
+  screenshot("settings_registration_keyboard_ja");
+  const std::set<std::string> keys = keysShown();
+  EXPECT_EQ(keys.count("a"), 1u) << "no Latin letters";
+  EXPECT_EQ(keys.count("あ"), 0u) << "the kana keyboard";
+  // Drawn after the arrow, in the arrow's own layer.
+  engine::Node* arrow = menu->getArrow(SettingScene::kArrowDownTag);
+  ASSERT_NE(arrow, nullptr);
+  for (engine::Node* over :
+       {static_cast<engine::Node*>(menu->dialogBox), static_cast<engine::Node*>(PEKeyboard::getCurrent())}) {
+    ASSERT_NE(over, nullptr);
+    EXPECT_EQ(over->getParent(), arrow->getParent());
+    EXPECT_GT(over->getLocalZOrder(), arrow->getLocalZOrder());
+  }
+  PEKeyboard::dismissCurrent(0);
+  frames(5);
+  AppDelegate::getInstance()->setLanguage(engine::LanguageType::ENGLISH);
 }
 
 TEST_F(SettingSceneOnlineTest, TheClassroomQuestionSignsInAgainWithTheClassroomFlag) {

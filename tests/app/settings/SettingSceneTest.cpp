@@ -101,12 +101,7 @@ TEST_F(SettingSceneTest, TheRowsFollowTheNetworkTheUserAndTheInstallation) {
 }
 
 TEST_F(SettingSceneTest, SixteenRowsFillEightGridRowsOfTwoAndTheArrowsFollowTheScroll) {
-  ::setenv("HALCY_NETWORK", "online", 1);
-  user()->setSignedIn(true);
-  Settings::getInstance()->setAllowChangeFont(true);
-  storeNotices("[" + notice(1, 100, "Hello", "Welcome") + "]");
-  block("u-1", "Blocked One");
-  SettingScene* menu = openMenu();
+  SettingScene* menu = openMenuOfEveryRow();
   ASSERT_NE(menu, nullptr);
   const std::vector<engine::MenuItem*> rows = items(menu);
   ASSERT_EQ(rows.size(), 16u);
@@ -131,21 +126,20 @@ TEST_F(SettingSceneTest, SixteenRowsFillEightGridRowsOfTwoAndTheArrowsFollowTheS
   // At the top only the arrow toward the rows below blinks.
   EXPECT_TRUE(arrowShown(menu, SettingScene::kArrowDownTag));
   EXPECT_FALSE(arrowShown(menu, SettingScene::kArrowUpTag));
-  EXPECT_LT(worldBox(menu->getChildByTag(SettingScene::kArrowDownTag)).getMaxY(),
-            worldBox(scroller).getMinY());
+  EXPECT_LT(worldBox(menu->getArrow(SettingScene::kArrowDownTag)).getMaxY(), worldBox(scroller).getMinY());
   screenshot("settings_menu_top");
 
   scroller->scrollBy(engine::Vec2(0, 40), 0);
   frames(3);
   EXPECT_TRUE(arrowShown(menu, SettingScene::kArrowDownTag));
   EXPECT_TRUE(arrowShown(menu, SettingScene::kArrowUpTag));
-  EXPECT_GT(worldBox(menu->getChildByTag(SettingScene::kArrowUpTag)).getMinY(), worldBox(scroller).getMaxY());
+  EXPECT_GT(worldBox(menu->getArrow(SettingScene::kArrowUpTag)).getMinY(), worldBox(scroller).getMaxY());
 
   scroller->scrollBy(engine::Vec2(0, 2000), 0);
   frames(3);
   EXPECT_FALSE(arrowShown(menu, SettingScene::kArrowDownTag));
   EXPECT_TRUE(arrowShown(menu, SettingScene::kArrowUpTag));
-  EXPECT_EQ(menu->getChildByTag(SettingScene::kArrowDownTag)->getPosition(), engine::Vec2(-1000, -1000));
+  EXPECT_EQ(menu->getArrow(SettingScene::kArrowDownTag)->getPosition(), engine::Vec2(-1000, -1000));
   screenshot("settings_menu_end");
 }
 
@@ -172,6 +166,36 @@ TEST_F(SettingSceneTest, AGridThatFitsHasNoArrowsAndDoesNotScroll) {
   EXPECT_FALSE(arrowShown(menu, SettingScene::kArrowUpTag));
 }
 
+// The menu stands where it stands after a visit to a page from its first
+// entry on: the title, the visible area and every row.
+TEST_F(SettingSceneTest, TheFirstEntryIsLaidOutAsAReturnFromAPage) {
+  startInstallation(false);
+  SettingScene* menu = openMenu();
+  ASSERT_NE(menu, nullptr);
+  const auto placement = [&] {
+    std::vector<engine::Rect> boxes = {worldBox(menu->getTitleLabel()), worldBox(menu->getScrollingLayer())};
+    for (engine::MenuItem* row : items(menu)) boxes.push_back(worldBox(row));
+    return boxes;
+  };
+  const std::vector<engine::Rect> first = placement();
+  // Every row lies inside the visible area, which needs no scrolling.
+  for (size_t i = 2; i < first.size(); ++i) {
+    EXPECT_GE(first[i].getMinY(), first[1].getMinY()) << "row " << i - 1 << " is cut off at the bottom";
+  }
+  EXPECT_FALSE(menu->getScrollingLayer()->verticalScrollEnabled);
+  EXPECT_FALSE(arrowShown(menu, SettingScene::kArrowDownTag));
+  chooseRow(menu, Tag::kRowFaq);
+  director->popScene();
+  frames(5);
+  ASSERT_EQ(running(), menu);
+  const std::vector<engine::Rect> again = placement();
+  ASSERT_EQ(again.size(), first.size());
+  for (size_t i = 0; i < first.size(); ++i) {
+    EXPECT_TRUE(again[i].equals(first[i])) << "box " << i << ": first at y " << first[i].getMinY()
+                                           << ", after the page at y " << again[i].getMinY();
+  }
+}
+
 // The grid never scrolls a whole page, so the keys' page shows in the step of
 // the down arrow key, a fifth of it.
 TEST_F(SettingSceneTest, KeysScrollByTheHeightAfterAResizeWhileTheArrowKeepsTheBuiltOne) {
@@ -185,10 +209,10 @@ TEST_F(SettingSceneTest, KeysScrollByTheHeightAfterAResizeWhileTheArrowKeepsTheB
   const float built = scroller->getContentSize().height;
   EXPECT_FLOAT_EQ(menu->getArrowScrollHeight(), built);
 
-  resizeWindow(1200, 800);
+  resizeWindow(1280, 700);
   frames(3);
   const float resized = scroller->getContentSize().height;
-  ASSERT_GT(resized - built, 50.0f) << "the window's new height reaches the grid";
+  ASSERT_GT(built - resized, 50.0f) << "the window's new height reaches the grid";
   // A relayout shows the grid from its top.
   const float top = scroller->innerNode->getPositionY();
   EXPECT_FLOAT_EQ(top, resized);
@@ -210,7 +234,7 @@ TEST_F(SettingSceneTest, KeysScrollByTheHeightAfterAResizeWhileTheArrowKeepsTheB
   frames(40);
   EXPECT_NEAR(scroller->innerNode->getPositionY(), top, 0.5f);
 
-  auto* arrow = dynamic_cast<PEButton*>(menu->getChildByTag(SettingScene::kArrowDownTag));
+  auto* arrow = dynamic_cast<PEButton*>(menu->getArrow(SettingScene::kArrowDownTag));
   ASSERT_NE(arrow, nullptr);
   EXPECT_FLOAT_EQ(menu->getArrowScrollHeight(), built);
   arrow->tap();

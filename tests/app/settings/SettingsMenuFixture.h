@@ -169,8 +169,17 @@ class SettingsMenuFixture : public HomeFixture {
     buttons[index]->tap();
     frames(2);
   }
+  // The menu with every one of its sixteen rows, too many for the window.
+  SettingScene* openMenuOfEveryRow() {
+    ::setenv("HALCY_NETWORK", "online", 1);
+    user()->setSignedIn(true);
+    Settings::getInstance()->setAllowChangeFont(true);
+    storeNotices("[" + notice(1, 100, "Hello", "Welcome") + "]");
+    block("u-1", "Blocked One");
+    return openMenu();
+  }
   static bool arrowShown(SettingScene* menu, int tag) {
-    engine::Node* arrow = menu->getChildByTag(tag);
+    engine::Node* arrow = menu->getArrow(tag);
     return arrow != nullptr && arrow->isVisible();
   }
 

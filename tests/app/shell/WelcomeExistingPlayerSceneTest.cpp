@@ -129,7 +129,8 @@ TEST_F(WelcomeExistingPlayerSceneTest, UserButtonsCarryNameDateAndDeleteMark) {
   EXPECT_EQ(kai->longPressMillis, 7000);
   PEButton* mark = deleteMark(kai);
   ASSERT_NE(mark, nullptr);
-  EXPECT_EQ(mark->getPosition(), Vec2(215, 138));
+  // Centred on the card's top right corner, off the card's face.
+  EXPECT_EQ(mark->getPosition(), Vec2(230, 150));
   EXPECT_FLOAT_EQ(mark->touchMargin, 20);
   EXPECT_NEAR(mark->getContentSize().width * mark->getScaleX(), 20, 0.01);
   EXPECT_EQ(mark->getNode()->getColor(), engine::Color3B::WHITE);

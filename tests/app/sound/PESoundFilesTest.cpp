@@ -84,10 +84,12 @@ TEST_F(PESoundFilesTest, TheTrimmedCopyPlaysWhileTheVoiceTimesThePlays) {
   // change of this sound's own files.
   writeToneWav(root + "none/voice.m4a", 1);
   EXPECT_EQ(none->getDuration(), 0.0f);
-  EXPECT_EQ(PESound::formatDuration(75.5f), "01:15:50");
-  EXPECT_EQ(PESound::formatDuration(-3), "00:00:00");
-  EXPECT_EQ(PESound::formatDuration(59.999f), "00:59:99");
-  EXPECT_EQ(PESound::formatDuration(6000.0f), "100:00:0") << "cut at eight characters";
+  // Minutes and seconds, then the hundredths after a point.
+  EXPECT_EQ(PESound::formatDuration(75.5f), "01:15.50");
+  EXPECT_EQ(PESound::formatDuration(0.4f), "00:00.40") << "0.4 s, not forty seconds";
+  EXPECT_EQ(PESound::formatDuration(-3), "00:00.00");
+  EXPECT_EQ(PESound::formatDuration(59.999f), "00:59.99");
+  EXPECT_EQ(PESound::formatDuration(6000.0f), "100:00.0") << "cut at eight characters";
 }
 
 TEST_F(PESoundFilesTest, TheHundredAndFirstOverlappingEffectIsDroppedUntilTheOldestEnds) {

@@ -1,12 +1,12 @@
 // The sound editor's layout at two sizes, which controls each state enables,
 // the effect, music and loop toggles, renaming and the two confirmations.
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
-#include <fstream>
-
 #include "SoundEditorFixture.h"
+#include "engine/2d/LayerColor.h"
 #include "engine/2d/MenuItemToggle.h"
 #include "engine/platform/FileUtils.h"
 #include "platform/Platform.h"
@@ -61,7 +61,7 @@ TEST_F(SoundEditorTest, EnablesTheControlsThatFitEachState) {
   // Play, Stop, Record, OK, Delete, Import, handles.
   open();
   EXPECT_EQ(enabled(), (std::vector<bool>{false, false, true, false, true, true, false})) << "a new sound";
-  EXPECT_EQ(editor->getDurationLabel()->getString(), "00:00:00");
+  EXPECT_EQ(editor->getDurationLabel()->getString(), "00:00.00");
   close();
 
   giveVoice(1.0);
@@ -103,6 +103,12 @@ TEST_F(SoundEditorTest, TheKindAndLoopTogglesChangeTheSoundOnlyWhenItDiffers) {
   EXPECT_EQ(effect->getSelectedIndex(), 1u);
   EXPECT_EQ(bgm->getSelectedIndex(), 0u);
   EXPECT_FALSE(loop->isEnabled()) << "an effect does not loop";
+  // The panel holds its background and the three toggles, and nothing drawn
+  // in the gap between Effect and BGM.
+  engine::Node* panel = effect->getParent()->getParent();
+  for (engine::Node* child : panel->getChildren()) {
+    EXPECT_EQ(dynamic_cast<engine::LayerColor*>(child), nullptr) << "a bar between the kinds";
+  }
   PEAudio::takeRequests();
 
   struct Case {

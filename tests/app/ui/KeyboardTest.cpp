@@ -206,6 +206,21 @@ TEST_F(KeyboardTest, TypingWithOnScreenKeysMovesTheCursorAndReportsChanges) {
   EXPECT_EQ(PEKeyboard::getCurrent(), keyboard);
 }
 
+// The punctuation a physical keyboard types is space, comma, minus and
+// period; every other mark passes on untouched, as letters do.
+TEST_F(KeyboardTest, PhysicalKeysTypeOnlySpaceCommaMinusAndPeriodOfThePunctuation) {
+  label->setString("");
+  open(1);
+  for (Key typed : {Key::KEY_COMMA, Key::KEY_MINUS, Key::KEY_PERIOD, Key::KEY_SPACE, Key::KEY_9}) {
+    EXPECT_FALSE(press(typed)) << static_cast<int>(typed);
+  }
+  for (Key passed :
+       {Key::KEY_SEMICOLON, Key::KEY_SLASH, Key::KEY_APOSTROPHE, Key::KEY_EQUAL, Key::KEY_GRAVE}) {
+    EXPECT_TRUE(press(passed)) << static_cast<int>(passed);
+  }
+  EXPECT_EQ(label->getString(), ",-. 9");
+}
+
 TEST_F(KeyboardTest, PhysicalKeysTypeDigitsMoveDeleteAndLetLettersThrough) {
   open(1);
   EXPECT_FALSE(press(Key::KEY_1));

@@ -1,7 +1,7 @@
 // Removing a project, putting it back (its saved state, its backup or its
 // last shared version), backing it up, showing its hidden blocks and
 // adjusting it to a content level. Three of them first ask, with the
-// project's thumbnail beside the question.
+// project's thumbnail and name beside the question.
 #include "engine/2d/Label.h"
 #include "engine/2d/Sprite.h"
 #include "engine/base/Director.h"
@@ -105,6 +105,18 @@ PEDialogBox* HomeProjectSelector::showConfirmation(PEProjectRef* project, const 
     message->setColor(kWarning);
     message->setPosition(width * 3 / 4, 100 + shown.height / 2);
     content->addChild(message);
+  }
+  // The work's name under the question: a work without a picture is a white
+  // card, and the child must still see which work is meant.
+  if (engine::Label* name = PELabel::create(nameOf(project), 20, engine::Size(kButtonSize.width, 0))) {
+    name->setName("name");
+    // Two lines at most: a long title gets smaller instead of reaching the
+    // question above or the buttons below.
+    name->setDimensions(kButtonSize.width, 50);
+    name->setOverflow(engine::Label::Overflow::SHRINK);
+    name->setColor(kCancelGrey);
+    name->setPosition(width * 3 / 4, 100 + 12);
+    content->addChild(name);
   }
   return box;
 }

@@ -53,6 +53,30 @@ TEST_F(SelectorRemoveTest, TheRemoveConfirmationShowsTheThumbnailOrAWhiteCard) {
     EXPECT_EQ(box->frameLayer->getContentSize(), Size(580, 360));
     EXPECT_EQ(box->titleLabel->getString(), "Delete this work?");
     EXPECT_TRUE(showsText(box, "Are you sure you want to delete this work?"));
+    // The name says which work is meant, also beside a white card; it stands
+    // between the question and the buttons.
+    auto* name = dynamic_cast<engine::Label*>(box->contentLayer->getChildByName("name"));
+    auto* question = dynamic_cast<engine::Label*>(box->contentLayer->getChildByName("message"));
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(name->getString(), "Rocket");
+    EXPECT_LT(name->getBoundingBox().getMaxY(), question->getBoundingBox().getMinY());
+    EXPECT_GT(name->getBoundingBox().getMinY(), buttonOf(box, "Cancel")->getBoundingBox().getMaxY());
+    // A title of the longest a work may have keeps to the same place.
+    project->setName(std::string(50, 'W'), "");
+    list->endDialog();
+    frames(2);
+    list->showRemoveProjectDialog(project);
+    box = list->dialogBox;
+    ASSERT_NE(box, nullptr);
+    name = dynamic_cast<engine::Label*>(box->contentLayer->getChildByName("name"));
+    question = dynamic_cast<engine::Label*>(box->contentLayer->getChildByName("message"));
+    ASSERT_NE(name, nullptr);
+    frames(1);
+    EXPECT_LT(name->getRenderingFontSize(), 20.0f);
+    EXPECT_LT(name->getBoundingBox().getMaxY(), question->getBoundingBox().getMinY());
+    EXPECT_GT(name->getBoundingBox().getMinY(), buttonOf(box, "Cancel")->getBoundingBox().getMaxY());
+    project->setName("Rocket", "");
     auto* thumbnail = dynamic_cast<engine::Sprite*>(box->contentLayer->getChildByName("thumbnail"));
     ASSERT_NE(thumbnail, nullptr);
     EXPECT_NEAR(thumbnail->getContentSize().width * thumbnail->getScaleX(), 230, 0.01f);

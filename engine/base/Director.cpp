@@ -354,6 +354,9 @@ void Director::drawScene() {
       keepsFrame && _hasVisited && sceneChanges() == _visitedChanges && !_renderer->mustDrawRecording();
   const bool visits = !unchanged || _checksUnvisitedFrames;
   if (visits) {
+    // Changes by the thousand (every sprite of a game moved) leave nothing for
+    // the comparison of frames to find.
+    if (keepsFrame && _hasVisited) _renderer->setChangesSinceLastFrame(sceneChanges() - _visitedChanges);
     _visitedChanges = sceneChanges();
     _hasVisited = true;
     ++_visitedFrames;

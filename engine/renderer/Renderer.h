@@ -86,6 +86,11 @@ class Renderer : public CallProbe {
   void drawRecording();
   // Also ends a recording still open.
   void dropRecording();
+  // How many changes were noted since the last recording's visit. When they
+  // are at least half as many as the commands that recording held, and those
+  // are many, nearly everything moved: the open recording is drawn without a
+  // record written or compared, and the next one has nothing to compare with.
+  void setChangesSinceLastFrame(uint64_t changes) { _changesSinceLastFrame = changes; }
   bool isRecording() const { return _recording; }
   // Whether the open recording is drawn whatever it holds: a redraw was asked
   // for, something was uploaded since the last drawn frame, or work was
@@ -311,6 +316,12 @@ class Renderer : public CallProbe {
   std::vector<unsigned char> _drawnBytes;
   std::size_t _recordedSize = 0;
   std::size_t _drawnSize = 0;
+  // Whether _drawnBytes hold the last drawn frame's record.
+  bool _drawnRecorded = false;
+  bool _recordSkipped = false;
+  uint64_t _changesSinceLastFrame = 0;
+  // The commands the last recording held.
+  std::size_t _lastRecordedCommands = 0;
   uint64_t _drawnContentGeneration = 0;
 };
 

@@ -216,12 +216,26 @@ void Renderer::writeRecord() {
 }
 
 bool Renderer::sameAsDrawn() const {
-  return _recordedSize == _drawnSize &&
+  return _drawnRecorded && _recordedSize == _drawnSize &&
          (_recordedSize == 0 || std::memcmp(_recordedBytes.data(), _drawnBytes.data(), _recordedSize) == 0);
 }
 
 bool Renderer::endRecording() {
   _recording = false;
+  std::size_t commands = 0;
+  for (std::size_t r = 0; r < _recordedCount; ++r) {
+    for (const RenderQueue& queue : _recorded[r].queues) commands += queue.size();
+  }
+  // Below this many commands a record costs too little to be worth missing.
+  constexpr std::size_t kFewCommands = 256;
+  const uint64_t changes = _changesSinceLastFrame;
+  _changesSinceLastFrame = 0;
+  _recordSkipped = _lastRecordedCommands >= kFewCommands && changes * 2 >= _lastRecordedCommands;
+  _lastRecordedCommands = commands;
+  if (_recordSkipped) {
+    _recordedSize = 0;
+    return true;
+  }
   writeRecord();
   // A screen read-back needs the frame on the screen it reads.
   for (std::size_t r = 0; r < _recordedCount && !_recordingHasCapture; ++r) {
@@ -257,12 +271,15 @@ void Renderer::drawRecording() {
   // The uploads this drawing made itself (the batched vertices) are part of it.
   std::swap(_drawnBytes, _recordedBytes);
   _drawnSize = _recordedSize;
+  _drawnRecorded = !_recordSkipped;
+  _recordSkipped = false;
   _drawnContentGeneration = backend::contentGeneration();
   _redrawRequested = false;
 }
 
 void Renderer::dropRecording() {
   _recording = false;
+  _recordSkipped = false;
   for (std::size_t r = 0; r < _recordedCount; ++r) {
     for (RenderQueue& queue : _recorded[r].queues) queue.clear();
   }

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "SceneFrameFixture.h"
 #include "engine/2d/DrawNode.h"
@@ -170,6 +171,39 @@ TEST_F(UnchangedFrameTest, ARunningActionDrawsEveryFrameUntilItEnds) {
   EXPECT_FALSE(nextFrameDraws()) << "the action is over";
   EXPECT_FALSE(nextFrameDraws());
   EXPECT_FALSE(visited) << "nothing moves any more";
+}
+
+// A frame in which nearly every one of many sprites moved is drawn without
+// its record: the record could not have matched. The frame after it then has
+// nothing to compare with and is drawn even when it shows the same; once one
+// frame was recorded again, a change that shows nothing new draws nothing.
+TEST_F(UnchangedFrameTest, AFrameInWhichMostMovedIsDrawnWithoutItsRecord) {
+  std::vector<engine::Sprite*> crowd;
+  for (int i = 0; i < 400; ++i) {
+    auto* s = engine::Sprite::createWithTexture(squareTexture());
+    s->setPosition(static_cast<float>(i % 40) * 30.0f, static_cast<float>(i / 40) * 60.0f);
+    scene->addChild(s);
+    crowd.push_back(s);
+  }
+  frame();
+  ASSERT_FALSE(nextFrameDraws());
+  // There and back in one frame: the same pixels.
+  const auto jiggle = [](engine::Sprite* s) {
+    s->setPositionX(s->getPositionX() + 1);
+    s->setPositionX(s->getPositionX() - 1);
+  };
+  jiggle(crowd[7]);
+  EXPECT_FALSE(nextFrameDraws()) << "a few changes are compared";
+  for (int step = 0; step < 3; ++step) {
+    for (engine::Sprite* s : crowd) s->setPositionY(s->getPositionY() + 1);
+    EXPECT_TRUE(nextFrameDraws()) << "all moved, step " << step;
+  }
+  jiggle(crowd[7]);
+  EXPECT_TRUE(nextFrameDraws()) << "the last drawn frame kept no record to compare with";
+  jiggle(crowd[7]);
+  EXPECT_FALSE(nextFrameDraws()) << "compared with the frame recorded before";
+  for (engine::Sprite* s : crowd) jiggle(s);
+  EXPECT_TRUE(nextFrameDraws()) << "as many changes as sprites are not compared";
 }
 
 TEST_F(UnchangedFrameTest, AnActionOnAHiddenNodeCostsNoVisit) {

@@ -374,7 +374,9 @@ void Director::drawScene() {
   bool draws = true;
   if (keepsFrame) {
     draws = visits && _renderer->endRecording();
-    if (draws && unchanged) {
+    // After a frame drawn without its record there is nothing to tell an
+    // unnoted change by.
+    if (draws && unchanged && _renderer->comparedLastRecording()) {
       ++_unmarkedChanges;
       log("Director: a frame changed what it draws without a scene change being noted");
     }

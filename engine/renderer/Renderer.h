@@ -91,6 +91,9 @@ class Renderer : public CallProbe {
   // are many, nearly everything moved: the open recording is drawn without a
   // record written or compared, and the next one has nothing to compare with.
   void setChangesSinceLastFrame(uint64_t changes) { _changesSinceLastFrame = changes; }
+  // Whether the last endRecording compared its record with the last drawn
+  // frame's; not when either was drawn without one.
+  bool comparedLastRecording() const { return _comparedLastRecording; }
   bool isRecording() const { return _recording; }
   // Whether the open recording is drawn whatever it holds: a redraw was asked
   // for, something was uploaded since the last drawn frame, or work was
@@ -319,6 +322,7 @@ class Renderer : public CallProbe {
   // Whether _drawnBytes hold the last drawn frame's record.
   bool _drawnRecorded = false;
   bool _recordSkipped = false;
+  bool _comparedLastRecording = false;
   uint64_t _changesSinceLastFrame = 0;
   // The commands the last recording held.
   std::size_t _lastRecordedCommands = 0;

@@ -232,6 +232,7 @@ bool Renderer::endRecording() {
   _changesSinceLastFrame = 0;
   _recordSkipped = _lastRecordedCommands >= kFewCommands && changes * 2 >= _lastRecordedCommands;
   _lastRecordedCommands = commands;
+  _comparedLastRecording = !_recordSkipped && _drawnRecorded;
   if (_recordSkipped) {
     _recordedSize = 0;
     return true;

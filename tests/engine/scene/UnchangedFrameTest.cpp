@@ -204,6 +204,15 @@ TEST_F(UnchangedFrameTest, AFrameInWhichMostMovedIsDrawnWithoutItsRecord) {
   EXPECT_FALSE(nextFrameDraws()) << "compared with the frame recorded before";
   for (engine::Sprite* s : crowd) jiggle(s);
   EXPECT_TRUE(nextFrameDraws()) << "as many changes as sprites are not compared";
+  // The check visits every frame: the one after a frame drawn without its
+  // record draws, and that is no change gone unnoted.
+  director->setChecksUnvisitedFrames(true);
+  for (engine::Sprite* s : crowd) jiggle(s);
+  EXPECT_TRUE(nextFrameDraws());
+  EXPECT_TRUE(nextFrameDraws()) << "nothing to compare with";
+  EXPECT_FALSE(nextFrameDraws());
+  EXPECT_EQ(director->getUnmarkedChanges(), 0u);
+  director->setChecksUnvisitedFrames(false);
 }
 
 TEST_F(UnchangedFrameTest, AnActionOnAHiddenNodeCostsNoVisit) {

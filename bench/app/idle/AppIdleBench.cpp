@@ -9,6 +9,10 @@
 //   consent      a first start, the consent page, untouched
 //   home         a player's home menu
 //   editor       the programming scene with a project open, nothing running
+//   editor_arrow the programming scene showing a script longer than its view,
+//                whose arrow at the view's edge pulses
+//   keyboard     a first player's nickname typed on the on-screen keyboard,
+//                its cursor blinking
 //   running      the same project running: 100 instances moving and turning,
 //                ten drawing with the pen, bouncing off each other, four speaking
 //
@@ -157,25 +161,45 @@ std::string characterJson(int id, int image, const std::string& name, int first,
          instances + "]}";
 }
 
-std::string runningProjectJson() {
+// A project of that name over the plain backdrop, with these characters
+// (their JSON objects, comma-separated).
+std::string projectJson(const std::string& name, const std::string& characters) {
   return R"({
-  "attributes": {"name": "Crowd", "include": ["default"]},
+  "attributes": {"name": ")" + name + R"(", "include": ["default"]},
   "background": {
     "attributes": {"id": "1", "name": ""},
     "images": [{"id": 10000001, "name": "", "sizeX": 160, "sizeY": 86, "anchorX": 0.5, "anchorY": 0.5, "scale": 1}],
     "sounds": [], "programs": [], "instances": [{"x": 0, "y": 0, "z": 0}]
   },
-  "characters": [)" +
-         characterJson(10000001, 10000101, "Ball", 0, 86, "") + "," +
-         characterJson(10000002, 10000201, "Pen", 86, 10,
-                       R"({"call": "@setPenSize", "callArgs": ["4"]}, {"call": "@startPen", "callArgs": []},)") +
-         "," +
-         characterJson(10000003, 10000301, "Speaker", 96, 4,
-                       R"({"call": "@say", "callArgs": ["Hello!", "1000"]},)") +
-         "]}";
+  "characters": [)" + characters + "]}";
 }
 
-bool writeRunningProject(const std::string& path) {
+std::string runningProjectJson() {
+  return projectJson("Crowd", characterJson(10000001, 10000101, "Ball", 0, 86, "") + "," +
+                                  characterJson(10000002, 10000201, "Pen", 86, 10,
+                                                R"({"call": "@setPenSize", "callArgs": ["4"]}, )"
+                                                R"({"call": "@startPen", "callArgs": []},)") +
+                                  "," +
+                                  characterJson(10000003, 10000301, "Speaker", 96, 4,
+                                                R"({"call": "@say", "callArgs": ["Hello!", "1000"]},)"));
+}
+
+// A project whose one character's script reaches past the script view on
+// more than one side: forty moves under its start.
+std::string longScriptProjectJson() {
+  std::string blocks;
+  for (int i = 0; i < 40; ++i) blocks += R"({"call": "@forwardN", "callArgs": ["3"]},)";
+  blocks += R"({"call": "addRotation", "callArgs": ["4"]})";
+  return projectJson("Long", R"({"attributes": {"id": "10000001", "name": "Ball"},
+    "images": [{"id": 10000101, "name": "", "sizeX": 24, "sizeY": 24, "anchorX": 0.5, "anchorY": 0.5, "scale": 1}],
+    "sounds": [],
+    "programs": [{"attributes": {"type": "program", "x": 20, "y": 20}, "program": [
+      {"call": "~onStart", "callArgs": []},)" +
+                                 blocks + R"(]}],
+    "instances": [{"x": 200, "y": 150, "z": 1}]})");
+}
+
+bool writeProject(const std::string& path, const std::string& json) {
   const std::string backdrop = pngOf(160, 86, [](int, int y) { return y < 60 ? 0xbde6f6ffu : 0x98d878ffu; });
   const std::string disc = pngOf(24, 24, [](int x, int y) {
     const float dx = x + 0.5f - 12.0f, dy = y + 0.5f - 12.0f;
@@ -183,20 +207,30 @@ bool writeRunningProject(const std::string& path) {
   });
   if (backdrop.empty() || disc.empty()) return false;
   halcytest::ZipArchiveWriter archive(path);
-  archive.file("project.json", runningProjectJson()).file("backgrounds/10000001.png", backdrop);
+  archive.file("project.json", json).file("backgrounds/10000001.png", backdrop);
   for (const char* image : {"10000101", "10000201", "10000301"}) {
     archive.file(std::string("characters/") + image + "/image.png", disc);
   }
   return archive.isOpen();
 }
 
+bool writeRunningProject(const std::string& path) { return writeProject(path, runningProjectJson()); }
+
 // One run of the application on the benchmark's display, on folders of its own.
 class ApplicationRun {
  public:
-  explicit ApplicationRun(bool player) : root_(halcybench::makeScratchFolder("idle-run")) {
+  // Who starts it: nobody yet (the consent page comes first), someone who
+  // agreed to the terms but made no player, or a player.
+  enum class Start { Fresh, Agreed, Player };
+  explicit ApplicationRun(Start start) : root_(halcybench::makeScratchFolder("idle-run")) {
     for (const char* name : {"data", "config", "cache", "runtime"}) fs::create_directories(root_ + "/" + name);
     fs::permissions(root_ + "/runtime", fs::perms::owner_all);
-    if (!player) return;
+    if (start == Start::Fresh) return;
+    if (start == Start::Agreed) {
+      fs::create_directories(root_ + "/config/com.tolvaworks.halcy");
+      std::ofstream(root_ + "/config/com.tolvaworks.halcy/UserDefaults") << "halcy-defaults 1\ns\tagreement\t2\n";
+      return;
+    }
     // A player who agreed to the terms, has been to the home menu before and
     // asks for no pop-up there.
     const std::string user = root_ + "/data/com.tolvaworks.halcy/users/mika/userdata";
@@ -396,7 +430,7 @@ void report(benchmark::State& state, ApplicationRun& run, const std::string& scr
 
 void BM_ConsentScreenAtRest(benchmark::State& state) {
   for (auto _ : state) {
-    ApplicationRun run(false);
+    ApplicationRun run(ApplicationRun::Start::Fresh);
     if (!run.start() || run.settle("AgreementScene").scene.empty()) {
       state.SkipWithError("the consent page did not show (no display?)");
       return;
@@ -412,29 +446,32 @@ std::unique_ptr<ApplicationRun>& playerRun() {
   return run;
 }
 
+// From the title screen to the player's home menu; an error, empty when it came.
+std::string toHomeMenu(ApplicationRun& run) {
+  if (!run.start() || run.settle("WelcomeStartScene").scene.empty()) return "the title screen did not show (no display?)";
+  run.click(640, 150);
+  const Report players = run.settle("WelcomeExistingPlayerScene", [](const Report& r) {
+    for (const Node& node : r.nodes) {
+      if (node.kind == "button" && node.text == "mika") return true;
+    }
+    return false;
+  });
+  for (const Node& node : players.nodes) {
+    if (node.kind == "button" && node.text == "mika") run.click(node);
+  }
+  if (run.settle("HomeScene").scene.empty()) return "the home menu did not show";
+  return {};
+}
+
 void BM_HomeMenuAtRest(benchmark::State& state) {
   for (auto _ : state) {
-    playerRun() = std::make_unique<ApplicationRun>(true);
-    ApplicationRun& run = *playerRun();
-    if (!run.start() || run.settle("WelcomeStartScene").scene.empty()) {
-      state.SkipWithError("the title screen did not show (no display?)");
+    playerRun() = std::make_unique<ApplicationRun>(ApplicationRun::Start::Player);
+    const std::string error = toHomeMenu(*playerRun());
+    if (!error.empty()) {
+      state.SkipWithError(error.c_str());
       return;
     }
-    run.click(640, 150);
-    const Report players = run.settle("WelcomeExistingPlayerScene", [](const Report& r) {
-      for (const Node& node : r.nodes) {
-        if (node.kind == "button" && node.text == "mika") return true;
-      }
-      return false;
-    });
-    for (const Node& node : players.nodes) {
-      if (node.kind == "button" && node.text == "mika") run.click(node);
-    }
-    if (run.settle("HomeScene").scene.empty()) {
-      state.SkipWithError("the home menu did not show");
-      return;
-    }
-    report(state, run, "home");
+    report(state, *playerRun(), "home");
   }
 }
 
@@ -451,6 +488,71 @@ void BM_ProgrammingSceneAtRest(benchmark::State& state) {
       return;
     }
     report(state, run, "editor");
+  }
+}
+
+// A script longer than its view: the view's arrow pulses, and nothing else moves.
+void BM_ProgrammingSceneWithPulsingArrow(benchmark::State& state) {
+  for (auto _ : state) {
+    ApplicationRun run(ApplicationRun::Start::Player);
+    const std::string error = toHomeMenu(run);
+    if (!error.empty()) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    const std::string project = halcybench::makeScratchFolder("idle-long") + "/long.halcyproj";
+    if (!writeProject(project, longScriptProjectJson()) || !run.handOver(project) ||
+        run.settle("ProgrammingScene").scene.empty()) {
+      state.SkipWithError("the long script did not open in the programming scene");
+      return;
+    }
+    // The character's card, first in the list at the top left, opens its
+    // scripts beside the palette.
+    run.click(64, 88);
+    const double drawnBefore = run.drawnFrames();
+    std::this_thread::sleep_for(kSettle);
+    // Opening the view draws frames (a build without the frame report is
+    // taken at its word).
+    if (drawnBefore >= 0 && run.drawnFrames() <= drawnBefore) {
+      run.shoot("no_script_view");
+      state.SkipWithError(("the script view did not open: " + run.reportText()).c_str());
+      return;
+    }
+    report(state, run, "editor_arrow");
+  }
+}
+
+// Whether the report holds a node of the kind.
+bool shows(const Report& report, const std::string& kind) {
+  for (const Node& node : report.nodes) {
+    if (node.kind == kind) return true;
+  }
+  return false;
+}
+
+// A first player's nickname box, pressed: the on-screen keyboard is up and the
+// box's cursor blinks.
+void BM_KeyboardCursorBlinking(benchmark::State& state) {
+  for (auto _ : state) {
+    ApplicationRun run(ApplicationRun::Start::Agreed);
+    if (!run.start() || run.settle("WelcomeStartScene").scene.empty()) {
+      state.SkipWithError("the title screen did not show (no display?)");
+      return;
+    }
+    run.click(640, 150);
+    const Report entry = run.settle("WelcomeNewPlayerScene", [](const Report& r) { return shows(r, "input"); });
+    for (const Node& node : entry.nodes) {
+      if (node.kind == "input") {
+        run.click(node);
+        break;
+      }
+    }
+    const Report keyboard = run.settle("WelcomeNewPlayerScene", [](const Report& r) { return shows(r, "key"); });
+    if (keyboard.scene.empty()) {
+      state.SkipWithError(("no on-screen keyboard: " + run.reportText()).c_str());
+      return;
+    }
+    report(state, run, "keyboard");
   }
 }
 
@@ -502,3 +604,5 @@ BENCHMARK(BM_ConsentScreenAtRest)->Iterations(1)->UseManualTime()->Unit(benchmar
 BENCHMARK(BM_HomeMenuAtRest)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_ProgrammingSceneAtRest)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_RunningProject)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_ProgrammingSceneWithPulsingArrow)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_KeyboardCursorBlinking)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

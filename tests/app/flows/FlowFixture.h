@@ -178,6 +178,7 @@ class FlowTest : public ::testing::TestWithParam<std::string> {
     click("button", player);
     ASSERT_TRUE(arrive("HomeScene")) << screenName();
     ASSERT_TRUE(until([&] { return dialogs().empty(); }, 10)) << report();
+    expectStill("the home menu");
   }
 
   // From the home menu: "New work", and the first work of the list it opens
@@ -230,6 +231,25 @@ class FlowTest : public ::testing::TestWithParam<std::string> {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
+  }
+
+  // A screen at rest draws nothing: once what it was doing has ended (ten
+  // frames in a row drew nothing, within five seconds), `count` more frames
+  // draw none either. A frame drawn there is a screen that costs a child's
+  // machine its work for nothing (a cursor or arrow that blinks on a screen
+  // that should not have one, something set anew every frame).
+  void expectStill(const std::string& what, int count = 120) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    int quiet = 0;
+    while (quiet < 10 && std::chrono::steady_clock::now() < end && engine::Director::existingInstance() != nullptr) {
+      const uint32_t drawn = director->getDrawnFrames();
+      frame();
+      quiet = director->getDrawnFrames() == drawn ? quiet + 1 : 0;
+    }
+    ASSERT_EQ(quiet, 10) << what << " never came to rest";
+    const uint32_t before = director->getDrawnFrames();
+    frames(count);
+    EXPECT_EQ(director->getDrawnFrames() - before, 0u) << what << " at rest drew frames";
   }
 
   // Frames until no "Loading" box shows; whether it went. Pressing Play

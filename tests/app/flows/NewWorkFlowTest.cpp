@@ -112,6 +112,7 @@ TEST_P(NewWorkFlowTest, PaletteDragSnapEditUndoRedoPlaySaveListAndReopen) {
   startNewWork("new-work-dialog");
   if (HasFatalFailure()) return;
   ASSERT_TRUE(arrive("ProgrammingScene")) << screenName();
+  expectStill("a new work in the programming scene");
   screenshot("editor");
   auto* scene = dynamic_cast<ProgrammingScene*>(screen());
   ASSERT_NE(scene, nullptr);
@@ -127,6 +128,7 @@ TEST_P(NewWorkFlowTest, PaletteDragSnapEditUndoRedoPlaySaveListAndReopen) {
   clickAt(input->toPixels(editor->getCharacterPicker()->getCharacterWorldPosition(cat)));
   ASSERT_TRUE(until([&] { return editor->getEditingState() == 1; }, 5)) << "the code view does not open";
   frames(20);
+  expectStill("a new work's script view");
   screenshot("code-view");
   PEBlockPickerLayer* palette = editor->getBlockPicker();
   ASSERT_NE(palette, nullptr);

@@ -903,7 +903,7 @@ __attribute__((always_inline)) inline PEValue* PEProcessor::makePlannedCall(cons
   if (entry.order != nullptr) [[unlikely]] {
     std::vector<PEValue*>& values = record->getValues();
     if (entry.swaps) {
-      std::swap(values[0], values[1]);
+      PECallArguments::swapFirstTwo(values);
     } else {
       PECallArguments::reorder(values, *entry.order);
     }

@@ -88,7 +88,7 @@ const programs = {
         ['change', 'check', v('r')]]],
       ['set', 'sum', 0],
       ['set', 'i', 0],
-      ['until', ['not', ['lt', v('i'), 10000]], [
+      ['until', ['eq', v('i'), 10000], [
         ['change', 'i', 1],
         ['change', 'sum', ['item', v('i'), l('numbers')]]]],
       ['set', 'result', v('sum')],
@@ -116,7 +116,7 @@ const programs = {
       ['clear', l('stack')],
       ['set', 'sum', 0],
       ['append', 20, l('stack')],
-      ['until', ['not', ['gt', ['length', l('stack')], 0]], [
+      ['until', ['eq', ['length', l('stack')], 0], [
         ['set', 'n', ['item', ['length', l('stack')], l('stack')]],
         ['delete', ['length', l('stack')], l('stack')],
         ['ifelse', ['lt', v('n'), 2], [['change', 'sum', v('n')]], [
@@ -146,7 +146,6 @@ function count(program) {
       case 'lt': return number(a(1)) < number(a(2));
       case 'gt': return number(a(1)) > number(a(2));
       case 'eq': return number(a(1)) === number(a(2));
-      case 'not': return !a(1);
       case 'random': { const lo = number(a(1)); const hi = number(a(2)); return lo + Math.floor(Math.random() * (hi - lo + 1)); }
       case 'join': return String(a(1)) + String(a(2));
       case 'textlength': return String(a(1)).length;
@@ -244,7 +243,6 @@ function project(program) {
       case 'eq': two('operator_equals', 'OPERAND1', 'OPERAND2', 10); break;
       case 'random': two('operator_random', 'FROM', 'TO', 4); break;
       case 'join': two('operator_join', 'STRING1', 'STRING2', 10); break;
-      case 'not': b.opcode = 'operator_not'; b.inputs = {OPERAND: boolean(x[1], me, params)}; break;
       case 'textlength': b.opcode = 'operator_length'; b.inputs = {STRING: input(x[1], me, params)}; break;
       case 'length': b.opcode = 'data_lengthoflist'; b.fields = {LIST: list(x[1])}; break;
       case 'item':

@@ -18,9 +18,9 @@ for bench in "$old" "$new"; do
   [ -x "$bench" ] || { echo "no $bench: build the bench_interpreter target" >&2; exit 1; }
 done
 programs=(BM_Counter BM_RecursiveFibonacci BM_FizzBuzzIntoAList BM_RandomNumbersIntoAListThenTheirSum
-  BM_JoinALetterThenTheLength
+  BM_JoinALetterThenTheLength BM_FibonacciOnAListStack
   BM_PaletteCounter BM_PaletteRecursiveFibonacci BM_PaletteFizzBuzzIntoAList
-  BM_PaletteRandomNumbersIntoAListThenTheirSum BM_PaletteJoinALetterThenTheLength)
+  BM_PaletteRandomNumbersIntoAListThenTheirSum BM_PaletteJoinALetterThenTheLength BM_PaletteFibonacciOnAListStack)
 
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT

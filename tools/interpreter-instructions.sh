@@ -7,7 +7,7 @@
 #
 # usage: tools/interpreter-instructions.sh BENCH [PROGRAM...]
 #   BENCH: a bench_interpreter executable; PROGRAM: benchmark names (default:
-#   all ten).
+#   all twelve).
 set -euo pipefail
 
 bench=${1:?usage: $0 BENCH [PROGRAM...]}
@@ -15,9 +15,9 @@ shift
 programs=("$@")
 if [ ${#programs[@]} -eq 0 ]; then
   programs=(BM_Counter BM_RecursiveFibonacci BM_FizzBuzzIntoAList BM_RandomNumbersIntoAListThenTheirSum
-    BM_JoinALetterThenTheLength
+    BM_JoinALetterThenTheLength BM_FibonacciOnAListStack
     BM_PaletteCounter BM_PaletteRecursiveFibonacci BM_PaletteFizzBuzzIntoAList
-    BM_PaletteRandomNumbersIntoAListThenTheirSum BM_PaletteJoinALetterThenTheLength)
+    BM_PaletteRandomNumbersIntoAListThenTheirSum BM_PaletteJoinALetterThenTheLength BM_PaletteFibonacciOnAListStack)
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

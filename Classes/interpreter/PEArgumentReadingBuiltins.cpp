@@ -15,6 +15,8 @@ struct Noted {
   Pointer handing;
   Operands operands;
   PEArgumentReadingBuiltins::Truth truth;
+  // How many operands `operands` takes.
+  int arity;
 };
 
 std::unordered_map<Pointer, Noted>& noted() {
@@ -23,8 +25,8 @@ std::unordered_map<Pointer, Noted>& noted() {
 }
 
 Pointer note(Pointer function, Kind kind, Pointer handing = nullptr, Operands operands = nullptr,
-             PEArgumentReadingBuiltins::Truth truth = nullptr) {
-  noted()[function] = Noted{kind, handing, operands, truth};
+             PEArgumentReadingBuiltins::Truth truth = nullptr, int arity = 2) {
+  noted()[function] = Noted{kind, handing, operands, truth, arity};
   return function;
 }
 
@@ -46,6 +48,11 @@ PEArgumentReadingBuiltins::Pointer PEArgumentReadingBuiltins::reader(Pointer fun
 PEArgumentReadingBuiltins::Pointer PEArgumentReadingBuiltins::reader(Pointer function, Pointer handing,
                                                                     Operands operands, Truth truth) {
   return note(function, Kind::READER, handing, operands, truth);
+}
+
+PEArgumentReadingBuiltins::Pointer PEArgumentReadingBuiltins::readerOfOne(Pointer function, Pointer handing,
+                                                                         Operands operands) {
+  return note(function, Kind::READER, handing, operands, nullptr, 1);
 }
 
 PEArgumentReadingBuiltins::Pointer PEArgumentReadingBuiltins::assignment(Pointer function) {
@@ -82,6 +89,12 @@ PEArgumentReadingBuiltins::Operands PEArgumentReadingBuiltins::findOperands(Poin
   if (fusable == nullptr) return nullptr;
   const auto entry = noted().find(fusable);
   return entry != noted().end() ? entry->second.operands : nullptr;
+}
+
+int PEArgumentReadingBuiltins::findArity(Pointer fusable) {
+  if (fusable == nullptr) return 2;
+  const auto entry = noted().find(fusable);
+  return entry != noted().end() ? entry->second.arity : 2;
 }
 
 PEArgumentReadingBuiltins::Truth PEArgumentReadingBuiltins::findTruth(Pointer fusable) {

@@ -33,6 +33,9 @@
 // computes what the second hands over from the two operands as they lie,
 // without a list of arguments: a plan of such operators over literals and
 // locals reads its leaves where they are and keeps no records.
+// A reader of one operand (a list's length) may come with such a function
+// too, called with its operand and null; a list's element is read by one of
+// two (the list and the index).
 // A comparison, an equality or a logical operator may come with a fourth,
 // which answers the truth of that result without making it, for an if or a
 // loop whose condition is such a plan.
@@ -48,7 +51,8 @@ class PEValue;
 class PEArgumentReadingBuiltins {
  public:
   using Pointer = PEBuiltinFunction::Pointer;
-  // Two operands, both there, to the result handed over (or null for none).
+  // Two operands, both there, to the result handed over (or null for none);
+  // for a reader of one operand, the operand and null.
   using Operands = PEValue* (*)(const PEValue*, const PEValue*);
   // Two operands, both there, to the truth of what `Operands` would give,
   // without the value: what an if or a loop asks of a comparison.
@@ -63,6 +67,9 @@ class PEArgumentReadingBuiltins {
   static Pointer reader(Pointer function, Pointer handing, Operands operands);
   // The same, with the function of the truth of two operands.
   static Pointer reader(Pointer function, Pointer handing, Operands operands, Truth truth);
+  // The same for a reader of one operand, its function of operands called
+  // with that operand and null.
+  static Pointer readerOfOne(Pointer function, Pointer handing, Operands operands);
   // Notes the function as a reader that writes a variable through the
   // instance or in place (an assignment) and gives it back.
   static Pointer assignment(Pointer function);
@@ -81,6 +88,9 @@ class PEArgumentReadingBuiltins {
   static Pointer findHanding(Pointer fusable);
   // The function of two operands noted with `fusable`, or null.
   static Operands findOperands(Pointer fusable);
+  // How many operands the function of operands noted with `fusable` takes:
+  // 1 or 2.
+  static int findArity(Pointer fusable);
   // The function of the truth of two operands noted with `fusable`, or null.
   static Truth findTruth(Pointer fusable);
   // Whether the entry still holds `reader`, one found by `find` (or

@@ -38,10 +38,26 @@ class PECallArguments {
     const size_t count = values.size();
     if (order.empty() || count < 2) return;
     if (count == 2 && order.size() >= 2 && order[0] == 1 && order[1] == 0) {
-      std::swap(values[0], values[1]);
+      swapFirstTwo(values);
       return;
     }
     reorderAny(values, order);
+  }
+
+  // The first two of the values (there are two at least), swapped as two
+  // loads and two stores of one value each. The compiler would otherwise
+  // load both with one wide load, which cannot take the two values from the
+  // separate stores that collected them a moment before and waits until they
+  // reach the cache: a stall that cost a swapping call (the palette's "add x
+  // to v") as much as all the rest of its steps.
+  __attribute__((always_inline)) static void swapFirstTwo(std::vector<PEValue*>& values) {
+    PEValue** slots = values.data();
+    PEValue* first = slots[0];
+    PEValue* second = slots[1];
+    // Each stays a value of its own, in a register: no wide load is made of them.
+    asm("" : "+r"(first), "+r"(second));
+    slots[0] = second;
+    slots[1] = first;
   }
 
  private:

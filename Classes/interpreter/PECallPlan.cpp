@@ -15,6 +15,24 @@ PECallPlan::Key PECallPlan::Key::current(const PECharacter* character) {
              PEProcessor::getMadeBuiltinTableSize()};
 }
 
+namespace {
+
+// Whether the step is an operator taking its two operands as they lie.
+bool takesTwoAsTheyLie(const PECallPlan::OperandStep& step) {
+  return step.op == PECallPlan::Op::CALL && step.arity == 2 && !step.swapped;
+}
+
+PECallPlan::OperandShape shapeOf(const std::vector<PECallPlan::OperandStep>& steps) {
+  using Shape = PECallPlan::OperandShape;
+  if (steps.size() == 3 && takesTwoAsTheyLie(steps[2])) return Shape::OPERATOR_OF_LEAVES;
+  if (steps.size() == 5 && takesTwoAsTheyLie(steps[2]) && takesTwoAsTheyLie(steps[4])) {
+    return Shape::OPERATOR_OF_OPERATOR_AND_LEAF;
+  }
+  return Shape::TREE;
+}
+
+}  // namespace
+
 void PECallPlan::make(PEBlock* call, const Key& key) {
   _entries.clear();
   _operandSteps.clear();
@@ -26,6 +44,7 @@ void PECallPlan::make(PEBlock* call, const Key& key) {
   _computed = false;
   _readsChange = false;
   _truth = nullptr;
+  _operandShape = OperandShape::TREE;
   bool settled = true;
   const int32_t steps = addCall(call, key, 0, settled);
   if (steps > 0 && _entries.size() <= kMaxEntries) {
@@ -44,6 +63,7 @@ void PECallPlan::make(PEBlock* call, const Key& key) {
     _statement = _entries.back().statement;
     findOperandSteps();
     _computed = !_operandSteps.empty();
+    _operandShape = shapeOf(_operandSteps);
     if (_computed) _truth = PEArgumentReadingBuiltins::findTruth(_entries.back().block->getCallSite().fusable);
   } else {
     _entries.clear();
@@ -169,14 +189,21 @@ void PECallPlan::findOperandSteps() {
         break;
       }
       case Op::CALL: {
+        const PEArgumentReadingBuiltins::Pointer fusable = entry.block->getCallSite().fusable;
         const PEArgumentReadingBuiltins::Operands operands =
-            entry.handsOver ? PEArgumentReadingBuiltins::findOperands(entry.block->getCallSite().fusable) : nullptr;
-        // Operands are taken in the order they lie: a call that reorders
-        // them is made with its record.
-        fits = operands != nullptr && given.back() == 2 && entry.order == nullptr;
+            entry.handsOver ? PEArgumentReadingBuiltins::findOperands(fusable) : nullptr;
+        const int arity = PEArgumentReadingBuiltins::findArity(fusable);
+        // Operands are taken in the order they lie, or the two swapped: a
+        // call that reorders them otherwise is made with its record.
+        fits = operands != nullptr && given.back() == arity && (entry.order == nullptr || entry.swaps);
         given.pop_back();
-        pending -= 2;
-        _operandSteps.push_back(OperandStep{nullptr, operands, Op::CALL});
+        if (pending < static_cast<size_t>(arity)) {
+          fits = false;
+          break;
+        }
+        pending -= static_cast<size_t>(arity);
+        _operandSteps.push_back(
+            OperandStep{nullptr, operands, Op::CALL, static_cast<uint8_t>(arity), entry.order != nullptr});
         break;
       }
     }

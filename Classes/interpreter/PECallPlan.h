@@ -77,19 +77,28 @@ class PECallPlan {
     // palette's usual order: the record swaps them in place.
     bool swaps;
   };
-  // A plan of operators only, each over two operands that are literals,
-  // variable reads or again such operators, in the order the steps meet
-  // them, pushes left out: the leaves can be read where they lie and the
-  // operators computed from what was read (`PEArgumentReadingBuiltins::
-  // findOperands`), which is what the records would collect and the calls
-  // give, without the records.
+  // A plan of operators only, each over its operands (two, or one for a
+  // list's length) that are literals, variable reads or again such
+  // operators, in the order the steps meet them, pushes left out: the leaves
+  // can be read where they lie and the operators computed from what was read
+  // (`PEArgumentReadingBuiltins::findOperands`), which is what the records
+  // would collect and the calls give, without the records.
   struct OperandStep {
     // For VALUE and VARIABLE: the leaf.
     PEBlock* leaf;
-    // For CALL: the operator of the two operands before it.
+    // For CALL: the operator of the operands before it.
     PEArgumentReadingBuiltins::Operands operands;
     Op op;
+    // For CALL: how many operands it takes, and whether its block's order
+    // swaps its two (the palette's list element: the index, then the list).
+    uint8_t arity = 2;
+    bool swapped = false;
   };
+  // The shapes of operand steps computed without the stack, told apart once
+  // when the plan is made: one operator over two leaves, an operator over
+  // such an operator and a leaf (each taking its two as they lie), or any
+  // other tree.
+  enum class OperandShape : uint8_t { OPERATOR_OF_LEAVES, OPERATOR_OF_OPERATOR_AND_LEAF, TREE };
   // What a plan is worked out under: the count it holds while, the
   // definitions and table size the call sites it takes in must have been
   // found at, and the character running it.
@@ -145,6 +154,8 @@ class PECallPlan {
   bool isComputed() const { return _computed; }
   // The plan as operators over their leaves, or none when it is not one.
   const std::vector<OperandStep>& getOperandSteps() const { return _operandSteps; }
+  // For such a plan: the shape of its operand steps.
+  OperandShape getOperandShape() const { return _operandShape; }
   // For such a plan whose outermost operator answers a truth (a comparison,
   // an equality, a logical operator): that operator's truth of its two
   // operands, else null.
@@ -154,8 +165,9 @@ class PECallPlan {
   // Adds the entries of the call and answers its steps, or 0 when the tree
   // is not pure (`settled` false when it might be once its calls are made).
   int32_t addCall(PEBlock* call, const Key& key, int depth, bool& settled);
-  // The operand steps of the entries, when every call is an operator of two
-  // operands and every variable read a local.
+  // The operand steps of the entries, when every call is an operator of its
+  // operands in the order they lie (or swapped) and every variable read a
+  // local or an instance's.
   void findOperandSteps();
 
   // The count the plan was made at and holds while, else 0, and the
@@ -171,5 +183,6 @@ class PECallPlan {
   bool _readsChange = false;
   std::vector<Entry> _entries;
   std::vector<OperandStep> _operandSteps;
+  OperandShape _operandShape = OperandShape::TREE;
   PEArgumentReadingBuiltins::Truth _truth = nullptr;
 };

@@ -46,11 +46,15 @@
 //   Miss: a call whose tree has no plan. Fallback: a plan that does not fit.
 //
 // COMPUTED (`PEProcessor::computeOperands`): a plan of operators over
-//   literals and locals computed from its leaves where they lie, with no
-//   records at all.
-//   Guard: the plan is one of two-operand operators with at most 8 operands
-//   waiting; each local is made already and still local; no operator gives
-//   no value (a division by zero).
+//   literals and variables computed from its leaves where they lie, with no
+//   records at all. A list's length (one operand) and a list's element (the
+//   list and an index, also swapped as the palette lays its index out first)
+//   are operators too, so "item (length - 1) of list" or "length of list > 0"
+//   is computed as a sum is.
+//   Guard: the plan is one of such operators, each taking its operands as
+//   they lie or its two swapped, with at most 8 operands waiting; each local
+//   is made already and still local; no operator gives no value (a division
+//   by zero).
 //   A condition's plan whose outermost operator answers a truth (a
 //   comparison, an equality, a logical operator) decides its if or while
 //   by that truth, with no value made (`PEProcessor::computeTruth`).

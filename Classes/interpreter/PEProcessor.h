@@ -290,7 +290,7 @@ class PEProcessor : public PEObject {
   // local) or an operator gives no value, having changed nothing.
   PEValue* computeOperands(const PECallPlan& plan);
   // The same for a plan of more than one operator.
-  PEValue* computeOperandTree(const std::vector<PECallPlan::OperandStep>& steps);
+  PEValue* computeOperandTree(const std::vector<PECallPlan::OperandStep>& steps, PECallPlan::OperandShape shape);
   // The leaf as it lies, or null when it is to be read the usual way.
   const PEValue* operandOf(const PECallPlan::OperandStep& step) const;
   // The same for a leaf that is no local: an instance's variable as read,

@@ -2,6 +2,7 @@
 // block is executed, and how finished frames hand their values outwards and let
 // loops, conditions and synchronized bodies go on.
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "blocks/PEBlock.h"
@@ -527,7 +528,9 @@ const PEValue* PEProcessor::instanceOperandOf(PEBlock* leaf) const {
 // lie from the records' copies, nor the scopes' marks left where they are.
 __attribute__((always_inline)) inline PEValue* PEProcessor::computeOperands(const PECallPlan& plan) {
   const std::vector<PECallPlan::OperandStep>& steps = plan.getOperandSteps();
-  if (steps.size() != 3) return computeOperandTree(steps);
+  if (plan.getOperandShape() != PECallPlan::OperandShape::OPERATOR_OF_LEAVES) {
+    return computeOperandTree(steps, plan.getOperandShape());
+  }
   // One operator over two leaves, what a condition or an argument is most.
   const PEValue* first = operandOf(steps[0]);
   if (first == nullptr) return nullptr;
@@ -536,17 +539,19 @@ __attribute__((always_inline)) inline PEValue* PEProcessor::computeOperands(cons
   return steps[2].operands(first, second);
 }
 
+
 int PEProcessor::computeTruth(const PECallPlan& plan) {
   const std::vector<PECallPlan::OperandStep>& steps = plan.getOperandSteps();
   const PEArgumentReadingBuiltins::Truth truth = plan.getTruth();
-  if (steps.size() == 3) {
+  const PECallPlan::OperandShape shape = plan.getOperandShape();
+  if (shape == PECallPlan::OperandShape::OPERATOR_OF_LEAVES) {
     const PEValue* first = operandOf(steps[0]);
     const PEValue* second = first != nullptr ? operandOf(steps[1]) : nullptr;
     if (second == nullptr) return -1;
     return truth(first, second) ? 1 : 0;
   }
   // A remainder compared, a sum compared: the inner operator's value is made.
-  if (steps.size() == 5 && steps[2].op == PECallPlan::Op::CALL) {
+  if (shape == PECallPlan::OperandShape::OPERATOR_OF_OPERATOR_AND_LEAF) {
     const PEValue* first = operandOf(steps[0]);
     const PEValue* second = first != nullptr ? operandOf(steps[1]) : nullptr;
     const PEValue* third = second != nullptr ? operandOf(steps[3]) : nullptr;
@@ -560,11 +565,12 @@ int PEProcessor::computeTruth(const PECallPlan& plan) {
   return -1;
 }
 
-PEValue* PEProcessor::computeOperandTree(const std::vector<PECallPlan::OperandStep>& steps) {
+PEValue* PEProcessor::computeOperandTree(const std::vector<PECallPlan::OperandStep>& steps,
+                                         PECallPlan::OperandShape shape) {
   // An operator over an operator of two leaves and a leaf (a remainder
   // compared, a difference added to), without the stack. The leaves are read
   // before anything is computed: nothing computed changes them.
-  if (steps.size() == 5 && steps[2].op == PECallPlan::Op::CALL) {
+  if (shape == PECallPlan::OperandShape::OPERATOR_OF_OPERATOR_AND_LEAF) {
     const PEValue* first = operandOf(steps[0]);
     const PEValue* second = first != nullptr ? operandOf(steps[1]) : nullptr;
     const PEValue* third = second != nullptr ? operandOf(steps[3]) : nullptr;
@@ -595,8 +601,12 @@ PEValue* PEProcessor::computeOperandTree(const std::vector<PECallPlan::OperandSt
       pending[count++] = Operand{value, nullptr};
       continue;
     }
-    const Operand second = pending[--count];
-    const Operand first = pending[--count];
+    // A list's length takes one operand; an operator whose block swaps its
+    // two takes them the other way round, as its record would hand them.
+    Operand second{nullptr, nullptr};
+    if (step.arity == 2) second = pending[--count];
+    Operand first = pending[--count];
+    if (step.swapped) std::swap(first, second);
     PEValue* result = step.operands(first.value, second.value);
     if (first.held != nullptr) first.held->release();
     if (second.held != nullptr) second.held->release();
@@ -893,7 +903,7 @@ __attribute__((always_inline)) inline PEValue* PEProcessor::makePlannedCall(cons
   if (entry.order != nullptr) [[unlikely]] {
     std::vector<PEValue*>& values = record->getValues();
     if (entry.swaps) {
-      std::swap(values[0], values[1]);
+      PECallArguments::swapFirstTwo(values);
     } else {
       PECallArguments::reorder(values, *entry.order);
     }

@@ -125,11 +125,10 @@ constexpr double kLastPathIndex = 1048575;
 // The element a number index picks out of a list, when both are what a
 // program reading a list of numbers by position gives: null otherwise, for
 // the walk along a path to answer.
-const picojson::value* elementAtNumberIndex(const Args& args) {
-  if (args.size() < 2 || args[0] == nullptr || args[1] == nullptr) return nullptr;
-  const PEValue* key = args[1]->resolve();
+const picojson::value* elementAtNumberIndex(const PEValue* container, const PEValue* keyValue) {
+  const PEValue* key = keyValue->resolve();
   if (key->getKind() != PEValueKind::NUMBER) return nullptr;
-  const picojson::value& list = args[0]->getJson();
+  const picojson::value& list = container->getJson();
   const picojson::value& index = key->getJson();
   if (!list.is<picojson::array>() || !index.is<double>()) return nullptr;
   // As a path of one number key reads it: truncated, none past the last
@@ -140,10 +139,38 @@ const picojson::value* elementAtNumberIndex(const Args& args) {
   return &elements[static_cast<size_t>(at)];
 }
 
+const picojson::value* elementAtNumberIndex(const Args& args) {
+  if (args.size() < 2 || args[0] == nullptr || args[1] == nullptr) return nullptr;
+  return elementAtNumberIndex(args[0], args[1]);
+}
+
+// The element of a list at an index, or what the path gives. Handed over
+// (`kHanded`), a fresh result is held once by the caller and kept out of the
+// autorelease set, as an operator's is.
+template <bool kHanded>
+PEValue* elementOf(const PEValue* container, const PEValue* index, const picojson::value* element) {
+  if (element != nullptr && element->is<double>()) [[likely]] {
+    if constexpr (kHanded) {
+      return PEValue::createHeldFinite(element->get<double>());
+    } else {
+      return PEValue::createNumber(element->get<double>());
+    }
+  }
+  PEValue* result = container->getAtPath(index);
+  if constexpr (kHanded) {
+    if (result != nullptr) PEObject::holdOnce(result);
+  }
+  return result;
+}
+
+template <bool kHanded>
 PEValue* getValueForKey(PEProcessor*, Name, Args& args, Frame*) {
-  const picojson::value* element = elementAtNumberIndex(args);
-  if (element != nullptr && element->is<double>()) [[likely]] return PEValue::createNumber(element->get<double>());
-  return A::read(args, 1)->getAtPath(A::read(args, 2));
+  return elementOf<kHanded>(A::read(args, 1), A::read(args, 2), elementAtNumberIndex(args));
+}
+
+// The list and the index as they lie, both there.
+PEValue* elementOfOperands(const PEValue* container, const PEValue* index) {
+  return elementOf<true>(container, index, elementAtNumberIndex(container, index));
 }
 
 PEValue* setValueForKey(PEProcessor*, Name, Args& args, Frame*) {
@@ -161,12 +188,26 @@ PEValue* isDictionary(PEProcessor*, Name, Args& args, Frame*) {
   return A::truth(A::read(args, 1)->getJson().is<picojson::object>());
 }
 
+size_t countOf(const PEValue* container) {
+  const picojson::value& payload = container->getJson();
+  if (payload.is<picojson::array>()) return payload.get<picojson::array>().size();
+  if (payload.is<picojson::object>()) return payload.get<picojson::object>().size();
+  return 0;
+}
+
+template <bool kHanded>
 PEValue* countItems(PEProcessor*, Name, Args& args, Frame*) {
-  const picojson::value& payload = A::read(args, 1)->getJson();
-  size_t count = 0;
-  if (payload.is<picojson::array>()) count = payload.get<picojson::array>().size();
-  if (payload.is<picojson::object>()) count = payload.get<picojson::object>().size();
-  return A::number(static_cast<double>(count));
+  const double count = static_cast<double>(countOf(A::read(args, 1)));
+  if constexpr (kHanded) {
+    return PEValue::createHeldFinite(count);
+  } else {
+    return A::number(count);
+  }
+}
+
+// The one operand as it lies, there.
+PEValue* countOfOperand(const PEValue* container, const PEValue*) {
+  return PEValue::createHeldFinite(static_cast<double>(countOf(container)));
 }
 
 PEValue* shuffleArray(PEProcessor*, Name, Args& args, Frame*) {
@@ -320,11 +361,13 @@ void PEArrayBuiltins::registerAll(PEBuiltinTable& table) {
   // A list's element and its length are read, and an element appended as a
   // copy of what it is given: neither keeps an argument, so a scalar read
   // into them is lent as to an operator or an assignment.
-  table.emplace("@getValueForKey", N::reader(getValueForKey));
+  // Both also hand their results over to a fused plan, and are computed
+  // from their operands as they lie, as the operators are.
+  table.emplace("@getValueForKey", N::reader(getValueForKey<false>, getValueForKey<true>, elementOfOperands));
   table.emplace("@setValueForKey", N::plain(setValueForKey));
   table.emplace("@isArray", N::plain(isArray));
   table.emplace("@isDictionary", N::plain(isDictionary));
-  table.emplace("@countItems", N::reader(countItems));
+  table.emplace("@countItems", N::readerOfOne(countItems<false>, countItems<true>, countOfOperand));
   table.emplace("@shuffleArray", N::plain(shuffleArray));
   table.emplace("@pushBackArray", N::assignment(pushBackArray));
   table.emplace("@popBackArray", N::plain(popBackArray));

@@ -4,7 +4,7 @@
 // pass with no frame waits. Each run checks its results; the benchmark reports
 // steps (and blocks) per second and heap allocations per step.
 //
-// The five folders named "palette-…" hold the same kinds of program built only
+// The folders named "palette-…" hold the same kinds of program built only
 // from the blocks the palette offers from the shipped include library, as a
 // child drags them: they are read with the application's own library.
 #include <benchmark/benchmark.h>
@@ -110,8 +110,11 @@ void runProgram(benchmark::State& state, const char* folder,
   }
   state.counters["steps_per_s"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
   state.counters["blocks_per_s"] = benchmark::Counter(static_cast<double>(blocks), benchmark::Counter::kIsRate);
-  // The steps of one run, for counting instructions per step under a profiler.
+  // The steps and blocks of one run, for counting instructions per step under
+  // a profiler and for rating another VM's run of the same program.
   state.counters["steps_per_run"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kAvgIterations);
+  state.counters["blocks_per_run"] =
+      benchmark::Counter(static_cast<double>(blocks), benchmark::Counter::kAvgIterations);
   state.counters["allocs_per_step"] =
       steps == 0 ? 0.0 : static_cast<double>(allocations) / static_cast<double>(steps);
   // The share of the steps a lane took several at a time.
@@ -156,6 +159,12 @@ void BM_RandomNumbersIntoAListThenTheirSum(benchmark::State& state) {
 
 void BM_JoinALetterThenTheLength(benchmark::State& state) {
   runProgram(state, "join", [](const auto& run) { return expect(run, "Join", "result", "10000"); });
+}
+
+// fib(20) without recursion: the calls still to make lie on a list, the top
+// read as the item at the length, dropped from the end, two more added.
+void BM_FibonacciOnAListStack(benchmark::State& state) {
+  runProgram(state, "fib-stack", [](const auto& run) { return expect(run, "Fibonacci stack", "result", "6765"); });
 }
 
 // The same kinds of program as the palette builds them.
@@ -203,15 +212,23 @@ void BM_PaletteJoinALetterThenTheLength(benchmark::State& state) {
       Library::SHIPPED);
 }
 
+void BM_PaletteFibonacciOnAListStack(benchmark::State& state) {
+  runProgram(
+      state, "palette-fib-stack",
+      [](const auto& run) { return expect(run, "Fibonacci stack", "result", "6765"); }, Library::SHIPPED);
+}
+
 BENCHMARK(BM_Counter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecursiveFibonacci)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FizzBuzzIntoAList)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RandomNumbersIntoAListThenTheirSum)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JoinALetterThenTheLength)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FibonacciOnAListStack)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaletteCounter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaletteRecursiveFibonacci)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaletteFizzBuzzIntoAList)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaletteRandomNumbersIntoAListThenTheirSum)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaletteJoinALetterThenTheLength)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaletteFibonacciOnAListStack)->Unit(benchmark::kMillisecond);
 
 }  // namespace

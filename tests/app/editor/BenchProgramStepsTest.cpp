@@ -57,11 +57,13 @@ TEST_F(BenchProgramStepsTest, ProgramsEndWithTheirResultsAfterExactlyTheirSteps)
       {"counter", "Counter", 4000007, {{"result", "1000000"}}},
       {"fibonacci", "Fibonacci", 284584, {{"result", "6765"}}},
       {"join", "Join", 70012, {{"result", "10000"}}},
+      {"fib-stack", "Fibonacci stack", 689583, {{"result", "6765"}}},
       // Built from the shipped library's blocks as the palette offers them.
       {"palette-counter", "Counter", 4000008, {{"result", "1000000"}}},
       {"palette-fibonacci", "Fibonacci", 284584, {{"result", "6765"}}},
       {"palette-fizzbuzz", "FizzBuzz", 3280043, {{"result", "100000"}, {"fifteenth", "FizzBuzz"}, {"last", "Buzz"}}},
       {"palette-join", "Join", 80013, {{"result", "10000"}}},
+      {"palette-fib-stack", "Fibonacci stack", 667697, {{"result", "6765"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.folder);

@@ -713,6 +713,27 @@ TEST_F(PEFusedCallsTest, OperatorsOverLocalsAndLiteralsLeaveWhatTheirStepsOneByO
                               note(call("@add", call("@not", R"("$_l")") + R"(,"1")")) + "," +
                               note(nestedSums(9)) +
                               "," + call("@addToVariable", R"("$_l","1")")))},
+      {"a list's length and element, the element's index before its list as the palette lays them out: in and out "
+       "of range, by a text, of texts, and the length of a table and of a number",
+       listener("~onStart",
+                call("@evalVariable", R"("$_a","[]")") + "," + call("@evalVariable", R"("$_t","[\"b\"]")") + "," +
+                    call("@evalVariable", R"("$_d","{\"x\":1}")") + "," +
+                    looped(6, count + "," + call("@pushBackArray", call("@mult", R"("$n","2")") + R"(,"$_a")") + "," +
+                                  ifThen(call("@gt", call("@countItems", R"("$_a")") + R"(,"3")"),
+                                         call("@addToVariable", R"("$k","1")")) +
+                                  "," +
+                                  ifThen(call("@lt", call("@getValueForKey",
+                                                          R"("$_a",)" + call("@sub", call("@countItems", R"("$_a")") +
+                                                                                              R"(,"1")")) +
+                                                         R"(,"7")"),
+                                         call("@addToVariable", R"("$k","2")")) +
+                                  "," + note(call("@getValueForKey", R"("$_a","99")")) + "," +
+                                  note(call("@getValueForKey", R"("$_a","x")")) + "," +
+                                  note(call("@getValueForKey", R"("$_t","0")")) + "," +
+                                  note(call("@countItems", R"("$_d")")) + "," + note(call("@countItems", R"("$n")")) +
+                                  "," +
+                                  note(call("@add", call("@countItems", R"("$_a")") + "," +
+                                                        call("@getValueForKey", R"("$_a","0")")))))},
       {"a local read before it is first set, which the read makes",
        listener("~onStart", looped(4, count + "," + ifThen(call("@lt", R"("$_new","1")"),
                                                            call("@addToVariable", R"("$k","1")")) +

@@ -490,6 +490,8 @@ class PEProgramEditor : public engine::Layer,
 
  private:
   void openBlockMenu(PEBlock* block, const std::vector<struct DialogMenuItem>& items);
+  // Puts the open menu beside the block it was opened for.
+  static void placeMenuAtBlock(PEDialogBox* box, PEBlock* block);
   void closeBlockMenu();
   void deleteUserBlock(PEBlock* definition);
 

@@ -1,6 +1,7 @@
 // The block menus: a long press on a chain of the canvas (copy, hide from or
 // show to students) or on a user definition of the palette (edit, delete),
 // the delete routine of single blocks and the add-value block of a header.
+#include <algorithm>
 #include <cmath>
 
 #include "blocks/PEBlock.h"
@@ -117,6 +118,7 @@ void PEProgramEditor::openBlockMenu(PEBlock* block, const std::vector<DialogMenu
   PEDialogBox* box = PEDialogBox::createPopupMenu(
       front, this, items, [this](engine::Ref* sender) { onBlockMenuTapped(sender); }, 1, engine::Size(0, 0));
   if (box == nullptr) return;
+  placeMenuAtBlock(box, block);
   blockMenu = box;
   blockMenuBlock = block;
   block->retain();
@@ -129,6 +131,22 @@ void PEProgramEditor::openBlockMenu(PEBlock* block, const std::vector<DialogMenu
     if ((*editor)->blockMenuBlock != nullptr) (*editor)->blockMenuBlock->release();
     (*editor)->blockMenuBlock = nullptr;
   };
+}
+
+void PEProgramEditor::placeMenuAtBlock(PEDialogBox* box, PEBlock* block) {
+  engine::Node* frame = box->frameLayer;
+  if (frame == nullptr || frame->getParent() == nullptr) return;
+  const engine::Vec2 corner = block->getWorldBottomLeft();
+  // A block not on screen leaves the menu in the middle.
+  if (corner == engine::Vec2::ZERO) return;
+  // The menu hangs from the block's lower left corner, and stays inside the
+  // view where the block lies near an edge.
+  const engine::Vec2 at = frame->getParent()->convertToNodeSpace(corner);
+  const engine::Size size = frame->getContentSize();
+  const engine::Size room = box->getParent() != nullptr ? box->getParent()->getContentSize() : size;
+  const float x = std::clamp(at.x, 0.0f, std::max(room.width - size.width, 0.0f));
+  const float y = std::clamp(at.y - size.height, 0.0f, std::max(room.height - size.height, 0.0f));
+  frame->setPosition(x, y);
 }
 
 void PEProgramEditor::closeBlockMenu() {

@@ -69,7 +69,10 @@ engine::Node* PEProgramEditor::createDescriptionBox(engine::Size& panel) {
     scroller->setPosition(0, 0);
     scroller->horizontalScrollEnabled = false;
     scroller->verticalScrollEnabled = true;
-    scroller->setScrollRect(engine::Rect(0, 0, 0, box.height + 15));
+    // The text keeps the margins of a short description's box: 15 above its
+    // first line, 23 below its last (box.height holds both), so scrolling
+    // ends at the last line instead of a band beyond it.
+    scroller->setScrollRect(engine::Rect(0, 0, 0, box.height));
     label->setAnchorPoint(engine::Vec2(0, 1));
     label->setPosition(15, -15);
     scroller->innerNode->addChild(label);

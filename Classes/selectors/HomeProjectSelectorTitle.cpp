@@ -64,8 +64,12 @@ PEDialogBox* HomeProjectSelector::showTextEntry(const TextEntry& entry,
     onOk(text);
   };
   content->addChild(ok);
-  // The field and OK both stay above the keyboard while the title is typed.
+  // The field and OK both stay above the keyboard while the title is typed,
+  // as far as the dialog's top stays in the window: where the keyboard leaves
+  // too little room (the kana), the typed line stays in view and the
+  // keyboard's own OK closes it.
   field->visibleArea = content;
+  field->keptInWindow = box->frameLayer;
   return box;
 }
 

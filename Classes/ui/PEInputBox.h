@@ -38,6 +38,7 @@ class PEInputBox : public engine::Node, public PEKeyboardDelegate, public PEScro
   void onKeyboardCursorMoved(void* userData, engine::Label* label, int previousIndex, int index) override;
   void onDismissKeyboard(void* userData, engine::Label* label) override;
   engine::Node* getNodeAboveKeyboard() override;
+  engine::Node* getNodeKeptInWindow() override { return keptInWindow; }
   bool onTouchBegan(PEScrollingLayer* layer, engine::Touch* touch) override;
 
   void setText(const std::string& text);
@@ -67,6 +68,10 @@ class PEInputBox : public engine::Node, public PEKeyboardDelegate, public PEScro
   // text area when null, or a larger node holding the box and what must stay
   // usable while typing (a dialog's OK). It lives as long as the box does.
   engine::Node* visibleArea = nullptr;
+  // A node whose top stays inside the window while the keyboard is up (the
+  // dialog holding the box, with its title), when the kept area and it do not
+  // both fit above the keyboard. It lives as long as the box does.
+  engine::Node* keptInWindow = nullptr;
   // Free text for the owner; the box never reads it.
   std::string tagText;
   bool enabled = true;

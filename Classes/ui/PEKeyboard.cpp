@@ -311,15 +311,18 @@ void PEKeyboard::slideContent(float panelHeight, float duration) {
   float rise = std::max(top - v, 0.0f);
   // The rise never carries the cursor out of the top of the window: a kept
   // area taller than the room above the panel shows its upper part, where
-  // the text is typed.
-  if (m_cursor != nullptr && m_cursor->getParent() != nullptr) {
-    const float moved =
-        m_moveTarget->getParent()->convertToWorldSpace(m_moveTarget->getPosition()).y - m_startPosition.y;
-    const float cursorTop = worldBottom(m_cursor) + worldHeight(m_cursor) - moved;
-    const float windowTop =
-        m_hostLayer->convertToWorldSpace(engine::Vec2(0, m_hostLayer->getContentSize().height)).y;
-    rise = std::min(rise, std::max(windowTop - cursorTop, 0.0f));
-  }
+  // the text is typed. Nor does it carry the top of the node the client
+  // keeps whole in the window (a dialog with its title) out of it.
+  const float moved =
+      m_moveTarget->getParent()->convertToWorldSpace(m_moveTarget->getPosition()).y - m_startPosition.y;
+  const float windowTop = m_hostLayer->convertToWorldSpace(engine::Vec2(0, m_hostLayer->getContentSize().height)).y;
+  const auto keepTopInWindow = [&](const engine::Node* node) {
+    if (node == nullptr || node->getParent() == nullptr) return;
+    const float nodeTop = worldBottom(node) + worldHeight(node) - moved;
+    rise = std::min(rise, std::max(windowTop - nodeTop, 0.0f));
+  };
+  keepTopInWindow(m_cursor);
+  keepTopInWindow(m_delegate != nullptr ? m_delegate->getNodeKeptInWindow() : nullptr);
   const engine::Vec2 target =
       m_moveTarget->getParent()->convertToNodeSpace(m_startPosition + engine::Vec2(0, rise));
   m_moveTarget->runAction(engine::MoveTo::create(duration, target));

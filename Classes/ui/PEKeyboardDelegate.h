@@ -20,4 +20,6 @@ class PEKeyboardDelegate {
   virtual void onDismissKeyboard(void* /*userData*/, engine::Label* /*label*/) {}
   // A node whose whole box must stay above the panel instead of the label.
   virtual engine::Node* getNodeAboveKeyboard() { return nullptr; }
+  // A node whose top the rise over the panel never carries out of the window.
+  virtual engine::Node* getNodeKeptInWindow() { return nullptr; }
 };

@@ -174,6 +174,52 @@ TEST_F(PEProgramEditorMenusTest, HidingTurnsIntoShowingAndBack) {
   }
 }
 
+// The menu hangs from the pressed chain's lower left corner, and stays
+// inside the view for a chain near the view's right or lower edge.
+TEST_F(PEProgramEditorMenusTest, TheCanvasMenuOpensAtTheBlockInsideTheView) {
+  setRole(1);
+  open();
+  openCodeView(cat);
+  PEBlock* listener = program(cat, "~onStart");
+  engine::Node* inner = editor->getScriptsCanvas()->innerNode;
+  const engine::Size view = editor->getRootLayer()->getContentSize();
+  struct Case {
+    const char* where;
+    engine::Vec2 at;  // the chain's top left in the view
+  } cases[] = {{"upper left", {60, view.height - 150}},
+               {"right edge", {view.width - 30, view.height - 150}},
+               {"lower edge", {360, 40}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    inner->setPosition(inner->getParent()->convertToNodeSpace(c.at) -
+                       engine::Vec2(listener->getX(), listener->getY()) * inner->getScale());
+    frame();
+    editor->onBlockLongPressed(listener);
+    ASSERT_NE(editor->blockMenu, nullptr);
+    engine::Node* menu = editor->blockMenu->frameLayer;
+    const engine::Vec2 corner = menu->getParent()->convertToWorldSpace(menu->getPosition());
+    const engine::Size size = menu->getContentSize();
+    const engine::Vec2 block = listener->getWorldBottomLeft();
+    const engine::Vec2 origin = editor->getRootLayer()->convertToWorldSpace(engine::Vec2::ZERO);
+    EXPECT_GE(corner.x, origin.x - 0.5f);
+    EXPECT_GE(corner.y, origin.y - 0.5f);
+    EXPECT_LE(corner.x + size.width, origin.x + view.width + 0.5f);
+    EXPECT_LE(corner.y + size.height, origin.y + view.height + 0.5f);
+    if (block.x + size.width <= origin.x + view.width) {
+      EXPECT_NEAR(corner.x, block.x, 0.5f);
+    }
+    if (block.y - size.height >= origin.y) {
+      EXPECT_NEAR(corner.y + size.height, block.y, 0.5f);
+    }
+    if (std::string(c.where) == "upper left") {
+      EXPECT_NEAR(corner.x, block.x, 0.5f);
+      EXPECT_NEAR(corner.y + size.height, block.y, 0.5f);
+    }
+    editor->onBlockMenuTapped(editor->blockMenu);
+    frame();
+  }
+}
+
 TEST_F(PEProgramEditorMenusTest, ATapBesideTheItemsOnlyClosesTheMenu) {
   setRole(1);
   open();

@@ -3,6 +3,7 @@
 // a large program shows "Loading" first, and a run changes the editor's look.
 #include "app/editor/EditorSceneFixture.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,40 @@ TEST_F(ProgrammingSceneCodeViewTest, TheNameTabsDescriptionOpensByItselfOnceAndI
   tap(on);
   frames(35);
   EXPECT_FLOAT_EQ(editor->getNameNode()->getPositionY(), -13);
+}
+
+// A description longer than the room scrolls inside its box, and scrolled to
+// its end the last line rests as far above the box's lower edge as the text
+// of a short description does (no empty band beyond the text).
+TEST_F(ProgrammingSceneCodeViewTest, ALongDescriptionScrollsToItsLastLineAndNoFurther) {
+  std::string text;
+  for (int i = 1; i <= 40; ++i) text += "Line " + std::to_string(i) + " of the story.\\n";
+  text += "The end.";
+  fixture.attributes = "\"description\":\"" + text + "\"";
+  open();
+  frames(70);
+  PEScrollingLayer* scroller = nullptr;
+  std::function<void(engine::Node*)> find = [&](engine::Node* node) {
+    if (auto* each = dynamic_cast<PEScrollingLayer*>(node)) {
+      for (engine::Node* child : each->innerNode->getChildren()) {
+        if (dynamic_cast<engine::Label*>(child) != nullptr) scroller = each;
+      }
+    }
+    for (engine::Node* child : node->getChildren()) find(child);
+  };
+  find(editor->getNameNode());
+  ASSERT_NE(scroller, nullptr) << "the long description scrolls";
+  engine::Label* label = nullptr;
+  for (engine::Node* child : scroller->innerNode->getChildren()) {
+    if (auto* each = dynamic_cast<engine::Label*>(child)) label = each;
+  }
+  ASSERT_NE(label, nullptr);
+  scroller->scrollBy(engine::Vec2(0, 100000), 0);
+  frames(5);
+  const float textBottom = label->getParent()->convertToWorldSpace(label->getBoundingBox().origin).y;
+  const float boxBottom = scroller->convertToWorldSpace(engine::Vec2::ZERO).y;
+  // A short description's text sits 23 points above its box's lower edge.
+  EXPECT_NEAR(textBottom - boxBottom, 23 * scroller->getNodeToWorldAffineTransform().a, 1.0f);
 }
 
 TEST_F(ProgrammingSceneCodeViewTest, WithoutADescriptionTheNameTabHasNoButtons) {

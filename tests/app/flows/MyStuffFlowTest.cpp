@@ -88,8 +88,10 @@ class MyStuffFlowTest : public FlowTest {
     if (!shot.empty()) screenshot(shot);
     click("item", entry, true);
   }
-  // While the keyboard is up, the latest dialog's text box and its OK stand
-  // inside the window above the keyboard; OK as it is shown then.
+  // While the keyboard is up, the latest dialog stands whole inside the
+  // window, its text box above the keyboard, and its OK too where the dialog
+  // fits above the keyboard; OK as it is shown then, or nothing when the
+  // keyboard covers it (the keyboard's own OK closes it then).
   Shown expectBoxAndOkAboveKeyboard(const std::string& what) {
     const PEKeyboard* keyboard = PEKeyboard::getCurrent();
     if (keyboard == nullptr || keyboard->getPanel() == nullptr || dialogs().empty()) {
@@ -97,6 +99,7 @@ class MyStuffFlowTest : public FlowTest {
       return {};
     }
     const Shown panel = describe(keyboard->getPanel(), "panel");
+    const Shown frame = describe(dialogs().back()->frameLayer, "dialog");
     Shown box;
     Shown ok;
     for (const Shown& s : shownIn(dialogs().back())) {
@@ -107,21 +110,18 @@ class MyStuffFlowTest : public FlowTest {
       ADD_FAILURE() << what << ": no text box or no OK in the dialog\n" << report();
       return {};
     }
-    for (const Shown& s : {box, ok}) {
+    EXPECT_GE(frame.top, -1) << what << ": the dialog's top is pushed out of the window";
+    // The line typed on stays in view above the keyboard; where the dialog
+    // fits above the keyboard, the whole box and OK do too.
+    const Shown cursor = describe(PEKeyboard::getCurrentCursor(), "cursor");
+    const bool okFits = ok.top + ok.height - frame.top <= panel.top + 1;
+    for (const Shown& s : okFits ? std::vector<Shown>{cursor, box, ok} : std::vector<Shown>{cursor}) {
       EXPECT_LE(s.top + s.height, panel.top + 1)
           << what << ": the " << s.kind << " reaches " << s.top + s.height << ", under the keyboard at "
           << panel.top;
     }
-    EXPECT_GE(ok.top, 0) << what << ": OK is pushed out of the window";
-    // Where box and OK together are taller than the room above the keyboard
-    // (a description's box under the kana), the line typed on stays in view.
-    const Shown cursor = describe(PEKeyboard::getCurrentCursor(), "cursor");
-    if (ok.top + ok.height - box.top <= panel.top + 1) {
-      EXPECT_GE(box.top, 0) << what << ": the box is pushed out of the window";
-    } else {
-      EXPECT_GE(cursor.top, 0) << what << ": the cursor is pushed out of the window";
-    }
-    return ok;
+    EXPECT_GE(box.top, 0) << what << ": the box is pushed out of the window";
+    return okFits ? ok : Shown{};
   }
   // The text box of the latest dialog box on the on-screen keyboard: emptied
   // and given the keys' texts one by one (with no keys its text stays). The

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <set>
 #include <string>
@@ -17,6 +20,7 @@
 #include "picojson.h"
 #include "support/BuildPaths.h"
 #include "translation/MO.h"
+#include "utils/PEZipUtils.h"
 
 namespace {
 
@@ -111,6 +115,50 @@ TEST(JapaneseCatalogueTest, EveryJapaneseTextHasItsGlyphsInTheShippedFont) {
   FT_Done_Face(face);
   FT_Done_FreeType(library);
   EXPECT_TRUE(missing.empty()) << "letters the font has no glyph for:" << missing;
+}
+
+// The editor's Undo and Redo buttons are not named like a block the shipped
+// works' Japanese descriptions quote (「すすむ」 for the move block): a hint
+// that tells a child to use a block by its name must not read as pressing a
+// button beside the canvas.
+TEST(JapaneseCatalogueTest, TheUndoAndRedoButtonsAreNamedLikeNoBlockAHintQuotes) {
+  I18N::MO catalogue(
+      halcytest::sourceDirectory() + "/Resources/lang/ja.mo", [](int) { return 0; }, 1);
+  ASSERT_TRUE(catalogue.loaded);
+  const std::string unpacked = halcytest::makeTemporaryFolder("content");
+  std::set<std::string> quoted;
+  for (const char* archive : {"tutorial", "rules", "samples", "templates"}) {
+    const std::string folder = unpacked + archive;
+    ASSERT_GT(unzip(halcytest::sourceDirectory() + "/Resources/custom/" + archive + ".zip", folder,
+                                {}, 0),
+              0)
+        << archive;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+      if (entry.path().filename() != "project-ja.json") continue;
+      std::ifstream file(entry.path(), std::ios::binary);
+      const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+      picojson::value project;
+      ASSERT_TRUE(picojson::parse(project, text).empty()) << entry.path();
+      const picojson::value& description = project.get("attributes").get("description");
+      if (!description.is<std::string>()) continue;
+      const std::string& words = description.get<std::string>();
+      const std::string open = "「";
+      const std::string close = "」";
+      for (size_t at = words.find(open); at != std::string::npos; at = words.find(open, at + 1)) {
+        const size_t end = words.find(close, at);
+        if (end == std::string::npos) break;
+        quoted.insert(words.substr(at + open.size(), end - at - open.size()));
+      }
+    }
+  }
+  ASSERT_FALSE(quoted.empty()) << "the descriptions quote no block";
+  for (const char* button : {"Undo", "Redo"}) {
+    const auto entry = catalogue.entries.find(button);
+    ASSERT_NE(entry, catalogue.entries.end()) << button;
+    ASSERT_FALSE(entry->second.translations.empty()) << button;
+    EXPECT_EQ(quoted.count(entry->second.translations[0]), 0u)
+        << button << " reads \"" << entry->second.translations[0] << "\", as a hint calls a block";
+  }
 }
 
 // Texts the tool must find beyond plain tr("...") calls: both texts of a

@@ -4,7 +4,7 @@
 # after a change, a new title, a remix, a removal, a settings change, the
 # limits page, a new player, a big picture saved as a pose) runs once to its
 # end and then TRIALS/8 times (at least once) killed with SIGKILL at a seeded
-# moment inside the span it writes in; after each kill the files are checked
+# moment among those it writes at; after each kill the files are checked
 # and the executable is started again on them. Each action runs in a test
 # process of its own, on a display of its own, JOBS of them at a time.
 #
@@ -56,7 +56,7 @@ status=0
 printf '\n%-13s %7s %7s %7s %7s %8s\n' action trials kills whole losses harness
 for action in "${actions[@]}"; do
   log="$logs/$action.log"
-  lines=$(grep '^kill-trial ' "$log" || true)
+  lines=$(grep '^kill-trial ' "$log" | sort -u || true)
   count() { [ -z "$lines" ] && echo 0 || grep -c -- "$1" <<< "$lines" || true; }
   total=$( [ -z "$lines" ] && echo 0 || wc -l <<< "$lines")
   kills=$( [ -z "$lines" ] && echo 0 || grep -vc ' changes-before-kill=0 ' <<< "$lines" || true)
@@ -70,13 +70,13 @@ for action in "${actions[@]}"; do
   if [ "$total" -lt "$per_action" ]; then status=1; fi
   if grep -q 'result=LOSS\|result=harness-fault' <<< "$lines"; then status=1; fi
 done
-losses=$(grep -h '^kill-trial .*result=\(LOSS\|harness-fault\)' "$logs"/*.log 2>/dev/null || true)
+losses=$(grep -h '^kill-trial .*result=\(LOSS\|harness-fault\)' "$logs"/*.log 2>/dev/null | sort -u || true)
 if [ -n "$losses" ]; then
   echo
   echo "what was lost (or could not be driven):"
   echo "$losses"
 fi
-leftovers=$(grep -ho 'leftover: [^ ]*' "$logs"/*.log 2>/dev/null | sed 's/.*userdata\///; s/project[0-9]*\//project*\//; s/characters\/[0-9]*\//characters\/*\//' | sort | uniq -c || true)
+leftovers=$(grep -h '^kill-trial ' "$logs"/*.log 2>/dev/null | sort -u | grep -o 'leftover: [^ ]*' | sed 's/.*userdata\///; s/project[0-9]*\//project*\//; s/characters\/[0-9]*\//characters\/*\//; s/-[0-9]*-[0-9]*$/-*/' | sort | uniq -c || true)
 if [ -n "$leftovers" ]; then
   echo
   echo "temporary files kills left behind (no loss), by name:"

@@ -4,13 +4,14 @@
 // its old or its new content, every listed work is whole and opens, and the
 // start and the player still work.
 //
-// Each test runs its actions' reference run and a few seeded kills.
+// Each test runs its actions' reference run and a seeded kill or two of each.
 // HALCY_KILL_TRIALS (kills per action), HALCY_KILL_SEED (the first seed) and
 // HALCY_KILL_ACTIONS (a comma-separated choice of this test's actions) make
 // the same tests run many more (tools/kill-test.sh); every trial prints one
 // line beginning with "kill-trial".
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <sstream>
@@ -41,14 +42,18 @@ std::vector<std::string> chosen(const std::vector<std::string>& actions) {
   return kept;
 }
 
-void runTrials(const std::vector<std::string>& actions) {
-  const std::vector<std::string> kept = chosen(actions);
+// Each action with its kills (HALCY_KILL_TRIALS, when set, for every action).
+void runTrials(const std::vector<std::pair<std::string, long>>& actions) {
+  std::vector<std::string> names;
+  for (const auto& [name, kills] : actions) names.push_back(name);
+  const std::vector<std::string> kept = chosen(names);
   if (kept.empty()) return;
   killtest::KillTrials trials(halcytest::makeTemporaryFolder("kill"));
   ASSERT_EQ(trials.setupFault(), "") << "the profile could not be made";
-  const long kills = fromEnvironment("HALCY_KILL_TRIALS", 1);
   const long firstSeed = fromEnvironment("HALCY_KILL_SEED", 1);
-  for (const std::string& action : kept) {
+  for (const auto& [action, ownKills] : actions) {
+    if (std::find(kept.begin(), kept.end(), action) == kept.end()) continue;
+    const long kills = fromEnvironment("HALCY_KILL_TRIALS", ownKills);
     const std::string reference = trials.reference(action);
     ASSERT_EQ(reference, "") << action << " does not run to its end";
     for (long i = 0; i < kills; ++i) {
@@ -57,15 +62,17 @@ void runTrials(const std::vector<std::string>& actions) {
       std::cout << result.line() << std::endl;
       EXPECT_EQ(result.harnessFault, "") << action << " seed " << seed;
       EXPECT_EQ(result.startFault, "") << action << " seed " << seed;
-      EXPECT_FALSE(result.lostSomething()) << result.line();
+      EXPECT_FALSE(result.lostSomething()) << "lost: " << result.line();
     }
   }
 }
 
-TEST(KillTest, MyStuffOperationsLoseNothing) { runTrials({"rename", "remix", "remove"}); }
+// A copy and a removal write many files, each a place to be killed at: two
+// kills each.
+TEST(KillTest, MyStuffOperationsLoseNothing) { runTrials({{"rename", 1}, {"remix", 2}, {"remove", 2}}); }
 
-TEST(KillTest, EditorSavesLoseNothing) { runTrials({"leave-editor", "pose"}); }
+TEST(KillTest, EditorSavesLoseNothing) { runTrials({{"leave-editor", 1}, {"pose", 1}}); }
 
-TEST(KillTest, SettingsAndPlayersLoseNothing) { runTrials({"settings", "limits", "new-player"}); }
+TEST(KillTest, SettingsAndPlayersLoseNothing) { runTrials({{"settings", 1}, {"limits", 1}, {"new-player", 1}}); }
 
 }  // namespace

@@ -379,9 +379,8 @@ void copyHome(const std::string& from, const std::string& to) {
 struct Reference {
   DataState before;
   DataState after;
-  // From the beginning click, the first and the last change.
-  int firstMs = 0;
-  int lastMs = 0;
+  // From the beginning click, when each change came.
+  std::vector<int> changesMs;
 };
 
 }  // namespace
@@ -557,8 +556,7 @@ std::string KillTrials::reference(const std::string& name) {
   const auto ms = [&](Clock::time_point when) {
     return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(when - start).count());
   };
-  reference.firstMs = ms(changes.front().when);
-  reference.lastMs = ms(changes.back().when);
+  for (const halcytest::FolderWatch::Change& change : changes) reference.changesMs.push_back(ms(change.when));
   reference.after = readDataState(home, impl_->scratch);
   run.stop();
   impl_->references[name] = reference;
@@ -579,10 +577,17 @@ TrialResult KillTrials::kill(const std::string& name, uint64_t seed) {
     return result;
   }
   const Reference& reference = known->second;
+  // Where the action writes: by the moment of a change of the reference run
+  // the seed picks, give or take 10 ms, so the kills fall as thick as the
+  // writes do.
+  // The seed picks a share of the way through the changes, so it falls in
+  // the same part of the action in every run.
   std::mt19937_64 random(seed);
-  // Anywhere from a little before the first write to a little after the last.
-  std::uniform_int_distribution<int> moment(std::max(0, reference.firstMs - 30), reference.lastMs + 30);
-  result.killedAfterMs = moment(random);
+  std::uniform_real_distribution<double> share(0.0, 1.0);
+  std::uniform_int_distribution<int> jitter(-10, 10);
+  const size_t count = reference.changesMs.size();
+  const int picked = reference.changesMs[std::min(count - 1, static_cast<size_t>(share(random) * count))];
+  result.killedAfterMs = std::max(0, picked + jitter(random));
 
   const std::string home = impl_->freshHome();
   DataState before;

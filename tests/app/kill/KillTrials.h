@@ -3,8 +3,8 @@
 // window, the process killed with SIGKILL at a seeded moment inside the
 // action, then the files checked and the executable started again on the same
 // folders. Each action first runs once to its end on a copy of the same
-// profile: that run gives the new content a file may hold and the span in
-// which the action writes, and the kills fall inside that span.
+// profile: that run gives the new content a file may hold and the moments at
+// which the action writes, and the kills fall at those moments.
 #pragma once
 
 #include <cstdint>
@@ -52,7 +52,7 @@ class KillTrials {
   // did, else what went wrong. Needed once before any kill of the action.
   std::string reference(const std::string& action);
   // The action on a fresh copy of the profile, killed at a moment the seed
-  // picks inside the span its reference run wrote in.
+  // picks among those its reference run wrote at.
   TrialResult kill(const std::string& action, uint64_t seed);
 
  private:

@@ -304,11 +304,16 @@ std::vector<Finding> checkListedWorks(const DataState& before, const DataState& 
         findings.push_back({"broken", folder, "listed, without its project.json"});
         continue;
       }
-      if (!document->second.whole) continue;
+      if (!document->second.whole) {
+        findings.push_back({"broken", folder, "listed, its project.json " + document->second.problem});
+        continue;
+      }
       for (const std::string& picture : namedPictures(document->second.content)) {
         const auto file = killed.files.find(folder + picture);
         if (file == killed.files.end()) {
           findings.push_back({"broken", folder + picture, "listed work without this picture"});
+        } else if (!file->second.whole) {
+          findings.push_back({"broken", folder + picture, "listed work, " + file->second.problem});
         }
       }
     }

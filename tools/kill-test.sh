@@ -70,13 +70,15 @@ for action in "${actions[@]}"; do
   if [ "$total" -lt "$per_action" ]; then status=1; fi
   if grep -q 'result=LOSS\|result=harness-fault' <<< "$lines"; then status=1; fi
 done
-losses=$(grep -h '^kill-trial .*result=\(LOSS\|harness-fault\)' "$logs"/*.log 2>/dev/null | sort -u || true)
+ran=()
+for action in "${actions[@]}"; do ran+=("$logs/$action.log"); done
+losses=$(grep -h '^kill-trial .*result=\(LOSS\|harness-fault\)' "${ran[@]}" 2>/dev/null | sort -u || true)
 if [ -n "$losses" ]; then
   echo
   echo "what was lost (or could not be driven):"
   echo "$losses"
 fi
-leftovers=$(grep -h '^kill-trial ' "$logs"/*.log 2>/dev/null | sort -u | grep -o 'leftover: [^ ]*' | sed 's/.*userdata\///; s/project[0-9]*\//project*\//; s/characters\/[0-9]*\//characters\/*\//; s/-[0-9]*-[0-9]*$/-*/' | sort | uniq -c || true)
+leftovers=$(grep -h '^kill-trial ' "${ran[@]}" 2>/dev/null | sort -u | grep -o 'leftover: [^ ]*' | sed 's/.*userdata\///; s/project[0-9]*\//project*\//; s/characters\/[0-9]*\//characters\/*\//; s/-[0-9]*-[0-9]*$/-*/' | sort | uniq -c || true)
 if [ -n "$leftovers" ]; then
   echo
   echo "temporary files kills left behind (no loss), by name:"

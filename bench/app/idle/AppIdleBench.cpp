@@ -44,6 +44,7 @@
 #include "bench/support/ScratchFolder.h"
 #include "engine/renderer/Image.h"
 #include "support/SceneReport.h"
+#include "support/SpawnProcess.h"
 #include "support/ZipArchiveWriter.h"
 
 extern char** environ;
@@ -68,22 +69,15 @@ using halcytest::Report;
 using Node = halcytest::ReportedNode;
 
 pid_t spawn(std::vector<std::string> command, std::vector<std::string> environment, bool quiet) {
-  std::vector<char*> argv;
-  for (std::string& a : command) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  std::vector<char*> envp;
-  for (std::string& v : environment) envp.push_back(v.data());
-  envp.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   if (quiet) {
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   }
-  pid_t child = 0;
-  const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+  const pid_t child = halcytest::spawnProcess(std::move(command), std::move(environment), &actions);
   posix_spawn_file_actions_destroy(&actions);
-  return spawned == 0 ? child : -1;
+  return child;
 }
 
 // Clock ticks of user and system time in a /proc stat line.

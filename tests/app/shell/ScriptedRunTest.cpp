@@ -31,6 +31,7 @@
 
 #include "support/BuildPaths.h"
 #include "support/SceneReport.h"
+#include "support/SpawnProcess.h"
 #include "support/TestEnvironment.h"
 #include "support/ZipArchiveWriter.h"
 
@@ -280,15 +281,7 @@ class ApplicationRun {
 
   static pid_t spawn(std::vector<std::string> command, std::vector<std::string> environment,
                      const posix_spawn_file_actions_t* actions = nullptr) {
-    std::vector<char*> argv;
-    for (std::string& a : command) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (std::string& v : environment) envp.push_back(v.data());
-    envp.push_back(nullptr);
-    pid_t child = 0;
-    if (posix_spawnp(&child, argv[0], actions, nullptr, argv.data(), envp.data()) != 0) return -1;
-    return child;
+    return halcytest::spawnProcess(std::move(command), std::move(environment), actions);
   }
 
   // Runs a window-system tool against this run's display and waits for it.

@@ -18,6 +18,7 @@
 #include "platform/SingleInstance.h"
 #include "support/BuildPaths.h"
 #include "support/ForeignListener.h"
+#include "support/SpawnProcess.h"
 #include "support/TestEnvironment.h"
 #include "utils/PEUrl.h"
 
@@ -47,19 +48,12 @@ int runApplication(const std::vector<std::string>& arguments, const std::vector<
   }
   std::vector<std::string> command = {HALCY_EXECUTABLE};
   command.insert(command.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& a : command) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  std::vector<char*> envp;
-  for (std::string& v : variables) envp.push_back(v.data());
-  envp.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-  pid_t child = 0;
-  const int spawned = posix_spawn(&child, HALCY_EXECUTABLE, &actions, nullptr, argv.data(), envp.data());
+  const pid_t child = halcytest::spawnProcess(std::move(command), std::move(variables), &actions);
   posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1;
+  if (child <= 0) return -1;
   int status = 0;
   if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
   return WEXITSTATUS(status);

@@ -421,6 +421,9 @@ class PEProgramEditor : public engine::Layer,
   uint64_t openedHash = 0;
   // A save wrote the file during this visit.
   bool savedOnce = false;
+  // The error number of the last save when it could not write the file; 0
+  // once a save wrote it.
+  int saveError = 0;
 
   // ==== Scripts canvas (PEProgramEditorCanvas.cpp) ==============================
  public:
@@ -886,6 +889,8 @@ class PEProgramEditor : public engine::Layer,
   void removeNewProject();
   void setWillFinishAfterRemoval();
   void finishScene();
+  // Why the project could not be saved, with "OK"; the editor stays.
+  void showSaveFailedDialog();
   void showStarDialog(int n, int stars);
   // The thumbnail's resampler while it writes; deleted after its completion.
   PEImageResampler* _resampler = nullptr;

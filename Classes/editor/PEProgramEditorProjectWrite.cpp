@@ -2,6 +2,7 @@
 // hint movies, the backdrop and the other characters, serialised compactly.
 // The file is written only when the text's hash differs from the last one
 // written, by atomic replacement, so frequent save requests cost no disk writes.
+#include <cerrno>
 #include <utility>
 
 #include "blocks/PEBlock.h"
@@ -136,16 +137,21 @@ bool PEProgramEditor::saveProject() {
   const std::string text = serializeProject();
   const uint64_t hash = hashProjectText(text);
   if (hash == savedHash) {
+    // The file holds this text, whatever a save in between met.
+    saveError = 0;
     PELog("project.json is not changed");
     return false;
   }
   PELog("saveProject=%s", projectJsonPath.c_str());
   // The hash follows only a text that reached the disk, so a failed write is
   // tried again at the next save, and the handle never counts an unsaved change.
+  errno = 0;
   if (!platform::writeFile(projectJsonPath, text)) {
+    saveError = errno != 0 ? errno : EIO;
     PELog("saveProject failed=%s", projectJsonPath.c_str());
     return false;
   }
+  saveError = 0;
   savedHash = hash;
   if (currentProject) {
     currentProject->star = _star;

@@ -1,6 +1,7 @@
 // Leaving the editor: the back operation, the quit that stops a run, saves the
 // project and refreshes its thumbnail (or removes a new project never
-// changed), and the small notices of reloads and hint movies.
+// changed), and the small notices of reloads and hint movies. A save that
+// fails keeps the editor open and says why.
 #include "character_editor/PECharacterPickerLayer.h"
 #include "character_editor/PEImageResampler.h"
 #include "editor/PEProgramEditor.h"
@@ -16,9 +17,11 @@
 #include "shell/AppDelegate.h"
 #include "stage/PEInstance.h"
 #include "stage/PEStage.h"
+#include "translation/Tr.h"
 #include "ui/PEButton.h"
 #include "ui/PEKeyboard.h"
 #include "utils/PELog.h"
+#include "utils/PESaveFailure.h"
 
 namespace {
 
@@ -61,8 +64,15 @@ void PEProgramEditor::quit() {
   removeStarDialog();
   stopTutorialAction();
   onEditorClosed_();
-  if (_characterPicker) _characterPicker->releaseRemovedCharacters();
   const bool wrote = saveProject();
+  if (saveError != 0) {
+    // The changes are only here now: leaving would lose them, and the
+    // characters removed during the visit are still in the file on disk.
+    closing = false;
+    showSaveFailedDialog();
+    return;
+  }
+  if (_characterPicker) _characterPicker->releaseRemovedCharacters();
   const bool changed = wrote || savedHash != openedHash;
   if (changed) {
     if (noThumbnailUpdate && isStudent()) {
@@ -78,6 +88,11 @@ void PEProgramEditor::quit() {
     return;
   }
   finishScene();
+}
+
+void PEProgramEditor::showSaveFailedDialog() {
+  beginErrorDialog(tr("Save"), saveFailureMessage(saveFailureReason(saveError)),
+                   [this](int) { endErrorDialog(); }, {"OK"});
 }
 
 void PEProgramEditor::finishScene() {

@@ -321,7 +321,10 @@ class PEProjectManager final : public PEHttpDelegate {
 
   // ---- Project attributes, the "attributes" object of "project.json" ----
   std::string getProjectAttribute(int id, const std::string& key, const std::string& selectorName);
-  bool setProjectAttribute(int id, const std::string& key, const std::string& value);
+  // `writeError` (when given) hears the error number of a write that
+  // failed, 0 when nothing had to be written or there was nothing to set.
+  bool setProjectAttribute(int id, const std::string& key, const std::string& value,
+                           int* writeError = nullptr);
   bool setProjectAttributes(int id, const std::map<std::string, std::string>& pairs,
                             const std::string& selectorName);
   bool setProjectsAttributes(const std::map<std::string, std::string>& pairs, ResultCallback callback);
@@ -472,7 +475,17 @@ class PEProjectManager final : public PEHttpDelegate {
   bool setProjectMark(PEProjectRef* project, bool PEProjectRef::*flag, const char* key, bool state,
                       const ResultCallback& callback);
   // Writes the row and the list entry of a project a worker made, as one step.
-  static void storeNewProject(PEProjectDatabase* store, PEProjectRef* project, const std::string& listPath);
+  // False when the row or the entry could not be written.
+  static bool storeNewProject(PEProjectDatabase* store, PEProjectRef* project, const std::string& listPath);
+  // A new project whose files could not be written: logged, and answered
+  // with NOT_CREATED and the reason.
+  template <typename Value>
+  struct Outcome;
+  static Outcome<PEProjectRef*> failedNewProject(const char* operation, const std::string& folder, int error);
+  // Takes back a new project that could not be stored whole: its row, its
+  // entries and its folder.
+  static void forgetNewProject(PEProjectDatabase* store, int id, const std::string& listPath,
+                               const std::string& folder);
   static std::string projectJsonPath(int id, const std::string& selectorName);
 
   std::map<std::string, SelectorInfo> selectors_;
@@ -496,8 +509,14 @@ class PEProjectManager final : public PEHttpDelegate {
   // hears and, for OK, the value.
   template <typename Value>
   struct Outcome {
+    Outcome() = default;
+    Outcome(Result result, Value value, std::string reason = std::string())
+        : result(result), value(std::move(value)), reason(std::move(reason)) {}
     Result result = OK;
     Value value{};
+    // Why a file could not be written, for a failure of a body that answers
+    // a project: the callback's text (saveFailureReason).
+    std::string reason;
   };
 
   template <typename Callback>

@@ -1,5 +1,7 @@
 // Project options kept in the "attributes" object of a project's
 // "project.json", among them the stars of content projects.
+#include <cerrno>
+
 #include "engine/platform/FileUtils.h"
 #include "projects/PEProjectListFile.h"
 #include "projects/PEProjectManager.h"
@@ -85,7 +87,9 @@ bool PEProjectManager::writeAttributes(const std::string& path, picojson::value&
   return changed && List::write(path, document);
 }
 
-bool PEProjectManager::setProjectAttribute(int id, const std::string& key, const std::string& value) {
+bool PEProjectManager::setProjectAttribute(int id, const std::string& key, const std::string& value,
+                                           int* writeError) {
+  if (writeError != nullptr) *writeError = 0;
   std::string path;
   picojson::value document;
   if (!readProjectFile(id, "", path, document)) return false;
@@ -96,7 +100,10 @@ bool PEProjectManager::setProjectAttribute(int id, const std::string& key, const
     return true;
   }
   (*attributes)[key] = picojson::value(value);
-  return List::write(path, document);
+  errno = 0;
+  if (List::write(path, document)) return true;
+  if (writeError != nullptr) *writeError = errno != 0 ? errno : EIO;
+  return false;
 }
 
 bool PEProjectManager::setProjectsAttributes(const std::map<std::string, std::string>& pairs,

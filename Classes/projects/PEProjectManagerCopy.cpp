@@ -1,13 +1,21 @@
 // Copies of projects into the user's own works: a sample, a course project, a
 // template or someone else's work becomes a new own project that records the
 // project at the root of its line.
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
 #include "platform/Platform.h"
+#include "projects/PEProjectFolders.h"
 #include "projects/PEProjectListFile.h"
 #include "projects/PEProjectManager.h"
 #include "projects/PEProjectManagerWorkers.h"
 #include "projects/PEProjectRef.h"
+#include "projects/PEWorkingFolder.h"
 #include "shell/AppDelegate.h"
+#include "utils/PELog.h"
 #include "utils/PENumberUtils.h"
+#include "utils/PESaveFailure.h"
 #include "utils/PEZipUtils.h"
 
 namespace {
@@ -53,49 +61,78 @@ bool PEProjectManager::cloneProject(PEProjectRef* source, const std::string& nam
   order.source = PEProjectMarks::of(source);
 
   std::shared_ptr<PEProjectDatabase> store = database_;
-  auto body = [order, store]() -> PEProjectRef* {
-    platform::createDirectories(order.folder);
-    copyDirectory(order.sourceFolder, order.folder);
-    normalizeProjectFiles(order.folder, order.language);
-    const std::string projectFile = order.folder + "/project.json";
+  auto body = [order, store]() -> Outcome<PEProjectRef*> {
+    // Filled beside its place and renamed into it whole: a copy cut short
+    // leaves no folder that a list or the repair would take for a project.
+    PEWorkingFolder staging(PEProjectFolders::parentOf(order.folder),
+                            PEProjectFolders::partialPrefixOf(order.folder));
+    if (!staging.isMade()) return failedNewProject("cloneProject", order.folder, errno);
+    const std::string& staged = staging.path();
+    // A source without a folder gives an empty copy, still a project.
+    if (platform::isDirectory(order.sourceFolder)) {
+      if (const int error = copyDirectory(order.sourceFolder, staged))
+        return failedNewProject("cloneProject", order.folder, error);
+    }
+    normalizeProjectFiles(staged, order.language);
+    const std::string stagedFile = staged + "/project.json";
 
     // Written back whole, as texts of the current language: a file without
     // attributes keeps its own name.
-    std::map<std::string, std::string> attributes = readAttributesFile(projectFile, order.language);
+    std::map<std::string, std::string> attributes = readAttributesFile(stagedFile, order.language);
     if (!attributes.empty()) {
       attributes["name"] = order.name;
       for (const char* key : {"canScrap", "lock"}) {
         auto found = attributes.find(key);
         if (found != attributes.end()) found->second.assign(1, '0');
       }
-      writeAttributesFile(projectFile, attributes);
+      errno = 0;
+      // False also when nothing changed: only a file that still differs failed.
+      if (!writeAttributesFile(stagedFile, attributes) &&
+          readAttributesFile(stagedFile, order.language) != attributes) {
+        return failedNewProject("cloneProject", order.folder, errno);
+      }
     }
     const auto attribute = [&attributes](const char* key) {
       auto found = attributes.find(key);
       return found == attributes.end() ? std::string() : found->second;
     };
 
-    PEProjectRef* project = PEProjectRef::createOwned(order.id, order.name, order.language);
     const PEProjectMarks& marks = order.source;
+    const int originalId = isRootOfLine(marks.originalProjectId) ? marks.originalProjectId : order.sourceId;
+    // The remixed work as it was, for going back to it; the blank template's
+    // copy keeps the teacher's programs the same way.
+    const char* keptAs = isSharedProjectId(originalId)    ? "project_original.json"
+                         : originalId == kBlankTemplateId ? "project_backup.json"
+                                                          : nullptr;
+    std::error_code status;
+    if (keptAs != nullptr && std::filesystem::is_regular_file(stagedFile, status)) {
+      if (const int failed = copyFileBytes(stagedFile, staged + "/" + keptAs))
+        return failedNewProject("cloneProject", order.folder, failed);
+    }
+    if (const int error = PEProjectFolders::moveIntoPlace(staged, order.folder))
+      return failedNewProject("cloneProject", order.folder, error);
+    staging.keep();
+
+    PEProjectRef* project = PEProjectRef::createOwned(order.id, order.name, order.language);
     project->disableAllowRemix = marks.disableAllowRemix || attribute("disableAllowRemix") == "1";
     project->disableShare = marks.disableShare || attribute("disableShare") == "1";
     project->hasTeacherEdited = marks.hasTeacherEdited || attribute("hasTeacherEdited") == "1";
     project->startAt = marks.startAt != 0 ? marks.startAt : toInt64(attribute("start_at"), 10);
     project->endAt = marks.endAt != 0 ? marks.endAt : toInt64(attribute("end_at"), 10);
     project->allowPeel = marks.allowPeel;
-    project->originalProjectId =
-        isRootOfLine(marks.originalProjectId) ? marks.originalProjectId : order.sourceId;
-    // The remixed work as it was, for going back to it; the blank template's
-    // copy keeps the teacher's programs the same way.
-    if (isSharedProjectId(project->originalProjectId)) {
-      platform::copyFile(projectFile, order.folder + "/project_original.json");
-    } else if (project->originalProjectId == kBlankTemplateId) {
-      platform::copyFile(projectFile, order.folder + "/project_backup.json");
-    }
+    project->originalProjectId = originalId;
     project->setSelector(&order.target);
 
-    storeNewProject(store.get(), project, order.listPath);
-    return project;
+    errno = 0;
+    if (!storeNewProject(store.get(), project, order.listPath)) {
+      const int error = errno;
+      // Neither a row nor a folder may bring back a copy the child was told
+      // had failed.
+      project->release();
+      forgetNewProject(store.get(), order.id, order.listPath, order.folder);
+      return failedNewProject("cloneProject", order.folder, error);
+    }
+    return {OK, project};
   };
   startWorker(&PEProjectManager::pendingProject_, std::move(callback), source, std::move(body),
               WorkerEnd{.dropsTextures = false, .endHook = true});

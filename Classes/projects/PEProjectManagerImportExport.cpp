@@ -7,6 +7,8 @@
 // staged copy, which is packed and removed.
 #include <stdlib.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <set>
@@ -14,6 +16,7 @@
 #include "engine/platform/FileUtils.h"
 #include "online/PEUser.h"
 #include "platform/Platform.h"
+#include "projects/PEProjectFolders.h"
 #include "projects/PEProjectListFile.h"
 #include "projects/PEProjectManager.h"
 #include "projects/PEProjectManagerWorkers.h"
@@ -23,6 +26,7 @@
 #include "utils/PEJsonUtils.h"
 #include "utils/PELog.h"
 #include "utils/PENumberUtils.h"
+#include "utils/PESaveFailure.h"
 #include "utils/PETextLimits.h"
 #include "utils/PEUrl.h"
 #include "utils/PEZipUtils.h"
@@ -84,15 +88,24 @@ void putHandleState(const PEProjectMarks& marks, std::map<std::string, std::stri
 
 }  // namespace
 
-void PEProjectManager::storeNewProject(PEProjectDatabase* store, PEProjectRef* project,
+bool PEProjectManager::storeNewProject(PEProjectDatabase* store, PEProjectRef* project,
                                        const std::string& listPath) {
   // Row and entry as one step: a sync of the list between the two would drop
   // the row of a project it does not list yet. The list files' lock comes
   // before the store's, as everywhere.
   std::lock_guard<std::recursive_mutex> guard(PEProjectListFile::lock());
-  if (store != nullptr) upsertProject(store, recordOf(project, store));
-  insertListEntry(listPath, project->id,
-                  [project](picojson::object& entry) { writeListEntry(project, entry); });
+  const bool stored = store == nullptr || upsertProject(store, recordOf(project, store));
+  return insertListEntry(listPath, project->id,
+                         [project](picojson::object& entry) { writeListEntry(project, entry); }) &&
+         stored;
+}
+
+PEProjectManager::Outcome<PEProjectRef*> PEProjectManager::failedNewProject(const char* operation,
+                                                                            const std::string& folder,
+                                                                            int error) {
+  PELog("%s: %s could not be written (%s)", operation, folder.c_str(),
+        std::generic_category().message(error).c_str());
+  return {NOT_CREATED, nullptr, saveFailureReason(error)};
 }
 
 bool PEProjectManager::importProject(const std::string& path, ProjectCallback callback) {
@@ -117,33 +130,40 @@ bool PEProjectManager::importProject(const std::string& path, ProjectCallback ca
 
   std::shared_ptr<PEProjectDatabase> store = database_;
   auto body = [order, store]() -> Outcome<PEProjectRef*> {
-    // The id is new, so the folder is the import's own: removing it on a
-    // refusal removes nothing of the user's.
-    const int64_t written = unzip(order.archive, order.folder, {}, 0);
-    const bool hasProjectFile = fileExists(order.folder + "/project.json") ||
-                                fileExists(order.folder + "/project-" + order.language + ".json");
+    // Unpacked beside its place and renamed into it whole: an import cut
+    // short leaves no folder that a list or the repair would take for a
+    // project, and a refused package leaves nothing at all.
+    PEWorkingFolder staging(PEProjectFolders::parentOf(order.folder),
+                            PEProjectFolders::partialPrefixOf(order.folder));
+    if (!staging.isMade()) return failedNewProject("importProject", order.folder, errno);
+    const std::string& staged = staging.path();
+    const int64_t written = unzip(order.archive, staged, {}, 0);
+    const bool hasProjectFile =
+        fileExists(staged + "/project.json") || fileExists(staged + "/project-" + order.language + ".json");
     if (written <= 0 || !hasProjectFile) {
       PELog("importProject: %s holds no project", order.archive.c_str());
-      platform::removeFile(order.folder);
       return {NOT_CREATED, nullptr};
     }
-    normalizeProjectFiles(order.folder, order.language);
-    const std::string projectFile = order.folder + "/project.json";
+    normalizeProjectFiles(staged, order.language);
+    const std::string stagedFile = staged + "/project.json";
     // Measured before it is parsed: parsing costs many times a file's size.
-    if (engine::FileUtils::getInstance()->getFileSize(projectFile) > kMaxImportedProjectFileBytes) {
+    if (engine::FileUtils::getInstance()->getFileSize(stagedFile) > kMaxImportedProjectFileBytes) {
       PELog("importProject: the project file of %s is too large", order.archive.c_str());
-      platform::removeFile(order.folder);
       return {NOT_CREATED, nullptr};
     }
     // A project file the editor cannot read ("null", a number, a text cut
     // short) would list a work that opens to nothing: it is no project.
     picojson::value document;
-    if (!readProjectDocument(projectFile, document)) {
+    if (!readProjectDocument(stagedFile, document)) {
       PELog("importProject: %s holds no readable project", order.archive.c_str());
-      platform::removeFile(order.folder);
       return {NOT_CREATED, nullptr};
     }
-    platform::copyFile(projectFile, order.folder + "/project_backup.json");
+    if (const int error = copyFileBytes(stagedFile, staged + "/project_backup.json"))
+      return failedNewProject("importProject", order.folder, error);
+    if (const int error = PEProjectFolders::moveIntoPlace(staged, order.folder))
+      return failedNewProject("importProject", order.folder, error);
+    staging.keep();
+    const std::string projectFile = order.folder + "/project.json";
 
     const std::map<std::string, std::string> attributes = readAttributesFile(projectFile, order.language);
     std::string name = cutToCharacters(attributeOf(attributes, "name"), kMaxTitleCharacters);
@@ -157,7 +177,13 @@ bool PEProjectManager::importProject(const std::string& path, ProjectCallback ca
     project->startAt = toInt64(attributeOf(attributes, "start_at"), 10);
     project->endAt = toInt64(attributeOf(attributes, "end_at"), 10);
     project->setSelector(&order.target);
-    storeNewProject(store.get(), project, order.listPath);
+    errno = 0;
+    if (!storeNewProject(store.get(), project, order.listPath)) {
+      const int error = errno;
+      project->release();
+      forgetNewProject(store.get(), order.id, order.listPath, order.folder);
+      return failedNewProject("importProject", order.folder, error);
+    }
     return {OK, project};
   };
   startWorker(&PEProjectManager::pendingProject_, std::move(callback), nullptr, std::move(body),
@@ -185,7 +211,12 @@ bool PEProjectManager::exportProject(PEProjectRef* project, const std::string& m
       PELog("exportProject: no staging folder in %s", order.stagingRoot.c_str());
       return {NOT_CREATED, std::string()};
     }
-    copyDirectory(order.folder, staged);
+    // A package missing a file would be sent as if whole.
+    if (const int error = copyDirectory(order.folder, staged)) {
+      PELog("exportProject: %s could not be staged (%s)", order.folder.c_str(),
+            std::generic_category().message(error).c_str());
+      return {NOT_CREATED, std::string()};
+    }
     // Texts of the current language, with the defaults the attribute reader
     // adds; a file without attributes is packed as it is.
     const std::string projectFile = projectFileIn(staged, order.language);

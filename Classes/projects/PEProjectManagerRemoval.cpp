@@ -1,5 +1,6 @@
 // Whole project folders: a project removed from everywhere it is recorded,
 // and one folder's files copied over another's.
+#include <cerrno>
 #include <deque>
 #include <filesystem>
 #include <memory>
@@ -8,6 +9,7 @@
 
 #include "engine/platform/FileUtils.h"
 #include "platform/Platform.h"
+#include "projects/PEProjectFolders.h"
 #include "projects/PEProjectListFile.h"
 #include "projects/PEProjectManager.h"
 #include "projects/PEProjectManagerWorkers.h"
@@ -93,6 +95,18 @@ bool PEProjectManager::removeListEntries(const std::string& path, int id) {
   return !dropped || List::write(path, PEProjectDatabase::newProjectsJson(document, kept));
 }
 
+void PEProjectManager::forgetNewProject(PEProjectDatabase* store, int id, const std::string& listPath,
+                                        const std::string& folder) {
+  std::string removed;
+  const int moved = PEProjectFolders::moveOutOfReach(folder, &removed);
+  {
+    std::lock_guard<std::recursive_mutex> guard(List::lock());
+    removeListEntries(listPath, id);
+    if (store != nullptr) store->deleteProject(id);
+  }
+  if (moved == 0) removeAll(removed);
+}
+
 bool PEProjectManager::removeProject(PEProjectRef* project, ResultCallback callback) {
   AppDelegate* app = AppDelegate::getInstance();
   RemovalOrder order;
@@ -104,28 +118,42 @@ bool PEProjectManager::removeProject(PEProjectRef* project, ResultCallback callb
   std::shared_ptr<PEProjectDatabase> store = database_;
 
   auto body = [order, store]() -> Result {
-    bool removed = true;
+    // Out of the lists' reach first: a removal cut short leaves a folder
+    // the repair finishes removing, never half a project it would list.
+    std::string removed;
+    const int moved = PEProjectFolders::moveOutOfReach(order.folder, &removed);
+    if (moved != 0 && moved != ENOENT) {
+      PELog("removeProject: the folder of project%d cannot be moved (%s); nothing is removed", order.id,
+            std::generic_category().message(moved).c_str());
+      return NOT_CREATED;
+    }
+    bool gone = true;
     {
       // Rows and entries as one step, so a sync in between never brings a
       // row back from the entry.
       std::lock_guard<std::recursive_mutex> guard(List::lock());
-      if (store && !store->deleteProject(order.id)) removed = false;
+      if (!removeListEntries(order.listPath, order.id)) {
+        // Still listed: the folder goes back, and the project stays whole.
+        if (!removed.empty()) PEProjectFolders::moveIntoPlace(removed, order.folder);
+        PELog("removeProject: project%d is still listed; it is kept", order.id);
+        return NOT_CREATED;
+      }
+      if (store && !store->deleteProject(order.id)) gone = false;
       if (order.currentIsOnline) {
         PEProjectDatabase* shared = AppDelegate::getInstance()->getSharedProjectDatabase();
-        if (shared != nullptr && !shared->deleteProject(order.id)) removed = false;
+        if (shared != nullptr && !shared->deleteProject(order.id)) gone = false;
       }
-      if (!removeListEntries(order.listPath, order.id)) removed = false;
     }
-    if (!removeAll(order.folder)) {
+    if (!removed.empty() && !removeAll(removed)) {
       PELog("removeProject: the folder of project%d cannot be removed", order.id);
-      removed = false;
+      gone = false;
     }
     if (!removeAll(order.snapshot)) {
       PELog("removeProject: the snapshot of project%d cannot be removed", order.id);
-      removed = false;
+      gone = false;
     }
     // What is gone stays gone; the caller must not take the rest as removed.
-    return removed ? OK : NOT_CREATED;
+    return gone ? OK : NOT_CREATED;
   };
   startWorker(&PEProjectManager::pendingResult_, std::move(callback), project, std::move(body),
               WorkerEnd{.dropsTextures = true, .endHook = true});

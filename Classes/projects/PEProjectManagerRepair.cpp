@@ -9,6 +9,7 @@
 
 #include "engine/platform/FileUtils.h"
 #include "platform/Platform.h"
+#include "projects/PEProjectFolders.h"
 #include "projects/PEProjectListFile.h"
 #include "projects/PEProjectManager.h"
 #include "projects/PEProjectRef.h"
@@ -74,6 +75,8 @@ void PEProjectManager::ensureMine() {
   }
 
   const std::string projectsFolder = app->getProjectsFolder(kOwnWorks);
+  // A copy or a removal cut short leaves its folder under a name of its own.
+  PEProjectFolders::removeLeftovers(projectsFolder);
   std::vector<std::string> names = platform::listDirectory(projectsFolder);
   // Every repaired entry goes first in the list: walked upwards, the
   // repaired projects end up newest first.

@@ -82,7 +82,8 @@ bool PEProjectManager::startWorker(Pending<Callback> PEProjectManager::*slot, Ca
           const Result final = result == OK ? value->result : result;
           using Inner = decltype(value->value);
           if constexpr (std::is_same_v<Inner, PEProjectRef*>) {
-            answered(final, std::string(), final == OK ? value->value : nullptr);
+            answered(final, final == OK ? std::string() : value->reason,
+                     final == OK ? value->value : nullptr);
           } else {
             answered(final, final == OK ? value->value : Inner());
           }

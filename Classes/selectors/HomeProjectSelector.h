@@ -169,6 +169,9 @@ class HomeProjectSelector : public HomeSelector, public PEBarcodeDelegate {
   // Nothing while closing; a second dialog is refused by the helper. "OK" is
   // shown as it is. An empty callback lets "OK" end the dialog.
   void showDoneDialog(const std::string& title, const std::string& message, const std::function<void(int)>& callback);
+  // A copy or a new work that could not be written says why ("Could not
+  // save: …"); true when it was such a failure.
+  bool showCopyFailure(const std::string& title, PEProjectManager::Result result, const std::string& reason);
 
   // ---- Saved data, size, address, sending ----
   void showSavedata(PEProjectRef* project);
@@ -179,7 +182,9 @@ class HomeProjectSelector : public HomeSelector, public PEBarcodeDelegate {
   // ---- Title, description, copy ----
   void showUpdateProjectDialog(PEProjectRef* project);
   void showUpdateProjectDescriptionDialog(PEProjectRef* project);
-  void updateProject(PEProjectRef* project);
+  // Stores the handle's title and marks in the stores and the list; a
+  // failure puts `previousName` (when given) back in the handle and the file.
+  void updateProject(PEProjectRef* project, const std::string& previousName = "");
   void showCopyProjectDialog(PEProjectRef* project);
 
   // ---- Remove, restore, backup, hidden blocks, level ----

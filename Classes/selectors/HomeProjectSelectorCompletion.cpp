@@ -13,6 +13,7 @@
 #include "ui/PEButton.h"
 #include "ui/PEDialogBox.h"
 #include "utils/PENumberUtils.h"
+#include "utils/PESaveFailure.h"
 #include "utils/PEStringUtils.h"
 
 std::shared_ptr<PEProjectRef> HomeProjectSelector::keep(PEProjectRef* project) {
@@ -43,6 +44,15 @@ void HomeProjectSelector::showDoneDialog(const std::string& title, const std::st
   if (closing) return;
   const std::function<void(int)> onButton = callback ? callback : [this](int) { endDialog(); };
   beginDialog(400, title, 26, message, 20, 0, onButton, {"OK"});
+}
+
+bool HomeProjectSelector::showCopyFailure(const std::string& title, PEProjectManager::Result result,
+                                          const std::string& reason) {
+  // A newer copy took over and reports for itself; no id left is not the
+  // disk's doing.
+  if (result != PEProjectManager::NOT_CREATED) return false;
+  showDoneDialog(title, saveFailureMessage(reason.empty() ? saveFailureReason(0) : reason), nullptr);
+  return true;
 }
 
 PEDialogBox* HomeProjectSelector::openOwnDialogBox(const engine::Size& size, const std::string& title,

@@ -14,6 +14,7 @@
 #include "selectors/OwnWorksStatus.h"
 #include "selectors/ProjectListPage.h"
 #include "shell/AppDelegate.h"
+#include "translation/Tr.h"
 #include "ui/PEButton.h"
 #include "ui/PEScrollingLayer.h"
 #include "utils/PELog.h"
@@ -214,8 +215,10 @@ void HomeProjectSelectorMine::openProject(PEProjectRef* project) {
   const std::string name = project->id == kBlankTemplateId ? "" : nameOf(project);
   const int lesson = project->getSelectorInfo().lesson;
   projectManager->cloneProject(project, name, kSelectorName,
-                               whileAlive([this, lesson](PEProjectManager::Result, const std::string&, PEProjectRef* copy) {
-                                 if (copy == nullptr || closing) return;
+                               whileAlive([this, lesson](PEProjectManager::Result result,
+                                                         const std::string& reason, PEProjectRef* copy) {
+                                 if (closing || showCopyFailure(tr("Error"), result, reason)) return;
+                                 if (copy == nullptr) return;
                                  copy->isNew = true;
                                  copy->lesson = lesson;
                                  HomeProjectSelector::openProject(copy);

@@ -176,8 +176,9 @@ void HomeProjectSelectorRecommend::openProject(PEProjectRef* project) {
   }
   projectManager->cloneProject(
       project, nameOf(project), kOwnWorks,
-      whileAlive([this, held = keep(project)](PEProjectManager::Result, const std::string&, PEProjectRef* copy) {
-        if (closing) return;
+      whileAlive([this, held = keep(project)](PEProjectManager::Result result, const std::string& reason,
+                                              PEProjectRef* copy) {
+        if (closing || showCopyFailure(tr("Error"), result, reason)) return;
         held->star = 3;
         projectManager->updateProject(held.get(), nullptr);
         if (copy == nullptr) return;

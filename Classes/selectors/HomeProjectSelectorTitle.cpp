@@ -12,6 +12,7 @@
 #include "ui/PEDialogBox.h"
 #include "ui/PEInputBox.h"
 #include "ui/PELabel.h"
+#include "utils/PESaveFailure.h"
 #include "utils/PEStringUtils.h"
 
 namespace {
@@ -84,9 +85,19 @@ void HomeProjectSelector::showUpdateProjectDialog(PEProjectRef* project) {
         std::string name = typed;
         name.erase(std::remove(name.begin(), name.end(), '\n'), name.end());
         PEProjectRef* target = held.get();
+        const std::string previous = nameOf(target);
         target->setName(name, "");
-        updateProject(target);
-        if (projectManager != nullptr) projectManager->setProjectAttribute(target->id, "name", nameOf(target));
+        // The work's own file first: when it cannot take the title, the list
+        // keeps the old one too, and the child hears why.
+        int error = 0;
+        if (projectManager != nullptr)
+          projectManager->setProjectAttribute(target->id, "name", nameOf(target), &error);
+        if (error != 0) {
+          target->setName(previous, "");
+          showDoneDialog(tr("Save"), saveFailureMessage(saveFailureReason(error)) + "\n" + previous, nullptr);
+          return;
+        }
+        updateProject(target, previous);
       }),
       nullptr);
 }
@@ -102,32 +113,41 @@ void HomeProjectSelector::showUpdateProjectDescriptionDialog(PEProjectRef* proje
                   N_("Description"),
                   255,
                   37};
-  showTextEntry(
-      entry,
-      whileAlive([this, id = project->id](const std::string& text) {
-        projectManager->setProjectAttribute(id, "description", text);
-        showDoneDialog(tr("Save"), tr("Update: done"), nullptr);
-      }),
-      [](PEDialogBox*, PEInputBox* field) {
-        field->setTextVerticalMargins(14, 14);
-        field->setTextVerticalAlignment(0);
-        // The multi-line keyboard keeps the edited line above itself.
-        field->keyboardKind = 2;
-      });
+  showTextEntry(entry, whileAlive([this, id = project->id](const std::string& text) {
+                  int error = 0;
+                  projectManager->setProjectAttribute(id, "description", text, &error);
+                  showDoneDialog(
+                      tr("Save"),
+                      error != 0 ? saveFailureMessage(saveFailureReason(error)) : tr("Update: done"),
+                      nullptr);
+                }),
+                [](PEDialogBox*, PEInputBox* field) {
+                  field->setTextVerticalMargins(14, 14);
+                  field->setTextVerticalAlignment(0);
+                  // The multi-line keyboard keeps the edited line above itself.
+                  field->keyboardKind = 2;
+                });
 }
 
-void HomeProjectSelector::updateProject(PEProjectRef* project) {
+void HomeProjectSelector::updateProject(PEProjectRef* project, const std::string& previousName) {
   if (project == nullptr || projectManager == nullptr || !beginOperation(N_("Saving"))) return;
-  projectManager->updateProject(project, whileAlive([this, held = keep(project)](PEProjectManager::Result result) {
-                                  if (!endOperation()) return;
-                                  if (result != PEProjectManager::OK) {
-                                    showDoneDialog(tr("Save"), tr("Update: failed") + "\n" + nameOf(held.get()),
-                                                   nullptr);
-                                    return;
-                                  }
-                                  showDoneDialog(tr("Save"), tr("Update: done") + "\n" + nameOf(held.get()), nullptr);
-                                  postButtonRefresh(held.get());
-                                }));
+  projectManager->updateProject(
+      project, whileAlive([this, held = keep(project), previousName](PEProjectManager::Result result) {
+        if (!endOperation()) return;
+        if (result != PEProjectManager::OK) {
+          // The list kept the old title: the store, the work's file and the
+          // tile go back to it.
+          if (!previousName.empty()) {
+            held->setName(previousName, "");
+            projectManager->insertOrUpdateProjectDB(held.get());
+            projectManager->setProjectAttribute(held->id, "name", previousName);
+          }
+          showDoneDialog(tr("Save"), tr("Update: failed") + "\n" + nameOf(held.get()), nullptr);
+          return;
+        }
+        showDoneDialog(tr("Save"), tr("Update: done") + "\n" + nameOf(held.get()), nullptr);
+        postButtonRefresh(held.get());
+      }));
 }
 
 void HomeProjectSelector::showCopyProjectDialog(PEProjectRef* project) {
@@ -150,17 +170,18 @@ void HomeProjectSelector::copyProject(PEProjectRef* project, const std::string& 
   if (project == nullptr || projectManager == nullptr || !beginOperation(N_("Remixing"))) return;
   PEAudio::playEffect("se/clone.m4a");
   const bool unshareable = project->disableShare;
-  projectManager->cloneProject(
-      project, name, kOwnWorks,
-      whileAlive([this, unshareable](PEProjectManager::Result, const std::string&, PEProjectRef* copy) {
-        if (!endOperation()) return;
-        // Without a copy (none made, or a newer copy took over) there is
-        // nothing to name; the newer copy reports for itself.
-        if (copy == nullptr) return;
-        std::string message = tr("Remix: done") + "\n";
-        if (unshareable) message += tr("Note this remix can't be shared.") + "\n";
-        message += copy->getSelectorInfo().title + " > " + nameOf(copy);
-        showDoneDialog(tr("Remix"), message, nullptr);
-        postReload();
-      }));
+  projectManager->cloneProject(project, name, kOwnWorks,
+                               whileAlive([this, unshareable](PEProjectManager::Result result,
+                                                              const std::string& reason, PEProjectRef* copy) {
+                                 if (!endOperation()) return;
+                                 if (showCopyFailure(tr("Remix"), result, reason)) return;
+                                 // Without a copy (no id, or a newer copy took over) there is nothing
+                                 // to name; the newer copy reports for itself.
+                                 if (copy == nullptr) return;
+                                 std::string message = tr("Remix: done") + "\n";
+                                 if (unshareable) message += tr("Note this remix can't be shared.") + "\n";
+                                 message += copy->getSelectorInfo().title + " > " + nameOf(copy);
+                                 showDoneDialog(tr("Remix"), message, nullptr);
+                                 postReload();
+                               }));
 }

@@ -51,6 +51,45 @@ bool isPlainFile(const std::string& path) {
   return fs::is_regular_file(fs::symlink_status(path, error));
 }
 
+}  // namespace
+
+int copyFileBytes(const std::string& from, const std::string& to) {
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return errno;
+  struct stat source {};
+  const mode_t mode = ::fstat(in, &source) == 0 ? (source.st_mode & 0777) : 0644;
+  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, mode);
+  if (out < 0) {
+    const int error = errno;
+    ::close(in);
+    return error;
+  }
+  int error = 0;
+  char buffer[64 * 1024];
+  while (error == 0) {
+    const ssize_t got = ::read(in, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      if (got < 0) error = errno;
+      break;
+    }
+    for (ssize_t done = 0; done < got && error == 0;) {
+      const ssize_t put = ::write(out, buffer + done, static_cast<size_t>(got - done));
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) {
+        error = put < 0 ? errno : EIO;
+      } else {
+        done += put;
+      }
+    }
+  }
+  if (::close(out) != 0 && error == 0) error = errno;
+  ::close(in);
+  return error;
+}
+
+namespace {
+
 using SourceVisitor = std::function<void(const std::string& entryName, const std::string& fullPath)>;
 
 // Visits, breadth first, every file below the relative paths that an archive of
@@ -569,20 +608,25 @@ bool isValidZip(const std::string& archivePath) {
   return valid;
 }
 
-void copyDirectory(const std::string& source, const std::string& destination) {
+int copyDirectory(const std::string& source, const std::string& destination) {
   std::error_code error;
   fs::create_directories(destination, error);
-  for (const fs::directory_entry& entry : fs::directory_iterator(source, error)) {
-    const std::string name = entry.path().filename().string();
+  int first = error.value();
+  fs::directory_iterator entries(source, error);
+  for (fs::directory_iterator end; !error && entries != end; entries.increment(error)) {
+    const std::string name = entries->path().filename().string();
     const std::string from = source + "/" + name;
     const std::string to = destination + "/" + name;
-    std::error_code ignored;
+    int failed = 0;
     // Links are not followed: a copy of a project must not pull in files
     // from elsewhere, which a later package would then carry.
     if (isPlainFolder(from)) {
-      copyDirectory(from, to);
+      failed = copyDirectory(from, to);
     } else if (isPlainFile(from)) {
-      fs::copy_file(from, to, fs::copy_options::overwrite_existing, ignored);
+      failed = copyFileBytes(from, to);
     }
+    if (first == 0) first = failed;
   }
+  if (error && first == 0) first = error.value();
+  return first;
 }

@@ -68,6 +68,11 @@ bool isZipCandidate(const std::string& relativePath);
 bool isValidZip(const std::string& archivePath);
 
 // Copies every file and folder of `source` into `destination`, creating it and
-// replacing files that exist there; symbolic links are left out. Failures are
-// not reported.
-void copyDirectory(const std::string& source, const std::string& destination);
+// replacing files that exist there; symbolic links are left out. Answers 0
+// when everything was copied, else the first error number met (the copy goes
+// on past it); a source that cannot be listed counts as one.
+int copyDirectory(const std::string& source, const std::string& destination);
+
+// Copies a file's bytes over the destination (never through a link there)
+// and answers 0 or the error number the system gave.
+int copyFileBytes(const std::string& source, const std::string& destination);

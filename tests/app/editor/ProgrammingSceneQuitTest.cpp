@@ -9,9 +9,11 @@
 #include "character_editor/PECharacterPickerLayer.h"
 #include "engine/2d/DrawNode.h"
 #include "engine/2d/Label.h"
+#include "support/BuildPaths.h"
+#include "support/FailingFolder.h"
+#include "ui/PEDialogBox.h"
 #include "ui/PEKeyboard.h"
 #include "ui/PELabel.h"
-#include "support/BuildPaths.h"
 
 namespace editortest {
 namespace {
@@ -130,6 +132,45 @@ TEST_F(ProgrammingSceneQuitTest, NoThumbnailUpdateSkipsTheThumbnailForStudentsOn
     untilGone();
     EXPECT_EQ(ProgrammingScene::sharedObject(), nullptr);
     EXPECT_EQ(hasThumbnail(), role != 0);
+  }
+}
+
+TEST_F(ProgrammingSceneQuitTest, ALeaveWhoseSaveFailsStaysSaysWhyAndLeavesOnceTheWorkIsSaved) {
+  using halcytest::FailingFolder;
+  const struct {
+    FailingFolder::Kind kind;
+    const char* message;
+  } cases[] = {
+      {FailingFolder::FULL, "Could not save: The disk is full"},
+      {FailingFolder::READ_ONLY, "Could not save: The folder cannot be written to"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    open();
+    const std::string projectFile = EditorProject::folder() + "/project.json";
+    const std::string before = EditorProject::readText(projectFile);
+    change();
+    {
+      FailingFolder failing(EditorProject::folder(), c.kind, 0);
+      if (!failing.refuses()) GTEST_SKIP() << "nothing here makes a folder refuse writes";
+      back();
+      frames(4);
+      // The change lives only in the editor now: it stays, and says why.
+      ASSERT_EQ(ProgrammingScene::sharedObject(), scene);
+      EXPECT_FALSE(editor->closing);
+      ASSERT_NE(editor->errorDialogBox, nullptr);
+      ASSERT_NE(editor->errorDialogBox->messageLabel, nullptr);
+      EXPECT_EQ(editor->errorDialogBox->messageLabel->getString(), c.message);
+      editor->endErrorDialog();
+      frames(2);
+    }
+    EXPECT_EQ(EditorProject::readText(projectFile), before) << "the old work stays whole";
+    EXPECT_NE(catInstance(), nullptr);
+    // With room again, the same back saves the change and leaves.
+    back();
+    untilGone();
+    EXPECT_EQ(ProgrammingScene::sharedObject(), nullptr);
+    EXPECT_NE(EditorProject::readText(projectFile), before);
   }
 }
 

@@ -14,10 +14,12 @@
 #include "selectors/HomeProjectSelectorMine.h"
 #include "stage/PECharacter.h"
 #include "stage/PEInstance.h"
+#include "support/FailingFolder.h"
 #include "support/StandInCamera.h"
 #include "support/TestEnvironment.h"
 #include "translation/I18nFormat.h"
 #include "ui/PEKeyboard.h"
+#include "utils/PESaveFailure.h"
 
 namespace flowtest {
 namespace {
@@ -357,6 +359,49 @@ TEST_P(MyStuffFlowTest, RenameCopyExportRemoveAndRestoreFromTheWorksMenu) {
       << report();
   screenshot("description-after-restore");
   EXPECT_EQ(tileNames(), std::vector<std::string>{title});
+}
+
+TEST_P(MyStuffFlowTest, ARemixOnAFullDiskSaysWhyAndListsNothingNew) {
+  setFlowName("my-stuff-full-disk");
+  launchToHome(japanese() ? "はな" : "hana");
+  if (HasFatalFailure()) return;
+  startNewWork("");
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(arrive("ProgrammingScene")) << screenName();
+  auto* scene = dynamic_cast<ProgrammingScene*>(screen());
+  ASSERT_NE(scene, nullptr);
+  const std::string first = scene->project->getName("");
+  // A change, so the work is kept.
+  scene->editor->description = "kept";
+  leaveFor(scene, "HomeSceneMine");
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(until([&] { return static_cast<bool>(tileOf(first)); }, 10)) << first << "\n" << report();
+  const std::vector<std::string> listed = tileNames();
+  const std::string listBefore = listFile();
+  const auto folders = [this] {
+    std::vector<std::string> names = platform::listDirectory(app->getProjectsFolder(kOwnWorks));
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const std::vector<std::string> foldersBefore = folders();
+
+  {
+    // The disk fills up: not a byte more for the remix.
+    halcytest::FailingFolder full(app->getProjectsFolder(kOwnWorks), halcytest::FailingFolder::FULL, 0);
+    if (!full.refuses()) GTEST_SKIP() << "nothing here makes a folder refuse writes";
+    choose(first, tr("Remix"));
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(until([&] { return !dialogs().empty() && !shownIn(dialogs().back()).empty(); }, 5));
+    frames(20);
+    press(tr("OK"));
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(done(tr("Remix"), "remix-full-disk"), oneLine(saveFailureMessage("The disk is full")));
+    EXPECT_EQ(folders(), foldersBefore) << "the remix left a folder";
+  }
+  frames(30);
+  EXPECT_EQ(tileNames(), listed) << "the list shows a remix that was not made\n" << report();
+  EXPECT_EQ(listFile(), listBefore);
+  screenshot("after-full-disk");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, MyStuffFlowTest, ::testing::Values("en", "ja"),

@@ -269,7 +269,7 @@ TEST_F(HomeSceneUrlsTest, DroppedFilesAreImportedOneAfterAnotherAndOnlyTheLastOp
   PEDialogBox* loading = home->loadingDialogBox;
   ASSERT_NE(loading, nullptr);
   // The first import came with the entry; the others follow a second
-  // (60 frames) apart.
+  // (60 frames) apart. A work's folder appears once its import is whole.
   size_t imported = ownWorkFolders();
   EXPECT_EQ(imported, 1u);
   std::vector<int> importedAt;
@@ -277,7 +277,7 @@ TEST_F(HomeSceneUrlsTest, DroppedFilesAreImportedOneAfterAnotherAndOnlyTheLastOp
   ASSERT_TRUE(answered([&] {
     ++frame;
     for (const size_t now = ownWorkFolders(); imported < now; ++imported) importedAt.push_back(frame);
-    return running() != home || !AppDelegate::getInstance()->hasPendingUrl();
+    return running() != home || (importedAt.size() >= 2 && !AppDelegate::getInstance()->hasPendingUrl());
   }));
   ASSERT_EQ(importedAt.size(), 2u);
   EXPECT_GE(importedAt[0], 57);

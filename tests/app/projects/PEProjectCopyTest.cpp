@@ -9,6 +9,7 @@
 
 #include "app/projects/WorkersFixture.h"
 #include "projects/PEProjectListFile.h"
+#include "support/FailingFolder.h"
 #include "utils/PEJsonUtils.h"
 
 namespace projectstest {
@@ -60,6 +61,7 @@ class PEProjectCopyTest : public WorkersTest {
   }
 
   std::vector<Copied> answers;
+  std::vector<std::string> reasons;
 };
 
 TEST_F(PEProjectCopyTest, TheCopyRecordsTheRootOfItsLine) {
@@ -101,6 +103,52 @@ TEST_F(PEProjectCopyTest, ARemixKeepsTheWorkAsItWasAndTakesAnIdFreeAmongTheOwnPr
   const std::string folder = copyFolder(remix);
   EXPECT_EQ(readText(folder + "/project_original.json"), readText(folder + "/project.json"));
   EXPECT_EQ(attributesOf(remix).get("name").to_str(), "Remix");
+}
+
+TEST_F(PEProjectCopyTest, ARemixThatCannotBeWrittenLeavesNothingAndSaysWhy) {
+  using halcytest::FailingFolder;
+  const struct {
+    FailingFolder::Kind kind;
+    const char* reason;
+  } cases[] = {
+      {FailingFolder::FULL, "The disk is full"},
+      {FailingFolder::READ_ONLY, "The folder cannot be written to"},
+  };
+  // A work of someone else, larger than the room left on the disk.
+  PEProjectRef* work =
+      ownProject(31000000, "works", R"({"attributes":{"name":"Their game"},"characters":[]})");
+  writeText(app()->getProjectFolder(31000000, "works") + "/characters/1/big.png",
+            std::string(256 * 1024, 'x'));
+  const std::string projectsFolder = app()->getProjectsFolder("projects");
+  platform::createDirectories(projectsFolder);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    answers.clear();
+    {
+      FailingFolder failing(projectsFolder, c.kind);
+      if (!failing.refuses()) GTEST_SKIP() << "nothing here makes a folder refuse writes";
+      ASSERT_TRUE(manager->cloneProject(
+          work, "Remix", "projects", [this](Result result, const std::string& text, PEProjectRef* project) {
+            EXPECT_EQ(project, nullptr);
+            answers.push_back({result, nullptr});
+            reasons.push_back(text);
+          }));
+      runHeld();
+      // No folder of the copy, whole or in part, under any name.
+      EXPECT_TRUE(platform::listDirectory(projectsFolder).empty());
+    }
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers.back().result, PEProjectManager::NOT_CREATED);
+    EXPECT_EQ(reasons.back(), c.reason);
+    EXPECT_TRUE(store->getProjectsInSelector("projects").empty());
+    EXPECT_EQ(readList("projects").find("Remix"), std::string::npos);
+  }
+  // Once there is room the same remix is made whole.
+  PEProjectRef* remix = copy(work, "Remix");
+  ASSERT_NE(remix, nullptr);
+  EXPECT_EQ(readText(copyFolder(remix) + "/characters/1/big.png").size(), 256u * 1024);
+  EXPECT_EQ(platform::listDirectory(projectsFolder),
+            std::vector<std::string>{"project" + std::to_string(remix->id)});
 }
 
 TEST_F(PEProjectCopyTest, TheBlankTemplatesCopyKeepsABackup) {

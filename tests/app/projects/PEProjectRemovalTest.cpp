@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/projects/ContentFixture.h"
+#include "support/FailingFolder.h"
 
 namespace projectstest {
 namespace {
@@ -77,7 +78,8 @@ TEST_F(PEProjectRemovalTest, WhatIsMissingCountsAsRemoved) {
 TEST_F(PEProjectRemovalTest, AFolderThatCannotBeRemovedAnswersNotCreated) {
   PEProjectRef* project = ownProject(20000001);
   addRow(20000001);
-  writeList("projects", R"([{"id":"20000001","name":"a"}])");
+  const std::string list = R"([{"id":"20000001","name":"a"}])";
+  writeList("projects", list);
   writeText(app()->getSnapshotPath(20000001), "zip");
   Result result;
   {
@@ -86,24 +88,60 @@ TEST_F(PEProjectRemovalTest, AFolderThatCannotBeRemovedAnswersNotCreated) {
     result = removeNow(project);
   }
   EXPECT_EQ(result, PEProjectManager::NOT_CREATED);
-  EXPECT_TRUE(fs::exists(folderOf(20000001) + "/project.json"));
-  // What could go went.
-  EXPECT_EQ(readList("projects"), "[]");
-  EXPECT_EQ(store->findProjectById(20000001).id, 0);
-  EXPECT_FALSE(fs::exists(app()->getSnapshotPath(20000001)));
+  const std::vector<std::string> names = platform::listDirectory(app()->getProjectsFolder("projects"));
+  ASSERT_EQ(names.size(), 1u);
+  if (names.front() == "project20000001") {
+    // Not even moved out of the lists' reach: the project stays whole.
+    EXPECT_TRUE(fs::exists(folderOf(20000001) + "/project.json"));
+    EXPECT_EQ(readList("projects"), list);
+    EXPECT_EQ(store->findProjectById(20000001).id, 20000001);
+    EXPECT_TRUE(fs::exists(app()->getSnapshotPath(20000001)));
+  } else {
+    // Moved, but its files could not go: out of every list, and the
+    // start-up repair removes the rest.
+    EXPECT_TRUE(names.front().starts_with(".removed-project20000001.")) << names.front();
+    EXPECT_EQ(readList("projects"), "[]");
+    EXPECT_EQ(store->findProjectById(20000001).id, 0);
+    EXPECT_FALSE(fs::exists(app()->getSnapshotPath(20000001)));
+  }
 
   // Once it can, a second removal finishes the job.
   EXPECT_EQ(removeNow(project), PEProjectManager::OK);
   EXPECT_FALSE(fs::exists(folderOf(20000001)));
 }
 
-TEST_F(PEProjectRemovalTest, AListCutShortIsLeftAsItIsAndTheRemovalAnswersNotCreated) {
+TEST_F(PEProjectRemovalTest, ARemovalInAFolderThatCannotBeWrittenChangesNothing) {
+  PEProjectRef* project = ownProject(20000001);
+  writeText(folderOf(20000001) + "/characters/1/image.png", "pixels");
+  addRow(20000001);
+  const std::string list = R"([{"id":"20000001","name":"a"}])";
+  writeList("projects", list);
+  writeText(app()->getSnapshotPath(20000001), "zip");
+  const Files before = folderFiles(folderOf(20000001));
+  Result result;
+  {
+    halcytest::FailingFolder failing(app()->getProjectsFolder("projects"),
+                                     halcytest::FailingFolder::READ_ONLY);
+    if (!failing.refuses()) GTEST_SKIP() << "nothing here makes a folder refuse writes";
+    result = removeNow(project);
+  }
+  EXPECT_EQ(result, PEProjectManager::NOT_CREATED);
+  // Listed, stored and whole: nothing the repair could bring back half made.
+  EXPECT_EQ(folderFiles(folderOf(20000001)), before);
+  EXPECT_EQ(readList("projects"), list);
+  EXPECT_EQ(store->findProjectById(20000001).id, 20000001);
+  EXPECT_TRUE(fs::exists(app()->getSnapshotPath(20000001)));
+}
+
+TEST_F(PEProjectRemovalTest, AListCutShortIsLeftAsItIsAndTheProjectStaysWhole) {
   PEProjectRef* project = ownProject(20000001);
   const std::string broken = R"([{"id":"20000001","name":"a"},{"id":"200)";
   writeList("projects", broken);
   EXPECT_EQ(removeNow(project), PEProjectManager::NOT_CREATED);
   EXPECT_EQ(readList("projects"), broken);
-  EXPECT_FALSE(fs::exists(folderOf(20000001)));
+  EXPECT_TRUE(fs::exists(folderOf(20000001) + "/project.json"));
+  EXPECT_EQ(platform::listDirectory(app()->getProjectsFolder("projects")),
+            std::vector<std::string>{"project20000001"});
 }
 
 TEST_F(PEProjectRemovalTest, RemovingAWorkOfAnOnlineListDropsItsRowFromTheSharedStoreToo) {

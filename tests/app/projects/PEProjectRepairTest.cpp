@@ -5,6 +5,7 @@
 
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/projects/ProjectsFixture.h"
 
@@ -33,6 +34,26 @@ class PEProjectRepairTest : public ProjectsTest {
     ASSERT_TRUE(store->insertProject(row));
   }
 };
+
+TEST_F(PEProjectRepairTest, WhatARemovalOrACopyCutShortLeftIsRemovedAndNeverListed) {
+  // A removal killed while it deleted: the entry and the row had gone, the
+  // folder was half deleted under its removed name. A copy and an import
+  // killed while they wrote their folder under its partial name.
+  const std::string projects = app()->getProjectsFolder("projects");
+  const std::string leftovers[] = {".removed-project20000001.Ab12Cd", ".partial-project20000002.Ef34Gh",
+                                   ".partial-project20000003.Ij56Kl"};
+  for (const std::string& name : leftovers) {
+    writeText(projects + "/" + name + "/project.json", R"({"attributes":{"name":"half"},"characters":[{}]})");
+  }
+  ownFolder(20000004, R"({"attributes":{"name":"kept"}})");
+  writeList("projects", R"([{"id":"20000004","name":"kept"}])");
+  addRow(20000004, "kept", 0, 0);
+
+  repair();
+  EXPECT_EQ(platform::listDirectory(projects), std::vector<std::string>{"project20000004"});
+  EXPECT_EQ(readList("projects"), R"([{"id":"20000004","name":"kept"}])");
+  for (int id : {20000001, 20000002, 20000003}) EXPECT_EQ(store->findProjectById(id).id, 0) << id;
+}
 
 TEST_F(PEProjectRepairTest, AFolderWithNeitherRowNorEntryGetsBothFromItsAttributes) {
   const struct {

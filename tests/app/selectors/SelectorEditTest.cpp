@@ -1,5 +1,6 @@
 // A project's new title, its description and its remix into the own works.
 #include "app/selectors/SelectorFixture.h"
+#include "support/FailingFolder.h"
 #include "ui/PEInputBox.h"
 
 namespace uitest {
@@ -92,6 +93,62 @@ TEST_F(SelectorEditTest, AFailedUpdateSaysSo) {
   const Done done = takeDone(list);
   EXPECT_EQ(done.title, "Save");
   EXPECT_EQ(done.message, "Update: failed\nNobody");
+}
+
+TEST_F(SelectorEditTest, ATitleOrADescriptionTheWorkCannotTakeSaysWhyAndChangesNothing) {
+  const std::string listPath = AppDelegate::getInstance()->getSelectorJsonPath("projects");
+  const std::string listBefore = readFile(listPath);
+  const std::string rowBefore = manager->getDatabase()->findProjectById(kId).name;
+  halcytest::FailingFolder failing(AppDelegate::getInstance()->getProjectFolder(kId, "projects"),
+                                   halcytest::FailingFolder::READ_ONLY);
+  if (!failing.refuses()) GTEST_SKIP() << "nothing here makes a folder refuse writes";
+
+  list->showUpdateProjectDialog(project);
+  enter("Moon");
+  Done done = takeDone(list);
+  EXPECT_EQ(done.title, "Save");
+  EXPECT_EQ(done.message, "Could not save: The folder cannot be written to\nRocket");
+  // The list, the store, the tile and the work's own file agree on the old title.
+  EXPECT_EQ(project->getName(""), "Rocket");
+  EXPECT_EQ(attribute("name"), "Rocket");
+  EXPECT_EQ(readFile(listPath), listBefore);
+  EXPECT_EQ(manager->getDatabase()->findProjectById(kId).name, rowBefore);
+  frames(2);
+  EXPECT_TRUE(showsText(list->findProjectButton(project), "Rocket"));
+
+  list->showUpdateProjectDescriptionDialog(project);
+  enter("New words");
+  done = takeDone(list);
+  EXPECT_EQ(done.message, "Could not save: The folder cannot be written to");
+  EXPECT_EQ(attribute("description"), "Old");
+}
+
+TEST_F(SelectorEditTest, ARemixOnAFullDiskSaysWhyAndListsNothingNew) {
+  const std::string projectsFolder = AppDelegate::getInstance()->getProjectsFolder("projects");
+  // A work larger than the room left on the disk.
+  const std::string pictures =
+      AppDelegate::getInstance()->getProjectFolder(kId, "projects") + "/characters/1";
+  ASSERT_TRUE(platform::createDirectories(pictures));
+  ASSERT_TRUE(platform::writeFile(pictures + "/big.png", std::string(256 * 1024, 'x')));
+  const std::vector<std::string> before = platform::listDirectory(projectsFolder);
+  {
+    halcytest::FailingFolder failing(projectsFolder, halcytest::FailingFolder::FULL);
+    if (!failing.refuses()) GTEST_SKIP() << "nothing here makes a folder refuse writes";
+    list->showCopyProjectDialog(project);
+    const int loads = list->getLoadCount();
+    enter("Copy of Rocket");
+    ASSERT_TRUE(finished(list));
+    frames(2);
+    const Done done = takeDone(list);
+    EXPECT_EQ(done.title, "Remix");
+    EXPECT_EQ(done.message, "Could not save: The disk is full");
+    frames(4);
+    EXPECT_EQ(list->getLoadCount(), loads) << "nothing new to list";
+    EXPECT_EQ(platform::listDirectory(projectsFolder).size(), before.size()) << "no folder of the remix";
+  }
+  EXPECT_EQ(projectNamed(list, "Copy of Rocket"), nullptr);
+  EXPECT_EQ(readFile(AppDelegate::getInstance()->getSelectorJsonPath("projects")).find("Copy of Rocket"),
+            std::string::npos);
 }
 
 TEST_F(SelectorEditTest, ARemixIsMadeInTheOwnWorksAndTheListReloads) {

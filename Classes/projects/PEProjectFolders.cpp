@@ -1,0 +1,69 @@
+#include "projects/PEProjectFolders.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "platform/Platform.h"
+#include "utils/PELog.h"
+
+namespace {
+
+std::string nameOf(const std::string& folder) {
+  const size_t slash = folder.find_last_of('/');
+  return slash == std::string::npos ? folder : folder.substr(slash + 1);
+}
+
+// A rename lasts a power cut only once its folder is on the disk.
+void syncFolder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+std::string PEProjectFolders::partialPrefixOf(const std::string& folder) {
+  return std::string(kPartialPrefix) + nameOf(folder);
+}
+
+std::string PEProjectFolders::parentOf(const std::string& folder) {
+  const size_t slash = folder.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : folder.substr(0, slash);
+}
+
+int PEProjectFolders::moveIntoPlace(const std::string& staged, const std::string& folder) {
+  // A folder in the way that is not empty is never replaced.
+  if (::rename(staged.c_str(), folder.c_str()) != 0) return errno;
+  syncFolder(parentOf(folder));
+  return 0;
+}
+
+int PEProjectFolders::moveOutOfReach(const std::string& folder, std::string* removed) {
+  if (!platform::isDirectory(folder)) return ENOENT;
+  // An empty folder of a new name, which the rename then replaces: two
+  // removals of the same project never meet.
+  std::string pattern = parentOf(folder) + "/" + kRemovedPrefix + nameOf(folder) + ".XXXXXX";
+  if (::mkdtemp(pattern.data()) == nullptr) return errno;
+  if (::rename(folder.c_str(), pattern.c_str()) != 0) {
+    const int error = errno;
+    ::rmdir(pattern.c_str());
+    return error;
+  }
+  syncFolder(parentOf(folder));
+  *removed = pattern;
+  return 0;
+}
+
+void PEProjectFolders::removeLeftovers(const std::string& projectsFolder) {
+  for (const std::string& name : platform::listDirectory(projectsFolder)) {
+    if (!name.starts_with(kPartialPrefix) && !name.starts_with(kRemovedPrefix)) continue;
+    PELog("removing the leftover folder %s", name.c_str());
+    platform::removeFile(projectsFolder + "/" + name);
+  }
+}

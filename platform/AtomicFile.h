@@ -27,6 +27,22 @@ bool writeFileAtomicallyThrough(const std::string& path, const std::string& temp
 // The same for text; a new file is private to the user (0600).
 bool writeFileAtomically(const std::string& path, const std::string& contents);
 
+// Puts a temporary file that a writer filled (a picture an encoder wrote, say)
+// in place of the target: flushed to the disk, renamed over the target and the
+// folder synced. On failure the temporary file is removed, the target is left
+// as it was and false is returned. Both names must lie in the same folder.
+bool moveIntoPlace(const std::string& temporary, const std::string& path);
+
+// Replaces the destination with a copy of the source's bytes, the way the
+// writers above replace a file; a new destination takes the source's mode.
+// Only a regular source is copied (a FIFO in its place is refused without
+// waiting). On failure the old destination is whole and false is returned.
+bool copyFileAtomically(const std::string& source, const std::string& destination);
+
+// Whether the name is one this writer gives its temporary files; one found
+// where no write runs was left by a process that was killed.
+bool isAtomicWriteTemporaryName(const std::string& name);
+
 // The same for text without the flush to the disk: a reader never sees the file
 // half written, but a crash of the machine may lose the last write. For files a
 // running process rewrites many times a second for others to read while it runs.

@@ -10,9 +10,12 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <vector>
 
 namespace platform {
 namespace {
+
+constexpr const char* kTemporaryPrefix = ".halcy-write-";
 
 // Writes every byte or reports failure: a short write is retried, and a write that
 // makes no progress (a full disk, a file-size limit) fails.
@@ -47,7 +50,7 @@ int createTemporaryBeside(const std::string& target, mode_t mode, std::string* t
   static std::atomic<unsigned> counter{0};
   std::string folder = folderOf(target);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    *temporary = folder + "/.halcy-write-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    *temporary = folder + "/" + kTemporaryPrefix + std::to_string(::getpid()) + "-" + std::to_string(counter++);
     int fd = ::open(temporary->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
@@ -83,10 +86,11 @@ enum class Flush { toDisk, no };
 
 // Fills the open temporary file, flushes it (unless told not to) and renames it
 // over the target; the temporary file is gone afterwards whatever happened.
+template <class Fill>
 bool replaceThrough(int fd, const std::string& temporary, const std::string& target, const struct stat& existing,
-                    bool exists, const void* bytes, std::size_t size, Flush flush = Flush::toDisk) {
+                    bool exists, const Fill& fill, Flush flush = Flush::toDisk) {
   if (exists) ::fchmod(fd, existing.st_mode & 07777);
-  bool ok = writeAll(fd, bytes, size) && (flush == Flush::no || ::fsync(fd) == 0);
+  bool ok = fill(fd) && (flush == Flush::no || ::fsync(fd) == 0);
   ok = ::close(fd) == 0 && ok;
   ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
   if (!ok) {
@@ -107,7 +111,19 @@ bool replaceBeside(const std::string& path, const void* bytes, std::size_t size,
   std::string temporary;
   int fd = createTemporaryBeside(target, newFileMode, &temporary);
   if (fd < 0) return false;
-  return replaceThrough(fd, temporary, target, existing, exists, bytes, size, flush);
+  return replaceThrough(
+      fd, temporary, target, existing, exists, [&](int out) { return writeAll(out, bytes, size); }, flush);
+}
+
+// Copies what is left to read of one descriptor into another.
+bool copyAll(int input, int output) {
+  std::vector<char> buffer(64 * 1024);
+  for (;;) {
+    const ssize_t got = ::read(input, buffer.data(), buffer.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return got == 0;
+    if (!writeAll(output, buffer.data(), static_cast<std::size_t>(got))) return false;
+  }
 }
 
 }  // namespace
@@ -131,8 +147,54 @@ bool writeFileAtomicallyThrough(const std::string& path, const std::string& temp
   }
   int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, newFileMode);
   if (fd < 0) return false;
-  return replaceThrough(fd, temporary, target, existing, exists, bytes, size);
+  return replaceThrough(fd, temporary, target, existing, exists,
+                        [&](int out) { return writeAll(out, bytes, size); });
 }
+
+bool moveIntoPlace(const std::string& temporary, const std::string& path) {
+  struct stat existing {};
+  bool exists = false;
+  bool inPlace = false;
+  std::string target;
+  int fd = -1;
+  struct stat written {};
+  // Only a file the writer finished is put in place, and only over a file.
+  bool ok = resolveTarget(path, &existing, &exists, &inPlace, &target) && !inPlace &&
+            (fd = ::open(temporary.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)) >= 0 &&
+            ::fstat(fd, &written) == 0 && S_ISREG(written.st_mode) && ::fsync(fd) == 0;
+  if (fd >= 0) ok = ::close(fd) == 0 && ok;
+  ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
+  if (!ok) {
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  syncFolder(folderOf(target));
+  return true;
+}
+
+bool copyFileAtomically(const std::string& source, const std::string& destination) {
+  const int input = ::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (input < 0) return false;
+  struct stat from {};
+  bool ok = ::fstat(input, &from) == 0 && S_ISREG(from.st_mode);
+  // The descriptor of a regular file reads in blocking mode from here on.
+  ok = ok && ::fcntl(input, F_SETFL, ::fcntl(input, F_GETFL) & ~O_NONBLOCK) == 0;
+  struct stat existing {};
+  bool exists = false;
+  bool inPlace = false;
+  std::string target;
+  ok = ok && resolveTarget(destination, &existing, &exists, &inPlace, &target) && !inPlace;
+  // A copy onto the source itself would read what it is truncating.
+  ok = ok && !(exists && existing.st_dev == from.st_dev && existing.st_ino == from.st_ino);
+  std::string temporary;
+  const int fd = ok ? createTemporaryBeside(target, from.st_mode & 0777, &temporary) : -1;
+  ok = fd >= 0 && replaceThrough(fd, temporary, target, existing, exists,
+                                 [&](int out) { return copyAll(input, out); });
+  ::close(input);
+  return ok;
+}
+
+bool isAtomicWriteTemporaryName(const std::string& name) { return name.rfind(kTemporaryPrefix, 0) == 0; }
 
 bool writeFileAtomically(const std::string& path, const std::string& contents) {
   return writeFileAtomically(path, contents.data(), contents.size(), 0600);

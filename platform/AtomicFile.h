@@ -33,6 +33,11 @@ bool writeFileAtomically(const std::string& path, const std::string& contents);
 // as it was and false is returned. Both names must lie in the same folder.
 bool moveIntoPlace(const std::string& temporary, const std::string& path);
 
+// A free name of this writer's own kind beside the target, for a writer that
+// fills its temporary file itself (an encoder) before `moveIntoPlace`. No file
+// is made.
+std::string temporaryPathBeside(const std::string& path);
+
 // Replaces the destination with a copy of the source's bytes, the way the
 // writers above replace a file; a new destination takes the source's mode.
 // Only a regular source is copied (a FIFO in its place is refused without
@@ -42,6 +47,10 @@ bool copyFileAtomically(const std::string& source, const std::string& destinatio
 // Whether the name is one this writer gives its temporary files; one found
 // where no write runs was left by a process that was killed.
 bool isAtomicWriteTemporaryName(const std::string& name);
+
+// Flushes a folder's entries to the disk, so that a rename in it survives a
+// power cut.
+void syncFolder(const std::string& folder);
 
 // The same for text without the flush to the disk: a reader never sees the file
 // half written, but a crash of the machine may lose the last write. For files a

@@ -1,6 +1,7 @@
 // Copies of projects into the user's own works: a sample, a course project, a
 // template or someone else's work becomes a new own project that records the
 // project at the root of its line.
+#include "platform/AtomicFile.h"
 #include "platform/Platform.h"
 #include "projects/PEProjectListFile.h"
 #include "projects/PEProjectManager.h"
@@ -88,9 +89,9 @@ bool PEProjectManager::cloneProject(PEProjectRef* source, const std::string& nam
     // The remixed work as it was, for going back to it; the blank template's
     // copy keeps the teacher's programs the same way.
     if (isSharedProjectId(project->originalProjectId)) {
-      platform::copyFile(projectFile, order.folder + "/project_original.json");
+      platform::copyFileAtomically(projectFile, order.folder + "/project_original.json");
     } else if (project->originalProjectId == kBlankTemplateId) {
-      platform::copyFile(projectFile, order.folder + "/project_backup.json");
+      platform::copyFileAtomically(projectFile, order.folder + "/project_backup.json");
     }
     project->setSelector(&order.target);
 

@@ -13,6 +13,7 @@
 
 #include "engine/platform/FileUtils.h"
 #include "online/PEUser.h"
+#include "platform/AtomicFile.h"
 #include "platform/Platform.h"
 #include "projects/PEProjectListFile.h"
 #include "projects/PEProjectManager.h"
@@ -143,7 +144,7 @@ bool PEProjectManager::importProject(const std::string& path, ProjectCallback ca
       platform::removeFile(order.folder);
       return {NOT_CREATED, nullptr};
     }
-    platform::copyFile(projectFile, order.folder + "/project_backup.json");
+    platform::copyFileAtomically(projectFile, order.folder + "/project_backup.json");
 
     const std::map<std::string, std::string> attributes = readAttributesFile(projectFile, order.language);
     std::string name = cutToCharacters(attributeOf(attributes, "name"), kMaxTitleCharacters);

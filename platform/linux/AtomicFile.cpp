@@ -46,22 +46,18 @@ std::string folderOf(const std::string& path) {
 
 // A name of our own beside the target: short, so a target near the name-length
 // limit still gets one, and unique across threads and processes.
-int createTemporaryBeside(const std::string& target, mode_t mode, std::string* temporary) {
+std::string nextTemporaryName(const std::string& target) {
   static std::atomic<unsigned> counter{0};
-  std::string folder = folderOf(target);
+  return folderOf(target) + "/" + kTemporaryPrefix + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+}
+
+int createTemporaryBeside(const std::string& target, mode_t mode, std::string* temporary) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    *temporary = folder + "/" + kTemporaryPrefix + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    *temporary = nextTemporaryName(target);
     int fd = ::open(temporary->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
-}
-
-void syncFolder(const std::string& folder) {
-  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
 }
 
 // Where a write goes: the file itself when the path is a link, nothing when the
@@ -128,6 +124,13 @@ bool copyAll(int input, int output) {
 
 }  // namespace
 
+void syncFolder(const std::string& folder) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
 bool writeFileAtomically(const std::string& path, const void* bytes, std::size_t size, mode_t newFileMode) {
   return replaceBeside(path, bytes, size, newFileMode, Flush::toDisk);
 }
@@ -192,6 +195,13 @@ bool copyFileAtomically(const std::string& source, const std::string& destinatio
                                  [&](int out) { return copyAll(input, out); });
   ::close(input);
   return ok;
+}
+
+std::string temporaryPathBeside(const std::string& path) {
+  std::string temporary = nextTemporaryName(path);
+  struct stat taken {};
+  while (::lstat(temporary.c_str(), &taken) == 0) temporary = nextTemporaryName(path);
+  return temporary;
 }
 
 bool isAtomicWriteTemporaryName(const std::string& name) { return name.rfind(kTemporaryPrefix, 0) == 0; }

@@ -154,24 +154,35 @@ bool writeFileAtomicallyThrough(const std::string& path, const std::string& temp
                         [&](int out) { return writeAll(out, bytes, size); });
 }
 
+// What a file put in place may replace: nothing, a file, or a link, which is
+// replaced itself and never written through. Sets `replacesFile` when the
+// target is a file whose mode the new one keeps.
+bool mayReplace(const std::string& path, struct stat* existing, bool* replacesFile) {
+  if (path.empty()) return false;
+  if (::lstat(path.c_str(), existing) != 0) {
+    *replacesFile = false;
+    return errno == ENOENT;
+  }
+  *replacesFile = S_ISREG(existing->st_mode);
+  return *replacesFile || S_ISLNK(existing->st_mode);
+}
+
 bool moveIntoPlace(const std::string& temporary, const std::string& path) {
   struct stat existing {};
-  bool exists = false;
-  bool inPlace = false;
-  std::string target;
+  bool replacesFile = false;
   int fd = -1;
   struct stat written {};
   // Only a file the writer finished is put in place, and only over a file.
-  bool ok = resolveTarget(path, &existing, &exists, &inPlace, &target) && !inPlace &&
+  bool ok = mayReplace(path, &existing, &replacesFile) &&
             (fd = ::open(temporary.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)) >= 0 &&
             ::fstat(fd, &written) == 0 && S_ISREG(written.st_mode) && ::fsync(fd) == 0;
   if (fd >= 0) ok = ::close(fd) == 0 && ok;
-  ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
+  ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
   if (!ok) {
     ::unlink(temporary.c_str());
     return false;
   }
-  syncFolder(folderOf(target));
+  syncFolder(folderOf(path));
   return true;
 }
 
@@ -183,24 +194,27 @@ bool copyFileAtomically(const std::string& source, const std::string& destinatio
   // The descriptor of a regular file reads in blocking mode from here on.
   ok = ok && ::fcntl(input, F_SETFL, ::fcntl(input, F_GETFL) & ~O_NONBLOCK) == 0;
   struct stat existing {};
-  bool exists = false;
-  bool inPlace = false;
-  std::string target;
-  ok = ok && resolveTarget(destination, &existing, &exists, &inPlace, &target) && !inPlace;
+  bool replacesFile = false;
+  ok = ok && mayReplace(destination, &existing, &replacesFile);
   // A copy onto the source itself would read what it is truncating.
-  ok = ok && !(exists && existing.st_dev == from.st_dev && existing.st_ino == from.st_ino);
+  ok = ok && !(replacesFile && existing.st_dev == from.st_dev && existing.st_ino == from.st_ino);
   std::string temporary;
-  const int fd = ok ? createTemporaryBeside(target, from.st_mode & 0777, &temporary) : -1;
-  ok = fd >= 0 && replaceThrough(fd, temporary, target, existing, exists,
+  const int fd = ok ? createTemporaryBeside(destination, from.st_mode & 0777, &temporary) : -1;
+  ok = fd >= 0 && replaceThrough(fd, temporary, destination, existing, replacesFile,
                                  [&](int out) { return copyAll(input, out); });
   ::close(input);
   return ok;
 }
 
 std::string temporaryPathBeside(const std::string& path) {
-  std::string temporary = nextTemporaryName(path);
+  // Encoders choose their format by the extension: the name keeps the target's.
+  const size_t slash = path.find_last_of('/');
+  const size_t dot = path.find_last_of('.');
+  const std::string extension =
+      dot != std::string::npos && (slash == std::string::npos || dot > slash + 1) ? path.substr(dot) : "";
+  std::string temporary = nextTemporaryName(path) + extension;
   struct stat taken {};
-  while (::lstat(temporary.c_str(), &taken) == 0) temporary = nextTemporaryName(path);
+  while (::lstat(temporary.c_str(), &taken) == 0) temporary = nextTemporaryName(path) + extension;
   return temporary;
 }
 

@@ -199,6 +199,19 @@ TEST_F(AtomicWriteTest, AFinishedTemporaryFileIsMovedIntoPlace) {
   EXPECT_FALSE(moveIntoPlace(temporary, folder + "dir"));
   EXPECT_FALSE(std::filesystem::exists(temporary));
   EXPECT_TRUE(std::filesystem::is_directory(folder + "dir"));
+  // A link planted at the target is replaced, and what it led to untouched.
+  const std::string elsewhere = halcytest::makeTemporaryFolder("atomicElsewhere") + "kept";
+  std::ofstream(elsewhere) << "not ours";
+  std::filesystem::create_symlink(elsewhere, folder + "planted.png");
+  std::ofstream(temporary) << "newest";
+  ASSERT_TRUE(moveIntoPlace(temporary, folder + "planted.png"));
+  EXPECT_FALSE(std::filesystem::is_symlink(folder + "planted.png"));
+  EXPECT_EQ(readFile(folder + "planted.png"), "newest");
+  EXPECT_EQ(readFile(elsewhere), "not ours");
+  std::filesystem::create_symlink(elsewhere, folder + "planted.json");
+  ASSERT_TRUE(copyFileAtomically(folder + "planted.png", folder + "planted.json"));
+  EXPECT_EQ(readFile(folder + "planted.json"), "newest");
+  EXPECT_EQ(readFile(elsewhere), "not ours");
 }
 
 TEST_F(AtomicWriteTest, TheWritersTemporaryNamesAreKnownAsSuch) {
@@ -206,6 +219,12 @@ TEST_F(AtomicWriteTest, TheWritersTemporaryNamesAreKnownAsSuch) {
   EXPECT_TRUE(isAtomicWriteTemporaryName(".halcy-write-123-4"));
   EXPECT_FALSE(isAtomicWriteTemporaryName("project.json"));
   EXPECT_FALSE(isAtomicWriteTemporaryName("x.halcy-write-1"));
+  // The names an encoder fills keep the target's extension.
+  const std::string picture = temporaryPathBeside(folder + "shot.png");
+  EXPECT_EQ(picture.rfind(folder + ".halcy-write-", 0), 0u) << picture;
+  EXPECT_EQ(picture.substr(picture.size() - 4), ".png");
+  EXPECT_NE(picture, temporaryPathBeside(folder + "shot.png"));
+  EXPECT_EQ(temporaryPathBeside(folder + "noextension").find('.', folder.size() + 1), std::string::npos);
 }
 
 }  // namespace

@@ -41,8 +41,8 @@ bool moveIntoPlace(const std::string& temporary, const std::string& path);
 // No file is made.
 std::string temporaryPathBeside(const std::string& path);
 
-// Replaces the destination with a copy of the source's bytes, the way the
-// writers above replace a file; a new destination takes the source's mode.
+// Replaces the destination with a copy of the source's bytes and mode, the
+// way the writers above replace a file.
 // Only a regular source is copied (a FIFO in its place is refused without
 // waiting). On failure the old destination is whole and false is returned. A
 // destination is replaced as `moveIntoPlace` replaces a target.

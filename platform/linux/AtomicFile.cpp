@@ -200,7 +200,8 @@ bool copyFileAtomically(const std::string& source, const std::string& destinatio
   ok = ok && !(replacesFile && existing.st_dev == from.st_dev && existing.st_ino == from.st_ino);
   std::string temporary;
   const int fd = ok ? createTemporaryBeside(destination, from.st_mode & 0777, &temporary) : -1;
-  ok = fd >= 0 && replaceThrough(fd, temporary, destination, existing, replacesFile,
+  // The copy takes the source's mode, as a copy of a file does.
+  ok = fd >= 0 && replaceThrough(fd, temporary, destination, from, true,
                                  [&](int out) { return copyAll(input, out); });
   ::close(input);
   return ok;

@@ -27,6 +27,35 @@ bool writeFileAtomicallyThrough(const std::string& path, const std::string& temp
 // The same for text; a new file is private to the user (0600).
 bool writeFileAtomically(const std::string& path, const std::string& contents);
 
+// Puts a temporary file that a writer filled (a picture an encoder wrote, say)
+// in place of the target: flushed to the disk, renamed over the target and the
+// folder synced. On failure the temporary file is removed, the target is left
+// as it was and false is returned. Both names must lie in the same folder. A
+// link at the target is replaced itself, never written through; a folder or
+// a special file there is refused.
+bool moveIntoPlace(const std::string& temporary, const std::string& path);
+
+// A free name of this writer's own kind beside the target, ending in the
+// target's extension, for a writer that fills its temporary file itself (an
+// encoder, which chooses its format by the extension) before `moveIntoPlace`.
+// No file is made.
+std::string temporaryPathBeside(const std::string& path);
+
+// Replaces the destination with a copy of the source's bytes and mode, the
+// way the writers above replace a file.
+// Only a regular source is copied (a FIFO in its place is refused without
+// waiting). On failure the old destination is whole and false is returned. A
+// destination is replaced as `moveIntoPlace` replaces a target.
+bool copyFileAtomically(const std::string& source, const std::string& destination);
+
+// Whether the name is one this writer gives its temporary files; one found
+// where no write runs was left by a process that was killed.
+bool isAtomicWriteTemporaryName(const std::string& name);
+
+// Flushes a folder's entries to the disk, so that a rename in it survives a
+// power cut.
+void syncFolder(const std::string& folder);
+
 // The same for text without the flush to the disk: a reader never sees the file
 // half written, but a crash of the machine may lose the last write. For files a
 // running process rewrites many times a second for others to read while it runs.

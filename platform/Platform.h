@@ -62,11 +62,13 @@ std::string getBundleIdentifier();
 // Removes whatever is at the path, a folder with everything in it; failures are ignored.
 void removeFile(const std::string& path);
 
-// When the source exists: removes an existing destination, then moves the source there.
+// When the source exists: moves it there. A file renamed over a file replaces
+// it in one step; anything else at the destination is removed first.
 void moveFile(const std::string& source, const std::string& destination);
 
-// When the source exists: removes an existing destination, then copies the source
-// there (a folder with everything in it).
+// When the source exists: copies it there (a folder with everything in it). A
+// file is copied through the atomic writer, so a failed copy leaves the old
+// destination whole; a folder's copy replaces what was there.
 void copyFile(const std::string& source, const std::string& destination);
 
 // True only when the path exists and is a folder.

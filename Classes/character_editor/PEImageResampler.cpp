@@ -12,6 +12,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
 #include "engine/renderer/TextureCache.h"
+#include "platform/AtomicFile.h"
 #include "utils/PEImageLevels.h"
 #include "utils/PELog.h"
 
@@ -203,7 +204,7 @@ bool PEImageResampler::saveResize(engine::Sprite* sprite, const engine::Rect& re
             if (halved != nullptr) {
               if (halved->saveToFile(smallPath, false)) {
                 quantizePng(smallPath);
-                if (std::rename(smallPath.c_str(), path.c_str()) == 0) {
+                if (platform::moveIntoPlace(smallPath, path)) {
                   director->getTextureCache()->removeTextureForKey(path);
                 }
               }

@@ -15,6 +15,7 @@
 #include "engine/base/Scheduler.h"
 #include "engine/renderer/Image.h"
 #include "engine/renderer/TextureCache.h"
+#include "platform/AtomicFile.h"
 #include "platform/Platform.h"
 #include "utils/PEImageLevels.h"
 #include "utils/PELog.h"
@@ -33,7 +34,7 @@ engine::Vec2 turned(double x, double y, double degrees) {
 
 // Puts the finished temporary file in place of the old one, or removes it.
 bool moveIntoPlace(const std::string& temporary, const std::string& path, bool written) {
-  if (written && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
+  if (written && platform::moveIntoPlace(temporary, path)) return true;
   std::remove(temporary.c_str());
   PELog("pose_write_failed=%s", path.c_str());
   return false;

@@ -17,6 +17,7 @@
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/TextureCache.h"
 #include "online/PEUser.h"
+#include "platform/AtomicFile.h"
 #include "platform/Platform.h"
 #include "settings/Settings.h"
 #include "shell/AppDelegate.h"
@@ -142,21 +143,32 @@ bool PEProgramHelper::saveImage(const std::string& name, const ResultCallback& c
   platform::createDirectories(savedataFolder);
   const std::string path = savedataFolder + base + ".png";
   engine::Director::getInstance()->getTextureCache()->removeTextureForKey(path);
-  if (!saveCapturedImage(path)) {
+  // The picture saved before under this name stays until the new one is
+  // whole and within the limit.
+  const std::string temporary = platform::temporaryPathBeside(path);
+  if (!saveCapturedImage(temporary)) {
+    platform::removeFile(temporary);
     answer(SAVE_IMAGE, INVALID_PARAMETERS);
     return true;
   }
-  // The palette image is what counts against the limit.
-  quantizePng(path);
+  // The palette image is what counts against the limit, in place of the old one.
+  quantizePng(temporary);
   const int64_t limit = uploadLimitBytes();
-  int64_t total = 0;
+  int64_t total = entrySize(temporary);
   for (const std::string& entry : platform::listDirectory(savedataFolder)) {
-    total += entrySize(savedataFolder + entry);
-    if (total > limit) {
-      platform::removeFile(path);
-      answer(SAVE_IMAGE, TOO_LARGE);
-      return true;
-    }
+    const std::string other = savedataFolder + entry;
+    if (other == temporary || other == path) continue;
+    total += entrySize(other);
+    if (total > limit) break;
+  }
+  if (total > limit) {
+    platform::removeFile(temporary);
+    answer(SAVE_IMAGE, TOO_LARGE);
+    return true;
+  }
+  if (!platform::moveIntoPlace(temporary, path)) {
+    answer(SAVE_IMAGE, INVALID_PARAMETERS);
+    return true;
   }
   answer(SAVE_IMAGE, OK);
   PELog("saved %s", path.c_str());
@@ -224,8 +236,11 @@ void PEProgramHelper::saveData(const std::string& sourcePath, const std::string&
     total += entrySize(savedataFolder + entry);
     if (total > limit) return finish(TOO_LARGE);
   }
-  // Saving a saved file onto itself keeps it as it is.
-  if (resolved(sourcePath) != resolved(target)) platform::copyFile(sourcePath, target);
+  // Saving a saved file onto itself keeps it as it is; a copy that fails
+  // keeps the file saved before.
+  if (resolved(sourcePath) != resolved(target) && !platform::copyFileAtomically(sourcePath, target)) {
+    return finish(INVALID_PARAMETERS);
+  }
   if (!isRegularFile(target, nullptr)) return finish(INVALID_PARAMETERS);
   const fs::path kept = resolved(target);
   for (const std::string& other : getSavedData(key)) {

@@ -240,7 +240,7 @@ void PEProgramHelper::uploadOffline(const std::string& path, const std::string& 
   }
   platform::createDirectories(savedataFolder);
   const std::string copy = savedataFolder + getFileName(path);
-  if (copy != path) platform::copyFile(path, copy);
+  if (copy != path) platform::copyFileAtomically(path, copy);
   // Recorded relative to the user's folder; a project elsewhere has no such path.
   const std::string userFolder = AppDelegate::getInstance()->getUserDataFolder(user->getName()) + "/";
   std::string relative;

@@ -349,6 +349,15 @@ PEProjectManager* PEUser::getProjectManager() {
   return projectManager_.get();
 }
 
+void PEUser::checkpointStores() {
+  PEDatabase* stores[] = {usageManager_.get(), blockReportManager_.get(),
+                          projectManager_ ? projectManager_->getDatabase() : nullptr, kpiManager_,
+                          noticeManager_.get(), productDatabase_.get()};
+  for (PEDatabase* store : stores) {
+    if (store != nullptr) store->checkpoint();
+  }
+}
+
 void PEUser::resetProjectManager() {
   projectManager_.reset();
   projectManager_.reset(PEProjectManager::create(getUserDataFolder()));

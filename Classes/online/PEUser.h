@@ -307,6 +307,9 @@ class PEUser : public PEMovieDelegate {
   PEAttachmentDatabase* getAttachmentDatabase();
   // The user's project service on the user's data folder.
   PEProjectManager* getProjectManager();
+  // Moves what the journals of the open stores in the user's folder hold into
+  // their files, so that an archive of the folder holds them whole.
+  void checkpointStores();
   // Opens the project service anew; lists the store does not know yet get
   // their rows from their list files.
   void resetProjectManager();

@@ -1,10 +1,15 @@
 #include "projects/PEDatabase.h"
 
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
+#include "platform/AtomicFile.h"
 #include "platform/Sqlite.h"
 #include "utils/PELog.h"
+#include "utils/PETimeUtils.h"
 
 using platform::sqlite;
 
@@ -37,6 +42,29 @@ bool delete_schema_migrated(PEDatabase& database, const char* logName, const std
       [&](sqlite3_stmt* statement) { PEDatabase::bindString(statement, 1, version); }, nullptr);
 }
 
+// The files SQLite keeps beside a database while it writes.
+constexpr const char* kSideFiles[] = {"-wal", "-journal", "-shm"};
+
+bool exists(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
+// A name beside the damaged file that no other file has yet.
+std::string asideName(const std::string& path) {
+  const std::string stem = path + ".damaged-" + formatDateTime(0);
+  std::string aside = stem;
+  for (int n = 2; exists(aside) || exists(aside + "-wal") || exists(aside + "-journal"); ++n) {
+    aside = stem + "-" + std::to_string(n);
+  }
+  return aside;
+}
+
+std::string folderOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
 }  // namespace
 
 PEDatabase::~PEDatabase() { close(); }
@@ -50,6 +78,29 @@ bool PEDatabase::open(const std::string& folderPath) {
   std::string path = folder + "/" + getFileName();
   // Without SQLite no store opens; the loader has told why.
   if (!sqlite().loaded) return false;
+  // A journal without its database belongs to none: replayed into a new file
+  // it would make that one garbage.
+  if (!exists(path)) {
+    for (const char* side : kSideFiles) std::filesystem::remove(path + side, ignored);
+  }
+  if (!openFile(path)) return false;
+  if (isDamaged()) {
+    // What cannot be read is kept for the user under a name of its own, and
+    // the store starts again empty: its owner rebuilds the rows from the
+    // files they index. Rows read from the damaged file could only mislead.
+    close();
+    damagedCopy_ = setAside(path);
+    if (damagedCopy_.empty() || !openFile(path)) {
+      close();
+      return false;
+    }
+  }
+  useDurableJournal();
+  if (!migrateSchema()) PELog("migration failed");
+  return true;
+}
+
+bool PEDatabase::openFile(const std::string& path) {
   // Serialized mode is asked for explicitly: the connection is shared by threads
   // whatever threading mode the installed library defaults to.
   int status = sqlite().sqlite3_open_v2(
@@ -60,8 +111,68 @@ bool PEDatabase::open(const std::string& folderPath) {
     close();
     return false;
   }
-  if (!migrateSchema()) PELog("migration failed");
   return true;
+}
+
+bool PEDatabase::isDamaged() {
+  std::string verdict;
+  sqlite3_stmt* statement = nullptr;
+  int code = sqlite().sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &statement, nullptr);
+  if (code == SQLITE_OK) {
+    code = sqlite().sqlite3_step(statement);
+    if (code == SQLITE_ROW) {
+      const unsigned char* text = sqlite().sqlite3_column_text(statement, 0);
+      verdict = text != nullptr ? reinterpret_cast<const char*>(text) : "";
+    }
+  }
+  sqlite().sqlite3_finalize(statement);
+  if (code == SQLITE_ROW && verdict == "ok") return false;
+  // Only a file that is no database, or one whose pages do not hold together,
+  // is damaged; a busy, locked or unreadable file is not.
+  const int primary = code & 0xff;
+  if (code == SQLITE_ROW || primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) {
+    PELog("%s: damaged (%s)", getFileName().c_str(),
+          code == SQLITE_ROW ? verdict.c_str() : sqlite().sqlite3_errstr(code));
+    return true;
+  }
+  return false;
+}
+
+std::string PEDatabase::setAside(const std::string& path) {
+  const std::string aside = asideName(path);
+  if (std::rename(path.c_str(), aside.c_str()) != 0) {
+    PELog("%s: the damaged file could not be set aside", getFileName().c_str());
+    return "";
+  }
+  // Its journals go with it; the shared-memory index is rebuilt from a journal.
+  std::error_code ignored;
+  for (const char* side : kSideFiles) {
+    const std::string from = path + side;
+    if (!exists(from)) continue;
+    if (std::string(side) == "-shm" || std::rename(from.c_str(), (aside + side).c_str()) != 0) {
+      std::filesystem::remove(from, ignored);
+    }
+  }
+  platform::syncFolder(folderOf(path));
+  PELog("%s: set aside as %s; the store starts anew", getFileName().c_str(), aside.c_str());
+  return aside;
+}
+
+void PEDatabase::useDurableJournal() {
+  // Written ahead and synced at every commit: a killed process or a power cut
+  // leaves the last committed state, never a half-written one.
+  query("open", "PRAGMA journal_mode=WAL", nullptr, [](sqlite3_stmt*) { return true; });
+  query("open", "PRAGMA synchronous=FULL", nullptr, nullptr);
+}
+
+bool PEDatabase::answers() {
+  return query("answers", "SELECT count(*) FROM sqlite_master", nullptr, [](sqlite3_stmt*) { return true; });
+}
+
+bool PEDatabase::checkpoint() {
+  // Everything the journal holds goes into the file itself, so that a copy of
+  // the file alone is whole.
+  return query("checkpoint", "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, [](sqlite3_stmt*) { return true; });
 }
 
 void PEDatabase::close() {

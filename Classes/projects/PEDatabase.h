@@ -40,12 +40,24 @@ class PEDatabase {
 
   // Opens (creating the folder and file) and migrates. False only when the file
   // cannot be opened; a failed migration leaves the store open with its old schema.
+  // A file that is no database or fails its integrity check is renamed aside
+  // (kept for the user) and the store opens on a new, empty file; false when
+  // it cannot be set aside.
   bool open(const std::string& folder);
   void close();
   // Whether the file this connection opened has been deleted, renamed or
   // replaced since: what is written through the connection then reaches no
   // file anyone will open again.
   bool isFileGone();
+  // Where the damaged file found at the open was set aside; empty when the
+  // file was sound.
+  const std::string& getDamagedCopy() const { return damagedCopy_; }
+  // Whether the store runs statements at all: false when it never opened or
+  // its file can no longer be read.
+  bool answers();
+  // Moves what the write-ahead journal holds into the file itself, so that a
+  // copy of the file alone (an archive of the user's folder) is whole.
+  bool checkpoint();
 
   // Runs one statement. A reader returning true stops reading rows.
   bool query(const char* logName, const std::string& sql, const Binder& binder, const Reader& reader);
@@ -83,6 +95,12 @@ class PEDatabase {
   std::string folder;
 
  private:
+  bool openFile(const std::string& path);
+  bool isDamaged();
+  std::string setAside(const std::string& path);
+  void useDurableJournal();
+
+  std::string damagedCopy_;
   std::recursive_mutex mutex_;
   std::thread::id transactionOwner_;
   int transactionDepth_ = 0;

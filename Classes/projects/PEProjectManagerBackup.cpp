@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "engine/platform/FileUtils.h"
+#include "platform/AtomicFile.h"
 #include "platform/Platform.h"
 #include "projects/PEProjectListFile.h"
 #include "projects/PEProjectManager.h"
@@ -102,7 +103,7 @@ bool PEProjectManager::ensureProjectBackup(PEProjectRef* project) {
   const bool localized = projectJson != folder + "/project.json";
   const std::string backup =
       folder + (localized ? "/project_backup-" + app->getLanguageCode() + ".json" : "/project_backup.json");
-  if (!files->isFileExist(backup)) platform::copyFile(projectJson, backup);
+  if (!files->isFileExist(backup)) platform::copyFileAtomically(projectJson, backup);
   return true;
 }
 
@@ -122,7 +123,7 @@ bool PEProjectManager::backupProject(PEProjectRef* project, TextCallback callbac
     platform::createDirectories(fs::path(archive).parent_path().string());
     const std::string projectFile = fs::exists(languageFile, error) ? languageFile : folder + "/project.json";
     // The project file of this moment also stays in the folder beside it.
-    platform::copyFile(projectFile, folder + "/project_backup.json");
+    platform::copyFileAtomically(projectFile, folder + "/project_backup.json");
     // A failed archive leaves the older snapshot where it was, and the child
     // must hear that this one was not kept.
     if (!zip(archive, folder, {"."})) {

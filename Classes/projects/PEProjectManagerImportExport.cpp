@@ -15,6 +15,7 @@
 
 #include "engine/platform/FileUtils.h"
 #include "online/PEUser.h"
+#include "platform/AtomicFile.h"
 #include "platform/Platform.h"
 #include "projects/PEProjectFolders.h"
 #include "projects/PEProjectListFile.h"

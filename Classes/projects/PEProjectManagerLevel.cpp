@@ -7,6 +7,7 @@
 
 #include "engine/platform/FileUtils.h"
 #include "online/PEUser.h"
+#include "platform/AtomicFile.h"
 #include "platform/Platform.h"
 #include "projects/PEProjectManager.h"
 #include "projects/PEProjectRef.h"
@@ -62,7 +63,7 @@ bool PEProjectManager::adjustProjectFileLevel(const std::string& path, int level
   // A file read only in part is damaged too: rewriting it would cut it short.
   if (!complete || !document.is<picojson::object>()) {
     PELog("project is null");
-    platform::copyFile(path, path + ".corrupt");
+    platform::copyFileAtomically(path, path + ".corrupt");
     return rebuildProjectJson(path, level);
   }
   if (adjustProjectJsonLevel(document.get<picojson::object>(), level)) {

@@ -16,6 +16,7 @@
 #include "shell/AppDelegate.h"
 #include "utils/PELog.h"
 #include "utils/PENumberUtils.h"
+#include "utils/PETemporaryFiles.h"
 
 namespace {
 
@@ -58,6 +59,8 @@ std::string attributeOf(const std::map<std::string, std::string>& attributes, co
 }  // namespace
 
 void PEProjectManager::ensureMine() {
+  // Temporary files of writes a kill cut short are of no use to anyone.
+  PETemporaryFiles::removeLeftovers(platform::getApplicationSupportPath(""), PETemporaryFiles::processStart());
   clearCache();
   setSelector(kOwnWorks);
   const SelectorInfo selector = getSelectorInfo(kOwnWorks);
@@ -72,6 +75,13 @@ void PEProjectManager::ensureMine() {
   if (selectorId < 1) {
     database_->insertSelector(kOwnWorks);
     selectorId = database_->findSelectorIdByName(kOwnWorks);
+  }
+  // A store that cannot hold the list's own row, or answers no statement,
+  // would make every work look unknown, and its entry would be rewritten
+  // from defaults.
+  if (selectorId < 1 || !database_->answers()) {
+    PELog("ensureMine: the store does not answer; nothing is repaired");
+    return;
   }
 
   const std::string projectsFolder = app->getProjectsFolder(kOwnWorks);

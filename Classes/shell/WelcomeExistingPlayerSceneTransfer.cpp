@@ -100,6 +100,8 @@ void WelcomeExistingPlayerScene::writeArchiveThen(const std::string& nickname, b
                                                   const std::function<void(const std::string&)>& next) {
   const std::string folder = AppDelegate::getInstance()->getUserFolder(nickname);
   const std::string archivePath = PEUserArchive::newArchivePath();
+  // The stores' files alone go into the archive, without their journals.
+  if (PEUser* user = AppDelegate::getInstance()->getUser(nickname)) user->checkpointStores();
   retain();
   std::thread([this, folder, archivePath, light, next] {
     const bool written = PEUserArchive::write(archivePath, folder, light);

@@ -10,6 +10,7 @@
 #include "bridge/PEVoiceBridge.h"
 #include "engine/2d/Sprite.h"
 #include "engine/platform/FileUtils.h"
+#include "platform/AtomicFile.h"
 #include "platform/Platform.h"
 #include "sound/PEAudio.h"
 #include "sound/PESoundSideFile.h"
@@ -186,9 +187,12 @@ PESound* PESound::duplicate() const {
   PESound* copy = createNew(getDirectoryName(_folder) + "/");
   copy->setName(_name);
   platform::createDirectories(copy->_folder);
-  platform::copyFile(_recordingPath, copy->_recordingPath);
-  platform::copyFile(_editedPath, copy->_editedPath);
-  platform::copyFile(_metadataPath, copy->_metadataPath);
+  // A copy cut short never stands under a file's own name.
+  for (const auto& [from, to] : {std::pair{&_recordingPath, &copy->_recordingPath},
+                                 std::pair{&_editedPath, &copy->_editedPath},
+                                 std::pair{&_metadataPath, &copy->_metadataPath}}) {
+    if (fileExists(*from)) platform::copyFileAtomically(*from, *to);
+  }
   // The bundle copy in the caches folder is shared by every sound of that name.
   copy->_resource = _resource;
   copy->_resourcePath = _resourcePath;
@@ -233,16 +237,7 @@ bool PESound::importFile(const std::string& path) {
   const std::string oldExtension = getFileExtension(oldVoice);
   const std::string newVoice = oldVoice.substr(0, oldVoice.size() - oldExtension.size()) + extension;
   // The old voice stays until the new one is complete: a failed copy keeps it.
-  const std::string temporary = _folder + "/.import" + extension;
-  platform::copyFile(path, temporary);
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(temporary, error)) {
-    PELog("PESound: import of %s failed", path.c_str());
-    return false;
-  }
-  std::filesystem::rename(temporary, newVoice, error);
-  if (error) {
-    std::filesystem::remove(temporary, error);
+  if (!platform::copyFileAtomically(path, newVoice)) {
     PELog("PESound: import of %s failed", path.c_str());
     return false;
   }

@@ -6,12 +6,14 @@
 #include <cfloat>
 #include <cmath>
 #include <filesystem>
+#include <utility>
 
 #include "engine/2d/Sprite.h"
 #include "engine/base/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
+#include "platform/AtomicFile.h"
 #include "platform/Platform.h"
 #include "stage/PEPoseMetadata.h"
 #include "translation/Tr.h"
@@ -225,9 +227,11 @@ void PEPoseImage::materializeResource() {
 PEPoseImage* PEPoseImage::duplicate() const {
   PEPoseImage* copy = createWithNextId(getDirectoryName(_directory) + "/");
   platform::createDirectories(copy->_directory);
-  platform::copyFile(_imagePath, copy->_imagePath);
-  platform::copyFile(_editedPath, copy->_editedPath);
-  platform::copyFile(_originalPath, copy->_originalPath);
+  // A picture copied in part never stands under a picture's own name.
+  for (const auto& [from, to] : {std::pair{&_imagePath, &copy->_imagePath}, std::pair{&_editedPath, &copy->_editedPath},
+                                 std::pair{&_originalPath, &copy->_originalPath}}) {
+    if (fileExists(*from)) platform::copyFileAtomically(*from, *to);
+  }
   copy->setName(_name);
   copy->setResource(_resource);
   copy->brightness = brightness;

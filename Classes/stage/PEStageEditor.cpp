@@ -24,6 +24,7 @@
 #include "engine/renderer/Image.h"
 #include "engine/renderer/Texture2D.h"
 #include "online/PEUser.h"
+#include "platform/AtomicFile.h"
 #include "platform/Platform.h"
 #include "settings/SettingSceneAbout.h"
 #include "settings/Settings.h"
@@ -74,9 +75,11 @@ bool writeImageFile(PEImage* image, const std::string& path) {
                  picture->saveToFile(temporary, false);
   picture->release();
   if (written && engine::FileUtils::getInstance()->getFileExtension(path) == ".png") quantizePng(temporary);
-  if (written) written = std::rename(temporary.c_str(), path.c_str()) == 0;
-  if (!written) std::remove(temporary.c_str());
-  return written;
+  if (!written) {
+    std::remove(temporary.c_str());
+    return false;
+  }
+  return platform::moveIntoPlace(temporary, path);
 }
 
 std::mutex& writerMutex() {

@@ -19,11 +19,13 @@
 #include <filesystem>
 #include <functional>
 
+#include "platform/AtomicFile.h"
 #include "platform/Minizip.h"
 #include "platform/Platform.h"
 #include "utils/PELog.h"
 #include "utils/PEPathUtils.h"
 #include "utils/PEStringUtils.h"
+#include "utils/PETemporaryFiles.h"
 #include "utils/PETimeUtils.h"
 
 using platform::minizip;
@@ -83,6 +85,9 @@ int copyFileBytes(const std::string& from, const std::string& to) {
       }
     }
   }
+  // On the disk before the folder it fills is renamed into place: after a
+  // power cut the work must not be there with empty files.
+  if (error == 0 && ::fdatasync(out) != 0) error = errno;
   if (::close(out) != 0 && error == 0) error = errno;
   ::close(in);
   return error;
@@ -509,11 +514,9 @@ bool zip(const std::string& archivePath, const std::string& baseFolder,
       PELog("Error %d closing archive for writing %s\n", error, archivePath.c_str());
       complete = false;
     }
-    if (complete) {
-      std::error_code renameError;
-      fs::rename(partPath, archivePath, renameError);
-      complete = !renameError;
-    }
+    // Flushed and renamed in with its folder synced: a snapshot is the
+    // child's backup.
+    if (complete) complete = platform::moveIntoPlace(partPath, archivePath);
     if (!complete) fs::remove(partPath, ignored);
   }
   PELog("zip(%s,%s) took %lldms", archivePath.c_str(), baseFolder.c_str(),
@@ -563,7 +566,9 @@ bool isZipCandidate(const std::string& relativePath) {
   std::string name = getFileName(relativePath);
   if (name.empty()) name = getFileName(getDirectoryName(relativePath));
   if (name.empty()) return false;
-  return !startsWith(name, ".") && !endsWith(relativePath, ".zip") && !endsWith(relativePath, ".time");
+  // A temporary file is half of a write, and no part of what is archived.
+  return !startsWith(name, ".") && !endsWith(relativePath, ".zip") && !endsWith(relativePath, ".time") &&
+         !PETemporaryFiles::isTemporary(relativePath);
 }
 
 bool isValidZip(const std::string& archivePath) {

@@ -59,8 +59,8 @@ int64_t unzip(const std::string& archivePath, const std::string& destination,
 // The total size of the files `zip` would add for the same arguments.
 int64_t getZipSourceSize(const std::string& baseFolder, const std::vector<std::string>& relativePaths);
 
-// False for hidden files (the name starts with '.') and for paths ending with
-// ".zip" or ".time".
+// False for hidden files (the name starts with '.'), for paths ending with
+// ".zip" or ".time" and for the writers' temporary files.
 bool isZipCandidate(const std::string& relativePath);
 
 // True when every entry of the archive can be listed (an archive without entries

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/audio/AudioLog.h"
+#include "platform/AtomicFile.h"
 #include "platform/Ffmpeg.h"
 
 namespace engine {
@@ -187,7 +188,8 @@ bool M4aWriter::finish() {
   ok = ffmpeg().avio_closep(&_state->format->pb) >= 0 && ok;
   _state.reset();
   ok = ok && flushToDisk(_temporaryPath);
-  if (ok && std::rename(_temporaryPath.c_str(), _path.c_str()) != 0) ok = false;
+  // Renamed in with the folder synced, so that the recording survives a power cut.
+  if (ok && !platform::moveIntoPlace(_temporaryPath, _path)) ok = false;
   if (!ok) {
     audioLog("M4aWriter: writing %s failed", _path.c_str());
     std::remove(_temporaryPath.c_str());

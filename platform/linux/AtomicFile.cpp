@@ -10,9 +10,12 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <vector>
 
 namespace platform {
 namespace {
+
+constexpr const char* kTemporaryPrefix = ".halcy-write-";
 
 // Writes every byte or reports failure: a short write is retried, and a write that
 // makes no progress (a full disk, a file-size limit) fails.
@@ -43,22 +46,18 @@ std::string folderOf(const std::string& path) {
 
 // A name of our own beside the target: short, so a target near the name-length
 // limit still gets one, and unique across threads and processes.
-int createTemporaryBeside(const std::string& target, mode_t mode, std::string* temporary) {
+std::string nextTemporaryName(const std::string& target) {
   static std::atomic<unsigned> counter{0};
-  std::string folder = folderOf(target);
+  return folderOf(target) + "/" + kTemporaryPrefix + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+}
+
+int createTemporaryBeside(const std::string& target, mode_t mode, std::string* temporary) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    *temporary = folder + "/.halcy-write-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    *temporary = nextTemporaryName(target);
     int fd = ::open(temporary->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
-}
-
-void syncFolder(const std::string& folder) {
-  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
 }
 
 // Where a write goes: the file itself when the path is a link, nothing when the
@@ -83,10 +82,11 @@ enum class Flush { toDisk, no };
 
 // Fills the open temporary file, flushes it (unless told not to) and renames it
 // over the target; the temporary file is gone afterwards whatever happened.
+template <class Fill>
 bool replaceThrough(int fd, const std::string& temporary, const std::string& target, const struct stat& existing,
-                    bool exists, const void* bytes, std::size_t size, Flush flush = Flush::toDisk) {
+                    bool exists, const Fill& fill, Flush flush = Flush::toDisk) {
   if (exists) ::fchmod(fd, existing.st_mode & 07777);
-  bool ok = writeAll(fd, bytes, size) && (flush == Flush::no || ::fsync(fd) == 0);
+  bool ok = fill(fd) && (flush == Flush::no || ::fsync(fd) == 0);
   ok = ::close(fd) == 0 && ok;
   ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
   if (!ok) {
@@ -107,10 +107,29 @@ bool replaceBeside(const std::string& path, const void* bytes, std::size_t size,
   std::string temporary;
   int fd = createTemporaryBeside(target, newFileMode, &temporary);
   if (fd < 0) return false;
-  return replaceThrough(fd, temporary, target, existing, exists, bytes, size, flush);
+  return replaceThrough(
+      fd, temporary, target, existing, exists, [&](int out) { return writeAll(out, bytes, size); }, flush);
+}
+
+// Copies what is left to read of one descriptor into another.
+bool copyAll(int input, int output) {
+  std::vector<char> buffer(64 * 1024);
+  for (;;) {
+    const ssize_t got = ::read(input, buffer.data(), buffer.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return got == 0;
+    if (!writeAll(output, buffer.data(), static_cast<std::size_t>(got))) return false;
+  }
 }
 
 }  // namespace
+
+void syncFolder(const std::string& folder) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
 
 bool writeFileAtomically(const std::string& path, const void* bytes, std::size_t size, mode_t newFileMode) {
   return replaceBeside(path, bytes, size, newFileMode, Flush::toDisk);
@@ -131,8 +150,76 @@ bool writeFileAtomicallyThrough(const std::string& path, const std::string& temp
   }
   int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, newFileMode);
   if (fd < 0) return false;
-  return replaceThrough(fd, temporary, target, existing, exists, bytes, size);
+  return replaceThrough(fd, temporary, target, existing, exists,
+                        [&](int out) { return writeAll(out, bytes, size); });
 }
+
+// What a file put in place may replace: nothing, a file, or a link, which is
+// replaced itself and never written through. Sets `replacesFile` when the
+// target is a file whose mode the new one keeps.
+bool mayReplace(const std::string& path, struct stat* existing, bool* replacesFile) {
+  if (path.empty()) return false;
+  if (::lstat(path.c_str(), existing) != 0) {
+    *replacesFile = false;
+    return errno == ENOENT;
+  }
+  *replacesFile = S_ISREG(existing->st_mode);
+  return *replacesFile || S_ISLNK(existing->st_mode);
+}
+
+bool moveIntoPlace(const std::string& temporary, const std::string& path) {
+  struct stat existing {};
+  bool replacesFile = false;
+  int fd = -1;
+  struct stat written {};
+  // Only a file the writer finished is put in place, and only over a file.
+  bool ok = mayReplace(path, &existing, &replacesFile) &&
+            (fd = ::open(temporary.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)) >= 0 &&
+            ::fstat(fd, &written) == 0 && S_ISREG(written.st_mode) && ::fsync(fd) == 0;
+  if (fd >= 0) ok = ::close(fd) == 0 && ok;
+  ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
+  if (!ok) {
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  syncFolder(folderOf(path));
+  return true;
+}
+
+bool copyFileAtomically(const std::string& source, const std::string& destination) {
+  const int input = ::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (input < 0) return false;
+  struct stat from {};
+  bool ok = ::fstat(input, &from) == 0 && S_ISREG(from.st_mode);
+  // The descriptor of a regular file reads in blocking mode from here on.
+  ok = ok && ::fcntl(input, F_SETFL, ::fcntl(input, F_GETFL) & ~O_NONBLOCK) == 0;
+  struct stat existing {};
+  bool replacesFile = false;
+  ok = ok && mayReplace(destination, &existing, &replacesFile);
+  // A copy onto the source itself would read what it is truncating.
+  ok = ok && !(replacesFile && existing.st_dev == from.st_dev && existing.st_ino == from.st_ino);
+  std::string temporary;
+  const int fd = ok ? createTemporaryBeside(destination, from.st_mode & 0777, &temporary) : -1;
+  // The copy takes the source's mode, as a copy of a file does.
+  ok = fd >= 0 && replaceThrough(fd, temporary, destination, from, true,
+                                 [&](int out) { return copyAll(input, out); });
+  ::close(input);
+  return ok;
+}
+
+std::string temporaryPathBeside(const std::string& path) {
+  // Encoders choose their format by the extension: the name keeps the target's.
+  const size_t slash = path.find_last_of('/');
+  const size_t dot = path.find_last_of('.');
+  const std::string extension =
+      dot != std::string::npos && (slash == std::string::npos || dot > slash + 1) ? path.substr(dot) : "";
+  std::string temporary = nextTemporaryName(path) + extension;
+  struct stat taken {};
+  while (::lstat(temporary.c_str(), &taken) == 0) temporary = nextTemporaryName(path) + extension;
+  return temporary;
+}
+
+bool isAtomicWriteTemporaryName(const std::string& name) { return name.rfind(kTemporaryPrefix, 0) == 0; }
 
 bool writeFileAtomically(const std::string& path, const std::string& contents) {
   return writeFileAtomically(path, contents.data(), contents.size(), 0600);

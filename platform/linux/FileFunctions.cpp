@@ -135,8 +135,18 @@ void removeFile(const std::string& path) {
 
 void moveFile(const std::string& source, const std::string& destination) {
   if (!somethingAt(source)) return;
-  removeFile(destination);
   std::error_code error;
+  // A file renamed over a file replaces it in one step: the destination is
+  // never missing in between, and the folder is synced so the move lasts.
+  if (fs::is_regular_file(fs::symlink_status(source, error)) &&
+      !fs::is_directory(fs::symlink_status(destination, error))) {
+    fs::rename(source, destination, error);
+    if (!error) {
+      syncFolder(fs::path(destination).parent_path().string());
+      return;
+    }
+  }
+  removeFile(destination);
   // A link moved as it is would leave the destination leading where the
   // link led (into the installation, say): it moves as its content.
   if (!fs::is_symlink(fs::symlink_status(source, error))) {
@@ -149,6 +159,15 @@ void moveFile(const std::string& source, const std::string& destination) {
 
 void copyFile(const std::string& source, const std::string& destination) {
   if (!somethingAt(source)) return;
+  // A file replaces a file whole or not at all: the old one stays until the
+  // copy is complete.
+  struct stat info {};
+  struct stat there {};
+  if (::stat(source.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+      !(::lstat(destination.c_str(), &there) == 0 && S_ISDIR(there.st_mode))) {
+    copyFileAtomically(source, destination);
+    return;
+  }
   removeFile(destination);
   copyContent(source, destination);
 }
@@ -202,17 +221,32 @@ std::string saveToPictures(const std::string& source, const std::string& name) {
   // A second picture of the same name is kept beside the first, never
   // dropped: the child was told it was saved.
   constexpr int kTries = 10000;
-  for (int n = 1; n <= kTries; ++n) {
+  const std::string folder = picturesDirectory();
+  // The picture is copied whole under a temporary name first and then linked
+  // to its own: a copy cut short never stands under the name, and linking
+  // refuses a name taken meanwhile by another writer.
+  const std::string whole = temporaryPathBeside(folder + "/" + safe);
+  if (!copyFileAtomically(source, whole)) return "";
+  std::string saved;
+  for (int n = 1; n <= kTries && saved.empty(); ++n) {
     const std::string candidate = n == 1 ? safe : stem + "-" + std::to_string(n) + extension;
-    std::error_code error;
-    // copy_options::none refuses an existing destination, so a name taken
-    // meanwhile by another writer is never overwritten either.
-    if (fs::copy_file(source, picturesDirectory() + "/" + candidate, fs::copy_options::none, error)) {
-      return candidate;
+    const std::string target = folder + "/" + candidate;
+    if (::link(whole.c_str(), target.c_str()) == 0) {
+      saved = candidate;
+    } else if (errno != EEXIST) {
+      // A file system without links: the copy goes to the name itself, and
+      // copy_options::none refuses a name that is taken.
+      std::error_code error;
+      if (fs::copy_file(source, target, fs::copy_options::none, error)) {
+        saved = candidate;
+      } else if (error != std::errc::file_exists) {
+        break;
+      }
     }
-    if (error != std::errc::file_exists) return "";
   }
-  return "";
+  ::unlink(whole.c_str());
+  if (!saved.empty()) syncFolder(folder);
+  return saved;
 }
 
 std::string sanitizedFileName(const std::string& title) {

@@ -1,10 +1,10 @@
 // Saving a copy of a file where the user chooses, through zenity's save dialog.
-#include <sys/stat.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "platform/AtomicFile.h"
 #include "platform/FileServices.h"
 #include "platform/ModalWindow.h"
 #include "platform/Platform.h"
@@ -60,9 +60,9 @@ bool exportFileWithSavePanel(const std::string& source) {
   if (destination.front() != '/' || !isDirectory(destination.substr(0, destination.find_last_of('/') + 1))) {
     return false;
   }
-  copyFile(source, destination);
-  struct stat copied {};
-  return ::stat(destination.c_str(), &copied) == 0;
+  // A file the user chose to replace stays whole until the copy is complete,
+  // and a copy that fails is reported as failed.
+  return copyFileAtomically(source, destination);
 }
 
 }  // namespace platform

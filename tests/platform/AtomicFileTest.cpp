@@ -130,5 +130,102 @@ TEST_F(AtomicWriteTest, AShortWriteToADeviceIsAFailure) {
   EXPECT_TRUE(S_ISCHR(info.st_mode));
 }
 
+TEST_F(AtomicWriteTest, ACopyReplacesTheDestinationWholeOrNotAtAll) {
+  const std::string source = folder + "project.json";
+  const std::string copy = folder + "project_backup.json";
+  std::string large(64 * 1024, 'n');
+  std::ofstream(source) << large;
+  ::chmod(source.c_str(), 0640);
+  std::ofstream(copy) << "old backup";
+
+  bool copied = true;
+  {
+    halcytest::FileSizeLimit fullDisk(4096);
+    copied = copyFileAtomically(source, copy);
+  }
+  EXPECT_FALSE(copied);
+  EXPECT_EQ(readFile(copy), "old backup") << "a copy that could not be finished leaves the old one whole";
+  EXPECT_EQ(entriesIn(folder), 2u) << "and no temporary file";
+
+  ASSERT_TRUE(copyFileAtomically(source, copy));
+  EXPECT_EQ(readFile(copy), large);
+  const std::string fresh = folder + "fresh.json";
+  ASSERT_TRUE(copyFileAtomically(source, fresh));
+  struct stat info {};
+  ASSERT_EQ(::stat(fresh.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u) << "a new copy takes the source's mode";
+  EXPECT_EQ(entriesIn(folder), 3u);
+}
+
+TEST_F(AtomicWriteTest, ACopyRefusesWhatIsNoFileAndItself) {
+  const std::string copy = folder + "copy";
+  std::ofstream(copy) << "kept";
+  const std::string fifo = folder + "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    const char* what;
+    std::string source;
+    std::string destination;
+  };
+  const Case cases[] = {
+      {"a missing source", folder + "missing", copy},
+      {"a FIFO, which is never waited on", fifo, copy},
+      {"a folder", folder, copy},
+      {"the destination itself", copy, copy},
+      {"into a missing folder", copy, folder + "no/such/file"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(copyFileAtomically(c.source, c.destination)) << c.what;
+    EXPECT_EQ(readFile(copy), "kept") << c.what;
+  }
+  EXPECT_EQ(entriesIn(folder), 2u);
+}
+
+TEST_F(AtomicWriteTest, AFinishedTemporaryFileIsMovedIntoPlace) {
+  const std::string path = folder + "thumbnail.png";
+  const std::string temporary = folder + "thumbnail.png.small.png";
+  std::ofstream(path) << "old picture";
+  std::ofstream(temporary) << "new picture";
+  ASSERT_TRUE(moveIntoPlace(temporary, path));
+  EXPECT_EQ(readFile(path), "new picture");
+  EXPECT_EQ(entriesIn(folder), 1u);
+
+  // Nothing to move, or a folder in the target's place: the target stays and
+  // the temporary file goes.
+  EXPECT_FALSE(moveIntoPlace(folder + "missing.png", path));
+  EXPECT_EQ(readFile(path), "new picture");
+  std::filesystem::create_directory(folder + "dir");
+  std::ofstream(temporary) << "newer";
+  EXPECT_FALSE(moveIntoPlace(temporary, folder + "dir"));
+  EXPECT_FALSE(std::filesystem::exists(temporary));
+  EXPECT_TRUE(std::filesystem::is_directory(folder + "dir"));
+  // A link planted at the target is replaced, and what it led to untouched.
+  const std::string elsewhere = halcytest::makeTemporaryFolder("atomicElsewhere") + "kept";
+  std::ofstream(elsewhere) << "not ours";
+  std::filesystem::create_symlink(elsewhere, folder + "planted.png");
+  std::ofstream(temporary) << "newest";
+  ASSERT_TRUE(moveIntoPlace(temporary, folder + "planted.png"));
+  EXPECT_FALSE(std::filesystem::is_symlink(folder + "planted.png"));
+  EXPECT_EQ(readFile(folder + "planted.png"), "newest");
+  EXPECT_EQ(readFile(elsewhere), "not ours");
+  std::filesystem::create_symlink(elsewhere, folder + "planted.json");
+  ASSERT_TRUE(copyFileAtomically(folder + "planted.png", folder + "planted.json"));
+  EXPECT_EQ(readFile(folder + "planted.json"), "newest");
+  EXPECT_EQ(readFile(elsewhere), "not ours");
+}
+
+TEST_F(AtomicWriteTest, TheWritersTemporaryNamesAreKnownAsSuch) {
+  // What the start-up repair looks for beside the files it writes.
+  EXPECT_TRUE(isAtomicWriteTemporaryName(".halcy-write-123-4"));
+  EXPECT_FALSE(isAtomicWriteTemporaryName("project.json"));
+  EXPECT_FALSE(isAtomicWriteTemporaryName("x.halcy-write-1"));
+  // The names an encoder fills keep the target's extension.
+  const std::string picture = temporaryPathBeside(folder + "shot.png");
+  EXPECT_EQ(picture.rfind(folder + ".halcy-write-", 0), 0u) << picture;
+  EXPECT_EQ(picture.substr(picture.size() - 4), ".png");
+  EXPECT_NE(picture, temporaryPathBeside(folder + "shot.png"));
+  EXPECT_EQ(temporaryPathBeside(folder + "noextension").find('.', folder.size() + 1), std::string::npos);
+}
+
 }  // namespace
 }  // namespace platform

@@ -1,9 +1,11 @@
 // The bridge's captured image in a real 1280 × 800 window: the stage is drawn
 // unclipped for the capture and clipped again after it, a saved image is a
 // palette PNG, and a save that takes the project's saved data past the
-// user's upload limit is deleted again and answered "Size too large.".
+// user's upload limit is not kept, leaves what was saved before, and is
+// answered "Size too large.".
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "app/editor/EditorSceneFixture.h"
@@ -20,6 +22,11 @@ int pngColourType(const std::string& path) {
   char header[26] = {};
   if (!file.read(header, sizeof(header)) || std::string(header + 1, 3) != "PNG") return -1;
   return static_cast<unsigned char>(header[25]);
+}
+
+std::string readBytes(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 class ProgramHelperWindowTest : public EditorSceneTest {
@@ -66,6 +73,14 @@ TEST_F(ProgramHelperWindowTest, TheSavedImageIsAPalettePngAndTheFolderSumKeepsTh
   EXPECT_EQ(Helper::getResultMessage(result), "Size too large.");
   EXPECT_FALSE(std::filesystem::exists(folder + "second.png")) << "written, counted and deleted again";
   EXPECT_TRUE(std::filesystem::exists(shot));
+  // Saved again under its own name past the limit: the picture saved before
+  // stays as it was.
+  const std::string before = readBytes(shot);
+  std::ofstream(folder + "filler.bin", std::ios::binary) << std::string(1048576 - shotSize / 2, 'x');
+  ASSERT_TRUE(editor->saveImage("shot", [&](Helper::Result r) { result = r; }));
+  EXPECT_EQ(result, Helper::TOO_LARGE);
+  EXPECT_EQ(readBytes(shot), before);
+  std::filesystem::remove(folder + "filler.bin");
   user->setMaxUploadMbytes(20);
   ASSERT_TRUE(editor->saveImage("second", [&](Helper::Result r) { result = r; }));
   EXPECT_EQ(result, Helper::OK);

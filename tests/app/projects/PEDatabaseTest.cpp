@@ -10,6 +10,8 @@
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -118,15 +120,144 @@ TEST_F(PEDatabaseTest, AVersionNoLongerListedIsIgnoredAndVersionsCompareAsText) 
   EXPECT_EQ(storedVersions(path()), std::vector<std::string>{"20100101000000"});
 }
 
-TEST_F(PEDatabaseTest, AFileThatIsNotADatabaseStillOpens) {
+// A sound database made by a connection of the test's own, with rows enough
+// to span many pages.
+void writeSoundDatabase(const std::string& path) {
+  ASSERT_TRUE(projectstest::execute(
+      path,
+      "CREATE TABLE filler (v TEXT);"
+      "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 2000) "
+      "INSERT INTO filler (v) SELECT printf('%0200d', x) FROM c;"
+      "CREATE INDEX filler_v ON filler(v);"));
+}
+
+std::string readBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> damagedCopiesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find(".damaged-") != std::string::npos) names.push_back(name);
+  }
+  return names;
+}
+
+TEST_F(PEDatabaseTest, ADamagedFileIsSetAsideAndTheStoreStartsAnew) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> damage;
+  };
+  const Case cases[] = {
+      {"garbage, \"file is not a database\"",
+       [](const std::string& path) { std::ofstream(path, std::ios::binary) << std::string(4096, 'x'); }},
+      {"a database whose pages were overwritten",
+       [](const std::string& path) {
+         writeSoundDatabase(path);
+         std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+         file.seekp(3 * 4096);
+         file << std::string(8 * 4096, '\xff');
+       }},
+      {"a database cut short",
+       [](const std::string& path) {
+         writeSoundDatabase(path);
+         std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    c.damage(path());
+    const std::string damaged = readBytes(path());
+    const size_t reported = log.count("test.db: damaged");
+
+    auto store = std::make_unique<TestStore>(fiveMigrations(false));
+    ASSERT_TRUE(store->open(folder));
+    // The damaged file is kept whole beside the new one, for the user.
+    const std::vector<std::string> copies = damagedCopiesIn(folder);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(store->getDamagedCopy(), folder + "/" + copies[0]);
+    EXPECT_EQ(copies[0].rfind("test.db.damaged-", 0), 0u) << copies[0];
+    EXPECT_EQ(readBytes(store->getDamagedCopy()), damaged);
+    EXPECT_EQ(log.count("test.db: damaged"), reported + 1) << log.text();
+    EXPECT_EQ(log.count("migration failed"), 0u) << log.text();
+    // The new file is a sound store with every migration.
+    EXPECT_EQ(store->migrated.size(), 5u);
+    EXPECT_TRUE(store->query("probe", "INSERT INTO t5 (v) VALUES (1)", nullptr, nullptr));
+  }
+}
+
+TEST_F(PEDatabaseTest, ASoundFileIsNeverSetAside) {
+  std::filesystem::create_directories(folder);
+  writeSoundDatabase(path());
+  for (int open = 0; open < 2; ++open) {
+    auto store = openStore(fiveMigrations(false));
+    EXPECT_EQ(store->getDamagedCopy(), "");
+  }
+  EXPECT_TRUE(damagedCopiesIn(folder).empty());
+  EXPECT_EQ(readColumn(path(), "SELECT count(*) FROM filler"), std::vector<std::string>{"2000"});
+}
+
+TEST_F(PEDatabaseTest, ADamagedFileThatCannotBeSetAsideIsNotUsed) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root renames in a read-only folder";
   std::filesystem::create_directories(folder);
   std::ofstream(path(), std::ios::binary) << std::string(4096, 'x');
+  std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   auto store = std::make_unique<TestStore>(fiveMigrations(false));
-  EXPECT_TRUE(store->open(folder));
-  std::string text = log.text();
-  EXPECT_NE(text.find("migrateSchema: err=26("), std::string::npos) << text;
-  EXPECT_NE(text.find("migration failed"), std::string::npos);
-  EXPECT_FALSE(store->query("probe", "SELECT count(*) FROM sqlite_master", nullptr, nullptr));
+  const bool opened = store->open(folder);
+  std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+  EXPECT_FALSE(opened) << "a store that would answer from garbage is no store";
+  EXPECT_EQ(readBytes(path()), std::string(4096, 'x'));
+}
+
+TEST_F(PEDatabaseTest, TheJournalIsWrittenAheadAndSyncedAtEveryCommit) {
+  auto store = openStore(fiveMigrations(false));
+  std::string mode;
+  int synchronous = -1;
+  store->query("probe", "PRAGMA journal_mode", nullptr, [&](sqlite3_stmt* s) {
+    mode = PEDatabase::columnString(s, 0);
+    return true;
+  });
+  store->query("probe", "PRAGMA synchronous", nullptr, [&](sqlite3_stmt* s) {
+    synchronous = PEDatabase::columnInteger(s, 0);
+    return true;
+  });
+  EXPECT_EQ(mode, "wal");
+  // NORMAL (1) or FULL (2): a power cut keeps the file whole.
+  EXPECT_TRUE(synchronous == 1 || synchronous == 2) << synchronous;
+  // The mode is the file's own: another connection finds it too.
+  EXPECT_EQ(readColumn(path(), "PRAGMA journal_mode"), std::vector<std::string>{"wal"});
+}
+
+TEST_F(PEDatabaseTest, ACheckpointLeavesTheFileAloneWhole) {
+  auto store = openStore({{"20160713000000", {"CREATE TABLE k (v INTEGER)"}, {"DROP TABLE k"}}});
+  ASSERT_TRUE(store->query("fill", "INSERT INTO k (v) VALUES (7)", nullptr, nullptr));
+  ASSERT_TRUE(store->checkpoint());
+  // A copy of the file alone, as an archive of the user's folder takes it.
+  const std::string copy = halcytest::makeTemporaryFolder("dbcopy") + "copy.db";
+  std::filesystem::copy_file(path(), copy);
+  EXPECT_EQ(readColumn(copy, "SELECT v FROM k"), std::vector<std::string>{"7"});
+}
+
+TEST_F(PEDatabaseTest, AJournalWithoutItsDatabaseIsNotReplayedIntoANewOne) {
+  std::vector<PEDatabase::Migration> migrations = {
+      {"20160713000000", {"CREATE TABLE k (v INTEGER)"}, {"DROP TABLE k"}}};
+  const std::string kept = halcytest::makeTemporaryFolder("dbkept");
+  {
+    auto store = openStore(migrations);
+    ASSERT_TRUE(store->query("fill", "INSERT INTO k (v) VALUES (1)", nullptr, nullptr));
+    // The journal as a killed process leaves it, before the connection ends.
+    std::filesystem::copy_file(path() + "-wal", kept + "wal");
+  }
+  // The database goes (by hand, or a cleaning tool) and its journal stays.
+  std::filesystem::remove(path());
+  std::filesystem::copy_file(kept + "wal", path() + "-wal");
+  auto store = openStore(migrations);
+  EXPECT_EQ(store->getDamagedCopy(), "");
+  EXPECT_EQ(readColumn(path(), "SELECT count(*) FROM k"), std::vector<std::string>{"0"});
 }
 
 TEST_F(PEDatabaseTest, AFolderThatCannotHoldTheFileFailsTheOpen) {
@@ -268,8 +399,8 @@ TEST_F(PEDatabaseTest, AProcessKilledInsideATransactionLeavesThePreviousContent)
     // The child opens a connection of its own: connections never cross a fork.
     TestStore store(migrations);
     store.open(folder);
-    // A tiny page cache makes the transaction spill into the database file
-    // itself, so only the rollback journal can bring the old content back.
+    // A tiny page cache makes the transaction spill out of memory into the
+    // journal before it commits.
     store.query("child", "PRAGMA cache_size = 2", nullptr, nullptr);
     store.beginTransaction("child");
     store.query("child", "DELETE FROM k", nullptr, nullptr);
@@ -285,17 +416,16 @@ TEST_F(PEDatabaseTest, AProcessKilledInsideATransactionLeavesThePreviousContent)
   ::close(pipeEnds[1]);
   bool reached = waitForByte(pipeEnds[0]);
   std::error_code ignored;
-  uintmax_t journalSize = std::filesystem::file_size(path() + "-journal", ignored);
-  uintmax_t fileSize = std::filesystem::file_size(path(), ignored);
+  uintmax_t journalSize = std::filesystem::file_size(path() + "-wal", ignored);
   ::kill(child, SIGKILL);
   int status = 0;
   ::waitpid(child, &status, 0);
   ::close(pipeEnds[0]);
   ASSERT_TRUE(reached);
   EXPECT_TRUE(WIFSIGNALED(status));
-  // The transaction had reached the disk: the old pages wait in the journal.
-  EXPECT_GT(journalSize, 0u);
-  EXPECT_GT(fileSize, 4u * 4096u) << "the new rows were not written into the file";
+  // The transaction had reached the disk: its pages wait in the journal,
+  // never committed.
+  EXPECT_GT(journalSize, 4u * 4096u) << "the new rows never left memory";
 
   auto reopened = openStore(migrations);
   std::vector<std::string> values;

@@ -3,11 +3,15 @@
 // for, as the welcome screen does.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
+#include <vector>
 #include <thread>
 #include <vector>
 
 #include "app/projects/ProjectsFixture.h"
+#include "projects/PEProjectRef.h"
 
 namespace projectstest {
 namespace {
@@ -187,6 +191,111 @@ TEST_F(PEProjectRepairTest, AListCutShortIsNeverRewritten) {
   ownFolder(20000001);
   repair();
   EXPECT_EQ(readList("projects"), broken);
+}
+
+// A work as a child leaves it: many shown blocks, camera and recorder on, no
+// recorded level, and a list entry that names no origin.
+std::string childsWork() {
+  std::string blocks;
+  for (int i = 0; i < 79; ++i) blocks += (i == 0 ? "\"@block" : ",\"@block") + std::to_string(i) + "\"";
+  return R"({"attributes":{"cameraEnabled":"1","name":"Rocket","recorderEnabled":"1","showblocks":[)" + blocks +
+         R"(]},"characters":[]})";
+}
+
+TEST_F(PEProjectRepairTest, ADamagedStoreIsRebuiltAndNeverRewritesAWork) {
+  const std::string list = R"([{"id":"20000004","name":"Rocket"}])";
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"garbage", std::string(8192, 'g')},
+      {"a header and nothing sound behind it", std::string("SQLite format 3\0", 16) + std::string(4080, '\x7f')},
+  };
+  int round = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Each case a user of its own, whose store is damaged before it opens.
+    const std::string name = std::string("damaged") + std::to_string(round++);
+    const std::string folder = app()->getUserDataFolder(name);
+    writeText(folder + "/projects.json", list);
+    const std::string work = folder + "/projects/project20000004/project.json";
+    writeText(work, childsWork());
+    writeText(folder + "/projects.db", c.bytes);
+
+    app()->setCurrentUser(name);
+    PEProjectManager* service = app()->getProjectManager();
+    ASSERT_NE(service, nullptr);
+    PEProjectDatabase* rebuilt = service->getDatabase();
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_NE(rebuilt->getDamagedCopy(), "");
+    EXPECT_EQ(readText(rebuilt->getDamagedCopy()), c.bytes) << "the damaged file is kept for the user";
+
+    std::thread worker([service] { service->ensureMine(); });
+    worker.join();
+    // The rows come back from the list and the works' own files.
+    const PEProjectDatabase::Project row = rebuilt->findProjectById(20000004);
+    EXPECT_EQ(row.id, 20000004);
+    EXPECT_EQ(row.name, "Rocket");
+    EXPECT_EQ(row.original_id, 0);
+    EXPECT_EQ(readText(folder + "/projects.json"), list) << "the entry is not given an origin it never had";
+
+    // Opening the work applies the user's level to template copies only.
+    std::vector<PEProjectRef*> loaded;
+    service->getProjects(
+        [&](PEProjectManager::Result, const std::vector<PEProjectRef*>& projects) {
+          for (PEProjectRef* project : projects) project->retain();
+          loaded = projects;
+        },
+        true);
+    ASSERT_EQ(loaded.size(), 1u);
+    EXPECT_FALSE(loaded[0]->isTemplateCopy());
+    EXPECT_TRUE(service->adjustProjectLevel(loaded[0], -1));
+    for (PEProjectRef* project : loaded) project->release();
+    EXPECT_EQ(readText(work), childsWork()) << "the work keeps its shown blocks, camera and recorder";
+  }
+}
+
+TEST_F(PEProjectRepairTest, AStoreThatCannotBeWrittenRepairsNothing) {
+  ownFolder(20000005, R"({"attributes":{"name":"Cat"}})");
+  const std::string list = R"([{"id":"20000005","name":"Cat"}])";
+  writeList("projects", list);
+  // The store's connection ends: every statement fails, as on a file that
+  // went bad while the application ran.
+  store->close();
+  repair();
+  EXPECT_EQ(readList("projects"), list);
+}
+
+TEST_F(PEProjectRepairTest, TheRepairRemovesWhatKilledWritesLeftBehind) {
+  ownFolder(20000001, R"({"attributes":{"name":"Cat"}})");
+  writeList("projects", R"([{"id":"20000001","name":"Cat"}])");
+  const std::string work = app()->getProjectFolder(20000001, "projects");
+  const struct {
+    std::string path;
+    bool leftover;
+  } files[] = {
+      {work + "/project.json.tmp", true},
+      {work + "/thumbnail.png.drawn.png", true},
+      {work + "/thumbnail.png.small.png", true},
+      {work + "/characters/2/1.saving.png", true},
+      {work + "/.halcy-write-99999-0", true},
+      {userdata() + "/settings.json.tmp", true},
+      {userdata() + "/projects.json.tmp", true},
+      {platform::getApplicationSupportPath("my-settings.json.tmp"), true},
+      {work + "/project_backup.json", false},
+      {work + "/characters/2/1.png", false},
+      {work + "/savedata/score.tmp", false},
+  };
+  const auto anHourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+  for (const auto& file : files) {
+    writeText(file.path, "left by a write that was killed");
+    std::filesystem::last_write_time(file.path, anHourAgo);
+  }
+  repair();
+  for (const auto& file : files) {
+    EXPECT_EQ(std::filesystem::exists(file.path), !file.leftover) << file.path;
+  }
 }
 
 }  // namespace

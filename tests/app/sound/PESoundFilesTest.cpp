@@ -4,9 +4,11 @@
 // counter raised from two threads.
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "app/sound/SoundFixture.h"
+#include "support/FileSizeLimit.h"
 #include "script/PEObject.h"
 #include "sound/PESound.h"
 #include "sound/PESoundSideFile.h"
@@ -16,6 +18,11 @@ class PEInstance;
 
 namespace soundtest {
 namespace {
+
+std::string readAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 namespace fs = std::filesystem;
 
@@ -176,6 +183,27 @@ TEST_F(PESoundFilesTest, ImportReplacesTheVoiceAndDropsTheTrimmedCopy) {
   EXPECT_EQ(sound->getRecordingPath(), root + "x.m4a/voice.wav");
   EXPECT_TRUE(fs::exists(root + "x.m4a/voice.wav"));
   EXPECT_EQ(std::distance(fs::directory_iterator(root + "x.m4a"), fs::directory_iterator()), 1);
+}
+
+TEST_F(PESoundFilesTest, ACopyCutShortByAFullDiskLeavesTheVoicesWhole) {
+  PESound* sound = soundWith("full", {{"voice.wav", 2}});
+  const std::string voice = root + "full/voice.wav";
+  const std::string before = readAll(voice);
+  const std::string picked = writeToneWav(root + "Picked.wav", 3);
+  PESound::setLastId(10000200);
+  PESound* copy = nullptr;
+  {
+    halcytest::FileSizeLimit fullDisk(4096);
+    EXPECT_FALSE(sound->importFile(picked));
+    copy = sound->duplicate();
+  }
+  EXPECT_EQ(readAll(voice), before) << "the voice is never replaced by a part of the picked file";
+  EXPECT_EQ(sound->getRecordingPath(), voice);
+  EXPECT_EQ(std::distance(fs::directory_iterator(root + "full"), fs::directory_iterator()), 1);
+  // The copy holds no voice rather than a part of one.
+  ASSERT_NE(copy, nullptr);
+  EXPECT_FALSE(fs::exists(copy->getRecordingPath()));
+  EXPECT_EQ(std::distance(fs::directory_iterator(copy->getFolder()), fs::directory_iterator()), 0);
 }
 
 TEST_F(PESoundFilesTest, DuplicateDeleteAndAdoptRoundTrips) {

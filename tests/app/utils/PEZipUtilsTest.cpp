@@ -426,6 +426,10 @@ TEST(ZipCandidateTest, NamesByTable) {
       {"p/a.png", true},   {"p/.hidden", false},  {".hidden", false},   {"p/x.zip", false},
       {"p/x.time", false}, {"p/sub/", true},      {"p/.git/", false},   {"/", false},
       {"", false},         {"p/x.zip.png", true}, {"p/.x/a.png", true}, {"a.timer", true},
+      // Halves of writes a kill cut short never go into an archive.
+      {"p/project.json.tmp", false}, {"p/characters/3/1.saving.png", false},
+      {"p/thumbnail.png.drawn.png", false}, {"p/thumbnail.png.small.png", false},
+      {"p/savedata/hi.small.png", true},
   };
   for (const auto& [name, expected] : cases) EXPECT_EQ(isZipCandidate(name), expected) << name;
 }

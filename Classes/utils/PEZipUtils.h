@@ -73,6 +73,6 @@ bool isValidZip(const std::string& archivePath);
 // on past it); a source that cannot be listed counts as one.
 int copyDirectory(const std::string& source, const std::string& destination);
 
-// Copies a file's bytes over the destination (never through a link there)
-// and answers 0 or the error number the system gave.
+// Copies a file's bytes over the destination (never through a link there),
+// flushed to the disk, and answers 0 or the error number the system gave.
 int copyFileBytes(const std::string& source, const std::string& destination);

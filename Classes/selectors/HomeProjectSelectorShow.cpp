@@ -3,6 +3,7 @@
 // sending its archive to a file, and a camera button that scans a code into
 // the open text entry.
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/2d/Sprite.h"
 #include "engine/platform/FileUtils.h"
 #include "platform/Capture.h"
+#include "platform/FileServices.h"
 #include "platform/Platform.h"
 #include "projects/PEProjectManager.h"
 #include "projects/PEProjectRef.h"
@@ -25,6 +27,7 @@
 #include "ui/PELabel.h"
 #include "utils/PEImageLevels.h"
 #include "utils/PENumberUtils.h"
+#include "utils/PESaveFailure.h"
 #include "utils/PESpriteUtils.h"
 
 namespace {
@@ -117,12 +120,19 @@ void HomeProjectSelector::showProjectUrlDialog(int id, const std::string& token)
   save->consumesTouch = true;
   save->onTap = [this, box, image](PEButton*) {
     const std::string path = platform::getCachesPath("qr.png");
-    if (image->saveToFile(path, true)) {
+    errno = 0;
+    bool saved = image->saveToFile(path, true);
+    if (saved) {
       quantizePng(path);
-      platform::saveToPictures(path, "qr.png");
+      // A home without a Pictures folder yet gets one.
+      platform::createDirectories(platform::picturesDirectory());
+      saved = !platform::saveToPictures(path, "qr.png").empty();
     }
+    // Only a code that reached the pictures is told as saved.
+    const int error = saved ? 0 : errno;
     box->dismiss(0);
-    showDoneDialog(tr("Save"), tr("Saved QR code to album."), nullptr);
+    showDoneDialog(tr("Save"), saved ? tr("Saved QR code to album.") : saveFailureMessage(saveFailureReason(error)),
+                   nullptr);
   };
   content->addChild(save);
 

@@ -3,6 +3,8 @@
 // its saved pictures and movies, and its archive through the save panel.
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "app/selectors/SelectorFixture.h"
 #include "engine/2d/Sprite.h"
 #include "platform/Capture.h"
@@ -215,6 +217,33 @@ TEST_F(SelectorCompletionTest, SaveQrWritesAPalettePngAndKeepsEarlierPictures) {
   const std::string folder = platform::picturesDirectory();
   EXPECT_EQ(readFile(folder + "/qr.png"), readFile(folder + "/qr-2.png"));
   EXPECT_EQ(readFile(folder + "/qr.png"), png);
+}
+
+TEST_F(SelectorCompletionTest, SaveQrMakesThePicturesFolderAndSaysWhenTheCodeCannotGoThere) {
+  Settings::getInstance()->setApiBaseUrl("https://api.example");
+  const std::string folder = platform::picturesDirectory();
+  std::filesystem::remove_all(folder);
+  const auto save = [this] {
+    list->showProjectUrlDialog(kId, "");
+    EXPECT_NE(list->dialogBox, nullptr);
+    if (list->dialogBox == nullptr) return Done{};
+    PEButton* button = buttonOf(list->dialogBox, "Save QR");
+    EXPECT_NE(button, nullptr);
+    if (button == nullptr) return Done{};
+    tapNode(button);
+    frames(2);
+    return takeDone(list);
+  };
+  // A home without a Pictures folder: the folder is made and the code is in it.
+  EXPECT_EQ(save().message, "Saved QR code to album.");
+  EXPECT_TRUE(std::filesystem::is_regular_file(folder + "/qr.png"));
+  // A file where the folder should be: nothing is saved, and the child is told.
+  std::filesystem::remove_all(folder);
+  platform::writeFile(folder, "not a folder");
+  const Done refused = save();
+  EXPECT_EQ(refused.title, "Save");
+  EXPECT_EQ(refused.message.rfind("Could not save: ", 0), 0u) << refused.message;
+  std::filesystem::remove(folder);
 }
 
 TEST_F(SelectorCompletionTest, CopyUrlPutsTheAddressOnTheClipboard) {

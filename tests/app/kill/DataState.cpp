@@ -275,12 +275,13 @@ std::vector<Finding> compareStates(const DataState& before, const DataState& aft
     if (!old && !now) findings.push_back({"damaged", path, "neither the old nor the new content"});
   }
 
-  const std::vector<Finding> works = checkListedWorks(before, after, killed);
+  const std::vector<Finding> works = checkListedWorks(before, after, killed, true);
   findings.insert(findings.end(), works.begin(), works.end());
   return findings;
 }
 
-std::vector<Finding> checkListedWorks(const DataState& before, const DataState& after, const DataState& killed) {
+std::vector<Finding> checkListedWorks(const DataState& before, const DataState& after, const DataState& killed,
+                                      bool midAction) {
   std::vector<Finding> findings;
   for (const auto& [player, why] : killed.unreadableLists) {
     if (before.unreadableLists.count(player) == 0)
@@ -297,10 +298,18 @@ std::vector<Finding> checkListedWorks(const DataState& before, const DataState& 
   }
   // Every work listed is whole: its document and every picture it names.
   for (const auto& [player, works] : killed.listedWorks) {
+    const auto later = after.listedWorks.find(player);
     for (int id : works) {
       const std::string folder = workFolder(player, id);
       const auto document = killed.files.find(folder + "project.json");
       if (document == killed.files.end()) {
+        // A removal moves the folder away before it drops the entry: killed
+        // between the two, the entry names no folder at all. Anything left of
+        // the folder is a work broken in place.
+        const bool removed = later == after.listedWorks.end() || later->second.count(id) == 0;
+        const auto inside = killed.files.lower_bound(folder);
+        const bool folderGone = inside == killed.files.end() || inside->first.rfind(folder, 0) != 0;
+        if (midAction && removed && folderGone) continue;
         findings.push_back({"broken", folder, "listed, without its project.json"});
         continue;
       }

@@ -54,8 +54,12 @@ struct Finding {
 std::vector<Finding> compareStates(const DataState& before, const DataState& after, const DataState& killed);
 
 // Only the lists: no work listed before and after the action is missing from
-// the lists of `killed`, and every work they list is whole.
-std::vector<Finding> checkListedWorks(const DataState& before, const DataState& after, const DataState& killed);
+// the lists of `killed`, and every work they list is whole. Where the kill
+// came in the middle of the action (`midAction`), an entry of a work the
+// action removes may still name a folder already moved away: the next start
+// must drop it, so the check after the start passes false.
+std::vector<Finding> checkListedWorks(const DataState& before, const DataState& after, const DataState& killed,
+                                      bool midAction);
 
 // The own works of every player's list whose files differ between the states
 // (or that are only in one), by player.

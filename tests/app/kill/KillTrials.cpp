@@ -691,7 +691,7 @@ TrialResult KillTrials::kill(const std::string& name, uint64_t seed) {
   again.stop();
   // What the start made of it: no listed work lost or broken after its repair.
   const std::vector<Finding> later = checkListedWorks(reference.before, reference.after,
-                                                      readDataState(home, impl_->scratch));
+                                                      readDataState(home, impl_->scratch), false);
   for (const Finding& f : later) result.findings.push_back({f.kind, f.path, "after the start: " + f.detail});
   if (!result.lostSomething() && result.startFault.empty()) {
     std::error_code error;

@@ -25,17 +25,19 @@ namespace {
 constexpr int kInitialBatchCapacity = 500;
 constexpr float kBatchGrowth = 1.4f;
 
-// Vertices leave the CPU in world space, so batches may span nodes.
-void transformPositions(V3F_C4B_T2F* vertices, int count, const Mat4& matrix) {
+// Vertices leave the CPU in world space, so batches may span nodes: each is
+// copied and moved in one pass over it.
+void copyTransformed(V3F_C4B_T2F* out, const V3F_C4B_T2F* in, int count, const Mat4& matrix) {
   const float* m = matrix.m;
   for (int i = 0; i < count; ++i) {
-    Vec3& p = vertices[i].vertices;
-    const float x = p.x;
-    const float y = p.y;
-    const float z = p.z;
-    p.x = m[0] * x + m[4] * y + m[8] * z + m[12];
-    p.y = m[1] * x + m[5] * y + m[9] * z + m[13];
-    p.z = m[2] * x + m[6] * y + m[10] * z + m[14];
+    const float x = in[i].vertices.x;
+    const float y = in[i].vertices.y;
+    const float z = in[i].vertices.z;
+    out[i].vertices.x = m[0] * x + m[4] * y + m[8] * z + m[12];
+    out[i].vertices.y = m[1] * x + m[5] * y + m[9] * z + m[13];
+    out[i].vertices.z = m[2] * x + m[6] * y + m[10] * z + m[14];
+    out[i].colors = in[i].colors;
+    out[i].texCoords = in[i].texCoords;
   }
 }
 
@@ -247,9 +249,7 @@ void Renderer::processGroupCommand(int renderQueueID) {
 
 void Renderer::fillVerticesAndIndices(const TrianglesCommand* command, unsigned int vertexBufferOffset) {
   const int vertexCount = command->getVertexCount();
-  std::memcpy(&_verts[_filledVertex], command->getVertices(),
-              sizeof(V3F_C4B_T2F) * static_cast<size_t>(vertexCount));
-  transformPositions(&_verts[_filledVertex], vertexCount, command->getModelView());
+  copyTransformed(&_verts[_filledVertex], command->getVertices(), vertexCount, command->getModelView());
 
   const unsigned short* indices = command->getIndices();
   const int indexCount = command->getIndexCount();

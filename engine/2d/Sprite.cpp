@@ -238,6 +238,7 @@ void Sprite::setProgramState(backend::ProgramState* programState) {
   _trianglesCommand.getPipelineDescriptor().programState = _programState;
   if (_programState == nullptr) return;
   _mvpMatrixLocation = _programState->getUniformLocation(backend::Uniform::MVP_MATRIX);
+  _mvpProjectionStamp = 0;
   _textureLocation = _programState->getUniformLocation(backend::Uniform::TEXTURE);
   _alphaTextureLocation = _programState->getUniformLocation(backend::Uniform::TEXTURE1);
   setVertexLayout();
@@ -247,8 +248,13 @@ void Sprite::setProgramState(backend::ProgramState* programState) {
 
 void Sprite::setMVPMatrixUniform() {
   if (_programState == nullptr || !isUsable(_mvpMatrixLocation)) return;
-  const Mat4& projection = Director::getInstance()->getMatrix(MATRIX_STACK_TYPE::PROJECTION);
+  const Director* director = Director::getInstance();
+  const uint64_t stamp = director->getProjectionStamp();
+  if (stamp == _mvpProjectionStamp && _programState->getUniformVersion() == _mvpUniformVersion) return;
+  const Mat4& projection = director->getMatrix(MATRIX_STACK_TYPE::PROJECTION);
   _programState->setUniform(_mvpMatrixLocation, projection.m, sizeof(projection.m));
+  _mvpProjectionStamp = stamp;
+  _mvpUniformVersion = _programState->getUniformVersion();
 }
 
 void Sprite::setVertexLayout() { setSpriteVertexLayout(_programState); }

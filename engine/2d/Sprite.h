@@ -180,6 +180,10 @@ class Sprite : public Node, public TextureProtocol {
   SpriteFrame* _spriteFrame = nullptr;  // retained
   TrianglesCommand _trianglesCommand;
   backend::UniformLocation _mvpMatrixLocation;
+  // Where the last write of the projection left the stamp and the program
+  // state's uniforms: while both are unchanged the projection is there.
+  uint64_t _mvpProjectionStamp = 0;
+  uint64_t _mvpUniformVersion = 0;
   backend::UniformLocation _textureLocation;
   backend::UniformLocation _alphaTextureLocation;
   Rect _rect;

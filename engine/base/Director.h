@@ -197,6 +197,11 @@ class Director : public Ref {
   void multiplyMatrix(MATRIX_STACK_TYPE type, const Mat4& matrix);
   // The top; the modelview top for a type that selects no stack.
   const Mat4& getMatrix(MATRIX_STACK_TYPE type) const;
+  // Changes whenever the projection top takes another value, and never comes
+  // back to an earlier value (in this or any later director): a node that
+  // wrote the projection into its uniforms at one stamp need not write it
+  // again while the stamp stays.
+  uint64_t getProjectionStamp() const { return _projectionStamp; }
 
   // ---- Coordinates ----
   // Between the window's coordinates (origin top left, y down, design points)
@@ -251,6 +256,13 @@ class Director : public Ref {
 
   // Indexed by MATRIX_STACK_TYPE.
   std::vector<Mat4> _matrixStacks[3];
+  uint64_t _projectionStamp = 0;
+  static uint64_t nextProjectionStamp();
+  // Applies the change to the type's stack; a change that leaves the
+  // projection top another value moves the stamp on. The modelview stack,
+  // changed around every node's drawing, pays no comparison.
+  template <typename Change>
+  void changeTop(MATRIX_STACK_TYPE type, Change change);
 
   Scheduler* _scheduler = nullptr;
   ActionManager* _actionManager = nullptr;

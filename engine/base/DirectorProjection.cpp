@@ -1,6 +1,7 @@
 // The director's geometry: the installed window, its size, the projection and
 // the three matrix stacks nodes push their transforms onto while the scene is
 // visited, and the conversion between window and scene coordinates.
+#include <cstring>
 #include <iterator>
 
 #include "engine/base/Configuration.h"
@@ -26,7 +27,14 @@ constexpr float kPerspectiveNear = 10.0f;
 // Room for nodes with a z order either side of the screen plane.
 constexpr float kOrthographicNear = -1024.0f;
 constexpr float kOrthographicFar = 1024.0f;
+
 }  // namespace
+
+// Shared by every director, so a stamp is never given out twice.
+uint64_t Director::nextProjectionStamp() {
+  static uint64_t last = 0;
+  return ++last;
+}
 
 // ---- Window ----
 
@@ -137,6 +145,22 @@ void Director::initMatrixStack() {
     stack.reserve(kMatrixStackCapacity);
     stack.push_back(Mat4::IDENTITY);
   }
+  _projectionStamp = nextProjectionStamp();
+}
+
+template <typename Change>
+void Director::changeTop(MATRIX_STACK_TYPE type, Change change) {
+  std::vector<Mat4>* stack = matrixStack(type);
+  if (stack == nullptr) return;
+  if (type != MATRIX_STACK_TYPE::PROJECTION) {
+    change(*stack);
+    return;
+  }
+  const Mat4 before = stack->back();
+  change(*stack);
+  if (stack->empty() || std::memcmp(stack->back().m, before.m, sizeof(before.m)) != 0) {
+    _projectionStamp = nextProjectionStamp();
+  }
 }
 
 void Director::pushMatrix(MATRIX_STACK_TYPE type) {
@@ -148,19 +172,17 @@ void Director::pushMatrix(MATRIX_STACK_TYPE type) {
 }
 
 void Director::popMatrix(MATRIX_STACK_TYPE type) {
-  if (std::vector<Mat4>* stack = matrixStack(type)) stack->pop_back();
+  changeTop(type, [](std::vector<Mat4>& stack) { stack.pop_back(); });
 }
 
-void Director::loadIdentityMatrix(MATRIX_STACK_TYPE type) {
-  if (std::vector<Mat4>* stack = matrixStack(type)) stack->back() = Mat4::IDENTITY;
-}
+void Director::loadIdentityMatrix(MATRIX_STACK_TYPE type) { loadMatrix(type, Mat4::IDENTITY); }
 
 void Director::loadMatrix(MATRIX_STACK_TYPE type, const Mat4& matrix) {
-  if (std::vector<Mat4>* stack = matrixStack(type)) stack->back() = matrix;
+  changeTop(type, [&matrix](std::vector<Mat4>& stack) { stack.back() = matrix; });
 }
 
 void Director::multiplyMatrix(MATRIX_STACK_TYPE type, const Mat4& matrix) {
-  if (std::vector<Mat4>* stack = matrixStack(type)) stack->back().multiply(matrix);
+  changeTop(type, [&matrix](std::vector<Mat4>& stack) { stack.back().multiply(matrix); });
 }
 
 const Mat4& Director::getMatrix(MATRIX_STACK_TYPE type) const {

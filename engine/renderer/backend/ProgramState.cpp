@@ -66,16 +66,18 @@ const Padding* paddingFor(const UniformInfo& info) {
 
 // Copies into buffer at offset, never past its end. Nodes set their uniforms
 // in every draw: only other bytes change what the scene shows.
-void copyInto(std::vector<char>& buffer, int offset, const void* data, std::size_t size) {
+// Whether the bytes there changed.
+bool copyInto(std::vector<char>& buffer, int offset, const void* data, std::size_t size) {
   if (offset < 0 || static_cast<std::size_t>(offset) >= buffer.size()) {
-    return;
+    return false;
   }
   const std::size_t length = std::min(size, buffer.size() - static_cast<std::size_t>(offset));
   if (std::memcmp(buffer.data() + offset, data, length) == 0) {
-    return;
+    return false;
   }
   std::memcpy(buffer.data() + offset, data, length);
   noteSceneChanged();
+  return true;
 }
 
 // Binds again only what differs, since nodes bind their textures in every draw.
@@ -169,14 +171,14 @@ void ProgramState::writeStage(ShaderStage stage, int location, const void* data,
   auto& buffer = stage == ShaderStage::VERTEX ? _vertexUniformBuffer : _fragmentUniformBuffer;
   const UniformInfo& info = _program->getActiveUniformInfo(stage, location);
   if (!info.needConvert) {
-    copyInto(buffer, location, data, size);
+    if (copyInto(buffer, location, data, size)) ++_uniformVersion;
     return;
   }
   std::vector<char> block(info.size, 0);
   if (const Padding* padding = paddingFor(info)) {
     padElements(*padding, info.count, static_cast<const char*>(data), size, block);
   }
-  copyInto(buffer, info.location, block.data(), block.size());
+  if (copyInto(buffer, info.location, block.data(), block.size())) ++_uniformVersion;
 }
 
 void ProgramState::setCallbackUniform(const UniformLocation& uniformLocation,

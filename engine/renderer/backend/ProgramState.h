@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -72,6 +73,10 @@ class ProgramState : public Ref {
     return _fragmentTextureInfos;
   }
 
+  // Moves on with every write that changes a uniform's bytes: a writer that
+  // finds it where its own last write left it knows the bytes it wrote are there.
+  uint64_t getUniformVersion() const { return _uniformVersion; }
+
   void getVertexUniformBuffer(const char** buffer, std::size_t& size) const;
   void getFragmentUniformBuffer(const char** buffer, std::size_t& size) const;
 
@@ -86,6 +91,7 @@ class ProgramState : public Ref {
   void writeStage(ShaderStage stage, int location, const void* data, std::size_t size);
 
   Program* _program = nullptr;
+  uint64_t _uniformVersion = 0;
   std::unordered_map<UniformLocation, UniformCallback, UniformLocationHash> _callbackUniforms;
   std::vector<char> _vertexUniformBuffer;
   std::vector<char> _fragmentUniformBuffer;

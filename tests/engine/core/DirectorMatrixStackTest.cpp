@@ -1,4 +1,8 @@
+#include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "DirectorFixture.h"
 #include "MathExpect.h"
@@ -110,6 +114,60 @@ TEST_F(DirectorMatrixStackTest, GetMatrixAnswersAReferenceToTheTop) {
   director->loadMatrix(MATRIX_STACK_TYPE::MODELVIEW, scale(2.0f));
   EXPECT_EQ(&top, &director->getMatrix(MATRIX_STACK_TYPE::MODELVIEW));
   expectSameBits(top, scale(2.0f));
+}
+
+// Nodes skip writing the projection into their uniforms while the stamp stays,
+// so every change of the projection's value must move it, and nothing else may.
+TEST_F(DirectorMatrixStackTest, ProjectionStampMovesExactlyWhenTheProjectionTopChangesValue) {
+  constexpr auto kProjection = MATRIX_STACK_TYPE::PROJECTION;
+  director->loadMatrix(kProjection, translation(1.0f, 2.0f, 3.0f));
+  const uint64_t first = director->getProjectionStamp();
+
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool moves;
+  };
+  const Step steps[] = {
+      {"the same matrix loaded", [&] { director->loadMatrix(kProjection, translation(1.0f, 2.0f, 3.0f)); },
+       false},
+      {"a push", [&] { director->pushMatrix(kProjection); }, false},
+      {"a pop back to the same value", [&] { director->popMatrix(kProjection); }, false},
+      {"an identity multiplied", [&] { director->multiplyMatrix(kProjection, Mat4::IDENTITY); }, false},
+      {"the modelview and texture stacks",
+       [&] {
+         director->loadMatrix(MATRIX_STACK_TYPE::MODELVIEW, scale(3.0f));
+         director->pushMatrix(MATRIX_STACK_TYPE::TEXTURE);
+         director->loadMatrix(MATRIX_STACK_TYPE::TEXTURE, scale(5.0f));
+         director->popMatrix(MATRIX_STACK_TYPE::TEXTURE);
+       },
+       false},
+      {"another matrix loaded", [&] { director->loadMatrix(kProjection, scale(2.0f)); }, true},
+      {"a scale multiplied", [&] { director->multiplyMatrix(kProjection, scale(2.0f)); }, true},
+      {"an identity loaded", [&] { director->loadIdentityMatrix(kProjection); }, true},
+      {"a push and a load",
+       [&] {
+         director->pushMatrix(kProjection);
+         director->loadMatrix(kProjection, scale(7.0f));
+       },
+       true},
+      {"a pop back to another value", [&] { director->popMatrix(kProjection); }, true},
+      {"the stacks reset", [&] { director->resetMatrixStack(); }, true},
+  };
+  std::vector<uint64_t> seen{first};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    const uint64_t before = director->getProjectionStamp();
+    step.change();
+    const uint64_t after = director->getProjectionStamp();
+    if (!step.moves) {
+      EXPECT_EQ(after, before);
+      continue;
+    }
+    // A moved stamp is one never seen before, not an earlier one come back.
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), after), 0);
+    seen.push_back(after);
+  }
 }
 
 }  // namespace

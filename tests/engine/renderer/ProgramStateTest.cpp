@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <functional>
 
 #include "engine/renderer/backend/ProgramState.h"
 #include "support/RecordingDevice.h"
@@ -106,6 +108,37 @@ TEST_F(ProgramStateTest, UniformInBothStagesIsWrittenToBoth) {
   EXPECT_EQ(
       std::vector<unsigned char>(buffer + location.fragmentLocation, buffer + location.fragmentLocation + 16),
       tint);
+}
+
+TEST_F(ProgramStateTest, UniformVersionMovesOnlyWithWritesThatChangeBytes) {
+  const auto one = bytesOf({1.f, 2.f, 3.f, 4.f});
+  const auto two = bytesOf({5.f, 6.f, 7.f, 8.f});
+  const auto light = bytesOf({1.f, 2.f, 3.f});
+  struct Step {
+    const char* what;
+    std::function<void()> write;
+    bool moves;
+  };
+  const Step steps[] = {
+      {"a new value",
+       [&] { state->setUniform(program->getUniformLocation("u_tint"), one.data(), one.size()); }, true},
+      {"the same value",
+       [&] { state->setUniform(program->getUniformLocation("u_tint"), one.data(), one.size()); }, false},
+      {"another value",
+       [&] { state->setUniform(program->getUniformLocation("u_tint"), two.data(), two.size()); }, true},
+      {"a padded value",
+       [&] { state->setUniform(program->getUniformLocation("u_light"), light.data(), light.size()); }, true},
+      {"the same padded value",
+       [&] { state->setUniform(program->getUniformLocation("u_light"), light.data(), light.size()); }, false},
+      {"a location out of the buffer", [&] { state->setVertexUniform(1 << 20, one.data(), one.size()); },
+       false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    const uint64_t before = state->getUniformVersion();
+    step.write();
+    EXPECT_EQ(state->getUniformVersion() != before, step.moves);
+  }
 }
 
 TEST_F(ProgramStateTest, WritesNeverPassTheBufferEnd) {

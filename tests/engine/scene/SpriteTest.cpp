@@ -1,7 +1,11 @@
 // Sprite creation, the white placeholder, program and blend choice, colour,
 // flips of render-target textures, dirty marks and the draw command.
+#include <cstring>
+#include <functional>
+
 #include "SpriteFixture.h"
 #include "engine/2d/SpriteFrame.h"
+#include "engine/base/Director.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/renderer/backend/Program.h"
@@ -19,6 +23,30 @@ namespace be = engine::backend;
 
 uint64_t programType(const Sprite* sprite) {
   return sprite->getProgramState()->getProgram()->getProgramType();
+}
+
+// The model-view-projection matrix a program state holds for the vertex stage.
+engine::Mat4 mvpIn(const be::ProgramState* state) {
+  const int offset = state->getUniformLocation(be::Uniform::MVP_MATRIX).vertexLocation;
+  const char* bytes = nullptr;
+  size_t size = 0;
+  state->getVertexUniformBuffer(&bytes, size);
+  engine::Mat4 matrix;
+  EXPECT_GE(offset, 0);
+  if (offset >= 0 && static_cast<size_t>(offset) + sizeof(matrix.m) <= size) {
+    std::memcpy(matrix.m, bytes + offset, sizeof(matrix.m));
+  }
+  return matrix;
+}
+
+engine::Mat4 ortho(float width, float height) {
+  engine::Mat4 matrix;
+  engine::Mat4::createOrthographicOffCenter(0, width, 0, height, -1024, 1024, &matrix);
+  return matrix;
+}
+
+bool sameBits(const engine::Mat4& a, const engine::Mat4& b) {
+  return std::memcmp(a.m, b.m, sizeof(a.m)) == 0;
 }
 
 TEST_F(SpriteTest, EmptySpriteShowsTheSharedWhitePlaceholder) {
@@ -153,6 +181,69 @@ TEST_F(SpriteTest, MissingFilesAndFramesCreateNothing) {
   EXPECT_EQ(Sprite::create("/no/such/image.png"), nullptr);
   EXPECT_EQ(Sprite::createWithSpriteFrame(nullptr), nullptr);
   EXPECT_EQ(Sprite::createWithSpriteFrameName("unknown.png"), nullptr);
+}
+
+// A sprite leaves the projection in its uniforms alone while neither the
+// projection nor its program state's uniforms changed since it wrote it; any
+// other change must find the projection written again at the next draw.
+TEST_F(SpriteTest, DrawLeavesTheProjectionInTheUniformsWhateverChangedBetweenDraws) {
+  engine::Renderer* renderer = director->getRenderer();
+  constexpr auto kProjection = engine::MATRIX_STACK_TYPE::PROJECTION;
+  Sprite* sprite = Sprite::createWithTexture(texture(8, 8));
+  Sprite* sharing = Sprite::createWithTexture(texture(8, 8));
+  ASSERT_NE(sprite->getProgramState(), nullptr);
+  const engine::Mat4 first = ortho(640, 480);
+  const engine::Mat4 second = ortho(320, 240);
+
+  struct Case {
+    const char* what;
+    std::function<void()> between;
+    engine::Mat4 expected;
+  };
+  const Case cases[] = {
+      {"the first draw", [&] { director->loadMatrix(kProjection, first); }, first},
+      {"nothing changed", [] {}, first},
+      {"another projection", [&] { director->loadMatrix(kProjection, second); }, second},
+      {"the projection pushed, changed and popped",
+       [&] {
+         director->pushMatrix(kProjection);
+         director->loadMatrix(kProjection, first);
+         director->popMatrix(kProjection);
+       },
+       second},
+      {"the matrix overwritten by another writer",
+       [&] {
+         sprite->getProgramState()->setUniform(
+             sprite->getProgramState()->getUniformLocation(be::Uniform::MVP_MATRIX), first.m,
+             sizeof(first.m));
+       },
+       second},
+      {"a new program state",
+       [&] {
+         auto* state = new be::ProgramState(sprite->getProgramState()->getProgram());
+         sprite->setProgramState(state);
+         state->release();
+         const engine::Mat4 zero{};
+         state->setUniform(state->getUniformLocation(be::Uniform::MVP_MATRIX), zero.m, sizeof(zero.m));
+       },
+       second},
+      {"the state shared with a sprite drawn under another projection",
+       [&] {
+         sharing->setProgramState(sprite->getProgramState());
+         director->pushMatrix(kProjection);
+         director->loadMatrix(kProjection, first);
+         sharing->draw(renderer, engine::Mat4::IDENTITY, 0);
+         director->popMatrix(kProjection);
+       },
+       second},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.between();
+    sprite->draw(renderer, engine::Mat4::IDENTITY, 0);
+    EXPECT_TRUE(sameBits(mvpIn(sprite->getProgramState()), c.expected));
+    renderer->clean();
+  }
 }
 
 }  // namespace

@@ -455,6 +455,7 @@ void Renderer::setRenderTarget(RenderTargetFlag flags, backend::TextureBackend* 
   _colorAttachment = color ? colorAttachment : nullptr;
   _depthAttachment = depth ? depthAttachment : nullptr;
   _stencilAttachment = stencil ? stencilAttachment : nullptr;
+  if (_drawingRecording && (_colorAttachment || _depthAttachment || _stencilAttachment)) _drewIntoTexture = true;
   _renderPassDescriptor.needColorAttachment = color;
   _renderPassDescriptor.colorAttachmentsTexture = _colorAttachment;
   _renderPassDescriptor.depthTestEnabled = depth;

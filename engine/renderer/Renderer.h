@@ -102,6 +102,26 @@ class Renderer : public CallProbe {
   // The next recording is drawn whatever it holds: the window was exposed,
   // resized or refocused, or something is about to read the screen back.
   void requestRedraw() { _redrawRequested = true; }
+
+  // A rectangle of the window in pixels, origin at the bottom left.
+  struct ScreenArea {
+    bool whole = true;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const ScreenArea&) const = default;
+  };
+  // Where the last drawn recording differed from the frame drawn before it:
+  // the commands whose bytes changed, where they lay then and lie now. The
+  // screen is drawn and presented only there. The whole screen when anything
+  // else differed: the commands themselves, their number or order, a viewport,
+  // projection or clear, an upload, a render target drawn into, a redraw asked
+  // for, or no record of the frame before.
+  const ScreenArea& getLastDamage() const { return _lastDamage; }
+  // Whether a recording that changed part of the screen may draw only that
+  // part; not while something is drawn over each frame after it.
+  void setPartialFrames(bool allowed) { _partialFrames = allowed; }
   // Empties every queue and frees the commands queued by clear.
   void clean();
   // Draws the queued triangles now.
@@ -220,6 +240,8 @@ class Renderer : public CallProbe {
   void keepQueuesForRecording();
   // Writes the open recording's record into _recordedBytes.
   void writeRecord();
+  // Where the open recording's record differs from the last drawn one's.
+  ScreenArea findDamage() const;
   // Whether the open recording's record is the last drawn frame's.
   bool sameAsDrawn() const;
   void visitRenderQueue(RenderQueue& queue);
@@ -326,6 +348,31 @@ class Renderer : public CallProbe {
   uint64_t _changesSinceLastFrame = 0;
   // The commands the last recording held.
   std::size_t _lastRecordedCommands = 0;
+  // Each command's part of a record, in the order written: its bytes, and for
+  // triangles the offset of their transform, followed by their vertices.
+  struct CommandSpan {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    std::size_t geometry = 0;
+    uint32_t render = 0;
+    bool triangles = false;
+  };
+  // The viewport and projection of each render() of a record.
+  struct RenderSpace {
+    ViewPort viewport;
+    Mat4 projection;
+  };
+  std::vector<CommandSpan> _recordedSpans;
+  std::vector<CommandSpan> _drawnSpans;
+  std::vector<RenderSpace> _recordedSpaces;
+  std::vector<RenderSpace> _drawnSpaces;
+  ScreenArea _damage;
+  ScreenArea _lastDamage;
+  bool _partialFrames = true;
+  // Whether the frame being drawn, and the last drawn, drew into a texture.
+  bool _drawingRecording = false;
+  bool _drewIntoTexture = false;
+  bool _drawnIntoTexture = false;
   uint64_t _drawnContentGeneration = 0;
 };
 

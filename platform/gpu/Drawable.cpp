@@ -4,6 +4,11 @@
 
 namespace mtl {
 
+ScissorRect Drawable::limitTo(const ScissorRect& changed) {
+  changed_ = changed;
+  return layer_.areaToDraw(*this, changed);
+}
+
 void Drawable::present() { layer_.present(*this); }
 
 }  // namespace mtl

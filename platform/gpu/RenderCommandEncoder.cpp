@@ -61,7 +61,9 @@ void RenderCommandEncoder::begin(const RenderPassDescriptor& pass) {
   attachments_.clear();
   makeFramebuffer(pass);
   viewport_ = {0, 0, static_cast<double>(width_), static_cast<double>(height_), 0, 1};
-  scissor_ = {0, 0, width_, height_};
+  area_ = {0, 0, width_, height_};
+  if (pass.renderArea) area_ = area_.intersection(*pass.renderArea);
+  scissor_ = area_;
   if (complete_) clear(pass);
 }
 
@@ -115,7 +117,14 @@ void RenderCommandEncoder::makeFramebuffer(const RenderPassDescriptor& pass) {
 }
 
 void RenderCommandEncoder::clear(const RenderPassDescriptor& pass) {
-  glDisable(GL_SCISSOR_TEST);
+  // Outside a pass's area the attachments keep what they hold.
+  if (pass.renderArea) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(static_cast<GLint>(area_.x), static_cast<GLint>(area_.y), static_cast<GLsizei>(area_.width),
+              static_cast<GLsizei>(area_.height));
+  } else {
+    glDisable(GL_SCISSOR_TEST);
+  }
   const auto& color = pass.colorAttachments[0];
   if (color.texture && color.loadAction == LoadAction::Clear) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -223,8 +232,9 @@ void RenderCommandEncoder::setStencilFrontReferenceValue(uint32_t front, uint32_
 }
 
 void RenderCommandEncoder::setScissorRect(const ScissorRect& rect) {
-  if (rect == scissor_) return;
-  scissor_ = rect;
+  const ScissorRect inArea = rect.intersection(area_);
+  if (inArea == scissor_) return;
+  scissor_ = inArea;
   dirty_ |= kScissor;
 }
 

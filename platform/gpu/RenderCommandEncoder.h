@@ -1,7 +1,8 @@
 // Draws into the attachments of one render pass, as Metal's render command encoder.
 //
 // Creation binds the pass's framebuffer and performs its clears at once, ignoring
-// masks and scissor as Metal's load actions do. Setters only record state; a draw
+// masks and scissor as Metal's load actions do, within the pass's render area
+// where it has one. Setters only record state; a draw
 // applies what changed (or everything, after other GL work took the context) and
 // issues the GL draw immediately. A setter given the value already set changes
 // nothing, so a renderer that sets its whole state before each draw sends GL
@@ -111,6 +112,8 @@ class RenderCommandEncoder {
 
   std::shared_ptr<RenderPipelineState> pipeline_;
   Viewport viewport_;
+  // The pass's area within the target, which holds every scissor.
+  ScissorRect area_;
   ScissorRect scissor_;
   CullMode cullMode_ = CullMode::None;
   Winding winding_ = Winding::Clockwise;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "platform/gpu/Types.h"
 
@@ -39,6 +40,11 @@ struct RenderPassDescriptor {
   std::array<RenderPassColorAttachmentDescriptor, 1> colorAttachments{};
   RenderPassDepthAttachmentDescriptor depthAttachment;
   RenderPassStencilAttachmentDescriptor stencilAttachment;
+  // Where the pass may change its attachments, when it mends only part of a
+  // picture kept from an earlier frame: its clears reach only this rectangle
+  // (origin at the top left, as for scissors) and every draw is scissored to
+  // it. Unset: the whole target.
+  std::optional<ScissorRect> renderArea;
 
   static RenderPassDescriptor renderPassDescriptor() { return {}; }
 };

@@ -133,10 +133,16 @@ size_t XShmWindowImage::bytesPerRow() const {
 }
 
 void XShmWindowImage::put() {
+  if (native_->image == nullptr) return;
+  put(0, 0, static_cast<size_t>(native_->image->width), static_cast<size_t>(native_->image->height));
+}
+
+void XShmWindowImage::put(size_t x, size_t y, size_t width, size_t height) {
   Native& n = *native_;
   if (n.image == nullptr) return;
-  XShmPutImage(n.display, n.window, n.gc, n.image, 0, 0, 0, 0, static_cast<unsigned>(n.image->width),
-               static_cast<unsigned>(n.image->height), False);
+  const auto at = [](size_t value) { return static_cast<int>(value); };
+  XShmPutImage(n.display, n.window, n.gc, n.image, at(x), at(y), at(x), at(y), static_cast<unsigned>(width),
+               static_cast<unsigned>(height), False);
   XSync(n.display, False);
 }
 

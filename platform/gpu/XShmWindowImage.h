@@ -29,6 +29,9 @@ class XShmWindowImage {
   // Puts the picture into the window's top-left corner and waits until the
   // server has read it, so the rows can be written again.
   void put();
+  // The same for the part of it at x, y (from the top left), width x height:
+  // the rest of the window keeps what it shows.
+  void put(size_t x, size_t y, size_t width, size_t height);
 
  private:
   struct Native;

@@ -45,6 +45,11 @@ class CommandBuffer : public Ref {
   // The callback runs once the GPU has finished the frame, on the thread that
   // reports it.
   virtual void captureScreen(CaptureScreenCallback callback) = 0;
+  // This frame differs from the last one shown only inside the rectangle (window
+  // pixels, origin at the bottom left): its passes into the screen may draw
+  // only there, and only there is the window given new pixels. Until endFrame;
+  // a frame without it is new all over.
+  virtual void setScreenDamage(int32_t /*x*/, int32_t /*y*/, int32_t /*width*/, int32_t /*height*/) {}
 
   void setStencilReferenceValue(uint32_t value) { setStencilReferenceValue(value, value); }
   void setStencilReferenceValue(uint32_t frontRef, uint32_t backRef) {

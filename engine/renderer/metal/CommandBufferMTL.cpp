@@ -107,11 +107,13 @@ std::shared_ptr<mtl::RenderCommandEncoder> CommandBufferMTL::encoderFor(
 
   mtl::RenderPassDescriptor pass = mtl::RenderPassDescriptor::renderPassDescriptor();
   auto& color = pass.colorAttachments[0];
+  bool screen = false;
   if (descriptor.needColorAttachment) {
     if (descriptor.colorAttachmentsTexture) {
       color.texture = metalTextureOf(descriptor.colorAttachmentsTexture);
     } else if (const auto& drawable = DeviceMTL::currentDrawable()) {
       color.texture = drawable->texture();
+      screen = true;
     }
     if (descriptor.needClearColor) {
       color.loadAction = mtl::LoadAction::Clear;
@@ -125,6 +127,11 @@ std::shared_ptr<mtl::RenderCommandEncoder> CommandBufferMTL::encoderFor(
   const bool testsDepthOrStencil = descriptor.depthTestEnabled || descriptor.stencilTestEnabled;
   const bool screenDepth = descriptor.depthAttachmentTexture == nullptr;
   const bool screenStencil = descriptor.stencilAttachmentTexture == nullptr;
+  // Passes into the screen, or into its depth and stencil, keep to the area
+  // of a frame that changed only part of it.
+  if (_screenDamage && (screen || (!color.texture && testsDepthOrStencil && screenDepth && screenStencil))) {
+    pass.renderArea = screenArea();
+  }
   if (testsDepthOrStencil && descriptor.drawsNothing && screenDepth && screenStencil) {
     if (descriptor.needClearDepth) _heldBackDepthClear = descriptor.clearDepthValue;
     if (descriptor.needClearStencil) {
@@ -153,6 +160,30 @@ std::shared_ptr<mtl::RenderCommandEncoder> CommandBufferMTL::encoderFor(
   _renderTargetWidth = color.texture ? static_cast<uint32_t>(color.texture->width()) : 0;
   _renderTargetHeight = color.texture ? static_cast<uint32_t>(color.texture->height()) : 0;
   return _frameCommandBuffer->renderCommandEncoderWithDescriptor(pass);
+}
+
+mtl::ScissorRect CommandBufferMTL::screenArea() {
+  if (_screenArea) return *_screenArea;
+  const auto& drawable = DeviceMTL::currentDrawable();
+  const std::size_t height = drawable && drawable->texture() ? drawable->texture()->height() : 0;
+  const Damage& damage = *_screenDamage;
+  const auto clamped = [](int32_t value, std::size_t limit) {
+    return static_cast<std::size_t>(std::clamp<int64_t>(value, 0, static_cast<int64_t>(limit)));
+  };
+  // Bottom-left origin to the drawable's top-left one.
+  const std::size_t top = clamped(static_cast<int32_t>(height) - damage.y - damage.height, height);
+  const std::size_t bottom = clamped(static_cast<int32_t>(height) - damage.y, height);
+  const std::size_t width = drawable && drawable->texture() ? drawable->texture()->width() : 0;
+  const std::size_t left = clamped(damage.x, width);
+  const std::size_t right = clamped(damage.x + damage.width, width);
+  const mtl::ScissorRect changed{left, top, right > left ? right - left : 0, bottom > top ? bottom - top : 0};
+  _screenArea = drawable ? drawable->limitTo(changed) : changed;
+  return *_screenArea;
+}
+
+void CommandBufferMTL::setScreenDamage(int32_t x, int32_t y, int32_t width, int32_t height) {
+  _screenDamage = Damage{x, y, width, height};
+  _screenArea.reset();
 }
 
 void CommandBufferMTL::endEncoder() {
@@ -240,6 +271,9 @@ void CommandBufferMTL::endRenderPass() {
 
 void CommandBufferMTL::endFrame() {
   endEncoder();
+  // The drawable keeps what changed for its present.
+  _screenDamage.reset();
+  _screenArea.reset();
   if (!_frameCommandBuffer) {
     return;
   }

@@ -12,6 +12,7 @@
 
 #include "engine/renderer/backend/CommandBuffer.h"
 #include "engine/renderer/metal/FrameSemaphore.h"
+#include "platform/gpu/Types.h"
 
 namespace mtl {
 class Buffer;
@@ -54,6 +55,7 @@ class CommandBufferMTL : public CommandBuffer {
   void setScissorRect(bool isEnabled, float x, float y, float width, float height) override;
   void setDepthStencilState(DepthStencilState* depthStencilState) override;
   void captureScreen(CaptureScreenCallback callback) override;
+  void setScreenDamage(int32_t x, int32_t y, int32_t width, int32_t height) override;
 
   // The encoder of the pass in progress; null outside a pass.
   const std::shared_ptr<mtl::RenderCommandEncoder>& getRenderCommandEncoder() const { return _renderEncoder; }
@@ -66,6 +68,8 @@ class CommandBufferMTL : public CommandBuffer {
  private:
   std::shared_ptr<mtl::RenderCommandEncoder> encoderFor(const RenderPassDescriptor& descriptor);
   void endEncoder();
+  // The area of the screen's drawable this frame draws in; needs a damage.
+  mtl::ScissorRect screenArea();
   void applyDrawState();
   void bindUniforms();
   void bindTextures();
@@ -88,6 +92,13 @@ class CommandBufferMTL : public CommandBuffer {
   // clear it.
   std::optional<float> _heldBackDepthClear;
   std::optional<uint32_t> _heldBackStencilClear;
+  // This frame's damage as given, bottom-left origin, and the area of the
+  // screen's drawable its passes draw in (top-left origin), once known.
+  struct Damage {
+    int32_t x = 0, y = 0, width = 0, height = 0;
+  };
+  std::optional<Damage> _screenDamage;
+  std::optional<mtl::ScissorRect> _screenArea;
   DeviceMTL* _device;
 };
 

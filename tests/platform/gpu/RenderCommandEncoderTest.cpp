@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 
 #include "GpuTestContext.h"
 
@@ -259,6 +260,58 @@ TEST_F(RenderCommandEncoderTest, NewEncoderRestoresDefaultsAndClearIgnoresMasksA
   third->endEncoding();
   commands->commit();
   EXPECT_EQ(boundsOf(readPixels(target), 8, kRed), (std::array<size_t, 4>{0, 0, 8, 8}));
+}
+
+// A pass that mends part of a picture clears and draws only inside its area,
+// whatever its scissors; the rest keeps what it held.
+TEST_F(RenderCommandEncoderTest, ARenderAreaHoldsTheClearsAndEveryScissor) {
+  struct Case {
+    mtl::ScissorRect area;
+    std::optional<mtl::ScissorRect> scissor;  // a white quad over all, drawn in it
+    std::array<size_t, 4> blue;               // the clear's part: x, y, width, height
+    std::array<size_t, 4> white;
+  };
+  const Case cases[] = {
+      {{2, 1, 3, 4}, std::nullopt, {2, 1, 3, 4}, {0, 0, 0, 0}},
+      {{2, 1, 3, 4}, mtl::ScissorRect{0, 0, 8, 8}, {0, 0, 0, 0}, {2, 1, 3, 4}},
+      {{2, 1, 3, 4}, mtl::ScissorRect{3, 0, 5, 2}, {2, 1, 3, 4}, {3, 1, 2, 1}},
+      {{2, 1, 3, 4}, mtl::ScissorRect{6, 6, 2, 2}, {2, 1, 3, 4}, {0, 0, 0, 0}},
+      // An area reaching past the target is cut to it.
+      {{6, 6, 10, 10}, std::nullopt, {6, 6, 2, 2}, {0, 0, 0, 0}},
+  };
+  auto pipeline = makePipeline(kColorVertexShader, kColorFragmentShader);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.area.x << ", " << c.area.y << " " << c.area.width << " x "
+                                      << c.area.height);
+    auto target = makeTexture(8, 8);
+    auto commands = queue_->commandBuffer();
+    beginPass(commands, target, {1, 0, 0, 1})->endEncoding();
+    mtl::RenderPassDescriptor pass;
+    pass.colorAttachments[0].texture = target;
+    pass.colorAttachments[0].loadAction = mtl::LoadAction::Clear;
+    pass.colorAttachments[0].clearColor = {0, 0, 1, 1};
+    pass.renderArea = c.area;
+    auto encoder = commands->renderCommandEncoderWithDescriptor(pass);
+    if (c.scissor) {
+      encoder->setScissorRect(*c.scissor);
+      drawStrip(*encoder, pipeline, quad(-1, 1, 1, -1, kWhite));
+    }
+    encoder->endEncoding();
+    commands->commit();
+    const std::vector<Rgba> pixels = readPixels(target);
+    EXPECT_EQ(boundsOf(pixels, 8, kBlue), c.blue);
+    EXPECT_EQ(boundsOf(pixels, 8, kWhite), c.white);
+    const auto inArea = [&](size_t x, size_t y) {
+      return x >= c.area.x && x < c.area.x + c.area.width && y >= c.area.y && y < c.area.y + c.area.height;
+    };
+    for (size_t y = 0; y < 8; ++y) {
+      for (size_t x = 0; x < 8; ++x) {
+        if (!inArea(x, y)) {
+          EXPECT_EQ(at(pixels, 8, x, y), kRed) << "outside the area at " << x << ", " << y;
+        }
+      }
+    }
+  }
 }
 
 TEST_F(RenderCommandEncoderTest, FragmentCoordinatesCountFromTheTopLeft) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/base/CallProbe.h"
@@ -18,6 +19,7 @@
 #include "engine/renderer/RenderFlags.h"
 #include "engine/renderer/RenderQueue.h"
 #include "engine/renderer/TriangleBufferPool.h"
+#include "engine/renderer/backend/CommandBuffer.h"
 #include "engine/renderer/backend/DepthStencilDescriptor.h"
 #include "engine/renderer/backend/PipelineDescriptor.h"
 #include "engine/renderer/backend/RenderPassDescriptor.h"
@@ -103,22 +105,20 @@ class Renderer : public CallProbe {
   // resized or refocused, or something is about to read the screen back.
   void requestRedraw() { _redrawRequested = true; }
 
-  // A rectangle of the window in pixels, origin at the bottom left.
-  struct ScreenArea {
+  // Parts of the window, in pixels with the origin at the bottom left; or all of it.
+  struct ScreenDamage {
     bool whole = true;
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    bool operator==(const ScreenArea&) const = default;
+    std::vector<backend::CommandBuffer::ScreenRect> rects;
+    bool operator==(const ScreenDamage&) const = default;
   };
   // Where the last drawn recording differed from the frame drawn before it:
-  // the commands whose bytes changed, where they lay then and lie now. The
-  // screen is drawn and presented only there. The whole screen when anything
+  // the commands whose bytes changed, where they lay then and lie now, as a
+  // few rectangles holding those places (see mtl::ScissorRegion). The screen is
+  // drawn and presented only there. The whole screen when anything
   // else differed: the commands themselves, their number or order, a viewport,
   // projection or clear, an upload, a render target drawn into, a redraw asked
   // for, or no record of the frame before.
-  const ScreenArea& getLastDamage() const { return _lastDamage; }
+  const ScreenDamage& getLastDamage() const { return _lastDamage; }
   // Whether a recording that changed part of the screen may draw only that
   // part; not while something is drawn over each frame after it.
   void setPartialFrames(bool allowed) { _partialFrames = allowed; }
@@ -241,7 +241,7 @@ class Renderer : public CallProbe {
   // Writes the open recording's record into _recordedBytes.
   void writeRecord();
   // Where the open recording's record differs from the last drawn one's.
-  ScreenArea findDamage() const;
+  ScreenDamage findDamage() const;
   // Whether the open recording's record is the last drawn frame's.
   bool sameAsDrawn() const;
   void visitRenderQueue(RenderQueue& queue);
@@ -356,6 +356,7 @@ class Renderer : public CallProbe {
     std::size_t geometry = 0;
     uint32_t render = 0;
     bool triangles = false;
+    const RenderCommand* command = nullptr;
   };
   // The viewport and projection of each render() of a record.
   struct RenderSpace {
@@ -366,9 +367,12 @@ class Renderer : public CallProbe {
   std::vector<CommandSpan> _drawnSpans;
   std::vector<RenderSpace> _recordedSpaces;
   std::vector<RenderSpace> _drawnSpaces;
-  ScreenArea _damage;
-  ScreenArea _lastDamage;
+  ScreenDamage _damage;
+  ScreenDamage _lastDamage;
   bool _partialFrames = true;
+  // Triangles of a partial frame that lie wholly outside where it draws.
+  std::unordered_set<const RenderCommand*> _outsideArea;
+  void findOutsideArea(const std::vector<backend::CommandBuffer::ScreenRect>& area);
   // Whether the frame being drawn, and the last drawn, drew into a texture.
   bool _drawingRecording = false;
   bool _drewIntoTexture = false;

@@ -1,7 +1,8 @@
 // Where a frame differs from the last one drawn: its record and the last
 // one's are walked command by command. Bytes between the commands (how many
 // renders and commands, viewports, the clears) must be the same; each command
-// whose own bytes differ adds where it lay and where it lies now. Triangles
+// whose own bytes differ adds where it lay and where it lies now, to a few
+// rectangles that hold all those places (mtl::ScissorRegion). Triangles
 // are the only commands whose place is known: their transform and vertices
 // are in the record, and the projection and viewport of their render with
 // it. Anything else that differs changes the whole screen.
@@ -11,6 +12,7 @@
 
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/backend/ContentGeneration.h"
+#include "platform/gpu/ScissorRegion.h"
 
 namespace engine {
 namespace {
@@ -34,12 +36,6 @@ struct PixelBox {
     right = std::max(right, x);
     bottom = std::min(bottom, y);
     top = std::max(top, y);
-  }
-  void add(const PixelBox& other) {
-    bounded = bounded && other.bounded;
-    if (other.empty()) return;
-    add(other.left, other.bottom);
-    add(other.right, other.top);
   }
 };
 
@@ -102,8 +98,8 @@ bool sameBytes(const std::vector<unsigned char>& a, std::size_t aBegin, std::siz
 
 }  // namespace
 
-Renderer::ScreenArea Renderer::findDamage() const {
-  const ScreenArea whole;
+Renderer::ScreenDamage Renderer::findDamage() const {
+  const ScreenDamage whole;
   if (!_partialFrames || !_drawnRecorded || _recordSkipped || _redrawRequested || _recordingHasOutsideWork ||
       _recordingHasCapture || _drawnIntoTexture || backend::contentGeneration() != _drawnContentGeneration) {
     return whole;
@@ -119,7 +115,14 @@ Renderer::ScreenArea Renderer::findDamage() const {
       return whole;
     }
   }
-  PixelBox damage;
+  mtl::ScissorRegion damage;
+  const auto add = [&damage](const PixelBox& box) {
+    if (box.empty()) return;
+    const auto at = [](float value) { return static_cast<std::size_t>(std::max(value, 0.0f)); };
+    const std::size_t left = at(box.left), bottom = at(box.bottom);
+    const std::size_t right = at(box.right), top = at(box.top);
+    if (right > left && top > bottom) damage.add({left, bottom, right - left, top - bottom});
+  };
   std::size_t newFrom = 0;
   std::size_t oldFrom = 0;
   for (std::size_t i = 0; i < _recordedSpans.size(); ++i) {
@@ -129,22 +132,45 @@ Renderer::ScreenArea Renderer::findDamage() const {
     if (!sameBytes(_recordedBytes, now.begin, now.end, _drawnBytes, then.begin, then.end)) {
       if (!now.triangles || !then.triangles) return whole;
       const RenderSpace& space = _recordedSpaces[now.render];
-      damage.add(trianglesBox(_drawnBytes, then.geometry, space.projection, space.viewport));
-      damage.add(trianglesBox(_recordedBytes, now.geometry, space.projection, space.viewport));
-      if (!damage.bounded) return whole;
+      const PixelBox before = trianglesBox(_drawnBytes, then.geometry, space.projection, space.viewport);
+      const PixelBox after = trianglesBox(_recordedBytes, now.geometry, space.projection, space.viewport);
+      if (!before.bounded || !after.bounded) return whole;
+      add(before);
+      add(after);
     }
     newFrom = now.end;
     oldFrom = then.end;
   }
   if (!sameBytes(_recordedBytes, newFrom, _recordedSize, _drawnBytes, oldFrom, _drawnSize)) return whole;
-  ScreenArea area;
+  // The region's rectangles take the origin as given: here the bottom left.
+  ScreenDamage area;
   area.whole = false;
-  if (damage.empty()) return area;
-  area.x = static_cast<int>(damage.left);
-  area.y = static_cast<int>(damage.bottom);
-  area.width = static_cast<int>(damage.right) - area.x;
-  area.height = static_cast<int>(damage.top) - area.y;
+  for (const mtl::ScissorRect& rect : damage.rects()) {
+    area.rects.push_back({static_cast<int32_t>(rect.x), static_cast<int32_t>(rect.y),
+                          static_cast<int32_t>(rect.width), static_cast<int32_t>(rect.height)});
+  }
   return area;
+}
+
+void Renderer::findOutsideArea(const std::vector<backend::CommandBuffer::ScreenRect>& area) {
+  // A command queued twice is left out only when both lie outside.
+  std::unordered_set<const RenderCommand*> inside;
+  for (const CommandSpan& span : _recordedSpans) {
+    if (!span.triangles) continue;
+    const RenderSpace& space = _recordedSpaces[span.render];
+    const PixelBox box = trianglesBox(_recordedBytes, span.geometry, space.projection, space.viewport);
+    const bool meets = !box.bounded || std::any_of(area.begin(), area.end(), [&box](const auto& rect) {
+      return !box.empty() && box.left < static_cast<float>(rect.x + rect.width) &&
+             box.right > static_cast<float>(rect.x) && box.bottom < static_cast<float>(rect.y + rect.height) &&
+             box.top > static_cast<float>(rect.y);
+    });
+    if (meets) {
+      inside.insert(span.command);
+      _outsideArea.erase(span.command);
+    } else if (inside.count(span.command) == 0) {
+      _outsideArea.insert(span.command);
+    }
+  }
 }
 
 }  // namespace engine

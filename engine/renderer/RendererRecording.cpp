@@ -189,6 +189,7 @@ void Renderer::writeRecord() {
         CommandSpan span;
         span.begin = print.size();
         span.render = static_cast<uint32_t>(r);
+        span.command = command;
         print.value(command->getType());
         print.value(command->getGlobalOrder());
         print.value(command->getDepth());
@@ -264,7 +265,7 @@ bool Renderer::endRecording() {
     }
   }
   const bool draws = _recordingHasCapture || mustDrawRecording() || !sameAsDrawn();
-  _damage = draws ? findDamage() : ScreenArea{};
+  _damage = draws ? findDamage() : ScreenDamage{};
   return draws;
 }
 
@@ -277,8 +278,9 @@ void Renderer::drawRecording() {
   // whole screen for all that is known.
   if (_recordSkipped) _damage = {};
   _lastDamage = _damage;
+  _outsideArea.clear();
   if (_commandBuffer && !_damage.whole) {
-    _commandBuffer->setScreenDamage(_damage.x, _damage.y, _damage.width, _damage.height);
+    if (const auto area = _commandBuffer->setScreenDamage(_damage.rects)) findOutsideArea(*area);
   }
   _damage = {};
   _drawingRecording = true;
@@ -297,6 +299,7 @@ void Renderer::drawRecording() {
   }
   _drawingRecording = false;
   _drawnIntoTexture = _drewIntoTexture;
+  _outsideArea.clear();
   _viewport = current;
   if (view != nullptr) view->loadProjection(projection);
   _recordedCount = 0;

@@ -4,7 +4,7 @@
 
 namespace mtl {
 
-ScissorRect Drawable::limitTo(const ScissorRect& changed) {
+ScissorRegion Drawable::limitTo(const ScissorRegion& changed) {
   changed_ = changed;
   return layer_.areaToDraw(*this, changed);
 }

@@ -4,7 +4,7 @@
 #include <memory>
 #include <optional>
 
-#include "platform/gpu/Types.h"
+#include "platform/gpu/ScissorRegion.h"
 
 namespace mtl {
 
@@ -21,9 +21,9 @@ class Drawable {
   // `changed` (origin at the top left): the area of the texture to draw, which
   // also holds wherever the texture still shows an older frame. Presenting
   // then tells the window that only `changed` is new.
-  ScissorRect limitTo(const ScissorRect& changed);
+  ScissorRegion limitTo(const ScissorRegion& changed);
   // What presenting tells the window is new; unset, the whole picture.
-  const std::optional<ScissorRect>& changedArea() const { return changed_; }
+  const std::optional<ScissorRegion>& changedArea() const { return changed_; }
   // Shows the texture in the window now.
   void present();
 
@@ -31,7 +31,7 @@ class Drawable {
   friend class Layer;
   Layer& layer_;
   std::shared_ptr<Texture> texture_;
-  std::optional<ScissorRect> changed_;
+  std::optional<ScissorRegion> changed_;
 };
 
 }  // namespace mtl

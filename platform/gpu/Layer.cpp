@@ -52,7 +52,7 @@ std::shared_ptr<Drawable> Layer::nextDrawable() {
     descriptor.usage = TextureUsageRenderTarget | TextureUsageShaderRead;
     texture = device_->newTexture(descriptor);
     if (!texture) return nullptr;
-    behind_[slotOf(texture.get())] = {0, 0, width, height};
+    behind_[slotOf(texture.get())] = ScissorRegion({0, 0, width, height});
   }
   if (!drawable || drawable.use_count() != 1 || drawable->texture() != texture) {
     drawable = std::make_shared<Drawable>(*this, texture);
@@ -68,13 +68,15 @@ size_t Layer::slotOf(const Texture* texture) const {
   return kDrawableCount;
 }
 
-ScissorRect Layer::areaToDraw(const Drawable& drawable, const ScissorRect& changed) {
+ScissorRegion Layer::areaToDraw(const Drawable& drawable, const ScissorRegion& changed) {
   const Texture* texture = drawable.texture().get();
   if (texture == nullptr) return changed;
   const ScissorRect whole{0, 0, texture->width(), texture->height()};
   const size_t slot = slotOf(texture);
-  if (slot == kDrawableCount) return whole;
-  const ScissorRect area = changed.boundingUnion(behind_[slot]).intersection(whole);
+  if (slot == kDrawableCount) return ScissorRegion(whole);
+  ScissorRegion area = changed;
+  area.add(behind_[slot]);
+  area = area.intersection(whole);
   // Drawn and not yet presented, the area shows a frame the window has not.
   behind_[slot] = area;
   return area;
@@ -84,10 +86,14 @@ void Layer::present(const Drawable& drawable) {
   if (!device_ || !drawable.texture()) return;
   lastPresented_ = drawable.texture();
   const size_t shown = slotOf(lastPresented_.get());
-  const ScissorRect whole{0, 0, lastPresented_->width(), lastPresented_->height()};
-  const ScissorRect changed = drawable.changedArea().value_or(whole);
+  const ScissorRegion whole({0, 0, lastPresented_->width(), lastPresented_->height()});
+  const ScissorRegion changed = drawable.changedArea().value_or(whole);
   for (size_t i = 0; i < kDrawableCount; ++i) {
-    behind_[i] = i == shown ? ScissorRect{} : behind_[i].boundingUnion(changed);
+    if (i == shown) {
+      behind_[i] = {};
+    } else {
+      behind_[i].add(changed);
+    }
   }
   presentTexture(lastPresented_, drawable.changedArea());
 }
@@ -102,7 +108,7 @@ void Layer::presentAgain() {
 
 // Without a window presenter the whole texture goes into the window's back
 // buffer, which holds nothing of earlier frames after a swap.
-void Layer::presentTexture(const std::shared_ptr<Texture>& shown, const std::optional<ScissorRect>& changed) {
+void Layer::presentTexture(const std::shared_ptr<Texture>& shown, const std::optional<ScissorRegion>& changed) {
   if (presenter_ && presenter_->present(shown, changed)) return;
   const Texture& texture = *shown;
   GlResources& resources = *device_->glResources();

@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/gpu/ScissorRegion.h"
 #include "platform/gpu/Types.h"
 
 namespace mtl {
@@ -61,7 +62,7 @@ class Layer {
   // Where the drawable's texture must be drawn for a frame that differs from
   // the last presented one only inside `changed`: that, and wherever the
   // texture still shows an older frame; all of it for a texture never drawn.
-  ScissorRect areaToDraw(const Drawable& drawable, const ScissorRect& changed);
+  ScissorRegion areaToDraw(const Drawable& drawable, const ScissorRegion& changed);
   // Shows the last presented drawable again, for a window whose picture was
   // damaged while nothing new is drawn; nothing before the first present.
   void presentAgain();
@@ -69,7 +70,7 @@ class Layer {
  private:
   static constexpr size_t kDrawableCount = 3;
 
-  void presentTexture(const std::shared_ptr<Texture>& texture, const std::optional<ScissorRect>& changed);
+  void presentTexture(const std::shared_ptr<Texture>& texture, const std::optional<ScissorRegion>& changed);
   // The index of the texture among the layer's; kDrawableCount for none.
   size_t slotOf(const Texture* texture) const;
 
@@ -83,7 +84,7 @@ class Layer {
   // The drawable of each texture, handed out again when nobody else holds it.
   std::array<std::shared_ptr<Drawable>, kDrawableCount> drawables_;
   // Where each texture differs from the last presented frame.
-  std::array<ScissorRect, kDrawableCount> behind_;
+  std::array<ScissorRegion, kDrawableCount> behind_;
   size_t next_ = 0;
   std::shared_ptr<Texture> lastPresented_;
 };

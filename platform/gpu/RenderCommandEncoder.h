@@ -22,6 +22,7 @@
 
 #include "platform/gpu/RenderPassDescriptor.h"
 #include "platform/gpu/RenderPipelineDescriptor.h"
+#include "platform/gpu/ScissorRegion.h"
 #include "platform/gpu/Types.h"
 
 namespace mtl {
@@ -98,7 +99,11 @@ class RenderCommandEncoder {
   void begin(const RenderPassDescriptor& pass);
   void makeFramebuffer(const RenderPassDescriptor& pass);
   void clear(const RenderPassDescriptor& pass);
+  void clearAttachments(const RenderPassDescriptor& pass);
   bool prepareDraw();
+  // Runs the GL draw once in each rectangle of a limited area.
+  template <class Draw>
+  void drawInArea(const Draw& draw);
   void applyVertexInputs();
   void applyTextures(StageTextures& stage, GLenum firstUnit);
 
@@ -112,8 +117,10 @@ class RenderCommandEncoder {
 
   std::shared_ptr<RenderPipelineState> pipeline_;
   Viewport viewport_;
-  // The pass's area within the target, which holds every scissor.
-  ScissorRect area_;
+  // The pass's area within the target, which holds every draw; limited_
+  // while it is less than the whole target.
+  ScissorRegion area_;
+  bool limited_ = false;
   ScissorRect scissor_;
   CullMode cullMode_ = CullMode::None;
   Winding winding_ = Winding::Clockwise;

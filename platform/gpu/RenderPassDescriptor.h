@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/gpu/ScissorRegion.h"
 #include "platform/gpu/Types.h"
 
 namespace mtl {
@@ -40,11 +41,11 @@ struct RenderPassDescriptor {
   std::array<RenderPassColorAttachmentDescriptor, 1> colorAttachments{};
   RenderPassDepthAttachmentDescriptor depthAttachment;
   RenderPassStencilAttachmentDescriptor stencilAttachment;
-  // Where the pass may change its attachments, when it mends only part of a
-  // picture kept from an earlier frame: its clears reach only this rectangle
-  // (origin at the top left, as for scissors) and every draw is scissored to
-  // it. Unset: the whole target.
-  std::optional<ScissorRect> renderArea;
+  // Where the pass may change its attachments, when it mends only parts of a
+  // picture kept from an earlier frame: its clears reach only these
+  // rectangles (origin at the top left, as for scissors) and every draw is
+  // made in each of them, within its scissor. Unset: the whole target.
+  std::optional<ScissorRegion> renderArea;
 
   static RenderPassDescriptor renderPassDescriptor() { return {}; }
 };

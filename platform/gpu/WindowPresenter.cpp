@@ -40,6 +40,8 @@ struct WindowPresenter::Native {
   // put: then the next frame needs to put only what it changed.
   bool imageShown = false;
   const uint8_t* shownRows = nullptr;
+  size_t shownWidth = 0;
+  size_t shownHeight = 0;
   // The window's size in pixels when the presenter was made: the size the
   // first frame most likely has.
   int width = 0;
@@ -101,7 +103,7 @@ WindowPresenter::~WindowPresenter() {
   if (thread_.joinable()) thread_.join();
 }
 
-bool WindowPresenter::present(std::shared_ptr<Texture> texture, std::optional<ScissorRect> changed) {
+bool WindowPresenter::present(std::shared_ptr<Texture> texture, std::optional<ScissorRegion> changed) {
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [this] { return state_ != State::Starting && handed_ - shown_ < kFramesInFlight; });
   if (state_ == State::Failed || !texture) return false;
@@ -111,7 +113,7 @@ bool WindowPresenter::present(std::shared_ptr<Texture> texture, std::optional<Sc
   GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
   // The fence reaches the rasteriser before the thread waits on it.
   glFlush();
-  frames_[slot] = {held_[slot]->glTexture(), held_[slot]->width(), held_[slot]->height(), fence, changed};
+  frames_[slot] = {held_[slot]->glTexture(), held_[slot]->width(), held_[slot]->height(), fence, std::move(changed)};
   ++handed_;
   lock.unlock();
   changed_.notify_all();
@@ -248,9 +250,10 @@ void WindowPresenter::show(const Frame& frame) {
   // rest from the frame before; else (a new image, a frame swapped instead,
   // a window shown again) all of it.
   const ScissorRect whole{0, 0, frame.width, frame.height};
-  ScissorRect part = whole;
-  if (rows != nullptr && n.imageShown && rows == n.shownRows && frame.changed) {
-    part = frame.changed->intersection(whole);
+  ScissorRegion parts(whole);
+  if (rows != nullptr && n.imageShown && rows == n.shownRows && n.shownWidth == frame.width &&
+      n.shownHeight == frame.height && frame.changed) {
+    parts = frame.changed->intersection(whole);
   }
 
   glBindFramebuffer(GL_READ_FRAMEBUFFER, n.readFramebuffer);
@@ -261,7 +264,7 @@ void WindowPresenter::show(const Frame& frame) {
     // The texture's row 0 is the top, as it is for X: read here, in the
     // window's byte order, the rasteriser's threads are left to the next frame.
     glPixelStorei(GL_PACK_ROW_LENGTH, static_cast<GLint>(n.image->bytesPerRow() / 4));
-    if (!part.empty()) {
+    for (const ScissorRect& part : parts.rects()) {
       glReadPixels(static_cast<GLint>(part.x), static_cast<GLint>(part.y), static_cast<GLsizei>(part.width),
                    static_cast<GLsizei>(part.height), GL_BGRA, GL_UNSIGNED_BYTE,
                    rows + part.y * n.image->bytesPerRow() + part.x * 4);
@@ -274,12 +277,14 @@ void WindowPresenter::show(const Frame& frame) {
   // shown and its owner may delete it.
   glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
   if (rows != nullptr) {
-    if (!part.empty()) n.image->put(part.x, part.y, part.width, part.height);
+    n.image->put(parts.rects());
   } else {
     glXSwapBuffers(n.display, n.drawable);
   }
   n.imageShown = rows != nullptr;
   n.shownRows = rows;
+  n.shownWidth = frame.width;
+  n.shownHeight = frame.height;
 }
 
 bool WindowPresenter::usesSharedMemory() const {

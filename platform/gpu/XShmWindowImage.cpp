@@ -134,15 +134,17 @@ size_t XShmWindowImage::bytesPerRow() const {
 
 void XShmWindowImage::put() {
   if (native_->image == nullptr) return;
-  put(0, 0, static_cast<size_t>(native_->image->width), static_cast<size_t>(native_->image->height));
+  put({{0, 0, static_cast<size_t>(native_->image->width), static_cast<size_t>(native_->image->height)}});
 }
 
-void XShmWindowImage::put(size_t x, size_t y, size_t width, size_t height) {
+void XShmWindowImage::put(const std::vector<ScissorRect>& parts) {
   Native& n = *native_;
   if (n.image == nullptr) return;
   const auto at = [](size_t value) { return static_cast<int>(value); };
-  XShmPutImage(n.display, n.window, n.gc, n.image, at(x), at(y), at(x), at(y), static_cast<unsigned>(width),
-               static_cast<unsigned>(height), False);
+  for (const ScissorRect& part : parts) {
+    XShmPutImage(n.display, n.window, n.gc, n.image, at(part.x), at(part.y), at(part.x), at(part.y),
+                 static_cast<unsigned>(part.width), static_cast<unsigned>(part.height), False);
+  }
   XSync(n.display, False);
 }
 

@@ -9,6 +9,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
+
+#include "platform/gpu/Types.h"
 
 namespace mtl {
 
@@ -29,9 +32,9 @@ class XShmWindowImage {
   // Puts the picture into the window's top-left corner and waits until the
   // server has read it, so the rows can be written again.
   void put();
-  // The same for the part of it at x, y (from the top left), width x height:
-  // the rest of the window keeps what it shows.
-  void put(size_t x, size_t y, size_t width, size_t height);
+  // The same for these parts of it (origin at the top left): the rest of the
+  // window keeps what it shows.
+  void put(const std::vector<ScissorRect>& parts);
 
  private:
   struct Native;

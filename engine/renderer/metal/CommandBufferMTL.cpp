@@ -162,28 +162,43 @@ std::shared_ptr<mtl::RenderCommandEncoder> CommandBufferMTL::encoderFor(
   return _frameCommandBuffer->renderCommandEncoderWithDescriptor(pass);
 }
 
-mtl::ScissorRect CommandBufferMTL::screenArea() {
+mtl::ScissorRegion CommandBufferMTL::screenArea() {
   if (_screenArea) return *_screenArea;
   const auto& drawable = DeviceMTL::currentDrawable();
+  const std::size_t width = drawable && drawable->texture() ? drawable->texture()->width() : 0;
   const std::size_t height = drawable && drawable->texture() ? drawable->texture()->height() : 0;
-  const Damage& damage = *_screenDamage;
-  const auto clamped = [](int32_t value, std::size_t limit) {
+  const auto clamped = [](int64_t value, std::size_t limit) {
     return static_cast<std::size_t>(std::clamp<int64_t>(value, 0, static_cast<int64_t>(limit)));
   };
-  // Bottom-left origin to the drawable's top-left one.
-  const std::size_t top = clamped(static_cast<int32_t>(height) - damage.y - damage.height, height);
-  const std::size_t bottom = clamped(static_cast<int32_t>(height) - damage.y, height);
-  const std::size_t width = drawable && drawable->texture() ? drawable->texture()->width() : 0;
-  const std::size_t left = clamped(damage.x, width);
-  const std::size_t right = clamped(damage.x + damage.width, width);
-  const mtl::ScissorRect changed{left, top, right > left ? right - left : 0, bottom > top ? bottom - top : 0};
+  mtl::ScissorRegion changed;
+  for (const ScreenRect& rect : *_screenDamage) {
+    // Bottom-left origin to the drawable's top-left one.
+    const std::size_t top = clamped(static_cast<int64_t>(height) - rect.y - rect.height, height);
+    const std::size_t bottom = clamped(static_cast<int64_t>(height) - rect.y, height);
+    const std::size_t left = clamped(rect.x, width);
+    const std::size_t right = clamped(static_cast<int64_t>(rect.x) + rect.width, width);
+    if (right > left && bottom > top) changed.add({left, top, right - left, bottom - top});
+  }
   _screenArea = drawable ? drawable->limitTo(changed) : changed;
   return *_screenArea;
 }
 
-void CommandBufferMTL::setScreenDamage(int32_t x, int32_t y, int32_t width, int32_t height) {
-  _screenDamage = Damage{x, y, width, height};
+std::optional<std::vector<CommandBuffer::ScreenRect>> CommandBufferMTL::setScreenDamage(
+    const std::vector<ScreenRect>& rects) {
+  _screenDamage = rects;
   _screenArea.reset();
+  const auto& drawable = DeviceMTL::currentDrawable();
+  if (!drawable || !drawable->texture()) return std::nullopt;
+  const auto height = static_cast<int64_t>(drawable->texture()->height());
+  const mtl::ScissorRegion drawn = screenArea();
+  std::vector<ScreenRect> area;
+  for (const mtl::ScissorRect& rect : drawn.rects()) {
+    // Back to the bottom-left origin.
+    const auto bottom = static_cast<int32_t>(height - static_cast<int64_t>(rect.y + rect.height));
+    area.push_back({static_cast<int32_t>(rect.x), bottom, static_cast<int32_t>(rect.width),
+                    static_cast<int32_t>(rect.height)});
+  }
+  return area;
 }
 
 void CommandBufferMTL::endEncoder() {

@@ -12,7 +12,7 @@
 
 #include "engine/renderer/backend/CommandBuffer.h"
 #include "engine/renderer/metal/FrameSemaphore.h"
-#include "platform/gpu/Types.h"
+#include "platform/gpu/ScissorRegion.h"
 
 namespace mtl {
 class Buffer;
@@ -55,7 +55,7 @@ class CommandBufferMTL : public CommandBuffer {
   void setScissorRect(bool isEnabled, float x, float y, float width, float height) override;
   void setDepthStencilState(DepthStencilState* depthStencilState) override;
   void captureScreen(CaptureScreenCallback callback) override;
-  void setScreenDamage(int32_t x, int32_t y, int32_t width, int32_t height) override;
+  std::optional<std::vector<ScreenRect>> setScreenDamage(const std::vector<ScreenRect>& rects) override;
 
   // The encoder of the pass in progress; null outside a pass.
   const std::shared_ptr<mtl::RenderCommandEncoder>& getRenderCommandEncoder() const { return _renderEncoder; }
@@ -69,7 +69,7 @@ class CommandBufferMTL : public CommandBuffer {
   std::shared_ptr<mtl::RenderCommandEncoder> encoderFor(const RenderPassDescriptor& descriptor);
   void endEncoder();
   // The area of the screen's drawable this frame draws in; needs a damage.
-  mtl::ScissorRect screenArea();
+  mtl::ScissorRegion screenArea();
   void applyDrawState();
   void bindUniforms();
   void bindTextures();
@@ -94,11 +94,8 @@ class CommandBufferMTL : public CommandBuffer {
   std::optional<uint32_t> _heldBackStencilClear;
   // This frame's damage as given, bottom-left origin, and the area of the
   // screen's drawable its passes draw in (top-left origin), once known.
-  struct Damage {
-    int32_t x = 0, y = 0, width = 0, height = 0;
-  };
-  std::optional<Damage> _screenDamage;
-  std::optional<mtl::ScissorRect> _screenArea;
+  std::optional<std::vector<ScreenRect>> _screenDamage;
+  std::optional<mtl::ScissorRegion> _screenArea;
   DeviceMTL* _device;
 };
 

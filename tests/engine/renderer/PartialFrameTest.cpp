@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,8 @@
 namespace metaltest {
 namespace {
 
-using Area = engine::Renderer::ScreenArea;
+using Damage = engine::Renderer::ScreenDamage;
+using Rect = engine::backend::CommandBuffer::ScreenRect;
 
 constexpr int kViewWidth = 160;
 constexpr int kViewHeight = 120;
@@ -41,9 +43,6 @@ struct Change {
   std::function<void(Stage&)> make;
   // Whether the frame must be drawn whole.
   bool whole = false;
-  // The most pixels a partial frame of it may mend: two changes far apart
-  // mend one rectangle holding both.
-  int largest = kViewWidth * kViewHeight / 4;
 };
 
 class PartialFrameTest : public MetalDirectorTest {
@@ -160,8 +159,6 @@ class PartialFrameTest : public MetalDirectorTest {
   }
 };
 
-// Pixels of a 20 x 20 square at 40, 60 (its centre) cover 30..50 by 50..70;
-// boxes are one pixel wider on each side.
 const std::vector<Change>& changes() {
   static const std::vector<Change> list = {
       {"pulse-down", [](Stage& s) { s.pulsing->setOpacity(90); }},
@@ -173,8 +170,7 @@ const std::vector<Change>& changes() {
        [](Stage& s) {
          s.lowLeft->setColor(engine::Color3B(255, 255, 0));
          s.highRight->setRotation(30);
-       },
-       false, kViewWidth * kViewHeight - 1},
+       }},
       {"pulse-after-far-apart", [](Stage& s) { s.pulsing->setOpacity(255); }},
       {"whole",
        [](Stage&) {
@@ -192,7 +188,7 @@ TEST_F(PartialFrameTest, EachPartialFrameShowsWhatAWholeFrameShows) {
   // Frame after frame: each draws only where it changed.
   Stage stage = build();
   std::vector<Image> partial;
-  std::vector<Area> damages;
+  std::vector<Damage> damages;
   for (const Change& change : changes()) {
     change.make(stage);
     director->mainLoop();
@@ -211,8 +207,10 @@ TEST_F(PartialFrameTest, EachPartialFrameShowsWhatAWholeFrameShows) {
     save(partial[i], std::string(change.name) + "-partial");
     save(whole, std::string(change.name) + "-whole");
     EXPECT_EQ(damages[i].whole, change.whole) << change.name;
+    int mended = 0;
+    for (const Rect& rect : damages[i].rects) mended += rect.width * rect.height;
     if (!damages[i].whole) {
-      EXPECT_LE(damages[i].width * damages[i].height, change.largest) << change.name;
+      EXPECT_LT(mended, kViewWidth * kViewHeight / 8) << change.name;
     }
     EXPECT_TRUE(same(partial[i], whole)) << change.name;
     // Each change shows.
@@ -222,19 +220,25 @@ TEST_F(PartialFrameTest, EachPartialFrameShowsWhatAWholeFrameShows) {
   }
 }
 
-// Whether the damage holds the box and is at most a pixel wider on each side,
+// Whether the damage is a part of the screen made of rectangles that each
+// hold the box of the same place and are at most a pixel wider on each side,
 // which the rounding of the transforms may add.
-::testing::AssertionResult holds(const Area& damage, const Area& box) {
-  const bool fits = !damage.whole && damage.x <= box.x && damage.y <= box.y &&
-                    damage.x + damage.width >= box.x + box.width &&
-                    damage.y + damage.height >= box.y + box.height && damage.x >= box.x - 1 &&
-                    damage.y >= box.y - 1 && damage.x + damage.width <= box.x + box.width + 1 &&
-                    damage.y + damage.height <= box.y + box.height + 1;
-  if (fits) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure()
-         << "the damage is " << (damage.whole ? "whole, " : "") << damage.x << ", " << damage.y << " "
-         << damage.width << " x " << damage.height << ", expected about " << box.x << ", " << box.y << " "
-         << box.width << " x " << box.height;
+::testing::AssertionResult holds(const Damage& damage, const std::vector<Rect>& boxes) {
+  std::ostringstream text;
+  text << "the damage is" << (damage.whole ? " whole," : "");
+  for (const Rect& r : damage.rects) text << " " << r.x << ", " << r.y << " " << r.width << " x " << r.height << ";";
+  text << " expected about";
+  for (const Rect& r : boxes) text << " " << r.x << ", " << r.y << " " << r.width << " x " << r.height << ";";
+  if (damage.whole || damage.rects.size() != boxes.size()) return ::testing::AssertionFailure() << text.str();
+  for (const Rect& box : boxes) {
+    const bool found = std::any_of(damage.rects.begin(), damage.rects.end(), [&box](const Rect& r) {
+      return r.x <= box.x && r.y <= box.y && r.x + r.width >= box.x + box.width &&
+             r.y + r.height >= box.y + box.height && r.x >= box.x - 1 && r.y >= box.y - 1 &&
+             r.x + r.width <= box.x + box.width + 1 && r.y + r.height <= box.y + box.height + 1;
+    });
+    if (!found) return ::testing::AssertionFailure() << text.str();
+  }
+  return ::testing::AssertionSuccess();
 }
 
 // What a partial frame mends: the union of where the changed commands lay and
@@ -246,19 +250,20 @@ TEST_F(PartialFrameTest, TheDamageIsTheUnionOfTheChangedCommandsOldAndNewBoxes) 
   stage.pulsing->setOpacity(100);
   director->mainLoop();
   // 20 x 20 around 40, 60: pixels 30..50 by 50..70, a pixel more each side.
-  EXPECT_TRUE(holds(renderer->getLastDamage(), Area{false, 29, 49, 22, 22}));
+  EXPECT_TRUE(holds(renderer->getLastDamage(), {{29, 49, 22, 22}}));
 
   // 12 x 12 around 80, 40 moved by 7, 3: from 74..86 by 34..46 to 81..93 by 37..49.
   stage.moving->setPosition(87, 43);
   director->mainLoop();
-  EXPECT_TRUE(holds(renderer->getLastDamage(), Area{false, 73, 33, 21, 17}));
+  EXPECT_TRUE(holds(renderer->getLastDamage(), {{73, 33, 21, 17}}));
 
-  // Two changes far apart: one box holding both squares, 6..14 and 146..154.
+  // Two changes far apart: a box for each square, 6..14 by 6..14 and 146..154
+  // by 106..114.
   stage.lowLeft->setOpacity(10);
   stage.highRight->setOpacity(10);
   director->mainLoop();
-  const Area farApart = renderer->getLastDamage();
-  EXPECT_TRUE(holds(farApart, Area{false, 5, 5, 150, 110}));
+  const Damage farApart = renderer->getLastDamage();
+  EXPECT_TRUE(holds(farApart, {{5, 5, 10, 10}, {145, 105, 10, 10}}));
 
   // Nothing changed: nothing drawn, the last damage stays.
   director->mainLoop();

@@ -53,7 +53,7 @@ class WindowPresenterTest : public GpuTest, public ::testing::WithParamInterface
   // Draws a frame cleared to one colour, red in its top half when asked, and presents it.
   // `changed` tells the window that only that part of the frame is new.
   void presentFrame(mtl::ClearColor clear, bool redTop = false,
-                    std::optional<mtl::ScissorRect> changed = std::nullopt) {
+                    std::optional<mtl::ScissorRegion> changed = std::nullopt) {
     auto drawable = layer_.nextDrawable();
     ASSERT_NE(drawable, nullptr);
     if (changed) drawable->limitTo(*changed);
@@ -148,7 +148,7 @@ TEST_P(WindowPresenterTest, PutsOnlyThePartAFrameChanged) {
   presentFrame({0, 0, 1, 1});
   layer_.presenter()->waitUntilShown();
   const auto half = static_cast<size_t>(height_ / 2);
-  presentFrame({1, 0, 0, 1}, false, mtl::ScissorRect{0, 0, static_cast<size_t>(width_), half});
+  presentFrame({1, 0, 0, 1}, false, mtl::ScissorRegion({0, 0, static_cast<size_t>(width_), half}));
   layer_.presenter()->waitUntilShown();
 
   const bool shared = layer_.presenter()->usesSharedMemory();

@@ -373,6 +373,8 @@ void Director::drawScene() {
   }
   bool draws = true;
   if (keepsFrame) {
+    // The statistics are drawn over each frame after it, wherever they are.
+    _renderer->setPartialFrames(!_displayStats);
     draws = visits && _renderer->endRecording();
     // After a frame drawn without its record there is nothing to tell an
     // unnoted change by.

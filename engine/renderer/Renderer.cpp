@@ -198,6 +198,8 @@ void Renderer::processRenderCommand(RenderCommand* command) {
 }
 
 void Renderer::processTrianglesCommand(TrianglesCommand* command) {
+  // Nothing of it would be seen in a frame that draws only elsewhere.
+  if (!_outsideArea.empty() && _outsideArea.count(command) != 0) return;
   const auto vertexCount = static_cast<unsigned int>(std::max(command->getVertexCount(), 0));
   const auto indexCount = static_cast<unsigned int>(std::max(command->getIndexCount(), 0));
   // Nothing to draw (a refused quad command, say) must not become an empty draw call.
@@ -455,6 +457,7 @@ void Renderer::setRenderTarget(RenderTargetFlag flags, backend::TextureBackend* 
   _colorAttachment = color ? colorAttachment : nullptr;
   _depthAttachment = depth ? depthAttachment : nullptr;
   _stencilAttachment = stencil ? stencilAttachment : nullptr;
+  if (_drawingRecording && (_colorAttachment || _depthAttachment || _stencilAttachment)) _drewIntoTexture = true;
   _renderPassDescriptor.needColorAttachment = color;
   _renderPassDescriptor.colorAttachmentsTexture = _colorAttachment;
   _renderPassDescriptor.depthTestEnabled = depth;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/base/CallProbe.h"
@@ -18,6 +19,7 @@
 #include "engine/renderer/RenderFlags.h"
 #include "engine/renderer/RenderQueue.h"
 #include "engine/renderer/TriangleBufferPool.h"
+#include "engine/renderer/backend/CommandBuffer.h"
 #include "engine/renderer/backend/DepthStencilDescriptor.h"
 #include "engine/renderer/backend/PipelineDescriptor.h"
 #include "engine/renderer/backend/RenderPassDescriptor.h"
@@ -102,6 +104,24 @@ class Renderer : public CallProbe {
   // The next recording is drawn whatever it holds: the window was exposed,
   // resized or refocused, or something is about to read the screen back.
   void requestRedraw() { _redrawRequested = true; }
+
+  // Parts of the window, in pixels with the origin at the bottom left; or all of it.
+  struct ScreenDamage {
+    bool whole = true;
+    std::vector<backend::CommandBuffer::ScreenRect> rects;
+    bool operator==(const ScreenDamage&) const = default;
+  };
+  // Where the last drawn recording differed from the frame drawn before it:
+  // the commands whose bytes changed, where they lay then and lie now, as a
+  // few rectangles holding those places (see mtl::ScissorRegion). The screen is
+  // drawn and presented only there. The whole screen when anything
+  // else differed: the commands themselves, their number or order, a viewport,
+  // projection or clear, an upload, a render target drawn into, a redraw asked
+  // for, or no record of the frame before.
+  const ScreenDamage& getLastDamage() const { return _lastDamage; }
+  // Whether a recording that changed part of the screen may draw only that
+  // part; not while something is drawn over each frame after it.
+  void setPartialFrames(bool allowed) { _partialFrames = allowed; }
   // Empties every queue and frees the commands queued by clear.
   void clean();
   // Draws the queued triangles now.
@@ -220,6 +240,8 @@ class Renderer : public CallProbe {
   void keepQueuesForRecording();
   // Writes the open recording's record into _recordedBytes.
   void writeRecord();
+  // Where the open recording's record differs from the last drawn one's.
+  ScreenDamage findDamage() const;
   // Whether the open recording's record is the last drawn frame's.
   bool sameAsDrawn() const;
   void visitRenderQueue(RenderQueue& queue);
@@ -326,6 +348,35 @@ class Renderer : public CallProbe {
   uint64_t _changesSinceLastFrame = 0;
   // The commands the last recording held.
   std::size_t _lastRecordedCommands = 0;
+  // Each command's part of a record, in the order written: its bytes, and for
+  // triangles the offset of their transform, followed by their vertices.
+  struct CommandSpan {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    std::size_t geometry = 0;
+    uint32_t render = 0;
+    bool triangles = false;
+    const RenderCommand* command = nullptr;
+  };
+  // The viewport and projection of each render() of a record.
+  struct RenderSpace {
+    ViewPort viewport;
+    Mat4 projection;
+  };
+  std::vector<CommandSpan> _recordedSpans;
+  std::vector<CommandSpan> _drawnSpans;
+  std::vector<RenderSpace> _recordedSpaces;
+  std::vector<RenderSpace> _drawnSpaces;
+  ScreenDamage _damage;
+  ScreenDamage _lastDamage;
+  bool _partialFrames = true;
+  // Triangles of a partial frame that lie wholly outside where it draws.
+  std::unordered_set<const RenderCommand*> _outsideArea;
+  void findOutsideArea(const std::vector<backend::CommandBuffer::ScreenRect>& area);
+  // Whether the frame being drawn, and the last drawn, drew into a texture.
+  bool _drawingRecording = false;
+  bool _drewIntoTexture = false;
+  bool _drawnIntoTexture = false;
   uint64_t _drawnContentGeneration = 0;
 };
 

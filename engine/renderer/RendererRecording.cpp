@@ -23,6 +23,7 @@
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/SceneView.h"
 #include "engine/renderer/TrianglesCommand.h"
+#include "engine/renderer/backend/CommandBuffer.h"
 #include "engine/renderer/backend/ContentGeneration.h"
 #include "engine/renderer/backend/ProgramState.h"
 
@@ -105,11 +106,14 @@ void addPipeline(FrameRecord& print, const backend::PipelineDescriptor& pipeline
   addTextures(print, state->getFragmentTextureInfos());
 }
 
-void addTriangles(FrameRecord& print, const TrianglesCommand& command) {
+// Returns where the transform is written, which the vertices follow (see
+// RendererDamage.cpp, which reads them back).
+std::size_t addTriangles(FrameRecord& print, const TrianglesCommand& command) {
   print.value(command.getTexture());
   print.value(command.getBlendType().src);
   print.value(command.getBlendType().dst);
   print.value(command.getMaterialID());
+  const std::size_t geometry = print.size();
   print.bytes(command.getModelView().m, sizeof(command.getModelView().m));
   print.value(command.getVertexCount());
   print.value(command.getIndexCount());
@@ -117,6 +121,7 @@ void addTriangles(FrameRecord& print, const TrianglesCommand& command) {
               sizeof(V3F_C4B_T2F) * static_cast<std::size_t>(command.getVertexCount()));
   print.bytes(command.getIndices(),
               sizeof(unsigned short) * static_cast<std::size_t>(command.getIndexCount()));
+  return geometry;
 }
 
 void addCustom(FrameRecord& print, const CustomCommand& command) {
@@ -167,9 +172,12 @@ void Renderer::keepQueuesForRecording() {
 
 void Renderer::writeRecord() {
   FrameRecord print(_recordedBytes);
+  _recordedSpans.clear();
+  _recordedSpaces.clear();
   print.value(_recordedCount);
   for (std::size_t r = 0; r < _recordedCount; ++r) {
     const RecordedRender& kept = _recorded[r];
+    _recordedSpaces.push_back({kept.viewport, kept.projection});
     print.value(kept.viewport.x);
     print.value(kept.viewport.y);
     print.value(kept.viewport.width);
@@ -178,6 +186,10 @@ void Renderer::writeRecord() {
       print.value(queue.size());
       for (std::size_t i = 0; i < queue.size(); ++i) {
         const RenderCommand* command = queue[i];
+        CommandSpan span;
+        span.begin = print.size();
+        span.render = static_cast<uint32_t>(r);
+        span.command = command;
         print.value(command->getType());
         print.value(command->getGlobalOrder());
         print.value(command->getDepth());
@@ -187,7 +199,8 @@ void Renderer::writeRecord() {
         addPipeline(print, command->getPipelineDescriptor());
         switch (command->getType()) {
           case RenderCommand::Type::TRIANGLES_COMMAND:
-            addTriangles(print, *static_cast<const TrianglesCommand*>(command));
+            span.geometry = addTriangles(print, *static_cast<const TrianglesCommand*>(command));
+            span.triangles = true;
             break;
           case RenderCommand::Type::CUSTOM_COMMAND:
           case RenderCommand::Type::MESH_COMMAND:
@@ -200,6 +213,8 @@ void Renderer::writeRecord() {
             print.value(command);
             break;
         }
+        span.end = print.size();
+        _recordedSpans.push_back(span);
       }
     }
   }
@@ -235,6 +250,9 @@ bool Renderer::endRecording() {
   _comparedLastRecording = !_recordSkipped && _drawnRecorded;
   if (_recordSkipped) {
     _recordedSize = 0;
+    _recordedSpans.clear();
+    _recordedSpaces.clear();
+    _damage = {};
     return true;
   }
   writeRecord();
@@ -246,7 +264,9 @@ bool Renderer::endRecording() {
       }
     }
   }
-  return _recordingHasCapture || mustDrawRecording() || !sameAsDrawn();
+  const bool draws = _recordingHasCapture || mustDrawRecording() || !sameAsDrawn();
+  _damage = draws ? findDamage() : ScreenDamage{};
+  return draws;
 }
 
 bool Renderer::mustDrawRecording() const {
@@ -254,6 +274,17 @@ bool Renderer::mustDrawRecording() const {
 }
 
 void Renderer::drawRecording() {
+  // A frame drawn without its record (or outside a recording) changed the
+  // whole screen for all that is known.
+  if (_recordSkipped) _damage = {};
+  _lastDamage = _damage;
+  _outsideArea.clear();
+  if (_commandBuffer && !_damage.whole) {
+    if (const auto area = _commandBuffer->setScreenDamage(_damage.rects)) findOutsideArea(*area);
+  }
+  _damage = {};
+  _drawingRecording = true;
+  _drewIntoTexture = false;
   const ViewPort current = _viewport;
   SceneView* view = SceneView::getInstance();
   const Mat4 projection = view != nullptr ? view->getLoadedProjection() : Mat4::IDENTITY;
@@ -266,11 +297,16 @@ void Renderer::drawRecording() {
     if (view != nullptr) view->loadProjection(kept.projection);
     renderQueues();
   }
+  _drawingRecording = false;
+  _drawnIntoTexture = _drewIntoTexture;
+  _outsideArea.clear();
   _viewport = current;
   if (view != nullptr) view->loadProjection(projection);
   _recordedCount = 0;
   // The uploads this drawing made itself (the batched vertices) are part of it.
   std::swap(_drawnBytes, _recordedBytes);
+  std::swap(_drawnSpans, _recordedSpans);
+  std::swap(_drawnSpaces, _recordedSpaces);
   _drawnSize = _recordedSize;
   _drawnRecorded = !_recordSkipped;
   _recordSkipped = false;

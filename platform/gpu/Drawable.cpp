@@ -4,6 +4,11 @@
 
 namespace mtl {
 
+ScissorRegion Drawable::limitTo(const ScissorRegion& changed) {
+  changed_ = changed;
+  return layer_.areaToDraw(*this, changed);
+}
+
 void Drawable::present() { layer_.present(*this); }
 
 }  // namespace mtl

@@ -25,6 +25,7 @@
 #include "platform/gpu/RenderPipelineDescriptor.h"
 #include "platform/gpu/RenderPipelineState.h"
 #include "platform/gpu/SamplerState.h"
+#include "platform/gpu/ScissorRegion.h"
 #include "platform/gpu/ShaderReflection.h"
 #include "platform/gpu/ShaderTranslator.h"
 #include "platform/gpu/Texture.h"

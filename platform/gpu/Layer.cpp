@@ -52,17 +52,50 @@ std::shared_ptr<Drawable> Layer::nextDrawable() {
     descriptor.usage = TextureUsageRenderTarget | TextureUsageShaderRead;
     texture = device_->newTexture(descriptor);
     if (!texture) return nullptr;
+    behind_[slotOf(texture.get())] = ScissorRegion({0, 0, width, height});
   }
   if (!drawable || drawable.use_count() != 1 || drawable->texture() != texture) {
     drawable = std::make_shared<Drawable>(*this, texture);
   }
+  drawable->changed_.reset();
   return drawable;
+}
+
+size_t Layer::slotOf(const Texture* texture) const {
+  for (size_t i = 0; i < kDrawableCount; ++i) {
+    if (textures_[i] && textures_[i].get() == texture) return i;
+  }
+  return kDrawableCount;
+}
+
+ScissorRegion Layer::areaToDraw(const Drawable& drawable, const ScissorRegion& changed) {
+  const Texture* texture = drawable.texture().get();
+  if (texture == nullptr) return changed;
+  const ScissorRect whole{0, 0, texture->width(), texture->height()};
+  const size_t slot = slotOf(texture);
+  if (slot == kDrawableCount) return ScissorRegion(whole);
+  ScissorRegion area = changed;
+  area.add(behind_[slot]);
+  area = area.intersection(whole);
+  // Drawn and not yet presented, the area shows a frame the window has not.
+  behind_[slot] = area;
+  return area;
 }
 
 void Layer::present(const Drawable& drawable) {
   if (!device_ || !drawable.texture()) return;
   lastPresented_ = drawable.texture();
-  presentTexture(lastPresented_);
+  const size_t shown = slotOf(lastPresented_.get());
+  const ScissorRegion whole({0, 0, lastPresented_->width(), lastPresented_->height()});
+  const ScissorRegion changed = drawable.changedArea().value_or(whole);
+  for (size_t i = 0; i < kDrawableCount; ++i) {
+    if (i == shown) {
+      behind_[i] = {};
+    } else {
+      behind_[i].add(changed);
+    }
+  }
+  presentTexture(lastPresented_, drawable.changedArea());
 }
 
 // The last texture is one of the layer's three, into which nothing is drawn
@@ -70,11 +103,13 @@ void Layer::present(const Drawable& drawable) {
 // presenter has shown it (it holds at most two frames); or it is one the layer
 // already let go of for a new size.
 void Layer::presentAgain() {
-  if (device_ && lastPresented_) presentTexture(lastPresented_);
+  if (device_ && lastPresented_) presentTexture(lastPresented_, std::nullopt);
 }
 
-void Layer::presentTexture(const std::shared_ptr<Texture>& shown) {
-  if (presenter_ && presenter_->present(shown)) return;
+// Without a window presenter the whole texture goes into the window's back
+// buffer, which holds nothing of earlier frames after a swap.
+void Layer::presentTexture(const std::shared_ptr<Texture>& shown, const std::optional<ScissorRegion>& changed) {
+  if (presenter_ && presenter_->present(shown, changed)) return;
   const Texture& texture = *shown;
   GlResources& resources = *device_->glResources();
   GLuint read = resources.framebuffer({texture.glTexture(), GL_TEXTURE_2D, 0}, {}, 0, {});

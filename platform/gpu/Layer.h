@@ -6,12 +6,19 @@
 // the window sets to swap its buffers. The GL context of the window must be current.
 // A window presenter, when given one, shows presented drawables from its own thread
 // instead (see WindowPresenter).
+//
+// A frame that changes only part of the picture may draw only there (see
+// Drawable::limitTo): the layer knows for each of its textures where it still
+// shows an older frame than the last presented one, so each is mended where
+// it is behind, and a window presenter puts only the new part into the window.
 #pragma once
 
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
+#include "platform/gpu/ScissorRegion.h"
 #include "platform/gpu/Types.h"
 
 namespace mtl {
@@ -52,6 +59,10 @@ class Layer {
   // A drawable must not outlive its layer.
   std::shared_ptr<Drawable> nextDrawable();
   void present(const Drawable& drawable);
+  // Where the drawable's texture must be drawn for a frame that differs from
+  // the last presented one only inside `changed`: that, and wherever the
+  // texture still shows an older frame; all of it for a texture never drawn.
+  ScissorRegion areaToDraw(const Drawable& drawable, const ScissorRegion& changed);
   // Shows the last presented drawable again, for a window whose picture was
   // damaged while nothing new is drawn; nothing before the first present.
   void presentAgain();
@@ -59,7 +70,9 @@ class Layer {
  private:
   static constexpr size_t kDrawableCount = 3;
 
-  void presentTexture(const std::shared_ptr<Texture>& texture);
+  void presentTexture(const std::shared_ptr<Texture>& texture, const std::optional<ScissorRegion>& changed);
+  // The index of the texture among the layer's; kDrawableCount for none.
+  size_t slotOf(const Texture* texture) const;
 
   std::shared_ptr<Device> device_;
   PixelFormat pixelFormat_ = PixelFormat::BGRA8Unorm;
@@ -70,6 +83,8 @@ class Layer {
   std::array<std::shared_ptr<Texture>, kDrawableCount> textures_;
   // The drawable of each texture, handed out again when nobody else holds it.
   std::array<std::shared_ptr<Drawable>, kDrawableCount> drawables_;
+  // Where each texture differs from the last presented frame.
+  std::array<ScissorRegion, kDrawableCount> behind_;
   size_t next_ = 0;
   std::shared_ptr<Texture> lastPresented_;
 };

@@ -61,6 +61,8 @@ void RenderCommandEncoder::begin(const RenderPassDescriptor& pass) {
   attachments_.clear();
   makeFramebuffer(pass);
   viewport_ = {0, 0, static_cast<double>(width_), static_cast<double>(height_), 0, 1};
+  limited_ = pass.renderArea.has_value();
+  area_ = limited_ ? pass.renderArea->intersection({0, 0, width_, height_}) : ScissorRegion({0, 0, width_, height_});
   scissor_ = {0, 0, width_, height_};
   if (complete_) clear(pass);
 }
@@ -115,7 +117,21 @@ void RenderCommandEncoder::makeFramebuffer(const RenderPassDescriptor& pass) {
 }
 
 void RenderCommandEncoder::clear(const RenderPassDescriptor& pass) {
+  // Outside a pass's area the attachments keep what they hold.
+  if (limited_) {
+    glEnable(GL_SCISSOR_TEST);
+    for (const ScissorRect& rect : area_.rects()) {
+      glScissor(static_cast<GLint>(rect.x), static_cast<GLint>(rect.y), static_cast<GLsizei>(rect.width),
+                static_cast<GLsizei>(rect.height));
+      clearAttachments(pass);
+    }
+    return;
+  }
   glDisable(GL_SCISSOR_TEST);
+  clearAttachments(pass);
+}
+
+void RenderCommandEncoder::clearAttachments(const RenderPassDescriptor& pass) {
   const auto& color = pass.colorAttachments[0];
   if (color.texture && color.loadAction == LoadAction::Clear) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -228,9 +244,26 @@ void RenderCommandEncoder::setScissorRect(const ScissorRect& rect) {
   dirty_ |= kScissor;
 }
 
+template <class Draw>
+void RenderCommandEncoder::drawInArea(const Draw& draw) {
+  if (!limited_) {
+    draw();
+    return;
+  }
+  for (const ScissorRect& rect : area_.rects()) {
+    const ScissorRect part = scissor_.intersection(rect);
+    if (part.empty()) continue;
+    glScissor(static_cast<GLint>(part.x), static_cast<GLint>(part.y), static_cast<GLsizei>(part.width),
+              static_cast<GLsizei>(part.height));
+    draw();
+  }
+}
+
 void RenderCommandEncoder::drawPrimitives(PrimitiveType type, size_t vertexStart, size_t vertexCount) {
   if (!prepareDraw()) return;
-  glDrawArrays(primitive(type), static_cast<GLint>(vertexStart), static_cast<GLsizei>(vertexCount));
+  drawInArea([&] {
+    glDrawArrays(primitive(type), static_cast<GLint>(vertexStart), static_cast<GLsizei>(vertexCount));
+  });
 }
 
 void RenderCommandEncoder::drawIndexedPrimitives(PrimitiveType type, size_t indexCount, IndexType indexType,
@@ -238,9 +271,11 @@ void RenderCommandEncoder::drawIndexedPrimitives(PrimitiveType type, size_t inde
                                                  size_t indexBufferOffset) {
   if (!indexBuffer || !prepareDraw()) return;
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer->glBuffer());
-  glDrawElements(primitive(type), static_cast<GLsizei>(indexCount),
-                 indexType == IndexType::UInt16 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
-                 reinterpret_cast<const void*>(indexBufferOffset));
+  drawInArea([&] {
+    glDrawElements(primitive(type), static_cast<GLsizei>(indexCount),
+                   indexType == IndexType::UInt16 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(indexBufferOffset));
+  });
 }
 
 void RenderCommandEncoder::endEncoding() {
@@ -272,7 +307,8 @@ bool RenderCommandEncoder::prepareDraw() {
     // GL keeps depth ranges within [0, 1]; only depth values of 3D draws can differ.
     glDepthRange(std::clamp(viewport_.znear, 0.0, 1.0), std::clamp(viewport_.zfar, 0.0, 1.0));
   }
-  if (dirty_ & kScissor) {
+  // A limited area sets the scissor for each of its rectangles.
+  if ((dirty_ & kScissor) && !limited_) {
     glScissor(static_cast<GLint>(scissor_.x), static_cast<GLint>(scissor_.y),
               static_cast<GLsizei>(scissor_.width), static_cast<GLsizei>(scissor_.height));
   }

@@ -1,7 +1,8 @@
 // Draws into the attachments of one render pass, as Metal's render command encoder.
 //
 // Creation binds the pass's framebuffer and performs its clears at once, ignoring
-// masks and scissor as Metal's load actions do. Setters only record state; a draw
+// masks and scissor as Metal's load actions do, within the pass's render area
+// where it has one. Setters only record state; a draw
 // applies what changed (or everything, after other GL work took the context) and
 // issues the GL draw immediately. A setter given the value already set changes
 // nothing, so a renderer that sets its whole state before each draw sends GL
@@ -21,6 +22,7 @@
 
 #include "platform/gpu/RenderPassDescriptor.h"
 #include "platform/gpu/RenderPipelineDescriptor.h"
+#include "platform/gpu/ScissorRegion.h"
 #include "platform/gpu/Types.h"
 
 namespace mtl {
@@ -97,7 +99,11 @@ class RenderCommandEncoder {
   void begin(const RenderPassDescriptor& pass);
   void makeFramebuffer(const RenderPassDescriptor& pass);
   void clear(const RenderPassDescriptor& pass);
+  void clearAttachments(const RenderPassDescriptor& pass);
   bool prepareDraw();
+  // Runs the GL draw once in each rectangle of a limited area.
+  template <class Draw>
+  void drawInArea(const Draw& draw);
   void applyVertexInputs();
   void applyTextures(StageTextures& stage, GLenum firstUnit);
 
@@ -111,6 +117,10 @@ class RenderCommandEncoder {
 
   std::shared_ptr<RenderPipelineState> pipeline_;
   Viewport viewport_;
+  // The pass's area within the target, which holds every draw; limited_
+  // while it is less than the whole target.
+  ScissorRegion area_;
+  bool limited_ = false;
   ScissorRect scissor_;
   CullMode cullMode_ = CullMode::None;
   Winding winding_ = Winding::Clockwise;

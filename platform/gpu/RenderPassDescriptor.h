@@ -4,7 +4,9 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
+#include "platform/gpu/ScissorRegion.h"
 #include "platform/gpu/Types.h"
 
 namespace mtl {
@@ -39,6 +41,11 @@ struct RenderPassDescriptor {
   std::array<RenderPassColorAttachmentDescriptor, 1> colorAttachments{};
   RenderPassDepthAttachmentDescriptor depthAttachment;
   RenderPassStencilAttachmentDescriptor stencilAttachment;
+  // Where the pass may change its attachments, when it mends only parts of a
+  // picture kept from an earlier frame: its clears reach only these
+  // rectangles (origin at the top left, as for scissors) and every draw is
+  // made in each of them, within its scissor. Unset: the whole target.
+  std::optional<ScissorRegion> renderArea;
 
   static RenderPassDescriptor renderPassDescriptor() { return {}; }
 };

@@ -5,6 +5,7 @@
 // Only the members the backend needs are listed.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -198,6 +199,24 @@ struct Viewport {
 struct ScissorRect {
   size_t x = 0, y = 0, width = 0, height = 0;
   bool operator==(const ScissorRect&) const = default;
+  bool empty() const { return width == 0 || height == 0; }
+  // The part inside both; empty (at 0, 0) where they do not meet.
+  ScissorRect intersection(const ScissorRect& other) const {
+    const size_t left = std::max(x, other.x), top = std::max(y, other.y);
+    const size_t right = std::min(x + width, other.x + other.width);
+    const size_t bottom = std::min(y + height, other.y + other.height);
+    if (right <= left || bottom <= top) return {};
+    return {left, top, right - left, bottom - top};
+  }
+  // The smallest rectangle holding both; an empty one adds nothing.
+  ScissorRect boundingUnion(const ScissorRect& other) const {
+    if (other.empty()) return *this;
+    if (empty()) return other;
+    const size_t left = std::min(x, other.x), top = std::min(y, other.y);
+    const size_t right = std::max(x + width, other.x + other.width);
+    const size_t bottom = std::max(y + height, other.y + other.height);
+    return {left, top, right - left, bottom - top};
+  }
 };
 
 }  // namespace mtl

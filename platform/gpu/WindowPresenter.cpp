@@ -36,6 +36,12 @@ struct WindowPresenter::Native {
   Window window = 0;
   // Whether the context is bound to the window (else to no drawable).
   bool boundToWindow = false;
+  // Whether the window shows the image's rows, as they were at the last frame
+  // put: then the next frame needs to put only what it changed.
+  bool imageShown = false;
+  const uint8_t* shownRows = nullptr;
+  size_t shownWidth = 0;
+  size_t shownHeight = 0;
   // The window's size in pixels when the presenter was made: the size the
   // first frame most likely has.
   int width = 0;
@@ -97,7 +103,7 @@ WindowPresenter::~WindowPresenter() {
   if (thread_.joinable()) thread_.join();
 }
 
-bool WindowPresenter::present(std::shared_ptr<Texture> texture) {
+bool WindowPresenter::present(std::shared_ptr<Texture> texture, std::optional<ScissorRegion> changed) {
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [this] { return state_ != State::Starting && handed_ - shown_ < kFramesInFlight; });
   if (state_ == State::Failed || !texture) return false;
@@ -107,7 +113,7 @@ bool WindowPresenter::present(std::shared_ptr<Texture> texture) {
   GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
   // The fence reaches the rasteriser before the thread waits on it.
   glFlush();
-  frames_[slot] = {held_[slot]->glTexture(), held_[slot]->width(), held_[slot]->height(), fence};
+  frames_[slot] = {held_[slot]->glTexture(), held_[slot]->width(), held_[slot]->height(), fence, std::move(changed)};
   ++handed_;
   lock.unlock();
   changed_.notify_all();
@@ -236,7 +242,19 @@ void WindowPresenter::show(const Frame& frame) {
     sharedMemory_ = false;
   }
   if (rows == nullptr && !n.boundToWindow) n.boundToWindow = makeCurrent(n.drawable);
-  if (rows == nullptr && !n.boundToWindow) return;
+  if (rows == nullptr && !n.boundToWindow) {
+    n.imageShown = false;
+    return;
+  }
+  // Only the part that changed is read and put, when the window holds the
+  // rest from the frame before; else (a new image, a frame swapped instead,
+  // a window shown again) all of it.
+  const ScissorRect whole{0, 0, frame.width, frame.height};
+  ScissorRegion parts(whole);
+  if (rows != nullptr && n.imageShown && rows == n.shownRows && n.shownWidth == frame.width &&
+      n.shownHeight == frame.height && frame.changed) {
+    parts = frame.changed->intersection(whole);
+  }
 
   glBindFramebuffer(GL_READ_FRAMEBUFFER, n.readFramebuffer);
   glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frame.texture, 0);
@@ -246,7 +264,11 @@ void WindowPresenter::show(const Frame& frame) {
     // The texture's row 0 is the top, as it is for X: read here, in the
     // window's byte order, the rasteriser's threads are left to the next frame.
     glPixelStorei(GL_PACK_ROW_LENGTH, static_cast<GLint>(n.image->bytesPerRow() / 4));
-    glReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_BYTE, rows);
+    for (const ScissorRect& part : parts.rects()) {
+      glReadPixels(static_cast<GLint>(part.x), static_cast<GLint>(part.y), static_cast<GLsizei>(part.width),
+                   static_cast<GLsizei>(part.height), GL_BGRA, GL_UNSIGNED_BYTE,
+                   rows + part.y * n.image->bytesPerRow() + part.x * 4);
+    }
   } else {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, w, h, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -255,10 +277,14 @@ void WindowPresenter::show(const Frame& frame) {
   // shown and its owner may delete it.
   glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
   if (rows != nullptr) {
-    n.image->put();
+    n.image->put(parts.rects());
   } else {
     glXSwapBuffers(n.display, n.drawable);
   }
+  n.imageShown = rows != nullptr;
+  n.shownRows = rows;
+  n.shownWidth = frame.width;
+  n.shownHeight = frame.height;
 }
 
 bool WindowPresenter::usesSharedMemory() const {

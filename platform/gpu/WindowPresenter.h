@@ -18,7 +18,10 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
+
+#include "platform/gpu/ScissorRegion.h"
 
 struct GLFWwindow;
 
@@ -44,8 +47,11 @@ class WindowPresenter {
 
   // Hands the texture over to be shown upside down (its row 0 on top) in the
   // window. False, with nothing handed over, when the thread could not make or
-  // bind its context: the caller presents the texture itself then.
-  bool present(std::shared_ptr<Texture> texture);
+  // bind its context: the caller presents the texture itself then. `changed`,
+  // where given, holds the only parts (origin at the top left) in which the
+  // texture differs from the frame handed over before: through shared memory
+  // only those are read back and put.
+  bool present(std::shared_ptr<Texture> texture, std::optional<ScissorRegion> changed = std::nullopt);
   // Returns once every frame handed over is in the window.
   void waitUntilShown();
   // Frames shown so far.
@@ -62,6 +68,7 @@ class WindowPresenter {
     size_t width = 0;
     size_t height = 0;
     void* fence = nullptr;
+    std::optional<ScissorRegion> changed;
   };
 
   explicit WindowPresenter(std::unique_ptr<Native> native);

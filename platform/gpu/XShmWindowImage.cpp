@@ -133,10 +133,18 @@ size_t XShmWindowImage::bytesPerRow() const {
 }
 
 void XShmWindowImage::put() {
+  if (native_->image == nullptr) return;
+  put({{0, 0, static_cast<size_t>(native_->image->width), static_cast<size_t>(native_->image->height)}});
+}
+
+void XShmWindowImage::put(const std::vector<ScissorRect>& parts) {
   Native& n = *native_;
   if (n.image == nullptr) return;
-  XShmPutImage(n.display, n.window, n.gc, n.image, 0, 0, 0, 0, static_cast<unsigned>(n.image->width),
-               static_cast<unsigned>(n.image->height), False);
+  const auto at = [](size_t value) { return static_cast<int>(value); };
+  for (const ScissorRect& part : parts) {
+    XShmPutImage(n.display, n.window, n.gc, n.image, at(part.x), at(part.y), at(part.x), at(part.y),
+                 static_cast<unsigned>(part.width), static_cast<unsigned>(part.height), False);
+  }
   XSync(n.display, False);
 }
 

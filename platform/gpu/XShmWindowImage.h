@@ -9,6 +9,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
+
+#include "platform/gpu/Types.h"
 
 namespace mtl {
 
@@ -29,6 +32,9 @@ class XShmWindowImage {
   // Puts the picture into the window's top-left corner and waits until the
   // server has read it, so the rows can be written again.
   void put();
+  // The same for these parts of it (origin at the top left): the rest of the
+  // window keeps what it shows.
+  void put(const std::vector<ScissorRect>& parts);
 
  private:
   struct Native;

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "engine/base/Ref.h"
 #include "engine/renderer/backend/RenderPassDescriptor.h"
@@ -45,6 +47,24 @@ class CommandBuffer : public Ref {
   // The callback runs once the GPU has finished the frame, on the thread that
   // reports it.
   virtual void captureScreen(CaptureScreenCallback callback) = 0;
+  // A rectangle of the window in pixels, origin at the bottom left, as
+  // viewports and scissors have it.
+  struct ScreenRect {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    bool operator==(const ScreenRect&) const = default;
+  };
+  // This frame differs from the last one shown only inside the rectangles: its
+  // passes into the screen may draw only there, and only there is the window
+  // given new pixels. Until endFrame; a frame without it is new all over.
+  // Returns where the screen's passes will draw (the rectangles, and where
+  // the screen's picture is behind), so that draws elsewhere may be left out;
+  // nothing where they draw everywhere.
+  virtual std::optional<std::vector<ScreenRect>> setScreenDamage(const std::vector<ScreenRect>& /*rects*/) {
+    return std::nullopt;
+  }
 
   void setStencilReferenceValue(uint32_t value) { setStencilReferenceValue(value, value); }
   void setStencilReferenceValue(uint32_t frontRef, uint32_t backRef) {

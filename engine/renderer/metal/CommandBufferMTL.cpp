@@ -107,11 +107,13 @@ std::shared_ptr<mtl::RenderCommandEncoder> CommandBufferMTL::encoderFor(
 
   mtl::RenderPassDescriptor pass = mtl::RenderPassDescriptor::renderPassDescriptor();
   auto& color = pass.colorAttachments[0];
+  bool screen = false;
   if (descriptor.needColorAttachment) {
     if (descriptor.colorAttachmentsTexture) {
       color.texture = metalTextureOf(descriptor.colorAttachmentsTexture);
     } else if (const auto& drawable = DeviceMTL::currentDrawable()) {
       color.texture = drawable->texture();
+      screen = true;
     }
     if (descriptor.needClearColor) {
       color.loadAction = mtl::LoadAction::Clear;
@@ -125,6 +127,11 @@ std::shared_ptr<mtl::RenderCommandEncoder> CommandBufferMTL::encoderFor(
   const bool testsDepthOrStencil = descriptor.depthTestEnabled || descriptor.stencilTestEnabled;
   const bool screenDepth = descriptor.depthAttachmentTexture == nullptr;
   const bool screenStencil = descriptor.stencilAttachmentTexture == nullptr;
+  // Passes into the screen, or into its depth and stencil, keep to the area
+  // of a frame that changed only part of it.
+  if (_screenDamage && (screen || (!color.texture && testsDepthOrStencil && screenDepth && screenStencil))) {
+    pass.renderArea = screenArea();
+  }
   if (testsDepthOrStencil && descriptor.drawsNothing && screenDepth && screenStencil) {
     if (descriptor.needClearDepth) _heldBackDepthClear = descriptor.clearDepthValue;
     if (descriptor.needClearStencil) {
@@ -153,6 +160,45 @@ std::shared_ptr<mtl::RenderCommandEncoder> CommandBufferMTL::encoderFor(
   _renderTargetWidth = color.texture ? static_cast<uint32_t>(color.texture->width()) : 0;
   _renderTargetHeight = color.texture ? static_cast<uint32_t>(color.texture->height()) : 0;
   return _frameCommandBuffer->renderCommandEncoderWithDescriptor(pass);
+}
+
+mtl::ScissorRegion CommandBufferMTL::screenArea() {
+  if (_screenArea) return *_screenArea;
+  const auto& drawable = DeviceMTL::currentDrawable();
+  const std::size_t width = drawable && drawable->texture() ? drawable->texture()->width() : 0;
+  const std::size_t height = drawable && drawable->texture() ? drawable->texture()->height() : 0;
+  const auto clamped = [](int64_t value, std::size_t limit) {
+    return static_cast<std::size_t>(std::clamp<int64_t>(value, 0, static_cast<int64_t>(limit)));
+  };
+  mtl::ScissorRegion changed;
+  for (const ScreenRect& rect : *_screenDamage) {
+    // Bottom-left origin to the drawable's top-left one.
+    const std::size_t top = clamped(static_cast<int64_t>(height) - rect.y - rect.height, height);
+    const std::size_t bottom = clamped(static_cast<int64_t>(height) - rect.y, height);
+    const std::size_t left = clamped(rect.x, width);
+    const std::size_t right = clamped(static_cast<int64_t>(rect.x) + rect.width, width);
+    if (right > left && bottom > top) changed.add({left, top, right - left, bottom - top});
+  }
+  _screenArea = drawable ? drawable->limitTo(changed) : changed;
+  return *_screenArea;
+}
+
+std::optional<std::vector<CommandBuffer::ScreenRect>> CommandBufferMTL::setScreenDamage(
+    const std::vector<ScreenRect>& rects) {
+  _screenDamage = rects;
+  _screenArea.reset();
+  const auto& drawable = DeviceMTL::currentDrawable();
+  if (!drawable || !drawable->texture()) return std::nullopt;
+  const auto height = static_cast<int64_t>(drawable->texture()->height());
+  const mtl::ScissorRegion drawn = screenArea();
+  std::vector<ScreenRect> area;
+  for (const mtl::ScissorRect& rect : drawn.rects()) {
+    // Back to the bottom-left origin.
+    const auto bottom = static_cast<int32_t>(height - static_cast<int64_t>(rect.y + rect.height));
+    area.push_back({static_cast<int32_t>(rect.x), bottom, static_cast<int32_t>(rect.width),
+                    static_cast<int32_t>(rect.height)});
+  }
+  return area;
 }
 
 void CommandBufferMTL::endEncoder() {
@@ -240,6 +286,9 @@ void CommandBufferMTL::endRenderPass() {
 
 void CommandBufferMTL::endFrame() {
   endEncoder();
+  // The drawable keeps what changed for its present.
+  _screenDamage.reset();
+  _screenArea.reset();
   if (!_frameCommandBuffer) {
     return;
   }

@@ -12,6 +12,7 @@
 
 #include "engine/renderer/backend/CommandBuffer.h"
 #include "engine/renderer/metal/FrameSemaphore.h"
+#include "platform/gpu/ScissorRegion.h"
 
 namespace mtl {
 class Buffer;
@@ -54,6 +55,7 @@ class CommandBufferMTL : public CommandBuffer {
   void setScissorRect(bool isEnabled, float x, float y, float width, float height) override;
   void setDepthStencilState(DepthStencilState* depthStencilState) override;
   void captureScreen(CaptureScreenCallback callback) override;
+  std::optional<std::vector<ScreenRect>> setScreenDamage(const std::vector<ScreenRect>& rects) override;
 
   // The encoder of the pass in progress; null outside a pass.
   const std::shared_ptr<mtl::RenderCommandEncoder>& getRenderCommandEncoder() const { return _renderEncoder; }
@@ -66,6 +68,8 @@ class CommandBufferMTL : public CommandBuffer {
  private:
   std::shared_ptr<mtl::RenderCommandEncoder> encoderFor(const RenderPassDescriptor& descriptor);
   void endEncoder();
+  // The area of the screen's drawable this frame draws in; needs a damage.
+  mtl::ScissorRegion screenArea();
   void applyDrawState();
   void bindUniforms();
   void bindTextures();
@@ -88,6 +92,10 @@ class CommandBufferMTL : public CommandBuffer {
   // clear it.
   std::optional<float> _heldBackDepthClear;
   std::optional<uint32_t> _heldBackStencilClear;
+  // This frame's damage as given, bottom-left origin, and the area of the
+  // screen's drawable its passes draw in (top-left origin), once known.
+  std::optional<std::vector<ScreenRect>> _screenDamage;
+  std::optional<mtl::ScissorRegion> _screenArea;
   DeviceMTL* _device;
 };
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <vector>
 
 #include "GpuTestContext.h"
 
@@ -138,6 +139,54 @@ TEST_F(CommandBufferTest, LayerHandsOutThreeDrawablesInTurnAndFollowsResizes) {
   EXPECT_EQ(resized->texture()->height(), 600u);
   layer->setDrawableSize(0, 600);
   EXPECT_EQ(layer->nextDrawable(), nullptr);
+}
+
+// A frame that changed part of the picture draws, in the drawable it is
+// given, where it changed and wherever that drawable is behind the frame
+// presented last: all of a texture never drawn, else the changes presented
+// since it was presented itself.
+TEST_F(CommandBufferTest, EachDrawableIsMendedWhereItIsBehindTheLastPresentedFrame) {
+  using Rect = mtl::ScissorRect;
+  using Rects = std::vector<Rect>;
+  const auto sorted = sortedRects;
+  auto layer = makeLayer();
+  layer->setDrawableSize(16, 16);
+  const Rect whole{0, 0, 16, 16};
+  struct Step {
+    Rect changed;
+    Rects drawn;
+  };
+  const Step steps[] = {
+      // Three new textures, drawn whole.
+      {{1, 1, 2, 2}, {whole}},
+      {{5, 5, 1, 1}, {whole}},
+      {{0, 0, 1, 1}, {whole}},
+      // The first texture missed the last two changes.
+      {{3, 3, 1, 1}, {{0, 0, 1, 1}, {3, 3, 1, 1}, {5, 5, 1, 1}}},
+      // The second missed the third and fourth.
+      {{7, 7, 2, 1}, {{0, 0, 1, 1}, {3, 3, 1, 1}, {7, 7, 2, 1}}},
+      // The third missed the fourth and fifth.
+      {{3, 3, 1, 1}, {{3, 3, 1, 1}, {7, 7, 2, 1}}},
+      // The same change three times over: each texture then misses only it.
+      {{3, 3, 1, 1}, {{3, 3, 1, 1}, {7, 7, 2, 1}}},
+      {{3, 3, 1, 1}, {{3, 3, 1, 1}}},
+      {{3, 3, 1, 1}, {{3, 3, 1, 1}}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(::testing::Message() << step.changed.x << ", " << step.changed.y << " " << step.changed.width
+                                      << " x " << step.changed.height);
+    auto drawable = layer->nextDrawable();
+    ASSERT_NE(drawable, nullptr);
+    EXPECT_EQ(sorted(drawable->limitTo(mtl::ScissorRegion(step.changed))), step.drawn);
+    EXPECT_EQ(drawable->changedArea(), mtl::ScissorRegion(step.changed));
+    drawable->present();
+  }
+  // A frame presented whole leaves every other texture behind all over, and
+  // so do new textures of a new size.
+  layer->nextDrawable()->present();
+  EXPECT_EQ(sorted(layer->nextDrawable()->limitTo(mtl::ScissorRegion({3, 3, 1, 1}))), Rects{whole});
+  layer->setDrawableSize(8, 8);
+  EXPECT_EQ(sorted(layer->nextDrawable()->limitTo(mtl::ScissorRegion({3, 3, 1, 1}))), (Rects{{0, 0, 8, 8}}));
 }
 
 }  // namespace

@@ -9,10 +9,12 @@
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace gputest {
@@ -24,6 +26,15 @@ struct Rgba {
 
 inline std::ostream& operator<<(std::ostream& out, const Rgba& c) {
   return out << '(' << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ", " << int(c.a) << ')';
+}
+
+// A region's rectangles in reading order (top to bottom, then left to right).
+inline std::vector<mtl::ScissorRect> sortedRects(const mtl::ScissorRegion& region) {
+  std::vector<mtl::ScissorRect> rects = region.rects();
+  std::sort(rects.begin(), rects.end(), [](const mtl::ScissorRect& a, const mtl::ScissorRect& b) {
+    return std::tie(a.y, a.x, a.width, a.height) < std::tie(b.y, b.x, b.width, b.height);
+  });
+  return rects;
 }
 
 // Draws with per-vertex colours, positions already in clip space.

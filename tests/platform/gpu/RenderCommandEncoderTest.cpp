@@ -1,7 +1,11 @@
 // Draws through the render encoder, checked pixel by pixel on read-back (top row first).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
+#include <sstream>
+#include <vector>
 
 #include "GpuTestContext.h"
 
@@ -259,6 +263,63 @@ TEST_F(RenderCommandEncoderTest, NewEncoderRestoresDefaultsAndClearIgnoresMasksA
   third->endEncoding();
   commands->commit();
   EXPECT_EQ(boundsOf(readPixels(target), 8, kRed), (std::array<size_t, 4>{0, 0, 8, 8}));
+}
+
+// A pass that mends parts of a picture clears and draws only inside its area,
+// in each of its rectangles and within the scissor; the rest keeps what it held.
+TEST_F(RenderCommandEncoderTest, ARenderAreaHoldsTheClearsAndEveryDraw) {
+  using Rect = mtl::ScissorRect;
+  struct Case {
+    std::vector<Rect> area;
+    std::optional<Rect> scissor;  // a white quad over all is drawn in it
+  };
+  const Case cases[] = {
+      {{{2, 1, 3, 4}}, std::nullopt},
+      {{{2, 1, 3, 4}}, Rect{0, 0, 8, 8}},
+      {{{2, 1, 3, 4}}, Rect{3, 0, 5, 2}},
+      {{{2, 1, 3, 4}}, Rect{6, 6, 2, 2}},
+      // Two rectangles apart, each cleared and drawn in.
+      {{{0, 0, 2, 2}, {5, 4, 3, 3}}, std::nullopt},
+      {{{0, 0, 2, 2}, {5, 4, 3, 3}}, Rect{1, 1, 6, 6}},
+      // An area reaching past the target is cut to it.
+      {{{6, 6, 10, 10}}, Rect{0, 0, 8, 8}},
+  };
+  auto pipeline = makePipeline(kColorVertexShader, kColorFragmentShader);
+  for (const auto& c : cases) {
+    mtl::ScissorRegion area;
+    std::ostringstream trace;
+    for (const Rect& rect : c.area) {
+      area.add(rect);
+      trace << rect.x << ", " << rect.y << " " << rect.width << " x " << rect.height << "; ";
+    }
+    SCOPED_TRACE(trace.str());
+    auto target = makeTexture(8, 8);
+    auto commands = queue_->commandBuffer();
+    beginPass(commands, target, {1, 0, 0, 1})->endEncoding();
+    mtl::RenderPassDescriptor pass;
+    pass.colorAttachments[0].texture = target;
+    pass.colorAttachments[0].loadAction = mtl::LoadAction::Clear;
+    pass.colorAttachments[0].clearColor = {0, 0, 1, 1};
+    pass.renderArea = area;
+    auto encoder = commands->renderCommandEncoderWithDescriptor(pass);
+    if (c.scissor) {
+      encoder->setScissorRect(*c.scissor);
+      drawStrip(*encoder, pipeline, quad(-1, 1, 1, -1, kWhite));
+    }
+    encoder->endEncoding();
+    commands->commit();
+    const std::vector<Rgba> pixels = readPixels(target);
+    const auto inside = [](const Rect& rect, size_t x, size_t y) {
+      return x >= rect.x && x < rect.x + rect.width && y >= rect.y && y < rect.y + rect.height;
+    };
+    for (size_t y = 0; y < 8; ++y) {
+      for (size_t x = 0; x < 8; ++x) {
+        const bool inArea = std::any_of(c.area.begin(), c.area.end(), [&](const Rect& r) { return inside(r, x, y); });
+        const Rgba expected = !inArea ? kRed : c.scissor && inside(*c.scissor, x, y) ? kWhite : kBlue;
+        EXPECT_EQ(at(pixels, 8, x, y), expected) << "at " << x << ", " << y;
+      }
+    }
+  }
 }
 
 TEST_F(RenderCommandEncoderTest, FragmentCoordinatesCountFromTheTopLeft) {

@@ -9,6 +9,7 @@
 #include <X11/extensions/Xcomposite.h>
 
 #include <array>
+#include <optional>
 
 namespace gputest {
 namespace {
@@ -50,9 +51,12 @@ class WindowPresenterTest : public GpuTest, public ::testing::WithParamInterface
   }
 
   // Draws a frame cleared to one colour, red in its top half when asked, and presents it.
-  void presentFrame(mtl::ClearColor clear, bool redTop = false) {
+  // `changed` tells the window that only that part of the frame is new.
+  void presentFrame(mtl::ClearColor clear, bool redTop = false,
+                    std::optional<mtl::ScissorRegion> changed = std::nullopt) {
     auto drawable = layer_.nextDrawable();
     ASSERT_NE(drawable, nullptr);
+    if (changed) drawable->limitTo(*changed);
     auto commands = queue_->commandBuffer();
     auto encoder = beginPass(commands, drawable->texture(), clear);
     if (redTop)
@@ -133,6 +137,26 @@ TEST_P(WindowPresenterTest, AFrameOfANewSizeFillsTheResizedWindow) {
 
   EXPECT_EQ(windowPixel(width_ - 2, height_ - 2), (Rgba{255, 255, 0, 255}));
   EXPECT_EQ(windowPixel(1, 1), (Rgba{255, 255, 0, 255}));
+}
+
+// Through shared memory only what a frame changed is read back and put: here
+// the frame is all red but says only its top half is new, so the bottom keeps
+// the blue of the frame before. Swapped, the window takes the whole frame. A
+// frame shown again after the window lost its picture is put whole.
+TEST_P(WindowPresenterTest, PutsOnlyThePartAFrameChanged) {
+  startPresenter();
+  presentFrame({0, 0, 1, 1});
+  layer_.presenter()->waitUntilShown();
+  const auto half = static_cast<size_t>(height_ / 2);
+  presentFrame({1, 0, 0, 1}, false, mtl::ScissorRegion({0, 0, static_cast<size_t>(width_), half}));
+  layer_.presenter()->waitUntilShown();
+
+  const bool shared = layer_.presenter()->usesSharedMemory();
+  EXPECT_EQ(windowPixel(width_ / 2, 1), kRed);
+  EXPECT_EQ(windowPixel(width_ / 2, height_ - 2), shared ? kBlue : kRed);
+  layer_.presentAgain();
+  layer_.presenter()->waitUntilShown();
+  EXPECT_EQ(windowPixel(width_ / 2, height_ - 2), kRed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, WindowPresenterTest, ::testing::Values(Route::SharedMemory, Route::GlSwap),

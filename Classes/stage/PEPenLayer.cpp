@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <new>
 
 #include "engine/2d/Autoreleased.h"
@@ -33,7 +34,7 @@ struct ShowVertex {
 // Pixels around a shape's box that its rasterised edges may still reach.
 constexpr float kEdgePixels = 2.0f;
 // Stamps and texts may reach a little past the boxes of their content.
-constexpr float kChildPixels = 4.0f;
+constexpr float kChildPixels = 16.0f;
 // Depths of the arrays in drawing order, one step apart and greater the
 // later they are drawn: four to a pen. Depths on screen run from 0 to 1, and
 // the texture's depth starts at 0.
@@ -130,6 +131,12 @@ size_t PEPenLayer::getTextureBytes() const {
 void PEPenLayer::forgetKept() {
   engine::noteSceneChanged();
   _kept.clear();
+  _keptWidth = _keptHeight = 0;
+  releaseTexture();
+}
+
+void PEPenLayer::releaseTexture() {
+  _holding = false;
   if (_texture) _texture->release();
   if (_depth) _depth->release();
   _texture = _depth = nullptr;
@@ -186,23 +193,36 @@ void PEPenLayer::visit(engine::Renderer* renderer, const Mat4& parentTransform, 
   const engine::Viewport& viewport = engine::Camera::getDefaultViewport();
   const int width = static_cast<int>(viewport.width);
   const int height = static_cast<int>(viewport.height);
-  const bool holds = _texture && keptStillHolds(pens, width, height);
-  if (!holds && vertices < straightVertices) {
-    // Too little to keep: drawn as plain draw nodes would be, without a texture.
-    if (_texture) forgetKept();
-    drawStraight(renderer, pens);
-  } else if (!holds || newGoesUnder(pens)) {
-    if (makeTexture(width, height)) {
-      ++_redraws;
-      _kept.clear();
-      drawNew(renderer, pens, true);
-      show(renderer);
-    } else {
-      drawStraight(renderer, pens);
-    }
-  } else {
+  // Whether the pens only added to what they showed in the last frame.
+  const bool added = keptStillHolds(pens, width, height);
+  if (!added) {
+    _kept.clear();
+    _keptWidth = width;
+    _keptHeight = height;
+    _holding = false;
+  }
+  const bool redrewLast = _redrewLast;
+  _redrewLast = false;
+  if (_holding && !newGoesUnder(pens)) {
     drawNew(renderer, pens, false);
     show(renderer);
+  } else if (added && vertices >= straightVertices && !redrewLast && makeTexture(width, height)) {
+    // Everything once more, in order. What is erased (a clear, a pen moved)
+    // waits for a frame that only adds to it, and two frames in a row are not
+    // drawn whole into the texture: a program that draws its picture anew
+    // every frame is drawn straight, as plain draw nodes would draw it.
+    ++_redraws;
+    _redrewLast = true;
+    _kept.clear();
+    drawNew(renderer, pens, true);
+    _holding = true;
+    show(renderer);
+  } else {
+    _holding = false;
+    // Too little to keep needs no texture.
+    if (vertices < straightVertices) releaseTexture();
+    drawStraight(renderer, pens);
+    for (size_t i = 0; i < pens.size(); ++i) drawNewOf(nullptr, i, pens[i]);
   }
   _director->popMatrix(engine::MATRIX_STACK_TYPE::MODELVIEW);
 }
@@ -212,7 +232,7 @@ void PEPenLayer::drawStraight(engine::Renderer* renderer, const std::vector<Pen>
 }
 
 bool PEPenLayer::keptStillHolds(const std::vector<Pen>& pens, int width, int height) const {
-  if (width != _width || height != _height || _kept.size() > pens.size()) return false;
+  if (width != _keptWidth || height != _keptHeight || _kept.size() > pens.size()) return false;
   for (size_t i = 0; i < _kept.size(); ++i) {
     const Kept& kept = *_kept[i];
     const PEPenNode* node = pens[i].node;
@@ -236,8 +256,8 @@ bool PEPenLayer::keptStillHolds(const std::vector<Pen>& pens, int width, int hei
 }
 
 void PEPenLayer::newBoxes(const Kept& kept, const Pen& pen, Box boxes[4]) const {
-  const float width = static_cast<float>(_width);
-  const float height = static_cast<float>(_height);
+  const float width = static_cast<float>(_keptWidth);
+  const float height = static_cast<float>(_keptHeight);
   const Box whole{-1e29f, -1e29f, 1e29f, 1e29f};
   for (int array = 0; array < 3; ++array) {
     const PEPenNode::VertexArray& shapes = pen.node->arrayAt(array);
@@ -305,12 +325,12 @@ bool PEPenLayer::newGoesUnder(const std::vector<Pen>& pens) {
 
 bool PEPenLayer::makeTexture(int width, int height) {
   if (_texture && width == _width && height == _height) return true;
-  forgetKept();
+  releaseTexture();
   if (width <= 0 || height <= 0) return false;
   _texture = engine::newRenderTargetTexture(engine::backend::PixelFormat::RGBA8888, width, height, true);
   _depth = engine::newRenderTargetTexture(engine::backend::PixelFormat::D24S8, width, height, false);
   if (!_texture || !_depth) {
-    forgetKept();
+    releaseTexture();
     return false;
   }
   _texture->setAliasTexParameters();
@@ -335,7 +355,9 @@ void PEPenLayer::drawNew(engine::Renderer* renderer, const std::vector<Pen>& pen
   if (!any) return;
 
   const float globalOrder = _globalZOrder;
-  _group.init(globalOrder);
+  // Drawn before anything of the frame, so the software rasteriser does not
+  // leave the window's half-drawn frame for the texture and come back to it.
+  _group.init(std::numeric_limits<float>::lowest());
   renderer->addCommand(&_group);
   renderer->pushGroup(_group.getRenderQueueID());
   engine::backend::TextureBackend* colour = _texture->getBackendTexture();
@@ -398,12 +420,12 @@ void PEPenLayer::drawNewOf(engine::Renderer* renderer, size_t index, const Pen& 
     if (shapes.count <= kept.counts[array]) continue;
     for (int i = kept.counts[array]; i < shapes.count && kept.opaque[array]; ++i)
       kept.opaque[array] = shapes.vertices[i].colors.a == 255;
-    node->drawArrayFrom(renderer, array, kept.counts[array], atDepth(pen.mvp, depthOf(index, array)));
+    if (renderer) node->drawArrayFrom(renderer, array, kept.counts[array], atDepth(pen.mvp, depthOf(index, array)));
     kept.counts[array] = shapes.count;
     kept.boxes[array].add(boxes[array]);
   }
   const auto& children = node->getChildren();
-  if (children.size() > kept.children.size()) {
+  if (children.size() > kept.children.size() && renderer) {
     kept.depthOff.init(_globalZOrder);
     kept.depthOff.func = [renderer] { renderer->setDepthTest(false); };
     renderer->addCommand(&kept.depthOff);
@@ -411,6 +433,8 @@ void PEPenLayer::drawNewOf(engine::Renderer* renderer, size_t index, const Pen& 
     kept.depthOn.init(_globalZOrder);
     kept.depthOn.func = [renderer] { renderer->setDepthTest(true); };
     renderer->addCommand(&kept.depthOn);
+  }
+  if (children.size() > kept.children.size()) {
     kept.children.assign(children.begin(), children.end());
     kept.boxes[3].add(boxes[3]);
   }

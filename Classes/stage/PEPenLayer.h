@@ -12,8 +12,10 @@
 // something that is not opaque (a stamp, a text, a see-through line), or when
 // what was kept no longer holds (a clear, a pen moved or reordered, the stage
 // scaled, the window resized, a renderer made anew), everything is drawn into
-// the texture again from the pens' own shapes. A small drawing needs no texture
-// and is drawn straight; so is the layer anywhere but on screen (a capture).
+// the texture again from the pens' own shapes, in the first frame that only
+// adds to them. A small drawing needs no texture and is drawn straight; so is
+// a drawing that a program draws anew every frame, and the layer anywhere but
+// on screen (a capture).
 #pragma once
 
 #include <cstdint>
@@ -59,7 +61,7 @@ class PEPenLayer : public engine::Node {
 
   // For tests and benchmarks: whether the texture holds the drawing, how many
   // times everything was drawn into it, and its bytes (colour and depth).
-  bool isKept() const { return _texture != nullptr; }
+  bool isKept() const { return _holding; }
   uint64_t getRedrawCount() const { return _redraws; }
   size_t getTextureBytes() const;
 
@@ -104,14 +106,22 @@ class PEPenLayer : public engine::Node {
   // Whether some new shape or child would have to go under what cannot hide it.
   bool newGoesUnder(const std::vector<Pen>& pens);
   bool makeTexture(int width, int height);
+  void releaseTexture();
   void drawStraight(engine::Renderer* renderer, const std::vector<Pen>& pens);
   void drawNew(engine::Renderer* renderer, const std::vector<Pen>& pens, bool fresh);
+  // Draws the pen's new shapes and children into the texture and notes them
+  // as kept; without a renderer only notes them.
   void drawNewOf(engine::Renderer* renderer, size_t index, const Pen& pen);
   void show(engine::Renderer* renderer);
   // The boxes of each array's shapes from the kept vertex on, and of the new children.
   void newBoxes(const Kept& kept, const Pen& pen, Box boxes[4]) const;
 
+  // What the pens showed in the last frame; when holding, what the texture holds.
   std::vector<std::unique_ptr<Kept>> _kept;
+  int _keptWidth = 0;
+  int _keptHeight = 0;
+  bool _holding = false;
+  bool _redrewLast = false;
   engine::Texture2D* _texture = nullptr;  // one reference
   engine::Texture2D* _depth = nullptr;    // one reference
   int _width = 0;

@@ -469,6 +469,21 @@ const Story kStories[] = {
        t.stage->setPosition(0, 0);
        t.shot();
      }},
+    {"drawn-anew-every-frame",
+     [](PenLayerPixelTest& t) {
+       PEInstance* pen = t.instance(60, 60);
+       for (int i = 0; i < 6; ++i) {
+         pen->clearPen();
+         style(pen, 8, {255, 0, 0});
+         stroke(pen, {{40.0f + i * 20, 40}, {400, 300.0f - i * 20}, {700, 60}});
+         t.shot();
+       }
+       // Then it only adds again.
+       for (int i = 0; i < 3; ++i) {
+         stroke(pen, {{40, 200.0f + i * 30}, {700, 210.0f + i * 30}});
+         t.shot();
+       }
+     }},
     {"window-resized",
      [](PenLayerPixelTest& t) {
        PEInstance* pen = t.instance(60, 60);
@@ -537,6 +552,25 @@ TEST_F(PenLayerPixelTest, AFrameDrawsOnlyWhatCameSinceTheLast) {
   pen->clearPen();
   frame();
   EXPECT_FALSE(layer()->isKept());
+}
+
+// A program that clears its pen and draws its picture anew every frame gains
+// nothing from a texture: it is drawn straight, and kept once it only adds.
+TEST_F(PenLayerPixelTest, ADrawingMadeAnewEveryFrameIsDrawnStraight) {
+  PEPenLayer::setStraightVertices(0);
+  PEInstance* pen = instance(60, 60);
+  for (int i = 0; i < 30; ++i) {
+    pen->clearPen();
+    style(pen, 8, {255, 0, 0});
+    stroke(pen, {{40.0f + i, 40}, {400, 300.0f - i}, {700, 60}});
+    frame();
+  }
+  EXPECT_FALSE(layer()->isKept());
+  EXPECT_EQ(layer()->getRedrawCount(), 0u);
+  stroke(pen, {{40, 200}, {700, 210}});
+  frame();
+  EXPECT_TRUE(layer()->isKept());
+  EXPECT_EQ(layer()->getRedrawCount(), 1u);
 }
 
 // A capture of the scene into a render texture draws the pen straight, as it

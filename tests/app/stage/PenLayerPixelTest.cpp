@@ -552,6 +552,7 @@ TEST_F(PenLayerPixelTest, AFrameDrawsOnlyWhatCameSinceTheLast) {
   pen->clearPen();
   frame();
   EXPECT_FALSE(layer()->isKept());
+  EXPECT_EQ(layer()->getTextureBytes(), 0u);
 }
 
 // A program that clears its pen and draws its picture anew every frame gains

@@ -11,6 +11,7 @@
 #include "script/PEValue.h"
 #include "shell/AppDelegate.h"
 #include "stage/PEInstance.h"
+#include "stage/PEPenNode.h"
 #include "stage/PEStage.h"
 #include "ui/PELabel.h"
 #include "utils/PEBalloon.h"
@@ -51,7 +52,7 @@ void segmentQuad(const Vec2& a, const Vec2& b, float width, Vec2 quad[4]) {
 
 engine::DrawNode* PEInstance::getPenNode() {
   if (_penNode) return _penNode;
-  _penNode = engine::DrawNode::create(2.0f);
+  _penNode = PEPenNode::create(2.0f);
   _penNode->retain();
   _penNode->setLocalZOrder(_z);
   if (_stage) {

@@ -12,6 +12,7 @@
 #include "script/PEListenerManager.h"
 #include "stage/PECharacter.h"
 #include "stage/PEInstance.h"
+#include "stage/PEPenLayer.h"
 #include "utils/PETimeUtils.h"
 
 namespace {
@@ -44,6 +45,12 @@ bool PEStage::init(const engine::Size& size) {
 engine::Node* PEStage::makeLayer(int z) {
   engine::Node* layer = engine::Node::create();
   layer->setContentSize(getContentSize());
+  addChild(layer, z);
+  return layer;
+}
+
+engine::Node* PEStage::makePenLayer(int z) {
+  PEPenLayer* layer = PEPenLayer::create(getContentSize());
   addChild(layer, z);
   return layer;
 }
@@ -157,12 +164,12 @@ void PEStage::setBackdrop(engine::Node* node, bool fill) {
 }
 
 engine::Node* PEStage::getPenBackLayer() {
-  if (!_penBackLayer) _penBackLayer = makeLayer(kPenBackZ);
+  if (!_penBackLayer) _penBackLayer = makePenLayer(kPenBackZ);
   return _penBackLayer;
 }
 
 engine::Node* PEStage::getPenFrontLayer() {
-  if (!_penFrontLayer) _penFrontLayer = makeLayer(kPenFrontZ);
+  if (!_penFrontLayer) _penFrontLayer = makePenLayer(kPenFrontZ);
   return _penFrontLayer;
 }
 

@@ -124,6 +124,7 @@ class PEStage : public PEClippingLayer {
   ~PEStage() override;
 
   engine::Node* makeLayer(int z);
+  engine::Node* makePenLayer(int z);
   void addListeners();
   // Ends the touch gesture and lets the held instance go.
   void endGesture();

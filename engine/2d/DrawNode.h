@@ -83,7 +83,7 @@ class DrawNode : public Node {
   void drawTriangle(const Vec2& p1, const Vec2& p2, const Vec2& p3, const Color4F& color);
 
   // Forgets every shape and sets the line width to 0; capacities and GPU buffers stay.
-  void clear();
+  virtual void clear();
 
   const BlendFunc& getBlendFunc() const { return _blendFunc; }
   void setBlendFunc(const BlendFunc& blendFunc) {

@@ -18,6 +18,10 @@
 //
 // HALCY_BENCH_EXECUTABLE names another build of the application to measure
 // (the figures of two builds are compared by tools/idle-bench.sh).
+// HALCY_BENCH_RUNNING_SECONDS measures the running project once more, in the
+// ten seconds before that many seconds after Play (300 for five minutes), its
+// figures named with "later_" in front: a project whose cost grows with
+// time (its pens' drawings, say) shows it there.
 // HALCY_BENCH_RUNNING_HOOK is a shell command run with the application's
 // process id appended while the running project is measured (a profiler's
 // `perf record -g -p`, for one), and waited for afterwards.
@@ -404,21 +408,23 @@ class ApplicationRun {
   pid_t pid_ = 0;
 };
 
-void report(benchmark::State& state, ApplicationRun& run, const std::string& screen) {
+void report(benchmark::State& state, ApplicationRun& run, const std::string& screen,
+            const std::string& prefix = "") {
   const ApplicationRun::Figures figures = run.measure();
-  run.shoot(screen);
+  run.shoot(prefix + screen);
   state.SetIterationTime(static_cast<double>(kMeasured.count()));
-  state.counters["cores"] = figures.cores;
-  state.counters["main_cores"] = figures.mainCores;
+  state.counters[prefix + "cores"] = figures.cores;
+  state.counters[prefix + "main_cores"] = figures.mainCores;
   if (figures.framesPerSecond >= 0) {
-    state.counters["frames_per_s"] = figures.framesPerSecond;
-    state.counters["drawn_per_s"] = figures.drawnPerSecond;
-    if (figures.visitedPerSecond >= 0) state.counters["visited_per_s"] = figures.visitedPerSecond;
+    state.counters[prefix + "frames_per_s"] = figures.framesPerSecond;
+    state.counters[prefix + "drawn_per_s"] = figures.drawnPerSecond;
+    if (figures.visitedPerSecond >= 0) state.counters[prefix + "visited_per_s"] = figures.visitedPerSecond;
   }
-  if (figures.mainMillisecondsPerFrame >= 0) state.counters["main_ms_per_frame"] = figures.mainMillisecondsPerFrame;
+  if (figures.mainMillisecondsPerFrame >= 0)
+    state.counters[prefix + "main_ms_per_frame"] = figures.mainMillisecondsPerFrame;
   if (figures.drawCalls >= 0) {
-    state.counters["draw_calls"] = figures.drawCalls;
-    state.counters["vertices"] = figures.vertices;
+    state.counters[prefix + "draw_calls"] = figures.drawCalls;
+    state.counters[prefix + "vertices"] = figures.vertices;
   }
 }
 
@@ -572,6 +578,7 @@ void BM_RunningProject(benchmark::State& state) {
       return;
     }
     const double drawnBefore = run.drawnFrames();
+    const Clock::time_point played = Clock::now();
     run.click(*play);
     std::this_thread::sleep_for(kSettle);
     // Running, the stage moves: frames are drawn again (a build without the
@@ -587,6 +594,12 @@ void BM_RunningProject(benchmark::State& state) {
     if (hooked > 0) {
       int status = 0;
       ::waitpid(hooked, &status, 0);
+    }
+    const char* later = std::getenv("HALCY_BENCH_RUNNING_SECONDS");
+    const int laterSeconds = later != nullptr ? std::atoi(later) : 0;
+    if (laterSeconds > 0) {
+      std::this_thread::sleep_until(played + std::chrono::seconds(laterSeconds) - kMeasured);
+      report(state, run, "running", "later_");
     }
     playerRun().reset();
   }

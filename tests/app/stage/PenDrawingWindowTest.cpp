@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/AppWindowFixture.h"
+#include "PenWindowFixture.h"
 #include "blocks/PEBlock.h"
 #include "editor/PEProgramEditor.h"
 #include "engine/2d/DrawNode.h"
@@ -90,46 +90,8 @@ std::string drawingProgram() {
   return joined;
 }
 
-class PenDrawingWindowTest : public uitest::AppWindowTest {
+class PenDrawingWindowTest : public PenWindowTest {
  protected:
-  void SetUp() override {
-    AppWindowTest::SetUp();
-    PEProcessor::initInternalFunctions();
-    PEInstance::initVariableAccessors();
-    editor = std::make_unique<PEProgramEditor>();
-    stage = PEStage::create(nullptr, engine::Size(kWidth, kHeight));
-    scene->addChild(stage);
-
-    // A pose of a real picture, so the stamp has a texture to copy: solid green, 40 x 20.
-    const std::string folder = halcytest::makeTemporaryFolder("pen-pose");
-    std::vector<unsigned char> green(40 * 20 * 4);
-    for (size_t i = 0; i < green.size(); i += 4) {
-      green[i + 1] = 255;
-      green[i + 3] = 255;
-    }
-    auto* image = new engine::Image();
-    ASSERT_TRUE(image->initWithRawData(green.data(), static_cast<int64_t>(green.size()), 40, 20, 8, false));
-    ASSERT_TRUE(image->saveToFile(folder + "image.png", false));
-    image->release();
-    cat = PECharacter::create(10000001, "Cat");
-    cat->retain();
-    PEPoseImage* pose = PEPoseImage::create(folder.substr(0, folder.size() - 1), 100000011, "pose", true);
-    pose->quality = 1;
-    cat->setPoseImage(pose);
-    editor->addCharacter(cat);
-  }
-
-  void TearDown() override {
-    PEProcessor::destroyAll();
-    PEInstance::leaveAll();
-    frame();
-    PEListenerManager::destroyInstance();
-    editor.reset();
-    cat->release();
-    PEObject::drainAutoreleasePool();
-    AppWindowTest::TearDown();
-  }
-
   // Loads the program as the cat's "when started" listener and runs it to its end.
   void run(const std::string& statements) {
     const std::string list =
@@ -175,9 +137,6 @@ class PenDrawingWindowTest : public uitest::AppWindowTest {
     return range;
   }
 
-  std::unique_ptr<PEProgramEditor> editor;
-  PEStage* stage = nullptr;
-  PECharacter* cat = nullptr;
   PEInstance* painter = nullptr;
 };
 

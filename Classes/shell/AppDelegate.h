@@ -174,7 +174,9 @@ class AppDelegate : public engine::Application, public PEMovieDelegate {
   // kept under the defaults key "lang" (its decimal number) and its
   // translation catalogue is loaded. Every effect of a change of language
   // starts here.
-  void setLanguage(engine::LanguageType language);
+  // Returns 0, or the error number when the choice could not be kept for the
+  // next start (it holds for this run all the same).
+  int setLanguage(engine::LanguageType language);
   engine::LanguageType getLanguage() const { return language_; }
   // Japanese takes the bundle's "lang/ja.mo" when it is there; every other
   // language, or a missing catalogue, drops the catalogues so that texts show

@@ -1,5 +1,6 @@
 #include "shell/AppDelegate.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <limits>
@@ -191,6 +192,23 @@ bool isOneFolderName(const std::string& name) {
 }
 
 }  // namespace
+
+int AppDelegate::createUser(const std::string& name) {
+  if (!isOneFolderName(name)) return EINVAL;
+  const std::string folder = getUserFolder(name);
+  const bool existed = platform::isDirectory(folder);
+  PEUser* user = getUser(name);
+  // The settings file is the proof that the player can be kept: a player
+  // whose folder could be made but not filled would stand in the list empty.
+  if (user->save()) return 0;
+  const int error = user->takeSaveError();
+  {
+    std::lock_guard<std::mutex> lock(usersMutex_);
+    users_.erase(name);
+  }
+  if (!existed) platform::removeFile(folder);
+  return error != 0 ? error : EIO;
+}
 
 void AppDelegate::deleteUser(const std::string& name) {
   if (!isOneFolderName(name)) {

@@ -14,6 +14,7 @@
 #include "platform/Platform.h"
 #include "projects/PEKpiManager.h"
 #include "projects/PEProjectDatabase.h"
+#include "projects/PEProjectFolders.h"
 #include "projects/PEProjectManager.h"
 #include "sound/PEAudio.h"
 #include "sound/PEBgmManager.h"
@@ -229,7 +230,10 @@ void AppDelegate::deleteUser(const std::string& name) {
   // Moved out of sight first: deleting many files takes a while, and the
   // user must be gone from the list at once. When the cache root lies on
   // another file system the move fails and the folder is deleted in place.
-  const std::string trash = platform::getCachesPath(name) + formatDateTime(0);
+  // Under a removed folder's name, which the start-up repair finishes
+  // deleting when a kill cuts the deletion short.
+  const std::string trash =
+      platform::getCachesPath(std::string(PEProjectFolders::kRemovedPrefix) + name + "." + formatDateTime(0));
   platform::moveFile(folder, trash);
   platform::removeFile(folder);
   platform::removeFile(trash);

@@ -259,7 +259,7 @@ TEST_F(WorkDownloadTest, ARefusedArchiveLeavesTheWorkAsItWas) {
 }
 
 TEST_F(WorkDownloadTest, AnArchiveTheDiskCannotTakeIsToldAsSuchAndFetchedWholeNextTime) {
-  constexpr int kId = 30000701;
+  constexpr int kId = 30000801;
   ApiState::Work served = work(kId, "9");
   // Small as an archive, large unpacked.
   served.archive = archiveBytes([](halcytest::ZipArchiveWriter& zip) {

@@ -44,6 +44,9 @@ class CharacterEditorLayer : public PEResizableLayer {
 
   // Run once a save has completely finished; the pose tab assigns it.
   std::function<void()> onSaved;
+  // Run instead when a file of the save could not be written: the edits stay
+  // in the layer, unsaved, and the layer says why.
+  std::function<void()> onSaveFailed;
   std::function<void()> onDelete;
 
  protected:

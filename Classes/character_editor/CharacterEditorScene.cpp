@@ -38,13 +38,21 @@ namespace {
 // held until the end of the frame: next may take it off the screen while it
 // is still inside its own callback. A layer whose tab bar went with its
 // scene meanwhile has nothing to continue in.
-bool saveThen(CharacterEditorLayer* layer, const std::function<void()>& next) {
+bool saveThen(CharacterEditorLayer* layer, const std::function<void()>& next,
+              const std::function<void()>& failed = {}) {
   if (!layer->saveAsync()) return false;
   layer->retain();
   layer->setOnSaved([layer, next] {
     layer->autorelease();
+    layer->onSaveFailed = nullptr;
     if (layer->getParent() != nullptr) next();
   });
+  layer->onSaveFailed = [layer, failed] {
+    layer->autorelease();
+    // The step waits for a save that worked: OK or the switch again.
+    layer->setOnSaved(nullptr);
+    if (failed && layer->getParent() != nullptr) failed();
+  };
   return true;
 }
 
@@ -235,7 +243,9 @@ bool CharacterEditorScene::selectPose(PETabItem* item) {
   CharacterEditorLayer* layer = getEditingLayer();
   // The layer of a deleted pose goes without a save.
   PETabLayer* bar = tabLayer;
-  return layer == nullptr || layer == droppedLayer || !saveThen(layer, [bar] { bar->reloadTabs(); });
+  // A switch whose save failed stays on the pose it could not save.
+  return layer == nullptr || layer == droppedLayer ||
+         !saveThen(layer, [bar] { bar->reloadTabs(); }, [bar] { bar->selectShownAgain(); });
 }
 
 void CharacterEditorScene::reorderPoses(const std::vector<PETabItem*>& tabs) {

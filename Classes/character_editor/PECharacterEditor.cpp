@@ -1,8 +1,10 @@
 #include "character_editor/PECharacterEditor.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "character_editor/PEImage.h"
 #include "character_editor/PEPoseEditorParts.h"
@@ -507,9 +509,15 @@ engine::Vec2 PECharacterEditor::anchorOfCrosshair() const {
                                  editorRotation);
 }
 
+void PECharacterEditor::noteFailedWrite() {
+  if (saveError == 0) saveError = errno != 0 ? errno : -1;
+}
+
 void PECharacterEditor::finishCountUp_() {
   cropToWindow();
-  platform::createDirectories(pose->getDirectory());
+  saveError = 0;
+  errno = 0;
+  if (!platform::createDirectories(pose->getDirectory())) noteFailedWrite();
   const PEUser* user = AppDelegate::getInstance()->getCurrentUser();
   // A developer's pose that stands for a bundle picture keeps that picture,
   // unless a new one was captured: that one must be written.
@@ -529,18 +537,24 @@ void PECharacterEditor::finishCountUp_() {
     stage.editorRotation = editorRotation;
     stage.pixelsPerPixel = static_cast<double>(canvasScroller->innerNode->getScale()) * quality;
     pendingWrites += 1;
-    if (!PEPoseWriter::writeStagePicture(stage, pose->getImagePathField(), [this](bool) { finishStep_(); })) {
+    if (!PEPoseWriter::writeStagePicture(stage, pose->getImagePathField(), [this](bool written) {
+          if (!written) noteFailedWrite();
+          finishStep_();
+        })) {
       PELog("character_edit_save_failed=%s", pose->getImagePathField().c_str());
+      noteFailedWrite();
       pendingWrites -= 1;
     }
-    PEPoseWriter::writeImage(*workingImage, pose->getEditedPath());
+    errno = 0;
+    if (!PEPoseWriter::writeImage(*workingImage, pose->getEditedPath())) noteFailedWrite();
     pendingWrites += 1;
     engine::Director::getInstance()->getScheduler()->performFunctionInEngineThread([this] {
       pose->reloadTexture();
       pose->size = engine::Size(static_cast<float>(width), static_cast<float>(height));
       finishStep_();
     });
-    PEPoseWriter::writeImage(*referenceImage, pose->getOriginalPath());
+    errno = 0;
+    if (!PEPoseWriter::writeImage(*referenceImage, pose->getOriginalPath())) noteFailedWrite();
     pendingWrites += 1;
     finishStep_();
     pose->anchor = anchorOfCrosshair();
@@ -563,6 +577,21 @@ void PECharacterEditor::finishCountUp_() {
 void PECharacterEditor::finishStep_() {
   pendingWrites -= 1;
   if (pendingWrites != 0) return;
+  if (saveError != 0) {
+    // The drawing is only in the editor now: it stays open with it, unsaved,
+    // says why, and nothing goes on as if the pose had been saved.
+    PELog("character_edit_save_failed=%s (%d)", pose->getImagePathField().c_str(), saveError);
+    endLoadingDialog();
+    if (savingDialog != nullptr) savingDialog->release();
+    savingDialog = nullptr;
+    pose->reloadTexture();
+    setEdited(true);
+    beginSaveFailureDialog(saveError > 0 ? saveError : 0);
+    // Taken out first: it may set the layer's callbacks anew.
+    if (const std::function<void()> failed = std::exchange(onSaveFailed, nullptr)) failed();
+    release();
+    return;
+  }
   pose->reloadTexture();
   for (PEInstance* instance : character->getInstances()) {
     if (instance->getPose() == pose) instance->applyPose();

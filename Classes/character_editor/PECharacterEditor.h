@@ -182,6 +182,10 @@ class PECharacterEditor : public CharacterEditorLayer,
   SettingsDialog settingsDialog;
   // The "Saving" box, held while a save runs.
   PEDialogBox* savingDialog = nullptr;
+  // A file of the running save could not be written: its error number, or
+  // -1 when the writer named none.
+  int saveError = 0;
+  void noteFailedWrite();
   PESeekBar* brightnessBar = nullptr;
   PEInputBox* nameBox = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "character_editor/PEPoseWriter.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -35,8 +36,12 @@ engine::Vec2 turned(double x, double y, double degrees) {
 // Puts the finished temporary file in place of the old one, or removes it.
 bool moveIntoPlace(const std::string& temporary, const std::string& path, bool written) {
   if (written && platform::moveIntoPlace(temporary, path)) return true;
+  // The caller tells why the write failed: the removal of a temporary file
+  // that was never made must not replace the reason.
+  const int error = errno;
   std::remove(temporary.c_str());
   PELog("pose_write_failed=%s", path.c_str());
+  errno = error;
   return false;
 }
 

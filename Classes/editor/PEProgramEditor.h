@@ -424,6 +424,8 @@ class PEProgramEditor : public engine::Layer,
   // The error number of the last save when it could not write the file; 0
   // once a save wrote it.
   int saveError = 0;
+  // A save on the way (not the leave) already said that it failed.
+  bool saveFailureTold = false;
 
   // ==== Scripts canvas (PEProgramEditorCanvas.cpp) ==============================
  public:

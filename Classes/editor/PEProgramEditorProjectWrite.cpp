@@ -139,6 +139,7 @@ bool PEProgramEditor::saveProject() {
   if (hash == savedHash) {
     // The file holds this text, whatever a save in between met.
     saveError = 0;
+    saveFailureTold = false;
     PELog("project.json is not changed");
     return false;
   }
@@ -149,9 +150,16 @@ bool PEProgramEditor::saveProject() {
   if (!platform::writeFile(projectJsonPath, text)) {
     saveError = errno != 0 ? errno : EIO;
     PELog("saveProject failed=%s", projectJsonPath.c_str());
+    // Leaving says it each time; a save on the way (the idle timer, a run)
+    // says it once, not every few seconds, until a save writes the file.
+    if (!closing && !saveFailureTold) {
+      saveFailureTold = true;
+      showSaveFailedDialog();
+    }
     return false;
   }
   saveError = 0;
+  saveFailureTold = false;
   savedHash = hash;
   if (currentProject) {
     currentProject->star = _star;

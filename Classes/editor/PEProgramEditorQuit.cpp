@@ -91,8 +91,7 @@ void PEProgramEditor::quit() {
 }
 
 void PEProgramEditor::showSaveFailedDialog() {
-  beginErrorDialog(tr("Save"), saveFailureMessage(saveFailureReason(saveError)),
-                   [this](int) { endErrorDialog(); }, {"OK"});
+  beginSaveFailureDialog(saveError);
 }
 
 void PEProgramEditor::finishScene() {

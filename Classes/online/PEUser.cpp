@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <utility>
 
 #include "engine/platform/FileUtils.h"
 #include "online/PEHttpClient.h"
@@ -23,6 +25,7 @@
 #include "translation/Tr.h"
 #include "ui/PEInputBox.h"
 #include "utils/PEJsonUtils.h"
+#include "utils/PELog.h"
 #include "utils/PENumberUtils.h"
 
 namespace {
@@ -170,14 +173,23 @@ std::string PEUser::serialize() const {
   return picojson::value(object).serialize();
 }
 
-void PEUser::save() {
+bool PEUser::save() {
   const std::string folder = getUserDataFolder();
-  platform::createDirectories(folder);
+  errno = 0;
   const std::string path = getSettingsJsonPath();
   const std::string text = serialize();
   // A failed write keeps the values in memory; the next change writes them again.
-  platform::writeFileAtomicallyThrough(path, path + ".tmp", text.data(), text.size());
+  if (!platform::createDirectories(folder) ||
+      !platform::writeFileAtomicallyThrough(path, path + ".tmp", text.data(), text.size())) {
+    saveError_ = errno != 0 ? errno : EIO;
+    PELog("the settings of %s could not be written (%d)", name_.c_str(), saveError_);
+    return false;
+  }
+  saveError_ = 0;
+  return true;
 }
+
+int PEUser::takeSaveError() { return std::exchange(saveError_, 0); }
 
 void PEUser::clear() {
   if (usageManager_) usageManager_->endTime(0);

@@ -89,7 +89,13 @@ class PEUser : public PEMovieDelegate {
   bool load();
   // Applies the text of a settings file (the part of load after reading it).
   void loadFromText(const std::string& text);
-  void save();
+  // Writes the settings file; false when it could not be written. The values
+  // stay in memory and go with the next save.
+  bool save();
+  // The error number of the last save when it could not write the file, or 0
+  // (also once a later save wrote it); cleared by the call. The screens that
+  // change settings ask it to tell the user.
+  int takeSaveError();
   // The text save writes.
   std::string serialize() const;
   // Closes the stores that belong to a sign-in and forgets the sign-in state.
@@ -356,6 +362,8 @@ class PEUser : public PEMovieDelegate {
   int32_t allowTieUp_ = -1;
   bool useCustomizedCamera_ = false;
   int32_t homeAccessCount_ = 0;
+  // The error of the last save that could not write the file (takeSaveError).
+  int saveError_ = 0;
   int32_t lessonNo_ = 1;
   bool autoPopupRecommend_ = true;
   bool showVAList_ = false;

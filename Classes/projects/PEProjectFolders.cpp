@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 
@@ -65,5 +66,30 @@ void PEProjectFolders::removeLeftovers(const std::string& projectsFolder) {
     if (!name.starts_with(kPartialPrefix) && !name.starts_with(kRemovedPrefix)) continue;
     PELog("removing the leftover folder %s", name.c_str());
     platform::removeFile(projectsFolder + "/" + name);
+  }
+}
+
+void PEProjectFolders::removeLeftoversBelow(const std::string& root, int depth,
+                                            std::filesystem::file_time_type before) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  fs::recursive_directory_iterator walk(root, fs::directory_options::skip_permission_denied, error);
+  for (fs::recursive_directory_iterator end; !error && walk != end; walk.increment(error)) {
+    std::error_code ignored;
+    if (!walk->is_directory(ignored) || walk->is_symlink(ignored)) {
+      walk.disable_recursion_pending();
+      continue;
+    }
+    const std::string name = walk->path().filename().string();
+    const bool leftover = name.starts_with(kPartialPrefix) || name.starts_with(kRemovedPrefix);
+    // A project's own folders are the project's; and the walk goes no deeper
+    // than the lists' folders lie.
+    const bool project = name.starts_with("project") && name.size() > 7 && std::isdigit(static_cast<unsigned char>(name[7]));
+    if (leftover || project || walk.depth() >= depth) walk.disable_recursion_pending();
+    if (!leftover) continue;
+    const fs::file_time_type changed = fs::last_write_time(walk->path(), ignored);
+    if (ignored || changed >= before) continue;
+    PELog("removing the leftover folder %s", walk->path().c_str());
+    platform::removeFile(walk->path().string());
   }
 }

@@ -5,6 +5,7 @@
 // lists' reach. The start-up repair clears what a crash left of either.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 class PEProjectFolders {
@@ -27,4 +28,10 @@ class PEProjectFolders {
   static int moveOutOfReach(const std::string& folder, std::string* removed);
   // Removes every partial and removed folder in the projects folder.
   static void removeLeftovers(const std::string& projectsFolder);
+  // Removes the partial and removed folders last changed before `before` in
+  // the root and in the folders below it down to `depth` levels (links are
+  // not followed, and no project folder holds any): the ones a killed
+  // process left anywhere, also among the server's works, and not those of
+  // a copy or removal running now.
+  static void removeLeftoversBelow(const std::string& root, int depth, std::filesystem::file_time_type before);
 };

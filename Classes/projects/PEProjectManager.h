@@ -186,9 +186,13 @@ class PEProjectManager final : public PEHttpDelegate {
   // newer than the one on disk; a content project without its media gets
   // them back, keeping the child's project file and picture. The callback
   // hears OK, NOT_FOUND when there is no copy to be had, SERVER_ERROR when
-  // a reply failed, or SUPERSEDED. False only when the project is neither on
-  // the server's way nor on disk.
+  // a reply failed, NOT_CREATED when the work's files could not be written
+  // (getDownloadFailure says why), or SUPERSEDED. False only when the project
+  // is neither on the server's way nor on disk.
   bool downloadProject(PEProjectRef* project, const ResultCallback& callback, bool force);
+  // Why the last download that answered NOT_CREATED could not write the
+  // work, untranslated (see saveFailureReason).
+  const std::string& getDownloadFailure() const { return downloadFailure_; }
   // Queues the archive request of each listed work of the selector (the one
   // of the id, or every one for -1) whose copy is outdated (every one with
   // force). True when the list may be relied on: a current copy was met, or
@@ -497,6 +501,7 @@ class PEProjectManager final : public PEHttpDelegate {
   int loadStep_ = 0;
   // How the running load's request of a shared list went, for its callback.
   Result listResult_ = OK;
+  std::string downloadFailure_;
   SelectorInfo emptySelector_;
   // Cleared by the destructor, so a restore's completion finds no service.
   std::shared_ptr<PEProjectManager*> alive_;
@@ -725,8 +730,9 @@ class PEProjectManager final : public PEHttpDelegate {
   // The GET side of onHttpResponse.
   void onResponseGet(PEHttpResponse* response);
   // Unpacks a delivered archive into the work's folder; the bytes written, or
-  // -1 when the archive was refused and the folder was left as it was.
-  static int64_t unpackWorkArchive(const std::string& archive, const std::string& folder);
+  // -1 when the archive was refused (the folder left as it was) or the files
+  // could not be written, and `error` then holds the error number.
+  static int64_t unpackWorkArchive(const std::string& archive, const std::string& folder, int* error);
   // The download a request belongs to (0: none) and the answer of its
   // callback, which only its own replies give.
   uint64_t downloadOf(const PEHttpRequest* request) const;

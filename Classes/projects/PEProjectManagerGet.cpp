@@ -1,6 +1,7 @@
 // The replies to the project service's GET requests: downloaded lists,
 // pictures and archives are committed with their cache stamps, the list load
 // goes on or ends, and the download that waits for a reply hears of it.
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -13,13 +14,16 @@
 #include "online/PEHttpRequest.h"
 #include "online/PEHttpResponse.h"
 #include "platform/Platform.h"
+#include "projects/PEProjectFolders.h"
 #include "projects/PEProjectListFile.h"
 #include "projects/PEProjectManager.h"
 #include "projects/PEProjectManagerWorkers.h"
 #include "projects/PEProjectRef.h"
+#include "projects/PEWorkingFolder.h"
 #include "settings/Settings.h"
 #include "utils/PELog.h"
 #include "utils/PEPathUtils.h"
+#include "utils/PESaveFailure.h"
 #include "utils/PEZipUtils.h"
 
 namespace {
@@ -48,15 +52,38 @@ void PEProjectManager::answerDownload(uint64_t serial, Result result) {
   if (ResultCallback callback = take(pendingResult_, serial)) callback(result);
 }
 
-int64_t PEProjectManager::unpackWorkArchive(const std::string& archive, const std::string& folder) {
-  // Unpacked beside the work first: an archive refused or broken part-way
-  // leaves the work's files as they were.
-  const std::string staging = folder + ".unpacking";
-  platform::removeFile(staging);
-  platform::createDirectories(staging);
-  const int64_t written = unzip(archive, staging, {}, 0);
-  if (written >= 0) copyDirectory(staging, folder);
-  platform::removeFile(staging);
+namespace {
+
+// The errors of a write that the disk or its folder refused, as against an
+// archive that was refused for what it holds.
+bool isDiskError(int error) {
+  return error == ENOSPC || error == EDQUOT || error == EFBIG || error == EROFS || error == EACCES ||
+         error == EPERM;
+}
+
+}  // namespace
+
+int64_t PEProjectManager::unpackWorkArchive(const std::string& archive, const std::string& folder, int* error) {
+  // Unpacked beside the work first, under a name no list takes for a work
+  // (the start-up repair clears one a kill left): an archive refused or
+  // broken part-way leaves the work's files as they were.
+  *error = 0;
+  errno = 0;
+  const PEWorkingFolder staging(PEProjectFolders::parentOf(folder), PEProjectFolders::partialPrefixOf(folder));
+  if (!staging.isMade()) {
+    *error = errno != 0 ? errno : EIO;
+    return -1;
+  }
+  errno = 0;
+  const int64_t written = unzip(archive, staging.path(), {}, 0);
+  if (written < 0) {
+    if (isDiskError(errno)) *error = errno;
+    return -1;
+  }
+  if (const int failed = copyDirectory(staging.path(), folder)) {
+    *error = failed;
+    return -1;
+  }
   return written;
 }
 
@@ -94,12 +121,16 @@ void PEProjectManager::onResponseGet(PEHttpResponse* response) {
   // failed reply, and the next attempt asks for it again.
   int64_t unpacked = 0;
   bool refused = false;
+  int unpackError = 0;
   if (ok && request->tag == WORKS_DELIVER) {
-    unpacked = unpackWorkArchive(path, getDirectoryName(path));
+    unpacked = unpackWorkArchive(path, getDirectoryName(path), &unpackError);
     if (unpacked < 0) {
-      PELog("the archive of work %d was refused; the work is left as it was", request->userInt);
+      PELog("the archive of work %d was refused or could not be written (%d)", request->userInt, unpackError);
       ok = false;
       refused = true;
+      // Some of the work's files may be new and some old: the next fetch
+      // takes the whole archive again instead of hearing "not modified".
+      if (unpackError != 0) platform::removeFile(path + ".time");
     }
   }
 
@@ -141,7 +172,8 @@ void PEProjectManager::onResponseGet(PEHttpResponse* response) {
       }
       if (retry) platform::removeFile(pendingStamp);
     }
-    answerDownload(download, notModified ? OK : SERVER_ERROR);
+    if (unpackError != 0) downloadFailure_ = saveFailureReason(unpackError);
+    answerDownload(download, notModified ? OK : unpackError != 0 ? NOT_CREATED : SERVER_ERROR);
     if (waitingRequests_.empty()) finishLoad();
     return;
   }

@@ -26,6 +26,10 @@ constexpr const char* kOwnWorks = "projects";
 constexpr int kFirstOwnId = 20000000;
 // What a repaired project came from when nothing says: the first template.
 constexpr int kDefaultOriginalId = 10000300;
+// How deep below the data root a copy's or a removal's folder can lie: the
+// server's works at "userdata/works/NN/NN/NN/", a player's at
+// "users/<name>/userdata/projects/".
+constexpr int kLeftoverDepth = 5;
 // Own ids are eight digits beginning with 2.
 constexpr const char* kOwnFolderPrefix = "project2";
 
@@ -61,6 +65,13 @@ std::string attributeOf(const std::map<std::string, std::string>& attributes, co
 void PEProjectManager::ensureMine() {
   // Temporary files of writes a kill cut short are of no use to anyone.
   PETemporaryFiles::removeLeftovers(platform::getApplicationSupportPath(""), PETemporaryFiles::processStart());
+  // So are the folders of copies, downloads and removals a kill cut short,
+  // wherever they lie: every player's works, the server's works (three
+  // levels of fan-out below "works"), and the players removed through the
+  // cache root.
+  PEProjectFolders::removeLeftoversBelow(platform::getApplicationSupportPath(""), kLeftoverDepth,
+                                         PETemporaryFiles::processStart());
+  PEProjectFolders::removeLeftoversBelow(platform::getCachesPath(""), 0, PETemporaryFiles::processStart());
   clearCache();
   setSelector(kOwnWorks);
   const SelectorInfo selector = getSelectorInfo(kOwnWorks);

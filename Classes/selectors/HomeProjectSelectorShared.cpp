@@ -352,7 +352,9 @@ bool HomeProjectSelectorShared::onProjectMenu(PEProjectRef* project, int tag) {
   return true;
 }
 
-void HomeProjectSelectorShared::showDownloadError() {
+void HomeProjectSelectorShared::showDownloadError(const std::string& title, PEProjectManager::Result result) {
+  // A work that came but could not be written is the disk's doing, not the server's.
+  if (showCopyFailure(title, result, projectManager->getDownloadFailure())) return;
   beginErrorDialog(tr("Error"), tr("Server error"), [this](int) { endErrorDialog(); }, {"OK"});
 }
 
@@ -365,7 +367,7 @@ void HomeProjectSelectorShared::openProject(PEProjectRef* project) {
       whileAlive([this, held = keep(project)](PEProjectManager::Result result) {
         // The loading dialog stays up until the view was counted.
         if (closing || result != PEProjectManager::OK) {
-          if (endOperation()) showDownloadError();
+          if (endOperation()) showDownloadError(tr("Error"), result);
           return;
         }
         // The view count is only told to the server: the work opens whatever
@@ -387,7 +389,7 @@ void HomeProjectSelectorShared::copyProject(PEProjectRef* project, const std::st
         // A remix of a work that could not be fetched is told as plainly as
         // an opening that failed.
         if (closing || result != PEProjectManager::OK) {
-          if (endOperation()) showDownloadError();
+          if (endOperation()) showDownloadError(tr("Remix"), result);
           return;
         }
         projectManager->remixProject(held.get(), whileAlive([this, held, name](PEProjectManager::Result,

@@ -82,8 +82,10 @@ class HomeProjectSelectorShared : public HomeProjectSelector {
   // The search in place on "works", else the shared-works scene opened on it
   // in place of the running scene.
   void showSearch(const Search& search);
-  // The error shown when a work could not be downloaded.
-  void showDownloadError();
+  // The error shown when a work could not be downloaded: "Could not save:"
+  // and why under the title when its files could not be written, else the
+  // server's error.
+  void showDownloadError(const std::string& title, PEProjectManager::Result result);
 
   PEButton* prevPageButton = nullptr;
   PEButton* nextPageButton = nullptr;

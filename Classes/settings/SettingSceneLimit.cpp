@@ -158,7 +158,7 @@ void SettingSceneLimit::onOk() {
     leave();
     return;
   }
-  storeRows(user);
+  if (storeRows(user)) return;
   if (appIdBox_ == nullptr) {
     leave();
     return;
@@ -172,7 +172,18 @@ void SettingSceneLimit::onOk() {
   changeAppId(user, appId, [this] { leave(); });
 }
 
-void SettingSceneLimit::storeRows(PEUser* user) {
+bool SettingSceneLimit::toldSaveFailure(int error) {
+  if (error == 0) return false;
+  // The page stays with what was typed, as the rows could not be kept.
+  okButton_->setEnabled(true);
+  beginSaveFailureDialog(error);
+  return true;
+}
+
+bool SettingSceneLimit::storeRows(PEUser* user) {
+  // Only what these rows' saves meet is told here.
+  user->takeSaveError();
+  Settings::getInstance()->takeSaveError();
   user->setTimeOverInMinutes(timeLimitBox_->getText());
   const std::string yes = tr("Yes");
   if (sharingBox_ != nullptr) user->setAllowSharing(sharingBox_->getText() == yes);
@@ -183,10 +194,24 @@ void SettingSceneLimit::storeRows(PEUser* user) {
   if (levelBox_ != nullptr) {
     user->setLessonNo(std::clamp(toInt(levelBox_->getText(), 10), kLowestLevel, kHighestLevel));
   }
+  // After a failure the values are already in memory, and the setters find
+  // nothing to change: the files are written again all the same.
+  if (unsaved_) {
+    user->save();
+    Settings::getInstance()->save();
+  }
+  const int userError = user->takeSaveError();
+  const int settingsError = Settings::getInstance()->takeSaveError();
+  unsaved_ = toldSaveFailure(userError != 0 ? userError : settingsError);
+  return unsaved_;
 }
 
 void SettingSceneLimit::changeAppId(PEUser* user, const std::string& appId, const std::function<void()>& done) {
   user->setAppId(appId);
+  // Signed in again under an id that is not kept, the user would be back
+  // under the old one at the next start.
+  unsaved_ = toldSaveFailure(user->takeSaveError());
+  if (unsaved_) return;
   beginLoadingDialog(tr("Loading"));
   // The account service answers on the main thread; the page is held until
   // the sign-in has answered, so the answer finds it standing.

@@ -3,8 +3,8 @@
 // special content, the lesson level and the application id the user works
 // under with the server); a row whose value the server's parental control
 // imposes shows that value dimmed and cannot be changed. OK stores the rows
-// in the user's own settings and leaves; closing the box leaves without
-// storing anything.
+// in the user's own settings and leaves, or says why they could not be
+// written and stays; closing the box leaves without storing anything.
 //
 // Leaving goes to the scene set with setNextScene, or pops the page.
 #pragma once
@@ -61,7 +61,11 @@ class SettingSceneLimit : public SettingPageScene {
   // Stores the rows, then changes the application id (signing the user out
   // and in again) when it differs, then leaves.
   void onOk();
-  void storeRows(PEUser* user);
+  // Stores the rows; true when they could not be written, which the page
+  // then says (and stays).
+  bool storeRows(PEUser* user);
+  // Says why a save failed and lets OK be tapped again; false for no error.
+  bool toldSaveFailure(int error);
   // The user signs out and in again under the new id; `done` runs after the
   // sign-in has answered, whatever its outcome, while the page still stands.
   void changeAppId(PEUser* user, const std::string& appId, const std::function<void()>& done);
@@ -72,4 +76,6 @@ class SettingSceneLimit : public SettingPageScene {
   PEInputBox* levelBox_ = nullptr;
   PEInputBox* appIdBox_ = nullptr;
   PEButton* okButton_ = nullptr;
+  // A save of the rows failed: OK writes them again even when none changed.
+  bool unsaved_ = false;
 };

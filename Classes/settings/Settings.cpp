@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "engine/2d/Node.h"
 #include "engine/platform/FileUtils.h"
@@ -216,7 +218,7 @@ std::string Settings::serialize() const {
   return picojson::value(object).serialize();
 }
 
-void Settings::save() {
+bool Settings::save() {
   const std::string path = mySettingsPath();
   const std::string text = serialize();
   platform::createDirectories(platform::getApplicationSupportPath(""));
@@ -224,8 +226,17 @@ void Settings::save() {
   // also when an earlier version left it readable by others. A replaced file
   // passes its mode on to the new one, so the old one is made private first.
   ::chmod(path.c_str(), 0600);
-  platform::writeFileAtomicallyThrough(path, path + ".tmp", text.data(), text.size(), 0600);
+  errno = 0;
+  if (!platform::writeFileAtomicallyThrough(path, path + ".tmp", text.data(), text.size(), 0600)) {
+    saveError_ = errno != 0 ? errno : EIO;
+    PELog("my-settings.json could not be written (%d)", saveError_);
+    return false;
+  }
+  saveError_ = 0;
+  return true;
 }
+
+int Settings::takeSaveError() { return std::exchange(saveError_, 0); }
 
 bool Settings::takeProxyCredentials() {
   const UserInfoSpan span = findUserInfo(proxy);

@@ -60,8 +60,12 @@ class Settings {
   void loadFile(const std::string& path);
   // Applies configuration text (the part of loadFile after reading the file).
   void applyJsonText(const std::string& text);
-  // Writes "my-settings.json" with what differs from the defaults.
-  void save();
+  // Writes "my-settings.json" with what differs from the defaults; false when
+  // it could not be written (the values stay in memory for the next save).
+  bool save();
+  // The error number of the last save when it could not write the file, or 0
+  // (also once a later save wrote it); cleared by the call.
+  int takeSaveError();
   // The text save() writes.
   std::string serialize() const;
 
@@ -196,6 +200,8 @@ class Settings {
   ParentalControl parentalControl;
 
  private:
+  // The error of the last save that could not write the file (takeSaveError).
+  int saveError_ = 0;
   // Moves a "user:password@" part of the proxy address into the credential storage.
   bool takeProxyCredentials();
 

@@ -1,5 +1,6 @@
 #include "shell/AppDelegate.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <limits>
@@ -13,6 +14,7 @@
 #include "platform/Platform.h"
 #include "projects/PEKpiManager.h"
 #include "projects/PEProjectDatabase.h"
+#include "projects/PEProjectFolders.h"
 #include "projects/PEProjectManager.h"
 #include "sound/PEAudio.h"
 #include "sound/PEBgmManager.h"
@@ -192,6 +194,23 @@ bool isOneFolderName(const std::string& name) {
 
 }  // namespace
 
+int AppDelegate::createUser(const std::string& name) {
+  if (!isOneFolderName(name)) return EINVAL;
+  const std::string folder = getUserFolder(name);
+  const bool existed = platform::isDirectory(folder);
+  PEUser* user = getUser(name);
+  // The settings file is the proof that the player can be kept: a player
+  // whose folder could be made but not filled would stand in the list empty.
+  if (user->save()) return 0;
+  const int error = user->takeSaveError();
+  {
+    std::lock_guard<std::mutex> lock(usersMutex_);
+    users_.erase(name);
+  }
+  if (!existed) platform::removeFile(folder);
+  return error != 0 ? error : EIO;
+}
+
 void AppDelegate::deleteUser(const std::string& name) {
   if (!isOneFolderName(name)) {
     PELog("deleteUser: refused a name that is not one folder name");
@@ -211,7 +230,10 @@ void AppDelegate::deleteUser(const std::string& name) {
   // Moved out of sight first: deleting many files takes a while, and the
   // user must be gone from the list at once. When the cache root lies on
   // another file system the move fails and the folder is deleted in place.
-  const std::string trash = platform::getCachesPath(name) + formatDateTime(0);
+  // Under a removed folder's name, which the start-up repair finishes
+  // deleting when a kill cuts the deletion short.
+  const std::string trash =
+      platform::getCachesPath(std::string(PEProjectFolders::kRemovedPrefix) + name + "." + formatDateTime(0));
   platform::moveFile(folder, trash);
   platform::removeFile(folder);
   platform::removeFile(trash);

@@ -93,6 +93,11 @@ class AppDelegate : public engine::Application, public PEMovieDelegate {
   // Makes the user current and remembers the name for the next start; a
   // named user gets its data folder at once, so the player list shows it.
   void setCurrentUser(const std::string& name);
+  // Makes the player of a new name: its folder and its settings file. 0, or
+  // the error number when they could not be written; nothing of the player
+  // is left then.
+  // A name that is not exactly one folder name is refused (EINVAL).
+  int createUser(const std::string& name);
   // Forgets the user and removes its folder: moved into the cache root first,
   // so that it is gone at once, then deleted. A name that is not exactly one
   // folder name is refused, so no deletion can reach the users folder or the
@@ -174,7 +179,9 @@ class AppDelegate : public engine::Application, public PEMovieDelegate {
   // kept under the defaults key "lang" (its decimal number) and its
   // translation catalogue is loaded. Every effect of a change of language
   // starts here.
-  void setLanguage(engine::LanguageType language);
+  // Returns 0, or the error number when the choice could not be kept for the
+  // next start (it holds for this run all the same).
+  int setLanguage(engine::LanguageType language);
   engine::LanguageType getLanguage() const { return language_; }
   // Japanese takes the bundle's "lang/ja.mo" when it is there; every other
   // language, or a missing catalogue, drops the catalogues so that texts show

@@ -2,6 +2,7 @@
 // language, the two scale factors and the automatic factors they fall back
 // on, and the consent to the terms.
 #include <algorithm>
+#include <cerrno>
 #include <string>
 
 #include "engine/base/Director.h"
@@ -35,13 +36,18 @@ float resourceFactorFor(float setting, float automatic) {
 
 }  // namespace
 
-void AppDelegate::setLanguage(engine::LanguageType language) {
-  if (language == language_) return;
+int AppDelegate::setLanguage(engine::LanguageType language) {
+  if (language == language_) return 0;
   language_ = language;
-  platform::DefaultsStore::standard().set(kLanguageKey, std::to_string(static_cast<int>(language)));
+  platform::DefaultsStore& defaults = platform::DefaultsStore::standard();
+  defaults.set(kLanguageKey, std::to_string(static_cast<int>(language)));
+  // A write the store could not make is tried once more; its error is the one told.
+  errno = 0;
+  const int error = defaults.synchronize() ? 0 : (errno != 0 ? errno : EIO);
   loadStrings(language);
   // From the first switch on, the servers answer in the chosen language.
   PEHttpClient::getInstance()->setLanguage(getLanguageCode());
+  return error;
 }
 
 void AppDelegate::loadStrings(engine::LanguageType language) {

@@ -3,6 +3,7 @@
 #include "engine/2d/Label.h"
 #include "engine/base/Director.h"
 #include "online/PEUser.h"
+#include "shell/AppDelegate.h"
 #include "shell/WelcomeConfirmPlayerScene.h"
 #include "shell/WelcomeExistingPlayerScene.h"
 #include "translation/I18nFormat.h"
@@ -101,6 +102,13 @@ void WelcomeNewPlayerScene::checkNickname() {
 void WelcomeNewPlayerScene::confirm() {
   // A second tap while the first is on its way finds the loading dialog open.
   if (!okButton_->isEnabled() || !beginLoadingDialog(tr("Loading"))) return;
+  // A player that cannot be kept is not made at all: the screen stays with
+  // the name typed, and says why.
+  if (const int error = AppDelegate::getInstance()->createUser(nicknameBox_->getText())) {
+    endLoadingDialog();
+    beginSaveFailureDialog(error);
+    return;
+  }
   startWithUser(nicknameBox_->getText(), [] {
     engine::Director::getInstance()->replaceScene(WelcomeConfirmPlayerScene::createScene());
   });

@@ -119,8 +119,13 @@ void PEBaseScene::showFontMenu() {
   form.finish(1, [this, value, defaultText](PEButton* ok) {
     ok->setEnabled(false);
     const std::string text = value->getText();
-    Settings::getInstance()->setFontName(text == defaultText ? "" : text);
-    logFontAction("set_font", Settings::getInstance()->fontName);
+    Settings* settings = Settings::getInstance();
+    settings->takeSaveError();
+    settings->setFontName(text == defaultText ? "" : text);
+    logFontAction("set_font", settings->fontName);
+    // A font that is not kept is told before the screen changes to it.
+    if (const int error = settings->takeSaveError(); error != 0 && beginSaveFailureDialog(error, [this] { reload(); }))
+      return;
     reload();
   });
 }

@@ -64,11 +64,13 @@ void PEBaseScene::showLanguageMenu() {
         const auto* chosen = dynamic_cast<engine::Node*>(sender);
         if (chosen == nullptr) return;
         AppDelegate* app = AppDelegate::getInstance();
-        app->setLanguage(static_cast<engine::LanguageType>(chosen->getTag()));
+        const int error = app->setLanguage(static_cast<engine::LanguageType>(chosen->getTag()));
         if (PEProjectManager* projects = app->getProjectManager()) projects->refreshSelectorInfos();
         engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
         // A screen whose reload keeps itself still needs its images.
         loadSpriteSheet();
+        // A choice that is not kept is told before the screen changes to it.
+        if (error != 0 && beginSaveFailureDialog(error, [this] { reload(); })) return;
         reload();
       },
       1, engine::Size(0, 0));
@@ -98,6 +100,7 @@ void PEBaseScene::showCloudMenu() {
 
   form.finish(5, [this, useServer, timeout, days, megabytes, presigned, yes](PEButton*) {
     Settings* current = Settings::getInstance();
+    current->takeSaveError();
     current->setUseCloud(useServer->getText() == yes ? 1 : 0);
     refreshCloudButtons();
     current->setConnectTimeout(toInt(timeout->getText(), 10));
@@ -106,6 +109,7 @@ void PEBaseScene::showCloudMenu() {
     current->setPresignedPost(presigned->getText() == yes);
     // The form is the most recent box.
     PEDialogBox::dismissLatest(0);
+    if (const int error = current->takeSaveError()) beginSaveFailureDialog(error);
   });
 }
 

@@ -16,6 +16,7 @@
 #include "ui/PELabel.h"
 #include "ui/PEScrollingLayer.h"
 #include "utils/PELog.h"
+#include "utils/PESaveFailure.h"
 #include "utils/PESpriteUtils.h"
 
 namespace {
@@ -158,6 +159,15 @@ bool PEDialogHelper::beginDialog(const std::string& title, const std::string& me
 bool PEDialogHelper::beginErrorDialog(const std::string& title, const std::string& message, const Callback& callback,
                                       const std::vector<std::string>& labels) {
   return beginInSlot(errorDialogBox, errorDialogCallback, 300, title, 16, message, 14, 0, callback, labels);
+}
+
+bool PEDialogHelper::beginSaveFailureDialog(int error, const std::function<void()>& then) {
+  return beginErrorDialog(tr("Save"), saveFailureMessage(saveFailureReason(error)),
+                          [this, then](int) {
+                            endErrorDialog();
+                            if (then) then();
+                          },
+                          {"OK"});
 }
 
 bool PEDialogHelper::editTextFieldDialog(const std::string& title, const std::string& message,

@@ -39,6 +39,9 @@ class PEDialogHelper : public PEBaseLayerDelegate {
                    const std::vector<std::string>& labels);
   bool beginErrorDialog(const std::string& title, const std::string& message, const Callback& callback,
                         const std::vector<std::string>& labels);
+  // "Could not save:" and why, for the error number of a write that failed,
+  // in the error slot with "OK"; OK closes it and then runs `then`.
+  bool beginSaveFailureDialog(int error, const std::function<void()>& then = {});
   // A text entry with one "OK" button: the callback gets the text once and the
   // dialog closes; the close button and Escape close it without a call.
   bool editTextFieldDialog(const std::string& title, const std::string& message, const std::string& text,

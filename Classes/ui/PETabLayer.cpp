@@ -174,12 +174,22 @@ void PETabLayer::removeTab(PETabItem* item) {
   // Owners select another tab right afterwards; until then none is selected
   // rather than a deleted one.
   if (selectedTab == item) selectedTab = nullptr;
+  if (shownTab == item) shownTab = nullptr;
   delete item;
 }
 
 bool PETabLayer::selectTab(PETabItem* item) {
   selectedTab = item;
   return onSelectTab ? onSelectTab(item) : true;
+}
+
+void PETabLayer::selectShownAgain() {
+  engine::Node* container = containerOf(shownTab);
+  if (container == nullptr) return;
+  selectedTab = shownTab;
+  const engine::Vec2 corner = container->getPosition();
+  marker->setPosition(isHorizontal() ? engine::Vec2(corner.x + tabSize / 2, tabSize / 2)
+                                     : engine::Vec2(tabSize / 2, corner.y + tabSize / 2));
 }
 
 void PETabLayer::initAddButton(const std::function<PETabItem*()>& onCreate) {
@@ -315,6 +325,7 @@ void PETabLayer::showTabLayer(PETabItem* item) {
   layer->setLocalZOrder(10);
   if (layer->getParent() == nullptr) addChild(layer);
   shownLayer = layer;
+  shownTab = item;
 }
 
 void PETabLayer::refreshSelectedTabIcon() {

@@ -48,6 +48,10 @@ class PETabLayer : public engine::Layer, public PEButtonDelegate, public PEScrol
   // Deletes the item. A removed selected tab leaves no tab selected.
   void removeTab(PETabItem* item);
   bool selectTab(PETabItem* item);
+  // Marks the tab of the shown layer selected again, the marker on it, and
+  // leaves the layer as it is: for a switch away from that layer that could
+  // not be made (its changes could not be saved).
+  void selectShownAgain();
   void initAddButton(const std::function<PETabItem*()>& onCreate);
   void reloadTabs();
   void refreshSelectedTabIcon();
@@ -107,6 +111,8 @@ class PETabLayer : public engine::Layer, public PEButtonDelegate, public PEScrol
   PEButton* addButton = nullptr;
   PEScrollingLayer* strip = nullptr;
   PETabItem* selectedTab = nullptr;
+  // The tab whose layer is shown.
+  PETabItem* shownTab = nullptr;
   std::function<PETabItem*()> onCreateTab;
   engine::ui::Scale9Sprite* marker = nullptr;
   engine::Node* draggedTab = nullptr;

@@ -21,6 +21,12 @@ namespace halcytest {
 class FailingFolder {
  public:
   enum Kind { FULL, READ_ONLY };
+  // Each way a folder refuses, with the reason the user is told for it.
+  struct Way {
+    Kind kind;
+    const char* reason;
+  };
+  static constexpr Way kWays[] = {{FULL, "The disk is full"}, {READ_ONLY, "The folder cannot be written to"}};
 
   // FULL: the folder takes at most `bytes` more; READ_ONLY: nothing can be
   // written in it.

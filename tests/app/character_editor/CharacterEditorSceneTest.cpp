@@ -9,6 +9,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <string>
@@ -34,6 +36,7 @@
 #include "stage/PEPoseImage.h"
 #include "stage/PEStageEditor.h"
 #include "support/DailyLimitFixtures.h"
+#include "support/FailingFolder.h"
 #include "support/TestEnvironment.h"
 #include "ui/PEButton.h"
 #include "ui/PEDialogBox.h"
@@ -50,6 +53,11 @@ using engine::Vec2;
 bool exists(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0;
+}
+
+std::string fileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 class CharacterEditorSceneTest : public uitest::AppWindowTest {
@@ -329,6 +337,62 @@ TEST_F(CharacterEditorSceneTest, BackLeavesAtOnceWithoutChangesAndAsksWithThem) 
       director->popScene();
       frames(2);
     }
+  }
+}
+
+TEST_F(CharacterEditorSceneTest, ASaveThePoseFolderRefusesKeepsTheDrawingOpenAndSaysWhy) {
+  using halcytest::FailingFolder;
+  const struct {
+    FailingFolder::Kind kind;
+    bool switchTabs;
+    const char* message;
+  } cases[] = {
+      {FailingFolder::FULL, false, "Could not save: The disk is full"},
+      {FailingFolder::READ_ONLY, false, "Could not save: The folder cannot be written to"},
+      {FailingFolder::READ_ONLY, true, "Could not save: The folder cannot be written to"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message + std::string(c.switchTabs ? ", switching tabs" : ", OK"));
+    character->removeAllPoseImages();
+    PEPoseImage* first = addPictured();
+    if (c.switchTabs) addPictured();
+    const std::string picture = fileBytes(first->getImagePathField());
+    open();
+    edit();
+    {
+      FailingFolder failing(first->getDirectory(), c.kind, 0);
+      if (!failing.refuses()) GTEST_SKIP() << "nothing here makes a folder refuse writes";
+      if (c.switchTabs) {
+        tap(tabNode(1));
+      } else {
+        ASSERT_NE(layer()->getButton(CharacterEditorLayer::kOkTag), nullptr);
+        tap(layer()->getButton(CharacterEditorLayer::kOkTag));
+      }
+      ASSERT_TRUE(framesUntil([this] { return layer()->canClose(); }));
+      frames(3);
+      // The drawing is only here: the editor stays on it, unsaved, and says why.
+      EXPECT_FALSE(popped());
+      EXPECT_EQ(shownPose(), first);
+      EXPECT_TRUE(layer()->isEdited());
+      EXPECT_EQ(dialogMessage(), c.message);
+      if (!c.switchTabs) screenshot("pose_editor_save_failed");
+      EXPECT_EQ(fileBytes(first->getImagePathField()), picture) << "the old picture stays whole";
+      auto* helper = dynamic_cast<PEDialogHelper*>(layer());
+      ASSERT_NE(helper, nullptr);
+      helper->endErrorDialog();
+      frames(2);
+    }
+    // With room again the same step saves the drawing and goes on.
+    if (c.switchTabs) {
+      tap(tabNode(1));
+      ASSERT_TRUE(framesUntil([this, first] { return shownPose() != first && layer()->canClose(); }));
+      director->popScene();
+    } else {
+      tap(layer()->getButton(CharacterEditorLayer::kOkTag));
+      ASSERT_TRUE(framesUntil([this] { return popped(); }));
+    }
+    frames(2);
+    EXPECT_TRUE(exists(first->getEditedPath()));
   }
 }
 

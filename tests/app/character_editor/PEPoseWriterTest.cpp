@@ -7,7 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -23,6 +25,7 @@
 #include "character_editor/PEPoseWriter.h"
 #include "engine/2d/Node.h"
 #include "engine/renderer/Texture2D.h"
+#include "support/FailingFolder.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -209,6 +212,23 @@ TEST_F(PEPoseWriterTest, EditedAndOriginalPicturesKeepEveryPixel) {
   int width = 0, height = 0;
   halcytest::readRgbaPng(path, &width, &height);
   EXPECT_EQ(width, 3) << "the old file stays";
+  image->release();
+}
+
+TEST_F(PEPoseWriterTest, APictureTheFolderRefusesLeavesTheFoldersReasonInErrno) {
+  // The reason a child is told comes from errno: the clearing of the
+  // temporary file that was never made must not put its own error there.
+  const std::string folder = halcytest::makeTemporaryFolder("pose_refused");
+  const std::string path = folder + "edited.png";
+  ASSERT_TRUE(halcytest::writeSolidPng(path, 3, 3));
+  PEImage* image = picture();
+  {
+    halcytest::FailingFolder readOnly(folder.substr(0, folder.size() - 1), halcytest::FailingFolder::READ_ONLY);
+    if (!readOnly.refuses()) GTEST_SKIP() << "nothing here makes a folder refuse writes";
+    errno = 0;
+    EXPECT_FALSE(PEPoseWriter::writeImage(*image, path));
+    EXPECT_TRUE(errno == EROFS || errno == EACCES) << std::strerror(errno);
+  }
   image->release();
 }
 

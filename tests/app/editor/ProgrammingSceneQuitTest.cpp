@@ -174,6 +174,57 @@ TEST_F(ProgrammingSceneQuitTest, ALeaveWhoseSaveFailsStaysSaysWhyAndLeavesOnceTh
   }
 }
 
+TEST_F(ProgrammingSceneQuitTest, ASaveOnTheWayThatFailsSaysSoOnceUntilASaveWritesTheWork) {
+  using halcytest::FailingFolder;
+  const auto message = [this] {
+    return editor->errorDialogBox != nullptr && editor->errorDialogBox->messageLabel != nullptr
+               ? editor->errorDialogBox->messageLabel->getString()
+               : std::string();
+  };
+  open();
+  {
+    FailingFolder full(EditorProject::folder(), FailingFolder::FULL, 0);
+    if (!full.refuses()) GTEST_SKIP() << "nothing here makes a folder refuse writes";
+    // The saves the editor makes while the child works (every few seconds, at
+    // each run) are the ones the idle timer and Play make.
+    change();
+    editor->saveProject();
+    EXPECT_EQ(message(), "Could not save: The disk is full");
+    editor->endErrorDialog();
+    frames(2);
+    catInstance()->setPosition(310, 210);
+    editor->saveProject();
+    tap(scene->getPlayButton());
+    frames(4);
+    EXPECT_EQ(editor->errorDialogBox, nullptr) << "said again a few seconds later";
+    // Back stops the run, and the next one leaves.
+    back();
+    ASSERT_EQ(editor->runMode, PEProgramEditor::RUN_STOPPED);
+    EXPECT_EQ(editor->errorDialogBox, nullptr);
+    back();
+    frames(4);
+    ASSERT_EQ(ProgrammingScene::sharedObject(), scene);
+    // Leaving says it every time.
+    EXPECT_EQ(message(), "Could not save: The disk is full");
+    editor->endErrorDialog();
+    frames(2);
+  }
+  // A save that writes the work ends it; a later failure is told anew.
+  editor->saveProject();
+  EXPECT_EQ(editor->errorDialogBox, nullptr);
+  {
+    FailingFolder readOnly(EditorProject::folder(), FailingFolder::READ_ONLY);
+    catInstance()->setPosition(320, 220);
+    editor->saveProject();
+    EXPECT_EQ(message(), "Could not save: The folder cannot be written to");
+    editor->endErrorDialog();
+    frames(2);
+  }
+  back();
+  untilGone();
+  EXPECT_EQ(ProgrammingScene::sharedObject(), nullptr);
+}
+
 TEST_F(ProgrammingSceneQuitTest, ASecondBackWhileLeavingDoesNothing) {
   open();
   change();

@@ -7,11 +7,29 @@
 #include "editor/ProgrammingScene.h"
 #include "online/PEUser.h"
 #include "projects/PEProjectRef.h"
+#include "support/FailingFolder.h"
+#include "utils/PESaveFailure.h"
 
 namespace flowtest {
 namespace {
 
-using ParentsFlowTest = FlowTest;
+class ParentsFlowTest : public FlowTest {
+ protected:
+  // The minutes typed into the limits page's daily limit box on the keys the
+  // page shows, photographed as `shot` before the keyboard's OK.
+  void typeLimit(const std::string& minutes, const std::string& shot) {
+    const Shown limit = find("input", tr("Unlimited"));
+    ASSERT_TRUE(limit) << report();
+    click(limit);
+    ASSERT_TRUE(until([&] { return !keys().empty(); }, 5)) << "no keyboard\n" << report();
+    for (char digit : minutes) click("key", std::string(1, digit));
+    frames(5);
+    if (!shot.empty()) screenshot(shot);
+    click("key", tr("OK"));
+    frames(10);
+    ASSERT_TRUE(until([&] { return keys().empty(); }, 5)) << report();
+  }
+};
 
 TEST_P(ParentsFlowTest, ADailyLimitOfSixtyMinutesThenTheOtherLanguageEverywhere) {
   setFlowName("parents");
@@ -41,17 +59,8 @@ TEST_P(ParentsFlowTest, ADailyLimitOfSixtyMinutesThenTheOtherLanguageEverywhere)
   click("item", tr("Settings"));
   ASSERT_TRUE(arrive("SettingSceneLimit")) << screenName();
   screenshot("limits");
-  const Shown limit = find("input", tr("Unlimited"));
-  ASSERT_TRUE(limit) << report();
-  click(limit);
-  ASSERT_TRUE(until([&] { return !keys().empty(); }, 5)) << "no keyboard\n" << report();
-  click("key", "6");
-  click("key", "0");
-  frames(5);
-  screenshot("limit-typed");
-  click("key", tr("OK"));
-  frames(10);
-  ASSERT_TRUE(until([&] { return keys().empty(); }, 5)) << report();
+  typeLimit("60", "limit-typed");
+  if (HasFatalFailure()) return;
   EXPECT_TRUE(find("input", "60")) << report();
   screenshot("limit-set");
   click("button", tr("OK"));
@@ -99,6 +108,38 @@ TEST_P(ParentsFlowTest, ADailyLimitOfSixtyMinutesThenTheOtherLanguageEverywhere)
   EXPECT_EQ(name, japanese() ? "project1" : "プロジェクト1");
   EXPECT_TRUE(showsText(name)) << "the editor does not show the work's name\n" << report();
   screenshot("editor-in-the-other-language");
+}
+
+TEST_P(ParentsFlowTest, ALimitThePlayersFolderCannotTakeIsToldAndThePageStaysUntilItIsKept) {
+  setFlowName("parents-read-only");
+  launchToHome(japanese() ? "りく" : "riku");
+  if (HasFatalFailure()) return;
+  PEUser* player = app->getCurrentUser();
+  ASSERT_NE(player, nullptr);
+  const std::string settingsFile = player->getSettingsJsonPath();
+  const std::string before = readFile(settingsFile);
+  click("button", tr("Parents") + " " + tr("Teachers"));
+  ASSERT_TRUE(arrive("SettingScene")) << screenName();
+  click("item", tr("Settings"));
+  ASSERT_TRUE(arrive("SettingSceneLimit")) << screenName();
+  typeLimit("45", "");
+  if (HasFatalFailure()) return;
+  {
+    // The player's folder stops taking writes, as one made read-only does.
+    halcytest::FailingFolder readOnly(player->getUserDataFolder(), halcytest::FailingFolder::READ_ONLY);
+    if (!readOnly.refuses()) GTEST_SKIP() << "nothing here makes a folder refuse writes";
+    click("button", tr("OK"));
+    EXPECT_EQ(done(tr("Save"), "limit-not-kept"), oneLine(saveFailureMessage("The folder cannot be written to")));
+    frames(30);
+    EXPECT_EQ(screenName(), "SettingSceneLimit") << "the page went as if the limit were kept";
+    EXPECT_TRUE(find("input", "45")) << "the limit typed is gone\n" << report();
+    EXPECT_EQ(readFile(settingsFile), before);
+    screenshot("limits-still-open");
+  }
+  // Writable again, the same OK keeps the limit and leaves.
+  click("button", tr("OK"));
+  ASSERT_TRUE(arrive("SettingScene")) << screenName();
+  EXPECT_NE(readFile(settingsFile).find("\"timeOverInSec\":2700"), std::string::npos) << readFile(settingsFile);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ParentsFlowTest, ::testing::Values("en", "ja"),

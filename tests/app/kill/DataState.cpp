@@ -244,7 +244,8 @@ DataState readDataState(const std::string& home, const std::string& scratch) {
   return state;
 }
 
-std::vector<Finding> compareStates(const DataState& before, const DataState& after, const DataState& killed) {
+std::vector<Finding> compareStates(const DataState& before, const DataState& after, const DataState& killed,
+                                   const DataState* midway) {
   std::vector<Finding> findings;
   std::set<std::string> paths;
   for (const DataState* state : {&before, &after, &killed}) {
@@ -272,7 +273,9 @@ std::vector<Finding> compareStates(const DataState& before, const DataState& aft
     if (file.wholeOnly || file.kind == "db") continue;
     const bool old = wasBefore && b->second.content == file.content;
     const bool now = isAfter && a->second.content == file.content;
-    if (!old && !now) findings.push_back({"damaged", path, "neither the old nor the new content"});
+    const auto m = midway != nullptr ? midway->files.find(path) : killed.files.end();
+    const bool between = midway != nullptr && m != midway->files.end() && m->second.content == file.content;
+    if (!old && !now && !between) findings.push_back({"damaged", path, "neither the old nor the new content"});
   }
 
   const std::vector<Finding> works = checkListedWorks(before, after, killed, true);

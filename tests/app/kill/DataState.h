@@ -49,9 +49,11 @@ struct Finding {
 };
 
 // What the state after a kill holds that is neither the state before the
-// action nor the one after it, file by file, and every listed own work whose
+// action nor the one after it (nor, for an action of two steps, the one
+// between them, `midway`), file by file, and every listed own work whose
 // files are not whole.
-std::vector<Finding> compareStates(const DataState& before, const DataState& after, const DataState& killed);
+std::vector<Finding> compareStates(const DataState& before, const DataState& after, const DataState& killed,
+                                   const DataState* midway = nullptr);
 
 // Only the lists: no work listed before and after the action is missing from
 // the lists of `killed`, and every work they list is whole. Where the kill

@@ -230,13 +230,17 @@ class Driver {
 };
 
 // One saving action: the steps up to the click that begins it (nothing of it
-// written yet), that click, and the steps to its end.
+// written yet), that click, and the steps to its end. An action of two steps
+// that each write whole files names the steps after the click to the end of
+// the first (`midway`): what the files hold there is a state of its own,
+// neither the old nor the new one, that a kill may leave.
 struct Action {
   std::string name;
   bool startsAtTitle = false;
   std::function<std::string(Driver&)> prepare;
   std::function<std::string(Driver&)> begin;
   std::function<std::string(Driver&)> finish;
+  std::function<std::string(Driver&)> midway = {};
 };
 
 struct Works {
@@ -326,13 +330,15 @@ std::vector<Action> makeActions(const Works& works) {
                  },
                  [](Driver& d) -> std::string { return d.clickText("button", "OK", 10); },
                  [](Driver& d) -> std::string {
-                   if (std::string fault = d.arrive("WelcomeConfirmPlayerScene"); !fault.empty()) return fault;
                    if (std::string fault = d.clickText("button", "No"); !fault.empty()) return fault;
                    bool in = false;
                    d.run_.waitFor([](const Report& r) { return r.scene == "ProgrammingScene" || r.scene == "HomeScene"; },
                                   30, &in);
                    return in ? "" : "the new player reaches neither a lesson nor the home menu";
-                 }});
+                 },
+                 // The player is made whole (its folder and settings) before
+                 // the confirmation; the home menu then counts its visit.
+                 [](Driver& d) -> std::string { return d.arrive("WelcomeConfirmPlayerScene"); }});
   all.push_back({"pose", false,
                  [works](Driver& d) -> std::string {
                    if (std::string fault = d.toMyStuff(); !fault.empty()) return fault;
@@ -379,6 +385,8 @@ void copyHome(const std::string& from, const std::string& to) {
 struct Reference {
   DataState before;
   DataState after;
+  // Between the two steps of an action of two steps.
+  DataState midway;
   // From the beginning click, when each change came.
   std::vector<int> changesMs;
 };
@@ -549,6 +557,11 @@ std::string KillTrials::reference(const std::string& name) {
     return fault;
   const Clock::time_point start = Clock::now();
   if (std::string fault = action->begin(d); !fault.empty()) return fault;
+  if (action->midway) {
+    if (std::string fault = action->midway(d); !fault.empty()) return fault;
+    watch.waitForQuiet(std::chrono::milliseconds(1000), std::chrono::seconds(20));
+    reference.midway = readDataState(home, impl_->scratch);
+  }
   if (std::string fault = action->finish(d); !fault.empty()) return fault;
   watch.waitForQuiet(std::chrono::milliseconds(1000), std::chrono::seconds(20));
   const std::vector<halcytest::FolderWatch::Change> changes = watch.since(start);
@@ -614,7 +627,7 @@ TrialResult KillTrials::kill(const std::string& name, uint64_t seed) {
     });
     const std::string begun = action->begin(d);
     if (!begun.empty() && !killedNow) result.harnessFault = "the action does not begin: " + begun;
-    if (begun.empty()) action->finish(d);
+    if (begun.empty() && (!action->midway || action->midway(d).empty())) action->finish(d);
     killer.join();
     run.kill();
     result.changesBeforeKill = static_cast<int>(watch.since(start).size());
@@ -622,7 +635,7 @@ TrialResult KillTrials::kill(const std::string& name, uint64_t seed) {
     killed = readDataState(home, impl_->scratch);
     // The state before this run's action stands for the old content: the
     // run itself wrote some files on its way there (a visit counted).
-    result.findings = compareStates(before, reference.after, killed);
+    result.findings = compareStates(before, reference.after, killed, action->midway ? &reference.midway : nullptr);
   }
 
   // The executable started again on what the kill left: the player (the new

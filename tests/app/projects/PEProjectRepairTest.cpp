@@ -59,6 +59,39 @@ TEST_F(PEProjectRepairTest, WhatARemovalOrACopyCutShortLeftIsRemovedAndNeverList
   for (int id : {20000001, 20000002, 20000003}) EXPECT_EQ(store->findProjectById(id).id, 0) << id;
 }
 
+TEST_F(PEProjectRepairTest, FoldersAKillLeftAmongTheServersWorksAndInTheCacheAreRemovedOnlyWhenOld) {
+  // A download of a server work killed while it unpacked, a removal of a
+  // server work and of a player killed while they deleted; the same names
+  // made by this run stay, as a copy or a removal may be writing them now.
+  const std::string works = app()->getProjectsFolder("works");
+  const std::string fanOut = app()->getProjectFolder(30012345, "works");
+  const std::string besideWork = fanOut.substr(0, fanOut.find_last_of('/'));
+  const struct {
+    std::string folder;
+    bool old;
+    bool removed;
+  } folders[] = {
+      {besideWork + "/.partial-project30012345.Ab12Cd", true, true},
+      {besideWork + "/.removed-project30012346.Ef34Gh", true, true},
+      {works + "/.partial-project30000001.Ij56Kl", true, true},
+      {platform::getCachesPath(".removed-kita.2026-12-01 10:00:00"), true, true},
+      {besideWork + "/.partial-project30012347.Mn78Op", false, false},
+      {platform::getCachesPath(".removed-hana.2026-12-02 10:00:00"), false, false},
+      // A work's own folders are the work's, whatever their names.
+      {fanOut + "/savedata/.partial-score", true, false},
+  };
+  const auto anHourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+  for (const auto& f : folders) {
+    writeText(f.folder + "/project.json", R"({"attributes":{"name":"half"}})");
+    if (f.old) std::filesystem::last_write_time(f.folder, anHourAgo);
+  }
+  writeText(fanOut + "/project.json", R"({"attributes":{"name":"shared"}})");
+
+  repair();
+  for (const auto& f : folders) EXPECT_EQ(std::filesystem::exists(f.folder), !f.removed) << f.folder;
+  EXPECT_TRUE(std::filesystem::exists(fanOut + "/project.json")) << "a server work went with the leftovers";
+}
+
 TEST_F(PEProjectRepairTest, AFolderWithNeitherRowNorEntryGetsBothFromItsAttributes) {
   const struct {
     int id;

@@ -3,6 +3,7 @@
 // the API, the second look among works not yet reviewed, and archives that
 // must be refused.
 #include "app/projects/WorksFixture.h"
+#include "support/FailingFolder.h"
 #include "utils/PEPathUtils.h"
 
 namespace projectstest {
@@ -251,9 +252,36 @@ TEST_F(WorkDownloadTest, ARefusedArchiveLeavesTheWorkAsItWas) {
     EXPECT_FALSE(exists(folder + "/userdata.zip"));
     EXPECT_FALSE(exists(folder + "/sounds"));
     EXPECT_FALSE(exists(getDirectoryName(folder) + "/x"));
-    EXPECT_FALSE(platform::isDirectory(folder + ".unpacking"));
+    for (const std::string& name : platform::listDirectory(getDirectoryName(folder)))
+      EXPECT_FALSE(name.starts_with(".partial-")) << "the unpacking left " << name;
     EXPECT_EQ(readText(folder + "/userdata.zip.time"), "8") << "the next attempt asks again";
   }
+}
+
+TEST_F(WorkDownloadTest, AnArchiveTheDiskCannotTakeIsToldAsSuchAndFetchedWholeNextTime) {
+  constexpr int kId = 30000801;
+  ApiState::Work served = work(kId, "9");
+  // Small as an archive, large unpacked.
+  served.archive = archiveBytes([](halcytest::ZipArchiveWriter& zip) {
+    zip.file("project.json", "{\"new\":1}");
+    zip.file("backgrounds/1.png", std::string(40000, 'b'));
+  });
+  addWork(served);
+  const std::string folder = workFolder(kId);
+  writeText(folder + "/project.json", "{\"old\":1}");
+  writeText(folder + "/userdata.zip.time", "8");
+  PEProjectRef* project = listed(kId, "works");
+  // The archive and its stamp still fit beside the work; its files do not.
+  const std::string fanOut = getDirectoryName(folder);
+  halcytest::FailingFolder full(fanOut, halcytest::FailingFolder::FULL, 4 * 4096);
+  if (!full.refuses()) GTEST_SKIP() << "nothing here makes a folder refuse writes";
+  Heard& heard = download(project, true);
+  EXPECT_EQ(heard.result, Result::NOT_CREATED) << "a full disk is no server error";
+  EXPECT_EQ(manager->getDownloadFailure(), "The disk is full");
+  EXPECT_EQ(readText(folder + "/project.json"), "{\"old\":1}");
+  EXPECT_FALSE(exists(folder + "/userdata.zip.time")) << "the next fetch would hear \"not modified\"";
+  for (const std::string& name : platform::listDirectory(fanOut))
+    EXPECT_FALSE(name.starts_with(".partial-")) << "the unpacking left " << name;
 }
 
 TEST_F(WorkDownloadTest, WorksFetchedByIdAnswerTheListOnceTheirArchivesArrived) {

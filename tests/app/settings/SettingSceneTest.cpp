@@ -8,16 +8,32 @@
 #include "settings/SettingSceneAbout.h"
 #include "settings/SettingSceneBlockedUsers.h"
 #include "settings/SettingSceneNotice.h"
+#include "platform/DefaultsStore.h"
+#include "platform/Platform.h"
+#include "support/FailingFolder.h"
 #include "support/LoopbackApi.h"
 #include "translation/Tr.h"
 #include "ui/PEDialogBox.h"
+#include "utils/PESaveFailure.h"
 
 namespace uitest {
 namespace {
 
 using Tag = SettingScene::RowTag;
 
-class SettingSceneTest : public SettingsMenuFixture {};
+class SettingSceneTest : public SettingsMenuFixture {
+ protected:
+  // The Language row chosen: the item of the language in the pop-up it
+  // opens, or null.
+  engine::MenuItem* chooseLanguageRow(SettingScene* menu, engine::LanguageType language) {
+    chooseRow(menu, Tag::kRowLanguage);
+    if (PEDialogBox::openDialogBoxes.empty() || PEDialogBox::openDialogBoxes.back()->menu == nullptr) return nullptr;
+    for (engine::Node* child : PEDialogBox::openDialogBoxes.back()->menu->getChildren()) {
+      if (child->getTag() == static_cast<int>(language)) return dynamic_cast<engine::MenuItem*>(child);
+    }
+    return nullptr;
+  }
+};
 
 TEST_F(SettingSceneTest, TheRowsFollowTheNetworkTheUserAndTheInstallation) {
   struct Case {
@@ -357,16 +373,7 @@ TEST_F(SettingSceneTest, ChoosingJapaneseBuildsTheMenuAgainInJapanese) {
   SettingScene* menu = openMenu();
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(menu->getTitleLabel()->getString(), "Parents / Teachers");
-  chooseRow(menu, Tag::kRowLanguage);
-  ASSERT_FALSE(PEDialogBox::openDialogBoxes.empty());
-  PEDialogBox* popup = PEDialogBox::openDialogBoxes.back();
-  ASSERT_NE(popup->menu, nullptr);
-  engine::MenuItem* japanese = nullptr;
-  for (engine::Node* child : popup->menu->getChildren()) {
-    if (child->getTag() == static_cast<int>(engine::LanguageType::JAPANESE)) {
-      japanese = dynamic_cast<engine::MenuItem*>(child);
-    }
-  }
+  engine::MenuItem* japanese = chooseLanguageRow(menu, engine::LanguageType::JAPANESE);
   ASSERT_NE(japanese, nullptr);
   japanese->activate();
   frames(5);
@@ -377,6 +384,39 @@ TEST_F(SettingSceneTest, ChoosingJapaneseBuildsTheMenuAgainInJapanese) {
   EXPECT_EQ(rebuilt->getTitleLabel()->getString(), tr("Parents") + " / " + tr("Teachers"));
   EXPECT_NE(rebuilt->getTitleLabel()->getString(), "Parents / Teachers");
   EXPECT_TRUE(showsText(rebuilt->getMenu(), tr("Clear cache")));
+}
+
+TEST_F(SettingSceneTest, ALanguageThatCannotBeKeptIsToldInItBeforeTheMenuSpeaksIt) {
+  using halcytest::FailingFolder;
+  // The store of the choices is read before its folder refuses writes.
+  platform::DefaultsStore::standard();
+  for (const FailingFolder::Way& c : FailingFolder::kWays) {
+    SCOPED_TRACE(c.reason);
+    AppDelegate::getInstance()->setLanguage(engine::LanguageType::ENGLISH);
+    SettingScene* menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    FailingFolder failing(platform::configDirectory(), c.kind, 0);
+    if (!failing.refuses()) GTEST_SKIP() << "nothing here makes a folder refuse writes";
+    engine::MenuItem* japanese = chooseLanguageRow(menu, engine::LanguageType::JAPANESE);
+    ASSERT_NE(japanese, nullptr);
+    japanese->activate();
+    frames(5);
+    // It holds for this run, and says in its own words that the next start
+    // will not have it.
+    EXPECT_EQ(AppDelegate::getInstance()->getCurrentLanguage(), engine::LanguageType::JAPANESE);
+    EXPECT_EQ(running(), menu) << "the menu changed before the failure was told";
+    ASSERT_NE(menu->errorDialogBox, nullptr);
+    ASSERT_NE(menu->errorDialogBox->messageLabel, nullptr);
+    EXPECT_EQ(menu->errorDialogBox->messageLabel->getString(), saveFailureMessage(c.reason));
+    EXPECT_NE(saveFailureMessage(c.reason), std::string("Could not save: ") + c.reason) << "not in Japanese";
+    menu->errorDialogCallback(0);
+    frames(5);
+    auto* rebuilt = dynamic_cast<SettingScene*>(running());
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_NE(rebuilt, menu);
+    EXPECT_EQ(rebuilt->getTitleLabel()->getString(), tr("Parents") + " / " + tr("Teachers"));
+  }
+  AppDelegate::getInstance()->setLanguage(engine::LanguageType::ENGLISH);
 }
 
 // The clearing runs on a worker whose clock the test drives: the clearing

@@ -4,6 +4,9 @@
 #include <sstream>
 
 #include "WelcomeFixture.h"
+#include "platform/DefaultsStore.h"
+#include "support/FailingFolder.h"
+#include "ui/PEDialogBox.h"
 #include "settings/SettingSceneLimit.h"
 #include "shell/WelcomeConfirmPlayerScene.h"
 #include "shell/WelcomeNewPlayerScene.h"
@@ -134,6 +137,46 @@ TEST_F(WelcomeNewPlayerSceneTest, OkCreatesTheUserAndGoesOnToTheConfirmation) {
   std::string stored;
   EXPECT_TRUE(platform::DefaultsStore::standard().read("username", stored));
   EXPECT_EQ(stored, "Kai");
+}
+
+TEST_F(WelcomeNewPlayerSceneTest, APlayerThatCannotBeKeptIsNotMadeAndTheScreenSaysWhy) {
+  using halcytest::FailingFolder;
+  AppDelegate* app = AppDelegate::getInstance();
+  makeUser("Mei");
+  app->setCurrentUser("Mei");
+  const std::string users = app->getUserFolder("");
+  for (const FailingFolder::Way& c : FailingFolder::kWays) {
+    SCOPED_TRACE(c.reason);
+    WelcomeNewPlayerScene* screen = runNickname();
+    typeAndClose(screen->getNicknameBox(), "Kai");
+    {
+      FailingFolder failing(users, c.kind, 0);
+      if (!failing.refuses()) GTEST_SKIP() << "nothing here makes a folder refuse writes";
+      ASSERT_TRUE(screen->getOkButton()->isEnabled());
+      tapOn(screen->getOkButton(), 1);
+      frames(5);
+      EXPECT_EQ(settledScreen(), "WelcomeNewPlayerScene") << "went on without the player";
+      EXPECT_EQ(screen->loadingDialogBox, nullptr);
+      ASSERT_NE(screen->errorDialogBox, nullptr);
+      ASSERT_NE(screen->errorDialogBox->messageLabel, nullptr);
+      EXPECT_EQ(screen->errorDialogBox->messageLabel->getString(), std::string("Could not save: ") + c.reason);
+      EXPECT_FALSE(PEUser::exists("Kai")) << "a half player was left";
+      EXPECT_EQ(app->getCurrentUserName(), "Mei");
+      std::string stored;
+      EXPECT_TRUE(platform::DefaultsStore::standard().read("username", stored));
+      EXPECT_EQ(stored, "Mei") << "the next start would look for a player that is not there";
+      screen->endErrorDialog();
+    }
+    EXPECT_FALSE(PEUser::exists("Kai"));
+    EXPECT_EQ(screen->getNicknameBox()->getText(), "Kai") << "the name typed stays";
+  }
+  // With room again the same OK makes the player, its settings on the disk.
+  auto* screen = dynamic_cast<WelcomeNewPlayerScene*>(PEBaseScene::getRunningBaseScene());
+  ASSERT_NE(screen, nullptr);
+  tapOn(screen->getOkButton(), 1);
+  EXPECT_EQ(settledOn("WelcomeConfirmPlayerScene"), "WelcomeConfirmPlayerScene");
+  EXPECT_TRUE(PEUser::exists("Kai"));
+  EXPECT_FALSE(readFile(app->getUser("Kai")->getSettingsJsonPath()).empty());
 }
 
 TEST_F(WelcomeNewPlayerSceneTest, ConfirmationLayoutShowsTheNewNickname) {

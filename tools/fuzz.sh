@@ -16,7 +16,9 @@ targets=(pvr etc dds ktx tga ezc zip unzip fnt audio animations plist bplist leg
          bridge_reply works_reply assignments_reply backup_reply notice_body scanned_code own_works_status contest_reply
          url_route import_open)
 
-export CCACHE_BASEDIR="$root"
+# As the main build: a fresh clone in another folder finds its objects in the
+# cache, the debug information's working folder notwithstanding.
+export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 CC=clang CXX=clang++ cmake -S "$root/tests/fuzz" -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
 cmake --build "$build" -j "$jobs"

@@ -1,14 +1,17 @@
 // Entry of every test executable. Before any test runs, the process gets a home
 // of its own: the XDG folders point into a new temporary folder (removed at
 // exit), the time zone is UTC, OpenAL Soft plays into its null output and
-// fontconfig knows only the fonts the install script installs.
+// fontconfig knows only the fonts the install script installs. A process of a
+// suite whose windows take the input focus also gets an X server of its own.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 
+#include "support/OwnDisplay.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -65,6 +68,18 @@ int main(int argc, char** argv) {
   ::setenv("ALSOFT_DRIVERS", "null", 1);
   ::setenv("HALCY_RESOURCES", HALCY_SOURCE_DIR "/Resources", 0);
   useOwnFontConfiguration(root);
+  // Set by the build for the suites that ask for it; the processes this one
+  // starts use the same server.
+  if (const char* own = std::getenv("HALCY_TEST_OWN_DISPLAY"); own != nullptr && *own != '\0') {
+    ::unsetenv("HALCY_TEST_OWN_DISPLAY");
+    const std::string failure = halcytest::startOwnDisplay(root);
+    if (!failure.empty()) {
+      std::fprintf(stderr, "no display of its own: %s\n", failure.c_str());
+      std::error_code ignored;
+      std::filesystem::remove_all(root, ignored);
+      return 1;
+    }
+  }
 
   ::testing::InitGoogleTest(&argc, argv);
   int result = RUN_ALL_TESTS();

@@ -164,8 +164,11 @@ bool PEDialogHelper::beginErrorDialog(const std::string& title, const std::strin
 bool PEDialogHelper::beginSaveFailureDialog(int error, const std::function<void()>& then) {
   return beginErrorDialog(tr("Save"), saveFailureMessage(saveFailureReason(error)),
                           [this, then](int) {
+                            // Ending the dialog drops this callback with
+                            // what it holds: keep what comes next first.
+                            const std::function<void()> next = then;
                             endErrorDialog();
-                            if (then) then();
+                            if (next) next();
                           },
                           {"OK"});
 }

@@ -116,7 +116,11 @@ TEST_F(HugeTextImportTest, AWorkWithHugeTextsOpensWithinBoundedMemoryItsTextsCut
   }
   const long peak = residentMb("VmHWM:");
   std::printf("resident before %ld MB, at most %ld MB while importing and opening\n", before, peak);
+#if !defined(__SANITIZE_ADDRESS__)
+  // AddressSanitizer's shadow memory and the quarantine of freed blocks add
+  // to every allocation: the bound holds for the build people run.
   EXPECT_LT(peak - before, 250) << "resident memory rose from " << before << " MB to " << peak << " MB";
+#endif
 
   // The title is one a title box holds.
   ASSERT_NE(scene->project, nullptr);

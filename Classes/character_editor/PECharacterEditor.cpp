@@ -515,6 +515,20 @@ void PECharacterEditor::noteFailedWrite() {
 
 void PECharacterEditor::finishCountUp_() {
   cropToWindow();
+  poseBefore = {.anchor = pose->anchor,
+                .scroll = pose->scroll,
+                .size = pose->size,
+                .scale = pose->scale,
+                .brightness = pose->brightness,
+                .rotation = pose->rotation,
+                .editorRotation = pose->editorRotation,
+                .quality = pose->quality,
+                .canFlipX = pose->canFlipX,
+                .autoRotate = pose->autoRotate,
+                .backdrop = pose->isBackdrop(),
+                .imageExists = pose->getImageExists(),
+                .hitShape = pose->hitShape,
+                .resource = pose->getResource()};
   saveError = 0;
   errno = 0;
   if (!platform::createDirectories(pose->getDirectory())) noteFailedWrite();
@@ -559,7 +573,17 @@ void PECharacterEditor::finishCountUp_() {
     finishStep_();
     pose->anchor = anchorOfCrosshair();
   }
-  if (!capturedPath.empty()) pose->setResource("");
+  // The metadata file beside the pictures: a new picture stands for no
+  // bundle picture, and a resource the settings dialog could not write is
+  // written now.
+  errno = 0;
+  if (!capturedPath.empty() || resourceUnsaved) {
+    if (pose->setResource(capturedPath.empty() ? pose->getResource() : "")) {
+      resourceUnsaved = false;
+    } else {
+      noteFailedWrite();
+    }
+  }
   pose->scale = canvasScroller->innerNode->getScale();
   pose->scroll = canvasScroller->innerNode->getPosition();
   pose->brightness = brightness;
@@ -584,7 +608,21 @@ void PECharacterEditor::finishStep_() {
     endLoadingDialog();
     if (savingDialog != nullptr) savingDialog->release();
     savingDialog = nullptr;
+    pose->anchor = poseBefore.anchor;
+    pose->scroll = poseBefore.scroll;
+    pose->scale = poseBefore.scale;
+    pose->brightness = poseBefore.brightness;
+    pose->rotation = poseBefore.rotation;
+    pose->editorRotation = poseBefore.editorRotation;
+    pose->quality = poseBefore.quality;
+    pose->canFlipX = poseBefore.canFlipX;
+    pose->autoRotate = poseBefore.autoRotate;
+    pose->hitShape = poseBefore.hitShape;
+    pose->setBackdrop(poseBefore.backdrop);
+    pose->setImageExists(poseBefore.imageExists);
+    pose->recordResource(poseBefore.resource);
     pose->reloadTexture();
+    pose->size = poseBefore.size;
     setEdited(true);
     beginSaveFailureDialog(saveError > 0 ? saveError : 0);
     // Taken out first: it may set the layer's callbacks anew.
@@ -749,13 +787,13 @@ void PECharacterEditor::applySettings() {
   if (dialog.resource != nullptr && dialog.resource->getText() != pose->getResource()) {
     const std::string resource = dialog.resource->getText();
     if (resource.empty()) {
-      pose->setResource("");
+      if (!pose->setResource("")) resourceUnsaved = true;
       changed = true;
     } else if (isAcceptedPoseResource(resource)) {
       // The name is checked before the pose's files go, so that a refused
       // name cannot cost the pose its picture.
       pose->deleteFiles();
-      pose->installResource(resource, false);
+      if (!pose->installResource(resource, false)) resourceUnsaved = true;
       loadPicture(pose->getResourcePath());
       changed = true;
     }

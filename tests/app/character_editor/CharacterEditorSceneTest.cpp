@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <functional>
@@ -394,6 +395,73 @@ TEST_F(CharacterEditorSceneTest, ASaveThePoseFolderRefusesKeepsTheDrawingOpenAnd
     frames(2);
     EXPECT_TRUE(exists(first->getEditedPath()));
   }
+}
+
+TEST_F(CharacterEditorSceneTest, AMetadataFileThatCannotBeWrittenKeepsTheDrawingOpenAndSaysWhy) {
+  PEPoseImage* pose = addPictured();
+  // A metadata file that names no bundle picture yet, so that a new picture
+  // is written into it; a folder in the place of its temporary file makes
+  // that write fail while the pictures are written.
+  std::ofstream(pose->getMetadataPath()) << "{}";
+  const std::string blocker = pose->getMetadataPath() + ".tmp";
+  ASSERT_TRUE(platform::createDirectories(blocker));
+  open();
+  edit();
+  auto* painting = dynamic_cast<PECharacterEditor*>(layer());
+  ASSERT_NE(painting, nullptr);
+  painting->setCapturedPath(pose->getImagePathField());
+  tap(layer()->getButton(CharacterEditorLayer::kOkTag));
+  ASSERT_TRUE(framesUntil([this] { return popped() || layer()->canClose(); }));
+  frames(3);
+  ASSERT_FALSE(popped()) << "the editor left as if the pose were saved";
+  EXPECT_TRUE(layer()->isEdited());
+  EXPECT_EQ(dialogMessage(), "Could not save: The file could not be written");
+  EXPECT_EQ(fileBytes(pose->getMetadataPath()), "{}");
+  painting->endErrorDialog();
+  frames(2);
+  // Once the file can be written, the same OK saves the pose and leaves.
+  std::filesystem::remove(blocker);
+  tap(layer()->getButton(CharacterEditorLayer::kOkTag));
+  ASSERT_TRUE(framesUntil([this] { return popped(); }));
+  EXPECT_EQ(fileBytes(pose->getMetadataPath()), R"({"resource":""})");
+}
+
+TEST_F(CharacterEditorSceneTest, AChildWhoLeavesAfterAFailedSaveFindsThePoseAsItWas) {
+  using halcytest::FailingFolder;
+  PEPoseImage* pose = addPictured();
+  pose->anchor = Vec2(0.25f, 0.75f);
+  pose->brightness = 0.5f;
+  pose->hitShape = 2;
+  const std::string before = character->writeJson(false).serialize();
+  open();
+  edit();
+  {
+    FailingFolder failing(pose->getDirectory(), FailingFolder::READ_ONLY, 0);
+    if (!failing.refuses()) GTEST_SKIP() << "nothing here makes a folder refuse writes";
+    tap(layer()->getButton(CharacterEditorLayer::kOkTag));
+    ASSERT_TRUE(framesUntil([this] { return layer()->canClose(); }));
+    frames(3);
+    ASSERT_EQ(dialogMessage(), "Could not save: The folder cannot be written to");
+    // Until a save works the pose is what the work holds.
+    EXPECT_EQ(character->writeJson(false).serialize(), before);
+    dynamic_cast<PEDialogHelper*>(layer())->endErrorDialog();
+    frames(2);
+  }
+  // Leaving without the changes leaves the pose as it was: the work's next
+  // save writes nothing of them.
+  key(engine::EventKeyboard::KeyCode::KEY_ESCAPE);
+  frames(2);
+  ASSERT_EQ(dialogMessage(), "Are you sure you want to cancel the changes?");
+  auto* yes = dynamic_cast<engine::MenuItem*>(
+      PEDialogBox::openDialogBoxes.back()->menu->getChildByTag(CharacterEditorScene::kYesTag));
+  ASSERT_NE(yes, nullptr);
+  yes->activate();
+  frames(2);
+  ASSERT_TRUE(popped());
+  EXPECT_EQ(character->writeJson(false).serialize(), before);
+  EXPECT_EQ(pose->anchor, Vec2(0.25f, 0.75f));
+  EXPECT_FLOAT_EQ(pose->brightness, 0.5f);
+  EXPECT_EQ(pose->hitShape, 2);
 }
 
 TEST_F(CharacterEditorSceneTest, BackDuringASaveDoesNothing) {

@@ -515,20 +515,7 @@ void PECharacterEditor::noteFailedWrite() {
 
 void PECharacterEditor::finishCountUp_() {
   cropToWindow();
-  poseBefore = {.anchor = pose->anchor,
-                .scroll = pose->scroll,
-                .size = pose->size,
-                .scale = pose->scale,
-                .brightness = pose->brightness,
-                .rotation = pose->rotation,
-                .editorRotation = pose->editorRotation,
-                .quality = pose->quality,
-                .canFlipX = pose->canFlipX,
-                .autoRotate = pose->autoRotate,
-                .backdrop = pose->isBackdrop(),
-                .imageExists = pose->getImageExists(),
-                .hitShape = pose->hitShape,
-                .resource = pose->getResource()};
+  poseBefore = pose->editedFields();
   saveError = 0;
   errno = 0;
   if (!platform::createDirectories(pose->getDirectory())) noteFailedWrite();
@@ -608,21 +595,8 @@ void PECharacterEditor::finishStep_() {
     endLoadingDialog();
     if (savingDialog != nullptr) savingDialog->release();
     savingDialog = nullptr;
-    pose->anchor = poseBefore.anchor;
-    pose->scroll = poseBefore.scroll;
-    pose->scale = poseBefore.scale;
-    pose->brightness = poseBefore.brightness;
-    pose->rotation = poseBefore.rotation;
-    pose->editorRotation = poseBefore.editorRotation;
-    pose->quality = poseBefore.quality;
-    pose->canFlipX = poseBefore.canFlipX;
-    pose->autoRotate = poseBefore.autoRotate;
-    pose->hitShape = poseBefore.hitShape;
-    pose->setBackdrop(poseBefore.backdrop);
-    pose->setImageExists(poseBefore.imageExists);
-    pose->recordResource(poseBefore.resource);
+    pose->restoreEditedFields(poseBefore);
     pose->reloadTexture();
-    pose->size = poseBefore.size;
     setEdited(true);
     beginSaveFailureDialog(saveError > 0 ? saveError : 0);
     // Taken out first: it may set the layer's callbacks anew.

@@ -16,10 +16,10 @@
 
 #include "character_editor/CharacterEditorLayer.h"
 #include "character_editor/PEPaintingStroke.h"
-#include "engine/math/Vec2.h"
 #include "ui/PEButtonDelegate.h"
 #include "ui/PEDialogHelper.h"
 #include "platform/Capture.h"
+#include "stage/PEPoseImage.h"
 #include "ui/PEScrollingLayerDelegate.h"
 
 class PEButton;
@@ -27,7 +27,6 @@ class PECharacter;
 class PEDialogBox;
 class PEImage;
 class PEInputBox;
-class PEPoseImage;
 class PEScrollingLayer;
 class PESeekBar;
 namespace engine {
@@ -187,26 +186,8 @@ class PECharacterEditor : public CharacterEditorLayer,
   // -1 when the writer named none.
   int saveError = 0;
   void noteFailedWrite();
-  // What a save changes of the pose, as it was before the running save: a
-  // save that fails puts it back, so that nothing of the unsaved edits
-  // reaches the work (its next save, or a child who leaves without them).
-  struct PoseBefore {
-    engine::Vec2 anchor;
-    engine::Vec2 scroll;
-    engine::Size size;
-    float scale = 1.0f;
-    float brightness = 1.0f;
-    float rotation = 0.0f;
-    float editorRotation = 0.0f;
-    float quality = 1.0f;
-    bool canFlipX = false;
-    bool autoRotate = false;
-    bool backdrop = false;
-    bool imageExists = false;
-    int32_t hitShape = 0;
-    std::string resource;
-  };
-  PoseBefore poseBefore;
+  // The pose as it was before the running save: a save that fails puts it back.
+  PEPoseImage::EditedFields poseBefore;
   // The settings dialog changed the pose's resource, but its metadata file
   // could not be written: the next save writes it.
   bool resourceUnsaved = false;

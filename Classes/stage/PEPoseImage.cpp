@@ -192,6 +192,44 @@ engine::Sprite* PEPoseImage::createIconSprite(float width, float height) {
   return sprite;
 }
 
+PEPoseImage::EditedFields PEPoseImage::editedFields() const {
+  return {.anchor = anchor,
+          .scroll = scroll,
+          .size = size,
+          .scale = scale,
+          .brightness = brightness,
+          .rotation = rotation,
+          .editorRotation = editorRotation,
+          .quality = quality,
+          .canFlipX = canFlipX,
+          .autoRotate = autoRotate,
+          .isFlippedX = isFlippedX,
+          .isFlippedY = isFlippedY,
+          .backdrop = _backdrop,
+          .imageExists = _imageExists,
+          .hitShape = hitShape,
+          .resource = _resource};
+}
+
+void PEPoseImage::restoreEditedFields(const EditedFields& fields) {
+  anchor = fields.anchor;
+  scroll = fields.scroll;
+  size = fields.size;
+  scale = fields.scale;
+  brightness = fields.brightness;
+  rotation = fields.rotation;
+  editorRotation = fields.editorRotation;
+  quality = fields.quality;
+  canFlipX = fields.canFlipX;
+  autoRotate = fields.autoRotate;
+  isFlippedX = fields.isFlippedX;
+  isFlippedY = fields.isFlippedY;
+  _backdrop = fields.backdrop;
+  _imageExists = fields.imageExists;
+  hitShape = fields.hitShape;
+  recordResource(fields.resource);
+}
+
 void PEPoseImage::recordResource(const std::string& resource) {
   const std::string name = isAcceptedPoseResource(resource) ? resource : "";
   _resource = name;

@@ -113,6 +113,31 @@ class PEPoseImage : public PEObject {
   engine::Texture2D* getLoadedTexture() const { return _texture; }
   const engine::Color3B& getColor() const { return _color; }
 
+  // What the pose editors' saves change of a pose, taken before a save: one
+  // that fails puts it back, so that nothing of the unsaved edits reaches
+  // the work (its next save, or a child who leaves without them).
+  struct EditedFields {
+    engine::Vec2 anchor;
+    engine::Vec2 scroll;
+    engine::Size size;
+    float scale = 1.0f;
+    float brightness = 1.0f;
+    float rotation = 0.0f;
+    float editorRotation = 0.0f;
+    float quality = 1.0f;
+    bool canFlipX = false;
+    bool autoRotate = false;
+    bool isFlippedX = false;
+    bool isFlippedY = false;
+    bool backdrop = false;
+    bool imageExists = false;
+    int32_t hitShape = 0;
+    std::string resource;
+  };
+  EditedFields editedFields() const;
+  // Puts the fields back, the resource without writing the metadata file.
+  void restoreEditedFields(const EditedFields& fields);
+
   // Settings stored with the character.
   float brightness = 1.0f;
   float duration = 0.5f;

@@ -357,13 +357,17 @@ TEST_F(PEStageEditorTest, FailedWritesAndStartsKeepTheOldFileAndTheEditorEdited)
     EXPECT_TRUE(editor->isEdited());
     EXPECT_TRUE(editor->getButton(PEStageEditor::OK_TAG)->isEnabled());
     EXPECT_EQ(finished, 0);
-    ASSERT_EQ(reportedChanges(), before + 1);
-    EXPECT_TRUE(programEditor->keepReviewStatus) << "no picture was written";
+    EXPECT_EQ(reportedChanges(), before) << "the program editor is told of nothing that was saved";
+    ASSERT_FALSE(PEDialogBox::openDialogBoxes.empty());
+    EXPECT_EQ(PEDialogBox::openDialogBoxes.back()->messageLabel->getString(),
+              "Could not save: The file could not be written");
     EXPECT_FALSE(editor->getCapturedImagePath().empty());
+    editor->endErrorDialog();
     // Without an old file the pose has no image.
     std::remove(pose->getImagePathField().c_str());
     save();
     EXPECT_FALSE(pose->getImageExists());
+    editor->endErrorDialog();
     editor->removeFromParent();
     editor->release();
     editor = nullptr;

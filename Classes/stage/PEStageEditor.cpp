@@ -583,7 +583,10 @@ void PEStageEditor::finishCountUp_() {
   pose->quality = quality;
   pendingWrites += 1;
 
-  if ((PEPoseEditorParts::currentRole() == kDeveloperRole && !pose->getResource().empty()) || capturedImagePath.empty()) {
+  // A save whose metadata file could not be written writes no picture
+  // either: the old one stays whole.
+  if (saveError != 0 || (PEPoseEditorParts::currentRole() == kDeveloperRole && !pose->getResource().empty()) ||
+      capturedImagePath.empty()) {
     pose->setImageExists(true);
     countDown_();
     return;

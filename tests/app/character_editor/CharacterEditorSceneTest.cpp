@@ -620,6 +620,36 @@ TEST_F(CharacterEditorSceneTest, ABackdropThatCannotBeSavedKeepsThePictureOpenAn
   }
 }
 
+TEST_F(CharacterEditorSceneTest, ABackdropMetadataFileThatCannotBeWrittenKeepsThePictureOpenAndSaysWhy) {
+  PEPoseImage* pose = addBackdrop();
+  // A metadata file that names no bundle picture yet, so that a new picture
+  // is written into it; a folder in the place of its temporary file makes
+  // that write fail.
+  std::ofstream(pose->getMetadataPath()) << "{}";
+  const std::string blocker = pose->getMetadataPath() + ".tmp";
+  ASSERT_TRUE(platform::createDirectories(blocker));
+  const std::string picture = fileBytes(pose->getImagePathField());
+  open();
+  PEStageEditor* backdrop = pickBackdropPicture();
+  ASSERT_NE(backdrop, nullptr);
+  tap(backdrop->getButton(PEStageEditor::OK_TAG));
+  ASSERT_TRUE(framesUntil([this, backdrop] { return popped() || backdrop->canClose(); }));
+  frames(3);
+  ASSERT_FALSE(popped()) << "the editor left as if the backdrop were saved";
+  EXPECT_TRUE(backdrop->isEdited());
+  EXPECT_EQ(dialogMessage(), "Could not save: The file could not be written");
+  EXPECT_EQ(fileBytes(pose->getMetadataPath()), "{}");
+  EXPECT_EQ(fileBytes(pose->getImagePathField()), picture) << "the old picture stays whole";
+  backdrop->endErrorDialog();
+  frames(2);
+  // Once the file can be written, the same OK saves the backdrop and leaves.
+  std::filesystem::remove(blocker);
+  tap(backdrop->getButton(PEStageEditor::OK_TAG));
+  ASSERT_TRUE(framesUntil([this] { return popped(); }));
+  EXPECT_EQ(fileBytes(pose->getMetadataPath()), R"({"resource":""})");
+  EXPECT_NE(fileBytes(pose->getImagePathField()), picture);
+}
+
 TEST_F(CharacterEditorSceneTest, AChildWhoLeavesAfterAFailedBackdropSaveFindsThePoseAsItWas) {
   using halcytest::FailingFolder;
   PEPoseImage* first = addBackdrop();

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -333,6 +334,42 @@ TEST_F(PEStageEditorTest, DeveloperResourceSaveWritesNoFileAndUnsafeNamesAreRefu
   EXPECT_TRUE(exists(pose->getImagePathField()));
   EXPECT_EQ(pose->getResource(), "");
   EXPECT_FALSE(editor->isEdited());
+}
+
+TEST_F(PEStageEditorTest, AResourceWhoseMetadataFileCannotBeWrittenIsWrittenByTheNextSave) {
+  AppDelegate::getInstance()->getCurrentUser()->forceRole(2);
+  // A metadata file that names no bundle picture yet; a folder in the place
+  // of its temporary file makes its writes fail.
+  ASSERT_TRUE(platform::createDirectories(pose->getDirectory()));
+  std::ofstream(pose->getMetadataPath()) << "{}";
+  const std::string blocker = pose->getMetadataPath() + ".tmp";
+  ASSERT_TRUE(platform::createDirectories(blocker));
+  open();
+  editor->beginSettingsDialog();
+  ASSERT_NE(editor->getResourceBox(), nullptr);
+  editor->getResourceBox()->setText("backdrops/sea.png");
+  editor->getSettingsOkButton()->tap();
+  ASSERT_TRUE(editor->isEdited());
+  frame();
+  const size_t before = reportedChanges();
+  save();
+  EXPECT_TRUE(editor->didLastSaveFail());
+  EXPECT_TRUE(editor->isEdited());
+  ASSERT_FALSE(PEDialogBox::openDialogBoxes.empty());
+  EXPECT_EQ(PEDialogBox::openDialogBoxes.back()->messageLabel->getString(),
+            "Could not save: The file could not be written");
+  EXPECT_EQ(reportedChanges(), before);
+  std::ifstream old(pose->getMetadataPath());
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), std::istreambuf_iterator<char>()), "{}");
+  editor->endErrorDialog();
+  // Once the file can be written, the next save writes the name.
+  std::filesystem::remove(blocker);
+  save();
+  EXPECT_FALSE(editor->didLastSaveFail());
+  EXPECT_EQ(reportedChanges(), before + 1);
+  std::ifstream in(pose->getMetadataPath());
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+            R"({"resource":"backdrops\/sea.png"})");
 }
 
 TEST_F(PEStageEditorTest, FailedWritesAndStartsKeepTheOldFileAndTheEditorEdited) {

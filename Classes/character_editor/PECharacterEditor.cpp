@@ -519,11 +519,24 @@ void PECharacterEditor::finishCountUp_() {
   saveError = 0;
   errno = 0;
   if (!platform::createDirectories(pose->getDirectory())) noteFailedWrite();
+  // The metadata file beside the pictures: a new picture stands for no
+  // bundle picture, and a resource the settings dialog could not write is
+  // written now. It goes first: a save that cannot write it writes no
+  // picture either, so the old pose stays whole.
+  errno = 0;
+  if (!capturedPath.empty() || resourceUnsaved) {
+    if (pose->setResource(capturedPath.empty() ? pose->getResource() : "")) {
+      resourceUnsaved = false;
+    } else {
+      noteFailedWrite();
+    }
+  }
   const PEUser* user = AppDelegate::getInstance()->getCurrentUser();
-  // A developer's pose that stands for a bundle picture keeps that picture,
+  // No picture is written after a failure above, so the old ones stay whole;
+  // a developer's pose that stands for a bundle picture keeps that picture,
   // unless a new one was captured: that one must be written.
-  if (user != nullptr && user->getRole() == kDeveloperRole && !pose->getResource().empty() &&
-      capturedPath.empty()) {
+  if (saveError != 0 || (user != nullptr && user->getRole() == kDeveloperRole &&
+                         !pose->getResource().empty() && capturedPath.empty())) {
     pendingWrites = 1;
     engine::Director::getInstance()->getScheduler()->performFunctionInEngineThread([this] { finishStep_(); });
     pose->anchor = engine::Vec2(0.5f, 0.5f);
@@ -559,17 +572,6 @@ void PECharacterEditor::finishCountUp_() {
     pendingWrites += 1;
     finishStep_();
     pose->anchor = anchorOfCrosshair();
-  }
-  // The metadata file beside the pictures: a new picture stands for no
-  // bundle picture, and a resource the settings dialog could not write is
-  // written now.
-  errno = 0;
-  if (!capturedPath.empty() || resourceUnsaved) {
-    if (pose->setResource(capturedPath.empty() ? pose->getResource() : "")) {
-      resourceUnsaved = false;
-    } else {
-      noteFailedWrite();
-    }
   }
   pose->scale = canvasScroller->innerNode->getScale();
   pose->scroll = canvasScroller->innerNode->getPosition();

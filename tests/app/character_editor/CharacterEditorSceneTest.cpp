@@ -438,9 +438,14 @@ TEST_F(CharacterEditorSceneTest, ASaveThePoseFolderRefusesKeepsTheDrawingOpenAnd
 
 TEST_F(CharacterEditorSceneTest, AMetadataFileThatCannotBeWrittenKeepsTheDrawingOpenAndSaysWhy) {
   PEPoseImage* pose = addPictured();
+  // A pose drawn over before: its picture, its drawing and the picture it
+  // was drawn over.
+  const std::string picture = fileBytes(pose->getImagePathField());
+  std::filesystem::copy_file(pose->getImagePathField(), pose->getEditedPath());
+  std::filesystem::copy_file(pose->getImagePathField(), pose->getOriginalPath());
   // A metadata file that names no bundle picture yet, so that a new picture
   // is written into it; a folder in the place of its temporary file makes
-  // that write fail while the pictures are written.
+  // that write fail.
   std::ofstream(pose->getMetadataPath()) << "{}";
   const std::string blocker = pose->getMetadataPath() + ".tmp";
   ASSERT_TRUE(platform::createDirectories(blocker));
@@ -456,6 +461,11 @@ TEST_F(CharacterEditorSceneTest, AMetadataFileThatCannotBeWrittenKeepsTheDrawing
   EXPECT_TRUE(layer()->isEdited());
   EXPECT_EQ(dialogMessage(), "Could not save: The file could not be written");
   EXPECT_EQ(fileBytes(pose->getMetadataPath()), "{}");
+  // No new picture goes with the old framing: the old pose stays whole.
+  for (const std::string& path :
+       {pose->getImagePathField(), pose->getEditedPath(), pose->getOriginalPath()}) {
+    EXPECT_EQ(fileBytes(path), picture) << path;
+  }
   painting->endErrorDialog();
   frames(2);
   // Once the file can be written, the same OK saves the pose and leaves.
@@ -463,6 +473,7 @@ TEST_F(CharacterEditorSceneTest, AMetadataFileThatCannotBeWrittenKeepsTheDrawing
   tap(layer()->getButton(CharacterEditorLayer::kOkTag));
   ASSERT_TRUE(framesUntil([this] { return popped(); }));
   EXPECT_EQ(fileBytes(pose->getMetadataPath()), R"({"resource":""})");
+  EXPECT_NE(fileBytes(pose->getImagePathField()), picture);
 }
 
 TEST_F(CharacterEditorSceneTest, AChildWhoLeavesAfterAFailedSaveFindsThePoseAsItWas) {

@@ -515,14 +515,28 @@ void PECharacterEditor::noteFailedWrite() {
 
 void PECharacterEditor::finishCountUp_() {
   cropToWindow();
+  poseBefore = pose->editedFields();
   saveError = 0;
   errno = 0;
   if (!platform::createDirectories(pose->getDirectory())) noteFailedWrite();
+  // The metadata file beside the pictures: a new picture stands for no
+  // bundle picture, and a resource the settings dialog could not write is
+  // written now. It goes first: a save that cannot write it writes no
+  // picture either, so the old pose stays whole.
+  errno = 0;
+  if (!capturedPath.empty() || resourceUnsaved) {
+    if (pose->setResource(capturedPath.empty() ? pose->getResource() : "")) {
+      resourceUnsaved = false;
+    } else {
+      noteFailedWrite();
+    }
+  }
   const PEUser* user = AppDelegate::getInstance()->getCurrentUser();
-  // A developer's pose that stands for a bundle picture keeps that picture,
+  // No picture is written after a failure above, so the old ones stay whole;
+  // a developer's pose that stands for a bundle picture keeps that picture,
   // unless a new one was captured: that one must be written.
-  if (user != nullptr && user->getRole() == kDeveloperRole && !pose->getResource().empty() &&
-      capturedPath.empty()) {
+  if (saveError != 0 || (user != nullptr && user->getRole() == kDeveloperRole &&
+                         !pose->getResource().empty() && capturedPath.empty())) {
     pendingWrites = 1;
     engine::Director::getInstance()->getScheduler()->performFunctionInEngineThread([this] { finishStep_(); });
     pose->anchor = engine::Vec2(0.5f, 0.5f);
@@ -559,7 +573,6 @@ void PECharacterEditor::finishCountUp_() {
     finishStep_();
     pose->anchor = anchorOfCrosshair();
   }
-  if (!capturedPath.empty()) pose->setResource("");
   pose->scale = canvasScroller->innerNode->getScale();
   pose->scroll = canvasScroller->innerNode->getPosition();
   pose->brightness = brightness;
@@ -584,6 +597,7 @@ void PECharacterEditor::finishStep_() {
     endLoadingDialog();
     if (savingDialog != nullptr) savingDialog->release();
     savingDialog = nullptr;
+    pose->restoreEditedFields(poseBefore);
     pose->reloadTexture();
     setEdited(true);
     beginSaveFailureDialog(saveError > 0 ? saveError : 0);
@@ -749,13 +763,13 @@ void PECharacterEditor::applySettings() {
   if (dialog.resource != nullptr && dialog.resource->getText() != pose->getResource()) {
     const std::string resource = dialog.resource->getText();
     if (resource.empty()) {
-      pose->setResource("");
+      if (!pose->setResource("")) resourceUnsaved = true;
       changed = true;
     } else if (isAcceptedPoseResource(resource)) {
       // The name is checked before the pose's files go, so that a refused
       // name cannot cost the pose its picture.
       pose->deleteFiles();
-      pose->installResource(resource, false);
+      if (!pose->installResource(resource, false)) resourceUnsaved = true;
       loadPicture(pose->getResourcePath());
       changed = true;
     }

@@ -19,6 +19,7 @@
 #include "ui/PEButtonDelegate.h"
 #include "ui/PEDialogHelper.h"
 #include "platform/Capture.h"
+#include "stage/PEPoseImage.h"
 #include "ui/PEScrollingLayerDelegate.h"
 
 class PEButton;
@@ -26,7 +27,6 @@ class PECharacter;
 class PEDialogBox;
 class PEImage;
 class PEInputBox;
-class PEPoseImage;
 class PEScrollingLayer;
 class PESeekBar;
 namespace engine {
@@ -186,6 +186,11 @@ class PECharacterEditor : public CharacterEditorLayer,
   // -1 when the writer named none.
   int saveError = 0;
   void noteFailedWrite();
+  // The pose as it was before the running save: a save that fails puts it back.
+  PEPoseImage::EditedFields poseBefore;
+  // The settings dialog changed the pose's resource, but its metadata file
+  // could not be written: the next save writes it.
+  bool resourceUnsaved = false;
   PESeekBar* brightnessBar = nullptr;
   PEInputBox* nameBox = nullptr;
 };

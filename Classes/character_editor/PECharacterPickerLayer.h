@@ -167,6 +167,10 @@ class PECharacterPickerLayer : public PEScrollingLayer, public PEScrollingLayerD
   // Dismisses the topmost open box at once and hands back its owner; false
   // when no box is open.
   static bool dismissTopmostBox(void** owner = nullptr);
+  // The error number of the write that just failed; 0 when it set none.
+  static int failedWriteError();
+  // "Could not save:" and why, for an export that did not write its file.
+  static void tellSaveFailure(int error);
   // The held character a confirmation's "Yes" names; null for anything else.
   PECharacter* confirmedCharacter(engine::Ref* sender);
   void removeDragImage();

@@ -2,6 +2,7 @@
 // deletions, sweeps, program restores and exports, and the backup programs
 // that "Restore programs" reads.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -288,14 +289,19 @@ void PECharacterPickerLayer::exportPrograms(PECharacter* character) {
   PEProgramEditor* editor = PEProgramEditor::getInstance();
   if (editor == nullptr || editor->projectFolder.empty()) return;
   const std::string folder = editor->projectFolder + "/export";
-  platform::createDirectories(folder);
+  errno = 0;
+  if (!platform::createDirectories(folder)) {
+    tellSaveFailure(failedWriteError());
+    return;
+  }
   // The character's name is the user's: it must not lead out of the folder.
   const std::string path = folder + "/" + platform::sanitizedFileName(character->getName()) + ".json";
   if (!staysInside(folder, path)) return;
   const picojson::value json = character->writeJson(false);
   const picojson::value programs =
       json.is<picojson::object>() && json.contains("programs") ? json.get("programs") : picojson::value(picojson::array());
-  platform::writeFile(path, programs.serialize(false));
+  errno = 0;
+  if (!platform::writeFile(path, programs.serialize(false))) tellSaveFailure(failedWriteError());
 }
 
 void PECharacterPickerLayer::exportPoses(PECharacter* character) {
@@ -308,13 +314,36 @@ void PECharacterPickerLayer::exportPoses(PECharacter* character) {
   const bool developer = userRole() == 2;
   // A home without a Pictures folder yet gets one: the copies would have
   // nowhere to go.
-  platform::createDirectories(platform::picturesDirectory());
+  errno = 0;
+  if (!platform::createDirectories(platform::picturesDirectory())) {
+    tellSaveFailure(failedWriteError());
+    return;
+  }
+  int error = 0;
   for (PEPoseImage* pose : character->getPoseImages()) {
     if (pose->isProtected && !developer) continue;
+    // A pose not drawn yet has no picture to save.
+    std::error_code missing;
+    const std::string picture = pose->getImagePath();
+    if (!std::filesystem::is_regular_file(picture, missing)) continue;
     // The bridge makes the name safe and keeps an earlier file of the same name.
-    platform::saveToPictures(pose->getImagePath(),
-                             std::string(date) + "_" + character->getName() + "_" + pose->getName() + ".png");
+    errno = 0;
+    if (platform::saveToPictures(picture, std::string(date) + "_" + character->getName() + "_" + pose->getName() +
+                                              ".png")
+            .empty() &&
+        error == 0) {
+      error = failedWriteError();
+    }
   }
+  if (error != 0) tellSaveFailure(error);
+}
+
+int PECharacterPickerLayer::failedWriteError() { return errno > 0 ? errno : 0; }
+
+void PECharacterPickerLayer::tellSaveFailure(int error) {
+  PELog("character_export_failed=%d", error);
+  // Told in the editor's error slot, over whatever else it shows.
+  if (PEProgramEditor* editor = PEProgramEditor::getInstance()) editor->beginSaveFailureDialog(error);
 }
 
 void PECharacterPickerLayer::loadBackupPrograms(const std::string& path) {

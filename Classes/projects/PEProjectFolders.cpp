@@ -4,9 +4,11 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <string_view>
 
 #include "platform/Platform.h"
 #include "utils/PELog.h"
@@ -16,6 +18,18 @@ namespace {
 std::string nameOf(const std::string& folder) {
   const size_t slash = folder.find_last_of('/');
   return slash == std::string::npos ? folder : folder.substr(slash + 1);
+}
+
+// "project<digits>.unpacking": where builds before the partial folders
+// unpacked a downloaded work beside its folder.
+bool isOldUnpackingFolder(const std::string& name) {
+  constexpr std::string_view kProject = "project";
+  constexpr std::string_view kUnpacking = ".unpacking";
+  if (!name.starts_with(kProject) || !name.ends_with(kUnpacking)) return false;
+  const std::string_view digits =
+      std::string_view(name).substr(kProject.size(), name.size() - kProject.size() - kUnpacking.size());
+  return !digits.empty() &&
+         std::all_of(digits.begin(), digits.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
 }
 
 // A rename lasts a power cut only once its folder is on the disk.
@@ -81,7 +95,8 @@ void PEProjectFolders::removeLeftoversBelow(const std::string& root, int depth,
       continue;
     }
     const std::string name = walk->path().filename().string();
-    const bool leftover = name.starts_with(kPartialPrefix) || name.starts_with(kRemovedPrefix);
+    const bool leftover =
+        name.starts_with(kPartialPrefix) || name.starts_with(kRemovedPrefix) || isOldUnpackingFolder(name);
     // A project's own folders are the project's; and the walk goes no deeper
     // than the lists' folders lie.
     const bool project = name.starts_with("project") && name.size() > 7 && std::isdigit(static_cast<unsigned char>(name[7]));

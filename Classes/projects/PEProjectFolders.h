@@ -28,7 +28,8 @@ class PEProjectFolders {
   static int moveOutOfReach(const std::string& folder, std::string* removed);
   // Removes every partial and removed folder in the projects folder.
   static void removeLeftovers(const std::string& projectsFolder);
-  // Removes the partial and removed folders last changed before `before` in
+  // Removes the partial and removed folders, and the "project<id>.unpacking"
+  // folders of older builds' downloads, last changed before `before` in
   // the root and in the folders below it down to `depth` levels (links are
   // not followed, and no project folder holds any): the ones a killed
   // process left anywhere, also among the server's works, and not those of

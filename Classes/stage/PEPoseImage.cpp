@@ -3,6 +3,7 @@
 #include <picojson.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "stage/PEPoseMetadata.h"
 #include "translation/Tr.h"
 #include "utils/PECityHash.h"
+#include "utils/PELog.h"
 #include "utils/PEPathUtils.h"
 #include "utils/PESpriteUtils.h"
 
@@ -190,25 +192,75 @@ engine::Sprite* PEPoseImage::createIconSprite(float width, float height) {
   return sprite;
 }
 
-void PEPoseImage::setResource(const std::string& resource) {
+PEPoseImage::EditedFields PEPoseImage::editedFields() const {
+  return {.anchor = anchor,
+          .scroll = scroll,
+          .size = size,
+          .scale = scale,
+          .brightness = brightness,
+          .rotation = rotation,
+          .editorRotation = editorRotation,
+          .quality = quality,
+          .canFlipX = canFlipX,
+          .autoRotate = autoRotate,
+          .isFlippedX = isFlippedX,
+          .isFlippedY = isFlippedY,
+          .backdrop = _backdrop,
+          .imageExists = _imageExists,
+          .hitShape = hitShape,
+          .resource = _resource};
+}
+
+void PEPoseImage::restoreEditedFields(const EditedFields& fields) {
+  anchor = fields.anchor;
+  scroll = fields.scroll;
+  size = fields.size;
+  scale = fields.scale;
+  brightness = fields.brightness;
+  rotation = fields.rotation;
+  editorRotation = fields.editorRotation;
+  quality = fields.quality;
+  canFlipX = fields.canFlipX;
+  autoRotate = fields.autoRotate;
+  isFlippedX = fields.isFlippedX;
+  isFlippedY = fields.isFlippedY;
+  _backdrop = fields.backdrop;
+  _imageExists = fields.imageExists;
+  hitShape = fields.hitShape;
+  recordResource(fields.resource);
+}
+
+void PEPoseImage::recordResource(const std::string& resource) {
   const std::string name = isAcceptedPoseResource(resource) ? resource : "";
   _resource = name;
   _resourcePath = name.empty() ? "" : platform::getCachesPath("custom/" + name);
-
-  if (!fileExists(_metadataPath) && name.empty()) return;
-  picojson::object metadata = readMetadata(_metadataPath);
-  // A name stored once stays, also when it differs from the new one.
-  if (hasStoredPoseResource(metadata)) return;
-  metadata["resource"] = picojson::value(name);
-  platform::createDirectories(_directory);
-  platform::writeFile(_metadataPath, picojson::value(metadata).serialize());
 }
 
-void PEPoseImage::installResource(const std::string& resource, bool force) {
-  setResource(resource);
+bool PEPoseImage::setResource(const std::string& resource) {
+  recordResource(resource);
+  const std::string& name = _resource;
+  if (!fileExists(_metadataPath) && name.empty()) return true;
+  picojson::object metadata = readMetadata(_metadataPath);
+  // A name stored once stays, also when it differs from the new one.
+  if (hasStoredPoseResource(metadata)) return true;
+  metadata["resource"] = picojson::value(name);
+  errno = 0;
+  if (!platform::createDirectories(_directory)) return false;
+  errno = 0;
+  if (platform::writeFile(_metadataPath, picojson::value(metadata).serialize())) return true;
+  const int error = errno;
+  PELog("PEPoseImage: the metadata file could not be written: %s", _metadataPath.c_str());
+  errno = error;
+  return false;
+}
+
+bool PEPoseImage::installResource(const std::string& resource, bool force) {
+  const bool written = setResource(resource);
+  const int error = errno;
   if (!force && (fileExists(_imagePath) || fileExists(_resourcePath))) {
     _imageExists = true;
-    return;
+    errno = error;
+    return written;
   }
   platform::createDirectories(_directory);
   if (!_resource.empty()) {
@@ -216,6 +268,8 @@ void PEPoseImage::installResource(const std::string& resource, bool force) {
     platform::copyResourceFile("custom/" + _resource, _resourcePath, false);
   }
   refreshImageExists();
+  errno = error;
+  return written;
 }
 
 void PEPoseImage::materializeResource() {

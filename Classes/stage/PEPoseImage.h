@@ -80,12 +80,19 @@ class PEPoseImage : public PEObject {
   // A new sprite of the image, scaled down to fit width × height points.
   engine::Sprite* createIconSprite(float width, float height);
 
-  // Records the bundle image that supplies the pose. Only relative names without
-  // ".." parts are taken; any other name counts as none and is logged.
-  void setResource(const std::string& resource);
+  // Records the bundle image that supplies the pose, and writes it to the
+  // metadata file unless that names one already. Only relative names without
+  // ".." parts are taken; any other name counts as none and is logged. False
+  // when the metadata file had to be written and could not be (errno says
+  // why); the name is recorded all the same.
+  bool setResource(const std::string& resource);
+  // Records the name as setResource does, without writing anything: for a
+  // pose put back as it was before a save that failed.
+  void recordResource(const std::string& resource);
   // setResource, then copies the bundle image into the caches folder unless
-  // (without force) the pose already has an image.
-  void installResource(const std::string& resource, bool force);
+  // (without force) the pose already has an image. False when the metadata
+  // file could not be written.
+  bool installResource(const std::string& resource, bool force);
   // Copies the metadata file's resource image to the image path when the pose
   // has no image file.
   void materializeResource();
@@ -105,6 +112,31 @@ class PEPoseImage : public PEObject {
   const std::string& getResourcePath() const { return _resourcePath; }
   engine::Texture2D* getLoadedTexture() const { return _texture; }
   const engine::Color3B& getColor() const { return _color; }
+
+  // What the pose editors' saves change of a pose, taken before a save: one
+  // that fails puts it back, so that nothing of the unsaved edits reaches
+  // the work (its next save, or a child who leaves without them).
+  struct EditedFields {
+    engine::Vec2 anchor;
+    engine::Vec2 scroll;
+    engine::Size size;
+    float scale = 1.0f;
+    float brightness = 1.0f;
+    float rotation = 0.0f;
+    float editorRotation = 0.0f;
+    float quality = 1.0f;
+    bool canFlipX = false;
+    bool autoRotate = false;
+    bool isFlippedX = false;
+    bool isFlippedY = false;
+    bool backdrop = false;
+    bool imageExists = false;
+    int32_t hitShape = 0;
+    std::string resource;
+  };
+  EditedFields editedFields() const;
+  // Puts the fields back, the resource without writing the metadata file.
+  void restoreEditedFields(const EditedFields& fields);
 
   // Settings stored with the character.
   float brightness = 1.0f;

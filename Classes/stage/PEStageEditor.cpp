@@ -1,10 +1,12 @@
 #include "stage/PEStageEditor.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <utility>
 
 #include "character_editor/PEImage.h"
 #include "character_editor/PEPoseEditorParts.h"
@@ -75,11 +77,13 @@ bool writeImageFile(PEImage* image, const std::string& path) {
                  picture->saveToFile(temporary, false);
   picture->release();
   if (written && engine::FileUtils::getInstance()->getFileExtension(path) == ".png") quantizePng(temporary);
-  if (!written) {
-    std::remove(temporary.c_str());
-    return false;
-  }
-  return platform::moveIntoPlace(temporary, path);
+  if (written && platform::moveIntoPlace(temporary, path)) return true;
+  // The caller tells why the write failed: the removal of a temporary file
+  // that was never made must not replace the reason.
+  const int error = errno;
+  std::remove(temporary.c_str());
+  errno = error;
+  return false;
 }
 
 std::mutex& writerMutex() {
@@ -504,13 +508,13 @@ void PEStageEditor::beginSettingsDialog() {
     if (resourceBox != nullptr && resourceBox->getText() != pose->getResource()) {
       const std::string resource = resourceBox->getText();
       if (resource.empty()) {
-        pose->setResource("");
+        if (!pose->setResource("")) resourceUnsaved = true;
         setEdited(true);
       } else if (isAcceptedPoseResource(resource)) {
         // The name is checked before the pose's files go, so that a refused
         // name cannot cost the pose its image.
         pose->deleteFiles();
-        pose->installResource(resource, false);
+        if (!pose->installResource(resource, false)) resourceUnsaved = true;
         loadCanvasImage(pose->getResourcePath(), false, false);
         setEdited(true);
       }
@@ -534,8 +538,15 @@ bool PEStageEditor::saveAsync() {
   return true;
 }
 
+void PEStageEditor::noteFailedWrite() {
+  if (saveError == 0) saveError = errno != 0 ? errno : -1;
+}
+
 void PEStageEditor::finishCountUp_() {
-  platform::createDirectories(pose->getDirectory());
+  poseBefore = pose->editedFields();
+  saveError = 0;
+  errno = 0;
+  if (!platform::createDirectories(pose->getDirectory())) noteFailedWrite();
   pendingWrites = 0;
   pose->evictTextures();
 
@@ -546,7 +557,16 @@ void PEStageEditor::finishCountUp_() {
   const engine::Vec2 world =
       scrollingLayer->convertToWorldSpace(engine::Vec2(view.width / 2, view.height / 2));
   const engine::Vec2 c = canvasSprite->convertToNodeSpace(world);
-  if (!capturedImagePath.empty()) pose->setResource("");
+  // The metadata file beside the picture: a new picture stands for no bundle
+  // picture, and a resource the settings dialog could not write is written now.
+  errno = 0;
+  if (!capturedImagePath.empty() || resourceUnsaved) {
+    if (pose->setResource(capturedImagePath.empty() ? pose->getResource() : "")) {
+      resourceUnsaved = false;
+    } else {
+      noteFailedWrite();
+    }
+  }
 
   const engine::Size content = canvasSprite->getContentSize();
   if (content.width > 0 && content.height > 0)
@@ -562,9 +582,11 @@ void PEStageEditor::finishCountUp_() {
   pose->isFlippedY = canvasSprite->isFlippedY();
   pose->quality = quality;
   pendingWrites += 1;
-  saveFailed = false;
 
-  if ((PEPoseEditorParts::currentRole() == kDeveloperRole && !pose->getResource().empty()) || capturedImagePath.empty()) {
+  // A save whose metadata file could not be written writes no picture
+  // either: the old one stays whole.
+  if (saveError != 0 || (PEPoseEditorParts::currentRole() == kDeveloperRole && !pose->getResource().empty()) ||
+      capturedImagePath.empty()) {
     pose->setImageExists(true);
     countDown_();
     return;
@@ -573,7 +595,7 @@ void PEStageEditor::finishCountUp_() {
   engine::AsyncTaskPool* pool = writeStartFails ? nullptr : engine::AsyncTaskPool::getInstance();
   if (pool == nullptr || image == nullptr) {
     PELog("stage_edit_save_failed=%s", "start");
-    onWriteFinished(false);
+    onWriteFinished(false, 0);
     return;
   }
   // The editor and the picture stay alive until the completion has run on
@@ -591,24 +613,25 @@ void PEStageEditor::finishCountUp_() {
           std::lock_guard<std::mutex> lock(writerMutex());
           writer = imageWriter();
         }
+        errno = 0;
         const bool written = writer ? writer(picture, path) : writeImageFile(picture, path);
-        scheduler->performFunctionInEngineThread([this, picture, written] {
+        const int error = written ? 0 : errno;
+        scheduler->performFunctionInEngineThread([this, picture, written, error] {
           picture->release();
-          onWriteFinished(written);
+          onWriteFinished(written, error);
           release();
         });
         platform::onBackgroundThreadEnd();
       });
 }
 
-void PEStageEditor::onWriteFinished(bool written) {
+void PEStageEditor::onWriteFinished(bool written, int error) {
   if (written) {
     pose->setImageExists(true);
   } else {
     PELog("stage_edit_save_failed=%s", pose->getImagePathField().c_str());
-    // The previous file, if any, is still there.
-    pose->refreshImageExists();
-    saveFailed = true;
+    errno = error;
+    noteFailedWrite();
   }
   countDown_();
 }
@@ -617,14 +640,21 @@ void PEStageEditor::countDown_() {
   pendingWrites -= 1;
   PELog("stage_edit_countdown=%d", pendingWrites);
   if (pendingWrites != 0) return;
-  lastSaveFailed = saveFailed;
-  if (saveFailed) {
-    // The captured picture is kept so that the next OK writes it again.
+  lastSaveFailed = saveError != 0;
+  if (saveError != 0) {
+    // The picture is only in the editor now: it stays open with it, unsaved,
+    // says why, and nothing goes on as if the pose had been saved. The
+    // captured picture is kept so that the next OK writes it again.
+    PELog("stage_edit_save_failed=%s (%d)", pose->getImagePathField().c_str(), saveError);
+    pose->restoreEditedFields(poseBefore);
+    // The previous file, if any, is still there.
+    pose->refreshImageExists();
     pose->reloadTexture();
-    if (PEProgramEditor* editor = PEProgramEditor::getInstance())
-      editor->onCharacterUpdated(character, pose, true);
     endLoadingDialog();
     setEdited(true);
+    beginSaveFailureDialog(saveError > 0 ? saveError : 0);
+    // Taken out first: it may set the layer's callbacks anew.
+    if (const std::function<void()> failed = std::exchange(onSaveFailed, nullptr)) failed();
     return;
   }
   capturedImagePath.clear();

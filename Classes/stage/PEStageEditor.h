@@ -8,7 +8,10 @@
 // point at the canvas centre becomes the pose's anchor, the zoom ÷ 0.64 its
 // scale) and writes a new image on the task pool; the completion comes back to
 // the main thread, refreshes the pose's texture and tells the program editor.
-// Everything but the image write runs on the main thread.
+// A save whose files cannot be written keeps the editor on the picture,
+// unsaved, puts the pose back as it was, says "Could not save:" and why, and
+// runs onSaveFailed instead of onSaved. Everything but the image write runs
+// on the main thread.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +21,7 @@
 
 #include "character_editor/CharacterEditorLayer.h"
 #include "platform/Capture.h"
+#include "stage/PEPoseImage.h"
 #include "ui/PEButtonDelegate.h"
 #include "ui/PEDialogHelper.h"
 #include "ui/PEScrollingLayerDelegate.h"
@@ -27,7 +31,6 @@ class PECharacter;
 class PEDialogBox;
 class PEImage;
 class PEInputBox;
-class PEPoseImage;
 class PEScrollingLayer;
 class PESeekBar;
 namespace engine {
@@ -119,7 +122,9 @@ class PEStageEditor : public CharacterEditorLayer,
   void launchCamera(float width, float height);
   void finishCountUp_();
   void countDown_();
-  void onWriteFinished(bool written);
+  // The image write's end; error is its errno when it failed.
+  void onWriteFinished(bool written, int error);
+  void noteFailedWrite();
   void afterDelay(const std::function<void()>& function);
   static void dismissTopDialog();
 
@@ -146,5 +151,12 @@ class PEStageEditor : public CharacterEditorLayer,
   PEInputBox* resourceBox = nullptr;
   PEButton* settingsOkButton = nullptr;
   bool lastSaveFailed = false;
-  bool saveFailed = false;
+  // A file of the running save could not be written: its error number, or
+  // -1 when the writer named none.
+  int saveError = 0;
+  // The pose as it was before the running save: a save that fails puts it back.
+  PEPoseImage::EditedFields poseBefore;
+  // The settings dialog changed the pose's resource, but its metadata file
+  // could not be written: the next save writes it.
+  bool resourceUnsaved = false;
 };

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -335,6 +336,42 @@ TEST_F(PEStageEditorTest, DeveloperResourceSaveWritesNoFileAndUnsafeNamesAreRefu
   EXPECT_FALSE(editor->isEdited());
 }
 
+TEST_F(PEStageEditorTest, AResourceWhoseMetadataFileCannotBeWrittenIsWrittenByTheNextSave) {
+  AppDelegate::getInstance()->getCurrentUser()->forceRole(2);
+  // A metadata file that names no bundle picture yet; a folder in the place
+  // of its temporary file makes its writes fail.
+  ASSERT_TRUE(platform::createDirectories(pose->getDirectory()));
+  std::ofstream(pose->getMetadataPath()) << "{}";
+  const std::string blocker = pose->getMetadataPath() + ".tmp";
+  ASSERT_TRUE(platform::createDirectories(blocker));
+  open();
+  editor->beginSettingsDialog();
+  ASSERT_NE(editor->getResourceBox(), nullptr);
+  editor->getResourceBox()->setText("backdrops/sea.png");
+  editor->getSettingsOkButton()->tap();
+  ASSERT_TRUE(editor->isEdited());
+  frame();
+  const size_t before = reportedChanges();
+  save();
+  EXPECT_TRUE(editor->didLastSaveFail());
+  EXPECT_TRUE(editor->isEdited());
+  ASSERT_FALSE(PEDialogBox::openDialogBoxes.empty());
+  EXPECT_EQ(PEDialogBox::openDialogBoxes.back()->messageLabel->getString(),
+            "Could not save: The file could not be written");
+  EXPECT_EQ(reportedChanges(), before);
+  std::ifstream old(pose->getMetadataPath());
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), std::istreambuf_iterator<char>()), "{}");
+  editor->endErrorDialog();
+  // Once the file can be written, the next save writes the name.
+  std::filesystem::remove(blocker);
+  save();
+  EXPECT_FALSE(editor->didLastSaveFail());
+  EXPECT_EQ(reportedChanges(), before + 1);
+  std::ifstream in(pose->getMetadataPath());
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+            R"({"resource":"backdrops\/sea.png"})");
+}
+
 TEST_F(PEStageEditorTest, FailedWritesAndStartsKeepTheOldFileAndTheEditorEdited) {
   platform::createDirectories(pose->getDirectory());
   for (bool startFails : {false, true}) {
@@ -357,13 +394,17 @@ TEST_F(PEStageEditorTest, FailedWritesAndStartsKeepTheOldFileAndTheEditorEdited)
     EXPECT_TRUE(editor->isEdited());
     EXPECT_TRUE(editor->getButton(PEStageEditor::OK_TAG)->isEnabled());
     EXPECT_EQ(finished, 0);
-    ASSERT_EQ(reportedChanges(), before + 1);
-    EXPECT_TRUE(programEditor->keepReviewStatus) << "no picture was written";
+    EXPECT_EQ(reportedChanges(), before) << "the program editor is told of nothing that was saved";
+    ASSERT_FALSE(PEDialogBox::openDialogBoxes.empty());
+    EXPECT_EQ(PEDialogBox::openDialogBoxes.back()->messageLabel->getString(),
+              "Could not save: The file could not be written");
     EXPECT_FALSE(editor->getCapturedImagePath().empty());
+    editor->endErrorDialog();
     // Without an old file the pose has no image.
     std::remove(pose->getImagePathField().c_str());
     save();
     EXPECT_FALSE(pose->getImageExists());
+    editor->endErrorDialog();
     editor->removeFromParent();
     editor->release();
     editor = nullptr;

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <functional>
@@ -99,6 +100,34 @@ class CharacterEditorSceneTest : public uitest::AppWindowTest {
     return pose;
   }
 
+  // A backdrop pose with an 80 × 60 grey picture, in a folder of its own.
+  PEPoseImage* addBackdrop() {
+    character->setBackdrop(true);
+    const std::string directory =
+        folder + "backdrop" + std::to_string(character->getPoseImages().size()) + "/";
+    PEPoseImage* pose = PEPoseImage::createBackdropWithNextId(directory);
+    std::vector<uint8_t> rgba(80 * 60 * 4, 200);
+    EXPECT_TRUE(platform::createDirectories(pose->getDirectory()));
+    EXPECT_TRUE(halcytest::writeRgbaPng(pose->getImagePathField(), 80, 60, rgba));
+    pose->setImageExists(true);
+    character->setPoseImage(pose);
+    return pose;
+  }
+  // The backdrop editor shown, with a new picture picked as from the album:
+  // its save writes a picture file.
+  PEStageEditor* pickBackdropPicture() {
+    auto* backdrop = dynamic_cast<PEStageEditor*>(layer());
+    EXPECT_NE(backdrop, nullptr);
+    if (backdrop == nullptr) return nullptr;
+    const std::string picked = folder + "picked.png";
+    std::vector<uint8_t> rgba(120 * 90 * 4, 90);
+    EXPECT_TRUE(halcytest::writeRgbaPng(picked, 120, 90, rgba));
+    backdrop->onCameraImage(picked, false);
+    EXPECT_TRUE(framesUntil([backdrop] { return backdrop->isEdited(); }));
+    frames(2);
+    return backdrop;
+  }
+
   CharacterEditorScene* open(bool canAddPoses = true) {
     engine::Scene* pushed = CharacterEditorScene::createScene(character, folder, canAddPoses);
     EXPECT_NE(pushed, nullptr);
@@ -149,6 +178,17 @@ class CharacterEditorSceneTest : public uitest::AppWindowTest {
     return label != nullptr ? label->getString() : "";
   }
   bool popped() const { return director->getRunningScene() == scene; }
+  // Back, and "Yes" to leaving without the unsaved changes.
+  void leaveWithoutTheChanges() {
+    key(engine::EventKeyboard::KeyCode::KEY_ESCAPE);
+    frames(2);
+    ASSERT_EQ(dialogMessage(), "Are you sure you want to cancel the changes?");
+    auto* yes = dynamic_cast<engine::MenuItem*>(
+        PEDialogBox::openDialogBoxes.back()->menu->getChildByTag(CharacterEditorScene::kYesTag));
+    ASSERT_NE(yes, nullptr);
+    yes->activate();
+    frames(2);
+  }
 
   std::string folder;
   std::unique_ptr<PEProgramEditor> programEditor;
@@ -396,6 +436,77 @@ TEST_F(CharacterEditorSceneTest, ASaveThePoseFolderRefusesKeepsTheDrawingOpenAnd
   }
 }
 
+TEST_F(CharacterEditorSceneTest, AMetadataFileThatCannotBeWrittenKeepsTheDrawingOpenAndSaysWhy) {
+  PEPoseImage* pose = addPictured();
+  // A pose drawn over before: its picture, its drawing and the picture it
+  // was drawn over.
+  const std::string picture = fileBytes(pose->getImagePathField());
+  std::filesystem::copy_file(pose->getImagePathField(), pose->getEditedPath());
+  std::filesystem::copy_file(pose->getImagePathField(), pose->getOriginalPath());
+  // A metadata file that names no bundle picture yet, so that a new picture
+  // is written into it; a folder in the place of its temporary file makes
+  // that write fail.
+  std::ofstream(pose->getMetadataPath()) << "{}";
+  const std::string blocker = pose->getMetadataPath() + ".tmp";
+  ASSERT_TRUE(platform::createDirectories(blocker));
+  open();
+  edit();
+  auto* painting = dynamic_cast<PECharacterEditor*>(layer());
+  ASSERT_NE(painting, nullptr);
+  painting->setCapturedPath(pose->getImagePathField());
+  tap(layer()->getButton(CharacterEditorLayer::kOkTag));
+  ASSERT_TRUE(framesUntil([this] { return popped() || layer()->canClose(); }));
+  frames(3);
+  ASSERT_FALSE(popped()) << "the editor left as if the pose were saved";
+  EXPECT_TRUE(layer()->isEdited());
+  EXPECT_EQ(dialogMessage(), "Could not save: The file could not be written");
+  EXPECT_EQ(fileBytes(pose->getMetadataPath()), "{}");
+  // No new picture goes with the old framing: the old pose stays whole.
+  for (const std::string& path :
+       {pose->getImagePathField(), pose->getEditedPath(), pose->getOriginalPath()}) {
+    EXPECT_EQ(fileBytes(path), picture) << path;
+  }
+  painting->endErrorDialog();
+  frames(2);
+  // Once the file can be written, the same OK saves the pose and leaves.
+  std::filesystem::remove(blocker);
+  tap(layer()->getButton(CharacterEditorLayer::kOkTag));
+  ASSERT_TRUE(framesUntil([this] { return popped(); }));
+  EXPECT_EQ(fileBytes(pose->getMetadataPath()), R"({"resource":""})");
+  EXPECT_NE(fileBytes(pose->getImagePathField()), picture);
+}
+
+TEST_F(CharacterEditorSceneTest, AChildWhoLeavesAfterAFailedSaveFindsThePoseAsItWas) {
+  using halcytest::FailingFolder;
+  PEPoseImage* pose = addPictured();
+  pose->anchor = Vec2(0.25f, 0.75f);
+  pose->brightness = 0.5f;
+  pose->hitShape = 2;
+  const std::string before = character->writeJson(false).serialize();
+  open();
+  edit();
+  {
+    FailingFolder failing(pose->getDirectory(), FailingFolder::READ_ONLY, 0);
+    if (!failing.refuses()) GTEST_SKIP() << "nothing here makes a folder refuse writes";
+    tap(layer()->getButton(CharacterEditorLayer::kOkTag));
+    ASSERT_TRUE(framesUntil([this] { return layer()->canClose(); }));
+    frames(3);
+    ASSERT_EQ(dialogMessage(), "Could not save: The folder cannot be written to");
+    // Until a save works the pose is what the work holds.
+    EXPECT_EQ(character->writeJson(false).serialize(), before);
+    dynamic_cast<PEDialogHelper*>(layer())->endErrorDialog();
+    frames(2);
+  }
+  // Leaving without the changes leaves the pose as it was: the work's next
+  // save writes nothing of them.
+  leaveWithoutTheChanges();
+  ASSERT_TRUE(popped());
+  EXPECT_EQ(character->writeJson(false).serialize(), before);
+  EXPECT_EQ(pose->anchor, Vec2(0.25f, 0.75f));
+  EXPECT_FLOAT_EQ(pose->brightness, 0.5f);
+  EXPECT_EQ(pose->hitShape, 2);
+}
+
 TEST_F(CharacterEditorSceneTest, BackDuringASaveDoesNothing) {
   addPictured();
   open();
@@ -440,6 +551,152 @@ TEST_F(CharacterEditorSceneTest, TheBackdropOpensInTheBackdropEditorAndSavesBefo
   frames(3);
   EXPECT_EQ(shownPose(), poses[1]);
   EXPECT_EQ(poses[1]->editorRotation, 90.0f);
+}
+
+TEST_F(CharacterEditorSceneTest, ABackdropThatCannotBeSavedKeepsThePictureOpenAndSaysWhy) {
+  using halcytest::FailingFolder;
+  // SWITCH_THEN_OK: a switch that fails, then an OK that works, which
+  // stays on the pose instead of making the switch.
+  enum Step { OK, SWITCH, ADD, SWITCH_THEN_OK };
+  const struct {
+    FailingFolder::Kind kind;
+    Step step;
+    const char* message;
+  } cases[] = {
+      {FailingFolder::FULL, OK, "Could not save: The disk is full"},
+      {FailingFolder::READ_ONLY, OK, "Could not save: The folder cannot be written to"},
+      {FailingFolder::READ_ONLY, SWITCH, "Could not save: The folder cannot be written to"},
+      {FailingFolder::READ_ONLY, ADD, "Could not save: The folder cannot be written to"},
+      {FailingFolder::READ_ONLY, SWITCH_THEN_OK, "Could not save: The folder cannot be written to"},
+  };
+  const char* const stepNames[] = {", OK", ", switching", ", adding", ", switching, then OK"};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message + std::string(stepNames[c.step]));
+    character->removeAllPoseImages();
+    PEPoseImage* first = addBackdrop();
+    if (c.step == SWITCH || c.step == SWITCH_THEN_OK) addBackdrop();
+    const std::string picture = fileBytes(first->getImagePathField());
+    open();
+    const size_t tabCount = tabs()->tabs.size();
+    PEStageEditor* backdrop = pickBackdropPicture();
+    ASSERT_NE(backdrop, nullptr);
+    const size_t reported = reports->reportedChanges();
+    {
+      FailingFolder failing(first->getDirectory(), c.kind, 0);
+      if (!failing.refuses()) GTEST_SKIP() << "nothing here makes a folder refuse writes";
+      if (c.step == SWITCH || c.step == SWITCH_THEN_OK) {
+        tap(tabNode(1));
+      } else if (c.step == ADD) {
+        tap(tabs()->getAddButton());
+      } else {
+        tap(backdrop->getButton(PEStageEditor::OK_TAG));
+      }
+      ASSERT_TRUE(framesUntil([backdrop] { return backdrop->canClose(); }));
+      frames(3);
+      // The picture is only here: the editor stays on it, unsaved, and says why.
+      EXPECT_FALSE(popped());
+      EXPECT_EQ(layer(), backdrop);
+      EXPECT_EQ(shownPose(), first);
+      EXPECT_EQ(tabs()->tabs.size(), tabCount);
+      EXPECT_TRUE(backdrop->isEdited());
+      EXPECT_EQ(dialogMessage(), c.message);
+      if (c.step == OK && c.kind == FailingFolder::READ_ONLY) screenshot("backdrop_editor_save_failed");
+      EXPECT_EQ(reports->reportedChanges(), reported) << "the program editor heard of a save that did not happen";
+      EXPECT_EQ(fileBytes(first->getImagePathField()), picture) << "the old picture stays whole";
+      backdrop->endErrorDialog();
+      frames(2);
+    }
+    // With room again the same step saves the picture and goes on.
+    if (c.step == SWITCH) {
+      tap(tabNode(1));
+      ASSERT_TRUE(framesUntil([this, first] { return shownPose() != first && layer()->canClose(); }));
+      director->popScene();
+    } else if (c.step == ADD) {
+      tap(tabs()->getAddButton());
+      ASSERT_TRUE(framesUntil([this, tabCount] { return tabs()->tabs.size() == tabCount + 1; }));
+      director->popScene();
+    } else if (c.step == SWITCH_THEN_OK) {
+      tap(backdrop->getButton(PEStageEditor::OK_TAG));
+      ASSERT_TRUE(framesUntil([this] { return layer()->canClose() && !layer()->isEdited(); }));
+      frames(3);
+      EXPECT_EQ(shownPose(), first) << "the failed switch was made at a later save";
+      director->popScene();
+    } else {
+      tap(backdrop->getButton(PEStageEditor::OK_TAG));
+      ASSERT_TRUE(framesUntil([this] { return popped(); }));
+    }
+    frames(2);
+    EXPECT_NE(fileBytes(first->getImagePathField()), picture) << "the picked picture was written";
+    EXPECT_EQ(reports->reportedChanges(), reported + 1);
+  }
+}
+
+TEST_F(CharacterEditorSceneTest, ABackdropMetadataFileThatCannotBeWrittenKeepsThePictureOpenAndSaysWhy) {
+  PEPoseImage* pose = addBackdrop();
+  // A metadata file that names no bundle picture yet, so that a new picture
+  // is written into it; a folder in the place of its temporary file makes
+  // that write fail.
+  std::ofstream(pose->getMetadataPath()) << "{}";
+  const std::string blocker = pose->getMetadataPath() + ".tmp";
+  ASSERT_TRUE(platform::createDirectories(blocker));
+  const std::string picture = fileBytes(pose->getImagePathField());
+  open();
+  PEStageEditor* backdrop = pickBackdropPicture();
+  ASSERT_NE(backdrop, nullptr);
+  tap(backdrop->getButton(PEStageEditor::OK_TAG));
+  ASSERT_TRUE(framesUntil([this, backdrop] { return popped() || backdrop->canClose(); }));
+  frames(3);
+  ASSERT_FALSE(popped()) << "the editor left as if the backdrop were saved";
+  EXPECT_TRUE(backdrop->isEdited());
+  EXPECT_EQ(dialogMessage(), "Could not save: The file could not be written");
+  EXPECT_EQ(fileBytes(pose->getMetadataPath()), "{}");
+  EXPECT_EQ(fileBytes(pose->getImagePathField()), picture) << "the old picture stays whole";
+  backdrop->endErrorDialog();
+  frames(2);
+  // Once the file can be written, the same OK saves the backdrop and leaves.
+  std::filesystem::remove(blocker);
+  tap(backdrop->getButton(PEStageEditor::OK_TAG));
+  ASSERT_TRUE(framesUntil([this] { return popped(); }));
+  EXPECT_EQ(fileBytes(pose->getMetadataPath()), R"({"resource":""})");
+  EXPECT_NE(fileBytes(pose->getImagePathField()), picture);
+}
+
+TEST_F(CharacterEditorSceneTest, AChildWhoLeavesAfterAFailedBackdropSaveFindsThePoseAsItWas) {
+  using halcytest::FailingFolder;
+  PEPoseImage* first = addBackdrop();
+  addBackdrop();
+  first->anchor = Vec2(0.25f, 0.75f);
+  first->scale = 2.0f;
+  first->brightness = 0.5f;
+  const std::string before = character->writeJson(false).serialize();
+  open();
+  PEStageEditor* backdrop = pickBackdropPicture();
+  ASSERT_NE(backdrop, nullptr);
+  backdrop->onButtonTapped(backdrop->getButton(PEStageEditor::ROTATE_TAG));
+  backdrop->onButtonTapped(backdrop->getButton(PEStageEditor::FLIP_TAG));
+  {
+    FailingFolder failing(first->getDirectory(), FailingFolder::READ_ONLY, 0);
+    if (!failing.refuses()) GTEST_SKIP() << "nothing here makes a folder refuse writes";
+    // A switch whose save fails stays, and waits for a save that works.
+    tap(tabNode(1));
+    ASSERT_TRUE(framesUntil([backdrop] { return backdrop->canClose(); }));
+    frames(3);
+    ASSERT_EQ(dialogMessage(), "Could not save: The folder cannot be written to");
+    // Until a save works the pose is what the work holds.
+    EXPECT_EQ(character->writeJson(false).serialize(), before);
+    backdrop->endErrorDialog();
+    frames(2);
+  }
+  // Leaving without the changes leaves the pose as it was: the work's next
+  // save writes nothing of them.
+  leaveWithoutTheChanges();
+  ASSERT_TRUE(popped());
+  EXPECT_EQ(character->writeJson(false).serialize(), before);
+  EXPECT_EQ(first->anchor, Vec2(0.25f, 0.75f));
+  EXPECT_FLOAT_EQ(first->scale, 2.0f);
+  EXPECT_FLOAT_EQ(first->brightness, 0.5f);
+  EXPECT_FLOAT_EQ(first->rotation, 0.0f);
+  EXPECT_FALSE(first->isFlippedX || first->isFlippedY);
 }
 
 TEST_F(CharacterEditorSceneTest, EveryToolShowsItsPictureSelectedOrNot) {

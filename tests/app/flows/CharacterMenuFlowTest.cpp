@@ -6,7 +6,7 @@
 // the sprite settings, changes the editor's colour and narrows the blocks the
 // palette offers, and the child, opening the work again, finds exactly those
 // blocks in the palette; the developer tags the cat, exports its programs and
-// clears them.
+// clears them, and hears of exports whose folders take no writes.
 #include <picojson.h>
 
 #include <algorithm>
@@ -26,9 +26,11 @@
 #include "stage/PECharacter.h"
 #include "stage/PEInstance.h"
 #include "stage/PEPoseImage.h"
+#include "support/FailingFolder.h"
 #include "ui/PEButton.h"
 #include "ui/PEKeyboardButton.h"
 #include "ui/PEScrollingLayer.h"
+#include "utils/PESaveFailure.h"
 
 namespace flowtest {
 namespace {
@@ -652,6 +654,48 @@ TEST_P(CharacterMenuFlowTest, ADeveloperTagsExportsAndClearsTheCatsPrograms) {
   if (HasFatalFailure()) return;
   EXPECT_FALSE(has(entries, tr("Align programs"))) << "programs to align are offered after clearing";
   closeMenu();
+}
+
+// A developer's exports where their folders take no writes: the program
+// export and the pictures each say "Could not save:" and why, and leave no
+// file behind.
+TEST_P(CharacterMenuFlowTest, ExportsWhoseFoldersRefuseWritesSaySo) {
+  setFlowName("developer-exports-refused");
+  PECharacter* cat = catInNewWork("mio", "Developer");
+  if (cat == nullptr) return;
+  const std::string exportFolder = editor()->projectFolder + "/export";
+  const std::string pictures = std::filesystem::path(platform::picturesDirectory() + "/").parent_path().string();
+  ASSERT_TRUE(platform::createDirectories(exportFolder));
+  ASSERT_TRUE(platform::createDirectories(pictures));
+  const auto listing = [](const std::string& folder) {
+    std::set<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+      names.insert(entry.path().filename().string());
+    }
+    return names;
+  };
+  const struct {
+    const char* entry;
+    std::string folder;
+    const char* shot;
+  } cases[] = {
+      {"Export programs", exportFolder, "export-refused"},
+      {"Save to album", pictures, "album-refused"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    const std::set<std::string> before = listing(c.folder);
+    {
+      halcytest::FailingFolder readOnly(c.folder, halcytest::FailingFolder::READ_ONLY);
+      if (!readOnly.refuses()) GTEST_SKIP() << "nothing here makes a folder refuse writes";
+      openMenu();
+      if (HasFatalFailure()) return;
+      choose(c.entry);
+      EXPECT_EQ(done(tr("Save"), c.shot), oneLine(saveFailureMessage("The folder cannot be written to")));
+    }
+    EXPECT_EQ(listing(c.folder), before) << "the refused export left a file in " << c.folder;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, CharacterMenuFlowTest, ::testing::Values("en", "ja"),

@@ -60,9 +60,10 @@ TEST_F(PEProjectRepairTest, WhatARemovalOrACopyCutShortLeftIsRemovedAndNeverList
 }
 
 TEST_F(PEProjectRepairTest, FoldersAKillLeftAmongTheServersWorksAndInTheCacheAreRemovedOnlyWhenOld) {
-  // A download of a server work killed while it unpacked, a removal of a
-  // server work and of a player killed while they deleted; the same names
-  // made by this run stay, as a copy or a removal may be writing them now.
+  // A download of a server work killed while it unpacked (by this build or
+  // an older one), a removal of a server work and of a player killed while
+  // they deleted; the same names made by this run stay, as a copy or a
+  // removal may be writing them now.
   const std::string works = app()->getProjectsFolder("works");
   const std::string fanOut = app()->getProjectFolder(30012345, "works");
   const std::string besideWork = fanOut.substr(0, fanOut.find_last_of('/'));
@@ -77,8 +78,12 @@ TEST_F(PEProjectRepairTest, FoldersAKillLeftAmongTheServersWorksAndInTheCacheAre
       {platform::getCachesPath(".removed-kita.2026-12-01 10:00:00"), true, true},
       {besideWork + "/.partial-project30012347.Mn78Op", false, false},
       {platform::getCachesPath(".removed-hana.2026-12-02 10:00:00"), false, false},
+      // Where older builds unpacked a download beside the work.
+      {fanOut + ".unpacking", true, true},
+      {besideWork + "/project30012348.unpacking", false, false},
       // A work's own folders are the work's, whatever their names.
       {fanOut + "/savedata/.partial-score", true, false},
+      {fanOut + "/savedata/project1.unpacking", true, false},
   };
   const auto anHourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
   for (const auto& f : folders) {

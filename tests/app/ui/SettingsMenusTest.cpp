@@ -1,8 +1,11 @@
 // The base scene's language pop-up and its network and tuning forms, opened
 // by their buttons in the 1280 × 800 window, and the delegate's choices kept
 // in the defaults file.
+#include <filesystem>
+
 #include "SettingsMenusFixture.h"
 #include "engine/2d/SpriteFrameCache.h"
+#include "support/FailingFolder.h"
 #include "support/SettingsFixtures.h"
 #include "translation/Tr.h"
 #include "ui/PESettingsForm.h"
@@ -354,6 +357,43 @@ TEST_F(NetworkFormTest, TheCloseButtonStoresNothing) {
   EXPECT_EQ(again->connectTimeout, 45);
   const Vec2 slot(screen->getRootLayer()->getContentSize().width - 60, 24);
   EXPECT_TRUE(screen->getCloudOnButton()->getPosition().equals(slot));
+}
+
+TEST_F(SettingsMenusTest, NetworkSettingsThatCannotBeKeptAreToldWhenTheFormCloses) {
+  using halcytest::FailingFolder;
+  const std::string dataFolder =
+      std::filesystem::path(platform::getApplicationSupportPath("my-settings.json")).parent_path().string();
+  for (const FailingFolder::Way& c : FailingFolder::kWays) {
+    SCOPED_TRACE(c.reason);
+    MenuScreen* screen = runMenuScreen();
+    touchNode(screen->getCloudOnButton());
+    frames(2);
+    PEDialogBox* form = latestBox();
+    ASSERT_NE(form, nullptr);
+    const std::vector<PEInputBox*> values = rowsOf<PEInputBox>(form);
+    ASSERT_EQ(values.size(), 5u);
+    touchNode(values[0]);
+    frames(2);
+    ASSERT_TRUE(chooseRow("No"));
+    {
+      FailingFolder failing(dataFolder, c.kind, 0);
+      if (!failing.refuses()) GTEST_SKIP() << "nothing here makes a folder refuse writes";
+      touchNode(okButtonOf(form));
+      frames(2);
+      // The choice holds for this run, and the form's closing says that the
+      // next start will not have it.
+      EXPECT_EQ(Settings::getInstance()->useCloud, 0);
+      ASSERT_NE(screen->errorDialogBox, nullptr);
+      EXPECT_EQ(latestBox(), screen->errorDialogBox) << "the form is still open over the message";
+      ASSERT_NE(screen->errorDialogBox->messageLabel, nullptr);
+      EXPECT_EQ(screen->errorDialogBox->messageLabel->getString(), std::string("Could not save: ") + c.reason);
+      screenshot("settings-menu-network-not-kept");
+      touchNode(okButtonOf(screen->errorDialogBox));
+      frames(30);
+      EXPECT_TRUE(PEDialogBox::openDialogBoxes.empty());
+    }
+    EXPECT_EQ(halcytest::restartSettings()->useCloud, 1) << "the settings file changed";
+  }
 }
 
 TEST_F(NetworkFormTest, TheInfoButtonShowsTheNetworkDocument) {

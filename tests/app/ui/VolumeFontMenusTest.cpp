@@ -2,11 +2,13 @@
 // that change nothing before OK, the font list built in steps behind the
 // loading dialog from injected font names, and the usage records.
 #include <cstdio>
+#include <filesystem>
 
 #include "SettingsMenusFixture.h"
 #include "projects/PEKpiManager.h"
 #include "sound/PEAudio.h"
 #include "sound/PEBgmManager.h"
+#include "support/FailingFolder.h"
 #include "support/SettingsFixtures.h"
 #include "ui/PELabel.h"
 #include "ui/PESeekBar.h"
@@ -209,6 +211,43 @@ TEST_F(VolumeFontMenusTest, EnterFontNameOpensTheKeyboardAndOkStoresTheTypedName
   touchNode(okButtonOf(form));
   frames(2);
   EXPECT_EQ(halcytest::restartSettings()->fontName, "mono");
+}
+
+TEST_F(VolumeFontMenusTest, AFontThatCannotBeKeptIsToldBeforeTheScreenChangesToIt) {
+  using halcytest::FailingFolder;
+  PEBaseScene::fontFamiliesSource = [] { return std::vector<std::string>{"DejaVuSans-Bold"}; };
+  const std::string dataFolder =
+      std::filesystem::path(platform::getApplicationSupportPath("my-settings.json")).parent_path().string();
+  for (const FailingFolder::Way& c : FailingFolder::kWays) {
+    SCOPED_TRACE(c.reason);
+    MenuScreen::reloads = 0;
+    MenuScreen* screen = runMenuScreen();
+    screen->showFontMenu();
+    frames(2);
+    PEDialogBox* form = latestBox();
+    ASSERT_NE(form, nullptr);
+    touchNode(rowsOf<PEInputBox>(form)[0]);
+    stepFontList();
+    ASSERT_TRUE(chooseRow("DejaVuSans-Bold"));
+    {
+      FailingFolder failing(dataFolder, c.kind, 0);
+      if (!failing.refuses()) GTEST_SKIP() << "nothing here makes a folder refuse writes";
+      touchNode(okButtonOf(form));
+      frames(2);
+      // The font holds for this run; the screen says that the next start
+      // will not have it before it changes to it.
+      EXPECT_EQ(Settings::getInstance()->fontName, "DejaVuSans-Bold");
+      EXPECT_EQ(MenuScreen::reloads, 0) << "the screen changed before the failure was told";
+      ASSERT_NE(screen->errorDialogBox, nullptr);
+      ASSERT_NE(screen->errorDialogBox->messageLabel, nullptr);
+      EXPECT_EQ(screen->errorDialogBox->messageLabel->getString(), std::string("Could not save: ") + c.reason);
+      screenshot("settings-menu-font-not-kept");
+      touchNode(okButtonOf(screen->errorDialogBox));
+      frames(2);
+      EXPECT_EQ(MenuScreen::reloads, 1);
+    }
+    EXPECT_EQ(halcytest::restartSettings()->fontName, "") << "the settings file changed";
+  }
 }
 
 TEST_F(VolumeFontMenusTest, AListWhoseLoadingDialogWasEndedIsNotShownAndGoesOnAtTheNextOpening) {

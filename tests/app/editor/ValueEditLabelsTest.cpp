@@ -64,8 +64,12 @@ class ValueEditLabelsTest : public ShippedLibrarySceneTest {
     frame();
   }
 
+  // The named step of the cat's own program. The include library's hidden
+  // definitions sit among the programs too, their headers named as the calls,
+  // and the set's order is that of their addresses.
   PEBlock* step(const std::string& name) const {
     for (PEBlock* program : cat->getPrograms()) {
+      if (program->isBuiltIn()) continue;
       for (PEBlock* block = program; block != nullptr; block = block->getNext()) {
         if (block->getName() == name) return block;
       }

@@ -270,6 +270,9 @@ class PEBlock : public PEObject {
   // Answers the deepest depth reached plus one.
   int layout(int depth);
   int layoutChain(int depth, bool horizontal);
+  // Places this block and its chains (not its successors); answers the deepest
+  // depth reached.
+  int layoutOne(int depth, bool horizontal);
   void moveTo(const engine::Vec2& point);
   void moveBy(const engine::Vec2& offset);
   // Moves and sizes the sprites to the block's place.
@@ -457,9 +460,6 @@ class PEBlock : public PEObject {
   void measureOwnSize(bool fresh);
   // The four chain sizes from the current sizes of their blocks.
   void computeChainSizes(bool horizontal);
-  // Places this block and its chains (not its successors); answers the deepest
-  // depth reached.
-  int layoutOne(int depth, bool horizontal);
   void createValueLabel();
   void createDeleteButton(engine::Node* parent);
 

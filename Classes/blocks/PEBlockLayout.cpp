@@ -70,7 +70,11 @@ int layoutLine(PEBlock* first, float x, float top, float lineHeight, int depth) 
   x += first->getSpacingX();
   for (PEBlock* block = first; block != nullptr; block = block->getNext()) {
     block->setOrigin(x, top - (lineHeight - block->getHeight()) / 2);
-    deepest = std::max(deepest, block->layoutChain(depth, block->isHorizontal()) - 1);
+    // The block alone: its successors get their turn in this loop. Laying
+    // out each one's whole chain would lay out a value nested in a value in
+    // a value once for every block before it on every line, twice as often
+    // for each level.
+    deepest = std::max(deepest, block->layoutOne(depth, block->isHorizontal()));
     if (block->getNext() == nullptr) break;
     x += block->getWidth() + std::max(block->getSpacingX(), block->getNext()->getSpacingX());
   }

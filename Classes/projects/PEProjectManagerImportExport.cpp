@@ -27,6 +27,7 @@
 #include "utils/PEJsonUtils.h"
 #include "utils/PELog.h"
 #include "utils/PENumberUtils.h"
+#include "utils/PEProjectLimits.h"
 #include "utils/PESaveFailure.h"
 #include "utils/PETextLimits.h"
 #include "utils/PEUrl.h"
@@ -157,6 +158,11 @@ bool PEProjectManager::importProject(const std::string& path, ProjectCallback ca
     picojson::value document;
     if (!readProjectDocument(stagedFile, document)) {
       PELog("importProject: %s holds no readable project", order.archive.c_str());
+      return {NOT_CREATED, nullptr};
+    }
+    const std::string exceeded = exceededProjectLimit(document);
+    if (!exceeded.empty()) {
+      PELog("importProject: %s holds more %s than a project may bring", order.archive.c_str(), exceeded.c_str());
       return {NOT_CREATED, nullptr};
     }
     if (const int error = copyFileBytes(stagedFile, staged + "/project_backup.json"))

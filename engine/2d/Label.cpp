@@ -139,7 +139,6 @@ Label::~Label() {
   }
   if (_textSprite != nullptr) _textSprite->release();
   if (_shadowNode != nullptr) _shadowNode->release();
-  if (_reusedLetter != nullptr) _reusedLetter->release();
 }
 
 void Label::releaseAtlasReference() {
@@ -167,8 +166,6 @@ void Label::reset() {
   Node::removeAllChildrenWithCleanup(true);
   _letters.clear();
   _underlineNode = nullptr;
-  if (_reusedLetter != nullptr) _reusedLetter->release();
-  _reusedLetter = nullptr;
   resetBatchNodes();
   for (BatchCommand* batch : _batchCommands) delete batch;
   _batchCommands.clear();
@@ -322,12 +319,6 @@ void Label::setFontAtlas(FontAtlas* atlas, bool distanceField, bool useA8Shader)
     releaseAtlasReference();
   }
   _fontAtlas = atlas;
-  if (_reusedLetter == nullptr) {
-    _reusedLetter = Sprite::create();
-    _reusedLetter->setOpacityModifyRGB(_isOpacityModifyRGB);
-    _reusedLetter->retain();
-    _reusedLetter->setAnchorPoint(Vec2(0.0f, 1.0f));
-  }
   if (_fontAtlas != nullptr) {
     _lineHeight = _fontAtlas->getLineHeight();
     markContentDirty();
@@ -543,8 +534,6 @@ void Label::updateContent() {
       resetBatchNodes();
       for (BatchCommand* batch : _batchCommands) delete batch;
       _batchCommands.clear();
-      if (_reusedLetter != nullptr) _reusedLetter->release();
-      _reusedLetter = nullptr;
       releaseAtlasReference();
       _fontAtlas = nullptr;
     }

@@ -298,7 +298,6 @@ class Label : public Node, public LabelProtocol, public BlendProtocol {
   std::vector<SpriteBatchNode*> _batchNodes;
   std::vector<BatchCommand*> _batchCommands;
   QuadCommand _quadCommand;
-  Sprite* _reusedLetter = nullptr;
   Rect _reusedRect;
   std::unordered_map<int, Sprite*> _letters;  // children
 

@@ -20,6 +20,21 @@ namespace engine {
 namespace {
 constexpr float kEpsilon = 1.1920929e-7f;
 
+// The sprite every label's layout sets to each letter in turn to write the
+// letter's quad into its page. It keeps nothing of a label between layouts
+// (the label colours its quads afterwards), so all labels share one instead
+// of each keeping a sprite, with its drawing state, for the whole of its life.
+// Labels are laid out on the main thread only.
+Sprite* letterStamp() {
+  static Sprite* const stamp = [] {
+    Sprite* sprite = Sprite::create();
+    sprite->retain();
+    sprite->setAnchorPoint(Vec2(0.0f, 1.0f));
+    return sprite;
+  }();
+  return stamp;
+}
+
 // A no-break space is measured with the space's glyph.
 char32_t lookupChar(char32_t ch) { return ch == 0x00A0 ? 0x0020 : ch; }
 
@@ -176,7 +191,6 @@ bool Label::alignText() {
   addBatchNodesForNewPages();
   if (_batchNodes.empty()) return true;
   if (_batchNodes.size() == 1) _batchNodes[0]->reserveCapacity(static_cast<int64_t>(_utf32Text.size()));
-  _reusedLetter->setBatchNode(_batchNodes[0]);
 
   _lengthOfString = 0;
   _textDesiredHeight = 0.0f;
@@ -209,7 +223,11 @@ void Label::addBatchNodesForNewPages() {
   for (auto page = static_cast<int>(_batchNodes.size());; ++page) {
     Texture2D* texture = _fontAtlas->getTexture(page);
     if (texture == nullptr) break;
-    SpriteBatchNode* batchNode = SpriteBatchNode::createWithTexture(texture);
+    // The first page holds as many quads as the text has letters, the others
+    // grow as letters land on them: a default capacity for every label would
+    // cost more than most of their texts.
+    const int64_t capacity = page == 0 ? std::max<int64_t>(1, static_cast<int64_t>(_utf32Text.size())) : 1;
+    SpriteBatchNode* batchNode = SpriteBatchNode::createWithTexture(texture, capacity);
     if (batchNode == nullptr) break;
     _isOpacityModifyRGB = texture->hasPremultipliedAlpha();
     _blendFunc = batchNode->getBlendFunc();
@@ -511,6 +529,10 @@ bool Label::isHorizontalClamped(float letterPositionX, int lineIndex) const {
 
 bool Label::updateQuads() {
   for (SpriteBatchNode* node : _batchNodes) node->getTextureAtlas()->removeAllQuads();
+  if (_batchNodes.empty()) return true;
+  Sprite* letter = letterStamp();
+  // The first page's size turns the letters' rectangles into texture coordinates.
+  letter->setBatchNode(_batchNodes[0]);
   FontLetterDefinition definition;
   for (int index = 0; index < _lengthOfString; ++index) {
     LetterInfo& info = _lettersInfo[static_cast<size_t>(index)];
@@ -540,13 +562,13 @@ bool Label::updateQuads() {
       }
     }
     if (_reusedRect.size.width > 0.0f && _reusedRect.size.height > 0.0f) {
-      _reusedLetter->setTextureRect(_reusedRect, false, _reusedRect.size);
-      _reusedLetter->setPosition(info.positionX + lineOffset, py);
+      letter->setTextureRect(_reusedRect, false, _reusedRect.size);
+      letter->setPosition(info.positionX + lineOffset, py);
       SpriteBatchNode* page = _batchNodes[static_cast<size_t>(definition.textureID)];
       const int64_t quadIndex = page->getTextureAtlas()->getTotalQuads();
       info.atlasIndex = static_cast<int>(quadIndex);
-      updateLetterSpriteScale(_reusedLetter);
-      page->insertQuadFromSprite(_reusedLetter, quadIndex);
+      updateLetterSpriteScale(letter);
+      page->insertQuadFromSprite(letter, quadIndex);
     }
   }
   return true;

@@ -6,19 +6,16 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <thread>
 
 #include "app/home/HomeEntryFixture.h"
 #include "editor/PEProgramEditor.h"
 #include "engine/2d/Label.h"
+#include "support/MemoryGuard.h"
 #include "support/TestEnvironment.h"
 #include "support/ZipArchiveWriter.h"
 #include "utils/PEStringUtils.h"
@@ -27,42 +24,8 @@
 namespace uitest {
 namespace {
 
-// The process's resident memory now and at its highest, in MB.
-long residentMb(const char* field) {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::string(field).size()) / 1024;
-  }
-  return 0;
-}
-
-// Ends the process when it passes the limit, so a fault here fails the test
-// instead of taking the machine's memory.
-class MemoryGuard {
- public:
-  explicit MemoryGuard(long limitMb) : limitMb_(limitMb), thread_([this] { watch(); }) {}
-  ~MemoryGuard() {
-    stop_ = true;
-    thread_.join();
-  }
-  MemoryGuard(const MemoryGuard&) = delete;
-  MemoryGuard& operator=(const MemoryGuard&) = delete;
-
- private:
-  void watch() {
-    while (!stop_) {
-      if (residentMb("VmRSS:") > limitMb_) {
-        std::fprintf(stderr, "resident memory passed %ld MB\n", limitMb_);
-        std::_Exit(1);
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-  }
-  long limitMb_;
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
-};
+using halcytest::MemoryGuard;
+using halcytest::residentMb;
 
 // Words of both languages, about `bytes` long.
 std::string words(size_t bytes) {

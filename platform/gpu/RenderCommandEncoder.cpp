@@ -285,10 +285,15 @@ void RenderCommandEncoder::drawIndexedPrimitives(PrimitiveType type, size_t inde
                                                  size_t indexBufferOffset) {
   if (!indexBuffer || !prepareDraw()) return;
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer->glBuffer());
+  const GLenum glIndexType = indexType == IndexType::UInt16 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+  const size_t indexBytes = indexType == IndexType::UInt16 ? sizeof(uint16_t) : sizeof(uint32_t);
+  // A list of triangles may go in parts: the same triangles in the same order.
+  const size_t part = type == PrimitiveType::Triangle ? kTriangleIndicesPerDraw : indexCount;
   drawInArea([&] {
-    glDrawElements(primitive(type), static_cast<GLsizei>(indexCount),
-                   indexType == IndexType::UInt16 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(indexBufferOffset));
+    for (size_t first = 0; first < indexCount; first += part) {
+      glDrawElements(primitive(type), static_cast<GLsizei>(std::min(part, indexCount - first)), glIndexType,
+                     reinterpret_cast<const void*>(indexBufferOffset + first * indexBytes));
+    }
   });
 }
 

@@ -1,8 +1,20 @@
 // How each Metal pixel format is stored and transferred in OpenGL.
 //
-// BGRA8Unorm lives in an RGBA8 texture and is only uploaded and read as BGRA, so that
+// BGRA8Unorm lives in an RGBA texture and is only uploaded and read as BGRA, so that
 // blending and sampling see the same colours as Metal; A8Unorm is an R8 texture whose
 // swizzle moves red to alpha.
+//
+// BGRA8Unorm, the format of the layer's drawables, is made with the unsized
+// internal format GL_RGBA, its (absent) first pixels given as BGRA: a driver
+// free to choose then keeps its texels in B, G, R, A byte order. Mesa's
+// software rasteriser draws into such a target on a much cheaper path for
+// axis-aligned rectangles (see RenderCommandEncoder) than into an R, G, B, A
+// one; the colours are the same eight bits per channel either way.
+// RGBA8Unorm, the format of images, stays a sized GL_RGBA8 texture in R, G,
+// B, A order: drawn from such a texture, that path shades with the general
+// fragment code, where from a B, G, R, A one it samples and blends with
+// fixed-point arithmetic of its own, which differs in the last bit for
+// filtered, scaled or shifted texels.
 #pragma once
 
 #include <epoxy/gl.h>

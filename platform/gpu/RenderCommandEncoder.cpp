@@ -26,6 +26,16 @@ GLenum primitive(PrimitiveType type) {
   return i < std::size(kPrimitives) ? kPrimitives[i] : GL_TRIANGLES;
 }
 
+// A clear of part of an eight-bit target is drawn by Mesa's software rasteriser
+// as a rectangle, and its fast path for rectangles truncates the colour to eight
+// bits where its other paths, and its clear of whole tiles, round. The value
+// given is the byte the colour rounds to plus a quarter, which truncating and
+// rounding both store as that byte.
+GLfloat byteExactClearValue(GLfloat value) {
+  const float byte = std::nearbyint(std::clamp(value, 0.0f, 1.0f) * 255.0f);
+  return byte <= 0.0f || byte >= 255.0f ? byte / 255.0f : (byte + 0.25f) / 255.0f;
+}
+
 GlAttachment attachmentOf(const std::shared_ptr<Texture>& texture, size_t level = 0, size_t slice = 0) {
   if (!texture) return {};
   texture->prepareLevel(level);
@@ -135,9 +145,13 @@ void RenderCommandEncoder::clearAttachments(const RenderPassDescriptor& pass) {
   const auto& color = pass.colorAttachments[0];
   if (color.texture && color.loadAction == LoadAction::Clear) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    const GLfloat rgba[] = {
+    GLfloat rgba[] = {
         static_cast<GLfloat>(color.clearColor.red), static_cast<GLfloat>(color.clearColor.green),
         static_cast<GLfloat>(color.clearColor.blue), static_cast<GLfloat>(color.clearColor.alpha)};
+    const GlFormat& format = color.texture->glFormat();
+    if (format.bytesPerPixel == 4 && format.transferType == GL_UNSIGNED_BYTE) {
+      for (GLfloat& channel : rgba) channel = byteExactClearValue(channel);
+    }
     glClearBufferfv(GL_COLOR, 0, rgba);
   }
   if (pass.depthAttachment.texture && pass.depthAttachment.loadAction == LoadAction::Clear) {
@@ -271,10 +285,15 @@ void RenderCommandEncoder::drawIndexedPrimitives(PrimitiveType type, size_t inde
                                                  size_t indexBufferOffset) {
   if (!indexBuffer || !prepareDraw()) return;
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer->glBuffer());
+  const GLenum glIndexType = indexType == IndexType::UInt16 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+  const size_t indexBytes = indexType == IndexType::UInt16 ? sizeof(uint16_t) : sizeof(uint32_t);
+  // A list of triangles may go in parts: the same triangles in the same order.
+  const size_t part = type == PrimitiveType::Triangle ? kTriangleIndicesPerDraw : indexCount;
   drawInArea([&] {
-    glDrawElements(primitive(type), static_cast<GLsizei>(indexCount),
-                   indexType == IndexType::UInt16 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(indexBufferOffset));
+    for (size_t first = 0; first < indexCount; first += part) {
+      glDrawElements(primitive(type), static_cast<GLsizei>(std::min(part, indexCount - first)), glIndexType,
+                     reinterpret_cast<const void*>(indexBufferOffset + first * indexBytes));
+    }
   });
 }
 

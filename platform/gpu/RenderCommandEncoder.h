@@ -38,6 +38,12 @@ class RenderCommandEncoder {
  public:
   // Textures and samplers per stage.
   static constexpr size_t kMaxTextures = 16;
+  // Indices of the parts a long indexed list of triangles is drawn in. Mesa's
+  // draw module hands such a list to its software rasteriser in runs of at most
+  // 1023 indices, and the rasteriser looks for axis-aligned rectangles (two
+  // triangles of six indices), which it draws far more cheaply than triangles,
+  // only in runs of a multiple of six indices: 1020 is the longest such run.
+  static constexpr size_t kTriangleIndicesPerDraw = 1020;
 
   RenderCommandEncoder(std::shared_ptr<GlResources> resources, const RenderPassDescriptor& pass);
   ~RenderCommandEncoder();

@@ -31,6 +31,7 @@
 #include "engine/base/VertexTypes.h"
 #include "engine/platform/GLView.h"
 #include "engine/renderer/Renderer.h"
+#include "engine/renderer/Texture2D.h"
 #include "engine/renderer/backend/Program.h"
 #include "engine/renderer/backend/ProgramState.h"
 #include "engine/renderer/backend/TextureDescriptor.h"
@@ -351,6 +352,50 @@ class MetalDirectorTest : public MetalTest {
       engine::PoolManager::destroyInstance();
     }
     MetalTest::TearDown();
+  }
+
+  // The window and the layer's drawables at the view's size, one unit a pixel,
+  // for tests that read the frames back from the window.
+  void showTheViewInAWindowOfItsSize() {
+    drawOneUnitAPixel();
+    glfwSetWindowSize(window, viewWidth, viewHeight);
+    int width = 0, height = 0;
+    for (int i = 0; i < 200 && (width != viewWidth || height != viewHeight); ++i) {
+      glfwWaitEventsTimeout(0.01);
+      glfwGetFramebufferSize(window, &width, &height);
+    }
+    ASSERT_EQ(width, viewWidth);
+    ASSERT_EQ(height, viewHeight);
+    layer->setDrawableSize(viewWidth, viewHeight);
+  }
+
+  // An RGBA8888 image of the size, each pixel painted; autoreleased.
+  static engine::Texture2D* imageOf(int width, int height, const std::function<Rgba(int, int)>& paint) {
+    std::vector<Rgba> pixels(static_cast<size_t>(width * height));
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) pixels[static_cast<size_t>(y * width + x)] = paint(x, y);
+    }
+    auto* texture = new engine::Texture2D();
+    texture->autorelease();
+    EXPECT_TRUE(texture->initWithData(pixels.data(), static_cast<int64_t>(pixels.size() * 4),
+                                      engine::backend::PixelFormat::RGBA8888,
+                                      engine::backend::PixelFormat::RGBA8888, width, height,
+                                      engine::Size(static_cast<float>(width), static_cast<float>(height))));
+    return texture;
+  }
+
+  // Runs the scene, or puts it in place of the running one, and draws it
+  // whole twice, so that every drawable has shown it.
+  void showWhole(engine::Scene* scene) {
+    if (director->getRunningScene() == nullptr) {
+      director->runWithScene(scene);
+    } else {
+      director->replaceScene(scene);
+    }
+    director->requestRedraw();
+    director->mainLoop();
+    director->requestRedraw();
+    director->mainLoop();
   }
 
   // Draws frames until done() holds; a result that never comes stops after ten

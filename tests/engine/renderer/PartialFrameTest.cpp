@@ -52,34 +52,13 @@ class PartialFrameTest : public MetalDirectorTest {
   void SetUp() override {
     MetalDirectorTest::SetUp();
     if (HasFatalFailure()) return;
-    drawOneUnitAPixel();
-    glfwSetWindowSize(window, kViewWidth, kViewHeight);
-    int width = 0, height = 0;
-    for (int i = 0; i < 200 && (width != kViewWidth || height != kViewHeight); ++i) {
-      glfwWaitEventsTimeout(0.01);
-      glfwGetFramebufferSize(window, &width, &height);
-    }
-    ASSERT_EQ(width, kViewWidth);
-    ASSERT_EQ(height, kViewHeight);
-    layer->setDrawableSize(kViewWidth, kViewHeight);
+    showTheViewInAWindowOfItsSize();
+    if (HasFatalFailure()) return;
     director->setAnimationInterval(1.0f / 60);
   }
 
-  engine::Texture2D* textureOf(int width, int height, const std::function<Rgba(int, int)>& paint) {
-    std::vector<Rgba> pixels(static_cast<size_t>(width * height));
-    for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) pixels[static_cast<size_t>(y * width + x)] = paint(x, y);
-    }
-    auto* texture = new engine::Texture2D();
-    texture->autorelease();
-    EXPECT_TRUE(texture->initWithData(pixels.data(), static_cast<int64_t>(pixels.size() * 4),
-                                      be::PixelFormat::RGBA8888, be::PixelFormat::RGBA8888, width, height,
-                                      engine::Size(static_cast<float>(width), static_cast<float>(height))));
-    return texture;
-  }
-
   engine::Sprite* square(engine::Scene* scene, Rgba colour, float x, float y, float side) {
-    auto* sprite = engine::Sprite::createWithTexture(textureOf(1, 1, [colour](int, int) { return colour; }));
+    auto* sprite = engine::Sprite::createWithTexture(imageOf(1, 1, [colour](int, int) { return colour; }));
     sprite->setScale(side);
     sprite->setPosition(x, y);
     scene->addChild(sprite);
@@ -95,7 +74,7 @@ class PartialFrameTest : public MetalDirectorTest {
     stage.moving = square(scene, kGreen, 80, 40, 12);
     // Digits of a character map: ten cells of 6 x 8, each a shade of its own
     // with a darker border, so that every digit looks different.
-    engine::Texture2D* digits = textureOf(60, 8, [](int x, int y) {
+    engine::Texture2D* digits = imageOf(60, 8, [](int x, int y) {
       const int cell = x / 6;
       const bool border = x % 6 == 0 || y == 0;
       const auto shade = static_cast<uint8_t>(border ? 40 : 80 + cell * 17);
@@ -107,15 +86,7 @@ class PartialFrameTest : public MetalDirectorTest {
     scene->addChild(stage.counter);
     stage.lowLeft = square(scene, kBlue, 10, 10, 8);
     stage.highRight = square(scene, kWhite, 150, 110, 8);
-    if (director->getRunningScene() == nullptr) {
-      director->runWithScene(scene);
-    } else {
-      director->replaceScene(scene);
-    }
-    director->requestRedraw();
-    director->mainLoop();
-    director->requestRedraw();
-    director->mainLoop();
+    showWhole(scene);
     return stage;
   }
 
@@ -270,7 +241,7 @@ TEST_F(PartialFrameTest, TheDamageIsTheUnionOfTheChangedCommandsOldAndNewBoxes) 
   EXPECT_EQ(renderer->getLastDamage(), farApart);
 
   // A node added changes the number of commands: the whole screen.
-  auto* added = engine::Sprite::createWithTexture(textureOf(1, 1, [](int, int) { return kRed; }));
+  auto* added = engine::Sprite::createWithTexture(imageOf(1, 1, [](int, int) { return kRed; }));
   director->getRunningScene()->addChild(added);
   director->mainLoop();
   EXPECT_TRUE(renderer->getLastDamage().whole);

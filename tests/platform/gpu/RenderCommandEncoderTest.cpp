@@ -426,6 +426,68 @@ TEST_F(RenderCommandEncoderTest, IndexedDrawUsesSixteenAndThirtyTwoBitIndices) {
   }
 }
 
+// A long list of triangles is drawn in parts: every triangle of every part
+// lands, in the order of the list, with either index size and an offset.
+TEST_F(RenderCommandEncoderTest, ALongListOfTrianglesDrawsEveryTriangleInOrder) {
+  constexpr size_t kWidth = 40;
+  constexpr size_t kHeight = 30;
+  auto pipeline = makePipeline(kColorVertexShader, kColorFragmentShader);
+  ASSERT_NE(pipeline, nullptr);
+  const auto clipX = [](size_t x) { return -1.0f + 2.0f * static_cast<float>(x) / kWidth; };
+  const auto clipY = [](size_t y) { return 1.0f - 2.0f * static_cast<float>(y) / kHeight; };
+  const auto colourOf = [](size_t x, size_t y) {
+    return Rgba{static_cast<uint8_t>(x * 6), static_cast<uint8_t>(y * 8),
+                static_cast<uint8_t>((x + y) % 2 * 255), 255};
+  };
+  // A quad on each pixel in its own colour, then one over the top-left 4 x 4
+  // pixels, which lands in the last part.
+  std::vector<Vertex> vertices;
+  for (size_t y = 0; y < kHeight; ++y) {
+    for (size_t x = 0; x < kWidth; ++x) {
+      const auto q = quad(clipX(x), clipY(y), clipX(x + 1), clipY(y + 1), colourOf(x, y));
+      vertices.insert(vertices.end(), q.begin(), q.end());
+    }
+  }
+  const auto last = quad(clipX(0), clipY(0), clipX(4), clipY(4), kWhite);
+  vertices.insert(vertices.end(), last.begin(), last.end());
+  const size_t indexCount = vertices.size() / 4 * 6;
+  ASSERT_GT(indexCount, 2 * mtl::RenderCommandEncoder::kTriangleIndicesPerDraw);
+  for (auto type : {mtl::IndexType::UInt16, mtl::IndexType::UInt32}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    const size_t indexBytes = type == mtl::IndexType::UInt16 ? 2 : 4;
+    // Indices start 8 bytes into the buffer, to exercise the offset.
+    auto indexBuffer = device_->newBuffer(8 + indexCount * indexBytes, 0);
+    auto* base = static_cast<uint8_t*>(indexBuffer->contents()) + 8;
+    for (size_t i = 0; i < indexCount; ++i) {
+      constexpr uint32_t kCorners[] = {0, 1, 2, 2, 1, 3};
+      const uint32_t index = static_cast<uint32_t>(i / 6 * 4) + kCorners[i % 6];
+      if (type == mtl::IndexType::UInt16) {
+        const auto shortIndex = static_cast<uint16_t>(index);
+        std::memcpy(base + i * indexBytes, &shortIndex, indexBytes);
+      } else {
+        std::memcpy(base + i * indexBytes, &index, indexBytes);
+      }
+    }
+    indexBuffer->didModifyRange(0, 8 + indexCount * indexBytes);
+    auto target = makeTexture(kWidth, kHeight);
+    auto commands = queue_->commandBuffer();
+    auto encoder = beginPass(commands, target);
+    encoder->setRenderPipelineState(pipeline);
+    encoder->setVertexBuffer(makeVertices(vertices), 0, 0);
+    encoder->setVertexBytes(kIdentity, sizeof(kIdentity), 1);
+    encoder->drawIndexedPrimitives(mtl::PrimitiveType::Triangle, indexCount, type, indexBuffer, 8);
+    encoder->endEncoding();
+    commands->commit();
+    const auto pixels = readPixels(target);
+    for (size_t y = 0; y < kHeight; ++y) {
+      for (size_t x = 0; x < kWidth; ++x) {
+        ASSERT_EQ(at(pixels, kWidth, x, y), x < 4 && y < 4 ? kWhite : colourOf(x, y))
+            << "at " << x << ", " << y;
+      }
+    }
+  }
+}
+
 // A large buffer's GL storage is made as far as its writes reach: draws made
 // before it grows, bytes written before it grows and bytes written past it
 // all land.

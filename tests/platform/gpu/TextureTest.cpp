@@ -315,7 +315,8 @@ TEST_F(TextureTest, ARenderTargetReadsBackWhatWasDrawn) {
   auto commands = queue_->commandBuffer();
   auto encoder = beginPass(commands, target, {0, 0, 1, 1});
   // The left half red, the right half left as cleared.
-  drawStrip(*encoder, makePipeline(kColorVertexShader, kColorFragmentShader), quad(-1, 1, 0, -1, {255, 0, 0, 255}));
+  drawStrip(*encoder, makePipeline(kColorVertexShader, kColorFragmentShader),
+            quad(-1, 1, 0, -1, {255, 0, 0, 255}));
   encoder->endEncoding();
   commands->commit();
   const auto pixels = readPixels(target);
@@ -327,6 +328,38 @@ TEST_F(TextureTest, ARenderTargetReadsBackWhatWasDrawn) {
     EXPECT_EQ(pixels[y * 64 + 63], (Rgba{0, 0, 255, 255})) << y;
   }
   EXPECT_EQ(target->preparedLevelCount(), 1u);
+}
+
+// Mesa's software rasteriser draws rectangles on its cheap path only into
+// targets it keeps in B, G, R, A byte order, and samples images with its own
+// arithmetic there only from textures kept in that order: drawables are made
+// so that it keeps them so, images so that it keeps them in R, G, B, A order.
+// A target reads back fastest in the order it is kept.
+TEST_F(TextureTest, TheSoftwareRasteriserKeepsDrawablesInBgraAndImagesInRgbaOrder) {
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  if (renderer == nullptr || std::strstr(renderer, "llvmpipe") == nullptr) {
+    GTEST_SKIP() << "not Mesa's software rasteriser";
+  }
+  const struct {
+    mtl::PixelFormat format;
+    GLint keptAs;
+  } cases[] = {{mtl::PixelFormat::BGRA8Unorm, GL_BGRA}, {mtl::PixelFormat::RGBA8Unorm, GL_RGBA}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.format));
+    auto texture = makeTexture(4, 4, c.format);
+    ASSERT_NE(texture, nullptr);
+    const std::vector<Rgba> texels(16, Rgba{10, 20, 30, 255});
+    texture->replaceRegion(mtl::regionMake2D(0, 0, 4, 4), 0, texels.data(), 16);
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture->glTexture(), 0);
+    GLint readFormat = 0;
+    glGetIntegerv(GL_IMPLEMENTATION_COLOR_READ_FORMAT, &readFormat);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+    EXPECT_EQ(readFormat, c.keptAs);
+  }
 }
 
 }  // namespace

@@ -151,9 +151,12 @@ TEST_F(ProjectLimitsImportTest, AWorkAtEveryLimitOpensWithItsScriptShownWithinBo
   const long peak = residentMb("VmHWM:");
   std::printf("resident before %ld MB, at most %ld MB while importing, opening and showing the script\n", before,
               peak);
+#if !defined(__SANITIZE_ADDRESS__)
   // The window's executable starts at about 190 MB; with this, it stays
-  // within 500 MB.
+  // within 500 MB. (AddressSanitizer's shadow memory and quarantine add to
+  // every allocation: the bound holds for the build people run.)
   EXPECT_LT(peak - before, 300) << "resident memory rose from " << before << " MB to " << peak << " MB";
+#endif
 }
 
 struct Refused {

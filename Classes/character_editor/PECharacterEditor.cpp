@@ -519,18 +519,9 @@ void PECharacterEditor::finishCountUp_() {
   saveError = 0;
   errno = 0;
   if (!platform::createDirectories(pose->getDirectory())) noteFailedWrite();
-  // The metadata file beside the pictures: a new picture stands for no
-  // bundle picture, and a resource the settings dialog could not write is
-  // written now. It goes first: a save that cannot write it writes no
+  // The metadata file goes first: a save that cannot write it writes no
   // picture either, so the old pose stays whole.
-  errno = 0;
-  if (!capturedPath.empty() || resourceUnsaved) {
-    if (pose->setResource(capturedPath.empty() ? pose->getResource() : "")) {
-      resourceUnsaved = false;
-    } else {
-      noteFailedWrite();
-    }
-  }
+  if (!PEPoseEditorParts::writeMetadataAtSave(pose, !capturedPath.empty(), resourceUnsaved)) noteFailedWrite();
   const PEUser* user = AppDelegate::getInstance()->getCurrentUser();
   // No picture is written after a failure above, so the old ones stay whole;
   // a developer's pose that stands for a bundle picture keeps that picture,

@@ -1,6 +1,7 @@
 #include "character_editor/PEPoseEditorParts.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -255,6 +256,14 @@ std::string PEPoseEditorParts::qualityText(double value) {
 int PEPoseEditorParts::currentRole() {
   const PEUser* user = AppDelegate::getInstance()->getCurrentUser();
   return user != nullptr ? user->getRole() : 0;
+}
+
+bool PEPoseEditorParts::writeMetadataAtSave(PEPoseImage* pose, bool captured, bool& unsaved) {
+  if (!captured && !unsaved) return true;
+  errno = 0;
+  if (!pose->setResource(captured ? "" : pose->getResource())) return false;
+  unsaved = false;
+  return true;
 }
 
 void PEPoseEditorParts::commitPoseName(PEPoseImage* pose, PECharacter* character, const std::string& text) {

@@ -47,6 +47,11 @@ class PEPoseEditorParts {
   // The pose takes the typed name (empty: its default name); see buildCanvas
   // for the character.
   static void commitPoseName(PEPoseImage* pose, PECharacter* character, const std::string& text);
+  // At a save, before any picture is written: the metadata file beside the
+  // pictures, where a newly captured picture stands for no bundle picture and
+  // a resource name the settings dialog could not write (`unsaved`) is
+  // written now. False, with errno set, when the file cannot be written.
+  static bool writeMetadataAtSave(PEPoseImage* pose, bool captured, bool& unsaved);
   // A panel of the size, anchored at its top centre, with the title in the
   // dark text colour at the top, its top edge at titleTop.
   static engine::Node* makePanel(const engine::Size& size, const std::string& title, int fontSize,

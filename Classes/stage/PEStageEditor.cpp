@@ -557,16 +557,9 @@ void PEStageEditor::finishCountUp_() {
   const engine::Vec2 world =
       scrollingLayer->convertToWorldSpace(engine::Vec2(view.width / 2, view.height / 2));
   const engine::Vec2 c = canvasSprite->convertToNodeSpace(world);
-  // The metadata file beside the picture: a new picture stands for no bundle
-  // picture, and a resource the settings dialog could not write is written now.
-  errno = 0;
-  if (!capturedImagePath.empty() || resourceUnsaved) {
-    if (pose->setResource(capturedImagePath.empty() ? pose->getResource() : "")) {
-      resourceUnsaved = false;
-    } else {
-      noteFailedWrite();
-    }
-  }
+  // The metadata file goes first: a save that cannot write it writes no
+  // picture either (below).
+  if (!PEPoseEditorParts::writeMetadataAtSave(pose, !capturedImagePath.empty(), resourceUnsaved)) noteFailedWrite();
 
   const engine::Size content = canvasSprite->getContentSize();
   if (content.width > 0 && content.height > 0)

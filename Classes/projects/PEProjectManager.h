@@ -444,6 +444,12 @@ class PEProjectManager final : public PEHttpDelegate {
   // missing or not an object.
   bool readProjectFile(int id, const std::string& selectorName, std::string& path, picojson::value& document);
   static bool readProjectDocument(const std::string& path, picojson::value& document);
+  // What a project file brought from outside (an import, a download) passes
+  // of a package's limits: "bytes" for a file too large to be parsed, else
+  // the first limit its document passes (exceededProjectLimit), or "" within
+  // them. A file that cannot be read is within them; `readable` says whether
+  // it could be read.
+  static std::string exceededPackageLimit(const std::string& projectFile, bool& readable);
   // The forms of the attribute operations that workers use: they name the
   // file and its language, and read nothing of the service.
   static std::map<std::string, std::string> readAttributesFile(const std::string& path,
@@ -733,6 +739,10 @@ class PEProjectManager final : public PEHttpDelegate {
   // -1 when the archive was refused (the folder left as it was) or the files
   // could not be written, and `error` then holds the error number.
   static int64_t unpackWorkArchive(const std::string& archive, const std::string& folder, int* error);
+  // The work's project files (one a language) hold no more than a package
+  // may bring; a file that cannot be read is left to the editor, which opens
+  // such a work as empty.
+  static bool keepsWithinLimits(const std::string& folder);
   // The download a request belongs to (0: none) and the answer of its
   // callback, which only its own replies give.
   uint64_t downloadOf(const PEHttpRequest* request) const;

@@ -9,6 +9,8 @@
 #include "utils/PEJsonUtils.h"
 #include "utils/PELog.h"
 #include "utils/PENumberUtils.h"
+#include "utils/PEProjectLimits.h"
+#include "utils/PETextLimits.h"
 
 namespace {
 
@@ -43,6 +45,15 @@ bool PEProjectManager::readProjectDocument(const std::string& path, picojson::va
     return false;
   }
   return true;
+}
+
+std::string PEProjectManager::exceededPackageLimit(const std::string& projectFile, bool& readable) {
+  readable = false;
+  // Measured before it is parsed: parsing costs many times a file's size.
+  if (engine::FileUtils::getInstance()->getFileSize(projectFile) > kMaxImportedProjectFileBytes) return "bytes";
+  picojson::value document;
+  readable = readProjectDocument(projectFile, document);
+  return readable ? exceededProjectLimit(document) : "";
 }
 
 std::string PEProjectManager::getProjectAttribute(int id, const std::string& key, const std::string& selectorName) {

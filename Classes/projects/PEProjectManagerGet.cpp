@@ -22,11 +22,8 @@
 #include "projects/PEWorkingFolder.h"
 #include "settings/Settings.h"
 #include "utils/PELog.h"
-#include "utils/PEJsonUtils.h"
 #include "utils/PEPathUtils.h"
-#include "utils/PEProjectLimits.h"
 #include "utils/PESaveFailure.h"
-#include "utils/PETextLimits.h"
 #include "utils/PEZipUtils.h"
 
 namespace {
@@ -64,22 +61,19 @@ bool isDiskError(int error) {
          error == EPERM;
 }
 
-// The work's project files (one a language) hold no more than a package may
-// bring; a file that cannot be read is left to the editor, which opens
-// such a work as empty.
-bool keepsWithinLimits(const std::string& folder) {
+}  // namespace
+
+bool PEProjectManager::keepsWithinLimits(const std::string& folder) {
   std::error_code error;
   for (const auto& item : std::filesystem::directory_iterator(folder, error)) {
     const std::string name = item.path().filename().string();
     if (name.rfind("project", 0) != 0 || getFileExtension(name) != ".json" || !item.is_regular_file(error)) continue;
-    if (sizeOf(item.path().string()) > kMaxImportedProjectFileBytes) {
+    bool readable = false;
+    const std::string exceeded = exceededPackageLimit(item.path().string(), readable);
+    if (exceeded == "bytes") {
       PELog("the project file %s of a work is too large", name.c_str());
       return false;
     }
-    bool complete = false;
-    const picojson::value document =
-        parseJson(engine::FileUtils::getInstance()->getStringFromFile(item.path().string()), &complete);
-    const std::string exceeded = complete ? exceededProjectLimit(document) : std::string();
     if (!exceeded.empty()) {
       PELog("the project file %s of a work holds more %s than a project may bring", name.c_str(),
             exceeded.c_str());
@@ -88,8 +82,6 @@ bool keepsWithinLimits(const std::string& folder) {
   }
   return true;
 }
-
-}  // namespace
 
 int64_t PEProjectManager::unpackWorkArchive(const std::string& archive, const std::string& folder, int* error) {
   // Unpacked beside the work first, under a name no list takes for a work

@@ -27,7 +27,6 @@
 #include "utils/PEJsonUtils.h"
 #include "utils/PELog.h"
 #include "utils/PENumberUtils.h"
-#include "utils/PEProjectLimits.h"
 #include "utils/PESaveFailure.h"
 #include "utils/PETextLimits.h"
 #include "utils/PEUrl.h"
@@ -148,19 +147,18 @@ bool PEProjectManager::importProject(const std::string& path, ProjectCallback ca
     }
     normalizeProjectFiles(staged, order.language);
     const std::string stagedFile = staged + "/project.json";
-    // Measured before it is parsed: parsing costs many times a file's size.
-    if (engine::FileUtils::getInstance()->getFileSize(stagedFile) > kMaxImportedProjectFileBytes) {
+    bool readable = false;
+    const std::string exceeded = exceededPackageLimit(stagedFile, readable);
+    if (exceeded == "bytes") {
       PELog("importProject: the project file of %s is too large", order.archive.c_str());
       return {NOT_CREATED, nullptr};
     }
     // A project file the editor cannot read ("null", a number, a text cut
     // short) would list a work that opens to nothing: it is no project.
-    picojson::value document;
-    if (!readProjectDocument(stagedFile, document)) {
+    if (!readable) {
       PELog("importProject: %s holds no readable project", order.archive.c_str());
       return {NOT_CREATED, nullptr};
     }
-    const std::string exceeded = exceededProjectLimit(document);
     if (!exceeded.empty()) {
       PELog("importProject: %s holds more %s than a project may bring", order.archive.c_str(), exceeded.c_str());
       return {NOT_CREATED, nullptr};

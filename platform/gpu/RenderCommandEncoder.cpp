@@ -36,6 +36,11 @@ GLfloat byteExactClearValue(GLfloat value) {
   return byte <= 0.0f || byte >= 255.0f ? byte / 255.0f : (byte + 0.25f) / 255.0f;
 }
 
+void applyScissor(const ScissorRect& rect) {
+  glScissor(static_cast<GLint>(rect.x), static_cast<GLint>(rect.y), static_cast<GLsizei>(rect.width),
+            static_cast<GLsizei>(rect.height));
+}
+
 GlAttachment attachmentOf(const std::shared_ptr<Texture>& texture, size_t level = 0, size_t slice = 0) {
   if (!texture) return {};
   texture->prepareLevel(level);
@@ -131,8 +136,7 @@ void RenderCommandEncoder::clear(const RenderPassDescriptor& pass) {
   if (limited_) {
     glEnable(GL_SCISSOR_TEST);
     for (const ScissorRect& rect : area_.rects()) {
-      glScissor(static_cast<GLint>(rect.x), static_cast<GLint>(rect.y), static_cast<GLsizei>(rect.width),
-                static_cast<GLsizei>(rect.height));
+      applyScissor(rect);
       clearAttachments(pass);
     }
     return;
@@ -267,8 +271,7 @@ void RenderCommandEncoder::drawInArea(const Draw& draw) {
   for (const ScissorRect& rect : area_.rects()) {
     const ScissorRect part = scissor_.intersection(rect);
     if (part.empty()) continue;
-    glScissor(static_cast<GLint>(part.x), static_cast<GLint>(part.y), static_cast<GLsizei>(part.width),
-              static_cast<GLsizei>(part.height));
+    applyScissor(part);
     draw();
   }
 }
@@ -328,8 +331,7 @@ bool RenderCommandEncoder::prepareDraw() {
   }
   // A limited area sets the scissor for each of its rectangles.
   if ((dirty_ & kScissor) && !limited_) {
-    glScissor(static_cast<GLint>(scissor_.x), static_cast<GLint>(scissor_.y),
-              static_cast<GLsizei>(scissor_.width), static_cast<GLsizei>(scissor_.height));
+    applyScissor(scissor_);
   }
   if (dirty_ & kRaster) {
     if (cullMode_ == CullMode::None) {

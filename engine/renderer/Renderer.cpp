@@ -199,7 +199,7 @@ void Renderer::processRenderCommand(RenderCommand* command) {
 
 void Renderer::processTrianglesCommand(TrianglesCommand* command) {
   // Nothing of it would be seen in a frame that draws only elsewhere.
-  if (!_outsideArea.empty() && _outsideArea.count(command) != 0) return;
+  if (!_outsideArea.empty() && std::binary_search(_outsideArea.begin(), _outsideArea.end(), command)) return;
   const auto vertexCount = static_cast<unsigned int>(std::max(command->getVertexCount(), 0));
   const auto indexCount = static_cast<unsigned int>(std::max(command->getIndexCount(), 0));
   // Nothing to draw (a refused quad command, say) must not become an empty draw call.

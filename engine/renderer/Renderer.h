@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/base/CallProbe.h"
@@ -108,7 +107,7 @@ class Renderer : public CallProbe {
   // Parts of the window, in pixels with the origin at the bottom left; or all of it.
   struct ScreenDamage {
     bool whole = true;
-    std::vector<backend::CommandBuffer::ScreenRect> rects;
+    backend::CommandBuffer::ScreenRects rects;
     bool operator==(const ScreenDamage&) const = default;
   };
   // Where the last drawn recording differed from the frame drawn before it:
@@ -370,9 +369,11 @@ class Renderer : public CallProbe {
   ScreenDamage _damage;
   ScreenDamage _lastDamage;
   bool _partialFrames = true;
-  // Triangles of a partial frame that lie wholly outside where it draws.
-  std::unordered_set<const RenderCommand*> _outsideArea;
-  void findOutsideArea(const std::vector<backend::CommandBuffer::ScreenRect>& area);
+  // Triangles of a partial frame that lie wholly outside where it draws,
+  // sorted; the vectors keep their room from frame to frame.
+  std::vector<const RenderCommand*> _outsideArea;
+  std::vector<const RenderCommand*> _insideArea;
+  void findOutsideArea(const backend::CommandBuffer::ScreenRects& area);
   // Whether the frame being drawn, and the last drawn, drew into a texture.
   bool _drawingRecording = false;
   bool _drewIntoTexture = false;

@@ -152,9 +152,10 @@ Renderer::ScreenDamage Renderer::findDamage() const {
   return area;
 }
 
-void Renderer::findOutsideArea(const std::vector<backend::CommandBuffer::ScreenRect>& area) {
+void Renderer::findOutsideArea(const backend::CommandBuffer::ScreenRects& area) {
   // A command queued twice is left out only when both lie outside.
-  std::unordered_set<const RenderCommand*> inside;
+  _outsideArea.clear();
+  _insideArea.clear();
   for (const CommandSpan& span : _recordedSpans) {
     if (!span.triangles) continue;
     const RenderSpace& space = _recordedSpaces[span.render];
@@ -164,13 +165,14 @@ void Renderer::findOutsideArea(const std::vector<backend::CommandBuffer::ScreenR
              box.right > static_cast<float>(rect.x) && box.bottom < static_cast<float>(rect.y + rect.height) &&
              box.top > static_cast<float>(rect.y);
     });
-    if (meets) {
-      inside.insert(span.command);
-      _outsideArea.erase(span.command);
-    } else if (inside.count(span.command) == 0) {
-      _outsideArea.insert(span.command);
-    }
+    (meets ? _insideArea : _outsideArea).push_back(span.command);
   }
+  std::sort(_insideArea.begin(), _insideArea.end());
+  std::sort(_outsideArea.begin(), _outsideArea.end());
+  _outsideArea.erase(std::unique(_outsideArea.begin(), _outsideArea.end()), _outsideArea.end());
+  std::erase_if(_outsideArea, [this](const RenderCommand* command) {
+    return std::binary_search(_insideArea.begin(), _insideArea.end(), command);
+  });
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "platform/gpu/ScissorRegion.h"
 
+#include <algorithm>
+
 namespace mtl {
 namespace {
 
@@ -17,19 +19,19 @@ void ScissorRegion::add(const ScissorRect& rect) {
   // What the new one meets joins it, and what the joined one then meets too.
   for (bool merged = true; merged;) {
     merged = false;
-    for (size_t i = 0; i < rects_.size(); ++i) {
+    for (size_t i = 0; i < count_; ++i) {
       if (!meet(rects_[i], joined)) continue;
       joined = joined.boundingUnion(rects_[i]);
-      rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(i));
+      remove(i);
       merged = true;
       break;
     }
   }
-  rects_.push_back(joined);
-  while (rects_.size() > kMostRects) {
+  rects_[count_++] = joined;
+  while (count_ > kMostRects) {
     size_t bestA = 0, bestB = 1, bestGrowth = SIZE_MAX;
-    for (size_t a = 0; a < rects_.size(); ++a) {
-      for (size_t b = a + 1; b < rects_.size(); ++b) {
+    for (size_t a = 0; a < count_; ++a) {
+      for (size_t b = a + 1; b < count_; ++b) {
         const size_t growth =
             areaOf(rects_[a].boundingUnion(rects_[b])) - areaOf(rects_[a]) - areaOf(rects_[b]);
         if (growth < bestGrowth) {
@@ -40,20 +42,30 @@ void ScissorRegion::add(const ScissorRect& rect) {
       }
     }
     const ScissorRect both = rects_[bestA].boundingUnion(rects_[bestB]);
-    rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(bestB));
-    rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(bestA));
+    remove(bestB);
+    remove(bestA);
     // Joined, it may meet others.
     add(both);
   }
 }
 
 void ScissorRegion::add(const ScissorRegion& other) {
-  for (const ScissorRect& rect : other.rects_) add(rect);
+  for (const ScissorRect& rect : other.rects()) add(rect);
+}
+
+bool ScissorRegion::operator==(const ScissorRegion& other) const {
+  return std::ranges::equal(rects(), other.rects());
+}
+
+void ScissorRegion::remove(size_t index) {
+  std::copy(rects_.begin() + static_cast<std::ptrdiff_t>(index) + 1,
+            rects_.begin() + static_cast<std::ptrdiff_t>(count_), rects_.begin() + static_cast<std::ptrdiff_t>(index));
+  --count_;
 }
 
 ScissorRegion ScissorRegion::intersection(const ScissorRect& bounds) const {
   ScissorRegion inside;
-  for (const ScissorRect& rect : rects_) inside.add(rect.intersection(bounds));
+  for (const ScissorRect& rect : rects()) inside.add(rect.intersection(bounds));
   return inside;
 }
 

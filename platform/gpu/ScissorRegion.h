@@ -2,11 +2,13 @@
 // change it in several places: a rectangle added where it meets another
 // joins it, and past kMostRects the two whose joining adds the least area
 // become one, so a region stays a handful of rectangles holding everything
-// added to it.
+// added to it. It holds them in place, so making and copying one allocates
+// nothing: a frame passes its damage along several times.
 #pragma once
 
+#include <array>
 #include <cstddef>
-#include <vector>
+#include <span>
 
 #include "platform/gpu/Types.h"
 
@@ -23,12 +25,16 @@ class ScissorRegion {
   void add(const ScissorRegion& other);
   // The parts inside the rectangle.
   ScissorRegion intersection(const ScissorRect& bounds) const;
-  const std::vector<ScissorRect>& rects() const { return rects_; }
-  bool empty() const { return rects_.empty(); }
-  bool operator==(const ScissorRegion&) const = default;
+  std::span<const ScissorRect> rects() const { return {rects_.data(), count_}; }
+  bool empty() const { return count_ == 0; }
+  bool operator==(const ScissorRegion& other) const;
 
  private:
-  std::vector<ScissorRect> rects_;
+  void remove(size_t index);
+
+  // One more than the most kept: a rectangle is added before two are joined.
+  std::array<ScissorRect, kMostRects + 1> rects_{};
+  size_t count_ = 0;
 };
 
 }  // namespace mtl

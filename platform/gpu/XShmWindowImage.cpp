@@ -134,10 +134,11 @@ size_t XShmWindowImage::bytesPerRow() const {
 
 void XShmWindowImage::put() {
   if (native_->image == nullptr) return;
-  put({{0, 0, static_cast<size_t>(native_->image->width), static_cast<size_t>(native_->image->height)}});
+  const ScissorRect whole{0, 0, static_cast<size_t>(native_->image->width), static_cast<size_t>(native_->image->height)};
+  put(std::span<const ScissorRect>(&whole, 1));
 }
 
-void XShmWindowImage::put(const std::vector<ScissorRect>& parts) {
+void XShmWindowImage::put(std::span<const ScissorRect> parts) {
   Native& n = *native_;
   if (n.image == nullptr) return;
   const auto at = [](size_t value) { return static_cast<int>(value); };

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <vector>
+#include <span>
 
 #include "platform/gpu/Types.h"
 
@@ -34,7 +34,7 @@ class XShmWindowImage {
   void put();
   // The same for these parts of it (origin at the top left): the rest of the
   // window keeps what it shows.
-  void put(const std::vector<ScissorRect>& parts);
+  void put(std::span<const ScissorRect> parts);
 
  private:
   struct Native;

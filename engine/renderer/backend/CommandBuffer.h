@@ -2,7 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
+#include <array>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -56,13 +59,48 @@ class CommandBuffer : public Ref {
     int32_t height = 0;
     bool operator==(const ScreenRect&) const = default;
   };
+  // The few rectangles of a frame's damage, held in place so that passing
+  // them along a frame allocates nothing. Past kMostRects a rectangle added
+  // joins the last one: what is held still covers all that was added.
+  class ScreenRects {
+   public:
+    static constexpr std::size_t kMostRects = 4;
+    ScreenRects() = default;
+    ScreenRects(std::initializer_list<ScreenRect> rects) {
+      for (const ScreenRect& rect : rects) push_back(rect);
+    }
+    void push_back(const ScreenRect& rect) {
+      if (_count < kMostRects) {
+        _rects[_count++] = rect;
+        return;
+      }
+      ScreenRect& last = _rects[kMostRects - 1];
+      const int64_t right = std::max<int64_t>(int64_t{last.x} + last.width, int64_t{rect.x} + rect.width);
+      const int64_t top = std::max<int64_t>(int64_t{last.y} + last.height, int64_t{rect.y} + rect.height);
+      last.x = std::min(last.x, rect.x);
+      last.y = std::min(last.y, rect.y);
+      last.width = static_cast<int32_t>(right - last.x);
+      last.height = static_cast<int32_t>(top - last.y);
+    }
+    void clear() { _count = 0; }
+    std::size_t size() const { return _count; }
+    bool empty() const { return _count == 0; }
+    const ScreenRect* begin() const { return _rects.data(); }
+    const ScreenRect* end() const { return _rects.data() + _count; }
+    const ScreenRect& operator[](std::size_t i) const { return _rects[i]; }
+    bool operator==(const ScreenRects& other) const { return std::equal(begin(), end(), other.begin(), other.end()); }
+
+   private:
+    std::array<ScreenRect, kMostRects> _rects{};
+    std::size_t _count = 0;
+  };
   // This frame differs from the last one shown only inside the rectangles: its
   // passes into the screen may draw only there, and only there is the window
   // given new pixels. Until endFrame; a frame without it is new all over.
   // Returns where the screen's passes will draw (the rectangles, and where
   // the screen's picture is behind), so that draws elsewhere may be left out;
   // nothing where they draw everywhere.
-  virtual std::optional<std::vector<ScreenRect>> setScreenDamage(const std::vector<ScreenRect>& /*rects*/) {
+  virtual std::optional<ScreenRects> setScreenDamage(const ScreenRects& /*rects*/) {
     return std::nullopt;
   }
 

@@ -183,15 +183,15 @@ mtl::ScissorRegion CommandBufferMTL::screenArea() {
   return *_screenArea;
 }
 
-std::optional<std::vector<CommandBuffer::ScreenRect>> CommandBufferMTL::setScreenDamage(
-    const std::vector<ScreenRect>& rects) {
+std::optional<CommandBuffer::ScreenRects> CommandBufferMTL::setScreenDamage(const ScreenRects& rects) {
   _screenDamage = rects;
   _screenArea.reset();
   const auto& drawable = DeviceMTL::currentDrawable();
   if (!drawable || !drawable->texture()) return std::nullopt;
   const auto height = static_cast<int64_t>(drawable->texture()->height());
   const mtl::ScissorRegion drawn = screenArea();
-  std::vector<ScreenRect> area;
+  static_assert(mtl::ScissorRegion::kMostRects <= ScreenRects::kMostRects);
+  ScreenRects area;
   for (const mtl::ScissorRect& rect : drawn.rects()) {
     // Back to the bottom-left origin.
     const auto bottom = static_cast<int32_t>(height - static_cast<int64_t>(rect.y + rect.height));

@@ -55,7 +55,7 @@ class CommandBufferMTL : public CommandBuffer {
   void setScissorRect(bool isEnabled, float x, float y, float width, float height) override;
   void setDepthStencilState(DepthStencilState* depthStencilState) override;
   void captureScreen(CaptureScreenCallback callback) override;
-  std::optional<std::vector<ScreenRect>> setScreenDamage(const std::vector<ScreenRect>& rects) override;
+  std::optional<ScreenRects> setScreenDamage(const ScreenRects& rects) override;
 
   // The encoder of the pass in progress; null outside a pass.
   const std::shared_ptr<mtl::RenderCommandEncoder>& getRenderCommandEncoder() const { return _renderEncoder; }
@@ -94,7 +94,7 @@ class CommandBufferMTL : public CommandBuffer {
   std::optional<uint32_t> _heldBackStencilClear;
   // This frame's damage as given, bottom-left origin, and the area of the
   // screen's drawable its passes draw in (top-left origin), once known.
-  std::optional<std::vector<ScreenRect>> _screenDamage;
+  std::optional<ScreenRects> _screenDamage;
   std::optional<mtl::ScissorRegion> _screenArea;
   DeviceMTL* _device;
 };

@@ -30,7 +30,7 @@ inline std::ostream& operator<<(std::ostream& out, const Rgba& c) {
 
 // A region's rectangles in reading order (top to bottom, then left to right).
 inline std::vector<mtl::ScissorRect> sortedRects(const mtl::ScissorRegion& region) {
-  std::vector<mtl::ScissorRect> rects = region.rects();
+  std::vector<mtl::ScissorRect> rects(region.rects().begin(), region.rects().end());
   std::sort(rects.begin(), rects.end(), [](const mtl::ScissorRect& a, const mtl::ScissorRect& b) {
     return std::tie(a.y, a.x, a.width, a.height) < std::tie(b.y, b.x, b.width, b.height);
   });

@@ -16,6 +16,7 @@
 #include "engine/renderer/backend/Buffer.h"
 #include "engine/renderer/backend/CommandBuffer.h"
 #include "engine/renderer/backend/Device.h"
+#include "engine/renderer/backend/Program.h"
 #include "engine/renderer/backend/RenderPipeline.h"
 
 namespace engine {
@@ -27,8 +28,10 @@ constexpr float kBatchGrowth = 1.4f;
 
 // Vertices leave the CPU in world space, so batches may span nodes: each is
 // copied and moved in one pass over it.
-void copyTransformed(V3F_C4B_T2F* out, const V3F_C4B_T2F* in, int count, const Mat4& matrix) {
+// Copies the vertices moved by the matrix; whether all of them are opaque white.
+bool copyTransformed(V3F_C4B_T2F* out, const V3F_C4B_T2F* in, int count, const Mat4& matrix) {
   const float* m = matrix.m;
+  uint8_t white = 0xff;
   for (int i = 0; i < count; ++i) {
     const float x = in[i].vertices.x;
     const float y = in[i].vertices.y;
@@ -38,7 +41,9 @@ void copyTransformed(V3F_C4B_T2F* out, const V3F_C4B_T2F* in, int count, const M
     out[i].vertices.z = m[2] * x + m[6] * y + m[10] * z + m[14];
     out[i].colors = in[i].colors;
     out[i].texCoords = in[i].texCoords;
+    white &= in[i].colors.r & in[i].colors.g & in[i].colors.b & in[i].colors.a;
   }
+  return white == 0xff;
 }
 
 }  // namespace
@@ -249,9 +254,10 @@ void Renderer::processGroupCommand(int renderQueueID) {
   popStateBlock();
 }
 
-void Renderer::fillVerticesAndIndices(const TrianglesCommand* command, unsigned int vertexBufferOffset) {
+bool Renderer::fillVerticesAndIndices(const TrianglesCommand* command, unsigned int vertexBufferOffset) {
   const int vertexCount = command->getVertexCount();
-  copyTransformed(&_verts[_filledVertex], command->getVertices(), vertexCount, command->getModelView());
+  const bool white =
+      copyTransformed(&_verts[_filledVertex], command->getVertices(), vertexCount, command->getModelView());
 
   const unsigned short* indices = command->getIndices();
   const int indexCount = command->getIndexCount();
@@ -261,6 +267,7 @@ void Renderer::fillVerticesAndIndices(const TrianglesCommand* command, unsigned 
   }
   _filledVertex += static_cast<unsigned int>(vertexCount);
   _filledIndex += static_cast<unsigned int>(indexCount);
+  return white;
 }
 
 void Renderer::drawBatchedTriangles() {
@@ -278,18 +285,19 @@ void Renderer::drawBatchedTriangles() {
   const unsigned int indexBufferOffset = _queuedTotalIndexCount - _queuedIndexCount;
   _filledVertex = 0;
   _filledIndex = 0;
-  _triBatchesToDraw[0] = {nullptr, 0, indexBufferOffset};
+  _triBatchesToDraw[0] = {nullptr, 0, indexBufferOffset, true};
 
   int64_t previousMaterial = -1;
   bool first = true;
   std::size_t batch = 0;
   for (TrianglesCommand* command : _queuedTriangleCommands) {
-    fillVerticesAndIndices(command, vertexBufferOffset);
+    const bool white = fillVerticesAndIndices(command, vertexBufferOffset);
     const auto indexCount = static_cast<unsigned int>(command->getIndexCount());
     const int64_t material = command->isSkipBatching() ? -1 : static_cast<int64_t>(command->getMaterialID());
     if (!command->isSkipBatching() && (first || material == previousMaterial)) {
       _triBatchesToDraw[batch].indicesToDraw += indexCount;
       _triBatchesToDraw[batch].command = command;
+      _triBatchesToDraw[batch].white = _triBatchesToDraw[batch].white && white;
     } else {
       if (!first) {
         const auto& previous = _triBatchesToDraw[batch];
@@ -298,6 +306,7 @@ void Renderer::drawBatchedTriangles() {
       }
       _triBatchesToDraw[batch].command = command;
       _triBatchesToDraw[batch].indicesToDraw = indexCount;
+      _triBatchesToDraw[batch].white = white;
     }
     previousMaterial = material;
     first = false;
@@ -314,7 +323,13 @@ void Renderer::drawBatchedTriangles() {
 
   for (std::size_t i = 0; i <= batch; ++i) {
     const auto& toDraw = _triBatchesToDraw[i];
-    beginRenderPass(toDraw.command);
+    // Opaque white vertices leave the texture as it is: the program without
+    // the colour's multiply draws the same pixels for less.
+    backend::PipelineDescriptor pipeline = toDraw.command->getPipelineDescriptor();
+    if (toDraw.white && toDraw.command->getProgramType() == backend::ProgramType::POSITION_TEXTURE_COLOR) {
+      pipeline.program = backend::Program::getBuiltinProgram(backend::ProgramType::POSITION_TEXTURE_COLOR_WHITE);
+    }
+    beginRenderPass(pipeline);
     _commandBuffer->setVertexBuffer(_vertexBuffer);
     _commandBuffer->setIndexBuffer(_indexBuffer);
     _commandBuffer->setProgramState(toDraw.command->getPipelineDescriptor().programState);
@@ -359,14 +374,16 @@ void Renderer::drawCustomCommand(CustomCommand* command) {
   if (command->getAfterCallback()) command->getAfterCallback()();
 }
 
-void Renderer::beginRenderPass(RenderCommand* command) {
+void Renderer::beginRenderPass(RenderCommand* command) { beginRenderPass(command->getPipelineDescriptor()); }
+
+void Renderer::beginRenderPass(const backend::PipelineDescriptor& pipelineDescriptor) {
   _commandBuffer->beginRenderPass(_renderPassDescriptor);
   _commandBuffer->setViewport(_viewport.x, _viewport.y, _viewport.width, _viewport.height);
   _commandBuffer->setCullMode(_cullMode);
   _commandBuffer->setWinding(_winding);
   _commandBuffer->setScissorRect(_scissorState.isEnabled, _scissorState.rect[0], _scissorState.rect[1],
                                  _scissorState.rect[2], _scissorState.rect[3]);
-  setRenderPipeline(command->getPipelineDescriptor(), _renderPassDescriptor);
+  setRenderPipeline(pipelineDescriptor, _renderPassDescriptor);
   _commandBuffer->setStencilReferenceValue(_stencilRefValue);
 }
 

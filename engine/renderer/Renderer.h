@@ -221,6 +221,8 @@ class Renderer : public CallProbe {
     TrianglesCommand* command = nullptr;
     unsigned int indicesToDraw = 0;
     unsigned int offset = 0;
+    // Every vertex of the batch is opaque white.
+    bool white = true;
   };
 
   struct StateBlock {
@@ -251,7 +253,9 @@ class Renderer : public CallProbe {
   void drawBatchedTriangles();
   void drawCustomCommand(CustomCommand* command);
   void beginRenderPass(RenderCommand* command);
-  void fillVerticesAndIndices(const TrianglesCommand* command, unsigned int vertexBufferOffset);
+  void beginRenderPass(const backend::PipelineDescriptor& pipelineDescriptor);
+  // Whether every vertex of the command is opaque white.
+  bool fillVerticesAndIndices(const TrianglesCommand* command, unsigned int vertexBufferOffset);
   void pushStateBlock();
   void popStateBlock();
   void runClear(ClearFlag flags, const Color4F& color, float depth, unsigned int stencil);

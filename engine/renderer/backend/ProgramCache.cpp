@@ -60,12 +60,13 @@ const std::array<BuiltinProgram, ProgramType::CUSTOM_PROGRAM> kBuiltinPrograms =
     {VS_SKIN_NORMAL_3D, FS_NORMAL_TEXTURE_3D, kLights | kNormalMap},
     {VS_PARTICLE_3D, FS_PARTICLE_TEXTURE_3D, kNoPrefix},
     {VS_PARTICLE_3D, FS_PARTICLE_COLOR_3D, kNoPrefix},
+    {VS_POSITION_TEXTURE_COLOR, FS_TEXTURE, kNoPrefix},
 }};
 
 // The built-in programs the cache offers.
 constexpr std::array<uint64_t, ProgramType::CUSTOM_PROGRAM> kInitOrder = {
     6,  13, 11, 8,  9,  10, 0,  1,  2,  3,  12, 5,  7,  4,  14,
-    15, 18, 16, 19, 20, 21, 22, 24, 25, 23, 26, 27, 17, 28, 29,
+    15, 18, 16, 19, 20, 21, 22, 24, 25, 23, 26, 27, 17, 28, 29, 30,
 };
 
 // One bit per built-in program marks those offered but not compiled yet.

@@ -33,7 +33,7 @@ class ProgramCache : public Ref {
 
   // Offers every built-in program again; none is compiled yet.
   bool init();
-  // Compiles the built-in program of that type (0 to 29) unless it is cached.
+  // Compiles the built-in program of that type (0 to 30) unless it is cached.
   void addProgram(uint64_t type);
   // No new reference; compiles an offered program on its first request. Null
   // for a type that is not offered (removed, or past the built-ins) or that

@@ -38,7 +38,10 @@ enum : uint64_t {
   SKIN_NORMAL_MAP_TEXTURE_3D = 27,
   PARTICLE_TEXTURE_3D = 28,
   PARTICLE_COLOR_3D = 29,
-  CUSTOM_PROGRAM = 30,
+  // POSITION_TEXTURE_COLOR for vertices that are all opaque white: the
+  // texture as it is, without the multiply by the vertex colour.
+  POSITION_TEXTURE_COLOR_WHITE = 30,
+  CUSTOM_PROGRAM = 31,
 };
 }  // namespace ProgramType
 

@@ -135,6 +135,7 @@ int32_t formatOf(const TextureBackend* texture, int32_t fallback) {
 }
 
 const ProgramMTL* programOf(const PipelineDescriptor& descriptor) {
+  if (descriptor.program != nullptr) return dynamic_cast<const ProgramMTL*>(descriptor.program);
   const ProgramState* state = descriptor.programState;
   return state ? dynamic_cast<const ProgramMTL*>(state->getProgram()) : nullptr;
 }

@@ -10,7 +10,7 @@
 namespace be = engine::backend;
 using be::ProgramType::CUSTOM_PROGRAM;
 
-TEST(ProgramCacheTest, EachOfTheThirtyIsCompiledOnceAtItsFirstRequest) {
+TEST(ProgramCacheTest, EachOfTheThirtyOneIsCompiledOnceAtItsFirstRequest) {
   halcytest::ScopedRecordingDevice device;
   be::Program* sprite = be::Program::getBuiltinProgram(be::ProgramType::POSITION_TEXTURE_COLOR);
   ASSERT_NE(sprite, nullptr);
@@ -24,11 +24,11 @@ TEST(ProgramCacheTest, EachOfTheThirtyIsCompiledOnceAtItsFirstRequest) {
     ASSERT_NE(program, nullptr) << type;
     EXPECT_EQ(program->getProgramType(), type);
   }
-  EXPECT_EQ(device->programsMade, 30);
+  EXPECT_EQ(device->programsMade, 31);
   for (uint64_t type = 0; type < CUSTOM_PROGRAM; ++type) be::Program::getBuiltinProgram(type);
-  EXPECT_EQ(device->programsMade, 30);
+  EXPECT_EQ(device->programsMade, 31);
   EXPECT_EQ(be::Program::getBuiltinProgram(CUSTOM_PROGRAM), nullptr);
-  // The nine programs on the textured-colour vertex stage share one module.
+  // The ten programs on the textured-colour vertex stage share one module.
   EXPECT_EQ(be::Program::getBuiltinProgram(8)->getVertexShader(), sprite->getVertexShader());
 }
 

@@ -10,6 +10,7 @@
 #include "script/PEVariable.h"
 #include "sound/PESynthesizer.h"
 #include "stage/PECharacter.h"
+#include "stage/PEPenLayer.h"
 #include "stage/PEPoseImage.h"
 #include "stage/PEStage.h"
 #include "ui/PEKeyboard.h"
@@ -129,7 +130,7 @@ PEInstance::~PEInstance() {
     _sprite = nullptr;
   }
   if (_penNode) {
-    _penNode->removeFromParent();
+    detachPenNode();
     _penNode->release();
   }
   for (auto& [name, variable] : _variables) {
@@ -222,7 +223,7 @@ void PEInstance::leave() {
     _penNode->removeAllChildren();
     penSegmentCount = 0;
     if (!(_stage && _stage->isRunning())) {
-      _penNode->removeFromParent();
+      detachPenNode();
       _penNode->release();
       _penNode = nullptr;
     }
@@ -250,7 +251,7 @@ void PEInstance::leaveAll() {
 
 PEInstance* PEInstance::snapshot() {
   if (_penNode) {
-    _penNode->removeFromParent();
+    detachPenNode();
     _penNode->release();
     _penNode = nullptr;
   }

@@ -336,6 +336,8 @@ class PEInstance : public PEObject, public PEKeyboardDelegate {
   std::string instrument;
 
  private:
+  // Takes the pen's node off the stage, and the layer of its own with it when it is among the sprites.
+  void detachPenNode();
   friend class PEInstanceFadeTo;
   friend class PEInstanceScaleTo;
 

@@ -11,6 +11,7 @@
 #include "script/PEValue.h"
 #include "shell/AppDelegate.h"
 #include "stage/PEInstance.h"
+#include "stage/PEPenLayer.h"
 #include "stage/PEPenNode.h"
 #include "stage/PEStage.h"
 #include "ui/PELabel.h"
@@ -128,7 +129,7 @@ void PEInstance::clearPen() {
   _penNode->removeAllChildren();
   penSegmentCount = 0;
   if (_stage && _stage->isRunning()) return;
-  _penNode->removeFromParent();
+  detachPenNode();
   _penNode->release();
   _penNode = nullptr;
 }
@@ -203,20 +204,37 @@ void PEInstance::setPenFontSize(float size) {
 void PEInstance::setPenZOrder(int z) {
   engine::DrawNode* node = getPenNode();
   if (!_stage) return;
+  const bool amongSprites = z > 0 && z <= kFrontPenZ && _sprite && _sprite->getParent();
+  if (auto* own = dynamic_cast<PEPenLayer*>(node->getParent());
+      amongSprites && own && own->holdsOnePen() && own->getParent() == _sprite->getParent()) {
+    // Already among them: only its place in their order may change, and what it keeps stays.
+    if (own->getLocalZOrder() != z) own->setLocalZOrder(z);
+    return;
+  }
   node->retain();
-  node->removeFromParent();
+  detachPenNode();
   engine::Node* parent = _stage->getPenBackLayer();
   int order = _z;
   if (z > kFrontPenZ) {
     parent = _stage->getPenFrontLayer();
   } else if (z > 0) {
-    if (_sprite && _sprite->getParent()) {
-      parent = _sprite->getParent();
-      order = z;
+    PEPenLayer* own = amongSprites ? PEPenLayer::createForOnePen(_stage->getContentSize()) : nullptr;
+    if (own) {
+      // Among the sprites the pen keeps what it drew in a layer of its own,
+      // as the layers behind and in front of them do.
+      _sprite->getParent()->addChild(own, z);
+      parent = own;
     } else {
       order = node->getLocalZOrder();
     }
   }
   parent->addChild(node, order);
   node->release();
+}
+
+void PEInstance::detachPenNode() {
+  engine::Node* parent = _penNode->getParent();
+  _penNode->removeFromParent();
+  auto* own = dynamic_cast<PEPenLayer*>(parent);
+  if (own && own->holdsOnePen()) own->removeFromParent();
 }

@@ -92,6 +92,12 @@ PEPenLayer* PEPenLayer::create(const engine::Size& size) {
   return layer;
 }
 
+PEPenLayer* PEPenLayer::createForOnePen(const engine::Size& size) {
+  PEPenLayer* layer = create(size);
+  if (layer) layer->_onePen = true;
+  return layer;
+}
+
 PEPenLayer::~PEPenLayer() {
   if (_recreatedListener) _director->getEventDispatcher()->removeEventListener(_recreatedListener);
   if (_texture) _texture->release();

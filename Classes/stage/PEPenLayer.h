@@ -46,7 +46,11 @@ class PEPenNode;
 class PEPenLayer : public engine::Node {
  public:
   static PEPenLayer* create(const engine::Size& size);
+  // A layer for the one pen of an instance whose drawing goes among the
+  // sprites, at the pen's place in their order; it goes when its pen does.
+  static PEPenLayer* createForOnePen(const engine::Size& size);
   ~PEPenLayer() override;
+  bool holdsOnePen() const { return _onePen; }
 
   bool init() override;
   void visit(engine::Renderer* renderer, const engine::Mat4& parentTransform, uint32_t parentFlags) override;
@@ -127,6 +131,7 @@ class PEPenLayer : public engine::Node {
   int _width = 0;
   int _height = 0;
   uint64_t _redraws = 0;
+  bool _onePen = false;
   engine::GroupCommand _group;
   engine::CallbackCommand _begin;
   engine::CallbackCommand _end;

@@ -160,8 +160,11 @@ TEST_F(PEPenBuiltinsTest, PenLayerGoesBehindAmongOrInFrontOfTheInstances) {
     call("@setPenZ", {number(c.z)});
     engine::DrawNode* pen = maker->findPenNode();
     ASSERT_NE(pen, nullptr);
-    EXPECT_EQ(pen->getParent(), c.parent) << c.z;
-    EXPECT_EQ(pen->getLocalZOrder(), c.order) << c.z;
+    // Among the sprites the drawing stands in a layer of its own, at the pen's place.
+    const engine::Node* placed = c.parent == sprites ? pen->getParent() : pen;
+    ASSERT_NE(placed, nullptr) << c.z;
+    EXPECT_EQ(placed->getParent(), c.parent) << c.z;
+    EXPECT_EQ(placed->getLocalZOrder(), c.order) << c.z;
   }
   call("@setPenZ", {number(1)});
   call("@bringPenToFront");

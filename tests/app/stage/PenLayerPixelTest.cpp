@@ -484,6 +484,36 @@ const Story kStories[] = {
          t.shot();
        }
      }},
+    {"among-the-sprites",
+     [](PenLayerPixelTest& t) {
+       // Two pens among the sprites, each at its own place in their order,
+       // drawing across each other and across the cats.
+       PEInstance* first = t.instance(300, 200);
+       PEInstance* second = t.instance(420, 220);
+       PEInstance* cat = t.instance(360, 210);
+       first->setZ(4);
+       cat->setZ(6);
+       second->setZ(8);
+       first->setPenZOrder(5);
+       second->setPenZOrder(7);
+       style(first, 12, {255, 0, 0});
+       style(second, 12, {0, 0, 255}, 160);
+       stroke(first, {{100, 215}, {700, 225}});
+       stroke(second, {{400, 30}, {380, 400}});
+       t.shot();
+       stroke(first, {{100, 100}, {700, 350}});
+       first->stamp();
+       t.shot();
+       // The first goes over the cat and the second; then behind every sprite.
+       first->setPenZOrder(9);
+       t.shot();
+       stroke(second, {{200, 30}, {600, 400}});
+       t.shot();
+       first->setPenZOrder(0);
+       t.shot();
+       stroke(first, {{100, 300}, {700, 120}});
+       t.shot();
+     }},
     {"window-resized",
      [](PenLayerPixelTest& t) {
        PEInstance* pen = t.instance(60, 60);
@@ -553,6 +583,68 @@ TEST_F(PenLayerPixelTest, AFrameDrawsOnlyWhatCameSinceTheLast) {
   frame();
   EXPECT_FALSE(layer()->isKept());
   EXPECT_EQ(layer()->getTextureBytes(), 0u);
+}
+
+// A pen among the sprites keeps its drawing in a layer of its own there: the
+// frame draws only its new strokes, the same order asked again keeps what it
+// holds, and the layer goes when the pen goes behind the sprites or is taken
+// off the stage.
+TEST_F(PenLayerPixelTest, APenAmongTheSpritesKeepsItsDrawingInALayerOfItsOwn) {
+  PEInstance* pen = instance(60, 60);
+  pen->setPenZOrder(5);
+  engine::Node* sprites = pen->getSprite()->getParent();
+  ASSERT_NE(sprites, nullptr);
+  const auto ownLayers = [sprites] {
+    std::vector<PEPenLayer*> found;
+    for (engine::Node* child : sprites->getChildren()) {
+      if (auto* own = dynamic_cast<PEPenLayer*>(child); own && own->holdsOnePen()) found.push_back(own);
+    }
+    return found;
+  };
+  ASSERT_EQ(ownLayers().size(), 1u);
+  PEPenLayer* own = ownLayers().front();
+  EXPECT_EQ(pen->findPenNode()->getParent(), own);
+  EXPECT_EQ(own->getLocalZOrder(), 5);
+  engine::Renderer* renderer = director->getRenderer();
+  uint32_t most = 0;
+  uint64_t redrawsWhenKept = 0;
+  bool kept = false;
+  for (int i = 0; i < 300; ++i) {
+    style(pen, 8, {255, 0, 0});
+    stroke(pen, {{40.0f + i % 700, 40}, {60.0f + i % 700, 400}, {80.0f + i % 700, 40}});
+    // A program that asks for its order every frame.
+    pen->setPenZOrder(5);
+    frame();
+    if (!kept && own->isKept()) {
+      kept = true;
+      redrawsWhenKept = own->getRedrawCount();
+    } else if (kept) {
+      most = std::max(most, renderer->getDrawnVertices());
+    }
+  }
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(own->getRedrawCount(), redrawsWhenKept) << "the drawing was drawn whole again";
+  EXPECT_EQ(ownLayers().size(), 1u);
+  EXPECT_LT(most, 120u) << "a frame drew more than its new strokes";
+  // Another place among the sprites moves the same layer.
+  pen->setPenZOrder(9);
+  ASSERT_EQ(ownLayers().size(), 1u);
+  EXPECT_EQ(ownLayers().front(), own);
+  EXPECT_EQ(own->getLocalZOrder(), 9);
+  // Behind the sprites, the back layer holds the pen and its own layer is gone.
+  pen->setPenZOrder(0);
+  EXPECT_TRUE(ownLayers().empty());
+  EXPECT_EQ(pen->findPenNode()->getParent(), layer());
+  frame();
+  // Among them again, then cleared on a stopped stage: nothing of it stays.
+  pen->setPenZOrder(3);
+  EXPECT_EQ(ownLayers().size(), 1u);
+  frame();
+  stage->setRunning(false);
+  pen->clearPen();
+  EXPECT_TRUE(ownLayers().empty());
+  EXPECT_EQ(pen->findPenNode(), nullptr);
+  frame();
 }
 
 // A program that clears its pen and draws its picture anew every frame gains

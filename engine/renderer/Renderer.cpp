@@ -89,6 +89,7 @@ void Renderer::beginFrame() {
 void Renderer::endFrame() {
   noteCall("endFrame");
   if (_commandBuffer) _commandBuffer->endFrame();
+  ++_framesEnded;
   _bufferPool.rewind();
   _vertexBuffer = _bufferPool.getVertexBuffer();
   _indexBuffer = _bufferPool.getIndexBuffer();
@@ -324,9 +325,11 @@ void Renderer::drawBatchedTriangles() {
   for (std::size_t i = 0; i <= batch; ++i) {
     const auto& toDraw = _triBatchesToDraw[i];
     // Opaque white vertices leave the texture as it is: the program without
-    // the colour's multiply draws the same pixels for less.
+    // the colour's multiply draws the same pixels for less. Not in the first
+    // frame, which a start shows without waiting for that program's compile.
     backend::PipelineDescriptor pipeline = toDraw.command->getPipelineDescriptor();
-    if (toDraw.white && toDraw.command->getProgramType() == backend::ProgramType::POSITION_TEXTURE_COLOR) {
+    if (toDraw.white && _framesEnded > 0 &&
+        toDraw.command->getProgramType() == backend::ProgramType::POSITION_TEXTURE_COLOR) {
       pipeline.program = backend::Program::getBuiltinProgram(backend::ProgramType::POSITION_TEXTURE_COLOR_WHITE);
     }
     beginRenderPass(pipeline);

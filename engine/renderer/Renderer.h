@@ -299,6 +299,7 @@ class Renderer : public CallProbe {
   backend::DepthStencilDescriptor _depthStencilDescriptor;
 
   std::vector<TriangleBatchToDraw> _triBatchesToDraw;
+  uint64_t _framesEnded = 0;
 
   unsigned int _queuedTotalVertexCount = 0;
   unsigned int _queuedTotalIndexCount = 0;

@@ -42,6 +42,8 @@ constexpr float kDepthStep = 1.0f / 8192;
 constexpr size_t kMostPens = 2000;
 
 int straightVertices = PEPenLayer::kStraightVertices;
+// Layers of one pen among the sprites that hold a texture now.
+int ownTexturesHeld = 0;
 
 // The viewport pixel of a point under mvp; false when it has no place on screen.
 bool pixelOf(const Mat4& mvp, float x, float y, float width, float height, float& px, float& py) {
@@ -100,8 +102,7 @@ PEPenLayer* PEPenLayer::createForOnePen(const engine::Size& size) {
 
 PEPenLayer::~PEPenLayer() {
   if (_recreatedListener) _director->getEventDispatcher()->removeEventListener(_recreatedListener);
-  if (_texture) _texture->release();
-  if (_depth) _depth->release();
+  releaseTexture();
   if (_showState) _showState->release();
 }
 
@@ -143,6 +144,7 @@ void PEPenLayer::forgetKept() {
 
 void PEPenLayer::releaseTexture() {
   _holding = false;
+  if (_texture && _onePen) --ownTexturesHeld;
   if (_texture) _texture->release();
   if (_depth) _depth->release();
   _texture = _depth = nullptr;
@@ -333,6 +335,9 @@ bool PEPenLayer::makeTexture(int width, int height) {
   if (_texture && width == _width && height == _height) return true;
   releaseTexture();
   if (width <= 0 || height <= 0) return false;
+  // Each holds the window's size twice over: past the most, another pen
+  // among the sprites is drawn straight.
+  if (_onePen && ownTexturesHeld >= kMostOwnTextures) return false;
   _texture = engine::newRenderTargetTexture(engine::backend::PixelFormat::RGBA8888, width, height, true);
   _depth = engine::newRenderTargetTexture(engine::backend::PixelFormat::D24S8, width, height, false);
   if (!_texture || !_depth) {
@@ -343,6 +348,7 @@ bool PEPenLayer::makeTexture(int width, int height) {
   _width = width;
   _height = height;
   _showChanged = true;
+  if (_onePen) ++ownTexturesHeld;
   return true;
 }
 

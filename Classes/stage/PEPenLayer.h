@@ -61,6 +61,8 @@ class PEPenLayer : public engine::Node {
 
   // Below this many vertices in all, a layer without a texture draws straight.
   static constexpr int kStraightVertices = 2048;
+  // At most this many layers of one pen among the sprites hold a texture at once.
+  static constexpr int kMostOwnTextures = 4;
   static void setStraightVertices(int vertices);
 
   // For tests and benchmarks: whether the texture holds the drawing, how many

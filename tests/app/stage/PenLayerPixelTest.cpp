@@ -647,6 +647,40 @@ TEST_F(PenLayerPixelTest, APenAmongTheSpritesKeepsItsDrawingInALayerOfItsOwn) {
   frame();
 }
 
+// Each pen among the sprites that keeps its drawing holds a texture of the
+// window's size: past the most at once, another is drawn straight, and it
+// takes a texture when one of the others gives its own back.
+TEST_F(PenLayerPixelTest, AtMostAFewPensAmongTheSpritesHoldATextureAtOnce) {
+  PEPenLayer::setStraightVertices(0);
+  std::vector<PEInstance*> pens;
+  for (int i = 0; i <= PEPenLayer::kMostOwnTextures; ++i) {
+    PEInstance* pen = instance(60.0f + 100.0f * static_cast<float>(i), 60);
+    pen->setPenZOrder(5 + i);
+    style(pen, 8, {255, static_cast<uint8_t>(40 * i), 0});
+    pens.push_back(pen);
+  }
+  const auto own = [](PEInstance* pen) { return static_cast<PEPenLayer*>(pen->findPenNode()->getParent()); };
+  for (int f = 0; f < 3; ++f) {
+    for (size_t i = 0; i < pens.size(); ++i) {
+      const float x = 40.0f + 100.0f * static_cast<float>(i) + 10.0f * static_cast<float>(f);
+      stroke(pens[i], {{x, 40}, {x + 20, 400}});
+    }
+    frame();
+  }
+  int holding = 0;
+  for (PEInstance* pen : pens) holding += own(pen)->isKept() ? 1 : 0;
+  EXPECT_EQ(holding, PEPenLayer::kMostOwnTextures);
+  EXPECT_FALSE(own(pens.back())->isKept()) << "the last pen found no texture left";
+  EXPECT_EQ(own(pens.back())->getTextureBytes(), 0u);
+  // The first goes behind the sprites: its layer and texture go, and the last takes one.
+  pens.front()->setPenZOrder(0);
+  stroke(pens.back(), {{700, 40}, {720, 400}});
+  frame();
+  stroke(pens.back(), {{730, 40}, {750, 400}});
+  frame();
+  EXPECT_TRUE(own(pens.back())->isKept());
+}
+
 // A program that clears its pen and draws its picture anew every frame gains
 // nothing from a texture: it is drawn straight, and kept once it only adds.
 TEST_F(PenLayerPixelTest, ADrawingMadeAnewEveryFrameIsDrawnStraight) {

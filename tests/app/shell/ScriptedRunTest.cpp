@@ -357,19 +357,16 @@ TEST(ScriptedRun, AFirstLaunchGoesFromTheConsentToTheHomeMenuAndASecondFindsTheP
     EXPECT_GT(counts[1], 0);
     EXPECT_GT(counts[3], 0);
     EXPECT_GE(counts[4], 3 * counts[3]);
+    // Each page is waited out until nothing moves, so that a report written
+    // in the middle of a scroll is never taken for where it ends.
+    report = run.steady("AgreementScene");
     for (int i = 0; i < 30; ++i) {
       const ReportedNode* agree = report.find("item", "Agree");
       ASSERT_NE(agree, nullptr);
       if (agree->top + agree->height < kHeight) break;
-      const int before = agree->top;
       run.key("Next");
-      report = run.waitFor("AgreementScene", [before](const Report& r) {
-        const ReportedNode* moved = r.find("item", "Agree");
-        return moved != nullptr && moved->top < before;
-      });
+      report = run.steady("AgreementScene");
     }
-    // The scroll ends with a short move: wait until nothing moves.
-    report = run.steady("AgreementScene");
     const ReportedNode* agree = report.find("item", "Agree");
     ASSERT_NE(agree, nullptr);
     ASSERT_LT(agree->top + agree->height, kHeight) << "Agree never came into view";

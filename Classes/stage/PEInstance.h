@@ -36,6 +36,7 @@ class Sprite;
 }  // namespace engine
 
 class PECharacter;
+class PEPenLayer;
 class PEPoseImage;
 class PEProcessor;
 class PESynthesizer;
@@ -338,6 +339,8 @@ class PEInstance : public PEObject, public PEKeyboardDelegate {
  private:
   // Takes the pen's node off the stage, and the layer of its own with it when it is among the sprites.
   void detachPenNode();
+  // The layer of its own that holds the pen's node among the sprites; null elsewhere.
+  PEPenLayer* ownPenLayer() const;
   friend class PEInstanceFadeTo;
   friend class PEInstanceScaleTo;
 

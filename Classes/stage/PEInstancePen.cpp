@@ -205,8 +205,7 @@ void PEInstance::setPenZOrder(int z) {
   engine::DrawNode* node = getPenNode();
   if (!_stage) return;
   const bool amongSprites = z > 0 && z <= kFrontPenZ && _sprite && _sprite->getParent();
-  if (auto* own = dynamic_cast<PEPenLayer*>(node->getParent());
-      amongSprites && own && own->holdsOnePen() && own->getParent() == _sprite->getParent()) {
+  if (PEPenLayer* own = ownPenLayer(); amongSprites && own && own->getParent() == _sprite->getParent()) {
     // Already among them: only its place in their order may change, and what it keeps stays.
     if (own->getLocalZOrder() != z) own->setLocalZOrder(z);
     return;
@@ -232,9 +231,13 @@ void PEInstance::setPenZOrder(int z) {
   node->release();
 }
 
+PEPenLayer* PEInstance::ownPenLayer() const {
+  auto* layer = _penNode ? dynamic_cast<PEPenLayer*>(_penNode->getParent()) : nullptr;
+  return layer && layer->holdsOnePen() ? layer : nullptr;
+}
+
 void PEInstance::detachPenNode() {
-  engine::Node* parent = _penNode->getParent();
+  PEPenLayer* own = ownPenLayer();
   _penNode->removeFromParent();
-  auto* own = dynamic_cast<PEPenLayer*>(parent);
-  if (own && own->holdsOnePen()) own->removeFromParent();
+  if (own) own->removeFromParent();
 }

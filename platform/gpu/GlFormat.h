@@ -13,8 +13,8 @@
 // RGBA8Unorm, the format of images, stays a sized GL_RGBA8 texture in R, G,
 // B, A order: drawn from such a texture, that path shades with the general
 // fragment code, where from a B, G, R, A one it samples and blends with
-// fixed-point arithmetic of its own, which differs in the last bit for
-// filtered, scaled or shifted texels.
+// fixed-point arithmetic of its own, which picks other texels or weights for
+// filtered or scaled sprites (sprites at their own size come out the same).
 #pragma once
 
 #include <epoxy/gl.h>

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <optional>
 
 #include "engine/base/Log.h"
 #include "engine/renderer/CallbackCommand.h"
@@ -12,12 +13,15 @@
 #include "engine/renderer/GroupCommand.h"
 #include "engine/renderer/GroupCommandManager.h"
 #include "engine/renderer/SceneView.h"
+#include "engine/renderer/TexelsOnPixels.h"
 #include "engine/renderer/TrianglesCommand.h"
 #include "engine/renderer/backend/Buffer.h"
 #include "engine/renderer/backend/CommandBuffer.h"
 #include "engine/renderer/backend/Device.h"
 #include "engine/renderer/backend/Program.h"
+#include "engine/renderer/backend/ProgramState.h"
 #include "engine/renderer/backend/RenderPipeline.h"
+#include "engine/renderer/backend/TextureBackend.h"
 
 namespace engine {
 
@@ -271,6 +275,38 @@ bool Renderer::fillVerticesAndIndices(const TrianglesCommand* command, unsigned 
   return white;
 }
 
+const TexelsOnPixels* Renderer::texelMappingFor(const TrianglesCommand* command) {
+  // Not in the first frame, which draws without the white program.
+  backend::TextureBackend* texture = command->getTexture();
+  if (!_drawableOrderCopies || _framesEnded == 0 || texture == nullptr ||
+      command->getProgramType() != backend::ProgramType::POSITION_TEXTURE_COLOR ||
+      !texture->offersDrawableOrderCopy()) {
+    return nullptr;
+  }
+  const backend::ProgramState* state = command->getPipelineDescriptor().programState;
+  if (state == nullptr) return nullptr;
+  const char* uniforms = nullptr;
+  std::size_t size = 0;
+  state->getVertexUniformBuffer(&uniforms, size);
+  const int location = state->getUniformLocation(backend::Uniform::MVP_MATRIX).vertexLocation;
+  TexelMapping& known = _texelMapping;
+  if (location < 0 || uniforms == nullptr ||
+      size < static_cast<std::size_t>(location) + sizeof(known.projection)) {
+    return nullptr;
+  }
+  const char* projection = uniforms + location;
+  if (!known.known || std::memcmp(projection, known.projection, sizeof(known.projection)) != 0 ||
+      known.viewport.x != _viewport.x || known.viewport.y != _viewport.y ||
+      known.viewport.width != _viewport.width || known.viewport.height != _viewport.height) {
+    std::memcpy(known.projection, projection, sizeof(known.projection));
+    known.viewport = _viewport;
+    known.mapping =
+        TexelsOnPixels::of(known.projection, _viewport.x, _viewport.y, _viewport.width, _viewport.height);
+    known.known = true;
+  }
+  return known.mapping ? &*known.mapping : nullptr;
+}
+
 void Renderer::drawBatchedTriangles() {
   if (_queuedTriangleCommands.empty()) {
     return;
@@ -291,14 +327,29 @@ void Renderer::drawBatchedTriangles() {
   int64_t previousMaterial = -1;
   bool first = true;
   std::size_t batch = 0;
+  // The texel mapping of the run of commands of one material, which are
+  // drawn with one texture, program and projection.
+  const TexelsOnPixels* mapping = nullptr;
   for (TrianglesCommand* command : _queuedTriangleCommands) {
+    const unsigned int filledBefore = _filledVertex;
     const bool white = fillVerticesAndIndices(command, vertexBufferOffset);
-    const auto indexCount = static_cast<unsigned int>(command->getIndexCount());
     const int64_t material = command->isSkipBatching() ? -1 : static_cast<int64_t>(command->getMaterialID());
-    if (!command->isSkipBatching() && (first || material == previousMaterial)) {
+    if (first || material != previousMaterial || command->isSkipBatching())
+      mapping = texelMappingFor(command);
+    // Only a white quad is drawn from the copy: its program leaves the texel
+    // as sampled.
+    const backend::TextureBackend* texture = command->getTexture();
+    const bool onPixels =
+        white && mapping != nullptr && texture != nullptr &&
+        mapping->holdFor(&_verts[filledBefore], command->getVertexCount(),
+                         static_cast<float>(texture->getWidth()), static_cast<float>(texture->getHeight()));
+    const auto indexCount = static_cast<unsigned int>(command->getIndexCount());
+    if (!command->isSkipBatching() &&
+        (first || (material == previousMaterial && onPixels == _triBatchesToDraw[batch].texelsOnPixels))) {
       _triBatchesToDraw[batch].indicesToDraw += indexCount;
       _triBatchesToDraw[batch].command = command;
       _triBatchesToDraw[batch].white = _triBatchesToDraw[batch].white && white;
+      _triBatchesToDraw[batch].texelsOnPixels = onPixels;
     } else {
       if (!first) {
         const auto& previous = _triBatchesToDraw[batch];
@@ -308,6 +359,7 @@ void Renderer::drawBatchedTriangles() {
       _triBatchesToDraw[batch].command = command;
       _triBatchesToDraw[batch].indicesToDraw = indexCount;
       _triBatchesToDraw[batch].white = white;
+      _triBatchesToDraw[batch].texelsOnPixels = onPixels;
     }
     previousMaterial = material;
     first = false;
@@ -336,8 +388,13 @@ void Renderer::drawBatchedTriangles() {
     _commandBuffer->setVertexBuffer(_vertexBuffer);
     _commandBuffer->setIndexBuffer(_indexBuffer);
     _commandBuffer->setProgramState(toDraw.command->getPipelineDescriptor().programState);
+    if (toDraw.texelsOnPixels) _commandBuffer->setDrawableOrderTextures(true);
     _commandBuffer->drawElements(backend::PrimitiveType::TRIANGLE, backend::IndexFormat::U_SHORT,
                                  toDraw.indicesToDraw, toDraw.offset * sizeof(uint16_t));
+    if (toDraw.texelsOnPixels) {
+      _commandBuffer->setDrawableOrderTextures(false);
+      ++_drawnFromDrawableOrderCopies;
+    }
     _commandBuffer->endRenderPass();
     _drawnBatches++;
     _drawnVertices += toDraw.indicesToDraw;

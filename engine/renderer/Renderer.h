@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/base/CallProbe.h"
@@ -17,6 +18,7 @@
 #include "engine/math/Size.h"
 #include "engine/renderer/RenderFlags.h"
 #include "engine/renderer/RenderQueue.h"
+#include "engine/renderer/TexelsOnPixels.h"
 #include "engine/renderer/TriangleBufferPool.h"
 #include "engine/renderer/backend/CommandBuffer.h"
 #include "engine/renderer/backend/DepthStencilDescriptor.h"
@@ -201,6 +203,12 @@ class Renderer : public CallProbe {
 
   uint32_t getDrawnBatches() const { return _drawnBatches; }
   uint32_t getDrawnVertices() const { return _drawnVertices; }
+  // Batches whose every quad falls texel on pixel (see TexelsOnPixels) are
+  // drawn from their texture's copy in the drawables' byte order where it
+  // offers one; false draws every batch from the texture itself. On at first.
+  void allowDrawableOrderCopies(bool allowed) { _drawableOrderCopies = allowed; }
+  // Batches drawn so from such copies, counted from the renderer's start.
+  uint64_t getDrawnFromDrawableOrderCopies() const { return _drawnFromDrawableOrderCopies; }
   void addDrawnBatches(uint32_t number) { _drawnBatches += number; }
   void addDrawnVertices(uint32_t number) { _drawnVertices += number; }
   void clearDrawStats() {
@@ -223,6 +231,9 @@ class Renderer : public CallProbe {
     unsigned int offset = 0;
     // Every vertex of the batch is opaque white.
     bool white = true;
+    // Every quad of the batch falls texel on pixel, sampled nearest from an
+    // image that offers a copy in the drawables' byte order.
+    bool texelsOnPixels = false;
   };
 
   struct StateBlock {
@@ -256,6 +267,10 @@ class Renderer : public CallProbe {
   void beginRenderPass(const backend::PipelineDescriptor& pipelineDescriptor);
   // Whether every vertex of the command is opaque white.
   bool fillVerticesAndIndices(const TrianglesCommand* command, unsigned int vertexBufferOffset);
+  // Where the pixels of the command's target lie for its quads, if it is
+  // drawn from a texture that offers a copy in the drawables' byte order with
+  // a program that leaves the texel as sampled; null otherwise.
+  const TexelsOnPixels* texelMappingFor(const TrianglesCommand* command);
   void pushStateBlock();
   void popStateBlock();
   void runClear(ClearFlag flags, const Color4F& color, float depth, unsigned int stencil);
@@ -300,6 +315,17 @@ class Renderer : public CallProbe {
 
   std::vector<TriangleBatchToDraw> _triBatchesToDraw;
   uint64_t _framesEnded = 0;
+  bool _drawableOrderCopies = true;
+  uint64_t _drawnFromDrawableOrderCopies = 0;
+  // The last projection and viewport asked about and their mapping: the
+  // commands of a frame mostly share them.
+  struct TexelMapping {
+    float projection[16] = {};
+    ViewPort viewport;
+    std::optional<TexelsOnPixels> mapping;
+    bool known = false;
+  };
+  TexelMapping _texelMapping;
 
   unsigned int _queuedTotalVertexCount = 0;
   unsigned int _queuedTotalIndexCount = 0;

@@ -14,7 +14,10 @@
 // B, A order: drawn from such a texture, that path shades with the general
 // fragment code, where from a B, G, R, A one it samples and blends with
 // fixed-point arithmetic of its own, which picks other texels or weights for
-// filtered or scaled sprites (sprites at their own size come out the same).
+// filtered or scaled sprites, and for sprites at their own size only where a
+// pixel centre falls exactly between two texels. The renderer draws the
+// sprites that fall texel on pixel from a B, G, R, A copy of their image
+// (engine/renderer/TexelsOnPixels.h).
 #pragma once
 
 #include <epoxy/gl.h>

@@ -41,6 +41,10 @@ class CommandBuffer : public Ref {
   virtual void drawArrays(PrimitiveType primitiveType, std::size_t start, std::size_t count) = 0;
   virtual void drawElements(PrimitiveType primitiveType, IndexFormat indexType, std::size_t count,
                             std::size_t offset) = 0;
+  // Until set false, draws sample each fragment texture that offers one from
+  // its copy in the drawables' byte order. For draws whose every quad falls
+  // texel on pixel with nearest sampling, where it gives the same pixels.
+  virtual void setDrawableOrderTextures(bool /*enabled*/) {}
   virtual void endRenderPass() = 0;
   virtual void endFrame() = 0;
   virtual void setLineWidth(float lineWidth) = 0;

@@ -22,6 +22,10 @@ class TextureBackend : public Ref {
   virtual void generateMipmaps() = 0;
   // Backends call this first and then (re)create their texture.
   virtual void updateTextureDescriptor(const TextureDescriptor& descriptor);
+  // Whether quads that fall texel on pixel (see TexelsOnPixels) are drawn
+  // faster, with the same pixels, from a copy of this texture in the
+  // drawables' byte order: see CommandBuffer::setDrawableOrderTextures.
+  virtual bool offersDrawableOrderCopy() const { return false; }
 
   uint8_t getBitsPerElement() const { return _bitsPerElement; }
   bool hasMipmaps() const { return _hasMipmaps; }

@@ -376,10 +376,14 @@ void CommandBufferMTL::bindTextures() {
     _renderEncoder->setVertexSamplerState(storage ? storage->getSamplerState() : nullptr, index);
   }
   for (const auto& [location, info] : _programState->getFragmentTextureInfos()) {
-    const TextureStorageMTL* storage =
-        storageOf(info.getTextures().empty() ? nullptr : info.getTextures().front());
+    const TextureBackend* texture = info.getTextures().empty() ? nullptr : info.getTextures().front();
+    const TextureStorageMTL* storage = storageOf(texture);
     const auto index = static_cast<std::size_t>(location);
-    _renderEncoder->setFragmentTexture(storage ? storage->getTexture() : nullptr, index);
+    std::shared_ptr<mtl::Texture> bound = storage ? storage->getTexture() : nullptr;
+    if (_drawableOrderTextures && storage && texture->offersDrawableOrderCopy()) {
+      if (const auto& copy = storage->getDrawableOrderCopy()) bound = copy;
+    }
+    _renderEncoder->setFragmentTexture(bound, index);
     _renderEncoder->setFragmentSamplerState(storage ? storage->getSamplerState() : nullptr, index);
   }
 }

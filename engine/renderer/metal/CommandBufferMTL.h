@@ -49,6 +49,7 @@ class CommandBufferMTL : public CommandBuffer {
   void drawArrays(PrimitiveType primitiveType, std::size_t start, std::size_t count) override;
   void drawElements(PrimitiveType primitiveType, IndexFormat indexType, std::size_t count,
                     std::size_t offset) override;
+  void setDrawableOrderTextures(bool enabled) override { _drawableOrderTextures = enabled; }
   void endRenderPass() override;
   void endFrame() override;
   void setLineWidth(float) override {}
@@ -96,6 +97,7 @@ class CommandBufferMTL : public CommandBuffer {
   // screen's drawable its passes draw in (top-left origin), once known.
   std::optional<ScreenRects> _screenDamage;
   std::optional<mtl::ScissorRegion> _screenArea;
+  bool _drawableOrderTextures = false;
   DeviceMTL* _device;
 };
 

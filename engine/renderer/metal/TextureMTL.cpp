@@ -59,6 +59,10 @@ void TextureMTL::createTexture(const TextureDescriptor& descriptor) {
   noteContentChanged();
 }
 
+bool TextureMTL::offersDrawableOrderCopy() const {
+  return _storage.offersDrawableOrderCopy(_textureFormat, _textureUsage);
+}
+
 void TextureMTL::updateSamplerDescriptor(const SamplerDescriptor& sampler) {
   _storage.updateSampler(sampler);
   // Another filter or wrap draws other pixels from the same bytes.
@@ -116,6 +120,7 @@ void TextureMTL::updateSubData(std::size_t xoffset, std::size_t yoffset, std::si
   texture->replaceRegion(mtl::regionMake2D(xoffset, yoffset, width, height), level, upload,
                          getUploadBytesPerRow(_textureFormat, width, _bitsPerElement));
   std::free(widened);
+  _storage.forgetDrawableOrderCopy();
   noteContentChanged();
   if (level != 0 && !_hasMipmaps) {
     _hasMipmaps = true;

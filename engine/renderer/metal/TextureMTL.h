@@ -25,6 +25,7 @@ class TextureMTL : public Texture2DBackend {
                 ReadPixelsCallback callback) override;
   void generateMipmaps() override;
   void updateTextureDescriptor(const TextureDescriptor& descriptor) override;
+  bool offersDrawableOrderCopy() const override;
 
   void updateData(uint8_t* data, std::size_t width, std::size_t height, std::size_t level) override;
   void updateCompressedData(uint8_t* data, std::size_t width, std::size_t height, std::size_t dataLen,

@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/renderer/metal/Utils.h"
 #include "platform/gpu/Device.h"
@@ -34,6 +36,31 @@ bool canHaveMipmaps(PixelFormat format, TextureUsage usage) {
 
 }  // namespace
 
+TextureStorageMTL::TextureStorageMTL(const std::shared_ptr<mtl::Device>& device)
+    : _device(device), _softwareRasteriser(device && device->name().find("llvmpipe") != std::string::npos) {}
+
+bool TextureStorageMTL::offersDrawableOrderCopy(PixelFormat format, TextureUsage usage) const {
+  return _softwareRasteriser && _texture && format == PixelFormat::RGBA8888 &&
+         usage != TextureUsage::RENDER_TARGET &&
+         _samplerSettings.getMinFilter() == mtl::SamplerMinMagFilter::Nearest &&
+         _samplerSettings.getMagFilter() == mtl::SamplerMinMagFilter::Nearest &&
+         _samplerSettings.getMipFilter() == mtl::SamplerMipFilter::NotMipmapped;
+}
+
+const std::shared_ptr<mtl::Texture>& TextureStorageMTL::getDrawableOrderCopy() const {
+  if (_drawableOrderCopy || !_texture || !_device) return _drawableOrderCopy;
+  const std::size_t width = _texture->width();
+  const std::size_t height = _texture->height();
+  std::vector<uint8_t> bytes(width * height * 4);
+  const mtl::Region whole = mtl::regionMake2D(0, 0, width, height);
+  _texture->getBytes(bytes.data(), width * 4, whole, 0);
+  for (std::size_t i = 0; i < bytes.size(); i += 4) std::swap(bytes[i], bytes[i + 2]);
+  _drawableOrderCopy = _device->newTexture(
+      mtl::TextureDescriptor::texture2DDescriptor(mtl::PixelFormat::BGRA8Unorm, width, height, false));
+  if (_drawableOrderCopy) _drawableOrderCopy->replaceRegion(whole, 0, bytes.data(), width * 4);
+  return _drawableOrderCopy;
+}
+
 void TextureStorageMTL::replaceTexture(mtl::TextureDescriptor descriptor, bool renderTarget,
                                        bool privateStorage) {
   if (!_device) {
@@ -46,6 +73,7 @@ void TextureStorageMTL::replaceTexture(mtl::TextureDescriptor descriptor, bool r
     descriptor.resourceOptions = mtl::ResourceStorageModePrivate;
   }
   _texture.reset();
+  _drawableOrderCopy.reset();
   _texture = _device->newTexture(descriptor);
 }
 

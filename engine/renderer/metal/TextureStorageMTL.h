@@ -21,7 +21,7 @@ namespace engine::backend {
 
 class TextureStorageMTL {
  public:
-  explicit TextureStorageMTL(const std::shared_ptr<mtl::Device>& device) : _device(device) {}
+  explicit TextureStorageMTL(const std::shared_ptr<mtl::Device>& device);
 
   // Replaces the texture by a new one. Render targets are also sampled;
   // privateStorage keeps one out of the CPU's reach.
@@ -36,6 +36,16 @@ class TextureStorageMTL {
   void getBytes(std::size_t x, std::size_t y, std::size_t width, std::size_t height, bool flipImage,
                 uint8_t bitsPerElement, TextureBackend::ReadPixelsCallback callback) const;
 
+  // Whether a copy in the drawables' byte order draws faster than the texture
+  // itself: only on a software rasteriser, and only for an image (not a render
+  // target) of eight-bit R, G, B, A texels sampled nearest at one level.
+  bool offersDrawableOrderCopy(PixelFormat format, TextureUsage usage) const;
+  // That copy of the first level, made at the first ask and kept until
+  // forgotten; null where the texture cannot be read back or copied.
+  const std::shared_ptr<mtl::Texture>& getDrawableOrderCopy() const;
+  // The texture's pixels changed: a later ask makes the copy anew.
+  void forgetDrawableOrderCopy() { _drawableOrderCopy.reset(); }
+
   // Null while the pixel format has no Metal form.
   const std::shared_ptr<mtl::Texture>& getTexture() const { return _texture; }
   const std::shared_ptr<mtl::SamplerState>& getSamplerState() const { return _samplerState; }
@@ -46,6 +56,9 @@ class TextureStorageMTL {
   std::shared_ptr<mtl::Device> _device;
   std::shared_ptr<mtl::Texture> _texture;
   std::shared_ptr<mtl::SamplerState> _samplerState;
+  mutable std::shared_ptr<mtl::Texture> _drawableOrderCopy;
+  // Whether the device rasterises in software; known at construction.
+  bool _softwareRasteriser = false;
 };
 
 }  // namespace engine::backend

@@ -7,6 +7,16 @@
 // background and once over a slanted one of the same colour: each pixel must
 // be the same both times.
 //
+// Untinted sprites that fall texel on pixel, from images sampled nearest, are
+// drawn from a copy of their image in the drawables' byte order, which the
+// rasteriser fills on its fixed-point path. Such sprites (at their own size,
+// flipped or not, from whole images of even and odd sizes and from a part of
+// a sheet, on whole pixels, at fractions, with a pixel centre exactly between
+// two texels, hanging over each edge, over and under translucent ones, and
+// moved in a frame that draws only around them) among tinted, faded, scaled
+// and turned ones are drawn once with those copies and once without: each
+// pixel must be the same.
+//
 // A batch whose vertices are all opaque white is drawn with the program that
 // leaves out the multiply by the vertex colour. Sprites of those kinds, white
 // ones beside tinted and faded ones of the same textures, are drawn once with
@@ -17,7 +27,9 @@
 #include "engine/2d/LayerColor.h"
 #include "engine/2d/Scene.h"
 #include "engine/2d/Sprite.h"
+#include "engine/base/Director.h"
 #include "engine/renderer/MetalFixture.h"
+#include "engine/renderer/Renderer.h"
 #include "engine/renderer/backend/Program.h"
 #include "engine/renderer/backend/ProgramCache.h"
 #include "engine/renderer/backend/ProgramType.h"
@@ -110,6 +122,58 @@ class SpriteRectanglesTest : public MetalDirectorTest {
     return windowPixels;
   }
 
+  // Sprites at their own size over a cleared view, and among them some that
+  // are not; then one of them moved by a fraction of a pixel. The window's
+  // pixels of both frames, bottom row first.
+  std::vector<Rgba> texelsOnPixels() {
+    engine::Scene* scene = engine::Scene::create();
+    engine::Texture2D* disc16 = filtered(imageOf(16, 16, disc), true);
+    engine::Texture2D* chequer11 = filtered(imageOf(11, 7, chequer), true);
+    engine::Texture2D* sheet =
+        filtered(imageOf(16, 12,
+                         [](int x, int y) {
+                           return Rgba{static_cast<uint8_t>(x * 16), static_cast<uint8_t>(y * 20), 150,
+                                       static_cast<uint8_t>(x < 8 ? 255 : 120)};
+                         }),
+                 true);
+    engine::Texture2D* softChequer = filtered(imageOf(8, 8, chequer), false);
+    std::vector<engine::Sprite*> sprites;
+    for (int i = 0; i < 360; ++i) {
+      engine::Sprite* sprite = i % 3 == 0 ? engine::Sprite::createWithTexture(disc16)
+                               : i % 3 == 1
+                                   ? engine::Sprite::createWithTexture(chequer11)
+                                   : engine::Sprite::createWithTexture(sheet, engine::Rect(3, 2, 9, 6));
+      sprite->setAnchorPoint(engine::Vec2(0, 0));
+      // Whole pixels, sixty-fourths, and exactly half a pixel on either axis.
+      const float fractionX = i % 10 == 4 ? 0.5f : static_cast<float>(i % 64) / 64.0f;
+      const float fractionY = i % 10 == 7 ? 0.5f : static_cast<float>((i * 7) % 64) / 64.0f;
+      sprite->setPosition(static_cast<float>((i * 37) % (kViewWidth + 10) - 10) + fractionX,
+                          static_cast<float>((i * 53) % (kViewHeight + 10) - 10) + fractionY);
+      if (i % 5 == 1) sprite->setFlippedX(true);
+      if (i % 7 == 2) sprite->setFlippedY(true);
+      if (i % 17 == 3) sprite->setColor(engine::Color3B(255, 180, 90));
+      if (i % 19 == 5) sprite->setOpacity(140);
+      if (i % 23 == 6) sprite->setScale(2.0f);
+      if (i % 29 == 8) sprite->setRotation(90.0f);
+      if (i % 31 == 9) sprite->setBlendFunc(engine::BlendFunc::ALPHA_PREMULTIPLIED);
+      scene->addChild(sprite);
+      sprites.push_back(sprite);
+      if (i % 41 == 0) {
+        auto* soft = engine::Sprite::createWithTexture(softChequer);
+        soft->setAnchorPoint(engine::Vec2(0, 0));
+        soft->setPosition(sprite->getPosition());
+        scene->addChild(soft);
+      }
+    }
+    showWhole(scene);
+    std::vector<Rgba> both = windowPixels;
+    sprites[12]->setPosition(sprites[12]->getPosition() + engine::Vec2(3.25f, -1.75f));
+    director->mainLoop();
+    EXPECT_FALSE(director->getRenderer()->getLastDamage().whole);
+    both.insert(both.end(), windowPixels.begin(), windowPixels.end());
+    return both;
+  }
+
   // Runs of ten sprites of one texture, scaled, some turned; every third run
   // all white, the others with tinted and faded sprites among them.
   std::vector<Rgba> whiteAndColouredRuns() {
@@ -160,6 +224,42 @@ TEST_F(SpriteRectanglesTest, WhiteBatchesShowTheSamePixelsAsWithTheColoursMultip
   for (const Rgba& pixel : plain) background += pixel == plain.front() ? 1 : 0;
   EXPECT_LT(background, kViewWidth * kViewHeight / 2);
 }
+
+// Under the 2D projection and the 3D one, whose divide by depth is the same
+// for every sprite of the scene's plane.
+class SpriteRectanglesProjectionTest : public SpriteRectanglesTest,
+                                       public ::testing::WithParamInterface<engine::Director::Projection> {};
+
+TEST_P(SpriteRectanglesProjectionTest, SpritesThatFallTexelOnPixelShowTheSamePixelsFromTheDrawableOrderCopy) {
+  director->setProjection(GetParam());
+  engine::Renderer* renderer = director->getRenderer();
+  const uint64_t before = renderer->getDrawnFromDrawableOrderCopies();
+  const std::vector<Rgba> fromCopies = texelsOnPixels();
+  const uint64_t drawnFromCopies = renderer->getDrawnFromDrawableOrderCopies() - before;
+  renderer->allowDrawableOrderCopies(false);
+  const std::vector<Rgba> fromImages = texelsOnPixels();
+  renderer->allowDrawableOrderCopies(true);
+  EXPECT_EQ(renderer->getDrawnFromDrawableOrderCopies() - before, drawnFromCopies);
+  // The copies were drawn from.
+  EXPECT_GE(drawnFromCopies, 2u);
+  const std::size_t frame = static_cast<std::size_t>(kViewWidth * kViewHeight);
+  ASSERT_EQ(fromCopies.size(), 2 * frame);
+  ASSERT_EQ(fromImages.size(), 2 * frame);
+  for (std::size_t f = 0; f < 2; ++f) {
+    const std::vector<Rgba> copies(fromCopies.begin() + static_cast<std::ptrdiff_t>(f * frame),
+                                   fromCopies.begin() + static_cast<std::ptrdiff_t>((f + 1) * frame));
+    const std::vector<Rgba> images(fromImages.begin() + static_cast<std::ptrdiff_t>(f * frame),
+                                   fromImages.begin() + static_cast<std::ptrdiff_t>((f + 1) * frame));
+    EXPECT_EQ(differingPixels(copies, "from the copies", images, "from the images"), 0) << "frame " << f;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Projections, SpriteRectanglesProjectionTest,
+                         ::testing::Values(engine::Director::Projection::_2D,
+                                           engine::Director::Projection::_3D),
+                         [](const ::testing::TestParamInfo<engine::Director::Projection>& info) {
+                           return info.param == engine::Director::Projection::_2D ? "flat" : "perspective";
+                         });
 
 }  // namespace
 }  // namespace metaltest

@@ -8,7 +8,8 @@
 // transform and every vertex and index; for custom draws their buffers, ranges,
 // primitive and line width; for groups their queue. Callbacks are known by
 // their address and order, and the frame's clears by what they clear to.
-// Buffer and texture bytes of custom draws are not read: any upload at all
+// Each texture drawn from is held with its version, which changes with its
+// bytes. Buffer bytes of custom draws are not read: any upload into a buffer
 // since the last drawn frame counts as a change (backend::contentGeneration).
 // Records are compared byte for byte, so no two different frames can pass for
 // the same; both keep their storage from frame to frame.
@@ -26,6 +27,7 @@
 #include "engine/renderer/backend/CommandBuffer.h"
 #include "engine/renderer/backend/ContentGeneration.h"
 #include "engine/renderer/backend/ProgramState.h"
+#include "engine/renderer/backend/TextureBackend.h"
 
 namespace engine {
 namespace {
@@ -58,6 +60,9 @@ void addTexture(FrameRecord& print, int location, const backend::TextureInfo& in
   print.bytes(info.getSlots().data(), info.getSlots().size() * sizeof(int));
   print.value(info.getTextures().size());
   print.bytes(info.getTextures().data(), info.getTextures().size() * sizeof(backend::TextureBackend*));
+  for (const backend::TextureBackend* texture : info.getTextures()) {
+    print.value(texture != nullptr ? texture->getContentVersion() : 0);
+  }
 }
 
 void addTextures(FrameRecord& print, const std::unordered_map<int, backend::TextureInfo>& textures) {
@@ -110,6 +115,7 @@ void addPipeline(FrameRecord& print, const backend::PipelineDescriptor& pipeline
 // RendererDamage.cpp, which reads them back).
 std::size_t addTriangles(FrameRecord& print, const TrianglesCommand& command) {
   print.value(command.getTexture());
+  print.value(command.getTexture() != nullptr ? command.getTexture()->getContentVersion() : 0);
   print.value(command.getBlendType().src);
   print.value(command.getBlendType().dst);
   print.value(command.getMaterialID());

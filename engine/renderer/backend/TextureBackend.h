@@ -34,9 +34,14 @@ class TextureBackend : public Ref {
   TextureType getTextureType() const { return _textureType; }
   PixelFormat getTextureFormat() const { return _textureFormat; }
   TextureUsage getTextureUsage() const { return _textureUsage; }
+  // Changes whenever the texture's bytes or sampling do; no two textures of
+  // the process ever share one.
+  uint64_t getContentVersion() const { return _contentVersion; }
 
  protected:
   explicit TextureBackend(const TextureDescriptor& descriptor);
+  // Called by the backends after they changed the texture's bytes or sampler.
+  void noteTextureChanged();
 
   uint8_t _bitsPerElement = 0;
   bool _hasMipmaps = false;
@@ -46,6 +51,7 @@ class TextureBackend : public Ref {
   TextureType _textureType = TextureType::TEXTURE_2D;
   PixelFormat _textureFormat = PixelFormat::NONE;
   TextureUsage _textureUsage = TextureUsage::READ;
+  uint64_t _contentVersion = 0;
 };
 
 }  // namespace engine::backend

@@ -45,7 +45,7 @@ void TextureCubeMTL::updateSamplerDescriptor(const SamplerDescriptor& sampler) {
 void TextureCubeMTL::updateFaceData(TextureCubeFace side, void* data) {
   if (const auto& texture = _storage.getTexture()) {
     texture->replaceRegion(_region, 0, static_cast<std::size_t>(side), data, _bytesPerRow, _bytesPerImage);
-    noteContentChanged();
+    noteTextureChanged();
   }
 }
 

@@ -56,7 +56,7 @@ void TextureMTL::createTexture(const TextureDescriptor& descriptor) {
   _storage.replaceTexture(
       mtl::TextureDescriptor::texture2DDescriptor(format, descriptor.width, descriptor.height, true),
       renderTarget, renderTarget && descriptor.textureFormat == PixelFormat::D24S8);
-  noteContentChanged();
+  noteTextureChanged();
 }
 
 bool TextureMTL::offersDrawableOrderCopy() const {
@@ -66,7 +66,7 @@ bool TextureMTL::offersDrawableOrderCopy() const {
 void TextureMTL::updateSamplerDescriptor(const SamplerDescriptor& sampler) {
   _storage.updateSampler(sampler);
   // Another filter or wrap draws other pixels from the same bytes.
-  noteContentChanged();
+  noteTextureChanged();
 }
 
 void TextureMTL::updateData(uint8_t* data, std::size_t width, std::size_t height, std::size_t level) {
@@ -121,7 +121,7 @@ void TextureMTL::updateSubData(std::size_t xoffset, std::size_t yoffset, std::si
                          getUploadBytesPerRow(_textureFormat, width, _bitsPerElement));
   std::free(widened);
   _storage.forgetDrawableOrderCopy();
-  noteContentChanged();
+  noteTextureChanged();
   if (level != 0 && !_hasMipmaps) {
     _hasMipmaps = true;
   }
@@ -129,7 +129,7 @@ void TextureMTL::updateSubData(std::size_t xoffset, std::size_t yoffset, std::si
 
 void TextureMTL::generateMipmaps() {
   _hasMipmaps = _storage.generateMipmaps(_textureFormat, _textureUsage, _hasMipmaps);
-  noteContentChanged();
+  noteTextureChanged();
 }
 
 void TextureMTL::getBytes(std::size_t x, std::size_t y, std::size_t width, std::size_t height, bool flipImage,

@@ -1,10 +1,12 @@
 // Frames that change part of the screen draw and present only that part: the
 // director's frames on the GPU layer's drawables, read back from the window,
 // against the same scenes drawn whole. A run of changes (a pulse, a move, a
-// label's text, two changes far apart, then one of the whole screen) is drawn
-// twice: once frame after frame as it comes, each frame mending only where it
-// differs, and once anew with every frame drawn whole. Each frame's pixels
-// must be the same both times; pictures of both go to the build's artifacts.
+// label's text, a text drawn by the system's fonts, an image's bytes written
+// over in place, two changes far apart, then one of the whole screen) is
+// drawn twice: once frame after frame as it comes, each frame mending only
+// where it differs, and once anew with every frame drawn whole. Each frame's
+// pixels must be the same both times; pictures of both go to the build's
+// artifacts.
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -34,6 +36,10 @@ struct Stage {
   engine::Sprite* pulsing = nullptr;
   engine::Sprite* moving = nullptr;
   engine::Label* counter = nullptr;
+  // Drawn from a texture of its own, made anew for each text.
+  engine::Label* words = nullptr;
+  // Its texture's bytes are written over in place.
+  engine::Sprite* painted = nullptr;
   engine::Sprite* lowLeft = nullptr;
   engine::Sprite* highRight = nullptr;
 };
@@ -84,6 +90,13 @@ class PartialFrameTest : public MetalDirectorTest {
     stage.counter->setString("12");
     stage.counter->setPosition(100, 90);
     scene->addChild(stage.counter);
+    stage.words = engine::Label::createWithSystemFont("Hi", "sans", 12);
+    stage.words->setPosition(40, 20);
+    scene->addChild(stage.words);
+    stage.painted = engine::Sprite::createWithTexture(imageOf(4, 4, [](int, int) { return kBlue; }));
+    stage.painted->setScale(3);
+    stage.painted->setPosition(130, 30);
+    scene->addChild(stage.painted);
     stage.lowLeft = square(scene, kBlue, 10, 10, 8);
     stage.highRight = square(scene, kWhite, 150, 110, 8);
     showWhole(scene);
@@ -137,6 +150,12 @@ const std::vector<Change>& changes() {
       {"pulse-down-again", [](Stage& s) { s.pulsing->setOpacity(40); }},
       {"move", [](Stage& s) { s.moving->setPosition(s.moving->getPosition() + engine::Vec2(7, 3)); }},
       {"label", [](Stage& s) { s.counter->setString("21"); }},
+      {"words", [](Stage& s) { s.words->setString("Ho"); }},
+      {"repainted",
+       [](Stage& s) {
+         std::vector<Rgba> pixels(16, kRed);
+         s.painted->getTexture()->updateWithData(pixels.data(), 0, 0, 4, 4);
+       }},
       {"far-apart",
        [](Stage& s) {
          s.lowLeft->setColor(engine::Color3B(255, 255, 0));

@@ -27,9 +27,9 @@ class TexelsOnPixels {
 
   // Whether every four vertices, the corners of a quad in world positions in
   // a sprite's order (top left, bottom left, top right, bottom right) and at
-  // one depth, stand straight with each texel of a texture of this size on one pixel, flipped
-  // or not, and no pixel centre nearer than a small margin to a texel's edge.
-  // False for a count that is not a whole number of quads.
+  // one depth, stand straight with each texel of a texture of this size on
+  // one pixel, flipped or not, and no pixel centre nearer than a small margin
+  // to a texel's edge. False for a count that is not a whole number of quads.
   bool holdFor(const V3F_C4B_T2F* vertices, int count, float textureWidth, float textureHeight) const;
 
  private:

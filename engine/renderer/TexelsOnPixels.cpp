@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 
 namespace engine {
 namespace {
@@ -14,13 +13,6 @@ constexpr double kSizeTolerance = 1.0 / 8192;
 // The rasteriser's arithmetic and the vertex stage's own rounding both stay
 // well inside it.
 constexpr double kEdgeMargin = 1.0 / 1024;
-
-// std::floor for the sizes of a target and its textures, without a call
-// into the maths library.
-double floorOf(double value) {
-  const auto whole = static_cast<double>(static_cast<int64_t>(value));
-  return whole > value ? whole - 1 : whole;
-}
 
 }  // namespace
 
@@ -64,10 +56,10 @@ bool TexelsOnPixels::axisHolds(double pixelFrom, double pixelTo, double texelFro
   if (std::abs(pixels) < 1 || std::abs(std::abs(pixels) - std::abs(texels)) > kSizeTolerance) return false;
   // Pixel centres lie a whole number of pixels, so a whole number of texels,
   // apart: the texel coordinate under one of them tells them all.
-  const double centre = floorOf(std::min(pixelFrom, pixelTo)) + 0.5;
+  const double centre = std::floor(std::min(pixelFrom, pixelTo)) + 0.5;
   // One texel a pixel, forwards or backwards.
   const double texel = texelFrom + ((texels > 0) == (pixels > 0) ? centre - pixelFrom : pixelFrom - centre);
-  return std::abs(texel - floorOf(texel + 0.5)) > kEdgeMargin;
+  return std::abs(texel - std::floor(texel + 0.5)) > kEdgeMargin;
 }
 
 bool TexelsOnPixels::holdFor(const V3F_C4B_T2F* v, int count, float textureWidth, float textureHeight) const {

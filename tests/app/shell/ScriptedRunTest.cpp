@@ -383,7 +383,9 @@ TEST(ScriptedRun, AFirstLaunchGoesFromTheConsentToTheHomeMenuAndASecondFindsTheP
     });
     agree = report.find("item", "Agree");
     ASSERT_NE(agree, nullptr);
-    shot = run.shoot("scripted_3_consent_ticked");
+    // The report comes before the frame that shows it is presented.
+    shot = run.shootWhen("scripted_3_consent_ticked",
+                         [&](const Shot& s) { return s.darkest(*agree) + 150 < dimmed; });
     EXPECT_LT(shot.darkest(*agree) + 150, dimmed) << "Agree is no darker once ticked";
 
     // The title screen, then a tap on it: no user yet, so the nickname.

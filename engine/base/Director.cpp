@@ -359,7 +359,6 @@ void Director::drawScene() {
     if (keepsFrame && _hasVisited) _renderer->setChangesSinceLastFrame(sceneChanges() - _visitedChanges);
     _visitedChanges = sceneChanges();
     _hasVisited = true;
-    ++_visitedFrames;
     if (_runningScene != nullptr) {
       _renderer->clearDrawStats();
       if (_openGLView != nullptr) _openGLView->renderScene(_runningScene, _renderer);
@@ -402,7 +401,10 @@ void Director::drawScene() {
   dispatch(_eventAfterDraw);
   popMatrix(MATRIX_STACK_TYPE::MODELVIEW);
 
+  // Counted together once the frame is over, so that what listens after the
+  // draw sees the three counts of the same frames.
   ++_totalFrames;
+  if (visits) ++_visitedFrames;
   if (draws) {
     ++_drawnFrames;
     if (_openGLView != nullptr) _openGLView->swapBuffers();

@@ -4,6 +4,7 @@
 // is visited. Any visible change visits and draws the next frame. Whole
 // director frames on a recording device.
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <functional>
 #include <string>
@@ -16,6 +17,7 @@
 #include "engine/2d/MoveBy.h"
 #include "engine/2d/Sprite.h"
 #include "engine/base/EventDispatcher.h"
+#include "engine/base/EventListenerCustom.h"
 #include "engine/base/SceneChanges.h"
 #include "engine/base/UtilsCapture.h"
 #include "engine/platform/GLView.h"
@@ -93,6 +95,35 @@ TEST_F(UnchangedFrameTest, AFrameThatChangesNothingIsSkippedButTheFrameStillRuns
   EXPECT_EQ(updates, updatesBefore + 5);
   EXPECT_EQ(afterDraws, afterDrawsBefore + 5);
   EXPECT_FLOAT_EQ(director->getDeltaTime(), 0.1f);
+}
+
+TEST_F(UnchangedFrameTest, WhatListensAfterTheDrawSeesTheCountsOfTheFramesBefore) {
+  using Counts = std::array<uint32_t, 3>;
+  const auto counts = [this] {
+    return Counts{director->getTotalFrames(), director->getVisitedFrames(), director->getDrawnFrames()};
+  };
+  std::vector<Counts> heard;
+  engine::EventListener* listener = director->getEventDispatcher()->addCustomEventListener(
+      "director_after_draw", [&](engine::EventCustom*) { heard.push_back(counts()); });
+  // Skipped, drawn, and visited without drawing: moved there and back.
+  const std::vector<std::function<void()>> changes = {
+      [] {}, [this] { sprite->setPositionX(sprite->getPositionX() + 1); },
+      [this] {
+        sprite->setPositionX(sprite->getPositionX() + 1);
+        sprite->setPositionX(sprite->getPositionX() - 1);
+      }};
+  std::vector<Counts> before;
+  for (const auto& change : changes) {
+    before.push_back(counts());
+    change();
+    frame();
+  }
+  director->getEventDispatcher()->removeEventListener(listener);
+  EXPECT_EQ(heard, before);
+  const Counts last = counts();
+  EXPECT_EQ(last[0], before[0][0] + 3);
+  EXPECT_EQ(last[1], before[0][1] + 2) << "the frames moved are visited";
+  EXPECT_EQ(last[2], before[0][2] + 1) << "only the frame moved for good is drawn";
 }
 
 struct VisibleChange {

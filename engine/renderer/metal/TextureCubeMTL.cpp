@@ -36,10 +36,13 @@ void TextureCubeMTL::createTexture(const TextureDescriptor& descriptor) {
   const bool renderTarget = descriptor.textureUsage == TextureUsage::RENDER_TARGET;
   _storage.replaceTexture(mtl::TextureDescriptor::textureCubeDescriptor(format, descriptor.width, true),
                           renderTarget, renderTarget);
+  noteTextureChanged();
 }
 
 void TextureCubeMTL::updateSamplerDescriptor(const SamplerDescriptor& sampler) {
   _storage.updateSampler(sampler);
+  // Another filter or wrap draws other pixels from the same bytes.
+  noteTextureChanged();
 }
 
 void TextureCubeMTL::updateFaceData(TextureCubeFace side, void* data) {
@@ -51,6 +54,7 @@ void TextureCubeMTL::updateFaceData(TextureCubeFace side, void* data) {
 
 void TextureCubeMTL::generateMipmaps() {
   _hasMipmaps = _storage.generateMipmaps(_textureFormat, _textureUsage, _hasMipmaps);
+  noteTextureChanged();
 }
 
 void TextureCubeMTL::getBytes(std::size_t x, std::size_t y, std::size_t width, std::size_t height,

@@ -1,6 +1,7 @@
 // Textures of the Metal backend: pixel data in the engine's formats reaches
 // the GPU as Metal lays it out, samplers follow the backend's settings, and
 // read-backs deliver the rows in the order asked for.
+#include <functional>
 #include <thread>
 
 #include "MetalFixture.h"
@@ -298,6 +299,51 @@ TEST_F(MetalTextureTest, CubeFacesUploadWholeAndSliceZeroReadsBack) {
   EXPECT_TRUE(slice0.covers(0, 0, 2, 2, kRed, kRed));
   cube->generateMipmaps();
   EXPECT_TRUE(cube->hasMipmaps());
+}
+
+// A frame's record tells a texture drawn as before by its version, so
+// whatever changes the pixels it draws must change the version.
+TEST_F(MetalTextureTest, EveryChangeToWhatATextureDrawsGivesItANewVersion) {
+  be::TextureDescriptor flat;
+  flat.textureFormat = be::PixelFormat::RGBA8888;
+  flat.width = flat.height = 2;
+  be::TextureDescriptor cube = flat;
+  cube.textureType = be::TextureType::TEXTURE_CUBE;
+  std::vector<Rgba> pixels(4, kRed);
+  be::SamplerDescriptor nearest;
+  nearest.magFilter = nearest.minFilter = be::SamplerFilter::NEAREST;
+  struct Change {
+    const char* name;
+    std::function<void(be::TextureBackend*, const be::TextureDescriptor&)> make;
+  };
+  const Change changes[] = {
+      {"new bytes",
+       [&](be::TextureBackend* t, const be::TextureDescriptor&) {
+         if (auto* face = dynamic_cast<be::TextureCubemapBackend*>(t)) {
+           face->updateFaceData(be::TextureCubeFace::POSITIVE_X, pixels.data());
+         } else {
+           dynamic_cast<be::Texture2DBackend*>(t)->updateData(reinterpret_cast<uint8_t*>(pixels.data()), 2, 2,
+                                                              0);
+         }
+       }},
+      {"another sampler",
+       [&](be::TextureBackend* t, const be::TextureDescriptor&) { t->updateSamplerDescriptor(nearest); }},
+      {"described again",
+       [](be::TextureBackend* t, const be::TextureDescriptor& d) { t->updateTextureDescriptor(d); }},
+      {"mipmaps made", [](be::TextureBackend* t, const be::TextureDescriptor&) { t->generateMipmaps(); }},
+  };
+  for (const be::TextureDescriptor* descriptor : {&flat, &cube}) {
+    auto* texture = keep(device->newTexture(*descriptor));
+    ASSERT_NE(texture, nullptr);
+    const char* kind = descriptor == &cube ? "cube" : "2D";
+    EXPECT_NE(texture->getContentVersion(), keep(device->newTexture(*descriptor))->getContentVersion())
+        << kind << ": two textures share a version";
+    for (const Change& change : changes) {
+      const uint64_t before = texture->getContentVersion();
+      change.make(texture, *descriptor);
+      EXPECT_NE(texture->getContentVersion(), before) << kind << ": " << change.name;
+    }
+  }
 }
 
 TEST_F(MetalTextureTest, DeviceMakesTexturesOnlyOfKnownTypes) {

@@ -145,7 +145,11 @@ bool ScriptedRunReport::installFromEnvironment() {
         drawn = nowDrawn;
         std::string report = describeRunningScene();
         if (report == last) return;
-        if (platform::writeFileAtomically(path, report)) last = std::move(report);
+        // The frame it was written in: a driver that sees the frame report
+        // pass it by some frames knows that nothing moved since.
+        const std::string frame =
+            "frame " + std::to_string(engine::Director::getInstance()->getTotalFrames()) + "\n";
+        if (platform::writeFileAtomically(path, frame + report)) last = std::move(report);
       });
   return true;
 }

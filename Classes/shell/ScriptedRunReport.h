@@ -13,6 +13,7 @@
 // drawn cost the renderer.
 //
 // The scene report's lines:
+//   frame <frames run before the one that wrote it>
 //   scene <class name of the running screen, "(none)" between screens>
 //   project <id of the project a programming scene shows>, only there
 //   node <kind> <left> <top> <width> <height> <enabled 0|1> <text>

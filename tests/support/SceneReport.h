@@ -22,6 +22,9 @@ struct ReportedNode {
 };
 
 struct Report {
+  // The frames the application had run when it wrote the report; -1 when
+  // the report does not say.
+  long frame = -1;
   std::string scene;
   // The project a programming scene shows; 0 elsewhere.
   int project = 0;
@@ -40,7 +43,9 @@ inline Report readReport(const std::string& path) {
   std::ifstream file(path);
   std::string line;
   while (std::getline(file, line)) {
-    if (line.rfind("scene ", 0) == 0) {
+    if (line.rfind("frame ", 0) == 0) {
+      report.frame = std::atol(line.c_str() + 6);
+    } else if (line.rfind("scene ", 0) == 0) {
       report.scene = line.substr(6);
     } else if (line.rfind("project ", 0) == 0) {
       report.project = std::atoi(line.c_str() + 8);

@@ -27,6 +27,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "support/BuildPaths.h"
@@ -46,6 +47,8 @@ constexpr int kHeight = 800;
 // Generous: a loaded machine may take seconds to start the process or to end
 // a screen's fade.
 constexpr std::chrono::seconds kWait(20);
+// The frames run unchanged after which a screen's scroll is taken as over.
+constexpr long kSteadyFrames = 6;
 
 // The executable under test: the build's, or the one the environment names.
 std::string executable() {
@@ -161,19 +164,20 @@ class ApplicationRun {
     return waitFor(scene, check);
   }
 
-  // The report of `scene` once it stays the same for a quarter of a second.
+  // The report of `scene` once the application has run several frames
+  // since it wrote it: under load one frame can take longer than a quarter
+  // of a second, so a report unchanged for that long may still be a scroll
+  // under way.
   Report steady(const std::string& scene) {
-    std::string before;
     const Clock::time_point end = Clock::now() + kWait;
+    Report report = waitFor(scene);
     while (Clock::now() < end) {
-      waitFor(scene);
-      std::ifstream file(scratch_ + "report");
-      const std::string now((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-      if (!now.empty() && now == before) break;
-      before = now;
-      std::this_thread::sleep_for(std::chrono::milliseconds(250));
+      const std::vector<long> counts = frames();
+      if (report.frame >= 0 && !counts.empty() && counts[0] >= report.frame + kSteadyFrames) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      report = waitFor(scene);
     }
-    return waitFor(scene);
+    return report;
   }
 
   // A later launch of the executable with the arguments, started in
@@ -371,7 +375,13 @@ TEST(ScriptedRun, AFirstLaunchGoesFromTheConsentToTheHomeMenuAndASecondFindsTheP
     ASSERT_NE(agree, nullptr);
     ASSERT_LT(agree->top + agree->height, kHeight) << "Agree never came into view";
     EXPECT_FALSE(agree->enabled);
-    shot = run.shoot("scripted_2_consent_bottom");
+    // The report may come before the frame that ends the scroll is
+    // presented: the dimmed shade is taken once two pictures agree on it.
+    int previous = -1;
+    shot = run.shootWhen("scripted_2_consent_bottom", [&](const Shot& s) {
+      const int shade = s.darkest(*agree);
+      return std::exchange(previous, shade) == shade;
+    });
     const int dimmed = shot.darkest(*agree);
 
     const ReportedNode* tick = report.find("button", "I am an adult in my country of residence.");

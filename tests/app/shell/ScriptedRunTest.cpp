@@ -375,13 +375,8 @@ TEST(ScriptedRun, AFirstLaunchGoesFromTheConsentToTheHomeMenuAndASecondFindsTheP
     ASSERT_NE(agree, nullptr);
     ASSERT_LT(agree->top + agree->height, kHeight) << "Agree never came into view";
     EXPECT_FALSE(agree->enabled);
-    // The report may come before the frame that ends the scroll is
-    // presented: the dimmed shade is taken once two pictures agree on it.
-    int previous = -1;
-    shot = run.shootWhen("scripted_2_consent_bottom", [&](const Shot& s) {
-      const int shade = s.darkest(*agree);
-      return std::exchange(previous, shade) == shade;
-    });
+    // Frames have run since the report, so the picture is of the same page.
+    shot = run.shoot("scripted_2_consent_bottom");
     const int dimmed = shot.darkest(*agree);
 
     const ReportedNode* tick = report.find("button", "I am an adult in my country of residence.");
